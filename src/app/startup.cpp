@@ -1,0 +1,115 @@
+#include "app/startup.h"
+
+#include "app/app_errors.h"
+#include "app/error_log.h"
+#include "core/api/api_cache.h"
+#include "core/platform/channels.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "core/utils/detached.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+QPointer<QQmlEngine> g_engine;
+QPointer<QQuickWindow> g_window;
+
+[[noreturn]] void onTerminate()
+{
+    ErrorLog::logError(QStringLiteral("std::terminate: ") + ErrorLog::describe(std::current_exception()));
+    std::abort();
+}
+} // namespace
+
+QList<Startup::Step> Startup::defaultSteps()
+{
+    QList<Step> steps;
+    steps.append({QStringLiteral("service base"), []() -> QCoro::Task<void> {
+                      const QString why = AppConfig::checkBase(AppConfig::serviceBase());
+                      if (!why.isEmpty())
+                          throw std::runtime_error(why.toStdString());
+                      co_return;
+                  }});
+    steps.append({QStringLiteral("storage"), [] { return AppStorage::init(); }});
+    steps.append({QStringLiteral("cache"), [] { return ApiCache::init(); }});
+    steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {
+                      App::showRoot(g_engine, g_window);
+                      co_return;
+                  }});
+    return steps;
+}
+
+QCoro::Task<QStringList> Startup::run(QList<Step> steps)
+{
+    QStringList done;
+    for (const Step &step : steps) {
+        try {
+            co_await step.run();
+        } catch (...) {
+            ErrorLog::logCurrentException(QStringLiteral("start-up step \"%1\" failed").arg(step.name));
+            co_return done;
+        }
+        done.append(step.name);
+    }
+    co_return done;
+}
+
+void App::installErrorHooks(QQmlEngine *engine)
+{
+    std::set_terminate(onTerminate);
+    if (engine) {
+        QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
+            AppErrors::I().record(warnings);
+            for (const QQmlError &w : warnings) {
+                qWarning().noquote() << w.toString();
+                ErrorLog::logError(w.toString());
+            }
+        });
+    }
+}
+
+void App::showRoot(QQmlEngine *engine, QQuickWindow *window)
+{
+    if (!engine || !window)
+        return;
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const QUrl url(QStringLiteral("qrc:/qt/qml/Morvelta/app/qml/MorveltaApp.qml"));
+    if (auto *view = qobject_cast<QQuickView *>(window)) {
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setSource(url);
+        if (view->status() == QQuickView::Error) {
+            for (const auto &e : view->errors())
+                ErrorLog::logError(e.toString());
+        }
+        return;
+    }
+    QQmlComponent component(engine, url);
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        ErrorLog::logError(component.errorString());
+        return;
+    }
+    item->setParentItem(window->contentItem());
+    item->setSize(window->size());
+}
+
+void App::main(QQmlEngine *engine, QQuickWindow *window, ChannelRegistry *registry)
+{
+    Q_UNUSED(registry); // the registry is the process-wide ChannelRegistry::I()
+    g_engine = engine;
+    g_window = window;
+    installErrorHooks(engine);
+    runDetached(
+        []() -> QCoro::Task<void> { co_await Startup::run(Startup::defaultSteps()); }(),
+        QStringLiteral("start-up"));
+}

@@ -1,0 +1,327 @@
+#include "core/storage/app_storage.h"
+
+#include "core/api/api_cache.h"
+#include "core/platform/channels.h"
+#include "core/storage/kv_store.h"
+#include "core/utils/clock.h"
+
+#include <QDebug>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace {
+struct State
+{
+    KvStore store{QStringLiteral("morvelta")};
+    QString dataDir;
+    QString systemLanguage;
+    bool secure = false;
+    bool warnedInsecure = false;
+    QHash<QString, QString> secrets; // token, owner_token when kept in the credential store
+};
+
+State &st()
+{
+    static State s;
+    return s;
+}
+
+const QString kToken = QStringLiteral("token");
+const QString kOwnerToken = QStringLiteral("owner_token");
+
+QString readText(const QString &key, const QString &fallback = {})
+{
+    const QVariant v = st().store.value(key);
+    return v.isValid() && !v.isNull() ? v.toString() : fallback;
+}
+
+QVariantMap secretArgs(const QString &key)
+{
+    return QVariantMap{{QStringLiteral("key"), key}};
+}
+
+QVariantMap secretArgs(const QString &key, const QString &value)
+{
+    return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
+}
+
+void warnInsecure(const QString &code)
+{
+    qWarning().noquote() << QStringLiteral("[STORE] no credential store (%1); session tokens stay in the "
+                                           "owner-only store file").arg(code);
+}
+
+bool readBool(const QString &key, bool fallback)
+{
+    const QVariant v = st().store.value(key);
+    if (!v.isValid() || v.isNull())
+        return fallback;
+    return v.toBool();
+}
+} // namespace
+
+KvStore &AppStorage::store() { return st().store; }
+
+QString AppStorage::dataDir()
+{
+    if (!st().dataDir.isEmpty())
+        return st().dataDir;
+    const QString env = qEnvironmentVariable("MORVELTA_DATA_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void AppStorage::setDataDir(const QString &dir) { st().dataDir = dir; }
+
+void AppStorage::setSystemLanguage(const QString &code) { st().systemLanguage = code; }
+
+QString AppStorage::systemLanguage()
+{
+    if (!st().systemLanguage.isEmpty())
+        return st().systemLanguage;
+    // "fr_FR" -> "fr"
+    return QLocale::system().name().section(u'_', 0, 0).toLower();
+}
+
+bool AppStorage::isOpen() { return st().store.isOpen(); }
+
+QCoro::Task<void> AppStorage::init()
+{
+    auto &s = st();
+    s.store.open(dataDir());
+    s.secrets.clear();
+    s.secure = false;
+    try {
+        const QString channel = QString::fromLatin1(Channels::SecureStore);
+        const QString read = QStringLiteral("read");
+        const QVariant tok = co_await ChannelRegistry::I().invoke(channel, read, secretArgs(kToken));
+        const QVariant own = co_await ChannelRegistry::I().invoke(channel, read, secretArgs(kOwnerToken));
+        s.secure = true;
+        s.secrets.insert(kToken, tok.toString());
+        s.secrets.insert(kOwnerToken, own.toString());
+        // Move tokens left in the file by an earlier run without a credential store.
+        const QStringList secretKeys{kToken, kOwnerToken};
+        for (const QString &key : secretKeys) {
+            const QString inFile = readText(key);
+            if (!inFile.isEmpty()) {
+                if (s.secrets.value(key).isEmpty()) {
+                    s.secrets.insert(key, inFile);
+                    co_await writeSecret(key, inFile);
+                }
+                co_await s.store.remove(key);
+            }
+        }
+    } catch (const PlatformException &e) {
+        s.secure = false;
+        if (!s.warnedInsecure) {
+            s.warnedInsecure = true;
+            warnInsecure(e.code());
+        }
+    }
+}
+
+bool AppStorage::secureTokens() { return st().secure; }
+
+QCoro::Task<void> AppStorage::writeSecret(QString key, std::optional<QString> value)
+{
+    auto &s = st();
+    if (s.secure) {
+        if (value && !value->isEmpty())
+            s.secrets.insert(key, *value);
+        else
+            s.secrets.remove(key);
+        const QString channel = QString::fromLatin1(Channels::SecureStore);
+        const bool write = value && !value->isEmpty();
+        const QString method = write ? QStringLiteral("write") : QStringLiteral("delete");
+        const QVariantMap args = write ? secretArgs(key, *value) : secretArgs(key);
+        QString failure;
+        try {
+            co_await ChannelRegistry::I().invoke(channel, method, args);
+        } catch (const PlatformException &e) {
+            failure = e.code();
+        }
+        if (!failure.isEmpty())
+            qWarning().noquote() << QStringLiteral("[STORE] credential store write failed: %1").arg(failure);
+        co_return;
+    }
+    if (value)
+        co_await s.store.put(key, *value);
+    else
+        co_await s.store.remove(key);
+}
+
+QString AppStorage::token()
+{
+    return st().secure ? st().secrets.value(kToken) : readText(kToken);
+}
+
+QCoro::Task<void> AppStorage::setToken(QString token) { return writeSecret(kToken, token); }
+
+QString AppStorage::ownerToken()
+{
+    return st().secure ? st().secrets.value(kOwnerToken) : readText(kOwnerToken);
+}
+
+QCoro::Task<void> AppStorage::setOwnerToken(std::optional<QString> token)
+{
+    return writeSecret(kOwnerToken, std::move(token));
+}
+
+std::optional<QVariantMap> AppStorage::profile()
+{
+    const QVariant v = st().store.value(QStringLiteral("profile"));
+    if (v.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return v.toMap();
+}
+
+QCoro::Task<void> AppStorage::setProfile(QVariantMap profile)
+{
+    return st().store.put(QStringLiteral("profile"), profile);
+}
+
+QString AppStorage::locale()
+{
+    const QString stored = readText(QStringLiteral("locale"));
+    if (kLanguages.contains(stored))
+        return stored;
+    const QString sys = systemLanguage();
+    if (kLanguages.contains(sys))
+        return sys;
+    return QStringLiteral("ar");
+}
+
+QCoro::Task<void> AppStorage::setLocale(QString code) { return st().store.put(QStringLiteral("locale"), code); }
+
+QString AppStorage::themeMode() { return readText(QStringLiteral("theme_mode"), QStringLiteral("auto")); }
+QCoro::Task<void> AppStorage::setThemeMode(QString mode) { return st().store.put(QStringLiteral("theme_mode"), mode); }
+
+bool AppStorage::motion() { return readBool(QStringLiteral("motion"), true); }
+QCoro::Task<void> AppStorage::setMotion(bool on) { return st().store.put(QStringLiteral("motion"), on); }
+
+QString AppStorage::updateSkipped() { return readText(QStringLiteral("update_skipped")); }
+QCoro::Task<void> AppStorage::setUpdateSkipped(std::optional<QString> version)
+{
+    if (!version)
+        return st().store.remove(QStringLiteral("update_skipped"));
+    return st().store.put(QStringLiteral("update_skipped"), *version);
+}
+
+QString AppStorage::waMode() { return readText(QStringLiteral("wa_mode")); }
+QCoro::Task<void> AppStorage::setWaMode(QString mode) { return st().store.put(QStringLiteral("wa_mode"), mode); }
+
+bool AppStorage::waAfterStatus() { return readBool(QStringLiteral("wa_after_status"), true); }
+QCoro::Task<void> AppStorage::setWaAfterStatus(bool on)
+{
+    return st().store.put(QStringLiteral("wa_after_status"), on);
+}
+
+QString AppStorage::buyMode() { return readText(QStringLiteral("buy_mode"), QStringLiteral("none")); }
+QCoro::Task<void> AppStorage::setBuyMode(QString mode) { return st().store.put(QStringLiteral("buy_mode"), mode); }
+
+QString AppStorage::printProfile() { return readText(QStringLiteral("print_profile"), QStringLiteral("regular")); }
+QCoro::Task<void> AppStorage::setPrintProfile(QString profile)
+{
+    return st().store.put(QStringLiteral("print_profile"), profile);
+}
+
+bool AppStorage::guideOff()
+{
+    // Only a stored true counts.
+    const QVariant v = st().store.value(QStringLiteral("guide_off"));
+    return v.typeId() == QMetaType::Bool && v.toBool();
+}
+QCoro::Task<void> AppStorage::setGuideOff(bool off) { return st().store.put(QStringLiteral("guide_off"), off); }
+
+QString AppStorage::lastEmail() { return readText(QStringLiteral("last_email")); }
+QCoro::Task<void> AppStorage::setLastEmail(QString email)
+{
+    return st().store.put(QStringLiteral("last_email"), email);
+}
+
+QList<int> AppStorage::annHidden()
+{
+    QList<int> out;
+    const QVariant v = st().store.value(QStringLiteral("ann_hidden"));
+    if (v.typeId() != QMetaType::QVariantList)
+        return out;
+    for (const QVariant &e : v.toList()) {
+        bool ok = false;
+        const int id = e.toInt(&ok);
+        if (ok)
+            out.append(id);
+    }
+    return out;
+}
+
+QCoro::Task<void> AppStorage::hideAnn(int id)
+{
+    QList<int> ids = annHidden();
+    ids.removeAll(id);
+    if (ids.size() > 30)
+        ids = ids.mid(ids.size() - 30);
+    ids.append(id);
+    QVariantList list;
+    for (int i : ids)
+        list.append(i);
+    return st().store.put(QStringLiteral("ann_hidden"), list);
+}
+
+bool AppStorage::pushEnabled() { return readBool(QStringLiteral("push_enabled"), true); }
+QCoro::Task<void> AppStorage::setPushEnabled(bool on) { return st().store.put(QStringLiteral("push_enabled"), on); }
+
+QString AppStorage::installationId() { return readText(QStringLiteral("installation_id")); }
+QCoro::Task<void> AppStorage::setInstallationId(QString id)
+{
+    return st().store.put(QStringLiteral("installation_id"), id);
+}
+
+std::optional<QVariantMap> AppStorage::draft(const QString &name)
+{
+    const QString key = QStringLiteral("draft_") + name;
+    const QVariant v = st().store.value(key);
+    if (v.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap rec = v.toMap();
+    const qint64 t = rec.value(QStringLiteral("t")).toLongLong();
+    if (Clock::nowMs() - t > kDraftMaxAgeMs) {
+        // An expired draft is removed when read.
+        auto pending = st().store.remove(key);
+        Q_UNUSED(pending);
+        return std::nullopt;
+    }
+    const QVariant fields = rec.value(QStringLiteral("v"));
+    if (fields.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return fields.toMap();
+}
+
+QCoro::Task<void> AppStorage::setDraft(QString name, QVariantMap fields)
+{
+    return st().store.put(QStringLiteral("draft_") + name,
+                          QVariantMap{{QStringLiteral("t"), Clock::nowMs()}, {QStringLiteral("v"), fields}});
+}
+
+QCoro::Task<void> AppStorage::removeDraft(QString name) { return st().store.remove(QStringLiteral("draft_") + name); }
+
+QCoro::Task<void> AppStorage::clearSession()
+{
+    co_await writeSecret(kToken, std::nullopt);
+    co_await st().store.remove(QStringLiteral("profile"));
+    co_await writeSecret(kOwnerToken, std::nullopt);
+    co_await ApiCache::clear();
+}
+
+QVariant AppStorage::raw(const QString &key) { return st().store.value(key); }
+QCoro::Task<void> AppStorage::setRaw(QString key, QVariant value) { return st().store.put(key, value); }
+QCoro::Task<void> AppStorage::removeRaw(QString key) { return st().store.remove(key); }
+
+void AppStorage::resetForTests()
+{
+    auto &s = st();
+    s.store = KvStore(QStringLiteral("morvelta"));
+    s.secrets.clear();
+    s.secure = false;
+    s.warnedInsecure = false;
+}

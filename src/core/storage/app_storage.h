@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+class KvStore;
+
+// Typed accessors of the local key-value store "morvelta". Reads are synchronous from
+// memory; writes update memory at once and return an awaitable completion.
+class AppStorage
+{
+public:
+    static inline const QStringList kLanguages{"ar", "tr", "en", "fr", "de"};
+    static constexpr qint64 kDraftMaxAgeMs = 259'200'000; // 72 hours
+
+    // Opens the container (and the credential store for the tokens). Awaited once at start.
+    static QCoro::Task<void> init();
+    static bool isOpen();
+
+    // The per-user data folder; tests and development runs may point it elsewhere
+    // (also through the environment variable MORVELTA_DATA_DIR).
+    static QString dataDir();
+    static void setDataDir(const QString &dir);
+    // The operating system's language code; tests may override it ("" restores it).
+    static void setSystemLanguage(const QString &code);
+    static QString systemLanguage();
+
+    static QString token();
+    static QCoro::Task<void> setToken(QString token);
+    static QString ownerToken();
+    static QCoro::Task<void> setOwnerToken(std::optional<QString> token);
+    // True when the tokens live in the system's credential store.
+    static bool secureTokens();
+
+    static std::optional<QVariantMap> profile();
+    static QCoro::Task<void> setProfile(QVariantMap profile);
+
+    static QString locale();
+    static QCoro::Task<void> setLocale(QString code);
+
+    static QString themeMode();
+    static QCoro::Task<void> setThemeMode(QString mode);
+
+    static bool motion();
+    static QCoro::Task<void> setMotion(bool on);
+
+    static QString updateSkipped();
+    static QCoro::Task<void> setUpdateSkipped(std::optional<QString> version);
+
+    static QString waMode(); // "" = ask every time
+    static QCoro::Task<void> setWaMode(QString mode);
+
+    static bool waAfterStatus();
+    static QCoro::Task<void> setWaAfterStatus(bool on);
+
+    static QString buyMode();
+    static QCoro::Task<void> setBuyMode(QString mode);
+
+    static QString printProfile();
+    static QCoro::Task<void> setPrintProfile(QString profile);
+
+    static bool guideOff();
+    static QCoro::Task<void> setGuideOff(bool off);
+
+    static QString lastEmail();
+    static QCoro::Task<void> setLastEmail(QString email);
+
+    static QList<int> annHidden();
+    static QCoro::Task<void> hideAnn(int id);
+
+    static bool pushEnabled();
+    static QCoro::Task<void> setPushEnabled(bool on);
+
+    static QString installationId(); // "" when not made yet
+    static QCoro::Task<void> setInstallationId(QString id);
+
+    static std::optional<QVariantMap> draft(const QString &name);
+    static QCoro::Task<void> setDraft(QString name, QVariantMap fields);
+    static QCoro::Task<void> removeDraft(QString name);
+
+    // Sign-out clean-up: token, profile, owner token and the offline answer cache.
+    static QCoro::Task<void> clearSession();
+
+    // Raw access for readers that have no typed accessor.
+    static QVariant raw(const QString &key);
+    static QCoro::Task<void> setRaw(QString key, QVariant value);
+    static QCoro::Task<void> removeRaw(QString key);
+
+    static KvStore &store();
+    // Forgets everything loaded (tests reopen afterwards).
+    static void resetForTests();
+
+private:
+    static QCoro::Task<void> writeSecret(QString key, std::optional<QString> value);
+};

@@ -1,0 +1,52 @@
+#include "app/error_log.h"
+#include "app/startup.h"
+#include "core/platform/channels.h"
+#include "runner/native_services.h"
+#include "runner/window_state.h"
+
+#include <QApplication>
+#include <QQuickView>
+#include <QTimer>
+
+namespace {
+// Exceptions escaping an event handler reach the fatal-error log instead of ending the run.
+class MorveltaApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            ErrorLog::logCurrentException(QStringLiteral("event handler"));
+            return false;
+        }
+    }
+};
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    MorveltaApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Morvelta"));
+    app.setOrganizationName(QStringLiteral("Morvelta"));
+    app.setApplicationVersion(QStringLiteral(MORVELTA_APP_VERSION));
+    app.setQuitOnLastWindowClosed(true);
+
+    QQuickView view;
+    view.setTitle(QStringLiteral("Morvelta"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setMinimumSize(QSize(360, 560));
+    WindowState::restore(view);
+
+    // Native services first: start-up calls the channels.
+    registerNativeServices(ChannelRegistry::I(), &view);
+
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [&view] { WindowState::save(view); });
+    view.show();
+
+    QTimer::singleShot(0, &app, [&view] { App::main(view.engine(), &view, &ChannelRegistry::I()); });
+    return app.exec();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+
+// Loads QML of the Morvelta module in an offscreen window, finds items by objectName,
+// clicks and types with QTest, and saves screenshots for a person to look at.
+class QmlHarness
+{
+public:
+    explicit QmlHarness(QSize size = {1200, 800});
+    ~QmlHarness();
+
+    QQuickView &view() { return *m_view; }
+    QQmlEngine *engine() { return m_view->engine(); }
+
+    // Loads a file of the module by its path below src/ ("app/qml/MorveltaApp.qml").
+    bool loadModuleFile(const QString &relativePath, const QVariantMap &initialProperties = {});
+    // Loads inline QML (it may "import Morvelta").
+    bool loadInline(const QByteArray &qml, const QVariantMap &initialProperties = {});
+    QString errors() const { return m_errors; }
+
+    QQuickItem *root() const;
+    QQuickItem *find(const QString &objectName) const;
+    template<typename T>
+    T *findAs(const QString &objectName) const
+    {
+        return qobject_cast<T *>(find(objectName));
+    }
+
+    // Clicks the centre of the item (false when not found or not visible).
+    bool click(const QString &objectName);
+    bool clickItem(QQuickItem *item);
+    void typeText(const QString &text);
+    // Saves the window as <outputDir>/<name>.png and returns its path.
+    QString grab(const QString &name);
+    void resize(QSize size);
+
+private:
+    bool finishLoad();
+    std::unique_ptr<QQuickView> m_view;
+    QString m_errors;
+};

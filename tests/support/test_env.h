@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Per-process test set-up: a private data folder for the store and cache, the fatal-error
+// log inside it, an empty channel registry and the real clock.
+namespace TestEnv {
+void init();
+// The private folder of this test process.
+QString dir();
+// Folder for screenshots and generated files a person may look at.
+QString outputDir();
+}
