@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/api/api_exception.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+class QNetworkAccessManager;
+
+// The answer of a probe (never throws).
+struct RawResult
+{
+    QString url;
+    std::optional<int> status;
+    QString contentType;     // "" when absent
+    qint64 ms = 0;
+    QString body;
+    std::optional<QVariantMap> json;
+    QString error;           // "" when none
+    bool redirected = false;
+
+    // Body with white space runs collapsed, trimmed, cut to 400 characters + "…".
+    QString snippet() const;
+};
+
+// The one door to the service: "<base>app/api_mobile/<endpoint>.php" with the session and
+// client headers, the answer envelope rules and the offline copy of list answers.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+public:
+    static ApiClient &I();
+
+    QCoro::Task<QVariantMap> get(QString endpoint, QVariantMap query = {});
+    QCoro::Task<QVariantMap> post(QString endpoint, QVariantMap data = {});
+    QCoro::Task<QVariantMap> upload(QString endpoint, QString filePath, QString field, QVariantMap fields = {});
+    // The report export ("reports_export") as bytes.
+    QCoro::Task<QByteArray> download(QVariantMap query);
+    QCoro::Task<RawResult> probe(QString endpoint, QVariantMap data = {}, QString method = QStringLiteral("GET"));
+
+    static std::optional<QVariantMap> decodeJson(const QString &text);
+    // The cleaning of parameter maps: nulls dropped, booleans 1/0, Latin digits except in keys
+    // containing "pass".
+    static QVariantMap clean(const QVariantMap &map);
+
+    // Full address of an endpoint (without query).
+    static QString address(const QString &endpoint);
+
+    std::optional<ApiException> lastError;
+    std::function<void()> onUnauthorized;
+    std::function<void(std::optional<QVariantMap>)> onMaintenance;
+
+    // Time-outs in milliseconds; tests shorten them.
+    struct Timeouts
+    {
+        int connect = 20000;
+        int receive = 30000;
+        int download = 90000;
+        int uploadSend = 60000;
+    };
+    Timeouts timeouts;
+
+    QNetworkAccessManager *network() const { return m_nam; }
+
+private:
+    explicit ApiClient(QObject *parent = nullptr);
+    QNetworkAccessManager *m_nam = nullptr;
+};
