@@ -1,0 +1,235 @@
+// Local store rules: defaults, language choice, hidden announcements, drafts, sign-out
+// clean-up, the credential store and unreadable containers.
+#include "core/api/api_cache.h"
+#include "core/storage/app_storage.h"
+#include "core/storage/kv_store.h"
+#include "core/utils/clock.h"
+#include "support/await.h"
+#include "support/fake_channels.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QtTest>
+
+class TestAppStorage : public QObject
+{
+    Q_OBJECT
+
+    QString m_dir;
+
+    void reopen()
+    {
+        AppStorage::resetForTests();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+    }
+
+    void wipe()
+    {
+        QDir(m_dir).removeRecursively();
+        reopen();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        m_dir = AppStorage::dataDir();
+    }
+    void init()
+    {
+        Clock::reset();
+        AppStorage::setSystemLanguage({});
+        wipe();
+    }
+
+    void defaults()
+    {
+        QCOMPARE(AppStorage::token(), QString());
+        QVERIFY(!AppStorage::profile().has_value());
+        QCOMPARE(AppStorage::themeMode(), QString("auto"));
+        QCOMPARE(AppStorage::motion(), true);
+        QCOMPARE(AppStorage::waMode(), QString());
+        QCOMPARE(AppStorage::waAfterStatus(), true);
+        QCOMPARE(AppStorage::buyMode(), QString("none"));
+        QCOMPARE(AppStorage::printProfile(), QString("regular"));
+        QCOMPARE(AppStorage::guideOff(), false);
+        QCOMPARE(AppStorage::lastEmail(), QString());
+        QCOMPARE(AppStorage::annHidden(), QList<int>());
+        QCOMPARE(AppStorage::pushEnabled(), true);
+    }
+
+    void valuesSurviveAReopen()
+    {
+        awaitTask(AppStorage::setThemeMode("dark"));
+        awaitTask(AppStorage::setProfile({{"user", QVariantMap{{"id", 7}}}}));
+        awaitTask(AppStorage::setGuideOff(true));
+        reopen();
+        QCOMPARE(AppStorage::themeMode(), QString("dark"));
+        QCOMPARE(AppStorage::profile()->value("user").toMap().value("id").toInt(), 7);
+        QCOMPARE(AppStorage::guideOff(), true);
+    }
+
+    void locale_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("stored wins") << QVariant("tr") << "fr" << "tr";
+        QTest::newRow("device french") << QVariant() << "fr" << "fr";
+        QTest::newRow("device spanish") << QVariant() << "es" << "ar";
+        QTest::newRow("stored unknown, device german") << QVariant("xx") << "de" << "de";
+        QTest::newRow("stored unknown, device unknown") << QVariant("es") << "pt" << "ar";
+    }
+    void locale()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, system);
+        QFETCH(QString, expected);
+        AppStorage::setSystemLanguage(system);
+        if (stored.isValid())
+            awaitTask(AppStorage::setLocale(stored.toString()));
+        QCOMPARE(AppStorage::locale(), expected);
+    }
+
+    void hideAnnKeepsThirtyOneNewestLast()
+    {
+        for (int id = 1; id <= 40; ++id)
+            awaitTask(AppStorage::hideAnn(id));
+        QList<int> expected;
+        for (int id = 10; id <= 40; ++id)
+            expected.append(id);
+        QCOMPARE(AppStorage::annHidden(), expected);
+
+        awaitTask(AppStorage::hideAnn(15)); // already there: moves to the end
+        const QList<int> ids = AppStorage::annHidden();
+        QCOMPARE(ids.size(), 31);
+        QCOMPARE(ids.last(), 15);
+        QCOMPARE(ids.count(15), 1);
+    }
+
+    void draftExpiry_data()
+    {
+        QTest::addColumn<qint64>("ageMs");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("71 hours") << qint64(71) * 3600 * 1000 << true;
+        QTest::newRow("exactly 72 hours") << AppStorage::kDraftMaxAgeMs << true;
+        QTest::newRow("72 hours and 1 ms") << AppStorage::kDraftMaxAgeMs + 1 << false;
+        QTest::newRow("73 hours") << qint64(73) * 3600 * 1000 << false;
+    }
+    void draftExpiry()
+    {
+        QFETCH(qint64, ageMs);
+        QFETCH(bool, kept);
+        const QDateTime saved(QDate(2026, 3, 1), QTime(10, 0));
+        Clock::setFixed(saved);
+        awaitTask(AppStorage::setDraft("repair_add_0_0", {{"client", "Ali"}}));
+        Clock::setFixed(saved.addMSecs(ageMs));
+        const auto d = AppStorage::draft("repair_add_0_0");
+        QCOMPARE(d.has_value(), kept);
+        if (kept)
+            QCOMPARE(d->value("client").toString(), QString("Ali"));
+        else
+            QVERIFY(!AppStorage::raw("draft_repair_add_0_0").isValid()); // removed when read
+    }
+
+    void draftWhoseFieldsAreNotAMapIsKept()
+    {
+        awaitTask(AppStorage::setRaw("draft_x", QVariantMap{{"t", Clock::nowMs()}, {"v", "text"}}));
+        QVERIFY(!AppStorage::draft("x").has_value());
+        QVERIFY(AppStorage::raw("draft_x").isValid());
+    }
+
+    void nullWritesRemoveKeys()
+    {
+        awaitTask(AppStorage::setOwnerToken(QString("owner")));
+        awaitTask(AppStorage::setUpdateSkipped(QString("2.2.0")));
+        QCOMPARE(AppStorage::ownerToken(), QString("owner"));
+        awaitTask(AppStorage::setOwnerToken(std::nullopt));
+        awaitTask(AppStorage::setUpdateSkipped(std::nullopt));
+        QCOMPARE(AppStorage::ownerToken(), QString());
+        QCOMPARE(AppStorage::updateSkipped(), QString());
+        QVERIFY(!AppStorage::raw("owner_token").isValid());
+        QVERIFY(!AppStorage::raw("update_skipped").isValid());
+    }
+
+    void clearSessionKeepsPreferences()
+    {
+        awaitTask(AppStorage::setToken("tok:1"));
+        awaitTask(AppStorage::setOwnerToken(QString("own:1")));
+        awaitTask(AppStorage::setProfile({{"user", QVariantMap{{"id", 1}}}}));
+        awaitTask(AppStorage::setInstallationId("0123456789abcdef"));
+        awaitTask(AppStorage::setPushEnabled(false));
+        awaitTask(AppStorage::setLocale("de"));
+        awaitTask(AppStorage::setDraft("a", {{"x", 1}}));
+        ApiCache::write(ApiCache::key("repairs_list", {}), {{"data", QVariantList{}}});
+        QVERIFY(!ApiCache::index().isEmpty());
+
+        awaitTask(AppStorage::clearSession());
+        QCOMPARE(AppStorage::token(), QString());
+        QCOMPARE(AppStorage::ownerToken(), QString());
+        QVERIFY(!AppStorage::profile().has_value());
+        QVERIFY(ApiCache::index().isEmpty());
+        QCOMPARE(AppStorage::installationId(), QString("0123456789abcdef"));
+        QCOMPARE(AppStorage::pushEnabled(), false);
+        QCOMPARE(AppStorage::locale(), QString("de"));
+        QVERIFY(AppStorage::draft("a").has_value());
+    }
+
+    void storeFileIsOwnerOnly()
+    {
+        awaitTask(AppStorage::setLastEmail("a@b.c"));
+        const auto perms = QFile::permissions(AppStorage::store().filePath());
+        QVERIFY(perms & QFile::ReadOwner);
+        QVERIFY(!(perms & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
+    }
+
+    void corruptContainerStartsEmptyAndIsSetAside()
+    {
+        awaitTask(AppStorage::setLastEmail("a@b.c"));
+        const QString path = AppStorage::store().filePath();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("{\"last_email\": \"a@b");
+        }
+        reopen();
+        QCOMPARE(AppStorage::lastEmail(), QString());
+        const QStringList aside = QDir(m_dir).entryList({"morvelta.json.bad-*"});
+        QCOMPARE(aside.size(), 1);
+        // The store works again after the bad file was set aside.
+        awaitTask(AppStorage::setLastEmail("x@y.z"));
+        reopen();
+        QCOMPARE(AppStorage::lastEmail(), QString("x@y.z"));
+    }
+
+    void tokensLiveInTheCredentialStoreWhenOneAnswers()
+    {
+        // A token left in the file by a run without a credential store moves over.
+        awaitTask(AppStorage::setToken("file-token:1"));
+        {
+            FakeSecureStore secure;
+            reopen();
+            QVERIFY(AppStorage::secureTokens());
+            QCOMPARE(AppStorage::token(), QString("file-token:1"));
+            QCOMPARE(secure.values.value("token"), QString("file-token:1"));
+            QVERIFY(!AppStorage::raw("token").isValid());
+
+            awaitTask(AppStorage::setToken("new:2"));
+            QCOMPARE(secure.values.value("token"), QString("new:2"));
+            QFile f(AppStorage::store().filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(!f.readAll().contains("new:2"));
+
+            awaitTask(AppStorage::clearSession());
+            QVERIFY(!secure.values.contains("token"));
+        }
+        reopen(); // no credential store any more: falls back to the file
+        QVERIFY(!AppStorage::secureTokens());
+    }
+};
+
+QTEST_MAIN(TestAppStorage)
+#include "tst_app_storage.moc"
