@@ -2,6 +2,8 @@
 
 #include "app/app_errors.h"
 #include "app/error_log.h"
+#include "app/i18n/app_translations.h"
+#include "app/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
@@ -41,6 +43,10 @@ QList<Startup::Step> Startup::defaultSteps()
                       co_return;
                   }});
     steps.append({QStringLiteral("storage"), [] { return AppStorage::init(); }});
+    steps.append({QStringLiteral("theme"), []() -> QCoro::Task<void> {
+                      AppTranslations::I().setLanguage(AppStorage::locale());
+                      co_await ThemeService::I().init();
+                  }});
     steps.append({QStringLiteral("cache"), [] { return ApiCache::init(); }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {
                       App::showRoot(g_engine, g_window);

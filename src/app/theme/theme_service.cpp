@@ -1,0 +1,149 @@
+#include "app/theme/theme_service.h"
+
+#include "app/theme/app_theme.h"
+#include "core/platform/channels.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+bool _darkOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return value.toMap().value(QStringLiteral("dark")).toBool();
+}
+
+QCoro::Task<bool> _querySystemDark()
+{
+    const QString channel = QString::fromLatin1(Channels::Appearance);
+    const QString method = QStringLiteral("current");
+    try {
+        const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method);
+        co_return _darkOf(answer);
+    } catch (const PlatformException &e) {
+        // No appearance service: light.
+        qDebug().noquote() << "[THEME] system appearance unavailable:" << e.code();
+    }
+    co_return false;
+}
+} // namespace
+
+ThemeService::ThemeService(QObject *parent) : QObject(parent) {}
+
+ThemeService &ThemeService::I()
+{
+    static auto *instance = new ThemeService();
+    return *instance;
+}
+
+ThemeService *ThemeService::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+bool ThemeService::resolve(const QString &mode, bool systemDark)
+{
+    if (mode == QLatin1String("dark"))
+        return true;
+    if (mode == QLatin1String("auto"))
+        return systemDark;
+    return false;
+}
+
+QString ThemeService::mode() const { return AppStorage::themeMode(); }
+
+QCoro::Task<void> ThemeService::init()
+{
+    registerFonts();
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QFont f = app->font();
+        f.setFamily(AppTheme::fontFamily());
+        app->setFont(f);
+    }
+
+    QObject::disconnect(m_listening);
+    m_listening = connect(ChannelRegistry::I().events(QString::fromLatin1(Channels::AppearanceEvents)),
+                          &EventChannel::event, this, &ThemeService::onAppearanceEvent);
+
+    QPointer<ThemeService> self(this);
+    const bool systemDark = co_await _querySystemDark();
+    if (!self)
+        co_return;
+    m_systemDark = systemDark;
+    // The first decision is not a change: no counter, no restart.
+    s_isDark = resolve(mode(), m_systemDark);
+    emit modeChanged();
+}
+
+QCoro::Task<void> ThemeService::setMode(QString mode)
+{
+    QPointer<ThemeService> self(this);
+    co_await AppStorage::setThemeMode(mode);
+    if (!self)
+        co_return;
+    emit modeChanged();
+    apply();
+}
+
+void ThemeService::chooseMode(const QString &mode) { runDetached(setMode(mode), QStringLiteral("theme")); }
+
+void ThemeService::onAppearanceEvent(const QVariant &value)
+{
+    m_systemDark = _darkOf(value);
+    if (mode() == QLatin1String("auto"))
+        apply();
+}
+
+void ThemeService::apply()
+{
+    const bool dark = resolve(mode(), m_systemDark);
+    if (dark == s_isDark)
+        return;
+    s_isDark = dark;
+    ++m_revision;
+    emit revisionChanged();
+    // Restart once the rebuilt root has had its frame.
+    QTimer::singleShot(0, this, [this] {
+        emit restartRequested();
+        if (onRestart)
+            onRestart();
+    });
+}
+
+QStringList ThemeService::registerFonts()
+{
+    static QHash<QString, QStringList> loaded; // file -> families
+    const QStringList files = QDir(QStringLiteral(":/fonts")).entryList(QDir::Files, QDir::Name);
+    QStringList families;
+    for (const QString &file : files) {
+        if (!loaded.contains(file)) {
+            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+            if (id < 0) {
+                qWarning().noquote() << "[THEME] could not load font" << file;
+                continue;
+            }
+            loaded.insert(file, QFontDatabase::applicationFontFamilies(id));
+        }
+        for (const QString &fam : loaded.value(file))
+            if (!families.contains(fam))
+                families.append(fam);
+    }
+    return families;
+}
+
+void ThemeService::resetForTests()
+{
+    QObject::disconnect(m_listening);
+    s_isDark = false;
+    m_systemDark = false;
+    onRestart = nullptr;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+#include <QCoro/QCoroTask>
+
+// Decides whether the light or the dark variant of every colour token is current, from the
+// stored choice ("auto", "light", "dark") and the operating system's appearance. A change
+// of the effective appearance bumps `revision` and restarts the interface at "/splash"
+// (through `onRestart`); the session and services survive it.
+class ThemeService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(bool dark READ dark NOTIFY revisionChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+public:
+    static ThemeService &I();
+    static ThemeService *create(QQmlEngine *, QJSEngine *);
+
+    // The global flag every colour token reads (false until init).
+    static bool isDark() { return s_isDark; }
+    // "dark" gives dark, "auto" follows the system, anything else is light.
+    static bool resolve(const QString &mode, bool systemDark);
+
+    // Reads the stored mode and the system appearance, sets the flag (no restart) and starts
+    // listening to appearance changes. Also registers the bundled fonts. Once at start-up.
+    QCoro::Task<void> init();
+    // Stores the mode, then applies it.
+    QCoro::Task<void> setMode(QString mode);
+    // QML entry point of setMode; never throws.
+    Q_INVOKABLE void chooseMode(const QString &mode);
+
+    QString mode() const;
+    bool dark() const { return s_isDark; }
+    // The change counter: starts at 0, grows by one per change of the effective appearance.
+    int revision() const { return m_revision; }
+    bool systemDark() const { return m_systemDark; }
+
+    // Called once after each appearance change, on the next turn of the event loop. The
+    // navigation sets it to replace the root route stack with "/splash".
+    std::function<void()> onRestart;
+
+    // Registers every font bundled under ":/fonts" with the font database (once); returns
+    // the families now available from them.
+    static QStringList registerFonts();
+
+    // Back to the state before init (tests).
+    void resetForTests();
+
+signals:
+    void modeChanged();
+    void revisionChanged();
+    // Emitted right before onRestart runs.
+    void restartRequested();
+
+private:
+    explicit ThemeService(QObject *parent = nullptr);
+    void apply();
+    void onAppearanceEvent(const QVariant &value);
+
+    static inline bool s_isDark = false;
+    bool m_systemDark = false;
+    int m_revision = 0;
+    QMetaObject::Connection m_listening;
+};
