@@ -5,12 +5,16 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <utility>
 
+#include <QCoro/QCoroTask>
+
 // The five translation tables and the current interface language. Lookup: current
 // language, then "en", then the key itself. QML bindings pass `revision` so they re-run
-// when the language changes: `AppTranslations.tr("common.save", AppTranslations.revision)`.
+// when the language changes: `AppTranslations.t("common.save", AppTranslations.revision)`;
+// the root mirrors its layout with `LayoutMirroring.enabled: AppTranslations.rtl`.
 class AppTranslations : public QObject
 {
     Q_OBJECT
@@ -19,29 +23,44 @@ class AppTranslations : public QObject
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
     Q_PROPERTY(bool rtl READ rtl NOTIFY languageChanged)
     Q_PROPERTY(int revision READ revision NOTIFY languageChanged)
+    Q_PROPERTY(QStringList languages READ languages CONSTANT)
 public:
     static AppTranslations &I();
     static AppTranslations *create(QQmlEngine *, QJSEngine *);
     static inline const QStringList kLanguages{"ar", "tr", "en", "fr", "de"};
 
+    // "ar", "AR", "ar_IQ" and "ar-IQ" all give "ar"; a language outside the five gives "".
+    static QString canonical(const QString &code);
+
     QString language() const { return m_language; }
     bool rtl() const { return m_language == QLatin1String("ar"); }
     int revision() const { return m_revision; }
-    // Switches the whole interface at once (no restart). Unknown codes are ignored.
+    QStringList languages() const { return kLanguages; }
+    // Switches the whole interface at once (no restart): texts, layout direction. Unknown
+    // codes are ignored. Does not store the choice.
     void setLanguage(const QString &code);
+    // Switches at once, then stores the choice (AppStorage::setLocale).
+    QCoro::Task<void> changeLanguage(QString code);
 
     QString tr(const QString &key) const;
-    // Replaces "@name" placeholders in the order given.
+    // Replaces "@name" placeholders in the order given. A name matches only as a whole word
+    // ("@n" leaves "@name" alone); a name that does not occur changes nothing.
     QString trParams(const QString &key, const QList<std::pair<QString, QString>> &params) const;
+    // The placeholder filling of trParams on any text.
+    static QString fill(QString text, const QList<std::pair<QString, QString>> &params);
 
     // QML entry points; `rev` is only there to make bindings depend on the revision.
     Q_INVOKABLE QString t(const QString &key, int rev = 0) const;
+    // `params` alternate names and values: ["n", 3, "name", "Ali"].
     Q_INVOKABLE QString tp(const QString &key, const QVariantList &params, int rev = 0) const;
-    Q_INVOKABLE void switchLanguage(const QString &code) { setLanguage(code); }
+    // The language sheet's entry point: switches and stores; never throws.
+    Q_INVOKABLE void switchLanguage(const QString &code);
 
-    // The keys of one table (tests).
-    QStringList keys(const QString &language) const;
+    // One table by language code (every language's table is compiled in as ":/i18n/<code>.json").
     QHash<QString, QString> table(const QString &language) const;
+    QStringList keys(const QString &language) const;
+    // Replaces a table in memory (tests); an empty table reloads it from the resources.
+    void setTableForTests(const QString &language, const QHash<QString, QString> &table);
 
 signals:
     void languageChanged();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Rounding of amounts the client works out itself (cart totals, return previews).
+class Money
+{
+public:
+    // x × 100 rounded to the nearest whole number, halves away from zero, ÷ 100. The
+    // rounding works on the shortest decimal text of x, so 1.005 gives 1.01 although the
+    // binary double lies just below it.
+    static double round2(double x);
+    // The same rounding (the name used where amounts are settled in cents).
+    static double cents(double x) { return round2(x); }
+
+    // x as fixed decimal text with `decimals` places, rounded halves away from zero on its
+    // shortest decimal text; no grouping, Latin digits, no "-0".
+    static QString fixed(double x, int decimals);
+};

@@ -1,0 +1,147 @@
+// The tolerant record readers.
+#include "core/utils/json_read.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+class TestJsonRead : public QObject
+{
+    Q_OBJECT
+
+    // Records as the service client decodes them.
+    static QVariantMap decode(const char *json) { return QJsonDocument::fromJson(json).object().toVariantMap(); }
+
+private slots:
+    void intv_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("int") << QVariant(7) << 7;
+        QTest::newRow("text") << QVariant("7") << 7;
+        QTest::newRow("text with blanks") << QVariant(" 42 ") << 42;
+        QTest::newRow("negative text") << QVariant("-3") << -3;
+        QTest::newRow("double truncates") << QVariant(7.9) << 7;
+        QTest::newRow("negative double truncates toward zero") << QVariant(-7.9) << -7;
+        QTest::newRow("decimal text is not an integer") << QVariant("7.9") << 0;
+        QTest::newRow("12.5 text") << QVariant("12.5") << 0;
+        QTest::newRow("word") << QVariant("seven") << 0;
+        QTest::newRow("empty text") << QVariant("") << 0;
+        QTest::newRow("bool") << QVariant(true) << 0;
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << 0;
+        QTest::newRow("missing") << QVariant() << 0;
+        QTest::newRow("list") << QVariant(QVariantList{1}) << 0;
+        QTest::newRow("huge double clamps") << QVariant(1e20) << INT_MAX;
+    }
+    void intv()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, expected);
+        QVariantMap m;
+        if (value.isValid())
+            m.insert("k", value);
+        QCOMPARE(JsonRead::intv(m, "k"), expected);
+    }
+
+    void dbl_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("double") << QVariant(12.5) << 12.5;
+        QTest::newRow("int") << QVariant(3) << 3.0;
+        QTest::newRow("text") << QVariant("12.5") << 12.5;
+        QTest::newRow("negative text") << QVariant("-0.25") << -0.25;
+        QTest::newRow("word") << QVariant("12,5") << 0.0;
+        QTest::newRow("missing") << QVariant() << 0.0;
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << 0.0;
+        QTest::newRow("nan text") << QVariant("nan") << 0.0;
+        QTest::newRow("bool") << QVariant(true) << 0.0;
+    }
+    void dbl()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(double, expected);
+        QVariantMap m;
+        if (value.isValid())
+            m.insert("k", value);
+        QCOMPARE(JsonRead::dbl(m, "k"), expected);
+    }
+
+    void boolv_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("1.0") << QVariant(1.0) << true;
+        QTest::newRow("\"1\"") << QVariant("1") << true;
+        QTest::newRow("\"true\"") << QVariant("true") << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("2") << QVariant(2) << false;
+        QTest::newRow("\"0\"") << QVariant("0") << false;
+        QTest::newRow("\"TRUE\"") << QVariant("TRUE") << false;
+        QTest::newRow("\"yes\"") << QVariant("yes") << false;
+        QTest::newRow("\" 1\"") << QVariant(" 1") << false;
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << false;
+        QTest::newRow("missing") << QVariant() << false;
+    }
+    void boolv()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, expected);
+        QVariantMap m;
+        if (value.isValid())
+            m.insert("k", value);
+        QCOMPARE(JsonRead::boolv(m, "k"), expected);
+    }
+
+    void str()
+    {
+        const QVariantMap m = decode(R"({"name":"Ali","id":15,"price":12.5,"whole":3.0,"flag":true,"none":null})");
+        QCOMPARE(JsonRead::str(m, "name"), QString("Ali"));
+        QCOMPARE(JsonRead::str(m, "id"), QString("15"));
+        QCOMPARE(JsonRead::str(m, "price"), QString("12.5"));
+        QCOMPARE(JsonRead::str(m, "whole"), QString("3"));
+        QCOMPARE(JsonRead::str(m, "flag"), QString("true"));
+        QCOMPARE(JsonRead::str(m, "none"), QString());
+        QCOMPARE(JsonRead::str(m, "none", "—"), QString("—"));
+        QCOMPARE(JsonRead::str(m, "missing", "x"), QString("x"));
+        // An empty text is a value, not a missing one.
+        QCOMPARE(JsonRead::str(QVariantMap{{"e", ""}}, "e", "x"), QString());
+    }
+
+    void mapsAndLists()
+    {
+        const QVariantMap m = decode(R"({"store":{"name":"Fix"},"text":"x","items":[{"id":1},2,"a",null,{"id":3},[4]],"nolist":{"a":1}})");
+        QCOMPARE(JsonRead::mapv(m, "store").value("name").toString(), QString("Fix"));
+        QVERIFY(JsonRead::mapv(m, "text").isEmpty());
+        QVERIFY(JsonRead::mapv(m, "missing").isEmpty());
+        const auto items = JsonRead::listv(m, "items");
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(JsonRead::intv(items.at(0), "id"), 1);
+        QCOMPARE(JsonRead::intv(items.at(1), "id"), 3);
+        QVERIFY(JsonRead::listv(m, "nolist").isEmpty());
+        QVERIFY(JsonRead::listv(m, "missing").isEmpty());
+        // Hash-shaped maps read the same.
+        QVariantHash h{{"a", 1}};
+        QCOMPARE(JsonRead::mapv(QVariantMap{{"h", h}}, "h").value("a").toInt(), 1);
+    }
+
+    void readersOnARecordHeldInAVariant()
+    {
+        const QVariant rec = decode(R"({"id":"9","paid":"1","sum":"2.5","c":{"n":"A"},"l":[{"x":1}]})");
+        QCOMPARE(JsonRead::intv(rec, "id"), 9);
+        QVERIFY(JsonRead::boolv(rec, "paid"));
+        QCOMPARE(JsonRead::dbl(rec, "sum"), 2.5);
+        QCOMPARE(JsonRead::str(rec, "id"), QString("9"));
+        QCOMPARE(JsonRead::mapv(rec, "c").value("n").toString(), QString("A"));
+        QCOMPARE(JsonRead::listv(rec, "l").size(), 1);
+        // Not a map at all: everything empty, nothing thrown.
+        const QVariant notMap("text");
+        QCOMPARE(JsonRead::intv(notMap, "id"), 0);
+        QCOMPARE(JsonRead::str(notMap, "id", "f"), QString("f"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonRead)
+#include "tst_json_read.moc"
