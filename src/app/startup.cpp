@@ -5,6 +5,7 @@
 #include "app/i18n/app_translations.h"
 #include "app/theme/theme_service.h"
 #include "core/api/api_cache.h"
+#include "core/net/net_status.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
@@ -48,6 +49,10 @@ QList<Startup::Step> Startup::defaultSteps()
                       co_await ThemeService::I().init();
                   }});
     steps.append({QStringLiteral("cache"), [] { return ApiCache::init(); }});
+    steps.append({QStringLiteral("net"), []() -> QCoro::Task<void> {
+                      co_await NetStatus::I().init();
+                      NetStatus::setRegistered(true);
+                  }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {
                       App::showRoot(g_engine, g_window);
                       co_return;

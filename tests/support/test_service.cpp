@@ -1,11 +1,16 @@
 #include "support/test_service.h"
 
-#include <QHttpServer>
+#include <QAbstractHttpServer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 TestReply TestReply::json(const QVariantMap &object, int status)
@@ -40,18 +45,75 @@ TestReply TestReply::raw(const QByteArray &body, const QByteArray &contentType, 
     return r;
 }
 
+TestReply TestReply::redirect(const QString &location, int status)
+{
+    TestReply r = raw("<html><body>Moved</body></html>", "text/html", status);
+    r.headers.append({"Location", location.toUtf8()});
+    return r;
+}
+
+TestReply TestReply::stalled()
+{
+    TestReply r;
+    r.stall = true;
+    return r;
+}
+
+TestReply TestReply::dropped()
+{
+    TestReply r;
+    r.drop = true;
+    return r;
+}
+
 QVariantMap RecordedRequest::json() const
 {
     return QJsonDocument::fromJson(body).object().toVariantMap();
 }
 
-TestService::TestService(QObject *parent) : QObject(parent), m_server(std::make_unique<QHttpServer>()) {}
+// ---------------------------------------------------------------------------------------
 
-TestService::~TestService() = default;
-
-bool TestService::start(quint16 port)
+TestTls TestTls::selfSigned()
 {
-    m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+    TestTls out;
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (!openssl.isEmpty()) {
+        QTemporaryDir dir;
+        const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+        const QString key = dir.filePath(QStringLiteral("key.pem"));
+        QProcess p;
+        p.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                          "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                          "-keyout", key, "-out", cert});
+        if (p.waitForFinished(20000) && p.exitCode() == 0) {
+            QFile c(cert), k(key);
+            if (c.open(QIODevice::ReadOnly) && k.open(QIODevice::ReadOnly)) {
+                out.certificate = QSslCertificate(c.readAll(), QSsl::Pem);
+                out.key = QSslKey(k.readAll(), QSsl::Ec, QSsl::Pem);
+            }
+        }
+        if (!out.isNull())
+            return out;
+    }
+    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/tls/");
+    QFile c(dir + QStringLiteral("selfsigned_cert.pem")), k(dir + QStringLiteral("selfsigned_key.pem"));
+    if (c.open(QIODevice::ReadOnly) && k.open(QIODevice::ReadOnly)) {
+        out.certificate = QSslCertificate(c.readAll(), QSsl::Pem);
+        out.key = QSslKey(k.readAll(), QSsl::Ec, QSsl::Pem);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+
+class TestService::Server : public QAbstractHttpServer
+{
+public:
+    explicit Server(TestService *owner) : m_owner(owner) {}
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
         RecordedRequest rec;
         switch (request.method()) {
         case QHttpServerRequest::Method::Get: rec.method = QStringLiteral("GET"); break;
@@ -76,17 +138,51 @@ bool TestService::start(quint16 port)
             if (rec.endpoint.endsWith(QLatin1String(".php")))
                 rec.endpoint.chop(4);
         }
-        requests.append(rec);
-        emit received(rec.endpoint);
-        handle(rec, std::move(responder));
-    });
+        m_owner->requests.append(rec);
+        emit m_owner->received(rec.endpoint);
+        m_owner->handle(rec, socket);
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
+
+private:
+    TestService *m_owner;
+};
+
+TestService::TestService(QObject *parent) : QObject(parent), m_server(std::make_unique<Server>(this)) {}
+
+TestService::~TestService()
+{
+    for (const auto &s : std::as_const(m_stalled))
+        if (s)
+            s->abort();
+}
+
+bool TestService::listenOn(quint16 port)
+{
     m_port = m_server->listen(QHostAddress::LocalHost, port);
     return m_port != 0;
 }
 
+bool TestService::start(quint16 port)
+{
+    m_tls = false;
+    return listenOn(port);
+}
+
+bool TestService::startTls(const TestTls &tls, quint16 port)
+{
+    if (tls.isNull())
+        return false;
+    m_tls = true;
+    m_server->sslSetup(tls.certificate, tls.key);
+    return listenOn(port);
+}
+
 QString TestService::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port);
 }
 
 void TestService::on(const QString &endpoint, const TestReply &reply)
@@ -127,7 +223,24 @@ RecordedRequest TestService::last(const QString &endpoint) const
     return {};
 }
 
-void TestService::handle(const RecordedRequest &req, QHttpServerResponder &&responder)
+namespace {
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 422: return "Unprocessable Entity";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+} // namespace
+
+void TestService::handle(const RecordedRequest &req, QTcpSocket *socket)
 {
     TestReply reply;
     auto queued = m_queued.find(req.endpoint);
@@ -139,23 +252,27 @@ void TestService::handle(const RecordedRequest &req, QHttpServerResponder &&resp
         reply = TestReply::raw("<html><body><h1>404 Not Found</h1></body></html>", "text/html", 404);
     }
 
-    auto holder = std::make_shared<QHttpServerResponder>(std::move(responder));
+    QPointer<QTcpSocket> target(socket);
     if (reply.stall) {
-        m_stalled.append(holder); // kept until the service goes away
+        m_stalled.append(target); // never answered; closed when the service goes away
         return;
     }
-    auto send = [holder, reply] {
+    auto send = [target, reply] {
+        if (!target) // the client gave up meanwhile
+            return;
         if (reply.drop) {
-            // Answer with a broken, truncated status line.
-            holder->writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+            target->abort();
             return;
         }
-        holder->writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-        holder->writeHeader("Content-Type", reply.contentType);
-        holder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        if (!reply.contentType.isEmpty())
+            out += "Content-Type: " + reply.contentType + "\r\n";
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         for (const auto &h : reply.headers)
-            holder->writeHeader(h.first, h.second);
-        holder->writeBody(reply.body);
+            out += h.first + ": " + h.second + "\r\n";
+        out += "\r\n";
+        out += reply.body;
+        target->write(out);
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, this, send);

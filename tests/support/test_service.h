@@ -4,7 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QUrlQuery>
 #include <QVariantMap>
@@ -12,15 +15,14 @@
 #include <functional>
 #include <memory>
 
-class QHttpServer;
-class QHttpServerResponder;
+class QTcpSocket;
 
 // One answer of the loopback test service.
 struct TestReply
 {
     int status = 200;
     QByteArray body;
-    QByteArray contentType = "application/json";
+    QByteArray contentType = "application/json"; // "" sends no Content-Type header
     int delayMs = 0;      // answer after this many milliseconds
     bool stall = false;   // never answer (time-out tests)
     bool drop = false;    // close the connection without an answer
@@ -30,6 +32,10 @@ struct TestReply
     static TestReply ok(const QVariantMap &fields = {}); // {"success": true, ...fields}
     static TestReply refusal(const QString &message, int status = 200, const QVariantMap &extra = {});
     static TestReply raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
+    // A redirect to another address.
+    static TestReply redirect(const QString &location, int status = 302);
+    static TestReply stalled();
+    static TestReply dropped();
     TestReply &after(int ms)
     {
         delayMs = ms;
@@ -49,11 +55,24 @@ struct RecordedRequest
     QByteArray body;
 
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
     QVariantMap json() const;
+};
+
+// A self-signed certificate for 127.0.0.1 with its key, for TLS tests: made by the openssl
+// program when it is installed, otherwise the test-only pair kept in tests/support/tls.
+struct TestTls
+{
+    QSslCertificate certificate;
+    QSslKey key;
+    bool isNull() const { return certificate.isNull() || key.isNull(); }
+    static TestTls selfSigned();
 };
 
 // The loopback test service: an HTTP server on 127.0.0.1 with a free port, scripted per
 // endpoint, recording every request. Unscripted endpoints answer 404 with an HTML page.
+// Answers are written straight to the socket, so delayed, stalled, dropped and malformed
+// answers behave as a real server's would.
 class TestService : public QObject
 {
     Q_OBJECT
@@ -64,8 +83,10 @@ public:
     ~TestService() override;
 
     bool start(quint16 port = 0);
+    // The same service over TLS with the given certificate ("https://127.0.0.1:<port>/").
+    bool startTls(const TestTls &tls, quint16 port = 0);
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>/"
+    // "http://127.0.0.1:<port>/" (https for a TLS service)
     QString base() const;
 
     // The standing answer of an endpoint.
@@ -84,11 +105,15 @@ signals:
     void received(const QString &endpoint);
 
 private:
-    void handle(const RecordedRequest &req, QHttpServerResponder &&responder);
+    class Server;
+    friend class Server;
+    void handle(const RecordedRequest &req, QTcpSocket *socket);
+    bool listenOn(quint16 port);
 
-    std::unique_ptr<QHttpServer> m_server;
+    std::unique_ptr<Server> m_server;
     quint16 m_port = 0;
+    bool m_tls = false;
     QHash<QString, Handler> m_standing;
     QHash<QString, QQueue<TestReply>> m_queued;
-    QList<std::shared_ptr<QHttpServerResponder>> m_stalled;
+    QList<QPointer<QTcpSocket>> m_stalled;
 };

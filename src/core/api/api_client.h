@@ -52,12 +52,15 @@ public:
 
     // Full address of an endpoint (without query).
     static QString address(const QString &endpoint);
+    // White space runs collapsed to one blank, trimmed, cut to `max` characters + "…".
+    static QString snippet(const QString &text, int max = 300);
 
     std::optional<ApiException> lastError;
     std::function<void()> onUnauthorized;
     std::function<void(std::optional<QVariantMap>)> onMaintenance;
 
-    // Time-outs in milliseconds; tests shorten them.
+    // Time-outs in milliseconds; tests shorten them. 0 means none. Receive and send are
+    // inactivity limits: they restart whenever bytes move.
     struct Timeouts
     {
         int connect = 20000;
