@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QQuickView>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -44,8 +45,21 @@ int main(int argc, char *argv[])
     // Native services first: start-up calls the channels.
     registerNativeServices(ChannelRegistry::I(), &view);
 
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [&view] { WindowState::save(view); });
-    view.show();
+    // Saved when the window closes, and when the program is told to quit with it open.
+    bool saved = false;
+    auto saveOnce = [&view, &saved] {
+        if (!saved)
+            WindowState::save(view);
+        saved = true;
+    };
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, saveOnce);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, saveOnce);
+
+    QSettings settings;
+    if (WindowState::wasMaximized(settings))
+        view.showMaximized();
+    else
+        view.show();
 
     QTimer::singleShot(0, &app, [&view] { App::main(view.engine(), &view, &ChannelRegistry::I()); });
     return app.exec();

@@ -1,6 +1,33 @@
-// Reachability, device information, hosted messaging, SQLite, links, clipboard,
-// credential store, appearance and life cycle.
+// The small services. Each answers an unknown method with "not_implemented".
+//
+// "morvelta/reachability"
+//   check {}  -> {online, backend}: backend is false when no connectivity backend loads
+//                here; online is then always true (the service client's own successes and
+//                failures tell the truth)
+//   events on "morvelta/reachability/changes": {online}
+// "morvelta/device_info"
+//   info {}   -> {model, system, systemVersion, kernel, arch, host}
+// "morvelta/messaging_init", "morvelta/analytics", "morvelta/push": the hosted push
+//   messaging and analytics services are not part of this build: every method fails with
+//   "not_configured" (the library then polls). Events on "morvelta/push/messages": none.
+// "morvelta/sqlite": network images use Qt's disk cache, no database is offered:
+//   open, execute, query, close -> "unavailable"
+// "morvelta/url_launcher": only web, mail, phone, text-message and messaging links
+//   (http, https, mailto, tel, sms, whatsapp, tg) are handed to the system
+//   canLaunch {url} -> bool
+//   launch    {url} -> bool (whether the system took it); "bad_arguments" for an address
+//                      without a scheme or of another scheme
+// "morvelta/clipboard"
+//   setText {text} -> true;  getText {} -> text
+// "morvelta/secure_store": the system's credential store (QtKeychain), service "Morvelta"
+//   read {key} -> text ("" when absent);  write {key, value} -> true;  delete {key} -> true
+//   "bad_arguments" without a key, "unavailable" when the store does not answer
+// "morvelta/appearance"
+//   current {} -> {dark}; events on "morvelta/appearance/changes": {dark}
+// "morvelta/lifecycle"
+//   state {} -> "resumed" or "paused"; events on "morvelta/lifecycle/changes": {state}
 #include "core/platform/channels.h"
+#include "runner/service_support.h"
 #include "runner/services.h"
 
 #include <QClipboard>
@@ -8,7 +35,6 @@
 #include <QGuiApplication>
 #include <QNetworkInformation>
 #include <QPalette>
-#include <QStyleHints>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -18,191 +44,244 @@
 
 #include <functional>
 
-namespace {
-[[noreturn]] void unknown(const QString &channel, const QString &method)
-{
-    throw PlatformException(ChannelCodes::NotImplemented, channel + u'.' + method);
-}
+using namespace ServiceSupport;
 
-bool onlineNow()
+namespace {
+
+bool _onlineNow()
 {
     auto *ni = QNetworkInformation::instance();
     if (!ni)
-        return true; // no backend: assume online, the service client tells the truth
+        return true;
     return ni->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
+
+QCoro::Task<QVariant> _reachability(QString method, QVariant)
+{
+    if (method == QLatin1String("check"))
+        co_return QVariantMap{{QStringLiteral("online"), _onlineNow()},
+                              {QStringLiteral("backend"), QNetworkInformation::instance() != nullptr}};
+    notImplemented(QString::fromLatin1(Channels::Reachability), method);
+}
+
+QCoro::Task<QVariant> _deviceInfo(QString method, QVariant)
+{
+    if (method == QLatin1String("info"))
+        co_return QVariantMap{{QStringLiteral("model"), QSysInfo::prettyProductName()},
+                              {QStringLiteral("system"), QSysInfo::productType()},
+                              {QStringLiteral("systemVersion"), QSysInfo::productVersion()},
+                              {QStringLiteral("kernel"), QSysInfo::kernelVersion()},
+                              {QStringLiteral("arch"), QSysInfo::currentCpuArchitecture()},
+                              {QStringLiteral("host"), QSysInfo::machineHostName()}};
+    notImplemented(QString::fromLatin1(Channels::DeviceInfo), method);
+}
+
+QCoro::Task<QVariant> _notConfigured(QString channel, QString method)
+{
+    throw PlatformException(ChannelCodes::NotConfigured,
+                            QStringLiteral("%1.%2: hosted messaging is not configured").arg(channel, method));
+    co_return QVariant();
+}
+
+QCoro::Task<QVariant> _sqlite(QString method, QVariant)
+{
+    const QString channel = QString::fromLatin1(Channels::Sqlite);
+    if (method == QLatin1String("open") || method == QLatin1String("execute") || method == QLatin1String("query")
+        || method == QLatin1String("close"))
+        unavailable(channel, method, QStringLiteral("no database is offered; images use the disk cache"));
+    notImplemented(channel, method);
+}
+
+bool _allowedLink(const QUrl &url)
+{
+    static const QStringList schemes{QStringLiteral("http"),   QStringLiteral("https"), QStringLiteral("mailto"),
+                                     QStringLiteral("tel"),    QStringLiteral("sms"),   QStringLiteral("whatsapp"),
+                                     QStringLiteral("tg")};
+    if (!url.isValid() || !schemes.contains(url.scheme().toLower()))
+        return false;
+    // A web link needs a host.
+    if (url.scheme().startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+        return !url.host().isEmpty();
+    return true;
+}
+
+QCoro::Task<QVariant> _urlLauncher(QString method, QVariant args)
+{
+    const QString channel = QString::fromLatin1(Channels::UrlLauncher);
+    const QUrl url(text(args, "url"), QUrl::StrictMode);
+    if (method == QLatin1String("canLaunch"))
+        co_return _allowedLink(url);
+    if (method == QLatin1String("launch")) {
+        if (!_allowedLink(url))
+            badArguments(channel, method, QStringLiteral("not a web, mail, phone or messaging link"));
+        co_return QDesktopServices::openUrl(url);
+    }
+    notImplemented(channel, method);
+}
+
+QCoro::Task<QVariant> _clipboard(QString method, QVariant args)
+{
+    auto *cb = QGuiApplication::clipboard();
+    if (method == QLatin1String("setText")) {
+        cb->setText(text(args, "text"));
+        co_return true;
+    }
+    if (method == QLatin1String("getText"))
+        co_return cb->text();
+    notImplemented(QString::fromLatin1(Channels::Clipboard), method);
+}
+
+QCoro::Task<QVariant> _secureStore(QString method, QVariant args)
+{
+    const QString channel = QString::fromLatin1(Channels::SecureStore);
+    const QString service = QStringLiteral("Morvelta");
+    const bool read = method == QLatin1String("read");
+    const bool write = method == QLatin1String("write");
+    const bool remove = method == QLatin1String("delete");
+    if (!read && !write && !remove)
+        notImplemented(channel, method);
+    const QString key = text(args, "key");
+    if (key.isEmpty())
+        badArguments(channel, method, QStringLiteral("no key"));
+
+    QKeychain::Job *job = nullptr;
+    if (read) {
+        auto *j = new QKeychain::ReadPasswordJob(service);
+        j->setKey(key);
+        job = j;
+    } else if (write) {
+        auto *j = new QKeychain::WritePasswordJob(service);
+        j->setKey(key);
+        j->setTextData(text(args, "value"));
+        job = j;
+    } else {
+        auto *j = new QKeychain::DeletePasswordJob(service);
+        j->setKey(key);
+        job = j;
+    }
+    job->setAutoDelete(false);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    const QKeychain::Error error = job->error();
+    const QString message = job->errorString();
+    QString value;
+    if (auto *rj = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+        value = rj->textData();
+    job->deleteLater();
+    if (error == QKeychain::EntryNotFound && !write)
+        co_return read ? QVariant(QString()) : QVariant(true); // absent reads empty; deleting again is fine
+    if (error != QKeychain::NoError)
+        unavailable(channel, method, message);
+    co_return read ? QVariant(value) : QVariant(true);
+}
+
+bool _isDark()
+{
+    // Qt 6.4 cannot read the system's dark mode; the palette's window colour is the best
+    // hint the desktop gives.
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+QCoro::Task<QVariant> _appearance(QString method, QVariant)
+{
+    if (method == QLatin1String("current"))
+        co_return QVariantMap{{QStringLiteral("dark"), _isDark()}};
+    notImplemented(QString::fromLatin1(Channels::Appearance), method);
+}
+
+QString _stateName(Qt::ApplicationState s)
+{
+    return s == Qt::ApplicationActive ? QStringLiteral("resumed") : QStringLiteral("paused");
+}
+
+QCoro::Task<QVariant> _lifecycle(QString method, QVariant)
+{
+    if (method == QLatin1String("state"))
+        co_return _stateName(QGuiApplication::applicationState());
+    notImplemented(QString::fromLatin1(Channels::Lifecycle), method);
+}
+
+// Tells the library when the desktop's palette changes.
+class PaletteWatch : public QObject
+{
+public:
+    explicit PaletteWatch(EventChannel *ch) : QObject(ch), m_ch(ch) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == qApp && e->type() == QEvent::ApplicationPaletteChange)
+            m_ch->send(QVariantMap{{QStringLiteral("dark"), _isDark()}});
+        return false;
+    }
+
+private:
+    EventChannel *m_ch;
+};
+
+// Hooks an event channel to its source once, however often the services are registered.
+bool _firstHook(EventChannel *events)
+{
+    if (events->property("mv_hooked").toBool())
+        return false;
+    events->setProperty("mv_hooked", true);
+    return true;
+}
+
 } // namespace
 
 namespace Services {
 
 void registerReachability(ChannelRegistry &r)
 {
-    QNetworkInformation::loadDefaultBackend();
-    auto *events = r.registerEventChannel(Channels::ReachabilityEvents);
-    if (auto *ni = QNetworkInformation::instance()) {
-        QObject::connect(ni, &QNetworkInformation::reachabilityChanged, events,
-                         [events](QNetworkInformation::Reachability) { events->send(QVariantMap{{"online", onlineNow()}}); });
+    static bool told = false;
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend() && !told) {
+        told = true;
+        qDebug() << "[NET] no connectivity backend here: reachability reports online";
     }
-    r.registerMethodChannel(Channels::Reachability, [](QString method, QVariant) -> QCoro::Task<QVariant> {
-        if (method == QLatin1String("check"))
-            co_return QVariantMap{{"online", onlineNow()}, {"backend", QNetworkInformation::instance() != nullptr}};
-        unknown(Channels::Reachability, method);
-    });
+    r.registerMethodChannel(Channels::Reachability, &_reachability);
+    auto *events = r.registerEventChannel(Channels::ReachabilityEvents);
+    auto *ni = QNetworkInformation::instance();
+    if (ni && _firstHook(events)) {
+        QObject::connect(ni, &QNetworkInformation::reachabilityChanged, events, [events](QNetworkInformation::Reachability) {
+            events->send(QVariantMap{{QStringLiteral("online"), _onlineNow()}});
+        });
+    }
 }
 
-void registerDeviceInfo(ChannelRegistry &r)
-{
-    r.registerMethodChannel(Channels::DeviceInfo, [](QString method, QVariant) -> QCoro::Task<QVariant> {
-        if (method == QLatin1String("info"))
-            co_return QVariantMap{{"model", QSysInfo::prettyProductName()},
-                                  {"system", QSysInfo::productType()},
-                                  {"systemVersion", QSysInfo::productVersion()},
-                                  {"kernel", QSysInfo::kernelVersion()},
-                                  {"arch", QSysInfo::currentCpuArchitecture()},
-                                  {"host", QSysInfo::machineHostName()}};
-        unknown(Channels::DeviceInfo, method);
-    });
-}
+void registerDeviceInfo(ChannelRegistry &r) { r.registerMethodChannel(Channels::DeviceInfo, &_deviceInfo); }
 
 void registerHostedMessaging(ChannelRegistry &r)
 {
-    // The hosted push-messaging and analytics services are not part of this desktop build:
-    // every call reports "not_configured" so the library falls back to polling.
     for (const char *name : {Channels::MessagingInit, Channels::Analytics, Channels::Push}) {
-        const QString ch = QString::fromLatin1(name);
-        r.registerMethodChannel(ch, [ch](QString method, QVariant) -> QCoro::Task<QVariant> {
-            throw PlatformException(ChannelCodes::NotConfigured,
-                                    QStringLiteral("%1.%2: hosted messaging is not configured").arg(ch, method));
-            co_return QVariant();
-        });
+        const QString channel = QString::fromLatin1(name);
+        r.registerMethodChannel(channel, [channel](QString method, QVariant) { return _notConfigured(channel, method); });
     }
     r.registerEventChannel(Channels::PushEvents);
 }
 
-void registerSqlite(ChannelRegistry &r)
-{
-    // Network images use Qt's disk cache; no database is offered to the library.
-    r.registerMethodChannel(Channels::Sqlite, [](QString method, QVariant) -> QCoro::Task<QVariant> {
-        throw PlatformException(ChannelCodes::Unavailable, QStringLiteral("sqlite.") + method);
-        co_return QVariant();
-    });
-}
+void registerSqlite(ChannelRegistry &r) { r.registerMethodChannel(Channels::Sqlite, &_sqlite); }
 
-void registerUrlLauncher(ChannelRegistry &r)
-{
-    r.registerMethodChannel(Channels::UrlLauncher, [](QString method, QVariant args) -> QCoro::Task<QVariant> {
-        const QUrl url(args.toMap().value(QStringLiteral("url")).toString());
-        if (method == QLatin1String("canLaunch"))
-            co_return url.isValid() && !url.scheme().isEmpty();
-        if (method == QLatin1String("launch")) {
-            if (!url.isValid() || url.scheme().isEmpty())
-                throw PlatformException(ChannelCodes::BadArguments, QStringLiteral("not a link"));
-            co_return QDesktopServices::openUrl(url);
-        }
-        unknown(Channels::UrlLauncher, method);
-    });
-}
+void registerUrlLauncher(ChannelRegistry &r) { r.registerMethodChannel(Channels::UrlLauncher, &_urlLauncher); }
 
-void registerClipboard(ChannelRegistry &r)
-{
-    r.registerMethodChannel(Channels::Clipboard, [](QString method, QVariant args) -> QCoro::Task<QVariant> {
-        auto *cb = QGuiApplication::clipboard();
-        if (method == QLatin1String("setText")) {
-            cb->setText(args.toMap().value(QStringLiteral("text")).toString());
-            co_return true;
-        }
-        if (method == QLatin1String("getText"))
-            co_return cb->text();
-        unknown(Channels::Clipboard, method);
-    });
-}
+void registerClipboard(ChannelRegistry &r) { r.registerMethodChannel(Channels::Clipboard, &_clipboard); }
 
-void registerSecureStore(ChannelRegistry &r)
-{
-    r.registerMethodChannel(Channels::SecureStore, [](QString method, QVariant args) -> QCoro::Task<QVariant> {
-        const QString service = QStringLiteral("Morvelta");
-        const QString key = args.toMap().value(QStringLiteral("key")).toString();
-        if (key.isEmpty())
-            throw PlatformException(ChannelCodes::BadArguments, QStringLiteral("no key"));
-        QKeychain::Job *job = nullptr;
-        if (method == QLatin1String("read")) {
-            auto *j = new QKeychain::ReadPasswordJob(service);
-            j->setKey(key);
-            job = j;
-        } else if (method == QLatin1String("write")) {
-            auto *j = new QKeychain::WritePasswordJob(service);
-            j->setKey(key);
-            j->setTextData(args.toMap().value(QStringLiteral("value")).toString());
-            job = j;
-        } else if (method == QLatin1String("delete")) {
-            auto *j = new QKeychain::DeletePasswordJob(service);
-            j->setKey(key);
-            job = j;
-        } else {
-            unknown(Channels::SecureStore, method);
-        }
-        job->setAutoDelete(false);
-        job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
-        const auto error = job->error();
-        QString text;
-        if (auto *rj = qobject_cast<QKeychain::ReadPasswordJob *>(job))
-            text = rj->textData();
-        const QString message = job->errorString();
-        job->deleteLater();
-        if (error == QKeychain::EntryNotFound)
-            co_return QString(); // absent key reads as empty; deleting it again is fine
-        if (error != QKeychain::NoError)
-            throw PlatformException(ChannelCodes::Unavailable, message);
-        co_return method == QLatin1String("read") ? QVariant(text) : QVariant(true);
-    });
-}
+void registerSecureStore(ChannelRegistry &r) { r.registerMethodChannel(Channels::SecureStore, &_secureStore); }
 
 void registerAppearance(ChannelRegistry &r)
 {
-    // Qt 6.4 cannot read the system's dark mode; the palette's window colour is the best
-    // hint the desktop gives (light otherwise).
-    auto isDark = [] {
-        const QColor window = QGuiApplication::palette().color(QPalette::Window);
-        return window.lightness() < 128;
-    };
+    r.registerMethodChannel(Channels::Appearance, &_appearance);
     auto *events = r.registerEventChannel(Channels::AppearanceEvents);
-    // Tell the library when the desktop's palette changes.
-    class PaletteWatch : public QObject
-    {
-    public:
-        PaletteWatch(EventChannel *ch, std::function<bool()> dark) : QObject(ch), m_ch(ch), m_dark(std::move(dark)) {}
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (o == qApp && e->type() == QEvent::ApplicationPaletteChange)
-                m_ch->send(QVariantMap{{"dark", m_dark()}});
-            return false;
-        }
-
-    private:
-        EventChannel *m_ch;
-        std::function<bool()> m_dark;
-    };
-    qApp->installEventFilter(new PaletteWatch(events, isDark));
-    r.registerMethodChannel(Channels::Appearance, [isDark](QString method, QVariant) -> QCoro::Task<QVariant> {
-        if (method == QLatin1String("current"))
-            co_return QVariantMap{{"dark", isDark()}};
-        unknown(Channels::Appearance, method);
-    });
+    if (_firstHook(events))
+        qApp->installEventFilter(new PaletteWatch(events));
 }
 
 void registerLifecycle(ChannelRegistry &r)
 {
+    r.registerMethodChannel(Channels::Lifecycle, &_lifecycle);
     auto *events = r.registerEventChannel(Channels::LifecycleEvents);
+    if (!_firstHook(events))
+        return;
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, events, [events](Qt::ApplicationState s) {
-        events->send(QVariantMap{{"state", s == Qt::ApplicationActive ? QStringLiteral("resumed")
-                                                                      : QStringLiteral("paused")}});
-    });
-    r.registerMethodChannel(Channels::Lifecycle, [](QString method, QVariant) -> QCoro::Task<QVariant> {
-        if (method == QLatin1String("state"))
-            co_return QGuiApplication::applicationState() == Qt::ApplicationActive ? QStringLiteral("resumed")
-                                                                                 : QStringLiteral("paused");
-        unknown(Channels::Lifecycle, method);
+        events->send(QVariantMap{{QStringLiteral("state"), _stateName(s)}});
     });
 }
 

@@ -1,0 +1,614 @@
+// The runner's device services: desktop notifications over a private D-Bus, location from
+// a position source, barcode decoding of images and camera frames, PDF printing to a file.
+#include "core/platform/channels.h"
+#include "runner/location_service.h"
+#include "runner/notification_service.h"
+#include "runner/print_service.h"
+#include "runner/scanner_service.h"
+#include "runner/service_support.h"
+#include "support/await.h"
+#include "support/test_env.h"
+
+#include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QGeoPositionInfoSource>
+#include <QMediaDevices>
+#include <QNmeaPositionInfoSource>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <csignal>
+#endif
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+namespace {
+
+// A barcode drawn by zxing-cpp's writer, black on white with a quiet zone.
+QImage barcode(ZXing::BarcodeFormat format, const std::string &text, int width, int height)
+{
+    const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(format).setMargin(10).encode(text, width, height);
+    QImage image(bits.width(), bits.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < bits.height(); ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < bits.width(); ++x)
+            line[x] = bits.get(x, y) ? 0 : 255;
+    }
+    return image;
+}
+
+// The same picture as a camera frame (NV12: luminance plane, then grey chroma).
+QVideoFrame nv12Frame(const QImage &gray)
+{
+    const int w = gray.width() & ~1;
+    const int h = gray.height() & ~1;
+    QVideoFrame frame(QVideoFrameFormat(QSize(w, h), QVideoFrameFormat::Format_NV12));
+    if (!frame.map(QVideoFrame::WriteOnly))
+        qFatal("cannot map frame");
+    for (int y = 0; y < h; ++y)
+        memcpy(frame.bits(0) + y * frame.bytesPerLine(0), gray.constScanLine(y), size_t(w));
+    for (int y = 0; y < h / 2; ++y)
+        memset(frame.bits(1) + y * frame.bytesPerLine(1), 128, size_t(w));
+    frame.unmap();
+    return frame;
+}
+
+QVideoFrame bgraFrame(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32); // B, G, R, A in memory
+    QVideoFrame frame(QVideoFrameFormat(argb.size(), QVideoFrameFormat::Format_BGRA8888));
+    if (!frame.map(QVideoFrame::WriteOnly))
+        qFatal("cannot map frame");
+    for (int y = 0; y < argb.height(); ++y)
+        memcpy(frame.bits(0) + y * frame.bytesPerLine(0), argb.constScanLine(y), size_t(argb.width() * 4));
+    frame.unmap();
+    return frame;
+}
+
+// A position source that answers each request as scripted.
+class ScriptedSource : public QGeoPositionInfoSource
+{
+public:
+    enum Outcome { Fix, Fail, Silent };
+    explicit ScriptedSource(QObject *parent) : QGeoPositionInfoSource(parent) {}
+
+    Outcome outcome = Fix;
+    Error failure = NoError;
+    int requests = 0;
+    int lastTimeout = -1;
+
+    void requestUpdate(int timeout) override
+    {
+        ++requests;
+        lastTimeout = timeout;
+        QTimer::singleShot(1, this, [this] {
+            if (outcome == Fix) {
+                QGeoPositionInfo info(QGeoCoordinate(36.75, 3.06), QDateTime::currentDateTimeUtc());
+                info.setAttribute(QGeoPositionInfo::HorizontalAccuracy, 12.5);
+                emit positionUpdated(info);
+            } else if (outcome == Fail) {
+                m_error = failure;
+                emit errorOccurred(failure);
+            }
+        });
+    }
+    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
+    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return m_error; }
+    void startUpdates() override {}
+    void stopUpdates() override {}
+
+private:
+    Error m_error = NoError;
+};
+
+QByteArray nmea(const QByteArray &body)
+{
+    char sum = 0;
+    for (char c : body)
+        sum ^= c;
+    return '$' + body + '*' + QByteArray::number(uchar(sum), 16).rightJustified(2, '0').toUpper() + "\r\n";
+}
+
+// The freedesktop notification server, scripted.
+class FakeNotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown
+    {
+        uint replaces;
+        QString title;
+        QString body;
+        QStringList actions;
+    };
+    QList<Shown> shown;
+    QList<uint> closed;
+    uint next = 100;
+
+public slots:
+    uint Notify(const QString &, uint replaces, const QString &, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &, int)
+    {
+        shown.append({replaces, summary, body, actions});
+        return replaces ? replaces : next++;
+    }
+    void CloseNotification(uint id)
+    {
+        closed.append(id);
+        emit NotificationClosed(id, 3);
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+
+signals:
+    void ActionInvoked(uint id, const QString &action);
+    void NotificationClosed(uint id, uint reason);
+};
+
+} // namespace
+
+class TestDeviceServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        m_dir = TestEnv::dir() + QStringLiteral("/device");
+        QDir().mkpath(m_dir);
+        startBus();
+    }
+    void cleanupTestCase()
+    {
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.kill();
+            m_bus.waitForFinished(2000);
+        }
+    }
+
+    // ---- notifications
+
+    void notificationsWithoutABusAreUnavailable()
+    {
+        EventChannel taps(QStringLiteral("taps"));
+        NotificationService service(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                  QStringLiteral("mv-none")),
+                                    &taps);
+        for (const char *m : {"initialize", "requestPermission", "show", "cancelAll", "launchDetails"}) {
+            const auto e = awaitThrows<PlatformException>(service.handle(m, QVariantMap{{"id", 1}}), 5000);
+            QCOMPARE(e.code(), QString(ChannelCodes::Unavailable));
+        }
+        const auto e = awaitThrows<PlatformException>(service.handle("vibrate", {}), 5000);
+        QCOMPARE(e.code(), QString(ChannelCodes::NotImplemented));
+    }
+
+    void notificationsWithoutAServerAreUnavailable()
+    {
+        if (m_address.isEmpty())
+            QSKIP("no dbus-daemon here");
+        EventChannel taps(QStringLiteral("taps"));
+        NotificationService service(QDBusConnection::connectToBus(m_address, QStringLiteral("mv-lonely")), &taps);
+        const auto e = awaitThrows<PlatformException>(
+            service.handle("show", QVariantMap{{"id", 1}, {"title", "t"}, {"body", "b"}}), 8000);
+        QCOMPARE(e.code(), QString(ChannelCodes::Unavailable));
+    }
+
+    void notificationsShowReplaceTapAndCancel()
+    {
+        if (m_address.isEmpty())
+            QSKIP("no dbus-daemon here");
+        FakeNotificationServer server;
+        QDBusConnection serverBus = QDBusConnection::connectToBus(m_address, QStringLiteral("mv-server"));
+        QVERIFY(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        EventChannel taps(QStringLiteral("taps"));
+        QSignalSpy tapped(&taps, &EventChannel::event);
+        NotificationService service(QDBusConnection::connectToBus(m_address, QStringLiteral("mv-client")), &taps);
+
+        const QVariantMap ready = awaitTask(service.handle("initialize", {}), 5000).toMap();
+        QCOMPARE(ready.value("ready").toBool(), true);
+        QCOMPARE(ready.value("actions").toBool(), true);
+        QCOMPARE(awaitTask(service.handle("requestPermission", {}), 5000).toBool(), true);
+
+        const QString payload = R"({"type":"repair","id":"7","n_id":"4294967297"})";
+        QCOMPARE(awaitTask(service.handle("show", QVariantMap{{"id", 1}, {"title", "Repair ready"},
+                                                                {"body", "iPhone 12"}, {"payload", payload}}),
+                           5000)
+                     .toBool(),
+                 true);
+        QCOMPARE(server.shown.size(), 1);
+        QCOMPARE(server.shown[0].title, QString("Repair ready"));
+        QCOMPARE(server.shown[0].body, QString("iPhone 12"));
+        QCOMPARE(server.shown[0].replaces, 0u);
+        QVERIFY(server.shown[0].actions.contains("default"));
+
+        // The same id replaces what is shown under it.
+        awaitTask(service.handle("show", QVariantMap{{"id", 1}, {"title", "Repair delivered"}, {"payload", payload}}),
+                  5000);
+        QCOMPARE(server.shown.size(), 2);
+        QCOMPARE(server.shown[1].replaces, 100u);
+        awaitTask(service.handle("show", QVariantMap{{"id", 2}, {"title", "Low stock"}, {"payload", "{}"}}), 5000);
+        QCOMPARE(server.shown[2].replaces, 0u);
+
+        // Another program's notification and other actions are not ours.
+        emit server.ActionInvoked(55, QStringLiteral("default"));
+        emit server.ActionInvoked(100, QStringLiteral("snooze"));
+        emit server.ActionInvoked(100, QStringLiteral("default"));
+        QVERIFY(tapped.wait(3000));
+        QTest::qWait(50);
+        QCOMPARE(tapped.size(), 1);
+        QCOMPARE(tapped[0][0].toMap().value("payload").toString(), payload);
+
+        QCOMPARE(awaitTask(service.handle("cancelAll", {}), 5000).toBool(), true);
+        std::sort(server.closed.begin(), server.closed.end());
+        QCOMPARE(server.closed, QList<uint>({100u, 101u}));
+        // Closed ones are forgotten: a later tap on them sends nothing.
+        emit server.ActionInvoked(100, QStringLiteral("default"));
+        QTest::qWait(100);
+        QCOMPARE(tapped.size(), 1);
+
+        const QVariantMap launch = awaitTask(service.handle("launchDetails", {}), 5000).toMap();
+        QCOMPARE(launch.value("launched").toBool(), false);
+
+        const auto e = awaitThrows<PlatformException>(service.handle("show", QVariantMap{{"title", "no id"}}), 5000);
+        QCOMPARE(e.code(), QString(ChannelCodes::BadArguments));
+        serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    // ---- location
+
+    void locationWithoutASourceIsUnavailable()
+    {
+        LocationService service([](QObject *) -> QGeoPositionInfoSource * { return nullptr; });
+        for (const char *m : {"serviceEnabled", "checkPermission", "requestPermission", "currentPosition"}) {
+            const auto e = awaitThrows<PlatformException>(service.handle(m, {}), 5000);
+            QCOMPARE(e.code(), QString(ChannelCodes::Unavailable));
+        }
+        QCOMPARE(awaitThrows<PlatformException>(service.handle("track", {}), 5000).code(),
+                 QString(ChannelCodes::NotImplemented));
+    }
+
+    void locationGivesAFix()
+    {
+        ScriptedSource *source = nullptr;
+        LocationService service([&](QObject *p) { return source = new ScriptedSource(p); });
+        QCOMPARE(awaitTask(service.handle("serviceEnabled", {}), 5000).toBool(), true);
+        QCOMPARE(awaitTask(service.handle("checkPermission", {}), 5000).toString(), QString("granted"));
+        const QVariantMap fix = awaitTask(service.handle("currentPosition", QVariantMap{{"timeoutMs", 2000}}), 5000).toMap();
+        QCOMPARE(fix.value("lat").toDouble(), 36.75);
+        QCOMPARE(fix.value("lng").toDouble(), 3.06);
+        QCOMPARE(fix.value("accuracy").toDouble(), 12.5);
+        QCOMPARE(fix.value("mocked").toBool(), false);
+        QCOMPARE(source->lastTimeout, 2000);
+        // No time limit named: the default one.
+        awaitTask(service.handle("currentPosition", {}), 5000);
+        QCOMPARE(source->lastTimeout, LocationService::DefaultTimeoutMs);
+    }
+
+    void locationFailures_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("word"); // what the library reads in the failure's text
+        QTest::newRow("source time-out") << int(ScriptedSource::Fail) << int(QGeoPositionInfoSource::UpdateTimeoutError)
+                                         << "timeout" << "timeout";
+        QTest::newRow("never answers") << int(ScriptedSource::Silent) << 0 << "timeout" << "timeout";
+        QTest::newRow("access refused") << int(ScriptedSource::Fail) << int(QGeoPositionInfoSource::AccessError)
+                                        << "denied" << "permission";
+        QTest::newRow("source closed") << int(ScriptedSource::Fail) << int(QGeoPositionInfoSource::ClosedError)
+                                       << "unavailable" << "location";
+    }
+    void locationFailures()
+    {
+        QFETCH(int, outcome);
+        QFETCH(int, error);
+        QFETCH(QString, code);
+        QFETCH(QString, word);
+        LocationService service([&](QObject *p) {
+            auto *s = new ScriptedSource(p);
+            s->outcome = ScriptedSource::Outcome(outcome);
+            s->failure = QGeoPositionInfoSource::Error(error);
+            return s;
+        });
+        const auto e = awaitThrows<PlatformException>(service.handle("currentPosition", QVariantMap{{"timeoutMs", 30}}), 5000);
+        QCOMPARE(e.code(), code);
+        QVERIFY2(QString::fromUtf8(e.what()).toLower().contains(word), e.what());
+    }
+
+    void refusedAccessIsAskedAgain()
+    {
+        ScriptedSource *source = nullptr;
+        LocationService service([&](QObject *p) {
+            source = new ScriptedSource(p);
+            source->outcome = ScriptedSource::Fail;
+            source->failure = QGeoPositionInfoSource::AccessError;
+            return source;
+        });
+        awaitThrows<PlatformException>(service.handle("currentPosition", QVariantMap{{"timeoutMs", 100}}), 5000);
+        QCOMPARE(awaitTask(service.handle("checkPermission", {}), 5000).toString(), QString("denied"));
+        QCOMPARE(awaitTask(service.handle("requestPermission", {}), 5000).toString(), QString("granted"));
+        source->outcome = ScriptedSource::Fix;
+        QCOMPARE(awaitTask(service.handle("currentPosition", QVariantMap{{"timeoutMs", 100}}), 5000).toMap().value("lat").toDouble(),
+                 36.75);
+        QCOMPARE(awaitTask(service.handle("checkPermission", {}), 5000).toString(), QString("granted"));
+    }
+
+    void locationFromNmeaSentences()
+    {
+        // Qt's own NMEA source, fed from memory: the same path as a GPS receiver.
+        QByteArray data = nmea("GPGGA,120000.000,3645.0000,N,00303.6000,E,1,08,1.0,35.0,M,,,,")
+                          + nmea("GPRMC,120000.000,A,3645.0000,N,00303.6000,E,0.0,0.0,010124,,,A");
+        auto *buffer = new QBuffer(this);
+        buffer->setData(data);
+        LocationService service([buffer](QObject *p) {
+            auto *s = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, p);
+            s->setUserEquivalentRangeError(5.0);
+            s->setDevice(buffer);
+            return s;
+        });
+        const QVariantMap fix = awaitTask(service.handle("currentPosition", QVariantMap{{"timeoutMs", 3000}}), 5000).toMap();
+        QVERIFY(qAbs(fix.value("lat").toDouble() - 36.75) < 1e-6);
+        QVERIFY(qAbs(fix.value("lng").toDouble() - 3.06) < 1e-6);
+        QVERIFY(fix.value("accuracy").toDouble() > 0);
+    }
+
+    // ---- scanner
+
+    void decodeImage_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("formatName");
+        QTest::newRow("QR code") << int(ZXing::BarcodeFormat::QRCode) << "https://morvelta.app/t/MV-2024-0042"
+                                 << "QRCode";
+        QTest::newRow("Code 128") << int(ZXing::BarcodeFormat::Code128) << "PART-00917" << "Code128";
+        QTest::newRow("EAN-13") << int(ZXing::BarcodeFormat::EAN13) << "6191234567897" << "EAN-13";
+    }
+    void decodeImage()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QFETCH(QString, formatName);
+        const auto f = ZXing::BarcodeFormat(format);
+        const bool square = f == ZXing::BarcodeFormat::QRCode;
+        const QString path = m_dir + "/code.png";
+        QVERIFY(barcode(f, text.toStdString(), square ? 240 : 360, square ? 240 : 120).save(path));
+
+        EventChannel codes(QStringLiteral("codes"));
+        ScannerService service(&codes);
+        const QVariantList found = awaitTask(service.handle("decodeImage", QVariantMap{{"path", path}}), 5000).toList();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].toMap().value("code").toString(), text);
+        QCOMPARE(found[0].toMap().value("format").toString(), formatName);
+    }
+
+    void decodeImageWithoutCodesOrImage()
+    {
+        EventChannel codes(QStringLiteral("codes"));
+        ScannerService service(&codes);
+        QImage blank(200, 200, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(blank.save(m_dir + "/blank.png"));
+        QCOMPARE(awaitTask(service.handle("decodeImage", QVariantMap{{"path", m_dir + "/blank.png"}}), 5000).toList(),
+                 QVariantList());
+        QFile notImage(m_dir + "/not-an-image.png");
+        QVERIFY(notImage.open(QIODevice::WriteOnly));
+        notImage.write("plain text");
+        notImage.close();
+        for (const QVariantMap &args : {QVariantMap{{"path", notImage.fileName()}}, QVariantMap{{"path", m_dir + "/missing.png"}},
+                                        QVariantMap{}}) {
+            const auto e = awaitThrows<PlatformException>(service.handle("decodeImage", args), 5000);
+            QCOMPARE(e.code(), QString(ChannelCodes::BadArguments));
+        }
+    }
+
+    void cameraFramesSendEachCodeOnce()
+    {
+        EventChannel codes(QStringLiteral("codes"));
+        QSignalSpy sent(&codes, &EventChannel::event);
+        ScannerService service(&codes);
+        service.setFrameIntervalMs(0);
+        const QImage qr = barcode(ZXing::BarcodeFormat::QRCode, "SALE-7781", 240, 240);
+
+        service.handleFrame(nv12Frame(qr));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0][0].toMap().value("code").toString(), QString("SALE-7781"));
+        QCOMPARE(sent[0][0].toMap().value("format").toString(), QString("QRCode"));
+        // The same code in the next frames is not sent again...
+        service.handleFrame(nv12Frame(qr));
+        service.handleFrame(bgraFrame(qr));
+        QCOMPARE(sent.size(), 1);
+        // ...until the repeat interval has passed; a new code goes at once.
+        service.handleFrame(bgraFrame(barcode(ZXing::BarcodeFormat::Code128, "PART-1", 300, 100)));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1][0].toMap().value("code").toString(), QString("PART-1"));
+        service.setRepeatIntervalMs(0);
+        service.handleFrame(nv12Frame(qr));
+        QCOMPARE(sent.size(), 3);
+    }
+
+    void framesCloserThanTheIntervalAreSkipped()
+    {
+        EventChannel codes(QStringLiteral("codes"));
+        QSignalSpy sent(&codes, &EventChannel::event);
+        ScannerService service(&codes);
+        service.setFrameIntervalMs(60000);
+        service.handleFrame(nv12Frame(barcode(ZXing::BarcodeFormat::QRCode, "A-1", 200, 200)));
+        service.handleFrame(nv12Frame(barcode(ZXing::BarcodeFormat::QRCode, "B-2", 200, 200)));
+        QCOMPARE(sent.size(), 1);
+    }
+
+    void scannerWithoutACamera()
+    {
+        if (!QMediaDevices::videoInputs().isEmpty())
+            QSKIP("this computer has a camera");
+        EventChannel codes(QStringLiteral("codes"));
+        ScannerService service(&codes);
+        for (const char *m : {"start", "torch", "switchCamera"}) {
+            const auto e = awaitThrows<PlatformException>(service.handle(m, QVariantMap{{"on", true}}), 5000);
+            QCOMPARE(e.code(), QString(ChannelCodes::Unavailable));
+        }
+        QCOMPARE(awaitTask(service.handle("stop", {}), 5000).toBool(), true);
+        QCOMPARE(awaitThrows<PlatformException>(service.handle("zoom", {}), 5000).code(),
+                 QString(ChannelCodes::NotImplemented));
+    }
+
+    // ---- printing
+
+    void printToFileKeepsEveryPage()
+    {
+        const QString src = m_dir + "/ticket.pdf";
+        const QList<QSizeF> sizes = writePdf(src);
+        const QString out = m_dir + "/printed.pdf";
+        QFile::remove(out);
+
+        PrintService service;
+        QCOMPARE(awaitTask(service.handle("printPdf", QVariantMap{{"path", src}, {"name", "Ticket 42"},
+                                                                  {"printer", "file"}, {"output", out}}),
+                           20000)
+                     .toBool(),
+                 true);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(out), QPdfDocument::Error::None);
+        QCOMPARE(printed.pageCount(), sizes.size());
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QSizeF got = printed.pagePointSize(i);
+            QVERIFY2(qAbs(got.width() - sizes[i].width()) < 2 && qAbs(got.height() - sizes[i].height()) < 2,
+                     qPrintable(QStringLiteral("page %1: %2x%3").arg(i).arg(got.width()).arg(got.height())));
+        }
+        // The pages carry the drawing: the first page's top left is dark.
+        QImage first(120, 170, QImage::Format_RGB32); // on white paper
+        first.fill(Qt::white);
+        QPainter(&first).drawImage(0, 0, printed.render(0, first.size()));
+        QVERIFY(qGray(first.pixel(10, 10)) < 100);
+        QVERIFY(qGray(first.pixel(110, 160)) > 200);
+    }
+
+    void printArgumentErrors_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantMap>("args");
+        const QString pdf = m_dir + "/args.pdf";
+        writePdf(pdf);
+        QFile text(m_dir + "/notes.txt");
+        if (text.open(QIODevice::WriteOnly))
+            text.write("not a pdf");
+        text.close();
+        for (const char *m : {"printPdf", "previewPdf", "sharePdf"}) {
+            QTest::addRow("%s: no path", m) << m << QVariantMap{};
+            QTest::addRow("%s: missing file", m) << m << QVariantMap{{"path", m_dir + "/missing.pdf"}};
+            QTest::addRow("%s: not a PDF", m) << m << QVariantMap{{"path", text.fileName()}};
+        }
+        QTest::newRow("to file without output") << "printPdf" << QVariantMap{{"path", pdf}, {"printer", "file"}};
+        QTest::newRow("to file, relative output")
+            << "printPdf" << QVariantMap{{"path", pdf}, {"printer", "file"}, {"output", "out.pdf"}};
+        QTest::newRow("to file, no such folder")
+            << "printPdf" << QVariantMap{{"path", pdf}, {"printer", "file"}, {"output", m_dir + "/none/out.pdf"}};
+        QTest::newRow("unknown printer") << "printPdf" << QVariantMap{{"path", pdf}, {"printer", "laser-3"}};
+    }
+    void printArgumentErrors()
+    {
+        QFETCH(QString, method);
+        QFETCH(QVariantMap, args);
+        PrintService service;
+        const auto e = awaitThrows<PlatformException>(service.handle(method, args), 5000);
+        QCOMPARE(e.code(), QString(ChannelCodes::BadArguments));
+    }
+
+    void sharePdfSavesACopyWhereChosen()
+    {
+        const QString src = m_dir + "/invoice.pdf";
+        writePdf(src);
+        const QString dest = m_dir + "/saved-invoice.pdf";
+        QString suggested;
+        ServiceSupport::setFileAnswer([&](bool save, const QString &, const QString &s) {
+            suggested = save ? s : QString();
+            return dest;
+        });
+        PrintService service;
+        QCOMPARE(awaitTask(service.handle("sharePdf", QVariantMap{{"path", src}, {"name", "../Invoice 7"}}), 5000).toBool(),
+                 true);
+        QVERIFY2(suggested.endsWith("/Invoice 7.pdf") && !suggested.contains(".."), qPrintable(suggested));
+        QFile a(src), b(dest);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+
+        ServiceSupport::setFileAnswer([](bool, const QString &, const QString &) { return QString(); });
+        QCOMPARE(awaitTask(service.handle("sharePdf", QVariantMap{{"path", src}}), 5000).toBool(), false);
+        ServiceSupport::setFileAnswer({});
+    }
+
+private:
+    // Three pages of different sizes, each with a dark block in its top-left corner.
+    static QList<QSizeF> writePdf(const QString &path)
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter p(&writer);
+        auto mark = [&] {
+            p.fillRect(QRect(0, 0, 80, 80), Qt::black);
+            p.drawText(QPointF(100, 40), QStringLiteral("Morvelta"));
+        };
+        mark();
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF()));
+        writer.newPage();
+        mark();
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter, {}, QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        writer.newPage();
+        mark();
+        p.end();
+        return {QPageSize(QPageSize::A4).size(QPageSize::Point),
+                QPageSize(QPageSize::A5).size(QPageSize::Point).transposed(),
+                QSizeF(80 / 25.4 * 72, 200 / 25.4 * 72)};
+    }
+
+    void startBus()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return;
+        m_bus.setProgram(QStringLiteral("dbus-daemon"));
+        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                            QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()});
+        m_bus.setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_LINUX
+        // The private bus ends with this test, even when the test crashes.
+        m_bus.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+        m_bus.start();
+        if (!m_bus.waitForStarted(3000))
+            return;
+        QElapsedTimer t;
+        t.start();
+        while (!m_bus.canReadLine() && t.elapsed() < 3000)
+            m_bus.waitForReadyRead(100);
+        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+    }
+
+    QString m_dir;
+    QProcess m_bus;
+    QString m_address;
+};
+
+QTEST_MAIN(TestDeviceServices)
+#include "tst_device_services.moc"

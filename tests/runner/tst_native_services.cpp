@@ -1,0 +1,307 @@
+// The runner's native services: the registry's order, every channel's answer to an unknown
+// method, the hosted messaging channels, links, files and sharing, window placement.
+#include "core/platform/channels.h"
+#include "runner/native_services.h"
+#include "runner/service_support.h"
+#include "runner/window_state.h"
+#include "support/await.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+QVariant call(const char *channel, const QString &method, const QVariantMap &args = {})
+{
+    return awaitTask(ChannelRegistry::I().invoke(QString::fromLatin1(channel), method, args), 5000);
+}
+
+PlatformException failure(const char *channel, const QString &method, const QVariantMap &args = {})
+{
+    return awaitThrows<PlatformException>(ChannelRegistry::I().invoke(QString::fromLatin1(channel), method, args),
+                                          5000);
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const char *const hostedChannels[] = {Channels::MessagingInit, Channels::Analytics, Channels::Push};
+} // namespace
+
+class TestNativeServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestEnv::init();
+        registerNativeServices(ChannelRegistry::I(), nullptr);
+        m_dir = TestEnv::dir() + QStringLiteral("/native");
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+    }
+    void cleanup() { ServiceSupport::setFileAnswer({}); }
+
+    void servicesRegisterInTheirFixedOrder()
+    {
+        // The platform's thirteen services, each method channel followed by its events,
+        // then the desktop's own services.
+        const QStringList expected{
+            Channels::Reachability, Channels::ReachabilityEvents, Channels::DeviceInfo, Channels::FilePanels,
+            Channels::MessagingInit, Channels::Analytics, Channels::Push, Channels::PushEvents,
+            Channels::Notifications, Channels::NotificationTaps, Channels::Location, Channels::Scanner,
+            Channels::ScannerCodes, Channels::Print, Channels::Share, Channels::Sqlite, Channels::UrlLauncher,
+            Channels::Clipboard, Channels::SecureStore, Channels::Appearance, Channels::AppearanceEvents,
+            Channels::Lifecycle, Channels::LifecycleEvents};
+        QCOMPARE(ChannelRegistry::I().order(), expected);
+    }
+
+    void unknownMethodIsNotImplemented_data()
+    {
+        QTest::addColumn<QString>("channel");
+        TestEnv::init();
+        registerNativeServices(ChannelRegistry::I(), nullptr);
+        for (const QString &name : ChannelRegistry::I().order()) {
+            const bool hosted = std::any_of(std::begin(hostedChannels), std::end(hostedChannels),
+                                            [&](const char *h) { return name == QLatin1String(h); });
+            if (ChannelRegistry::I().hasMethodChannel(name) && !hosted)
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void unknownMethodIsNotImplemented()
+    {
+        QFETCH(QString, channel);
+        const QVariantMap args{{"path", "/nonexistent"}, {"key", "k"}, {"url", "https://example.org"}};
+        const auto e = awaitThrows<PlatformException>(ChannelRegistry::I().invoke(channel, "noSuchMethod", args), 5000);
+        QCOMPARE(e.code(), QString(ChannelCodes::NotImplemented));
+        QVERIFY2(e.message().contains("noSuchMethod"), qPrintable(e.message()));
+    }
+
+    void hostedMessagingIsNotConfigured_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("method");
+        for (const char *ch : hostedChannels)
+            for (const char *m : {"initialize", "getToken", "requestPermission", "logEvent", "anything"})
+                QTest::addRow("%s.%s", ch, m) << QString::fromLatin1(ch) << QString::fromLatin1(m);
+    }
+    void hostedMessagingIsNotConfigured()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, method);
+        const auto e = awaitThrows<PlatformException>(ChannelRegistry::I().invoke(channel, method, {}), 5000);
+        QCOMPARE(e.code(), QString(ChannelCodes::NotConfigured));
+    }
+
+    void sqliteOffersNoDatabase()
+    {
+        for (const char *m : {"open", "execute", "query", "close"})
+            QCOMPARE(failure(Channels::Sqlite, m).code(), QString(ChannelCodes::Unavailable));
+    }
+
+    void reachabilityAnswersWithOrWithoutABackend()
+    {
+        const QVariantMap answer = call(Channels::Reachability, "check").toMap();
+        QVERIFY(answer.contains("online"));
+        QVERIFY(answer.contains("backend"));
+        if (!answer.value("backend").toBool())
+            QCOMPARE(answer.value("online").toBool(), true);
+    }
+
+    void deviceInfoNamesTheSystem()
+    {
+        const QVariantMap info = call(Channels::DeviceInfo, "info").toMap();
+        QVERIFY(!info.value("model").toString().isEmpty());
+        QVERIFY(!info.value("systemVersion").toString().isEmpty() || !info.value("kernel").toString().isEmpty());
+    }
+
+    void onlyWebMailPhoneAndMessagingLinksLaunch_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://morvelta.app/terms" << true;
+        QTest::newRow("http") << "http://example.org/a?b=1" << true;
+        QTest::newRow("mail") << "mailto:help@example.org?body=hi" << true;
+        QTest::newRow("phone") << "tel:+213555000111" << true;
+        QTest::newRow("whatsapp") << "whatsapp://send?phone=213555&text=hi" << true;
+        QTest::newRow("telegram") << "tg://resolve?domain=shop" << true;
+        QTest::newRow("web without host") << "https:///path" << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("other program") << "ssh://host" << false;
+        QTest::newRow("no scheme") << "morvelta.app" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void onlyWebMailPhoneAndMessagingLinksLaunch()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QCOMPARE(call(Channels::UrlLauncher, "canLaunch", {{"url", url}}).toBool(), allowed);
+        if (!allowed) // allowed ones would really open; refused ones must not reach the system
+            QCOMPARE(failure(Channels::UrlLauncher, "launch", {{"url", url}}).code(), QString(ChannelCodes::BadArguments));
+    }
+
+    void clipboardRoundTrip()
+    {
+        QCOMPARE(call(Channels::Clipboard, "setText", {{"text", "MV-77 ✓"}}).toBool(), true);
+        QCOMPARE(call(Channels::Clipboard, "getText").toString(), QString("MV-77 ✓"));
+    }
+
+    void secureStoreNeedsAKey()
+    {
+        for (const char *m : {"read", "write", "delete"})
+            QCOMPARE(failure(Channels::SecureStore, m, {{"value", "x"}}).code(), QString(ChannelCodes::BadArguments));
+    }
+
+    void appearanceAndLifecycleAnswer()
+    {
+        QVERIFY(call(Channels::Appearance, "current").toMap().contains("dark"));
+        const QString state = call(Channels::Lifecycle, "state").toString();
+        QVERIFY2(state == "resumed" || state == "paused", qPrintable(state));
+    }
+
+    void filePanelsAnswerThePathOrEmpty()
+    {
+        QStringList asked;
+        QString answer = m_dir + "/photo.png";
+        ServiceSupport::setFileAnswer([&](bool save, const QString &, const QString &suggested) {
+            asked << QStringLiteral("%1 %2").arg(save ? "save" : "open", suggested);
+            return answer;
+        });
+        QCOMPARE(call(Channels::FilePanels, "openFile", {{"filter", "Images (*.png)"}}).toString(), answer);
+        // Only the file name of a suggested name is used.
+        QCOMPARE(call(Channels::FilePanels, "saveFile", {{"name", "../../etc/report.pdf"}}).toString(), answer);
+        QVERIFY2(asked.value(1).startsWith("save ") && asked.value(1).endsWith("/report.pdf")
+                     && !asked.value(1).contains(".."),
+                 qPrintable(asked.join(" | ")));
+        answer.clear(); // cancelled
+        QCOMPARE(call(Channels::FilePanels, "openFile").toString(), QString());
+    }
+
+    void shareFileSavesACopyWhereChosen()
+    {
+        const QString src = writeFile(m_dir + "/receipt.pdf", "%PDF-receipt");
+        const QString dest = m_dir + "/chosen.pdf";
+        writeFile(dest, "older");
+        QString suggested;
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &s) {
+            suggested = s;
+            return dest;
+        });
+        QCOMPARE(call(Channels::Share, "shareFile", {{"path", src}}).toBool(), true);
+        QCOMPARE(readFile(dest), QByteArray("%PDF-receipt"));
+        QVERIFY(suggested.endsWith("/receipt.pdf"));
+        QCOMPARE(readFile(src), QByteArray("%PDF-receipt"));
+    }
+
+    void shareFileOntoItselfKeepsIt()
+    {
+        const QString src = writeFile(m_dir + "/same.pdf", "%PDF-same");
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &) { return src; });
+        QCOMPARE(call(Channels::Share, "shareFile", {{"path", src}}).toBool(), true);
+        QCOMPARE(readFile(src), QByteArray("%PDF-same"));
+    }
+
+    void shareFileThatCannotBeWrittenLeavesNothing()
+    {
+        const QString src = writeFile(m_dir + "/a.pdf", "%PDF-a");
+        const QString blocker = writeFile(m_dir + "/blocker", "file");
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &) { return blocker + "/out.pdf"; });
+        QCOMPARE(failure(Channels::Share, "shareFile", {{"path", src}}).code(), QString(ChannelCodes::Unavailable));
+        QCOMPARE(readFile(blocker), QByteArray("file"));
+    }
+
+    void shareCancelledOrWithoutFile()
+    {
+        ServiceSupport::setFileAnswer([](bool, const QString &, const QString &) { return QString(); });
+        const QString src = writeFile(m_dir + "/b.pdf", "%PDF-b");
+        QCOMPARE(call(Channels::Share, "shareFile", {{"path", src}}).toBool(), false);
+        QCOMPARE(call(Channels::Share, "shareText", {{"text", "hello"}}).toBool(), false);
+        QCOMPARE(failure(Channels::Share, "shareFile", {{"path", m_dir + "/missing.pdf"}}).code(),
+                 QString(ChannelCodes::BadArguments));
+        QCOMPARE(failure(Channels::Share, "shareFile").code(), QString(ChannelCodes::BadArguments));
+    }
+
+    void shareTextWritesUtf8()
+    {
+        const QString dest = m_dir + "/note.txt";
+        QString suggested;
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &s) {
+            suggested = s;
+            return dest;
+        });
+        QCOMPARE(call(Channels::Share, "shareText", {{"text", "رابط: https://morvelta.app/t/42"}}).toBool(), true);
+        QCOMPARE(QString::fromUtf8(readFile(dest)), QString("رابط: https://morvelta.app/t/42"));
+        QVERIFY(suggested.endsWith("/morvelta.txt"));
+    }
+
+    void windowPlacement_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        const QRect screen(0, 0, 1920, 1080);
+        QTest::newRow("first launch: default size, centred")
+            << QRect() << screen << QRect(320, 140, 1280, 800);
+        QTest::newRow("first launch on a small screen") << QRect() << QRect(0, 0, 1024, 700) << QRect(0, 0, 1024, 700);
+        QTest::newRow("saved and visible: kept") << QRect(100, 50, 1000, 700) << screen << QRect(100, 50, 1000, 700);
+        QTest::newRow("off the right edge: moved in")
+            << QRect(1800, 900, 1000, 700) << screen << QRect(920, 380, 1000, 700);
+        QTest::newRow("above and left: moved in") << QRect(-500, -300, 800, 600) << screen << QRect(0, 0, 800, 600);
+        QTest::newRow("larger than the screen: shrunk")
+            << QRect(0, 0, 2500, 1400) << screen << QRect(0, 0, 1920, 1080);
+        QTest::newRow("screen with an offset (menu bar)")
+            << QRect(10, 0, 800, 600) << QRect(0, 25, 1440, 875) << QRect(10, 25, 800, 600);
+        QTest::newRow("smaller than the minimum: default") << QRect(0, 0, 100, 100) << screen << QRect(320, 140, 1280, 800);
+    }
+    void windowPlacement()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowState::placement(saved, available, QSize(360, 560)), expected);
+    }
+
+    void windowGeometryIsSavedAndRestored()
+    {
+        QSettings settings(m_dir + "/window.ini", QSettings::IniFormat);
+        QWindow first;
+        first.setMinimumSize(QSize(360, 560));
+        WindowState::restore(first, settings); // nothing saved: default, inside the screen
+        const QRect avail = first.screen()->availableGeometry();
+        QVERIFY(avail.contains(first.geometry()));
+        QCOMPARE(first.geometry().size(), WindowState::DefaultSize.boundedTo(avail.size()));
+
+        const QRect chosen(avail.x() + 10, avail.y() + 20, 400, 580);
+        first.setGeometry(chosen);
+        WindowState::save(first, settings);
+        QCOMPARE(WindowState::wasMaximized(settings), false);
+
+        QWindow second;
+        second.setMinimumSize(QSize(360, 560));
+        WindowState::restore(second, settings);
+        QCOMPARE(second.geometry(), chosen);
+    }
+
+private:
+    QString m_dir;
+};
+
+QTEST_MAIN(TestNativeServices)
+#include "tst_native_services.moc"
