@@ -3,10 +3,12 @@
 #include "app/app_errors.h"
 #include "app/error_log.h"
 #include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
 #include "app/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/net/net_status.h"
 #include "core/platform/channels.h"
+#include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
@@ -52,6 +54,11 @@ QList<Startup::Step> Startup::defaultSteps()
     steps.append({QStringLiteral("net"), []() -> QCoro::Task<void> {
                       co_await NetStatus::I().init();
                       NetStatus::setRegistered(true);
+                  }});
+    steps.append({QStringLiteral("session"), []() -> QCoro::Task<void> {
+                      // A theme change restarts the interface at "/splash".
+                      ThemeService::I().onRestart = [] { AppNav::replaceAll(QStringLiteral("/splash")); };
+                      co_await SessionService::I().init();
                   }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {
                       App::showRoot(g_engine, g_window);

@@ -1,0 +1,346 @@
+#include "app/routes/route_table.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJSValue>
+
+#include <cmath>
+#include <limits>
+
+QVariantMap RouteSpec::toMap() const
+{
+    return {{QStringLiteral("path"), path},
+            {QStringLiteral("requested"), requested},
+            {QStringLiteral("page"), QStringLiteral("qrc:/qt/qml/Morvelta/") + page},
+            {QStringLiteral("props"), props},
+            {QStringLiteral("transition"), transition},
+            {QStringLiteral("duration"), duration},
+            {QStringLiteral("reverseDuration"), reverseDuration},
+            {QStringLiteral("sectionRoot"), sectionRoot},
+            {QStringLiteral("comingSoon"), comingSoon}};
+}
+
+bool routePageExists(const QString &file)
+{
+    return !file.isEmpty() && QFile::exists(QStringLiteral(":/qt/qml/Morvelta/") + file);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arguments
+
+QVariant RouteArgs::plain(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant();
+    return value;
+}
+
+bool RouteArgs::isMap(const QVariant &value)
+{
+    const int t = value.metaType().id();
+    return t == QMetaType::QVariantMap || t == QMetaType::QVariantHash;
+}
+
+std::optional<int> RouteArgs::number(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        const double t = std::trunc(d);
+        if (t > std::numeric_limits<int>::max() || t < std::numeric_limits<int>::min())
+            return std::nullopt;
+        return int(t);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> RouteArgs::text(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
+    return std::nullopt;
+}
+
+namespace {
+QVariantMap mapOf(const QVariant &v)
+{
+    if (!RouteArgs::isMap(v))
+        return {};
+    if (v.metaType().id() == QMetaType::QVariantHash) {
+        QVariantMap m;
+        const QVariantHash h = v.toHash();
+        for (auto it = h.begin(); it != h.end(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    }
+    return v.toMap();
+}
+
+// A map entry as text; a value that is missing or null gives nothing.
+std::optional<QString> entryText(const QVariantMap &m, const QString &key)
+{
+    const QVariant v = m.value(key);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+QVariant orNull(const std::optional<int> &n) { return n ? QVariant(*n) : QVariant(); }
+
+RouteSpec placeholder(const QString &name, const QString &path, const QVariantMap &props)
+{
+    RouteSpec s;
+    s.path = path;
+    s.requested = name;
+    s.page = QString::fromLatin1(ComingSoon::kFile);
+    s.comingSoon = true;
+    s.props = {{QStringLiteral("name"), path}, {QStringLiteral("args"), props}};
+    return s;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Root routes
+
+const QList<AppPages::Route> &AppPages::routes()
+{
+    static const QList<Route> table{
+        {"/splash", "features/splash/SplashPage.qml", "fade", 300, false},
+        {"/login", "features/auth/LoginPage.qml", "fadeThrough", kD, false},
+        {"/register", "features/auth/RegisterPage.qml", "sharedAxis", kD, false},
+        {"/forgot", "features/auth/ForgotPage.qml", "sharedAxis", kD, false},
+        {"/connection-check", "features/diagnostics/ConnectionCheckPage.qml", "sharedAxis", kD, false},
+        {"/app", "features/shell/ShellPage.qml", "fadeThrough", kD, false},
+        {"/repairs/add", "features/repairs/RepairFormPage.qml", "slideUp", kD, true},
+        {"/repairs/edit", "features/repairs/RepairFormPage.qml", "sharedAxis", kD, true},
+        {"/repairs/print", "features/repairs/print/RepairPrintPage.qml", "sharedAxis", kD, true},
+        {"/trading/form", "features/trading/TradingFormPage.qml", "slideUp", kD, true},
+        {"/update", "features/update/UpdatePage.qml", "fade", 300, true},
+        {"/maintenance", "features/update/MaintenancePage.qml", "fade", 300, true},
+        {"/settings/delete-account", "features/settings/DeleteAccountPage.qml", "sharedAxis", kD, false},
+        {"/scan", "features/scan/ScanPage.qml", "fade", kD, true},
+    };
+    return table;
+}
+
+const AppPages::Route *AppPages::find(const QString &path)
+{
+    for (const Route &r : routes()) {
+        if (r.path == path)
+            return &r;
+    }
+    return nullptr;
+}
+
+RouteSpec AppPages::unknown()
+{
+    RouteSpec s = placeholder(QStringLiteral("/404"), QStringLiteral("/404"), {});
+    s.transition = QStringLiteral("slide");
+    s.duration = s.reverseDuration = 300;
+    return s;
+}
+
+RouteSpec AppPages::resolve(const QString &path, const QVariant &args)
+{
+    const Route *r = find(path);
+    if (!r) {
+        RouteSpec s = unknown();
+        s.requested = path;
+        return s;
+    }
+    const QVariant plainArgs = RouteArgs::plain(args);
+    QVariantMap props;
+    if (r->readsArgs)
+        props.insert(QStringLiteral("routeArgs"), plainArgs);
+    RouteSpec s;
+    if (routePageExists(r->file)) {
+        s.path = path;
+        s.requested = path;
+        s.page = r->file;
+        s.props = props;
+    } else {
+        s = placeholder(path, path, props);
+    }
+    s.intended = r->file;
+    s.transition = r->transition;
+    s.duration = s.reverseDuration = r->duration;
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shell routes
+
+const QList<SheetRoutes::Section> &SheetRoutes::sections()
+{
+    static const QList<Section> items{
+        {"/dashboard", "nav.dashboard"}, {"/repairs", "nav.repairs"},     {"/guide", "guide.title"},
+        {"/products", "prod.title"},     {"/sales", "nav.sales"},         {"/debts", "nav.debts"},
+        {"/purchases", "nav.purchases"}, {"/customers", "nav.customers"}, {"/employees", "nav.employees"},
+        {"/expenses", "nav.expenses"},   {"/reports", "nav.reports"},     {"/links", "nav.links"},
+        {"/invoices", "nav.invoices"},   {"/referral", "nav.referral"},   {"/settings", "nav.settings"},
+    };
+    return items;
+}
+
+const SheetRoutes::Section *SheetRoutes::sectionFor(const QString &path)
+{
+    for (const Section &s : sections()) {
+        if (s.path == path)
+            return &s;
+    }
+    return nullptr;
+}
+
+bool SheetRoutes::isSectionRoot(const QString &path)
+{
+    return path == QLatin1String("/more") || sectionFor(path) != nullptr;
+}
+
+namespace {
+const QHash<QString, QString> &sheetPages()
+{
+    // Path -> page file. A page that is not in the module yet shows ComingSoonPage.
+    static const QHash<QString, QString> pages{
+        {"/dashboard", "features/dashboard/DashboardPage.qml"},
+        {"/more", "features/shell/MorePage.qml"},
+        {"/customers", "features/customers/CustomersPage.qml"},
+        {"/trading", "features/trading/TradingPage.qml"},
+        {"/parts", "features/parts/PartsPage.qml"},
+        {"/sales", "features/sales/PosPage.qml"},
+        {"/debts", "features/debts/DebtsPage.qml"},
+        {"/purchases", "features/purchases/PurchasesPage.qml"},
+        {"/purchases/suppliers", "features/purchases/SuppliersPage.qml"},
+        {"/settings/sales", "features/settings/SalesSettingsPage.qml"},
+        {"/expenses", "features/expenses/ExpensesPage.qml"},
+        {"/reports", "features/reports/ReportsPage.qml"},
+        {"/invoices", "features/invoices/InvoicesPage.qml"},
+        {"/settings", "features/settings/SettingsHubPage.qml"},
+        {"/employees", "features/settings/EmployeesPage.qml"},
+        {"/employees/hr/me", "features/hr/MyAttendancePage.qml"},
+        {"/referral", "features/settings/ReferralPage.qml"},
+        {"/links", "features/links/LinksPage.qml"},
+        {"/settings/store", "features/settings/StoreSettingsPage.qml"},
+        {"/settings/print", "features/settings/PrintSettingsPage.qml"},
+        {"/settings/fields", "features/settings/FieldsSettingsPage.qml"},
+        {"/settings/branches", "features/settings/BranchesPage.qml"},
+        {"/settings/lists", "features/settings/ListsSettingsPage.qml"},
+        {"/settings/templates", "features/settings/TemplatesSettingsPage.qml"},
+        {"/settings/presets", "features/settings/PresetsSettingsPage.qml"},
+        {"/settings/catalog", "features/settings/CatalogPage.qml"},
+        {"/settings/permissions", "features/settings/PermissionsPage.qml"},
+        {"/settings/profile", "features/settings/ProfilePage.qml"},
+        {"/notifications", "features/notifications/NotificationsPage.qml"},
+        {"/settings/notifications", "features/notifications/NotificationSettingsPage.qml"},
+        {"/settings/delete-account", "features/settings/DeleteAccountPage.qml"},
+        {"/repairs", "features/repairs/RepairsPage.qml"},
+        {"/repairs/detail", "features/repairs/RepairDetailPage.qml"},
+        {"/customers/detail", "features/customers/CustomerDetailPage.qml"},
+        {"/trading/detail", "features/trading/TradingDetailPage.qml"},
+        {"/products", "features/products/ProductsPage.qml"},
+        {"/parts/log", "features/parts/PartLogPage.qml"},
+        {"/sales/history", "features/sales/SalesHistoryPage.qml"},
+        {"/debts/account", "features/debts/DebtAccountPage.qml"},
+        {"/purchases/new", "features/purchases/PurchaseFormPage.qml"},
+        {"/purchases/supplier", "features/purchases/SupplierAccountPage.qml"},
+        {"/employees/hr", "features/hr/HrPage.qml"},
+        {"/employees/hr/employee", "features/hr/HrEmployeePage.qml"},
+        {"/guide", "features/guide/GuidePage.qml"},
+        {"/invoices/view", "features/invoices/InvoiceViewPage.qml"},
+    };
+    return pages;
+}
+} // namespace
+
+QString SheetRoutes::pageFile(const QString &path) { return sheetPages().value(path); }
+
+QStringList SheetRoutes::paths()
+{
+    QStringList out = sheetPages().keys();
+    out.sort();
+    return out;
+}
+
+QVariantMap SheetRoutes::pageProps(const QString &path, const QVariant &argument)
+{
+    using RouteArgs::number;
+    const QVariant arg = RouteArgs::plain(argument);
+    const QVariantMap map = mapOf(arg);
+    if (path == QLatin1String("/repairs"))
+        return {{QStringLiteral("args"), arg}};
+    if (path == QLatin1String("/repairs/detail"))
+        return {{QStringLiteral("ticketId"), number(arg).value_or(0)}};
+    if (path == QLatin1String("/customers/detail"))
+        return {{QStringLiteral("customerId"), number(arg).value_or(0)}};
+    if (path == QLatin1String("/trading/detail"))
+        return {{QStringLiteral("deviceId"), number(arg).value_or(0)}};
+    if (path == QLatin1String("/products"))
+        return {{QStringLiteral("initialTab"), RouteArgs::text(arg).value_or(QStringLiteral("all"))}};
+    if (path == QLatin1String("/parts/log"))
+        return {{QStringLiteral("part"), map}};
+    if (path == QLatin1String("/sales/history"))
+        return {{QStringLiteral("clientId"), orNull(number(arg))}};
+    if (path == QLatin1String("/debts/account"))
+        return {{QStringLiteral("clientId"), number(arg).value_or(0)}};
+    if (path == QLatin1String("/purchases/new"))
+        return {{QStringLiteral("supplierId"), orNull(number(arg))}};
+    if (path == QLatin1String("/purchases/supplier"))
+        return {{QStringLiteral("supplierId"), number(arg).value_or(0)}};
+    if (path == QLatin1String("/employees/hr"))
+        return {{QStringLiteral("tab"), entryText(map, QStringLiteral("tab")).value_or(QStringLiteral("today"))}};
+    if (path == QLatin1String("/employees/hr/employee")) {
+        const auto month = entryText(map, QStringLiteral("month"));
+        return {{QStringLiteral("employeeId"), number(map.value(QStringLiteral("id"))).value_or(0)},
+                {QStringLiteral("tab"), entryText(map, QStringLiteral("tab")).value_or(QStringLiteral("pay"))},
+                {QStringLiteral("month"), month ? QVariant(*month) : QVariant()}};
+    }
+    if (path == QLatin1String("/guide"))
+        return {{QStringLiteral("faultId"), orNull(number(map.value(QStringLiteral("id"))))}};
+    if (path == QLatin1String("/invoices/view"))
+        return {{QStringLiteral("type"), entryText(map, QStringLiteral("type")).value_or(QStringLiteral("repair"))},
+                {QStringLiteral("recordId"), number(map.value(QStringLiteral("id"))).value_or(0)}};
+    return {};
+}
+
+void SheetRoutes::sheetRoute(RouteSpec &spec, bool isRoot)
+{
+    spec.sectionRoot = isRoot;
+    spec.transition = isRoot ? QStringLiteral("fadeThrough") : QStringLiteral("sharedAxis");
+    spec.duration = 200;
+    spec.reverseDuration = 160;
+}
+
+RouteSpec SheetRoutes::onSheetRoute(const QString &name, const QVariant &argument)
+{
+    const QString path = name.isEmpty() ? QStringLiteral("/dashboard") : name;
+    const QString file = pageFile(path);
+    RouteSpec spec;
+    if (file.isEmpty()) {
+        spec = placeholder(path, path, {});
+    } else {
+        const QVariantMap props = pageProps(path, argument);
+        if (routePageExists(file)) {
+            spec.path = path;
+            spec.requested = path;
+            spec.page = file;
+            spec.props = props;
+        } else {
+            spec = placeholder(path, path, props);
+        }
+        spec.intended = file;
+    }
+    sheetRoute(spec, isSectionRoot(path));
+    return spec;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+// What a navigator needs to show one route: the page file (a path inside the Morvelta
+// module), the page's initial properties and the transition.
+struct RouteSpec
+{
+    QString path;          // the route as the navigator records it ("/404" for unknown root names)
+    QString requested;     // the name that was asked for
+    QString page;          // module file shown, e.g. "features/splash/SplashPage.qml"
+    QString intended;      // the route's own page file ("" when the route has none)
+    QVariantMap props;     // initial properties of the page
+    QString transition;    // "fade", "fadeThrough", "sharedAxis", "slideUp", "slide"
+    int duration = 300;    // forward, ms
+    int reverseDuration = 300;
+    bool sectionRoot = false;
+    bool comingSoon = false; // the placeholder stands in for the page
+
+    QVariantMap toMap() const;
+};
+
+// Route arguments as the pages take them.
+namespace RouteArgs {
+// A JavaScript value from QML becomes plain data (maps, lists, numbers, texts).
+QVariant plain(const QVariant &value);
+bool isMap(const QVariant &value);
+// An integer or a real (truncated); nothing for any other value.
+std::optional<int> number(const QVariant &value);
+// A text value; nothing for any other value.
+std::optional<QString> text(const QVariant &value);
+}
+
+// The placeholder page for routes whose screen is not there: ComingSoonPage(name).
+namespace ComingSoon {
+inline constexpr auto kFile = "features/common/ComingSoonPage.qml";
+}
+
+// The root navigator's table: the full-screen routes outside the shell.
+class AppPages
+{
+public:
+    struct Route
+    {
+        QString path;
+        QString file;       // the page's file in the module
+        QString transition;
+        int duration;
+        bool readsArgs;     // the page reads its route argument ("routeArgs")
+    };
+
+    // In their fixed order.
+    static const QList<Route> &routes();
+    static const Route *find(const QString &path);
+    // The route for a name; names not in the table give the "/404" placeholder.
+    static RouteSpec resolve(const QString &path, const QVariant &args = {});
+    static RouteSpec unknown();
+
+    // Transition length of most routes.
+    static constexpr int kD = 220;
+};
+
+// The shell's nested navigator: section routes, their page table and argument mapping.
+class SheetRoutes
+{
+public:
+    struct Section
+    {
+        QString path;
+        QString label; // translation key of its title
+    };
+    // The shell's navigation items in their fixed order (the fifteen sections).
+    static const QList<Section> &sections();
+    static const Section *sectionFor(const QString &path);
+    // "/more" or the path of a navigation item.
+    static bool isSectionRoot(const QString &path);
+
+    // The page file of a section path ("" when the table has none).
+    static QString pageFile(const QString &path);
+    // Every path of the table.
+    static QStringList paths();
+
+    // The route factory of the shell navigator (`name` empty means "/dashboard").
+    static RouteSpec onSheetRoute(const QString &name, const QVariant &argument = {});
+    // The page's initial properties from the route argument.
+    static QVariantMap pageProps(const QString &path, const QVariant &argument);
+    // Section roots fade through, other pages slide along the x axis; 200 ms in, 160 ms out.
+    static void sheetRoute(RouteSpec &spec, bool isRoot);
+};
+
+// True when the module holds that page file.
+bool routePageExists(const QString &file);
