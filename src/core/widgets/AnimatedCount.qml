@@ -1,0 +1,28 @@
+import QtQuick
+import Morvelta
+
+// A number that counts to its value (900 ms, from 0 when first shown, then from the figure
+// on screen), as money in `currency` or as a whole number. Always left to right.
+KitText {
+    id: count
+    property real value: 0
+    property bool money: false
+    property string currency
+    property real shown: 0
+
+    LayoutMirroring.enabled: false
+    text: money ? Fmt.money(shown, currency) : Fmt.number(Math.round(shown))
+    textFormat: Text.PlainText
+
+    Component.onCompleted: roll.restart()
+    onValueChanged: roll.restart()
+
+    NumberAnimation {
+        id: roll
+        target: count
+        property: "shown"
+        to: count.value
+        duration: 900
+        easing.type: Easing.OutCubic
+    }
+}

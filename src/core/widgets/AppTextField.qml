@@ -1,0 +1,285 @@
+import QtQuick
+import Morvelta
+
+// The labelled input. Digits typed in Arabic-Indic or Persian become Latin in every field
+// but a password, which keeps exactly what was typed. `formatters` are further filters by
+// name (Kit.moneyFormatters for amounts). `validator` (text -> error text or nothing) runs
+// on validate(); `errorText` shows a message from the service.
+Column {
+    id: field
+    property string text
+    property string label
+    property string hint
+    property string icon: ""
+    property var validator: null
+    // "text", "number", "phone", "email", "multiline"
+    property string keyboardType: "text"
+    property bool password: false
+    property string errorText
+    property bool ltr: false
+    property int maxLines: 1
+    property string prefixText
+    property var formatters: []
+    property bool optional: false
+    property bool autofocus: false
+    property alias suffix: suffixHolder.data
+    property var autofillHints: []
+
+    property bool hidden: password
+    readonly property bool focused: input.item ? input.item.activeFocus : false
+    readonly property Item editor: input.item
+    property string validationError
+    readonly property string shownError: errorText.length > 0 ? errorText : validationError
+    readonly property bool multiLine: !password && (maxLines > 1 || keyboardType === "multiline")
+
+    signal submitted(string text)
+    signal edited(string text)
+
+    // Runs the validator; true when the text is valid.
+    function validate() {
+        const message = typeof validator === "function" ? validator(text) : null
+        validationError = message ? message : ""
+        return validationError.length === 0
+    }
+    function focusInput() {
+        if (input.item)
+            input.item.forceActiveFocus()
+    }
+
+    // The filters of this field applied after every edit by the user.
+    function _edited(raw, cursor) {
+        const f = Kit.filterField(password, formatters, raw, cursor)
+        if (f.text !== raw && input.item) {
+            input.item.text = f.text
+            input.item.cursorPosition = f.cursor
+        }
+        if (field.text !== f.text) {
+            field.text = f.text
+            field.edited(f.text)
+        }
+    }
+
+    spacing: 6
+    width: parent ? parent.width : 280
+
+    Row {
+        objectName: "fieldLabelRow"
+        visible: field.label.length > 0
+        leftPadding: 4
+        spacing: 6
+        KitText {
+            text: field.label
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+        }
+        Rectangle {
+            visible: field.optional
+            anchors.verticalCenter: parent.verticalCenter
+            radius: 99
+            color: AppColors.surfaceAlt
+            width: optionalText.implicitWidth + 16
+            height: optionalText.implicitHeight + 2
+            KitText {
+                id: optionalText
+                anchors.centerIn: parent
+                text: AppTranslations.t("common.optional", AppTranslations.revision)
+                font.pixelSize: 11
+                color: AppColors.muted
+            }
+        }
+    }
+
+    Item {
+        id: box
+        width: parent.width
+        height: field.multiLine && input.item
+                ? Math.max(52, Math.min(input.item.contentHeight, field.maxLines * input.item.font.pixelSize * 1.4) + 30)
+                : 52
+
+        // The focus glow: a 4 px ring of brand green at 12 %.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: field.focused ? -4 : 0
+            radius: 14 + (field.focused ? 4 : 0)
+            color: field.focused ? AppColors.alpha(AppColors.brand, 0.12) : "transparent"
+            Behavior on anchors.margins { NumberAnimation { duration: 280 } }
+        }
+
+        Rectangle {
+            id: frame
+            objectName: "fieldFrame"
+            anchors.fill: parent
+            radius: AppTheme.fieldRadius
+            color: AppColors.surface
+            opacity: field.enabled ? 1 : 0.6
+            border.width: field.focused ? AppTheme.fieldBorderFocused : AppTheme.fieldBorder
+            border.color: field.shownError.length > 0 ? AppColors.danger
+                        : field.focused ? AppColors.brand : AppColors.line
+        }
+
+        Row {
+            id: prefix
+            anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+            spacing: 8
+            Item {
+                visible: field.icon.length > 0
+                width: 20
+                height: 20
+                anchors.verticalCenter: parent.verticalCenter
+                IconGlyph {
+                    anchors.fill: parent
+                    icon: field.icon
+                    color: AppColors.hint
+                    opacity: field.focused ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: 160 } }
+                }
+                IconGlyph {
+                    anchors.fill: parent
+                    icon: field.icon
+                    color: AppColors.brand
+                    opacity: field.focused ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 160 } }
+                }
+            }
+            KitText {
+                visible: field.prefixText.length > 0
+                text: field.prefixText
+                color: AppColors.muted
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+
+        Item {
+            id: suffixArea
+            anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            width: field.password ? 32 : suffixHolder.childrenRect.width
+            height: parent.height
+
+            Item {
+                id: suffixHolder
+                visible: !field.password
+                anchors.verticalCenter: parent.verticalCenter
+                width: childrenRect.width
+                height: childrenRect.height
+            }
+            Item {
+                objectName: "passwordEye"
+                visible: field.password
+                width: 32
+                height: 32
+                anchors.centerIn: parent
+                IconGlyph {
+                    anchors.centerIn: parent
+                    icon: field.hidden ? KitGlyphs.eye : KitGlyphs.eyeSlash
+                    size: 20
+                    color: AppColors.muted
+                    mirror: false
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: field.hidden = !field.hidden
+                }
+            }
+        }
+
+        Loader {
+            id: input
+            anchors {
+                left: prefix.visibleChildren.length > 0 ? prefix.right : parent.left
+                leftMargin: prefix.visibleChildren.length > 0 ? 8 : 16
+                right: suffixArea.left
+                rightMargin: 6
+                top: parent.top
+                bottom: parent.bottom
+            }
+            sourceComponent: field.multiLine ? multiEditor : lineEditor
+        }
+
+        KitText {
+            objectName: "fieldHint"
+            anchors.fill: input
+            anchors.topMargin: field.multiLine ? 15 : 0
+            verticalAlignment: field.multiLine ? Text.AlignTop : Text.AlignVCenter
+            visible: field.text.length === 0
+            text: field.hint
+            color: AppColors.hint
+            font.pixelSize: 14
+            elide: Text.ElideRight
+        }
+    }
+
+    Component {
+        id: lineEditor
+        TextInput {
+            objectName: "fieldInput"
+            verticalAlignment: TextInput.AlignVCenter
+            clip: true
+            enabled: field.enabled
+            color: AppColors.ink
+            selectionColor: AppColors.alpha(AppColors.brand, 0.25)
+            selectedTextColor: AppColors.ink
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.Medium
+            echoMode: field.password && field.hidden ? TextInput.Password : TextInput.Normal
+            inputMethodHints: field.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
+                            : field.keyboardType === "phone" ? Qt.ImhDialableCharactersOnly
+                            : field.keyboardType === "email" ? Qt.ImhEmailCharactersOnly
+                            : field.password ? Qt.ImhHiddenText | Qt.ImhSensitiveData : Qt.ImhNone
+            LayoutMirroring.enabled: false
+            horizontalAlignment: !field.ltr && AppTranslations.rtl ? TextInput.AlignRight : TextInput.AlignLeft
+            onTextEdited: field._edited(text, cursorPosition)
+            onAccepted: field.submitted(field.text)
+            Component.onCompleted: {
+                text = field.text
+                if (field.autofocus)
+                    forceActiveFocus()
+            }
+        }
+    }
+
+    Component {
+        id: multiEditor
+        TextEdit {
+            objectName: "fieldInput"
+            topPadding: 15
+            bottomPadding: 15
+            wrapMode: TextEdit.Wrap
+            clip: true
+            enabled: field.enabled
+            color: AppColors.ink
+            selectionColor: AppColors.alpha(AppColors.brand, 0.25)
+            selectedTextColor: AppColors.ink
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.Medium
+            LayoutMirroring.enabled: false
+            horizontalAlignment: !field.ltr && AppTranslations.rtl ? TextEdit.AlignRight : TextEdit.AlignLeft
+            onTextChanged: if (text !== field.text) field._edited(text, cursorPosition)
+            Component.onCompleted: {
+                text = field.text
+                if (field.autofocus)
+                    forceActiveFocus()
+            }
+        }
+    }
+
+    // Text set from outside reaches the editor.
+    onTextChanged: if (input.item && input.item.text !== text) input.item.text = text
+
+    KitText {
+        objectName: "fieldError"
+        visible: field.shownError.length > 0
+        width: parent.width
+        leftPadding: 12
+        text: field.shownError
+        color: AppColors.danger
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import Morvelta
+
+// The shared yes/no question: "Cancel" closes with false, the confirm button with true.
+Item {
+    id: dialog
+    objectName: "confirmDialog"
+    property string title
+    property string text
+    property bool danger: false
+    property string ok
+
+    readonly property string okLabel: ok.length > 0 ? ok
+                                    : AppTranslations.t(danger ? "common.delete" : "common.ok", AppTranslations.revision)
+
+    implicitWidth: 400
+    implicitHeight: column.implicitHeight + 48
+
+    component DialogButton: Rectangle {
+        id: btn
+        property alias label: caption.text
+        property color tone: AppColors.brand
+        property bool strong: false
+        signal activated()
+        implicitWidth: caption.implicitWidth + 24
+        implicitHeight: 40
+        radius: 20
+        color: area.containsMouse ? AppColors.alpha(tone, 0.08) : "transparent"
+        KitText {
+            id: caption
+            anchors.centerIn: parent
+            color: btn.tone
+            font.pixelSize: 14
+            font.weight: btn.strong ? Font.Bold : Font.DemiBold
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: btn.activated()
+        }
+    }
+
+    Column {
+        id: column
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
+        spacing: 16
+
+        KitText {
+            objectName: "confirmTitle"
+            width: parent.width
+            text: dialog.title
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+        }
+        KitText {
+            objectName: "confirmText"
+            width: parent.width
+            visible: dialog.text.length > 0
+            text: dialog.text
+            color: AppColors.muted
+            wrapMode: Text.Wrap
+            lineHeight: 1.4
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            DialogButton {
+                objectName: "confirmCancel"
+                label: AppTranslations.t("common.cancel", AppTranslations.revision)
+                onActivated: SheetHost.close(dialog, false)
+            }
+            DialogButton {
+                objectName: "confirmOk"
+                label: dialog.okLabel
+                strong: true
+                tone: dialog.danger ? AppColors.danger : AppColors.brand
+                onActivated: SheetHost.close(dialog, true)
+            }
+        }
+    }
+}

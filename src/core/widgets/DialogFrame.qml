@@ -1,0 +1,63 @@
+import QtQuick
+import Morvelta
+
+// A modal dialog: a dimmed barrier (a tap dismisses) and the dialog in the middle on a
+// surface with corner radius 22.
+Item {
+    id: frame
+    objectName: "dialogFrame"
+    property int requestId
+    property Item content
+    property alias holder: holder
+    property real reveal: 0
+
+    anchors.fill: parent
+    focus: true
+    Keys.onEscapePressed: SheetHost.dismiss(frame.requestId)
+
+    Component.onCompleted: enter.start()
+    onContentChanged: if (content) content.width = Qt.binding(() => holder.width)
+
+    function leave() {
+        enter.stop()
+        exit.start()
+    }
+
+    NumberAnimation { id: enter; target: frame; property: "reveal"; to: 1; duration: 200; easing.type: Easing.OutCubic }
+    SequentialAnimation {
+        id: exit
+        NumberAnimation { target: frame; property: "reveal"; to: 0; duration: 150 }
+        ScriptAction { script: frame.destroy() }
+    }
+
+    Rectangle {
+        objectName: "dialogBarrier"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.45)
+        opacity: frame.reveal
+        MouseArea {
+            anchors.fill: parent
+            onClicked: SheetHost.dismiss(frame.requestId)
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "dialogPanel"
+        width: Math.min(frame.width - 48, Math.max(280, frame.content ? frame.content.implicitWidth : 0))
+        height: Math.min(frame.height - 48, frame.content ? frame.content.implicitHeight : 0)
+        anchors.centerIn: parent
+        radius: AppTheme.dialogRadius
+        color: AppColors.surface
+        opacity: frame.reveal
+        scale: 0.94 + 0.06 * frame.reveal
+
+        KitShadow { preset: "dialog" }
+        MouseArea { anchors.fill: parent }
+
+        Item {
+            id: holder
+            anchors.fill: parent
+        }
+    }
+}

@@ -1,0 +1,149 @@
+import QtQuick
+import Morvelta
+
+// The page frame: a title row (back button, title and subtitle, actions) over the body.
+// Inside the shell on a wide window it fills the section panel; inside it on a narrow
+// window it sits on a transparent page with room for the floating bottom bar; outside the
+// shell it stands on the page background, centred and at most 980 px wide.
+Item {
+    id: page
+    property string title
+    property string subtitle
+    default property alias body: bodyHolder.data
+    property alias actions: actionsRow.data
+    property alias bottom: bottomHolder.data
+    // true / false, or undefined: shown when the page's navigator can go back.
+    property var showBack: undefined
+    // Pull to refresh (with scrollable only); may return a thenable that settles when done.
+    property var refresh: null
+    property bool scrollable: false
+    // Width limit of the body; 0 = none.
+    property real maxWidth: 0
+
+    property bool inShell: false
+    readonly property bool wide: inShell && Breakpoints.isWide(Window.width)
+    readonly property bool backShown: showBack === undefined
+                                      ? (inShell ? AppNav.shellDepth > 1 : AppNav.rootDepth > 1)
+                                      : showBack === true
+    readonly property real side: wide ? 28 : 16
+    readonly property real bodyBottom: inShell && !wide ? 110 : 28
+    // The width the body gets.
+    readonly property real bodyWidth: {
+        const free = frame.width - 2 * side
+        return maxWidth > 0 ? Math.min(maxWidth, free) : free
+    }
+
+    Component.onCompleted: inShell = Kit.insideShell(page)
+
+    function goBack() {
+        if (inShell)
+            AppNav.back()
+        else
+            AppNav.close(page)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !page.inShell
+        color: AppColors.canvas
+    }
+
+    Item {
+        id: frame
+        width: page.inShell ? parent.width : Math.min(parent.width, 980)
+        height: parent.height
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        Item {
+            id: titleRow
+            objectName: "pageTitleRow"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: titleContent.height + (page.wide ? 26 : 8) + 14
+
+            Row {
+                id: titleContent
+                anchors {
+                    left: parent.left; right: parent.right; top: parent.top
+                    leftMargin: page.wide ? 28 : 18; rightMargin: page.wide ? 28 : 18
+                    topMargin: page.wide ? 26 : 8
+                }
+                spacing: 12
+                height: Math.max(42, titles.implicitHeight, actionsRow.height)
+
+                CircleBtn {
+                    objectName: "pageBack"
+                    visible: page.backShown
+                    size: 42
+                    icon: KitGlyphs.back
+                    anchors.verticalCenter: parent.verticalCenter
+                    action: function () { page.goBack() }
+                }
+                Column {
+                    id: titles
+                    width: titleContent.width - (page.backShown ? 42 + 12 : 0)
+                           - (actionsRow.width > 0 ? actionsRow.width + 12 : 0)
+                    anchors.verticalCenter: parent.verticalCenter
+                    KitText {
+                        objectName: "pageTitle"
+                        width: parent.width
+                        text: page.title
+                        font.pixelSize: page.wide ? 24 : 22
+                        font.weight: Font.Bold
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    KitText {
+                        width: parent.width
+                        visible: page.subtitle.length > 0
+                        text: page.subtitle
+                        color: AppColors.muted
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                    }
+                }
+                Row {
+                    id: actionsRow
+                    spacing: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+
+        Item {
+            id: bodyArea
+            anchors { left: parent.left; right: parent.right; top: titleRow.bottom; bottom: bottomHolder.top }
+
+            Flickable {
+                id: flick
+                objectName: "pageFlick"
+                anchors.fill: parent
+                interactive: page.scrollable
+                clip: page.scrollable
+                contentWidth: width
+                contentHeight: page.scrollable ? bodyHolder.height + page.bodyBottom : height
+                boundsBehavior: page.refresh && page.scrollable ? Flickable.DragOverBounds : Flickable.StopAtBounds
+                // Always scrollable: a short page can still be pulled.
+                boundsMovement: Flickable.FollowBoundsBehavior
+
+                Item {
+                    id: bodyHolder
+                    objectName: "pageBody"
+                    x: page.LayoutMirroring.enabled ? flick.width - page.side - width : page.side
+                    width: page.bodyWidth
+                    height: page.scrollable ? childrenRect.height : flick.height - page.bodyBottom
+                }
+            }
+            PullRefresh {
+                flick: flick
+                action: page.scrollable && typeof page.refresh === "function" ? page.refresh : null
+            }
+        }
+
+        Item {
+            id: bottomHolder
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            anchors.bottomMargin: page.inShell && !page.wide && childrenRect.height > 0 ? 86 : 0
+            height: childrenRect.height
+        }
+    }
+}

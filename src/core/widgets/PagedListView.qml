@@ -1,0 +1,172 @@
+import QtQuick
+import Morvelta
+
+// A scrolling list (or grid) of a paged list model (PagedController): placeholder rows on
+// the first load, the failed-load view when the first load fails, otherwise the rows (or
+// the `empty` part), a spinner while more pages exist, the next page asked for within
+// 400 px of the end, and pull to refresh. A failed or running reload keeps the rows.
+// `delegate` gets the model's roles (PagedController: `record`, `index`); grid tiles size
+// themselves to `tileWidth` x `tileHeight` of the view.
+Item {
+    id: list
+    property QtObject controller
+    property Component delegate
+    property Component empty
+    property Component header
+    property real skeletonHeight: 72
+    property bool grid: false
+    property real maxTileWidth: 240
+    property real aspectRatio: 1
+    // Grid tiles: as many columns as fit tiles of at most maxTileWidth, 12 px apart.
+    readonly property int columns: Math.max(1, Math.ceil((width + 12) / (maxTileWidth + 12)))
+    readonly property real tileWidth: (width - 12 * (columns - 1)) / columns
+    readonly property real tileHeight: tileWidth / aspectRatio
+    readonly property string mode: state_.mode
+    readonly property Flickable view: rows.item
+
+    PagedListState {
+        id: state_
+        model: list.controller
+    }
+
+    Component {
+        id: enterComponent
+        Enter {}
+    }
+
+    // The first screenful enters with a stagger (rows 0 to 11).
+    function _enterFirstRows() {
+        const v = rows.item
+        if (!v || !v.itemAtIndex)
+            return
+        for (let i = 0; i < Math.min(12, v.count); ++i) {
+            const row = v.itemAtIndex(i)
+            if (row)
+                enterComponent.createObject(row, { index: i })
+        }
+    }
+
+    // First load: the header and six placeholder rows.
+    Flickable {
+        objectName: "pagedSkeleton"
+        anchors.fill: parent
+        visible: state_.mode === "loading"
+        interactive: false
+        contentHeight: skeletonColumn.height
+        Column {
+            id: skeletonColumn
+            width: parent.width
+            spacing: 0
+            Loader { width: parent.width; sourceComponent: list.header; active: list.header !== null }
+            SkeletonList {
+                width: parent.width
+                count: 6
+                rowHeight: list.skeletonHeight
+            }
+        }
+    }
+
+    ErrorView {
+        objectName: "pagedError"
+        anchors.fill: parent
+        visible: state_.mode === "error"
+        error: state_.error
+        retry: function () { state_.reload() }
+    }
+
+    // Loaded, without rows: the header and the `empty` part filling the rest; still pullable.
+    Flickable {
+        id: emptyFlick
+        objectName: "pagedEmpty"
+        anchors.fill: parent
+        visible: state_.mode === "content" && !state_.hasRows
+        contentHeight: height
+        boundsBehavior: Flickable.DragOverBounds
+        Column {
+            width: emptyFlick.width
+            Loader { id: emptyHeader; width: parent.width; sourceComponent: list.header; active: list.header !== null }
+            Loader {
+                width: parent.width
+                height: emptyFlick.height - emptyHeader.height
+                sourceComponent: list.empty
+                active: emptyFlick.visible
+            }
+        }
+    }
+    PullRefresh {
+        flick: emptyFlick
+        visible: emptyFlick.visible
+        action: function () { state_.reload() }
+    }
+
+    Loader {
+        id: rows
+        anchors.fill: parent
+        visible: state_.mode === "content" && state_.hasRows
+        sourceComponent: list.grid ? gridRows : listRows
+    }
+    PullRefresh {
+        flick: rows.item
+        visible: rows.visible
+        action: function () { state_.reload() }
+    }
+
+    Component {
+        id: footer
+        Item {
+            width: ListView.view ? ListView.view.width : GridView.view.width
+            height: (state_.moreSpinner ? 26 + 36 : 0) + 12
+            BusySpinner {
+                objectName: "pagedMoreSpinner"
+                visible: state_.moreSpinner
+                width: 26
+                height: 26
+                stroke: 2.6
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 18
+            }
+        }
+    }
+
+    Component {
+        id: listRows
+        ListView {
+            objectName: "pagedRows"
+            model: list.controller
+            delegate: list.delegate
+            spacing: 10
+            header: list.header
+            footer: footer
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            onContentYChanged: state_.scrolled(contentY - originY, contentHeight - height)
+            property int lastCount: 0
+            onCountChanged: {
+                if (count > 0 && lastCount === 0)
+                    Qt.callLater(list._enterFirstRows)
+                lastCount = count
+            }
+            Component.onCompleted: {
+                lastCount = count
+                if (count > 0)
+                    Qt.callLater(list._enterFirstRows)
+            }
+        }
+    }
+
+    Component {
+        id: gridRows
+        GridView {
+            objectName: "pagedRows"
+            model: list.controller
+            delegate: list.delegate
+            cellWidth: list.tileWidth + 12
+            cellHeight: list.tileHeight + 12
+            header: list.header
+            footer: footer
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            onContentYChanged: state_.scrolled(contentY - originY, contentHeight - height)
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import Morvelta
+
+// A scrolling row of pill-shaped filter tabs. `labelOf`, `countOf`, `colorOf` and `iconOf`
+// are functions of a value; a count of 0 still shows its badge, none (null/undefined)
+// shows none. A tap calls `picked`, also on the selected tab.
+Flickable {
+    id: tabs
+    property var values: []
+    property var selected
+    property var labelOf: function (v) { return String(v) }
+    property var countOf: null
+    property var colorOf: null
+    property var iconOf: null
+
+    signal picked(var value)
+
+    height: 40
+    implicitHeight: 40
+    contentWidth: row.width
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    // In right-to-left languages the row starts at the right end.
+    onContentWidthChanged: if (LayoutMirroring.enabled) contentX = Math.max(0, contentWidth - width)
+
+    Row {
+        id: row
+        spacing: 8
+        height: tabs.height
+
+        Repeater {
+            model: tabs.values
+            delegate: Rectangle {
+                id: pill
+                required property var modelData
+                required property int index
+                readonly property bool isSelected: modelData === tabs.selected
+                readonly property color accent: {
+                    const c = typeof tabs.colorOf === "function" ? tabs.colorOf(modelData) : null
+                    return c ? c : AppColors.brand
+                }
+                readonly property var count: typeof tabs.countOf === "function" ? tabs.countOf(modelData) : null
+                readonly property string glyph: {
+                    const i = typeof tabs.iconOf === "function" ? tabs.iconOf(modelData) : null
+                    return i ? i : ""
+                }
+                objectName: "pill_" + index
+
+                width: content.implicitWidth + 28
+                height: tabs.height
+                radius: 99
+                color: isSelected ? accent : AppColors.surface
+                border.width: 1
+                border.color: isSelected ? accent : AppColors.line
+                Behavior on color { ColorAnimation { duration: 280; easing.type: Easing.Bezier; easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1, 1] } }
+                Behavior on border.color { ColorAnimation { duration: 280; easing.type: Easing.Bezier; easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1, 1] } }
+
+                SoftShadow {
+                    z: -1
+                    anchors.fill: parent
+                    anchors.margins: -margin
+                    margin: 24
+                    radius: parent.radius
+                    opacity: pill.isSelected ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 280 } }
+                    shadows: [{ color: AppColors.alpha(pill.accent, 0.28), blur: 14, dx: 0, dy: 5 }]
+                }
+
+                Row {
+                    id: content
+                    anchors.centerIn: parent
+                    spacing: 6
+                    IconGlyph {
+                        visible: pill.glyph.length > 0
+                        icon: pill.glyph
+                        size: 15
+                        color: pill.isSelected ? "#FFFFFF" : pill.accent
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    KitText {
+                        text: tabs.labelOf(pill.modelData)
+                        font.pixelSize: 13
+                        font.weight: Font.Bold
+                        color: pill.isSelected ? "#FFFFFF" : AppColors.ink
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Rectangle {
+                        objectName: "pillBadge"
+                        visible: pill.count !== null && pill.count !== undefined
+                        anchors.verticalCenter: parent.verticalCenter
+                        radius: height / 2
+                        width: badge.implicitWidth + 14
+                        height: badge.implicitHeight + 2
+                        color: pill.isSelected ? Qt.rgba(1, 1, 1, 0.22) : AppColors.alpha(pill.accent, 0.10)
+                        KitText {
+                            id: badge
+                            anchors.centerIn: parent
+                            text: Fmt.number(pill.count === null || pill.count === undefined ? 0 : pill.count)
+                            font.pixelSize: 11.5
+                            font.weight: Font.ExtraBold
+                            color: pill.isSelected ? "#FFFFFF" : pill.accent
+                        }
+                    }
+                }
+
+                Pressable {
+                    target: null
+                    haptic: true
+                    tap: function () { tabs.picked(pill.modelData) }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import Morvelta
+
+// A modal bottom sheet: a dimmed barrier (a tap dismisses), a surface with rounded top
+// corners and a drag handle (dragging it down dismisses), the content below the handle.
+Item {
+    id: frame
+    objectName: "sheetFrame"
+    property int requestId
+    property Item content
+    property alias holder: holder
+    property real reveal: 0
+    property real dragOffset: 0
+
+    anchors.fill: parent
+    focus: true
+    Keys.onEscapePressed: SheetHost.dismiss(frame.requestId)
+
+    Component.onCompleted: enter.start()
+    onContentChanged: if (content) content.width = Qt.binding(() => holder.width)
+
+    function leave() {
+        enter.stop()
+        exit.start()
+    }
+
+    NumberAnimation { id: enter; target: frame; property: "reveal"; to: 1; duration: 260; easing.type: Easing.OutCubic }
+    SequentialAnimation {
+        id: exit
+        NumberAnimation { target: frame; property: "reveal"; to: 0; duration: 200; easing.type: Easing.InCubic }
+        ScriptAction { script: frame.destroy() }
+    }
+    NumberAnimation { id: settle; target: frame; property: "dragOffset"; to: 0; duration: 180; easing.type: Easing.OutCubic }
+
+    Rectangle {
+        id: barrier
+        objectName: "sheetBarrier"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.45)
+        opacity: frame.reveal
+        MouseArea {
+            anchors.fill: parent
+            onClicked: SheetHost.dismiss(frame.requestId)
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "sheetPanel"
+        width: Math.min(frame.width, 640)
+        height: Math.min(22 + (frame.content ? frame.content.implicitHeight : 0), frame.height - 24)
+        x: (frame.width - width) / 2
+        y: frame.height - height * frame.reveal + frame.dragOffset
+        radius: AppTheme.sheetRadius
+        color: AppColors.surface
+
+        // Square bottom corners: the sheet stands on the window's bottom edge.
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: parent.radius
+            color: parent.color
+        }
+        // Taps on the sheet stay on the sheet.
+        MouseArea { anchors.fill: parent }
+
+        Rectangle {
+            objectName: "sheetHandle"
+            width: 36
+            height: 4
+            radius: 2
+            color: AppColors.hint
+            opacity: 0.6
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 9
+        }
+
+        Item {
+            id: holder
+            anchors { fill: parent; topMargin: 22 }
+            clip: true
+        }
+
+        DragHandler {
+            id: drag
+            target: null
+            xAxis.enabled: false
+            onTranslationChanged: frame.dragOffset = Math.max(0, translation.y)
+            onActiveChanged: {
+                if (active)
+                    return
+                if (frame.dragOffset > panel.height * 0.25)
+                    SheetHost.dismiss(frame.requestId)
+                else
+                    settle.start()
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import Morvelta
+
+// The layer where every bottom sheet and dialog opens, above the shell and its pages. The
+// root screen places it over its navigator (under the toast overlay), filling the window.
+// SheetHost asks it to show a request; the sheet completes the request when it closes.
+Item {
+    id: layer
+    objectName: "sheetLayer"
+    anchors.fill: parent
+    z: 900
+
+    property var frames: ({})
+    readonly property bool showing: SheetHost.openCount > 0
+
+    Component.onCompleted: SheetHost.attachLayer(layer)
+
+    Component { id: sheetFrame; SheetFrame {} }
+    Component { id: dialogFrame; DialogFrame {} }
+
+    Connections {
+        target: SheetHost
+        function onRequested(id, kind, source, args) { layer.open(id, kind, source, args) }
+        function onClosing(id) {
+            const frame = layer.frames[id]
+            if (!frame)
+                return
+            delete layer.frames[id]
+            frame.leave()
+        }
+    }
+
+    function open(id, kind, source, args) {
+        const component = Qt.createComponent(source)
+        if (component.status !== Component.Ready) {
+            console.warn("[SHEET] cannot build", source, component.errorString())
+            SheetHost.dismiss(id)
+            return
+        }
+        const frame = (kind === "dialog" ? dialogFrame : sheetFrame).createObject(layer, { requestId: id })
+        const content = component.createObject(frame.holder, args)
+        if (!content) {
+            console.warn("[SHEET] cannot build", source, component.errorString())
+            frame.destroy()
+            SheetHost.dismiss(id)
+            return
+        }
+        frame.content = content
+        frames[id] = frame
+        SheetHost.track(content, id)
+        frame.forceActiveFocus()
+    }
+}

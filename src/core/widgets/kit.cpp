@@ -1,0 +1,58 @@
+#include "core/widgets/kit.h"
+
+#include "app/theme/app_colors.h"
+
+#include "core/widgets/chart_geometry.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/sheet_scope.h"
+
+Kit &Kit::I()
+{
+    static auto *instance = new Kit();
+    return *instance;
+}
+
+Kit *Kit::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+QStringList Kit::moneyFormatters() const { return ::moneyFormatters(); }
+
+QStringList Kit::payMethods() const
+{
+    return {QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("transfer")};
+}
+
+double Kit::parseMoney(const QString &text) const { return ::parseMoney(text); }
+
+QString Kit::moneyInput(double value) const { return ::moneyInput(value); }
+
+QVariantMap Kit::filterField(bool password, const QStringList &formatters, const QString &text, int cursor) const
+{
+    const FilteredText f = applyInputFilters(fieldFilters(password, formatters), text, cursor);
+    return {{QStringLiteral("text"), f.text}, {QStringLiteral("cursor"), f.cursor}};
+}
+
+bool Kit::insideShell(QQuickItem *item) const { return SheetScope::of(item); }
+
+int Kit::enterDelay(int index) const { return qBound(0, index, 6) * 20; }
+
+QColor Kit::blend(const QColor &a, const QColor &b, qreal t) const { return Charts::blend(a, b, t); }
+
+QVariantList Kit::barFractions(const QVariantList &rows) const
+{
+    QList<double> values;
+    for (const QVariant &r : rows)
+        values.append(r.toMap().value(QStringLiteral("value")).toDouble());
+    const double max = Charts::barMax(values);
+    QVariantList out;
+    for (double v : values)
+        out.append(Charts::barFraction(v, max));
+    return out;
+}
+
+QColor Kit::barColor(const QColor &base, int i, int n) const { return Charts::barColor(base, AppColors::lime, i, n); }
+
+int Kit::barDuration(int i) const { return Charts::barDurationMs(i); }

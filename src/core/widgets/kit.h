@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+// QML face of the kit's small rules: amount fields, input filters, the shell marker and the
+// payment methods.
+class Kit : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QStringList moneyFormatters READ moneyFormatters CONSTANT)
+    Q_PROPERTY(QStringList payMethods READ payMethods CONSTANT)
+public:
+    static Kit &I();
+    static Kit *create(QQmlEngine *, QJSEngine *);
+
+    QStringList moneyFormatters() const;
+    // The payment methods in their fixed order: "cash", "card", "transfer".
+    QStringList payMethods() const;
+
+    Q_INVOKABLE double parseMoney(const QString &text) const;
+    Q_INVOKABLE QString moneyInput(double value) const;
+    // The filters of a text field (see fieldFilters) applied to its text: {"text", "cursor"}.
+    Q_INVOKABLE QVariantMap filterField(bool password, const QStringList &formatters, const QString &text,
+                                        int cursor) const;
+    // Whether `item` lies below a SheetScope (the shell's section panel).
+    Q_INVOKABLE bool insideShell(QQuickItem *item) const;
+    // The entrance delay of row `index`: 20 ms per row, rows past 6 share 120 ms.
+    Q_INVOKABLE int enterDelay(int index) const;
+    // Whether a list row enters with the animation (the first 12 rows).
+    Q_INVOKABLE bool rowEnters(int index) const { return index >= 0 && index < 12; }
+    // Blend of two colours: t = 0 gives a, 1 gives b.
+    Q_INVOKABLE QColor blend(const QColor &a, const QColor &b, qreal t) const;
+    // Bar lists: each row's share of the largest value ({"value"} maps), the colour of bar
+    // i of n (from `base` towards the lime accent) and its growth time.
+    Q_INVOKABLE QVariantList barFractions(const QVariantList &rows) const;
+    Q_INVOKABLE QColor barColor(const QColor &base, int i, int n) const;
+    Q_INVOKABLE int barDuration(int i) const;
+
+private:
+    explicit Kit(QObject *parent = nullptr) : QObject(parent) {}
+};

@@ -1,0 +1,235 @@
+#include "core/widgets/sheet_host.h"
+
+#include "core/utils/detached.h"
+
+#include <QDebug>
+#include <QDirIterator>
+#include <QQuickItem>
+
+namespace {
+QVariant _plain(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return _plain(value.value<QJSValue>().toVariant());
+    if (value.metaType() == QMetaType::fromType<std::nullptr_t>())
+        return {};
+    return value;
+}
+
+QObject *_up(QObject *o)
+{
+    if (auto *item = qobject_cast<QQuickItem *>(o)) {
+        if (item->parentItem())
+            return item->parentItem();
+    }
+    return o->parent();
+}
+
+QVariantMap _confirmArgs(const QString &title, bool danger, const QString &ok, const QString &text)
+{
+    return {{QStringLiteral("title"), title},
+            {QStringLiteral("danger"), danger},
+            {QStringLiteral("ok"), ok},
+            {QStringLiteral("text"), text}};
+}
+} // namespace
+
+void ScriptedSheetPresenter::present(const SheetRequest &request)
+{
+    requests.append(request);
+    const QVariant answer = m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
+    SheetHost::I().complete(request.id, answer);
+}
+
+bool confirmed(const QVariant &result)
+{
+    return result.typeId() == QMetaType::Bool && result.toBool();
+}
+
+SheetHost::SheetHost(QObject *parent) : QObject(parent) {}
+
+SheetHost &SheetHost::I()
+{
+    static auto *instance = new SheetHost();
+    return *instance;
+}
+
+SheetHost *SheetHost::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+QUrl SheetHost::resolve(const QString &nameOrUrl)
+{
+    if (nameOrUrl.contains(u':') || nameOrUrl.contains(u'/') || nameOrUrl.endsWith(QLatin1String(".qml")))
+        return QUrl(nameOrUrl);
+    static QHash<QString, QUrl> known;
+    if (known.isEmpty()) {
+        QDirIterator it(QStringLiteral(":/qt/qml/Morvelta"), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            known.insert(it.fileInfo().completeBaseName(), QUrl(QStringLiteral("qrc") + path));
+        }
+    }
+    return known.value(nameOrUrl);
+}
+
+QCoro::Task<QVariant> SheetHost::show(QString kind, QString source, QVariantMap args)
+{
+    auto pending = std::make_shared<Pending>();
+    const int id = ++m_lastId;
+    m_pending.insert(id, pending);
+    emit openCountChanged();
+
+    SheetRequest request{id, kind, source, resolve(source), args};
+    if (m_presenter)
+        m_presenter->present(request);
+    else
+        presentToLayer(request);
+
+    const QVariant result = co_await Wait{pending};
+    co_return result;
+}
+
+QCoro::Task<QVariant> SheetHost::showSheet(QString source, QVariantMap args)
+{
+    const QString kind = QStringLiteral("sheet");
+    return show(kind, std::move(source), std::move(args));
+}
+
+QCoro::Task<QVariant> SheetHost::showSheet(QUrl source, QVariantMap args)
+{
+    return showSheet(source.toString(), std::move(args));
+}
+
+QCoro::Task<QVariant> SheetHost::showDialog(QString source, QVariantMap args)
+{
+    const QString kind = QStringLiteral("dialog");
+    return show(kind, std::move(source), std::move(args));
+}
+
+QCoro::Task<bool> SheetHost::confirm(QString title, bool danger, QString ok, QString text)
+{
+    const QVariantMap args = _confirmArgs(title, danger, ok, text);
+    const QString name = QStringLiteral("ConfirmDialog");
+    const QVariant result = co_await showDialog(name, args);
+    co_return confirmed(result);
+}
+
+void SheetHost::presentToLayer(const SheetRequest &request)
+{
+    if (m_layer.isNull() || request.source.isEmpty()) {
+        qWarning().noquote() << "[SHEET] cannot show" << request.name
+                             << (m_layer.isNull() ? "(no sheet layer)" : "(unknown sheet)");
+        complete(request.id, {});
+        return;
+    }
+    emit requested(request.id, request.kind, request.source, request.args);
+}
+
+void SheetHost::complete(int id, QVariant result)
+{
+    const auto pending = m_pending.take(id);
+    if (!pending)
+        return;
+    pending->done = true;
+    pending->result = _plain(result);
+    if (pending->waiter) {
+        // Resume the awaiting code on the next turn, not inside the sheet's close handler.
+        QMetaObject::invokeMethod(this, [h = pending->waiter] { h.resume(); }, Qt::QueuedConnection);
+    }
+    emit closing(id);
+    emit openCountChanged();
+}
+
+void SheetHost::setPresenter(std::shared_ptr<SheetPresenter> presenter)
+{
+    m_presenter = std::move(presenter);
+    m_scripted.reset();
+}
+
+std::shared_ptr<ScriptedSheetPresenter> SheetHost::setScriptedAnswers(QVariantList answers)
+{
+    auto scripted = std::make_shared<ScriptedSheetPresenter>(std::move(answers));
+    m_presenter = scripted;
+    m_scripted = scripted;
+    return scripted;
+}
+
+QList<SheetRequest> SheetHost::scriptedRequests() const { return m_scripted ? m_scripted->requests : QList<SheetRequest>{}; }
+
+void SheetHost::attachLayer(QObject *layer) { m_layer = layer; }
+
+void SheetHost::track(QObject *content, int id)
+{
+    if (auto pending = m_pending.value(id))
+        pending->content = content;
+}
+
+int SheetHost::requestOf(QObject *item) const
+{
+    for (QObject *o = item; o; o = _up(o)) {
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            if (it.value()->content == o)
+                return it.key();
+        }
+    }
+    return 0;
+}
+
+void SheetHost::close(QObject *item, const QVariant &result)
+{
+    const int id = requestOf(item);
+    if (id == 0) {
+        qWarning() << "[SHEET] close: the item is not inside an open sheet";
+        return;
+    }
+    complete(id, result);
+}
+
+void SheetHost::dismiss(int id) { complete(id, {}); }
+
+void SheetHost::openFromQml(QString kind, QString source, QVariantMap args, QJSValue done)
+{
+    QPointer<QObject> layer = m_layer;
+    runDetached(
+        [](SheetHost *host, QString kind, QString source, QVariantMap args, QJSValue done,
+           QPointer<QObject> layer) -> QCoro::Task<void> {
+            const QVariant result = co_await host->show(kind, source, args);
+            if (!done.isCallable())
+                co_return;
+            QJSEngine *engine = layer ? qjsEngine(layer.data()) : nullptr;
+            if (engine && result.isValid())
+                done.call({engine->toScriptValue(result)});
+            else
+                done.call();
+        }(this, std::move(kind), std::move(source), std::move(args), std::move(done), layer),
+        QStringLiteral("sheet"));
+}
+
+void SheetHost::openSheet(const QString &source, const QVariantMap &args, const QJSValue &done)
+{
+    openFromQml(QStringLiteral("sheet"), source, args, done);
+}
+
+void SheetHost::openDialog(const QString &source, const QVariantMap &args, const QJSValue &done)
+{
+    openFromQml(QStringLiteral("dialog"), source, args, done);
+}
+
+void SheetHost::openConfirm(const QString &title, bool danger, const QString &ok, const QString &text,
+                            const QJSValue &done)
+{
+    const QVariantMap args = _confirmArgs(title, danger, ok, text);
+    runDetached(
+        [](SheetHost *host, QVariantMap args, QJSValue done) -> QCoro::Task<void> {
+            const QString kind = QStringLiteral("dialog");
+            const QString name = QStringLiteral("ConfirmDialog");
+            const QVariant result = co_await host->show(kind, name, args);
+            if (done.isCallable())
+                done.call({QJSValue(confirmed(result))});
+        }(this, args, done),
+        QStringLiteral("sheet"));
+}

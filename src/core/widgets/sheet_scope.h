@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QQuickItem>
+
+// Marks a subtree as living inside the shell's section panel. It carries no data: pages ask
+// `Kit.insideShell(item)` once, when they are built.
+class SheetScope : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit SheetScope(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+
+    // Whether `item` lies below a SheetScope.
+    static bool of(const QQuickItem *item);
+};
