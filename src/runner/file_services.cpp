@@ -19,21 +19,14 @@
 #include "runner/service_support.h"
 #include "runner/services.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 using namespace ServiceSupport;
 
 namespace {
 const QString _panels = QString::fromLatin1(Channels::FilePanels);
 const QString _share = QString::fromLatin1(Channels::Share);
-
-QString _inDocuments(const QString &name)
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QFileInfo(name).fileName());
-}
 
 QCoro::Task<QVariant> _filePanels(QString method, QVariant args)
 {
@@ -43,7 +36,7 @@ QCoro::Task<QVariant> _filePanels(QString method, QVariant args)
         co_return co_await askOpenPath(title, filter);
     }
     if (method == QLatin1String("saveFile")) {
-        const QString suggested = _inDocuments(text(args, "name"));
+        const QString suggested = inDocuments(text(args, "name"));
         const QString filter;
         co_return co_await askSavePath(title, suggested, filter);
     }
@@ -56,7 +49,7 @@ QCoro::Task<QVariant> _shareSheet(QString method, QVariant args)
     const QString filter;
     if (method == QLatin1String("shareFile")) {
         const QString src = existingFile(_share, method, args);
-        const QString suggested = _inDocuments(QFileInfo(src).fileName());
+        const QString suggested = inDocuments(QFileInfo(src).fileName());
         const QString dest = co_await askSavePath(title, suggested, filter);
         if (dest.isEmpty())
             co_return false;
@@ -67,7 +60,7 @@ QCoro::Task<QVariant> _shareSheet(QString method, QVariant args)
         QString name = text(args, "name");
         if (QFileInfo(name).fileName().isEmpty())
             name = QStringLiteral("morvelta.txt");
-        const QString suggested = _inDocuments(name);
+        const QString suggested = inDocuments(name);
         const QString dest = co_await askSavePath(title, suggested, filter);
         if (dest.isEmpty())
             co_return false;

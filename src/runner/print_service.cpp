@@ -17,14 +17,12 @@
 #include "core/platform/channels.h"
 #include "runner/service_support.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 #include <QCoro/QCoroSignal>
 
@@ -180,8 +178,7 @@ QCoro::Task<QVariant> PrintService::sharePdf(QVariantMap args)
     QString name = QFileInfo(_docName(args)).fileName(); // never a path
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         name += QStringLiteral(".pdf");
-    const QString suggested =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    const QString suggested = inDocuments(name);
     const QString filter = QStringLiteral("PDF (*.pdf)");
     const QString dest = co_await askSavePath(name, suggested, filter);
     if (dest.isEmpty())

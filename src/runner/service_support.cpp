@@ -1,6 +1,8 @@
 #include "runner/service_support.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,11 +91,18 @@ void openOnMainWindow(QDialog *dialog)
         if (QWindow *handle = dialog->windowHandle())
             handle->setTransientParent(w);
     }
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->open();
+    dialog->open(); // modal to its window, without blocking the caller
 }
 
 void setFileAnswer(FileAnswer answer) { _fileAnswer() = std::move(answer); }
+
+QString inDocuments(const QString &name)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty() || !QDir(dir).exists())
+        dir = QDir::homePath();
+    return QDir(dir).filePath(QFileInfo(name).fileName());
+}
 
 QCoro::Task<QString> askSavePath(QString title, QString suggested, QString filter)
 {

@@ -41,6 +41,9 @@ void openOnMainWindow(QDialog *dialog);
 // (save, title, suggested path) and returns the chosen path ("" = cancel).
 using FileAnswer = std::function<QString(bool save, const QString &title, const QString &suggested)>;
 void setFileAnswer(FileAnswer answer);
+// A suggested save path: the file name of `name` (any folders dropped) in the user's
+// documents folder, or home folder when there is none.
+QString inDocuments(const QString &name);
 QCoro::Task<QString> askSavePath(QString title, QString suggested, QString filter);
 QCoro::Task<QString> askOpenPath(QString title, QString filter);
 
