@@ -1,0 +1,786 @@
+#include "features/repairs/print/repair_pdf.h"
+
+#include "core/print/pdf_text.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "features/settings/print_profile_settings.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextLayout>
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// The writer works in device units of 1/720 inch: ten units to the point.
+constexpr int kDpi = 720;
+constexpr double kUnitsPerPt = kDpi / 72.0;
+
+double _pt(double points) { return points * kUnitsPerPt; }
+double _mm(double millimetres) { return millimetres * kDpi / 25.4; }
+double _toPt(double units) { return units / kUnitsPerPt; }
+
+const QColor kText(0, 0, 0);
+const QColor kCaption(0x42, 0x42, 0x42);
+const QColor kGrey(0x61, 0x61, 0x61);
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignAbsolute;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignAbsolute;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+
+Qt::LayoutDirection _dirOf(const QString &text) { return PdfText::dir(text); }
+
+// One text laid out at a fixed width: shaped, wrapped and aligned.
+class Para
+{
+public:
+    Para() = default;
+    Para(const QString &text, const QFont &font, const QColor &color, Qt::LayoutDirection dir,
+         Qt::Alignment align, double width, QPaintDevice *device)
+        : m_layout(std::make_shared<QTextLayout>(text, font, device))
+        , m_color(color)
+    {
+        QTextOption option;
+        option.setTextDirection(dir);
+        option.setAlignment(align);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout->setTextOption(option);
+        m_layout->setCacheEnabled(true);
+        const double lineWidth = std::max(width, 1.0);
+        double y = 0;
+        m_layout->beginLayout();
+        for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            m_lineBottoms.append(y);
+        }
+        m_layout->endLayout();
+        m_height = y;
+    }
+
+    // The width the text needs on one line, rounded up.
+    static double naturalWidth(const QString &text, const QFont &font, QPaintDevice *device)
+    {
+        return std::ceil(exactWidth(text, font, device));
+    }
+
+    static double exactWidth(const QString &text, const QFont &font, QPaintDevice *device)
+    {
+        QTextLayout layout(text, font, device);
+        layout.beginLayout();
+        double w = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(1e6);
+            w = std::max(w, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        return w;
+    }
+
+    double height() const { return m_height; }
+    const QList<double> &lineBottoms() const { return m_lineBottoms; }
+    // Distance from the top to the first baseline.
+    double ascent() const { return m_layout && m_layout->lineCount() > 0 ? m_layout->lineAt(0).ascent() : 0; }
+
+    // Draws the lines that lie within [from, to] (block coordinates), so a block split
+    // over two pages puts each line on one page only.
+    void draw(QPainter &p, const QPointF &at, double from, double to) const
+    {
+        if (!m_layout)
+            return;
+        p.setPen(m_color);
+        for (int i = 0; i < m_layout->lineCount(); ++i) {
+            const QTextLine line = m_layout->lineAt(i);
+            const double top = at.y() + line.y();
+            if (top >= from - 0.5 && top + line.height() <= to + 0.5)
+                line.draw(&p, at);
+        }
+    }
+
+private:
+    std::shared_ptr<QTextLayout> m_layout;
+    QColor m_color;
+    double m_height = 0;
+    QList<double> m_lineBottoms;
+};
+
+// One piece of the column: its height at the column's width, the offsets inside it where a
+// page may end (line boundaries), and how to paint the part between two offsets with the
+// block's top left at the origin.
+struct Block
+{
+    double height = 0;
+    QList<double> breaks;
+    std::function<void(QPainter &, double from, double to)> paint;
+};
+
+// A slice of a block placed on a page.
+struct Placement
+{
+    int block = 0;
+    double from = 0;
+    double to = 0;
+    double y = 0;
+};
+
+// Encodes a barcode into its module matrix; nothing when the content cannot be encoded.
+std::optional<ZXing::BitMatrix> _encode(ZXing::BarcodeFormat format, const QString &content)
+{
+    try {
+        ZXing::MultiFormatWriter writer(format);
+        writer.setMargin(0);
+        if (format == ZXing::BarcodeFormat::QRCode)
+            writer.setEccLevel(1); // the low level
+        return writer.encode(content.toStdWString(), 0, 0);
+    } catch (const std::exception &e) {
+        qWarning() << "[PRINT] cannot encode" << content << ":" << e.what();
+        return std::nullopt;
+    }
+}
+
+// The dark modules of a matrix as one path of filled rectangles (runs merged per row).
+QPainterPath _modules(const ZXing::BitMatrix &m, double moduleW, double moduleH)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (int y = 0; y < m.height(); ++y) {
+        int x = 0;
+        while (x < m.width()) {
+            if (!m.get(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < m.width() && m.get(x, y))
+                ++x;
+            path.addRect(QRectF(start * moduleW, y * moduleH, (x - start) * moduleW, moduleH));
+        }
+    }
+    return path;
+}
+
+// The font with the families that write Latin script moved to the front.
+QFont _latinFirst(QFont font)
+{
+    QStringList families = font.families();
+    std::stable_partition(families.begin(), families.end(), [](const QString &family) {
+        return QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin);
+    });
+    if (!families.isEmpty())
+        font.setFamilies(families);
+    return font;
+}
+
+class TicketLayout
+{
+public:
+    TicketLayout(const QVariantMap &data, const QString &profile, const QImage &logo, const QFont &regular,
+                 const QFont &bold)
+        : m_data(data)
+        , m_profile(profile)
+        , m_logo(logo)
+        , m_regular(regular)
+        , m_bold(bold)
+        , m_settings(PrintProfileSettings::of(JsonRead::mapv(data, QStringLiteral("settings")), profile))
+        , m_repair(JsonRead::mapv(data, QStringLiteral("repair")))
+        , m_store(JsonRead::mapv(data, QStringLiteral("store")))
+        , m_labels(JsonRead::mapv(data, QStringLiteral("labels")))
+        , m_captions(JsonRead::mapv(m_labels, QStringLiteral("fields")))
+        , m_rtl(JsonRead::str(data, QStringLiteral("dir")) == QLatin1String("rtl"))
+        , m_regularLatin(_latinFirst(regular))
+        , m_boldLatin(_latinFirst(bold))
+    {
+        const RepairPdf::Geometry g = RepairPdf::geometry(m_settings);
+        m_pageWmm = g.pageMm.width();
+        m_pageHmm = g.pageMm.height();
+        m_label = g.shortLabel;
+        m_marginMm = g.marginMm;
+        m_width = _mm(m_pageWmm - 2 * m_marginMm);
+        m_f = g.textSize;
+    }
+
+    QByteArray render()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kDpi);
+        writer.setCreator(QStringLiteral("Morvelta"));
+        writer.setTitle(JsonRead::str(m_labels, QStringLiteral("doc_title")) + QStringLiteral(" #")
+                        + JsonRead::str(m_repair, QStringLiteral("track")));
+        m_device = &writer;
+
+        buildBlocks();
+        double column = 0;
+        for (const Block &b : m_blocks)
+            column += b.height;
+
+        const double margin = _mm(m_marginMm);
+        const double offsetX = _mm(m_settings.offsetXMm());
+        const double offsetY = _mm(m_settings.offsetYMm());
+        const bool roll = m_pageHmm <= 0;
+        const double pageWpt = _toPt(_mm(m_pageWmm));
+        double pageHpt = _toPt(_mm(m_pageHmm));
+        if (roll)
+            pageHpt = std::ceil(_toPt(column + 2 * margin + std::max(0.0, offsetY)));
+        const QPageSize size(QSizeF(pageWpt, std::max(pageHpt, 1.0)), QPageSize::Point, QString(),
+                             QPageSize::ExactMatch);
+        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
+            throw std::runtime_error("The PDF writer refused the page size");
+
+        // What goes on each page of one copy.
+        QList<QList<Placement>> pages;
+        double scale = 1.0;
+        const double contentH = _mm(m_pageHmm - 2 * m_marginMm);
+        if (roll || m_label) {
+            QList<Placement> all;
+            double y = 0;
+            for (int i = 0; i < m_blocks.size(); ++i) {
+                all.append({i, 0, m_blocks[i].height, y});
+                y += m_blocks[i].height;
+            }
+            pages.append(all);
+            if (m_label && column > contentH && column > 0)
+                scale = contentH / column;
+        } else {
+            pages = paginate(contentH);
+        }
+
+        QPainter p;
+        if (!p.begin(&writer))
+            throw std::runtime_error("The PDF writer could not start the document");
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const int copies = m_settings.copies();
+        bool first = true;
+        for (int copy = 0; copy < copies; ++copy) {
+            for (const QList<Placement> &page : std::as_const(pages)) {
+                if (!first && !writer.newPage())
+                    throw std::runtime_error("The PDF writer could not add a page");
+                first = false;
+                p.save();
+                p.translate(margin + offsetX, margin + offsetY);
+                if (scale < 1.0) {
+                    p.translate((m_width - m_width * scale) / 2.0, 0);
+                    p.scale(scale, scale);
+                }
+                for (const Placement &pl : page) {
+                    const Block &b = m_blocks[pl.block];
+                    p.save();
+                    if (pl.from > 0 || pl.to < b.height) // a part: drawings stop at the cut
+                        p.setClipRect(QRectF(-margin, pl.y, m_width + 2 * margin, pl.to - pl.from));
+                    p.translate(0, pl.y - pl.from);
+                    b.paint(p, pl.from, pl.to);
+                    p.restore();
+                }
+                p.restore();
+            }
+        }
+        if (!p.end())
+            throw std::runtime_error("The PDF writer could not finish the document");
+        m_device = nullptr;
+        return withAuthor(buffer.data(), JsonRead::str(m_store, QStringLiteral("name")));
+    }
+
+private:
+    // Splits the column into pages of the given content height, ending a page at a block's
+    // end or at one of its line boundaries.
+    QList<QList<Placement>> paginate(double pageH) const
+    {
+        QList<QList<Placement>> pages(1);
+        double y = 0;
+        for (int i = 0; i < m_blocks.size(); ++i) {
+            const Block &b = m_blocks[i];
+            double from = 0;
+            while (from < b.height) {
+                const double room = pageH - y;
+                if (b.height - from <= room + 0.01) {
+                    pages.last().append({i, from, b.height, y});
+                    y += b.height - from;
+                    break;
+                }
+                // The furthest line boundary that still fits.
+                double cut = -1;
+                for (double br : b.breaks) {
+                    if (br > from + 0.01 && br - from <= room + 0.01)
+                        cut = br;
+                }
+                if (cut < 0 && y > 0) {
+                    pages.append(QList<Placement>());
+                    y = 0;
+                    continue;
+                }
+                if (cut < 0) // a single line taller than the page
+                    cut = std::min(b.height, from + pageH);
+                pages.last().append({i, from, cut, y});
+                from = cut;
+                if (from < b.height) {
+                    pages.append(QList<Placement>());
+                    y = 0;
+                }
+            }
+        }
+        return pages;
+    }
+
+    // The theme's font for a text: a text without Arabic script takes the families that
+    // also write Latin first, so its lines get their (tighter) line height.
+    QFont font(double sizePt, bool bold, const QString &text) const
+    {
+        const bool arabic = PdfText::hasArabic(text);
+        QFont f = bold ? (arabic ? m_bold : m_boldLatin) : (arabic ? m_regular : m_regularLatin);
+        f.setPointSizeF(std::max(sizePt, 0.5));
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+
+    Qt::Alignment startAlign() const { return m_rtl ? kRight : kLeft; }
+
+    QString caption(const QString &key) const
+    {
+        const QString c = JsonRead::str(m_captions, key);
+        return c.isEmpty() ? key : c;
+    }
+
+    QString value(const QString &key) const { return JsonRead::str(m_repair, key); }
+
+    Para para(const QString &text, double sizePt, bool bold, const QColor &color, Qt::LayoutDirection dir,
+              Qt::Alignment align, double width) const
+    {
+        return Para(text, font(sizePt, bold, text), color, dir, align, width, m_device);
+    }
+
+    static QList<double> shifted(const QList<double> &bottoms, double by, bool dropLast = true)
+    {
+        QList<double> out;
+        for (int i = 0; i < bottoms.size() - (dropLast ? 1 : 0); ++i)
+            out.append(bottoms[i] + by);
+        return out;
+    }
+
+    void addCentred(const QString &text, double sizePt, bool bold, const QColor &color, Qt::LayoutDirection dir,
+                    double above, double below = 0)
+    {
+        const Para t = para(text, sizePt, bold, color, dir, kCentre, m_width);
+        const double top = _pt(above);
+        m_blocks.append({top + t.height() + _pt(below), shifted(t.lineBottoms(), top),
+                         [t, top](QPainter &p, double from, double to) { t.draw(p, QPointF(0, top), from, to); }});
+    }
+
+    // Caption and value side by side; the caption on the page's start side.
+    void addRow(const QString &key, const QString &val)
+    {
+        const QString cap = caption(key) + QStringLiteral(": ");
+        const QFont capFont = font(m_f, true, cap);
+        const double capW = std::min(Para::naturalWidth(cap, capFont, m_device) + _pt(1), m_width * 0.6);
+        const Para c(cap, capFont, kCaption, _dirOf(cap), startAlign(), capW, m_device);
+        const Para v = para(val, m_f, false, kText, _dirOf(val), startAlign(), m_width - capW);
+        const double pad = _pt(1);
+        const double capX = m_rtl ? m_width - capW : 0;
+        const double valX = m_rtl ? 0 : capW;
+        // Tops aligned, moved so the first baselines meet when the fonts differ in height.
+        const double capY = pad + std::max(0.0, v.ascent() - c.ascent());
+        const double valY = pad + std::max(0.0, c.ascent() - v.ascent());
+        QList<double> breaks;
+        for (double b : shifted(v.lineBottoms(), valY))
+            if (b >= capY + c.height())
+                breaks.append(b);
+        m_blocks.append({std::max(capY + c.height(), valY + v.height()) + pad, breaks,
+                         [c, v, capX, capY, valX, valY](QPainter &p, double from, double to) {
+                             c.draw(p, QPointF(capX, capY), from, to);
+                             v.draw(p, QPointF(valX, valY), from, to);
+                         }});
+    }
+
+    // Caption on one line, the text under it.
+    void addLongText(const QString &key, const QString &val)
+    {
+        const QString cap = caption(key) + QStringLiteral(":");
+        const Para c = para(cap, m_f, true, kCaption, _dirOf(cap), startAlign(), m_width);
+        const Para v = para(val, m_f, false, kText, _dirOf(val), startAlign(), m_width);
+        const double top = _pt(2);
+        QList<double> breaks = shifted(c.lineBottoms(), top, false);
+        breaks += shifted(v.lineBottoms(), top + c.height());
+        m_blocks.append({top + c.height() + v.height() + _pt(1), breaks,
+                         [c, v, top](QPainter &p, double from, double to) {
+                             c.draw(p, QPointF(0, top), from, to);
+                             v.draw(p, QPointF(0, top + c.height()), from, to);
+                         }});
+    }
+
+    void addAmount(const QString &key)
+    {
+        const QString amount = Fmt::money(JsonRead::dbl(m_repair, key), value(QStringLiteral("currency")));
+        const QFont amountFont = font(m_f, true, amount);
+        const double amountW = std::min(Para::naturalWidth(amount, amountFont, m_device), m_width);
+        const double gap = _pt(4);
+        const double capW = std::max(m_width - amountW - gap, 1.0);
+        const QString cap = caption(key);
+        const Para c = para(cap, m_f, key == QLatin1String("remaining"), kText, _dirOf(cap), startAlign(), capW);
+        const Para a(amount, amountFont, kText, Qt::LeftToRight, m_rtl ? kLeft : kRight, amountW, m_device);
+        const double pad = _pt(1);
+        const double capX = m_rtl ? m_width - capW : 0;
+        const double amountX = m_rtl ? 0 : m_width - amountW;
+        const double capY = pad + std::max(0.0, a.ascent() - c.ascent());
+        const double amountY = pad + std::max(0.0, c.ascent() - a.ascent());
+        m_blocks.append({std::max(capY + c.height(), amountY + a.height()) + pad, {},
+                         [c, a, capX, capY, amountX, amountY](QPainter &p, double from, double to) {
+                             c.draw(p, QPointF(capX, capY), from, to);
+                             a.draw(p, QPointF(amountX, amountY), from, to);
+                         }});
+    }
+
+    void addTitle()
+    {
+        QString text = m_settings.titleText();
+        if (text.isEmpty())
+            text = JsonRead::str(m_labels, m_profile == QLatin1String("regular") ? QStringLiteral("doc_title")
+                                                                                  : QStringLiteral("ticket_title"));
+        const Para t = para(text, m_f * 1.1, true, kText, _dirOf(text), kCentre, m_width);
+        const double outside = _pt(3), rule = _pt(0.6), gap = _pt(2);
+        const double width = m_width;
+        const double textTop = outside + rule + gap;
+        const double lowerRule = textTop + t.height() + gap;
+        m_blocks.append({lowerRule + rule + outside, {},
+                         [t, width, outside, rule, textTop, lowerRule](QPainter &p, double from, double to) {
+                             p.fillRect(QRectF(0, outside, width, rule), kText);
+                             t.draw(p, QPointF(0, textTop), from, to);
+                             p.fillRect(QRectF(0, lowerRule, width, rule), kText);
+                         }});
+    }
+
+    void addTrack()
+    {
+        const QString text = QStringLiteral("#") + value(QStringLiteral("track"));
+        QFont f = font(m_f * 1.45, true, text);
+        // The spacing unit of the font is not the device's: measure what one unit adds.
+        static const QString probe = QStringLiteral("0000000000");
+        QFont spaced = f;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+        const double perUnit = (Para::exactWidth(probe, spaced, m_device) - Para::exactWidth(probe, f, m_device))
+                               / probe.size();
+        if (perUnit > 0)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, _pt(0.6) / perUnit);
+        const Para t(text, f, kText, Qt::LeftToRight, kCentre, m_width, m_device);
+        m_blocks.append({t.height(), shifted(t.lineBottoms(), 0),
+                         [t](QPainter &p, double from, double to) { t.draw(p, QPointF(), from, to); }});
+    }
+
+    void addLogo()
+    {
+        if (m_logo.isNull() || m_logo.width() <= 0 || m_logo.height() <= 0)
+            return;
+        const double boxH = _mm(m_label ? 8 : 16);
+        const double s = std::min(m_width / m_logo.width(), boxH / m_logo.height());
+        const QSizeF drawn(m_logo.width() * s, m_logo.height() * s);
+        // Embedded at about 300 dots per inch of its printed size, never enlarged.
+        const QSize pixels(std::max(1, int(std::ceil(drawn.width() / kDpi * 300))),
+                           std::max(1, int(std::ceil(drawn.height() / kDpi * 300))));
+        QImage image = m_logo;
+        if (pixels.width() < image.width())
+            image = image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QRectF target((m_width - drawn.width()) / 2.0, 0, drawn.width(), drawn.height());
+        m_blocks.append({drawn.height(), {}, [image, target](QPainter &p, double, double) { p.drawImage(target, image); }});
+    }
+
+    void addQr()
+    {
+        const QString content = JsonRead::str(m_data, QStringLiteral("qr"));
+        if (content.isEmpty())
+            return;
+        const auto matrix = _encode(ZXing::BarcodeFormat::QRCode, content);
+        if (!matrix || matrix->width() <= 0)
+            return;
+        const double side = std::min(_mm(m_settings.qrSizeMm()), m_width);
+        const double module = side / matrix->width();
+        const QPainterPath path = _modules(*matrix, module, module);
+        const double top = _pt(4);
+        const double x = (m_width - side) / 2.0;
+        Para hint;
+        double height = top + side;
+        if (!m_label) {
+            const QString text = JsonRead::str(m_labels, QStringLiteral("scan_hint"));
+            hint = para(text, m_f * 0.8, false, kGrey, _dirOf(text), kCentre, m_width);
+            height += _pt(2) + hint.height();
+        }
+        const double hintY = top + side + _pt(2);
+        m_blocks.append({height, {}, [path, x, top, hint, hintY](QPainter &p, double from, double to) {
+                             p.save();
+                             p.translate(x, top);
+                             p.fillPath(path, kText);
+                             p.restore();
+                             hint.draw(p, QPointF(0, hintY), from, to);
+                         }});
+    }
+
+    void addBarcode()
+    {
+        const QString content = JsonRead::str(m_data, QStringLiteral("barcode"));
+        if (content.isEmpty())
+            return;
+        const auto matrix = _encode(ZXing::BarcodeFormat::Code128, content);
+        if (!matrix || matrix->width() <= 0)
+            return;
+        double width = _mm((m_pageWmm - 8) * 0.9);
+        if (width <= 0 || width > m_width)
+            width = m_width;
+        const double barsH = _mm(m_settings.barcodeHeightMm());
+        const QPainterPath path = _modules(*matrix, width / matrix->width(), barsH / std::max(1, matrix->height()));
+        const double top = _pt(3);
+        const double x = (m_width - width) / 2.0;
+        const Para text = para(content, m_f * 0.8, false, kText, Qt::LeftToRight, kCentre, m_width);
+        const double textY = top + barsH + _pt(1);
+        m_blocks.append({textY + text.height(), {}, [path, x, top, text, textY](QPainter &p, double from, double to) {
+                             p.save();
+                             p.translate(x, top);
+                             p.fillPath(path, kText);
+                             p.restore();
+                             text.draw(p, QPointF(0, textY), from, to);
+                         }});
+    }
+
+    void addWarranty()
+    {
+        const QString w = value(QStringLiteral("warranty"));
+        if (w.trimmed().isEmpty())
+            return;
+        addRow(QStringLiteral("warranty"), w);
+        const QString terms = value(QStringLiteral("warranty_terms"));
+        if (terms.trimmed().isEmpty())
+            return;
+        const Para t = para(terms, m_f * 0.78, false, kGrey, _dirOf(terms), startAlign(), m_width);
+        m_blocks.append({t.height(), shifted(t.lineBottoms(), 0),
+                         [t](QPainter &p, double from, double to) { t.draw(p, QPointF(), from, to); }});
+    }
+
+    QStringList fieldOrder() const
+    {
+        const QVariant order = m_data.value(QStringLiteral("field_order"));
+        if (order.typeId() != QMetaType::QVariantList && order.typeId() != QMetaType::QStringList)
+            return m_settings.fieldKeys();
+        QStringList keys;
+        for (const QVariant &k : order.toList())
+            keys.append(JsonRead::strOf(k));
+        return keys;
+    }
+
+    void buildBlocks()
+    {
+        static const QStringList rows{
+            QStringLiteral("created"), QStringLiteral("due"),      QStringLiteral("client_name"),
+            QStringLiteral("client_phone"), QStringLiteral("device"), QStringLiteral("serial"),
+            QStringLiteral("fault_type"), QStringLiteral("extras"), QStringLiteral("pass"),
+            QStringLiteral("pattern"), QStringLiteral("technician"), QStringLiteral("plate"),
+            QStringLiteral("vin"), QStringLiteral("mileage")};
+        for (const QString &key : fieldOrder()) {
+            if (!m_settings.fieldOn(key))
+                continue;
+            if (key == QLatin1String("logo")) {
+                addLogo();
+            } else if (key == QLatin1String("store_name")) {
+                const QString name = JsonRead::str(m_store, QStringLiteral("name"));
+                addCentred(name, m_f * 1.35, true, kText, _dirOf(name), 0);
+            } else if (key == QLatin1String("store_phone")) {
+                const QString phone = JsonRead::str(m_store, QStringLiteral("phone"));
+                if (!phone.trimmed().isEmpty())
+                    addCentred(phone, m_f * 0.9, false, kText, Qt::LeftToRight, 0);
+            } else if (key == QLatin1String("store_address")) {
+                const QString address = JsonRead::str(m_store, QStringLiteral("address"));
+                if (!address.trimmed().isEmpty())
+                    addCentred(address, m_f * 0.85, false, kGrey, _dirOf(address), 0);
+            } else if (key == QLatin1String("title")) {
+                addTitle();
+            } else if (key == QLatin1String("track")) {
+                addTrack();
+            } else if (key == QLatin1String("status")) {
+                addRow(key, value(QStringLiteral("status_label")));
+            } else if (rows.contains(key)) {
+                const QString v = value(key);
+                if (!v.trimmed().isEmpty())
+                    addRow(key, v);
+            } else if (key == QLatin1String("problem") || key == QLatin1String("notes")) {
+                const QString v = value(key);
+                if (!v.trimmed().isEmpty())
+                    addLongText(key, v);
+            } else if (key == QLatin1String("total") || key == QLatin1String("paid")
+                       || key == QLatin1String("remaining")) {
+                addAmount(key);
+            } else if (key == QLatin1String("warranty")) {
+                addWarranty();
+            } else if (key == QLatin1String("qr")) {
+                addQr();
+            } else if (key == QLatin1String("barcode")) {
+                addBarcode();
+            } else if (key == QLatin1String("footer")) {
+                QString text = m_settings.footerText();
+                if (text.isEmpty())
+                    text = JsonRead::str(m_labels, QStringLiteral("footer_default"));
+                if (!text.trimmed().isEmpty())
+                    addCentred(text, m_f * 0.8, false, kGrey, _dirOf(text), 5);
+            }
+        }
+    }
+
+    // Adds the author to the document information through an incremental update (the
+    // writer has no author setting).
+    static QByteArray withAuthor(const QByteArray &pdf, const QString &author)
+    {
+        if (author.isEmpty())
+            return pdf;
+        const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+        const qsizetype startXrefAt = pdf.lastIndexOf("startxref");
+        if (trailerAt < 0 || startXrefAt < trailerAt)
+            return pdf;
+        const QByteArray trailer = pdf.mid(trailerAt, startXrefAt - trailerAt);
+        static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
+        static const QRegularExpression infoRe(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+        static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
+        static const QRegularExpression xrefRe(QStringLiteral("startxref\\s+(\\d+)"));
+        const QString t = QString::fromLatin1(trailer);
+        const auto size = sizeRe.match(t), info = infoRe.match(t), root = rootRe.match(t);
+        const auto prev = xrefRe.match(QString::fromLatin1(pdf.mid(startXrefAt)));
+        if (!size.hasMatch() || !info.hasMatch() || !root.hasMatch() || !prev.hasMatch())
+            return pdf;
+        // The old information dictionary, to carry its entries over.
+        const QByteArray infoHead = info.captured(1).toLatin1() + " 0 obj";
+        const qsizetype infoAt = pdf.indexOf("\n" + infoHead);
+        const qsizetype dictStart = pdf.indexOf("<<", infoAt);
+        const qsizetype dictEnd = pdf.indexOf(">>\nendobj", dictStart);
+        if (infoAt < 0 || dictStart < 0 || dictEnd < 0)
+            return pdf;
+        const QByteArray entries = pdf.mid(dictStart + 2, dictEnd - dictStart - 2);
+
+        QByteArray hex;
+        const QString text = author;
+        hex += "FEFF";
+        for (QChar c : text)
+            hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+
+        QByteArray out = pdf;
+        if (!out.endsWith('\n'))
+            out += '\n';
+        const qsizetype objAt = out.size();
+        const QByteArray num = info.captured(1).toLatin1();
+        out += num + " 0 obj\n<<" + entries + "/Author <" + hex + ">\n>>\nendobj\n";
+        const qsizetype xrefAt = out.size();
+        out += "xref\n" + num + " 1\n" + QByteArray::number(objAt).rightJustified(10, '0') + " 00000 n \n";
+        out += "trailer\n<<\n/Size " + size.captured(1).toLatin1() + "\n/Info " + num + " 0 R\n/Root "
+               + root.captured(1).toLatin1() + " 0 R\n/Prev " + prev.captured(1).toLatin1() + "\n>>\nstartxref\n"
+               + QByteArray::number(xrefAt) + "\n%%EOF\n";
+        return out;
+    }
+
+    const QVariantMap &m_data;
+    const QString m_profile;
+    const QImage m_logo;
+    const QFont m_regular;
+    const QFont m_bold;
+    const PrintProfileSettings m_settings;
+    const QVariantMap m_repair;
+    const QVariantMap m_store;
+    const QVariantMap m_labels;
+    const QVariantMap m_captions;
+    const bool m_rtl;
+    const QFont m_regularLatin;
+    const QFont m_boldLatin;
+
+    double m_pageWmm = 80;
+    double m_pageHmm = 0;
+    double m_marginMm = 0;
+    bool m_label = false;
+    double m_width = 0;
+    double m_f = 8.5;
+    QPaintDevice *m_device = nullptr;
+    QList<Block> m_blocks;
+};
+
+} // namespace
+
+QCoro::Task<QByteArray> RepairPdf::build(QVariantMap data, QString profile, QByteArray logo)
+{
+    const PdfText::Theme theme = co_await PdfText::theme();
+    QImage image;
+    if (!logo.isEmpty())
+        image = QImage::fromData(logo);
+    TicketLayout layout(data, profile, image, theme.base, theme.bold);
+    co_return layout.render();
+}
+
+RepairPdf::Geometry RepairPdf::geometry(const PrintProfileSettings &settings)
+{
+    Geometry g;
+    g.pageMm = settings.pageSizeMm();
+    const double w = g.pageMm.width();
+    const double h = g.pageMm.height();
+    g.shortLabel = h > 0 && h <= 60;
+    // The margins always leave at least 10 mm of content across (and down on a fixed page).
+    const double side = h > 0 ? std::min(w, h) : w;
+    g.marginMm = std::min(settings.marginMm(), std::max(0.0, (side - 10.0) / 2.0));
+    const double base = w <= 60 ? 7.5 : (w <= 90 ? 8.5 : 10.5);
+    g.textSize = base * settings.fontScale() / 100.0 * (g.shortLabel ? 0.9 : 1.0);
+    return g;
+}
+
+QString RepairPdf::safeName(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            out.append(c);
+    }
+    while (out.startsWith(QLatin1Char('.')))
+        out.remove(0, 1);
+    return out;
+}
+
+QString RepairPdf::fileName(const QVariantMap &data, const QString &profile, qint64 id)
+{
+    QString track = JsonRead::str(JsonRead::mapv(data, QStringLiteral("repair")), QStringLiteral("track"));
+    if (track.isEmpty())
+        track = QString::number(id);
+    return QStringLiteral("morvelta_") + safeName(track) + QStringLiteral("_") + safeName(profile)
+           + QStringLiteral(".pdf");
+}
+
+RepairPdf::File RepairPdf::writeTemp(const QByteArray &bytes, const QString &name)
+{
+    QString base = safeName(name);
+    if (base.isEmpty())
+        base = QStringLiteral("document.pdf");
+    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
+    if (!dir->isValid())
+        throw std::runtime_error("Cannot create a temporary folder: " + dir->errorString().toStdString());
+    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString path = dir->filePath(base);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const std::string why = file.errorString().toStdString();
+        file.close();
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why);
+    }
+    file.close();
+    return {path, dir};
+}

@@ -1,0 +1,124 @@
+// Time to build the repair ticket document in each print profile, in English and Arabic.
+// Usage: bench_ticket_pdf [--small]   (--small: one run each)
+#include "core/print/pdf_text.h"
+#include "features/repairs/print/repair_pdf.h"
+#include "support/await.h"
+#include "support/test_env.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QVariantMap fieldsOn(const QStringList &keys)
+{
+    QVariantMap m;
+    for (const QString &k : keys)
+        m.insert(k, true);
+    return m;
+}
+
+QVariantMap answer(bool arabic)
+{
+    const QStringList all{"logo",       "store_name", "store_phone", "store_address", "title",     "track",
+                          "status",     "created",    "due",         "client_name",   "client_phone",
+                          "device",     "serial",     "fault_type",  "extras",        "pass",      "pattern",
+                          "technician", "plate",      "vin",         "mileage",       "problem",   "notes",
+                          "total",      "paid",       "remaining",   "warranty",      "qr",        "barcode",
+                          "footer"};
+    const QVariantMap repair{
+        {"track", "R24-00123"},
+        {"status_label", arabic ? "قيد الإصلاح" : "In progress"},
+        {"created", "2024-05-01 10:15"},
+        {"due", "2024-05-03 18:30"},
+        {"client_name", arabic ? "رنا حسن" : "Rana Hassan"},
+        {"client_phone", "0770 123 4567"},
+        {"device", "iPhone 13 Pro"},
+        {"serial", "356789104455667"},
+        {"fault_type", arabic ? "شاشة" : "Screen"},
+        {"technician", arabic ? "سامي" : "Sami"},
+        {"problem", arabic ? "الشاشة مكسورة ولا تستجيب للمس" : "Cracked screen, touch does not respond"},
+        {"notes", arabic ? "يرجى نسخ البيانات قبل الإصلاح" : "Back up the data before the repair"},
+        {"warranty", arabic ? "30 يوم" : "30 days"},
+        {"warranty_terms", arabic ? "لا يشمل الضمان الكسر أو السوائل" : "Does not cover drops or liquid damage"},
+        {"total", 1250},
+        {"paid", 250},
+        {"remaining", 1000},
+        {"currency", arabic ? "IQD" : "USD"}};
+    const QVariantMap labels{{"doc_title", arabic ? "إيصال الإصلاح" : "Repair receipt"},
+                             {"ticket_title", arabic ? "بطاقة الجهاز" : "Device ticket"},
+                             {"scan_hint", arabic ? "امسح لمتابعة الإصلاح" : "Scan to track your repair"},
+                             {"footer_default", arabic ? "شكراً لثقتكم" : "Thank you for your trust"},
+                             {"fields", QVariantMap{{"client_name", arabic ? "الزبون" : "Customer"},
+                                                    {"total", arabic ? "الإجمالي" : "Total"}}}};
+    const QVariantMap settings{
+        {"regular", QVariantMap{{"width_mm", 80}, {"height_mm", 0}, {"margin_mm", 3}, {"fields", fieldsOn(all)}}},
+        {"thermal", QVariantMap{{"width_mm", 105}, {"height_mm", 148}, {"margin_mm", 5}, {"fields", fieldsOn(all)}}},
+        {"label", QVariantMap{{"width_mm", 50},
+                              {"height_mm", 30},
+                              {"margin_mm", 1.5},
+                              {"fields", fieldsOn({"store_name", "track", "client_name", "device", "qr", "barcode"})}}}};
+    return {{"repair", repair},
+            {"store", QVariantMap{{"name", arabic ? "مركز الهاتف" : "Phone Care Center"},
+                                  {"phone", "+964 770 000 1111"},
+                                  {"address", arabic ? "بغداد، شارع الصناعة" : "12 Industry Street, Baghdad"}}},
+            {"labels", labels},
+            {"settings", settings},
+            {"field_order", QVariantList(all.begin(), all.end())},
+            {"dir", arabic ? "rtl" : "ltr"},
+            {"qr", "https://morvelta.app/t/R24-00123?k=8f2c"},
+            {"barcode", "R24-00123"}};
+}
+
+QByteArray logoBytes()
+{
+    QImage img(600, 240, QImage::Format_ARGB32);
+    img.fill(QColor("#1565c0"));
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestEnv::init();
+    const bool small = app.arguments().contains(QStringLiteral("--small"));
+    const int runs = small ? 1 : 20;
+    const QByteArray logo = logoBytes();
+
+    // The fonts load once per run; time them apart.
+    QElapsedTimer fonts;
+    fonts.start();
+    awaitTask(PdfText::theme());
+    std::printf("font theme: %.1f ms\n", fonts.nsecsElapsed() / 1e6);
+
+    for (bool arabic : {false, true}) {
+        const QVariantMap data = answer(arabic);
+        for (const char *profile : {"regular", "thermal", "label"}) {
+            double best = 1e18, total = 0;
+            qsizetype size = 0;
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const QByteArray pdf = awaitTask(RepairPdf::build(data, QString::fromLatin1(profile), logo), 60000);
+                const double ms = t.nsecsElapsed() / 1e6;
+                best = std::min(best, ms);
+                total += ms;
+                size = pdf.size();
+            }
+            std::printf("%-8s %s: best %.1f ms, mean %.1f ms over %d run(s), %lld bytes\n", profile,
+                        arabic ? "ar" : "en", best, total / runs, runs, static_cast<long long>(size));
+        }
+    }
+    return 0;
+}
