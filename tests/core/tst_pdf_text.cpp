@@ -99,7 +99,7 @@ private slots:
         QVERIFY2(ar.contains("NotoSansArabic-Bold"), "the bold face is embedded");
         QVERIFY2(ar.contains("FontFile2"), "TrueType font programs are embedded");
         // Latin text is drawn with a bundled face too.
-        const QByteArray en = render(t, "Receipt 1250");
+        const QByteArray en = render(t, "Receipt #MV-1250");
         QVERIFY2(en.contains("IBMPlexSansArabic"), "Latin runs use the bundled interface face");
         QCOMPARE(PdfText::loadCount(), 1);
         QFile f(TestEnv::outputDir() + "/pdf_text.pdf");
@@ -128,6 +128,15 @@ private slots:
         const auto [arLeft, arRight] = inkSides(ar, "pdf_text_ar");
         QVERIFY2(arRight > 0 && arLeft == 0, qPrintable(QString("ar ink %1 / %2").arg(arLeft).arg(arRight)));
         const auto [enLeft, enRight] = inkSides(en, "pdf_text_en");
+        {
+            QBuffer in;
+            in.setData(en);
+            in.open(QIODevice::ReadOnly);
+            QPdfDocument doc;
+            doc.load(&in);
+            // Mixed faces still read back as the text that was drawn.
+            QVERIFY(doc.getAllText(0).text().contains("Receipt #MV-1250"));
+        }
         QVERIFY2(enLeft > 0 && enRight == 0, qPrintable(QString("en ink %1 / %2").arg(enLeft).arg(enRight)));
     }
 

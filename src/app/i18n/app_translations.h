@@ -11,6 +11,12 @@
 
 #include <QCoro/QCoroTask>
 
+// Q_OBJECT would add QObject's static tr(const char *), which wins over tr(const QString &)
+// for string literals and bypasses the tables; this class's tr is the table lookup only.
+#pragma push_macro("QT_TR_FUNCTIONS")
+#undef QT_TR_FUNCTIONS
+#define QT_TR_FUNCTIONS
+
 // The five translation tables and the current interface language. Lookup: current
 // language, then "en", then the key itself. QML bindings pass `revision` so they re-run
 // when the language changes: `AppTranslations.t("common.save", AppTranslations.revision)`;
@@ -73,3 +79,5 @@ private:
     int m_revision = 0;
     mutable QHash<QString, QHash<QString, QString>> m_tables;
 };
+
+#pragma pop_macro("QT_TR_FUNCTIONS")
