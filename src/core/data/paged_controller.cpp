@@ -1,0 +1,392 @@
+#include "core/data/paged_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/utils/detached.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+// A paging figure: a number or a text of a whole number; null or missing reads as 0.
+// Anything else (or a negative figure) makes the answer unusable.
+std::optional<int> _figure(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    int out = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || d != d || d > 2147483647.0)
+            return std::nullopt;
+        out = int(d);
+        break;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        out = v.toString().trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (out < 0)
+        return std::nullopt;
+    return out;
+}
+
+bool _isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PagedController::PagedController(QString endpoint, int limit, QString idKey, QObject *parent)
+    : QAbstractListModel(parent), m_endpoint(std::move(endpoint)), m_limit(limit), m_idKey(std::move(idKey))
+{
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(kSearchDebounceMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { applySearch(m_pendingSearch); });
+}
+
+PagedController::~PagedController()
+{
+    close();
+}
+
+int PagedController::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant PagedController::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size())
+        return {};
+    const QVariantMap &row = m_items.at(index.row());
+    switch (role) {
+    case RecordRole:
+        return row;
+    case IdRole:
+        return row.value(m_idKey);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PagedController::roleNames() const
+{
+    return {{RecordRole, "record"}, {IdRole, "rowId"}};
+}
+
+QVariantList PagedController::itemList() const
+{
+    QVariantList out;
+    out.reserve(m_items.size());
+    for (const QVariantMap &m : m_items)
+        out.append(m);
+    return out;
+}
+
+QVariantMap PagedController::get(int row) const
+{
+    return row >= 0 && row < m_items.size() ? m_items.at(row) : QVariantMap();
+}
+
+void PagedController::start()
+{
+    m_subscription = DataSync::I().listen([this] { load(); }, this);
+    load();
+}
+
+void PagedController::close()
+{
+    m_subscription.dispose();
+    m_searchTimer.stop();
+}
+
+QVariantMap PagedController::pageQuery(int page) const
+{
+    QVariantMap q;
+    q.insert(QStringLiteral("page"), page);
+    q.insert(QStringLiteral("limit"), m_limit);
+    if (!m_search.isEmpty())
+        q.insert(QStringLiteral("search"), m_search);
+    const QVariantMap extra = query();
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        q.insert(it.key(), it.value());
+    return q;
+}
+
+void PagedController::load()
+{
+    runDetached(loadTask(), QStringLiteral("list ") + m_endpoint);
+}
+
+void PagedController::loadMore()
+{
+    runDetached(loadMoreTask(), QStringLiteral("list ") + m_endpoint);
+}
+
+QCoro::Task<void> PagedController::loadTask()
+{
+    const int request = ++m_request;
+    setLoading(m_items.isEmpty());
+    setError(std::nullopt);
+    QPointer<PagedController> self(this);
+    const QString endpoint = m_endpoint;
+    const QVariantMap q = pageQuery(1);
+
+    std::optional<QVariantMap> answer;
+    std::optional<ApiException> failure;
+    try {
+        answer = co_await ApiClient::I().get(endpoint, q);
+    } catch (const ApiException &e) {
+        failure = e;
+    } catch (const std::exception &e) {
+        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
+    }
+    if (!self || m_request != request)
+        co_return; // overtaken by a newer load (or gone)
+    if (answer && !apply(*answer, true))
+        failure = ApiException(QStringLiteral("invalid_response"), std::nullopt, std::nullopt,
+                               QStringLiteral("GET ") + endpoint + QStringLiteral(": unusable list answer"));
+    if (failure)
+        setError(failure);
+    setLoading(false);
+}
+
+QCoro::Task<void> PagedController::loadMoreTask()
+{
+    if (!(m_page < m_pages) || m_loadingMore || m_loading)
+        co_return;
+    setLoadingMore(true);
+    const int request = m_request;
+    QPointer<PagedController> self(this);
+    const QString endpoint = m_endpoint;
+    const QVariantMap q = pageQuery(m_page + 1);
+
+    std::optional<QVariantMap> answer;
+    try {
+        answer = co_await ApiClient::I().get(endpoint, q);
+    } catch (...) {
+        // The user scrolls again to retry.
+    }
+    if (!self)
+        co_return;
+    if (answer && m_request == request)
+        apply(*answer, false);
+    setLoadingMore(false);
+}
+
+bool PagedController::acceptPayload(const QVariantMap &answer, bool reset) const
+{
+    Q_UNUSED(reset);
+    // Tab counts, when sent as a map, are numbers (null reads as 0).
+    const QVariant counts = answer.value(QStringLiteral("counts"));
+    if (counts.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap m = counts.toMap();
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            if (!it.value().isNull() && !_isNumber(it.value()))
+                return false;
+    }
+    return true;
+}
+
+void PagedController::onPayload(const QVariantMap &, bool) {}
+
+bool PagedController::apply(const QVariantMap &answer, bool reset)
+{
+    // Everything is checked before anything changes.
+    const QVariant pv = answer.value(QStringLiteral("pagination"));
+    const QVariantMap pagination = pv.typeId() == QMetaType::QVariantMap ? pv.toMap() : QVariantMap();
+    const auto page = _figure(pagination.value(QStringLiteral("page")));
+    const auto pages = _figure(pagination.value(QStringLiteral("pages")));
+    const auto total = _figure(pagination.value(QStringLiteral("total")));
+    if (!page || !pages || !total)
+        return false;
+    if (!acceptPayload(answer, reset))
+        return false;
+
+    QList<QVariantMap> rows;
+    const QVariant dv = answer.value(QStringLiteral("data"));
+    if (dv.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = dv.toList();
+        rows.reserve(list.size());
+        for (const QVariant &e : list)
+            if (e.typeId() == QMetaType::QVariantMap)
+                rows.append(e.toMap());
+    }
+
+    if (reset) {
+        replaceItems(rows);
+    } else {
+        QSet<QString> seen;
+        for (const QVariantMap &m : std::as_const(m_items))
+            seen.insert(m.value(m_idKey).toString());
+        QList<QVariantMap> fresh;
+        for (const QVariantMap &m : std::as_const(rows))
+            if (!seen.contains(m.value(m_idKey).toString()))
+                fresh.append(m);
+        if (!fresh.isEmpty()) {
+            const int first = int(m_items.size());
+            beginInsertRows({}, first, first + int(fresh.size()) - 1);
+            m_items.append(fresh);
+            endInsertRows();
+            emit itemsChanged();
+        }
+    }
+    const int newPage = *page == 0 ? 1 : *page;
+    const int newPages = *pages == 0 ? 1 : *pages;
+    if (newPage != m_page || newPages != m_pages) {
+        m_page = newPage;
+        m_pages = newPages;
+        emit pagingChanged();
+    }
+    setTotal(*total);
+    onPayload(answer, reset);
+    return true;
+}
+
+void PagedController::replaceItems(const QList<QVariantMap> &rows)
+{
+    const int before = int(m_items.size());
+    const int after = int(rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_items.resize(after);
+        endRemoveRows();
+    }
+    const int common = std::min(before, after);
+    for (int i = 0; i < common; ++i)
+        m_items[i] = rows.at(i);
+    if (common > 0)
+        emit dataChanged(index(0), index(common - 1));
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        for (int i = before; i < after; ++i)
+            m_items.append(rows.at(i));
+        endInsertRows();
+    }
+    if (before != 0 || after != 0)
+        emit itemsChanged();
+}
+
+void PagedController::setItem(int row, const QVariantMap &record)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    m_items[row] = record;
+    emit dataChanged(index(row), index(row));
+    emit itemsChanged();
+}
+
+void PagedController::removeItem(int row)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+    emit itemsChanged();
+}
+
+void PagedController::setTotal(int total)
+{
+    if (total == m_total)
+        return;
+    m_total = total;
+    emit totalChanged();
+}
+
+void PagedController::setLoading(bool on)
+{
+    if (on == m_loading)
+        return;
+    m_loading = on;
+    emit loadingChanged();
+}
+
+void PagedController::setLoadingMore(bool on)
+{
+    if (on == m_loadingMore)
+        return;
+    m_loadingMore = on;
+    emit loadingMoreChanged();
+}
+
+void PagedController::setError(std::optional<ApiException> error)
+{
+    if (!error && !m_error)
+        return;
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void PagedController::setSearch(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    emit searchChanged();
+}
+
+void PagedController::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit searchTextChanged();
+}
+
+void PagedController::applySearch(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == m_search)
+        return;
+    setSearch(trimmed);
+    load();
+}
+
+void PagedController::onSearchChanged(const QString &text)
+{
+    setSearchText(text);
+    m_pendingSearch = text;
+    m_searchTimer.start();
+}
+
+void PagedController::submitSearch(const QString &text)
+{
+    setSearchText(text);
+    m_searchTimer.stop();
+    applySearch(text);
+}
+
+void PagedController::clearSearch()
+{
+    // A pending keystroke must not bring the cleared text back.
+    m_searchTimer.stop();
+    setSearchText(QString());
+    if (!m_search.isEmpty()) {
+        setSearch(QString());
+        load();
+    }
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/api/api_exception.h"
+#include "core/data/data_sync.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+// The base of lists the service delivers page by page: the first page replaces the rows,
+// further pages append rows not listed yet, the search box is debounced, the list reloads
+// on the data-change bus, and an answer overtaken by a newer load is dropped.
+// Rows are the records as decoded maps (role "record"); subclasses name the endpoint, page
+// size, row key, extra query and extra answer fields.
+class PagedController : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("PagedController is the base of the list controllers")
+    Q_PROPERTY(QVariantList items READ itemList NOTIFY itemsChanged)
+    Q_PROPERTY(int count READ count NOTIFY itemsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(QString errorCode READ errorCode NOTIFY errorChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(bool errorIsNetwork READ errorIsNetwork NOTIFY errorChanged)
+    Q_PROPERTY(int total READ total NOTIFY totalChanged)
+    Q_PROPERTY(QString search READ search NOTIFY searchChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(int page READ page NOTIFY pagingChanged)
+    Q_PROPERTY(int pages READ pages NOTIFY pagingChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged)
+    Q_PROPERTY(QString idKey READ idKey CONSTANT)
+    Q_PROPERTY(QString endpoint READ endpoint CONSTANT)
+    Q_PROPERTY(int limit READ limit CONSTANT)
+public:
+    static constexpr int kSearchDebounceMs = 380;
+
+    enum Roles { RecordRole = Qt::UserRole + 1, IdRole };
+
+    PagedController(QString endpoint, int limit, QString idKey, QObject *parent = nullptr);
+    ~PagedController() override;
+
+    // QAbstractListModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString endpoint() const { return m_endpoint; }
+    int limit() const { return m_limit; }
+    QString idKey() const { return m_idKey; }
+
+    const QList<QVariantMap> &items() const { return m_items; }
+    QVariantList itemList() const;
+    int count() const { return int(m_items.size()); }
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+    bool loading() const { return m_loading; }
+    bool loadingMore() const { return m_loadingMore; }
+    const std::optional<ApiException> &error() const { return m_error; }
+    bool hasError() const { return m_error.has_value(); }
+    QString errorCode() const { return m_error ? m_error->code : QString(); }
+    QString errorText() const { return m_error ? m_error->message() : QString(); }
+    bool errorIsNetwork() const { return m_error && m_error->isNetwork(); }
+    int total() const { return m_total; }
+    QString search() const { return m_search; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    int page() const { return m_page; }
+    int pages() const { return m_pages; }
+    bool hasMore() const { return m_page < m_pages; }
+
+    // Start hook: reload on every bus tick, then load. Close hook: end the subscription and
+    // the timers. Both may run more than once.
+    Q_INVOKABLE virtual void start();
+    Q_INVOKABLE virtual void close();
+    bool started() const { return m_subscription.active(); }
+
+    // Reloads the first page and replaces the rows. Never throws.
+    QCoro::Task<void> loadTask();
+    // Appends the next page when there is one. Failures are ignored.
+    QCoro::Task<void> loadMoreTask();
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void loadMore();
+
+    // The search field: applies the trimmed text after a quiet period.
+    Q_INVOKABLE void onSearchChanged(const QString &text);
+    // Enter: applies the trimmed text at once.
+    Q_INVOKABLE void submitSearch(const QString &text);
+    // The clear button.
+    Q_INVOKABLE void clearSearch();
+
+    // The query of a page request: page, limit, search when set, then `query()` on top.
+    QVariantMap pageQuery(int page) const;
+
+    void setSearchDebounceMs(int ms) { m_searchTimer.setInterval(ms); }
+
+signals:
+    void itemsChanged();
+    void loadingChanged();
+    void loadingMoreChanged();
+    void errorChanged();
+    void totalChanged();
+    void searchChanged();
+    void searchTextChanged();
+    void pagingChanged();
+
+protected:
+    // Extra query parameters of every page request.
+    virtual QVariantMap query() const { return {}; }
+    // Checks the extra fields of an answer before anything changes; false rejects the
+    // whole answer (the first page then fails with "invalid_response").
+    virtual bool acceptPayload(const QVariantMap &answer, bool reset) const;
+    // Reads the extra fields of an accepted answer.
+    virtual void onPayload(const QVariantMap &answer, bool reset);
+
+    // Replaces the rows, keeping the rows' places in views (no model reset).
+    void replaceItems(const QList<QVariantMap> &rows);
+    void setItem(int row, const QVariantMap &record);
+    void removeItem(int row);
+    void setTotal(int total);
+
+private:
+    bool apply(const QVariantMap &answer, bool reset);
+    void setLoading(bool on);
+    void setLoadingMore(bool on);
+    void setError(std::optional<ApiException> error);
+    void setSearch(const QString &text);
+    void applySearch(const QString &text);
+
+    QString m_endpoint;
+    int m_limit;
+    QString m_idKey;
+
+    QList<QVariantMap> m_items;
+    bool m_loading = true;
+    bool m_loadingMore = false;
+    std::optional<ApiException> m_error;
+    int m_total = 0;
+    QString m_search;
+    QString m_searchText;
+    QString m_pendingSearch;
+    int m_page = 1;
+    int m_pages = 1;
+    int m_request = 0;
+    QTimer m_searchTimer;
+    DataSync::Subscription m_subscription;
+};

@@ -1,0 +1,109 @@
+// The online flag: the connectivity monitor and the service client overwrite each other in
+// arrival order; coming back online raises `justRestored` for a while.
+#include "core/net/net_status.h"
+#include "core/platform/channels.h"
+#include "support/await.h"
+#include "support/fake_channels.h"
+#include "support/test_env.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestNetStatus : public QObject
+{
+    Q_OBJECT
+
+    static void report(bool online)
+    {
+        ChannelRegistry::I().events(Channels::ReachabilityEvents)->send(QVariantMap{{"online", online}});
+    }
+
+private slots:
+    void initTestCase() { TestEnv::init(); }
+
+    void init()
+    {
+        ChannelRegistry::I().reset();
+        NetStatus::I().resetForTests();
+    }
+
+    void startsFromTheMonitorAndFollowsIt()
+    {
+        FakeChannel monitor(Channels::Reachability, [](const QString &method, const QVariant &) -> QVariant {
+            if (method == "check")
+                return QVariantMap{{"online", false}};
+            throw PlatformException(ChannelCodes::NotImplemented, method);
+        });
+        auto &net = NetStatus::I();
+        awaitTask(net.init());
+        QCOMPARE(monitor.methods(), QStringList{"check"});
+        QVERIFY(!net.online());
+        QVERIFY(!net.justRestored());
+
+        report(true);
+        QVERIFY(net.online());
+        QVERIFY(net.justRestored());
+        report(false);
+        QVERIFY(!net.online());
+
+        // After the close hook the monitor is no longer followed.
+        net.close();
+        report(true);
+        QVERIFY(!net.online());
+    }
+
+    void withoutMonitorStaysOnline()
+    {
+        auto &net = NetStatus::I();
+        awaitTask(net.init()); // no channel registered: the failure is swallowed
+        QVERIFY(net.online());
+        net.apiUnreachable();
+        QVERIFY(!net.online());
+    }
+
+    void repeatedFailuresChangeOnce()
+    {
+        auto &net = NetStatus::I();
+        QSignalSpy changes(&net, &NetStatus::onlineChanged);
+        net.apiUnreachable();
+        net.apiUnreachable();
+        QCOMPARE(changes.count(), 1);
+        net.apiReached();
+        net.apiReached();
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void justRestoredLastsFromTheLastReturn()
+    {
+        auto &net = NetStatus::I();
+        net.setRestoredMs(300);
+        net.apiUnreachable();
+        net.apiReached();
+        QVERIFY(net.justRestored());
+        QTest::qWait(200);
+        net.apiUnreachable();
+        net.apiReached(); // back again 200 ms in: a full period from now
+        QTest::qWait(200);
+        QVERIFY(net.justRestored());
+        QTRY_VERIFY_WITH_TIMEOUT(!net.justRestored(), 1000);
+        QVERIFY(net.online());
+
+        // Staying online does not restart the period.
+        QSignalSpy restored(&net, &NetStatus::justRestoredChanged);
+        net.apiReached();
+        QCOMPARE(restored.count(), 0);
+        QVERIFY(!net.justRestored());
+    }
+
+    void registeredOnlyAfterStartUp()
+    {
+        NetStatus::setRegistered(false);
+        QCOMPARE(NetStatus::registered(), nullptr);
+        NetStatus::setRegistered(true);
+        QCOMPARE(NetStatus::registered(), &NetStatus::I());
+        NetStatus::setRegistered(false);
+    }
+};
+
+QTEST_MAIN(TestNetStatus)
+#include "tst_net_status.moc"

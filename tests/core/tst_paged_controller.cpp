@@ -1,0 +1,495 @@
+// The paged list base and its four lists against the loopback service: paging, duplicate-free
+// append, stale answers, debounced search, whole-answer checks, bus reloads, and the hooks of
+// the trading, customers, notifications and expenses lists.
+#include "core/api/api_client.h"
+#include "core/data/data_sync.h"
+#include "core/data/paged_controller.h"
+#include "core/push/push_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "core/utils/clock.h"
+#include "features/customers/customers_controller.h"
+#include "features/expenses/expenses_controller.h"
+#include "features/notifications/notifications_controller.h"
+#include "features/trading/trading_controller.h"
+#include "support/await.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+QVariantMap row(int id, const QString &name = {})
+{
+    return {{"c_id", id}, {"c_name", name.isEmpty() ? QStringLiteral("Customer %1").arg(id) : name}};
+}
+
+QVariantList rows(std::initializer_list<int> ids)
+{
+    QVariantList out;
+    for (int id : ids)
+        out.append(row(id));
+    return out;
+}
+
+QVariantMap pageAnswer(const QVariantList &data, QVariant page, QVariant pages, QVariant total)
+{
+    return {{"success", true},
+            {"data", data},
+            {"pagination", QVariantMap{{"page", page}, {"pages", pages}, {"total", total}}}};
+}
+
+QList<int> ids(const PagedController &c)
+{
+    QList<int> out;
+    for (const QVariantMap &m : c.items())
+        out.append(m.value(c.idKey()).toInt());
+    return out;
+}
+} // namespace
+
+class TestPagedController : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+
+    // Two pages of customers; the second repeats row 3 of the first.
+    void serveTwoPages()
+    {
+        service.on("customers_list", [](const RecordedRequest &r) {
+            if (r.query.value("page").toString() == "2")
+                return TestReply::json(pageAnswer(rows({3, 4, 5}), 2, 2, 5));
+            return TestReply::json(pageAnswer(rows({1, 2, 3}), 1, 2, 5));
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+    }
+
+    void init()
+    {
+        service.clearScripts();
+        service.requests.clear();
+        DataSync::I().setDebounceMs(DataSync::kDebounceMs);
+    }
+
+    void firstPageThenDuplicateFreeAppend()
+    {
+        serveTwoPages();
+        CustomersController c;
+        QCOMPARE(c.loading(), true); // first state, before any answer
+        QSignalSpy inserted(&c, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&c, &QAbstractItemModel::modelReset);
+
+        awaitTask(c.loadTask());
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3}));
+        QCOMPARE(c.rowCount(), 3);
+        QVERIFY(!c.loading());
+        QCOMPARE(c.page(), 1);
+        QCOMPARE(c.pages(), 2);
+        QCOMPARE(c.total(), 5);
+        QVERIFY(c.hasMore());
+        const RecordedRequest first = service.last("customers_list");
+        QCOMPARE(first.query, (QVariantMap{{"page", "1"}, {"limit", "25"}, {"sort", "recent"}}));
+
+        awaitTask(c.loadMoreTask());
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(c.page(), 2);
+        QVERIFY(!c.hasMore());
+        QVERIFY(!c.loadingMore());
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(inserted.last().at(1).toInt(), 3); // appended after the third row
+        QCOMPARE(inserted.last().at(2).toInt(), 4);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(c.data(c.index(4), PagedController::RecordRole).toMap().value("c_name").toString(),
+                 QString("Customer 5"));
+        QCOMPARE(c.roleNames().value(PagedController::RecordRole), QByteArray("record"));
+
+        // The last page is loaded: nothing more is asked for.
+        awaitTask(c.loadMoreTask());
+        QCOMPARE(service.count("customers_list"), 2);
+    }
+
+    void answerWithoutPaginationMeansOnePage()
+    {
+        service.on("customers_list", TestReply::ok({{"data", QVariantList{row(1), 5, "x", row(2)}}}));
+        CustomersController c;
+        awaitTask(c.loadTask());
+        QCOMPARE(ids(c), (QList<int>{1, 2})); // entries that are not maps are skipped
+        QCOMPARE(c.page(), 1);
+        QCOMPARE(c.pages(), 1);
+        QCOMPARE(c.total(), 0);
+        awaitTask(c.loadMoreTask());
+        QCOMPARE(service.count("customers_list"), 1);
+
+        service.on("customers_list", TestReply::json(pageAnswer(rows({7}), "1", "0", "1")));
+        awaitTask(c.loadTask());
+        QCOMPARE(c.pages(), 1); // 0 pages reads as 1
+        QCOMPARE(c.total(), 1);
+    }
+
+    void reloadKeepsRowsOnScreen()
+    {
+        serveTwoPages();
+        CustomersController c;
+        awaitTask(c.loadTask());
+        service.on("customers_list", TestReply::json(pageAnswer(rows({9, 1}), 1, 1, 2)).after(150));
+        QSignalSpy loadingChanges(&c, &PagedController::loadingChanged);
+        QSignalSpy reset(&c, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&c, &QAbstractItemModel::rowsRemoved);
+        c.load();
+        QVERIFY(!c.loading());
+        QCOMPARE(c.count(), 3);
+        QTRY_COMPARE(ids(c), (QList<int>{9, 1}));
+        QCOMPARE(loadingChanges.count(), 0);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(removed.count(), 1); // only the surplus row leaves
+        QCOMPARE(c.pages(), 1);
+    }
+
+    void staleFirstLoadIsDropped()
+    {
+        service.on("customers_list", [](const RecordedRequest &r) {
+            if (r.query.value("search").toString() == "abc")
+                return TestReply::json(pageAnswer(rows({42}), 1, 1, 1));
+            return TestReply::json(pageAnswer(rows({1, 2}), 1, 3, 60)).after(300);
+        });
+        CustomersController c;
+        c.load();                // slow
+        c.submitSearch(" abc "); // fast, newer
+        QCOMPARE(c.search(), QString("abc"));
+        QTRY_COMPARE(ids(c), (QList<int>{42}));
+        QVERIFY(!c.loading());
+        QTRY_COMPARE(service.count("customers_list"), 2);
+        QTest::qWait(400); // the slow answer arrives and is dropped
+        QCOMPARE(ids(c), (QList<int>{42}));
+        QCOMPARE(c.pages(), 1);
+        QCOMPARE(c.total(), 1);
+    }
+
+    void slowFailureOfOldLoadIsDropped()
+    {
+        service.on("customers_list", [](const RecordedRequest &r) {
+            if (r.query.value("sort").toString() == "name")
+                return TestReply::json(pageAnswer(rows({5}), 1, 1, 1));
+            return TestReply::raw("<html>down</html>", "text/html", 500).after(200);
+        });
+        CustomersController c;
+        c.load();
+        c.setSort("name");
+        QTRY_COMPARE(ids(c), (QList<int>{5}));
+        QTest::qWait(300);
+        QVERIFY(!c.hasError());
+        QVERIFY(!c.loading());
+    }
+
+    void loadMoreOvertakenByReloadIsDropped()
+    {
+        serveTwoPages();
+        CustomersController c;
+        awaitTask(c.loadTask());
+        service.on("customers_list", [](const RecordedRequest &r) {
+            if (r.query.value("page").toString() == "2")
+                return TestReply::json(pageAnswer(rows({4, 5}), 2, 2, 5)).after(250);
+            return TestReply::json(pageAnswer(rows({1, 2, 3}), 1, 2, 5));
+        });
+        c.loadMore();
+        QVERIFY(c.loadingMore());
+        awaitTask(c.loadTask());
+        QTRY_VERIFY(!c.loadingMore());
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3}));
+        QCOMPARE(c.page(), 1);
+    }
+
+    void failures()
+    {
+        service.on("customers_list", TestReply::raw("<html>oops</html>", "text/html", 500));
+        CustomersController c;
+        QSignalSpy errors(&c, &PagedController::errorChanged);
+        awaitTask(c.loadTask());
+        QVERIFY(c.hasError());
+        QCOMPARE(c.errorCode(), QString("server_error"));
+        QVERIFY(!c.errorText().isEmpty());
+        QVERIFY(!c.loading());
+        QCOMPARE(c.count(), 0);
+
+        serveTwoPages();
+        awaitTask(c.loadTask());
+        QVERIFY(!c.hasError());
+        QCOMPARE(c.count(), 3);
+
+        // A failing next page is ignored: no error, rows as they were.
+        service.on("customers_list", TestReply::raw("<html>oops</html>", "text/html", 500));
+        const int errorSignals = int(errors.count());
+        awaitTask(c.loadMoreTask());
+        QVERIFY(!c.hasError());
+        QCOMPARE(errors.count(), errorSignals);
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3}));
+        QVERIFY(!c.loadingMore());
+        QCOMPARE(c.page(), 1);
+    }
+
+    void badAnswerChangesNothing_data()
+    {
+        QTest::addColumn<QVariantMap>("answer");
+        QTest::newRow("page not a number") << pageAnswer(rows({8, 9}), "abc", 4, 80);
+        QTest::newRow("pages a list") << pageAnswer(rows({8, 9}), 1, QVariantList{2}, 80);
+        QTest::newRow("negative total") << pageAnswer(rows({8, 9}), 1, 4, -3);
+        QVariantMap counts = pageAnswer(rows({8, 9}), 1, 4, 80);
+        counts.insert("counts", QVariantMap{{"all", 3}, {"open", "many"}});
+        QTest::newRow("counts not numbers") << counts;
+    }
+
+    void badAnswerChangesNothing()
+    {
+        QFETCH(QVariantMap, answer);
+        serveTwoPages();
+        CustomersController c;
+        awaitTask(c.loadTask());
+        service.on("customers_list", TestReply::json(answer));
+        awaitTask(c.loadTask());
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3}));
+        QCOMPARE(c.page(), 1);
+        QCOMPARE(c.pages(), 2);
+        QCOMPARE(c.total(), 5);
+        QCOMPARE(c.errorCode(), QString("invalid_response"));
+        QVERIFY(!c.loading());
+
+        // The same answer as a next page is ignored whole.
+        serveTwoPages();
+        awaitTask(c.loadTask());
+        service.on("customers_list", TestReply::json(answer));
+        awaitTask(c.loadMoreTask());
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3}));
+        QCOMPARE(c.pages(), 2);
+        QVERIFY(!c.hasError());
+    }
+
+    void goodCountsAreAccepted()
+    {
+        QVariantMap answer = pageAnswer(rows({1}), 1, 1, 1);
+        answer.insert("counts", QVariantMap{{"all", 3}, {"open", QVariant::fromValue(nullptr)}, {"done", 2.0}});
+        service.on("customers_list", TestReply::json(answer));
+        CustomersController c;
+        awaitTask(c.loadTask());
+        QVERIFY(!c.hasError());
+        QCOMPARE(c.count(), 1);
+    }
+
+    void oneRequestPerSettledSearch()
+    {
+        serveTwoPages();
+        CustomersController c;
+        awaitTask(c.loadTask());
+        service.requests.clear();
+
+        c.onSearchChanged("ab");
+        QTest::qWait(200);
+        c.onSearchChanged("abc");
+        QCOMPARE(c.searchText(), QString("abc"));
+        QTest::qWait(300); // 300 ms after the last key: nothing yet
+        QCOMPARE(service.count("customers_list"), 0);
+        QTRY_COMPARE(service.count("customers_list"), 1);
+        QCOMPARE(service.last("customers_list").query.value("search").toString(), QString("abc"));
+        QCOMPARE(c.search(), QString("abc"));
+
+        // Blanks around the same word send nothing.
+        c.onSearchChanged("  abc ");
+        QTest::qWait(PagedController::kSearchDebounceMs + 100);
+        QCOMPARE(service.count("customers_list"), 1);
+
+        // Clearing while a keystroke is pending: one reload without search, nothing later.
+        c.onSearchChanged("abcd");
+        c.clearSearch();
+        QCOMPARE(c.searchText(), QString());
+        QCOMPARE(c.search(), QString());
+        QTRY_COMPARE(service.count("customers_list"), 2);
+        QVERIFY(!service.last("customers_list").query.contains("search"));
+        QTest::qWait(PagedController::kSearchDebounceMs + 100);
+        QCOMPARE(service.count("customers_list"), 2);
+
+        // Clearing an empty search sends nothing.
+        c.clearSearch();
+        QTest::qWait(50);
+        QCOMPARE(service.count("customers_list"), 2);
+    }
+
+    void reloadsOnTheBusWhileStarted()
+    {
+        serveTwoPages();
+        DataSync::I().setDebounceMs(20);
+        auto *c = new CustomersController();
+        c->start();
+        QTRY_COMPARE(c->count(), 3);
+        QCOMPARE(service.count("customers_list"), 1);
+        DataSync::I().changed("customers_add");
+        QTRY_COMPARE(service.count("customers_list"), 2);
+
+        c->close();
+        DataSync::I().changed("customers_add");
+        QTest::qWait(100);
+        QCOMPARE(service.count("customers_list"), 2);
+
+        c->start();
+        QTRY_COMPARE(service.count("customers_list"), 3);
+        delete c; // the subscription goes with it
+        DataSync::I().changed("customers_add");
+        QTest::qWait(100);
+        QCOMPARE(service.count("customers_list"), 3);
+    }
+
+    void tradingSendsStatusOnlyWithoutSearch()
+    {
+        service.on("inventory_list", TestReply::json(pageAnswer({}, 1, 1, 0)));
+        TradingController t;
+        QCOMPARE(t.endpoint(), QString("inventory_list"));
+        QCOMPARE(t.idKey(), QString("i_id"));
+        awaitTask(t.loadTask());
+        QCOMPARE(service.last("inventory_list").query,
+                 (QVariantMap{{"page", "1"}, {"limit", "25"}, {"status", "available"}}));
+
+        t.setStatus("available");
+        QTest::qWait(50);
+        QCOMPARE(service.count("inventory_list"), 1);
+        t.setStatus("sold");
+        QTRY_COMPARE(service.count("inventory_list"), 2);
+        QCOMPARE(service.last("inventory_list").query.value("status").toString(), QString("sold"));
+
+        t.submitSearch("iphone");
+        QTRY_COMPARE(service.count("inventory_list"), 3);
+        const QVariantMap q = service.last("inventory_list").query;
+        QCOMPARE(q.value("search").toString(), QString("iphone"));
+        QVERIFY(!q.contains("status"));
+    }
+
+    void customersSort()
+    {
+        service.on("customers_list", TestReply::json(pageAnswer({}, 1, 1, 0)));
+        CustomersController c;
+        QCOMPARE(c.limit(), 25);
+        QCOMPARE(c.sort(), QString("recent"));
+        c.setSort("recent");
+        QTest::qWait(50);
+        QCOMPARE(service.count("customers_list"), 0);
+        c.setSort("debt");
+        QTRY_COMPARE(service.count("customers_list"), 1);
+        c.submitSearch("ali");
+        QTRY_COMPARE(service.count("customers_list"), 2);
+        const QVariantMap q = service.last("customers_list").query;
+        QCOMPARE(q.value("sort").toString(), QString("debt"));
+        QCOMPARE(q.value("search").toString(), QString("ali"));
+    }
+
+    void notificationsInbox()
+    {
+        service.on("notifications_list", [](const RecordedRequest &r) {
+            QVariantMap a = pageAnswer(QVariantList{QVariantMap{{"id", r.query.value("page").toInt() * 10}}},
+                                       r.query.value("page"), 2, 2);
+            a.insert("unread", r.query.value("page").toString() == "1" ? QVariant("7") : QVariant(99));
+            return TestReply::json(a);
+        });
+        PushService::I().setUnread(0);
+        NotificationsController n;
+        n.setBumpDelayMs(60);
+        QCOMPARE(n.limit(), 30);
+        awaitTask(n.loadTask());
+        QCOMPARE(PushService::I().unread(), 7);
+        QCOMPARE(service.last("notifications_list").query.value("filter").toString(), QString("all"));
+        QCOMPARE(service.last("notifications_list").query.value("limit").toString(), QString("30"));
+
+        awaitTask(n.loadMoreTask());
+        QCOMPARE(n.count(), 2);
+        QCOMPARE(PushService::I().unread(), 7); // only first pages carry the counter
+
+        // A new filter empties the list at once and loads it.
+        QSignalSpy loading(&n, &PagedController::loadingChanged);
+        n.setFilter("unread");
+        QCOMPARE(n.count(), 0);
+        QVERIFY(n.loading());
+        QTRY_COMPARE(n.count(), 1);
+        QCOMPARE(service.last("notifications_list").query.value("filter").toString(), QString("unread"));
+        const int requests = service.count("notifications_list");
+        n.setFilter("unread");
+        QTest::qWait(50);
+        QCOMPARE(service.count("notifications_list"), requests);
+
+        // Push changes reload once, a moment after the last one; not after the close hook.
+        n.start();
+        QTRY_COMPARE(service.count("notifications_list"), requests + 1);
+        PushService::I().raiseBump();
+        QTest::qWait(30);
+        PushService::I().raiseBump();
+        QTRY_COMPARE(service.count("notifications_list"), requests + 2);
+        QTest::qWait(120);
+        QCOMPARE(service.count("notifications_list"), requests + 2);
+        n.close();
+        PushService::I().raiseBump();
+        QTest::qWait(120);
+        QCOMPARE(service.count("notifications_list"), requests + 2);
+    }
+
+    void expensesMonthQueryAndFigures()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 2, 15), QTime(10, 0)));
+        QVariantMap answer = pageAnswer(QVariantList{QVariantMap{{"exp_id", 1}}}, 1, 2, 60);
+        answer.insert("total_amount", "120.5");
+        answer.insert("total_not_cost", 30);
+        answer.insert("by_category", QVariantMap{{"rent", QVariantMap{{"v", 100}}},
+                                                 {"bills", QVariantMap{{"v", "20.5"}}},
+                                                 {"odd", 4},
+                                                 {"bad", QVariantMap{{"v", "n/a"}}}});
+        answer.insert("categories", QVariantList{"rent", "advance"});
+        answer.insert("employees", QVariantList{QVariantMap{{"id", 3}, {"name", "Sam"}}, "skip"});
+        service.on("expenses_list", [answer](const RecordedRequest &r) {
+            if (r.query.value("page").toString() == "2")
+                return TestReply::json(pageAnswer(QVariantList{QVariantMap{{"exp_id", 2}}}, 2, 2, 60));
+            return TestReply::json(answer);
+        });
+
+        ExpensesController e;
+        QCOMPARE(e.limit(), 50);
+        QCOMPARE(e.categories().size(), 8);
+        QVERIFY(e.isCurrent());
+        awaitTask(e.loadTask());
+        const QVariantMap q = service.last("expenses_list").query;
+        QCOMPARE(q.value("from").toString(), QString("2024-02-01"));
+        QCOMPARE(q.value("to").toString(), QString("2024-02-29"));
+        QCOMPARE(q.value("limit").toString(), QString("50"));
+        QCOMPARE(e.monthTotal(), 120.5);
+        QCOMPARE(e.notCostTotal(), 30.0);
+        QCOMPARE(e.categorySums(), (QVariantMap{{"rent", 100.0}, {"bills", 20.5}, {"odd", 0.0}, {"bad", 0.0}}));
+        QCOMPARE(e.categories(), (QStringList{"rent", "advance"}));
+        QCOMPARE(e.employees().size(), 1);
+
+        // A next page does not touch the month figures.
+        QSignalSpy figures(&e, &ExpensesController::figuresChanged);
+        awaitTask(e.loadMoreTask());
+        QCOMPARE(e.count(), 2);
+        QCOMPARE(figures.count(), 0);
+
+        // "total_cost" wins over "total_amount"; an empty category list keeps the old one.
+        answer.insert("total_cost", 80);
+        answer.insert("categories", QVariantList());
+        service.on("expenses_list", TestReply::json(answer));
+        e.shift(1); // the future is refused
+        QVERIFY(e.isCurrent());
+        e.shift(-1);
+        QVERIFY(!e.isCurrent());
+        QTRY_COMPARE(service.last("expenses_list").query.value("to").toString(), QString("2024-01-31"));
+        QTRY_COMPARE(e.monthTotal(), 80.0);
+        QCOMPARE(e.categories(), (QStringList{"rent", "advance"}));
+        QCOMPARE(ExpensesController::_d(QDate(2025, 3, 5)), QString("2025-03-05"));
+        Clock::reset();
+    }
+};
+
+QTEST_MAIN(TestPagedController)
+#include "tst_paged_controller.moc"
