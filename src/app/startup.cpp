@@ -12,6 +12,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "features/update/update_check.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -59,6 +60,10 @@ QList<Startup::Step> Startup::defaultSteps()
                       // A theme change restarts the interface at "/splash".
                       ThemeService::I().onRestart = [] { AppNav::replaceAll(QStringLiteral("/splash")); };
                       co_await SessionService::I().init();
+                  }});
+    steps.append({QStringLiteral("update check"), []() -> QCoro::Task<void> {
+                      UpdateCheck::I().start();
+                      co_return;
                   }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {
                       App::showRoot(g_engine, g_window);

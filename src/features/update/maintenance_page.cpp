@@ -1,0 +1,117 @@
+#include "features/update/maintenance_page.h"
+
+#include "app/routes/app_nav.h"
+#include "core/api/api_client.h"
+#include "core/utils/detached.h"
+#include "features/update/time_limit.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+QString _pingEndpoint() { return QStringLiteral("ping"); }
+} // namespace
+
+std::optional<QVariantMap> MaintenancePage::fromPing(const QVariantMap &ping)
+{
+    const QVariant m = ping.value(QStringLiteral("maintenance"));
+    if (m.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap block = m.toMap();
+    const QVariant on = block.value(QStringLiteral("on"));
+    if (on.typeId() != QMetaType::Bool || !on.toBool())
+        return std::nullopt;
+    return block;
+}
+
+void MaintenancePage::open(std::optional<QVariantMap> block)
+{
+    if (AppNav::current() == QLatin1String("/maintenance"))
+        return;
+    AppNav::replaceAll(QStringLiteral("/maintenance"), block.value_or(QVariantMap()));
+}
+
+MaintenanceController::MaintenanceController(QObject *parent) : QObject(parent)
+{
+    m_timer.setInterval(30'000);
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { runDetached(recheck(true), QStringLiteral("[MAINTENANCE] re-check")); });
+}
+
+MaintenanceController::~MaintenanceController()
+{
+    m_timer.stop();
+}
+
+void MaintenanceController::setBlock(const QVariant &block)
+{
+    m_block = block.typeId() == QMetaType::QVariantMap ? block : QVariant(QVariantMap());
+    emit blockChanged();
+}
+
+QString MaintenanceController::message() const
+{
+    return m_block.toMap().value(QStringLiteral("message")).toString().trimmed();
+}
+
+QString MaintenanceController::until() const
+{
+    return untilText(m_block.toMap().value(QStringLiteral("until")));
+}
+
+QString MaintenanceController::untilText(const QVariant &until)
+{
+    if (until.isNull())
+        return {};
+    const QDateTime at = QDateTime::fromString(until.toString().trimmed(), Qt::ISODateWithMs);
+    if (!at.isValid())
+        return {};
+    return at.toLocalTime().toString(QStringLiteral("HH:mm"));
+}
+
+void MaintenanceController::start()
+{
+    m_timer.start();
+}
+
+void MaintenanceController::setIntervalMs(int ms)
+{
+    m_timer.setInterval(ms);
+}
+
+void MaintenanceController::retry()
+{
+    runDetached(recheck(false), QStringLiteral("[MAINTENANCE] retry"));
+}
+
+QCoro::Task<void> MaintenanceController::recheck(bool silent)
+{
+    if (m_checking)
+        co_return;
+    QPointer<MaintenanceController> self(this);
+    if (!silent) {
+        m_checking = true;
+        emit checkingChanged();
+    }
+    try {
+        const QString endpoint = _pingEndpoint();
+        const QVariantMap ping = co_await withTimeLimit(ApiClient::I().get(endpoint), m_pingLimitMs);
+        const auto block = MaintenancePage::fromPing(ping);
+        if (!block) {
+            if (self) {
+                m_timer.stop();
+                emit ended();
+            }
+            AppNav::replaceAll(QStringLiteral("/splash"), {});
+        } else if (self) {
+            setBlock(*block);
+        }
+    } catch (const std::exception &e) {
+        qDebug() << "[MAINTENANCE] re-check failed:" << e.what();
+    }
+    if (!silent && self) {
+        m_checking = false;
+        emit checkingChanged();
+    }
+}
