@@ -637,6 +637,20 @@ private slots:
         QVERIFY(!pdf.text(0).contains("Scan to track your repair"));
     }
 
+    void codesThatCannotBeEncodedAreLeftOut()
+    {
+        // Code 128 has no Arabic letters and a QR code holds at most a few thousand characters;
+        // the rest of the ticket still prints.
+        QVariantMap data = answer();
+        data.insert("barcode", QString::fromUtf8("رقم-123"));
+        data.insert("qr", QString(5000, QLatin1Char('x')));
+        Pdf pdf(build(data, "regular"));
+        QVERIFY(pdf.ok());
+        QVERIFY(readCodes(pdf.render(0, 300)).isEmpty());
+        QVERIFY(pdf.text(0).contains("Thank you for your trust"));
+        QVERIFY(!pdf.text(0).contains(QString::fromUtf8("رقم-123")));
+    }
+
     void labelScansWithoutHintAndFitsItsPage()
     {
         // Many fields on a small label: the column is scaled down, nothing falls off the page.
@@ -716,7 +730,20 @@ private slots:
         const QByteArray bytes = build(answer(true), "regular");
         QVERIFY(count(bytes, "/FontDescriptor") > 0);
         QCOMPARE(count(bytes, "/FontFile2"), count(bytes, "/Type /FontDescriptor"));
-        QVERIFY(bytes.contains("NotoSansArabic"));
+        // Only the theme's faces are used, none of the machine's own fonts.
+        const PdfText::Theme theme = awaitTask(PdfText::theme());
+        QStringList allowed;
+        for (const QString &family : theme.base.families() + theme.bold.families())
+            allowed.append(QString(family).remove(QLatin1Char(' ')));
+        static const QRegularExpression baseFont(QStringLiteral("/BaseFont /([A-Za-z0-9+-]+)"));
+        int fonts = 0;
+        for (const auto &m : baseFont.globalMatch(QString::fromLatin1(bytes))) {
+            const QString name = m.captured(1).section(QLatin1Char('+'), -1);
+            QVERIFY2(std::any_of(allowed.begin(), allowed.end(), [&](const QString &a) { return name.startsWith(a); }),
+                     qPrintable(name));
+            ++fonts;
+        }
+        QVERIFY(fonts >= 2);
         // The fonts are loaded once for any number of documents.
         const int loads = PdfText::loadCount();
         build(answer(), "label");
@@ -773,6 +800,9 @@ private slots:
                 // About 700 pixels across, whatever the paper.
                 const int dpi = qRound(700 / (pdf.size(0).width() / 72.0));
                 QVERIFY(pdf.render(0, dpi).save(name));
+                QFile file(QString(name).replace(QLatin1String(".png"), QLatin1String(".pdf")));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(pdf.bytes());
             }
         }
     }

@@ -152,7 +152,9 @@ std::optional<ZXing::BitMatrix> _encode(ZXing::BarcodeFormat format, const QStri
             writer.setEccLevel(1); // the low level
         return writer.encode(content.toStdWString(), 0, 0);
     } catch (const std::exception &e) {
-        qWarning() << "[PRINT] cannot encode" << content << ":" << e.what();
+        qWarning().noquote() << QStringLiteral("[PRINT] code left out (%1 characters): %2")
+                                    .arg(content.size())
+                                    .arg(QString::fromUtf8(e.what()));
         return std::nullopt;
     }
 }
