@@ -1,0 +1,111 @@
+// The five compiled-in translation tables against the key inventory: the same keys, the
+// same placeholders per key, no empty text, and the consent text's tappable words.
+#include "app/i18n/app_translations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+class TestTranslationTables : public QObject
+{
+    Q_OBJECT
+
+    QStringList m_inventory;
+
+    static QString inventoryPath()
+    {
+        return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../src/app/i18n/keys.txt"));
+    }
+    static QSet<QString> placeholders(const QString &text)
+    {
+        static const QRegularExpression re(QStringLiteral("@[A-Za-z][A-Za-z0-9_]*"));
+        QSet<QString> out;
+        for (auto it = re.globalMatch(text); it.hasNext();)
+            out.insert(it.next().captured());
+        return out;
+    }
+    static QString sample(QStringList list)
+    {
+        list.sort();
+        const qsizetype n = list.size();
+        if (n > 15)
+            list = list.mid(0, 15) << QStringLiteral("… (%1 in all)").arg(n);
+        return list.join(QStringLiteral(", "));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QFile f(inventoryPath());
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable("key inventory missing: " + inventoryPath()));
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QString key = QString::fromUtf8(line).trimmed();
+            if (!key.isEmpty())
+                m_inventory.append(key);
+        }
+        QVERIFY2(!m_inventory.isEmpty(), "key inventory is empty");
+    }
+
+    void inventoryIsWellFormed()
+    {
+        static const QRegularExpression keyForm(QStringLiteral("^[a-z][a-z0-9_]*(\\.[a-z0-9_]+)+$"));
+        QStringList bad, dup;
+        QSet<QString> seen;
+        for (const QString &k : m_inventory) {
+            if (!keyForm.match(k).hasMatch())
+                bad.append(k);
+            if (seen.contains(k))
+                dup.append(k);
+            seen.insert(k);
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable("malformed keys: " + sample(bad)));
+        QVERIFY2(dup.isEmpty(), qPrintable("duplicate keys: " + sample(dup)));
+    }
+
+    void tables_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const QString &lang : AppTranslations::kLanguages)
+            QTest::newRow(qPrintable(lang)) << lang;
+    }
+    void tables()
+    {
+        QFETCH(QString, lang);
+        QVERIFY2(QFile::exists(QStringLiteral(":/i18n/%1.json").arg(lang)),
+                 qPrintable(QStringLiteral("table %1.json is not compiled in").arg(lang)));
+        const QHash<QString, QString> table = AppTranslations::I().table(lang);
+        const QHash<QString, QString> en = AppTranslations::I().table(QStringLiteral("en"));
+        const QSet<QString> inventory(m_inventory.cbegin(), m_inventory.cend());
+
+        QStringList missing, extra, empty, placeholderDiff;
+        for (const QString &k : m_inventory) {
+            if (!table.contains(k)) {
+                missing.append(k);
+                continue;
+            }
+            const QString text = table.value(k);
+            if (text.trimmed().isEmpty())
+                empty.append(k);
+            if (placeholders(text) != placeholders(en.value(k)))
+                placeholderDiff.append(k);
+        }
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+            if (!inventory.contains(it.key()))
+                extra.append(it.key());
+
+        QVERIFY2(missing.isEmpty(), qPrintable(lang + " lacks: " + sample(missing)));
+        QVERIFY2(extra.isEmpty(), qPrintable(lang + " has keys outside the inventory: " + sample(extra)));
+        QVERIFY2(empty.isEmpty(), qPrintable(lang + " has empty texts: " + sample(empty)));
+        QVERIFY2(placeholderDiff.isEmpty(), qPrintable(lang + " placeholders differ from English: " + sample(placeholderDiff)));
+
+        const QString consent = table.value(QStringLiteral("legal.consent"));
+        QVERIFY2(consent.contains(QStringLiteral("{terms}")) && consent.contains(QStringLiteral("{privacy}")),
+                 qPrintable(lang + " legal.consent: " + consent));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslationTables)
+#include "tst_translation_tables.moc"
