@@ -308,6 +308,33 @@ private slots:
         QCOMPARE(tail, QString("<p> " + QString(296, 'x') + "…"));
     }
 
+    void traceLineNeverShowsTheToken()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            lines.append(m);
+        });
+        service.on("repairs_list", TestReply::raw("<p>bad token acct42:s3cret</p>", "text/html", 500));
+        const ApiException e = awaitThrows<ApiException>(ApiClient::I().get("repairs_list", {{"q", "x"}}));
+        service.on("dashboard", TestReply::raw("{\"success\":true,\"error\":\"seen acct42:s3cret\"}", "application/json"));
+        awaitTask(ApiClient::I().get("dashboard"));
+        qInstallMessageHandler(previous);
+
+        QVERIFY(!e.debug.contains("s3cret"));
+        QVERIFY(!ApiClient::I().lastError->debug.contains("s3cret"));
+        for (const QString &l : std::as_const(lines))
+            QVERIFY2(!l.contains("s3cret"), qPrintable(l));
+        const QStringList traces = lines.filter("[API] ");
+        if (!AppConfig::devBuild()) {
+            QVERIFY(traces.isEmpty());
+            return;
+        }
+        QCOMPARE(traces.size(), 2);
+        QCOMPARE(traces.at(0), "[API] GET " + ApiClient::address("repairs_list") + " → 500 (not JSON) <p>bad token ***</p>");
+        QCOMPARE(traces.at(1), "[API] GET " + ApiClient::address("dashboard") + " → 200 · seen ***");
+    }
+
     void maintenanceRefusalCallsTheHook()
     {
         service.on("auth_me", TestReply::refusal("maintenance", 503,

@@ -1,12 +1,14 @@
 // The online flag: the connectivity monitor and the service client overwrite each other in
 // arrival order; coming back online raises `justRestored` for a while.
 #include "core/net/net_status.h"
+#include "core/net/trusted_roots.h"
 #include "core/platform/channels.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QtTest>
 
 class TestNetStatus : public QObject
@@ -102,6 +104,26 @@ private slots:
         NetStatus::setRegistered(true);
         QCOMPARE(NetStatus::registered(), &NetStatus::I());
         NetStatus::setRegistered(false);
+    }
+
+    void trustedRootsCarryTheElevenPublicRoots()
+    {
+        QCOMPARE(TrustedRoots::extraCount(), 11);
+        const QList<QSslCertificate> roots = TrustedRoots::context().caCertificates();
+        QStringList names;
+        for (const QSslCertificate &c : roots)
+            names.append(c.subjectInfo(QSslCertificate::CommonName).join(u' '));
+        const QStringList expected{"ISRG Root X1", "ISRG Root X2", "USERTrust RSA Certification Authority",
+                                   "USERTrust ECC Certification Authority", "DigiCert Global Root G2",
+                                   "DigiCert Global Root G3", "GTS Root R1", "GTS Root R3", "GTS Root R4",
+                                   "Sectigo Public Server Authentication Root R46",
+                                   "Sectigo Public Server Authentication Root E46"};
+        for (const QString &cn : expected)
+            QVERIFY2(names.contains(cn), qPrintable(cn));
+        // Each root once, even where the platform already trusts it.
+        QCOMPARE(names.count("ISRG Root X1"), 1);
+        QVERIFY(roots.size() >= QSslConfiguration::defaultConfiguration().caCertificates().size());
+        QCOMPARE(TrustedRoots::context(), TrustedRoots::context());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"
 #include "core/data/paged_controller.h"
+#include "core/net/net_status.h"
 #include "core/push/push_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
@@ -13,6 +14,7 @@
 #include "features/notifications/notifications_controller.h"
 #include "features/trading/trading_controller.h"
 #include "support/await.h"
+#include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -488,6 +490,37 @@ private slots:
         QCOMPARE(e.categories(), (QStringList{"rent", "advance"}));
         QCOMPARE(ExpensesController::_d(QDate(2025, 3, 5)), QString("2025-03-05"));
         Clock::reset();
+    }
+
+    void listsAndServicesReachQml()
+    {
+        serveTwoPages();
+        QmlHarness h({400, 600});
+        QVERIFY2(h.loadInline(
+                     "import QtQuick\n"
+                     "import Morvelta\n"
+                     "Item {\n"
+                     "  property bool online: NetStatus.online\n"
+                     "  property int tick: DataSync.tick\n"
+                     "  property int unread: PushService.unread\n"
+                     "  CustomersController { id: customers; objectName: 'customers' }\n"
+                     "  DataSyncState { objectName: 'sync'; active: false }\n"
+                     "  ListView { objectName: 'list'; anchors.fill: parent; model: customers\n"
+                     "    delegate: Text { height: 20; text: record.c_name + ' ' + rowId } }\n"
+                     "  Component.onCompleted: customers.start()\n"
+                     "}\n"),
+                 qPrintable(h.errors()));
+        auto *c = h.root()->findChild<CustomersController *>("customers");
+        QVERIFY(c);
+        QTRY_COMPARE(c->count(), 3);
+        auto *list = h.find("list");
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        QCOMPARE(h.root()->property("online").toBool(), NetStatus::I().online());
+        auto *sync = h.root()->findChild<DataSyncState *>("sync");
+        QVERIFY(sync);
+        QVERIFY(!sync->active());
+        c->loadMore();
+        QTRY_COMPARE(list->property("count").toInt(), 5);
     }
 };
 

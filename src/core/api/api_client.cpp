@@ -165,9 +165,19 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     auto receiving = [watch, arm, limits] { arm(_Phase::Receive, limits.receive); };
 
     QObject::connect(&timer, &QTimer::timeout, &timer, [watch, raw] {
-        watch->timedOut = true;
-        watch->timedOutIn = watch->phase;
-        raw->abort();
+        // Aborted from the event loop, not from inside the timer's own signal: the abort
+        // resumes this coroutine, which then destroys the timer.
+        const _Phase phase = watch->phase;
+        QMetaObject::invokeMethod(
+            raw,
+            [watch, raw, phase] {
+                if (raw->isFinished())
+                    return; // the answer made it after all
+                watch->timedOut = true;
+                watch->timedOutIn = phase;
+                raw->abort();
+            },
+            Qt::QueuedConnection);
     });
     QObject::connect(raw, &QNetworkReply::encrypted, &timer, connected);
     QObject::connect(raw, &QNetworkReply::uploadProgress, &timer, [watch, connected, arm, limits](qint64 sent, qint64) {
@@ -312,21 +322,27 @@ void _net(bool ok)
     }
 }
 
+// The session token never appears in a trace line or a failure's technical text.
+QString _masked(QString text)
+{
+    const QString token = AppStorage::token();
+    if (!token.isEmpty())
+        text.replace(token, QStringLiteral("***"));
+    return text;
+}
+
 void _trace(const QString &line)
 {
     if (!AppConfig::devBuild())
         return;
-    QString text = line;
-    const QString token = AppStorage::token();
-    if (!token.isEmpty())
-        text.replace(token, QStringLiteral("***"));
-    qDebug().noquote() << QStringLiteral("[API]") << text.trimmed();
+    qDebug().noquote() << QStringLiteral("[API]") << _masked(line).trimmed();
 }
 
-[[noreturn]] void _fail(ApiException e)
+[[noreturn]] void _fail(const ApiException &e)
 {
-    ApiClient::I().lastError = e;
-    throw e;
+    const ApiException masked(e.code, e.status, e.body, _masked(e.debug));
+    ApiClient::I().lastError = masked;
+    throw masked;
 }
 
 // The answer envelope rules: the answer object, or ApiException.
