@@ -352,6 +352,34 @@ private slots:
         QCOMPARE(unauthorized, 0);
     }
 
+    void exceptionTexts()
+    {
+        for (const QString &lang : AppTranslations::kLanguages) {
+            AppTranslations::I().setLanguage(lang);
+            const QString generic = AppTranslations::I().tr("err.generic");
+            QVERIFY(generic != "err.generic");
+            QCOMPARE(ApiException::errorText("no_such_code_here"), generic);
+            QCOMPARE(ApiException("no_such_code_here").message(), generic);
+            QCOMPARE(ApiException("timeout").message(), AppTranslations::I().tr("err.timeout"));
+        }
+        AppTranslations::I().setLanguage("en");
+        QCOMPARE(ApiException("timeout").message(), QString("The server is taking too long, try again"));
+
+        const ApiException transport("no_connection", std::nullopt, std::nullopt, "GET x\nconnection error");
+        QCOMPARE(transport.toString(), QString("ApiException(null, no_connection, GET x\nconnection error)"));
+        QCOMPARE(ApiException("need_close", 200).toString(), QString("ApiException(200, need_close)"));
+
+        QVERIFY(ApiException("generic").isTransport());
+        QVERIFY(!ApiException("generic").isNetwork());
+        QVERIFY(ApiException("ssl_error").isNetwork());
+        QVERIFY(!ApiException("validation_failed").isTransport());
+        QVERIFY(ApiException("maintenance").isMaintenance());
+
+        const ApiException listErrors("validation_failed", 422, QVariantMap{{"errors", QVariantList{"a"}}});
+        QVERIFY(listErrors.fieldErrors().isEmpty());
+        QVERIFY(ApiException("validation_failed", 422).fieldErrors().isEmpty());
+    }
+
     // --- transport -------------------------------------------------------------------------
 
     void connectionRefusedIsNoConnection()
