@@ -155,7 +155,9 @@ private slots:
         QCOMPARE(edit.intended, add.intended); // one form, two transitions
         QCOMPARE(AppPages::resolve("/splash").transition, QString("fade"));
         QCOMPARE(AppPages::resolve("/splash").duration, 300);
-        QCOMPARE(AppPages::resolve("/splash").intended, QString("features/splash/SplashPage.qml"));
+        QCOMPARE(AppPages::resolve("/splash").intended, QString("SplashPage"));
+        QCOMPARE(AppPages::resolve("/splash").page, QString("features/splash/SplashPage.qml"));
+        QVERIFY(!AppPages::resolve("/splash").comingSoon);
         QCOMPARE(AppPages::resolve("/scan").duration, 220);
         // Pages that read their route argument get it whole.
         const QVariantMap pick{{"pick", true}};

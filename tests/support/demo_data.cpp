@@ -2,13 +2,274 @@
 
 #include "support/test_service.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
 namespace DemoData {
+
+namespace {
+const QByteArray kOwnerToken = "demo-token:1";
+const QByteArray kStaffToken = "demo-staff:2";
+
+QVariantMap allPermissions()
+{
+    QVariantMap p;
+    for (const char *name : {"trading", "finance", "inventory", "purchases", "settings", "repairs_add", "repairs_edit",
+                             "repairs_delete", "debts", "customers", "sales", "users", "referral", "categories",
+                             "templates", "reports", "lists", "invoices", "fault_presets", "expenses"})
+        p.insert(QString::fromLatin1(name), true);
+    return p;
+}
+
+// The profile answer fields (sign-in, "auth_me", staff and branch switches): the profile
+// keys at the top level of the answer.
+QVariantMap withProfile(QVariantMap answer, const QVariantMap &profile)
+{
+    for (auto it = profile.begin(); it != profile.end(); ++it)
+        answer.insert(it.key(), it.value());
+    return answer;
+}
+
+int g_branch = 1001;
+
+QVariantList branches()
+{
+    return {QVariantMap{{"s_code", 1001}, {"name", "Demo Repair Shop"}, {"current", g_branch == 1001}},
+            QVariantMap{{"s_code", 1002}, {"name", "Demo Repair Shop - Harbour"}, {"current", g_branch == 1002}}};
+}
+
+QVariantMap staffProfile()
+{
+    return {{"user", QVariantMap{{"id", 2}, {"name", "Demo Technician"}, {"role", "technician"}}},
+            {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", g_branch}, {"currency", "USD"},
+                                  {"calling_code", "+1"}}},
+            {"permissions", QVariantMap{{"repairs_add", true}, {"repairs_edit", true}, {"customers", true}}},
+            {"acting_owner", QVariantMap{{"id", 1}, {"name", "Demo Owner"}}}};
+}
+} // namespace
 
 QVariantMap profile()
 {
     return {{"user", QVariantMap{{"id", 1}, {"name", "Demo Owner"}, {"email", "owner@demo.test"}, {"role", "admin"}}},
-            {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", 1001}, {"currency", "USD"}}},
-            {"permissions", QVariantMap{}}};
+            {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", g_branch}, {"currency", "USD"},
+                                  {"calling_code", "+1"}}},
+            {"branches", branches()},
+            {"permissions", allPermissions()},
+            {"field_show", QVariantMap{}},
+            {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", false}}},
+            {"support", QVariantMap{{"email", "support@demo.test"}}}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Repair parts, ticket printing and the print settings.
+namespace {
+QVariantMap fieldsOn(std::initializer_list<const char *> keys)
+{
+    QVariantMap m;
+    for (const char *k : keys)
+        m.insert(QString::fromLatin1(k), true);
+    return m;
+}
+
+QVariantMap defaultPrintSettings()
+{
+    static const QVariantMap settings{
+        {"regular",
+         QVariantMap{{"paper", "roll80"}, {"width_mm", 80}, {"height_mm", 0}, {"margin_mm", 3}, {"font_scale", 100},
+                     {"copies", 1},
+                     {"fields", fieldsOn({"logo", "store_name", "store_phone", "store_address", "title", "track",
+                                          "status", "created", "due", "client_name", "client_phone", "device",
+                                          "serial", "fault_type", "problem", "total", "paid", "remaining",
+                                          "warranty", "qr", "footer"})}}},
+        {"thermal",
+         QVariantMap{{"paper", "l62x100"}, {"width_mm", 62}, {"height_mm", 100}, {"margin_mm", 3}, {"copies", 1},
+                     {"fields", fieldsOn({"store_name", "title", "track", "status", "created", "client_name",
+                                          "client_phone", "device", "fault_type", "pass", "problem", "qr"})}}},
+        {"label",
+         QVariantMap{{"paper", "l50x30"}, {"width_mm", 50}, {"height_mm", 30}, {"margin_mm", 1.5}, {"copies", 1},
+                     {"fields", fieldsOn({"store_name", "track", "client_name", "device", "qr", "barcode"})}}},
+        {"scan", QVariantMap{{"action", "edit"}, {"phone", true}, {"usb", true}}}};
+    return settings;
+}
+QVariantMap g_savedPrint;
+
+QVariantMap printSettingsNow() { return g_savedPrint.isEmpty() ? defaultPrintSettings() : g_savedPrint; }
+
+QVariantList g_stock{
+    QVariantMap{{"part_id", 501}, {"part_name", "iPhone 13 screen (OLED)"}, {"part_category", "Screens"}, {"quantity", 4},
+                {"unit_cost", 85.5}},
+    QVariantMap{{"part_id", 502}, {"part_name", "iPhone 13 battery"}, {"part_category", "Batteries"}, {"quantity", 12},
+                {"unit_cost", 22}},
+    QVariantMap{{"part_id", 503}, {"part_name", "Galaxy S21 charging port"}, {"part_category", "Ports"},
+                {"quantity", 0}, {"unit_cost", 9.75}},
+    QVariantMap{{"part_id", 504}, {"part_name", "Screen protector 9H"}, {"part_category", ""}, {"quantity", 140},
+                {"unit_cost", 1.2}}};
+
+QByteArray demoLogo()
+{
+    QImage img(360, 120, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor("#0F5C4A"));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, 120, 120), 28, 28);
+    p.setBrush(QColor("#C8F169"));
+    p.drawEllipse(QRectF(34, 34, 52, 52));
+    // Shapes only: the standalone service has no fonts.
+    p.setBrush(QColor("#0F5C4A"));
+    p.drawRoundedRect(QRectF(140, 30, 200, 22), 11, 11);
+    p.setBrush(QColor("#7A8F86"));
+    p.drawRoundedRect(QRectF(140, 68, 140, 18), 9, 9);
+    p.end();
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+QVariantMap printAnswer(const RecordedRequest &r)
+{
+    const int id = r.query.value("id").toInt();
+    const bool ar = r.header("x-lang").startsWith("ar");
+    const QString track = QStringLiteral("R24-%1").arg(id > 0 ? id : 123, 5, 10, QLatin1Char('0'));
+    const QString host = QString::fromLatin1(r.header("host"));
+    QVariantMap repair{{"track", track},
+                       {"created", "2024-05-01 10:15"},
+                       {"due", "2024-05-03 18:30"},
+                       {"client_phone", "0770 123 4567"},
+                       {"device", "iPhone 13 Pro"},
+                       {"serial", "356789104455667"},
+                       {"pass", "4711"},
+                       {"total", 125},
+                       {"paid", 25},
+                       {"remaining", 100},
+                       {"currency", "USD"}};
+    QVariantMap store{{"phone", "+1 555 0100"}, {"logo_url", "http://" + host + "/app/api_mobile/demo_logo.php"}};
+    QVariantMap labels;
+    if (ar) {
+        repair.insert({{"status_label", "قيد الإصلاح"}, {"client_name", "رنا حسن"}, {"fault_type", "شاشة"},
+                       {"problem", "الشاشة مكسورة ولا تستجيب للمس"}, {"warranty", "30 يوم"}});
+        store.insert({{"name", "مركز الهاتف التجريبي"}, {"address", "بغداد، شارع الصناعة"}});
+        labels = {{"doc_title", "إيصال الإصلاح"}, {"ticket_title", "بطاقة الجهاز"},
+                  {"scan_hint", "امسح لمتابعة الإصلاح"}, {"footer_default", "شكراً لثقتكم"},
+                  {"fields", QVariantMap{{"status", "الحالة"}, {"created", "الاستلام"}, {"due", "التسليم"},
+                                         {"client_name", "الزبون"}, {"client_phone", "الهاتف"}, {"device", "الجهاز"},
+                                         {"serial", "الرقم التسلسلي"}, {"fault_type", "نوع العطل"},
+                                         {"pass", "رمز القفل"}, {"problem", "العطل"}, {"total", "الإجمالي"},
+                                         {"paid", "المدفوع"}, {"remaining", "المتبقي"}, {"warranty", "الضمان"}}}};
+    } else {
+        repair.insert({{"status_label", "In progress"}, {"client_name", "Rana Hassan"}, {"fault_type", "Screen"},
+                       {"problem", "Cracked screen, touch does not respond"}, {"warranty", "30 days"}});
+        store.insert({{"name", "Demo Repair Shop"}, {"address", "12 Industry Street"}});
+        labels = {{"doc_title", "Repair receipt"}, {"ticket_title", "Device ticket"},
+                  {"scan_hint", "Scan to track your repair"}, {"footer_default", "Thank you for your trust"},
+                  {"fields", QVariantMap{{"status", "Status"}, {"created", "Received"}, {"due", "Due"},
+                                         {"client_name", "Customer"}, {"client_phone", "Phone"}, {"device", "Device"},
+                                         {"serial", "Serial"}, {"fault_type", "Fault"}, {"pass", "Passcode"},
+                                         {"problem", "Problem"}, {"total", "Total"}, {"paid", "Paid"},
+                                         {"remaining", "Remaining"}, {"warranty", "Warranty"}}}};
+    }
+    QVariantMap settings = printSettingsNow();
+    settings.remove("scan");
+    return {{"repair", repair},
+            {"store", store},
+            {"labels", labels},
+            {"settings", settings},
+            {"field_order", QVariantList{"logo", "store_name", "store_phone", "store_address", "title", "track",
+                                         "status", "created", "due", "client_name", "client_phone", "device",
+                                         "serial", "fault_type", "pass", "problem", "total", "paid", "remaining",
+                                         "warranty", "qr", "barcode", "footer"}},
+            {"dir", ar ? "rtl" : "ltr"},
+            {"qr", "https://demo.morvelta.app/t/" + track},
+            {"barcode", track},
+            {"wa", QVariantMap{{"phone", "15550123456"}, {"text", "Your repair " + track + " is in progress."}}}};
+}
+
+TestReply repairsParts(const RecordedRequest &r)
+{
+    const QVariantMap body = r.json();
+    const QString action = body.value("action").toString();
+    if (action == "search") {
+        const QString q = body.value("q").toString().trimmed().toLower();
+        QVariantList items;
+        for (const QVariant &v : g_stock) {
+            const QVariantMap m = v.toMap();
+            if (q.isEmpty() || m.value("part_name").toString().toLower().contains(q)
+                || m.value("part_category").toString().toLower().contains(q))
+                items.append(m);
+        }
+        return TestReply::ok({{"items", items}});
+    }
+    if (action == "add") {
+        for (QVariant &v : g_stock) {
+            QVariantMap m = v.toMap();
+            if (m.value("part_id").toInt() == body.value("part_id").toInt()) {
+                m.insert("quantity", std::max(0, m.value("quantity").toInt() - body.value("qty").toInt()));
+                v = m;
+                return TestReply::ok();
+            }
+        }
+        return TestReply::refusal("invalid_id");
+    }
+    if (action == "remove_options")
+        return TestReply::ok({{"part", QVariantMap{{"name", "iPhone 13 screen (OLED)"}, {"qty", 1}, {"cost", 85.5}}},
+                              {"currency", "USD"},
+                              {"can_supplier", true},
+                              {"suppliers", QVariantList{QVariantMap{{"id", 7}, {"name", "Parts Hub"}},
+                                                         QVariantMap{{"id", 9}, {"name", "Mobile Spares Ltd"}}}},
+                              {"suggested", 7}});
+    if (action == "remove") {
+        const QString dest = body.value("dest").toString();
+        if (dest == "supplier" && body.value("supplier").toInt() <= 0)
+            return TestReply::refusal("invalid_supplier");
+        return TestReply::ok({{"message", dest == "stock" ? "" : "Part removed from the repair"}});
+    }
+    return TestReply::refusal("invalid_action");
+}
+} // namespace
+
+static void installPrinting(TestService &s)
+{
+    s.on("repairs_print", [](const RecordedRequest &r) { return TestReply::ok(printAnswer(r)); });
+    s.on("demo_logo", TestReply::raw(demoLogo(), "image/png"));
+    s.on("settings_print", [](const RecordedRequest &r) {
+        if (r.method == QLatin1String("POST")) {
+            const QVariantMap settings = r.json().value("settings").toMap();
+            if (!settings.isEmpty())
+                g_savedPrint = settings;
+            return TestReply::ok();
+        }
+        const QVariantMap papers{
+            {"roll58", QVariantMap{{"group", "roll"}, {"w", 58}, {"h", 0}}},
+            {"roll80", QVariantMap{{"group", "roll"}, {"w", 80}, {"h", 0}}},
+            {"l50x30", QVariantMap{{"group", "label"}, {"w", 50}, {"h", 30}}},
+            {"l62x100", QVariantMap{{"group", "label"}, {"w", 62}, {"h", 100}}},
+            {"a5", QVariantMap{{"group", "sheet"}, {"w", 148}, {"h", 210}}},
+            {"a4", QVariantMap{{"group", "sheet"}, {"w", 210}, {"h", 297}}},
+            {"custom", QVariantMap{{"group", "custom"}, {"w", 0}, {"h", 0}}}};
+        QVariantMap fields;
+        for (const char *k : {"logo", "store_name", "store_phone", "store_address"})
+            fields.insert(k, QVariantMap{{"group", "store"}});
+        for (const char *k : {"title", "track", "status", "created", "due"})
+            fields.insert(k, QVariantMap{{"group", "ticket"}});
+        for (const char *k : {"client_name", "client_phone"})
+            fields.insert(k, QVariantMap{{"group", "customer"}});
+        for (const char *k : {"device", "serial", "fault_type", "extras", "pass", "pattern", "technician", "plate",
+                              "vin", "mileage", "problem", "notes", "warranty"})
+            fields.insert(k, QVariantMap{{"group", "device"}});
+        for (const char *k : {"total", "paid", "remaining"})
+            fields.insert(k, QVariantMap{{"group", "money"}});
+        for (const char *k : {"qr", "barcode"})
+            fields.insert(k, QVariantMap{{"group", "codes"}});
+        fields.insert("footer", QVariantMap{{"group", "footer"}});
+        return TestReply::ok({{"settings", printSettingsNow()}, {"papers", papers}, {"fields", fields}});
+    });
+    s.on("repairs_parts", repairsParts);
 }
 
 void install(TestService &s)
@@ -19,15 +280,36 @@ void install(TestService &s)
     s.on("auth_login", [](const RecordedRequest &r) {
         const QVariantMap body = r.json();
         if (body.value("email").toString() == "owner@demo.test" && body.value("password").toString() == "demo1234")
-            return TestReply::ok({{"data", QVariantMap{{"token", "demo-token:1"}, {"profile", profile()}}}});
+            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
         return TestReply::refusal("invalid_credentials", 401);
     });
     s.on("auth_me", [](const RecordedRequest &r) {
-        if (r.header("x-auth-token") != "demo-token:1")
-            return TestReply::refusal("unauthorized", 401);
-        return TestReply::ok({{"data", profile()}});
+        const QByteArray token = r.header("x-auth-token");
+        if (token == kOwnerToken)
+            return TestReply::ok(profile());
+        if (token == kStaffToken)
+            return TestReply::ok(staffProfile());
+        return TestReply::refusal("unauthorized", 401);
+    });
+    s.on("staff_login_as", [](const RecordedRequest &r) {
+        if (r.header("x-auth-token") != kOwnerToken)
+            return TestReply::refusal("forbidden", 403);
+        return TestReply::ok(withProfile({{"token", QString::fromLatin1(kStaffToken)}}, staffProfile()));
+    });
+    s.on("staff_login_back", TestReply::ok());
+    s.on("branches", [](const RecordedRequest &r) {
+        const QVariantMap body = r.json();
+        if (r.method == QLatin1String("POST") && body.value("action").toString() == QLatin1String("switch")) {
+            const int code = body.value("s_code").toInt();
+            if (code != 1001 && code != 1002)
+                return TestReply::refusal("invalid_id");
+            g_branch = code;
+            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
+        }
+        return TestReply::ok({{"data", branches()}});
     });
     s.on("auth_logout", TestReply::ok());
+    installPrinting(s);
 }
 
 } // namespace DemoData

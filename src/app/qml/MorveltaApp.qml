@@ -1,18 +1,24 @@
 import QtQuick
 import Morvelta
-import QtQuick.Controls
 
-// The root screen: the root navigator and the overlay above every page.
+// The root screen: the root navigator (driven by AppNav, starting at "/splash"), and above
+// every page the sheet layer and the toasts.
 Item {
     id: root
     objectName: "morveltaApp"
+    LayoutMirroring.enabled: AppTranslations.rtl
+    LayoutMirroring.childrenInherit: true
 
-    StackView {
+    NavStack {
         id: rootStack
         objectName: "rootStack"
         anchors.fill: parent
-        initialItem: GuardedLoader { source: Qt.resolvedUrl("SplashPlaceholder.qml") }
+        animate: Motion.on
+        Component.onCompleted: AppNav.attachRoot(rootStack)
     }
+
+    SheetLayer {}
+    ToastOverlay {}
 
     // A tap on empty space takes the keyboard focus away from the focused field.
     TapHandler {

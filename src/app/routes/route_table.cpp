@@ -1,6 +1,7 @@
 #include "app/routes/route_table.h"
 
-#include <QFile>
+#include <QDir>
+#include <QDirIterator>
 #include <QHash>
 #include <QJSValue>
 
@@ -20,9 +21,19 @@ QVariantMap RouteSpec::toMap() const
             {QStringLiteral("comingSoon"), comingSoon}};
 }
 
-bool routePageExists(const QString &file)
+QString routePageFile(const QString &typeName)
 {
-    return !file.isEmpty() && QFile::exists(QStringLiteral(":/qt/qml/Morvelta/") + file);
+    static const QHash<QString, QString> files = [] {
+        QHash<QString, QString> found;
+        const QString root = QStringLiteral(":/qt/qml/Morvelta/");
+        QDirIterator it(root, {QStringLiteral("*Page.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            found.insert(it.fileInfo().completeBaseName(), path.mid(root.size()));
+        }
+        return found;
+    }();
+    return files.value(typeName);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -118,20 +129,20 @@ RouteSpec placeholder(const QString &name, const QString &path, const QVariantMa
 const QList<AppPages::Route> &AppPages::routes()
 {
     static const QList<Route> table{
-        {"/splash", "features/splash/SplashPage.qml", "fade", 300, false},
-        {"/login", "features/auth/LoginPage.qml", "fadeThrough", kD, false},
-        {"/register", "features/auth/RegisterPage.qml", "sharedAxis", kD, false},
-        {"/forgot", "features/auth/ForgotPage.qml", "sharedAxis", kD, false},
-        {"/connection-check", "features/diagnostics/ConnectionCheckPage.qml", "sharedAxis", kD, false},
-        {"/app", "features/shell/ShellPage.qml", "fadeThrough", kD, false},
-        {"/repairs/add", "features/repairs/RepairFormPage.qml", "slideUp", kD, true},
-        {"/repairs/edit", "features/repairs/RepairFormPage.qml", "sharedAxis", kD, true},
-        {"/repairs/print", "features/repairs/print/RepairPrintPage.qml", "sharedAxis", kD, true},
-        {"/trading/form", "features/trading/TradingFormPage.qml", "slideUp", kD, true},
-        {"/update", "features/update/UpdatePage.qml", "fade", 300, true},
-        {"/maintenance", "features/update/MaintenancePage.qml", "fade", 300, true},
-        {"/settings/delete-account", "features/settings/DeleteAccountPage.qml", "sharedAxis", kD, false},
-        {"/scan", "features/scan/ScanPage.qml", "fade", kD, true},
+        {"/splash", "SplashPage", "fade", 300, false},
+        {"/login", "LoginPage", "fadeThrough", kD, false},
+        {"/register", "RegisterPage", "sharedAxis", kD, false},
+        {"/forgot", "ForgotPage", "sharedAxis", kD, false},
+        {"/connection-check", "ConnectionCheckPage", "sharedAxis", kD, false},
+        {"/app", "ShellPage", "fadeThrough", kD, false},
+        {"/repairs/add", "RepairFormPage", "slideUp", kD, true},
+        {"/repairs/edit", "RepairFormPage", "sharedAxis", kD, true},
+        {"/repairs/print", "RepairPrintPage", "sharedAxis", kD, true},
+        {"/trading/form", "TradingFormPage", "slideUp", kD, true},
+        {"/update", "UpdatePage", "fade", 300, true},
+        {"/maintenance", "MaintenancePage", "fade", 300, true},
+        {"/settings/delete-account", "DeleteAccountPage", "sharedAxis", kD, false},
+        {"/scan", "ScanPage", "fade", kD, true},
     };
     return table;
 }
@@ -166,15 +177,16 @@ RouteSpec AppPages::resolve(const QString &path, const QVariant &args)
     if (r->readsArgs)
         props.insert(QStringLiteral("routeArgs"), plainArgs);
     RouteSpec s;
-    if (routePageExists(r->file)) {
+    const QString file = routePageFile(r->page);
+    if (!file.isEmpty()) {
         s.path = path;
         s.requested = path;
-        s.page = r->file;
+        s.page = file;
         s.props = props;
     } else {
         s = placeholder(path, path, props);
     }
-    s.intended = r->file;
+    s.intended = r->page;
     s.transition = r->transition;
     s.duration = s.reverseDuration = r->duration;
     return s;
@@ -212,59 +224,59 @@ bool SheetRoutes::isSectionRoot(const QString &path)
 namespace {
 const QHash<QString, QString> &sheetPages()
 {
-    // Path -> page file. A page that is not in the module yet shows ComingSoonPage.
+    // Path -> page type. A page that is not in the module yet shows ComingSoonPage.
     static const QHash<QString, QString> pages{
-        {"/dashboard", "features/dashboard/DashboardPage.qml"},
-        {"/more", "features/shell/MorePage.qml"},
-        {"/customers", "features/customers/CustomersPage.qml"},
-        {"/trading", "features/trading/TradingPage.qml"},
-        {"/parts", "features/parts/PartsPage.qml"},
-        {"/sales", "features/sales/PosPage.qml"},
-        {"/debts", "features/debts/DebtsPage.qml"},
-        {"/purchases", "features/purchases/PurchasesPage.qml"},
-        {"/purchases/suppliers", "features/purchases/SuppliersPage.qml"},
-        {"/settings/sales", "features/settings/SalesSettingsPage.qml"},
-        {"/expenses", "features/expenses/ExpensesPage.qml"},
-        {"/reports", "features/reports/ReportsPage.qml"},
-        {"/invoices", "features/invoices/InvoicesPage.qml"},
-        {"/settings", "features/settings/SettingsHubPage.qml"},
-        {"/employees", "features/settings/EmployeesPage.qml"},
-        {"/employees/hr/me", "features/hr/MyAttendancePage.qml"},
-        {"/referral", "features/settings/ReferralPage.qml"},
-        {"/links", "features/links/LinksPage.qml"},
-        {"/settings/store", "features/settings/StoreSettingsPage.qml"},
-        {"/settings/print", "features/settings/PrintSettingsPage.qml"},
-        {"/settings/fields", "features/settings/FieldsSettingsPage.qml"},
-        {"/settings/branches", "features/settings/BranchesPage.qml"},
-        {"/settings/lists", "features/settings/ListsSettingsPage.qml"},
-        {"/settings/templates", "features/settings/TemplatesSettingsPage.qml"},
-        {"/settings/presets", "features/settings/PresetsSettingsPage.qml"},
-        {"/settings/catalog", "features/settings/CatalogPage.qml"},
-        {"/settings/permissions", "features/settings/PermissionsPage.qml"},
-        {"/settings/profile", "features/settings/ProfilePage.qml"},
-        {"/notifications", "features/notifications/NotificationsPage.qml"},
-        {"/settings/notifications", "features/notifications/NotificationSettingsPage.qml"},
-        {"/settings/delete-account", "features/settings/DeleteAccountPage.qml"},
-        {"/repairs", "features/repairs/RepairsPage.qml"},
-        {"/repairs/detail", "features/repairs/RepairDetailPage.qml"},
-        {"/customers/detail", "features/customers/CustomerDetailPage.qml"},
-        {"/trading/detail", "features/trading/TradingDetailPage.qml"},
-        {"/products", "features/products/ProductsPage.qml"},
-        {"/parts/log", "features/parts/PartLogPage.qml"},
-        {"/sales/history", "features/sales/SalesHistoryPage.qml"},
-        {"/debts/account", "features/debts/DebtAccountPage.qml"},
-        {"/purchases/new", "features/purchases/PurchaseFormPage.qml"},
-        {"/purchases/supplier", "features/purchases/SupplierAccountPage.qml"},
-        {"/employees/hr", "features/hr/HrPage.qml"},
-        {"/employees/hr/employee", "features/hr/HrEmployeePage.qml"},
-        {"/guide", "features/guide/GuidePage.qml"},
-        {"/invoices/view", "features/invoices/InvoiceViewPage.qml"},
+        {"/dashboard", "DashboardPage"},
+        {"/more", "MorePage"},
+        {"/customers", "CustomersPage"},
+        {"/trading", "TradingPage"},
+        {"/parts", "PartsPage"},
+        {"/sales", "PosPage"},
+        {"/debts", "DebtsPage"},
+        {"/purchases", "PurchasesPage"},
+        {"/purchases/suppliers", "SuppliersPage"},
+        {"/settings/sales", "SalesSettingsPage"},
+        {"/expenses", "ExpensesPage"},
+        {"/reports", "ReportsPage"},
+        {"/invoices", "InvoicesPage"},
+        {"/settings", "SettingsHubPage"},
+        {"/employees", "EmployeesPage"},
+        {"/employees/hr/me", "MyAttendancePage"},
+        {"/referral", "ReferralPage"},
+        {"/links", "LinksPage"},
+        {"/settings/store", "StoreSettingsPage"},
+        {"/settings/print", "PrintSettingsPage"},
+        {"/settings/fields", "FieldsSettingsPage"},
+        {"/settings/branches", "BranchesPage"},
+        {"/settings/lists", "ListsSettingsPage"},
+        {"/settings/templates", "TemplatesSettingsPage"},
+        {"/settings/presets", "PresetsSettingsPage"},
+        {"/settings/catalog", "CatalogPage"},
+        {"/settings/permissions", "PermissionsPage"},
+        {"/settings/profile", "ProfilePage"},
+        {"/notifications", "NotificationsPage"},
+        {"/settings/notifications", "NotificationSettingsPage"},
+        {"/settings/delete-account", "DeleteAccountPage"},
+        {"/repairs", "RepairsPage"},
+        {"/repairs/detail", "RepairDetailPage"},
+        {"/customers/detail", "CustomerDetailPage"},
+        {"/trading/detail", "TradingDetailPage"},
+        {"/products", "ProductsPage"},
+        {"/parts/log", "PartLogPage"},
+        {"/sales/history", "SalesHistoryPage"},
+        {"/debts/account", "DebtAccountPage"},
+        {"/purchases/new", "PurchaseFormPage"},
+        {"/purchases/supplier", "SupplierAccountPage"},
+        {"/employees/hr", "HrPage"},
+        {"/employees/hr/employee", "HrEmployeePage"},
+        {"/guide", "GuidePage"},
+        {"/invoices/view", "InvoiceViewPage"},
     };
     return pages;
 }
 } // namespace
 
-QString SheetRoutes::pageFile(const QString &path) { return sheetPages().value(path); }
+QString SheetRoutes::pageType(const QString &path) { return sheetPages().value(path); }
 
 QStringList SheetRoutes::paths()
 {
@@ -325,13 +337,14 @@ void SheetRoutes::sheetRoute(RouteSpec &spec, bool isRoot)
 RouteSpec SheetRoutes::onSheetRoute(const QString &name, const QVariant &argument)
 {
     const QString path = name.isEmpty() ? QStringLiteral("/dashboard") : name;
-    const QString file = pageFile(path);
+    const QString type = pageType(path);
     RouteSpec spec;
-    if (file.isEmpty()) {
+    if (type.isEmpty()) {
         spec = placeholder(path, path, {});
     } else {
         const QVariantMap props = pageProps(path, argument);
-        if (routePageExists(file)) {
+        const QString file = routePageFile(type);
+        if (!file.isEmpty()) {
             spec.path = path;
             spec.requested = path;
             spec.page = file;
@@ -339,7 +352,7 @@ RouteSpec SheetRoutes::onSheetRoute(const QString &name, const QVariant &argumen
         } else {
             spec = placeholder(path, path, props);
         }
-        spec.intended = file;
+        spec.intended = type;
     }
     sheetRoute(spec, isSectionRoot(path));
     return spec;

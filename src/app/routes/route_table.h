@@ -15,7 +15,7 @@ struct RouteSpec
     QString path;          // the route as the navigator records it ("/404" for unknown root names)
     QString requested;     // the name that was asked for
     QString page;          // module file shown, e.g. "features/splash/SplashPage.qml"
-    QString intended;      // the route's own page file ("" when the route has none)
+    QString intended;      // the route's own page type ("" when the route has none)
     QVariantMap props;     // initial properties of the page
     QString transition;    // "fade", "fadeThrough", "sharedAxis", "slideUp", "slide"
     int duration = 300;    // forward, ms
@@ -49,7 +49,7 @@ public:
     struct Route
     {
         QString path;
-        QString file;       // the page's file in the module
+        QString page;       // the page's type name (its file anywhere in the module)
         QString transition;
         int duration;
         bool readsArgs;     // the page reads its route argument ("routeArgs")
@@ -81,8 +81,8 @@ public:
     // "/more" or the path of a navigation item.
     static bool isSectionRoot(const QString &path);
 
-    // The page file of a section path ("" when the table has none).
-    static QString pageFile(const QString &path);
+    // The page type of a section path ("" when the table has none).
+    static QString pageType(const QString &path);
     // Every path of the table.
     static QStringList paths();
 
@@ -94,5 +94,6 @@ public:
     static void sheetRoute(RouteSpec &spec, bool isRoot);
 };
 
-// True when the module holds that page file.
-bool routePageExists(const QString &file);
+// The file of a page type in the module ("features/splash/SplashPage.qml"), or "" while
+// the module has none. Type names are unique across the module.
+QString routePageFile(const QString &typeName);

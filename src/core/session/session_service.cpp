@@ -8,6 +8,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "features/update/maintenance_page.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -75,13 +76,6 @@ QCoro::Task<void> clearStoredSession()
     co_await AppStorage::clearSession();
     co_await forgetOwnerProfile();
 }
-
-void openMaintenance(const std::optional<QVariantMap> &block)
-{
-    if (AppNav::current() == QLatin1String("/maintenance"))
-        return;
-    AppNav::replaceAll(QStringLiteral("/maintenance"), block.value_or(QVariantMap()));
-}
 } // namespace
 
 SessionService::SessionService(QObject *parent) : QObject(parent)
@@ -114,7 +108,7 @@ QCoro::Task<void> SessionService::init()
     if (const auto stored = AppStorage::profile())
         setProfile(*stored);
     ApiClient::I().onUnauthorized = [] { SessionService::I().onUnauthorized(); };
-    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { openMaintenance(block); };
+    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { MaintenancePage::open(block); };
     co_return;
 }
 

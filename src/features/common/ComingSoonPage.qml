@@ -1,12 +1,13 @@
 import QtQuick
 import Morvelta
 
-// Stands in for a route whose screen is not there: the section's title (or "coming soon"),
-// and a centred note in the brand colour.
+// Stands in for a route whose screen is not there: titled with the section's name (or
+// "coming soon"), with a centred note in the brand colour.
 Rectangle {
     id: page
     objectName: "comingSoonPage"
     property string name
+    // The route's parsed arguments, as the real page will take them.
     property var args: ({})
 
     readonly property string label: AppNav.sectionLabel(page.name)
@@ -14,54 +15,23 @@ Rectangle {
                                                       AppTranslations.revision)
     color: AppColors.canvas
 
-    Text {
-        id: heading
+    KitText {
         objectName: "comingSoonTitle"
-        anchors { top: parent.top; left: parent.left; right: parent.right; margins: 20 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
         text: page.title
-        color: AppColors.ink
         font.pixelSize: 22
         font.weight: Font.Bold
         elide: Text.ElideRight
-        horizontalAlignment: Text.AlignLeft
+        maximumLineCount: 1
     }
 
-    Column {
+    StateView {
+        objectName: "comingSoonState"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        spacing: 10
-
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 72
-            height: 72
-            radius: 22
-            color: AppColors.alpha(AppColors.brand, 0.12)
-            Text {
-                anchors.centerIn: parent
-                text: AppIcons.status("pending")
-                font.family: AppIcons.regular
-                font.pixelSize: 34
-                color: AppColors.brand
-            }
-        }
-        Text {
-            objectName: "comingSoonHeadline"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: AppTranslations.t("common.soon", AppTranslations.revision)
-            color: AppColors.ink
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: AppTranslations.t("common.soon_text", AppTranslations.revision)
-            color: AppColors.muted
-            font.pixelSize: 14
-        }
+        width: Math.min(parent.width - 32, 440)
+        tone: AppColors.brand
+        icon: KitGlyphs.wrench
+        title: AppTranslations.t("common.soon", AppTranslations.revision)
+        message: AppTranslations.t("common.soon_text", AppTranslations.revision)
     }
 }

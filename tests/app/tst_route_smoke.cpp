@@ -1,0 +1,121 @@
+// Opens every root route and every shell route in the real navigators and fails on any
+// warning the pages print (the same strictness as QT_FATAL_WARNINGS, with the warnings
+// listed), or on a page that shows the error panel instead of building.
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "app/routes/route_table.h"
+#include "app/theme/theme_service.h"
+#include "core/api/api_cache.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "features/splash/splash_controller.h"
+#include "support/await.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QtTest>
+
+namespace {
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_warnings.append(message);
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+QVariant sampleArgs(const QString &path)
+{
+    static const QHash<QString, QVariant> samples{
+        {"/repairs/edit", QVariantMap{{"id", 1}, {"repair", QVariantMap{{"r_id", 1}}}}},
+        {"/repairs/print", 1},
+        {"/scan", QVariantMap{{"pick", true}}},
+        {"/update", QVariantMap{{"min", "9.0.0"}, {"url", ""}}},
+        {"/maintenance", QVariantMap{{"on", true}}},
+        {"/repairs", QVariantMap{{"status", "ready"}}},
+        {"/repairs/detail", 1},
+        {"/customers/detail", 1},
+        {"/trading/detail", 1},
+        {"/products", "parts"},
+        {"/parts/log", QVariantMap{{"p_id", 1}}},
+        {"/employees/hr", QVariantMap{{"tab", "payroll"}}},
+        {"/employees/hr/employee", QVariantMap{{"id", 1}, {"month", "2024-05"}}},
+        {"/guide", QVariantMap{{"id", 1}}},
+        {"/invoices/view", QVariantMap{{"type", "repair"}, {"id", 1}}},
+    };
+    return samples.value(path);
+}
+
+bool built(QmlHarness &h, const QString &path)
+{
+    QQuickItem *host = h.find("route:" + path);
+    return host && host->isVisible() && !host->property("failed").toBool()
+           && host->property("page").value<QObject *>() != nullptr;
+}
+} // namespace
+
+class TestRouteSmoke : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+        AppTranslations::I().setLanguage("en");
+        ThemeService::registerFonts();
+        QVERIFY(service.start());
+        service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
+        AppConfig::setServiceBase(service.base());
+        awaitTask(SessionService::I().init());
+        SplashController::setTimings(60000, 1000); // the splash never moves on by itself here
+        g_previous = qInstallMessageHandler(collect);
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+
+    void everyRouteBuildsWithoutWarnings()
+    {
+        g_warnings.clear();
+        QmlHarness root({1100, 760});
+        QVERIFY2(root.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(root.errors()));
+        QTRY_VERIFY(built(root, "/splash"));
+
+        QStringList paths;
+        for (const auto &r : AppPages::routes())
+            paths.append(r.path);
+        for (const QString &path : paths) {
+            AppNav::replaceAll(path, sampleArgs(path));
+            QTRY_VERIFY2(built(root, path), qPrintable(path));
+        }
+        AppNav::replaceAll("/no/such/route");
+        QTRY_VERIFY(built(root, "/404"));
+        AppNav::replaceAll("/login");
+        QTRY_VERIFY(built(root, "/login"));
+
+        // The shell's navigator with every section route.
+        QmlHarness shell({1100, 760});
+        QVERIFY2(shell.loadInline("import QtQuick\nimport Morvelta\nShellNavigator { width: 900; height: 700 }\n"),
+                 qPrintable(shell.errors()));
+        QTRY_VERIFY(built(shell, "/dashboard"));
+        QStringList sections = SheetRoutes::paths();
+        sections.append("/not/a/section");
+        for (const QString &path : sections) {
+            AppNav::section(path, sampleArgs(path));
+            QTRY_VERIFY2(built(shell, path), qPrintable(path));
+        }
+        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join('\n')));
+    }
+};
+
+QTEST_MAIN(TestRouteSmoke)
+#include "tst_route_smoke.moc"
