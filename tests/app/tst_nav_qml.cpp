@@ -1,0 +1,129 @@
+// AppNav from QML with the real root navigator: a page closes itself with a result that a
+// C++ caller awaits, a QML caller gets the result through its task, and a page that fails
+// to build shows the error panel.
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "app/theme/theme_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "features/splash/splash_controller.h"
+#include "support/await.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+struct Outcome
+{
+    bool done = false;
+    QVariant value;
+};
+
+std::shared_ptr<Outcome> watch(QCoro::Task<QVariant> task)
+{
+    auto out = std::make_shared<Outcome>();
+    [](QCoro::Task<QVariant> t, std::shared_ptr<Outcome> o) -> QCoro::Task<void> {
+        o->value = co_await std::move(t);
+        o->done = true;
+    }(std::move(task), out);
+    return out;
+}
+
+QQuickItem *pageOf(QmlHarness &h, const QString &path)
+{
+    QQuickItem *host = h.find("route:" + path);
+    return host ? host->property("page").value<QQuickItem *>() : nullptr;
+}
+} // namespace
+
+class TestNavQml : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+    std::unique_ptr<QmlHarness> h;
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        AppTranslations::I().setLanguage("en");
+        ThemeService::registerFonts();
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        SplashController::setTimings(60000, 500); // the splash stays put
+    }
+
+    void init()
+    {
+        NavState::I().resetForTests();
+        h = std::make_unique<QmlHarness>(QSize(900, 640));
+        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
+        QTRY_VERIFY(h->find("route:/splash"));
+        AppNav::replaceAll("/app");
+        QTRY_VERIFY(pageOf(*h, "/app"));
+    }
+
+    void cleanup() { h.reset(); }
+
+    void pageClosesItselfWithAResult()
+    {
+        auto out = watch(AppNav::full("/scan", QVariantMap{{"pick", true}}));
+        QTRY_VERIFY(pageOf(*h, "/scan"));
+        QQuickItem *page = pageOf(*h, "/scan");
+        // What a page's button does: AppNav.close(page, result).
+        QMetaObject::invokeMethod(&NavState::I(), "close", Q_ARG(QObject *, page), Q_ARG(QVariant, "AB-12"));
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value.toString(), QString("AB-12"));
+        QCOMPARE(NavState::I().current(), QString("/app"));
+        QTRY_VERIFY(!h->find("route:/scan"));
+        QVERIFY(h->find("route:/app")->isVisible());
+    }
+
+    void qmlCallerGetsTheResult()
+    {
+        QQmlComponent c(h->engine());
+        c.setData("import QtQuick\nimport Morvelta\nQtObject {\n"
+                  "  property var result: 'none'\n"
+                  "  function open() { AppNav.full('/repairs/edit', { id: 4 }).then(function (r) { result = r }) }\n"
+                  "}\n",
+                  QUrl("qrc:/test/Caller.qml"));
+        std::unique_ptr<QObject> caller(c.create());
+        QVERIFY2(caller, qPrintable(c.errorString()));
+        QMetaObject::invokeMethod(caller.get(), "open");
+        QTRY_VERIFY(pageOf(*h, "/repairs/edit"));
+        // The route argument arrives as plain data.
+        const QVariantMap top = NavState::I().entries("root").last().toMap();
+        QCOMPARE(top.value("name").toString(), QString("/repairs/edit"));
+        QCOMPARE(NavState::I().argsOf(pageOf(*h, "/repairs/edit")).toMap().value("id").toInt(), 4);
+        QMetaObject::invokeMethod(&NavState::I(), "close", Q_ARG(QObject *, pageOf(*h, "/repairs/edit")),
+                                  Q_ARG(QVariant, true));
+        QTRY_COMPARE(caller->property("result"), QVariant(true));
+    }
+
+    void aPageThatFailsShowsTheErrorPanel()
+    {
+        // A page that cannot build: its host shows "Morvelta error:" and the rest works.
+        QQuickItem *host = nullptr;
+        const QVariantMap entry{{"id", 999},          {"path", "/broken"},   {"page", "data:text/plain,not qml"},
+                                {"props", QVariantMap()}, {"transition", "fade"}, {"duration", 0},
+                                {"reverseDuration", 0}};
+        QMetaObject::invokeMethod(h->find("rootStack"), "showPush", Q_ARG(QVariant, QVariant(entry)));
+        QTRY_VERIFY((host = h->find("route:/broken")));
+        QTRY_VERIFY(host->property("failed").toBool());
+        auto *text = host->findChild<QQuickItem *>("errorPanelText");
+        QVERIFY(text && text->isVisible());
+        QVERIFY(text->property("text").toString().startsWith("Morvelta error:"));
+        h->grab("nav_error_panel");
+    }
+};
+
+QTEST_MAIN(TestNavQml)
+#include "tst_nav_qml.moc"
