@@ -14,14 +14,19 @@ KitText {
     text: money ? Fmt.money(shown, currency) : Fmt.number(Math.round(shown))
     textFormat: Text.PlainText
 
-    Component.onCompleted: roll.restart()
-    onValueChanged: roll.restart()
+    function _roll() {
+        roll.stop()
+        roll.from = shown
+        roll.to = value
+        roll.start()
+    }
+    Component.onCompleted: _roll()
+    onValueChanged: _roll()
 
     NumberAnimation {
         id: roll
         target: count
         property: "shown"
-        to: count.value
         duration: 900
         easing.type: Easing.OutCubic
     }

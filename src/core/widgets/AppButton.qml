@@ -37,7 +37,8 @@ Item {
     }
 
     implicitHeight: compact ? 40 : 50
-    implicitWidth: content.implicitWidth + 2 * padX
+    readonly property real iconSpace: icon.length > 0 ? (compact ? 17 : 19) + 8 : 0
+    implicitWidth: labelText.implicitWidth + iconSpace + 2 * padX
     width: expand && parent ? parent.width : implicitWidth
     height: implicitHeight
     opacity: !hasAction && !busy ? 0.55 : 1
@@ -94,16 +95,16 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             KitText {
+                id: labelText
                 objectName: "buttonLabel"
                 text: button.label
                 color: button.look.text
-                font.pixelSize: button.compact ? 13.5 : 15
+                font.pixelSize: button.compact ? 14 : 15
                 font.weight: Font.Bold
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, button.width - 2 * button.padX
-                                - (button.icon.length > 0 ? (button.compact ? 17 : 19) + 8 : 0))
+                width: Math.min(implicitWidth, button.width - 2 * button.padX - button.iconSpace)
             }
         }
     }

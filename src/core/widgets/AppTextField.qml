@@ -65,7 +65,9 @@ Column {
     Row {
         objectName: "fieldLabelRow"
         visible: field.label.length > 0
+        width: parent.width
         leftPadding: 4
+        rightPadding: 4
         spacing: 6
         KitText {
             text: field.label
@@ -208,6 +210,8 @@ Column {
             color: AppColors.hint
             font.pixelSize: 14
             elide: Text.ElideRight
+            // Left-to-right fields keep their hint on the left in every language.
+            horizontalAlignment: field.ltr && AppTranslations.rtl ? Text.AlignRight : Text.AlignLeft
         }
     }
 
@@ -275,6 +279,7 @@ Column {
         visible: field.shownError.length > 0
         width: parent.width
         leftPadding: 12
+        rightPadding: 12
         text: field.shownError
         color: AppColors.danger
         font.pixelSize: 12

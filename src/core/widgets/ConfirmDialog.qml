@@ -69,14 +69,14 @@ Item {
             DialogButton {
                 objectName: "confirmCancel"
                 label: AppTranslations.t("common.cancel", AppTranslations.revision)
-                onActivated: SheetHost.close(dialog, false)
+                onActivated: AppNav.close(dialog, false)
             }
             DialogButton {
                 objectName: "confirmOk"
                 label: dialog.okLabel
                 strong: true
                 tone: dialog.danger ? AppColors.danger : AppColors.brand
-                onActivated: SheetHost.close(dialog, true)
+                onActivated: AppNav.close(dialog, true)
             }
         }
     }

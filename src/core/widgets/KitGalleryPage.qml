@@ -85,6 +85,7 @@ PageScaffold {
                 }
             }
             Row {
+                width: parent.width
                 spacing: 12
                 CircleBtn { icon: KitGlyphs.back; tooltip: gallery.t("common.back"); action: function () {} }
                 CircleBtn { icon: KitGlyphs.search; action: function () {} }
@@ -143,6 +144,7 @@ PageScaffold {
             }
             PickerField { label: "Supplier"; hint: "Choose a supplier"; error: gallery.t("val.required") }
             Row {
+                width: parent.width
                 spacing: 8
                 AppButton { label: "Sheet"; kind: "outline"; compact: true
                     action: function () { SheetHost.openSheet("SearchPickerSheet", { options: gallery.countries, title: "Country" }) } }

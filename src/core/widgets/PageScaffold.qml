@@ -11,7 +11,8 @@ Item {
     property string subtitle
     default property alias body: bodyHolder.data
     property alias actions: actionsRow.data
-    property alias bottom: bottomHolder.data
+    // A part under the body, such as a bar of actions.
+    property alias bottomBar: bottomHolder.data
     // true / false, or undefined: shown when the page's navigator can go back.
     property var showBack: undefined
     // Pull to refresh (with scrollable only); may return a thenable that settles when done.

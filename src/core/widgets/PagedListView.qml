@@ -112,7 +112,7 @@ Item {
     }
 
     Component {
-        id: footer
+        id: moreFooter
         Item {
             width: ListView.view ? ListView.view.width : GridView.view.width
             height: (state_.moreSpinner ? 26 + 36 : 0) + 12
@@ -136,7 +136,7 @@ Item {
             delegate: list.delegate
             spacing: 10
             header: list.header
-            footer: footer
+            footer: moreFooter
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             onContentYChanged: state_.scrolled(contentY - originY, contentHeight - height)
@@ -163,7 +163,7 @@ Item {
             cellWidth: list.tileWidth + 12
             cellHeight: list.tileHeight + 12
             header: list.header
-            footer: footer
+            footer: moreFooter
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             onContentYChanged: state_.scrolled(contentY - originY, contentHeight - height)

@@ -11,6 +11,7 @@ Column {
     spacing: 6
 
     KitText {
+        width: parent.width
         text: AppTranslations.t("pay_method.title", AppTranslations.revision)
         font.pixelSize: 13
         font.weight: Font.DemiBold

@@ -16,7 +16,9 @@ Column {
     width: parent ? parent.width : 280
 
     KitText {
+        width: parent.width
         leftPadding: 4
+        rightPadding: 4
         text: field.label
         font.pixelSize: 14
         font.weight: Font.DemiBold
@@ -84,6 +86,7 @@ Column {
         objectName: "pickerError"
         visible: field.error.length > 0
         leftPadding: 12
+        rightPadding: 12
         width: parent.width
         text: field.error
         color: AppColors.danger

@@ -29,6 +29,8 @@ Flickable {
         id: row
         spacing: 8
         height: tabs.height
+        // Short rows start at the start edge in both directions.
+        x: tabs.LayoutMirroring.enabled ? Math.max(0, tabs.width - width) : 0
 
         Repeater {
             model: tabs.values
@@ -98,7 +100,7 @@ Flickable {
                             id: badge
                             anchors.centerIn: parent
                             text: Fmt.number(pill.count === null || pill.count === undefined ? 0 : pill.count)
-                            font.pixelSize: 11.5
+                            font.pixelSize: 12
                             font.weight: Font.ExtraBold
                             color: pill.isSelected ? "#FFFFFF" : pill.accent
                         }

@@ -3,7 +3,8 @@ import Morvelta
 
 // Pull to refresh on a Flickable: pulling its content down past the top edge by more than
 // 70 px and letting go runs `action`; a brand-green arc spins 40 px from the top until
-// the thenable the action returns settles (or briefly, when it returns nothing).
+// the thenable the action returns settles (or briefly, when it returns nothing). It fills
+// its parent, which should be the area the Flickable covers.
 Item {
     id: pull
     property Flickable flick
@@ -12,7 +13,7 @@ Item {
     readonly property real distance: flick ? Math.max(0, flick.originY - flick.contentY) : 0
     readonly property real threshold: 70
 
-    anchors.fill: flick
+    anchors.fill: parent
     visible: action !== null
 
     function _run() {

@@ -60,8 +60,7 @@ Item {
         selectionColor: AppColors.alpha(AppColors.brand, 0.25)
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
-        LayoutMirroring.enabled: false
-        horizontalAlignment: AppTranslations.rtl ? TextInput.AlignRight : TextInput.AlignLeft
+        horizontalAlignment: TextInput.AlignLeft
         onTextEdited: {
             const f = Kit.filterField(false, [], text, cursorPosition)
             if (f.text !== text) {
@@ -86,7 +85,6 @@ Item {
             color: AppColors.hint
             font.pixelSize: 15
             elide: Text.ElideRight
-            horizontalAlignment: input.horizontalAlignment
         }
     }
 

@@ -97,7 +97,7 @@ Item {
                         visible: entry.subtitle.length > 0
                         text: entry.subtitle
                         color: AppColors.muted
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         elide: Text.ElideRight
                     }
                 }
@@ -114,7 +114,7 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: SheetHost.close(sheet, entry.value)
+                onClicked: AppNav.close(sheet, entry.value)
             }
         }
     }

@@ -38,6 +38,8 @@ Item {
             return
         }
         const frame = (kind === "dialog" ? dialogFrame : sheetFrame).createObject(layer, { requestId: id })
+        // The frame takes the keys (Escape); content that focuses a field takes them over.
+        frame.forceActiveFocus()
         const content = component.createObject(frame.holder, args)
         if (!content) {
             console.warn("[SHEET] cannot build", source, component.errorString())
@@ -48,6 +50,5 @@ Item {
         frame.content = content
         frames[id] = frame
         SheetHost.track(content, id)
-        frame.forceActiveFocus()
     }
 }

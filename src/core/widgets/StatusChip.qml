@@ -34,7 +34,7 @@ Rectangle {
             objectName: "statusLabel"
             text: chip.shownLabel
             color: chip.tone
-            font.pixelSize: chip.small ? 11.5 : 12.5
+            font.pixelSize: chip.small ? 12 : 13
             font.weight: Font.Bold
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -73,6 +73,7 @@ Item {
                 chart.selected = i
         }
         onPositionChanged: mouse => pick(mouse.x)
+        onEntered: pick(mouseX)
         onPressed: mouse => { clearLater.stop(); pick(mouse.x) }
         onReleased: clearLater.restart()
         onExited: if (!pressed) chart.selected = -1

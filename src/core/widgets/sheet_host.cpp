@@ -1,5 +1,6 @@
 #include "core/widgets/sheet_host.h"
 
+#include "app/routes/app_nav.h"
 #include "core/utils/detached.h"
 
 #include <QDebug>
@@ -134,6 +135,8 @@ void SheetHost::complete(int id, QVariant result)
     const auto pending = m_pending.take(id);
     if (!pending)
         return;
+    if (pending->closable)
+        AppNav::unregisterClosable(pending->closable);
     pending->done = true;
     pending->result = _plain(result);
     if (pending->waiter) {
@@ -164,8 +167,11 @@ void SheetHost::attachLayer(QObject *layer) { m_layer = layer; }
 
 void SheetHost::track(QObject *content, int id)
 {
-    if (auto pending = m_pending.value(id))
-        pending->content = content;
+    auto pending = m_pending.value(id);
+    if (!pending || !content)
+        return;
+    pending->content = content;
+    pending->closable = AppNav::registerClosable(content, [id](QVariant result) { SheetHost::I().complete(id, result); });
 }
 
 int SheetHost::requestOf(QObject *item) const

@@ -51,9 +51,9 @@ private:
 
 // Opens bottom sheets and dialogs above everything else and lets C++ await their result:
 // `QVariant v = co_await SheetHost::I().showSheet("StatusSheet", args);`. A sheet closes
-// itself with `SheetHost.close(item, result)` from QML (any item inside it will do); a tap
-// on the dimmed area, a drag down or Escape dismisses it, which completes with nothing
-// (an invalid QVariant).
+// itself with `AppNav.close(item, result)` from QML (any item inside it will do; the sheet
+// is one of AppNav's closables); a tap on the dimmed area, a drag down or Escape dismisses
+// it, which completes with nothing (an invalid QVariant).
 class SheetHost : public QObject
 {
     Q_OBJECT
@@ -92,7 +92,8 @@ public:
     bool hasLayer() const { return !m_layer.isNull(); }
     // QML: the content item the layer made for request `id`; closing it finds the request.
     Q_INVOKABLE void track(QObject *content, int id);
-    // QML: closes the sheet or dialog that holds `item` with `result` (nothing = dismissal).
+    // QML: closes the sheet or dialog that holds `item` with `result` (nothing = dismissal);
+    // the same as AppNav.close for items inside a sheet.
     Q_INVOKABLE void close(QObject *item, const QVariant &result = {});
     // QML: dismisses request `id` (barrier tap, drag down, Escape).
     Q_INVOKABLE void dismiss(int id);
@@ -120,6 +121,7 @@ private:
         QVariant result;
         std::coroutine_handle<> waiter;
         QPointer<QObject> content;
+        int closable = 0; // its entry in AppNav's closables
     };
     struct Wait
     {

@@ -1,0 +1,239 @@
+// Buttons, text fields and the small controls: disabled and busy buttons, Latin digits,
+// the password eye, the press wrapper, the entrance and the counting number.
+#include "app/i18n/app_translations.h"
+#include "app/theme/theme_service.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/motion.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+
+#include <QQmlExpression>
+#include <QQmlListReference>
+#include <QtTest>
+
+class TestButtonsFields : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+
+    void load(const QByteArray &body, QSize size = {700, 500})
+    {
+        m_h = std::make_unique<QmlHarness>(size);
+        QVERIFY2(m_h->loadInline("import QtQuick\nimport Morvelta\nRectangle { color: \"#F5F6F1\"\n" + body + "\n}"),
+                 qPrintable(m_h->errors()));
+    }
+    QVariant eval(const QString &expression)
+    {
+        QQmlExpression e(qmlContext(m_h->root()), m_h->root(), expression);
+        const QVariant v = e.evaluate();
+        if (e.hasError())
+            qWarning() << e.error().toString();
+        return v;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        ThemeService::registerFonts();
+        AppTranslations::I().setLanguage(QStringLiteral("en"));
+    }
+    void init() { Motion::I().setEnabled(true); }
+    void cleanup() { m_h.reset(); }
+
+    void buttonWithoutActionIsDimmedAndInert()
+    {
+        load(R"(
+            property int taps: 0
+            Column { spacing: 12; x: 20; y: 20
+                AppButton { objectName: "none"; label: "No action" }
+                AppButton { objectName: "busy"; label: "Busy"; busy: true; action: function () { taps++ } }
+                AppButton { objectName: "live"; label: "Save"; action: function () { taps++ } }
+            })");
+        auto *none = m_h->find("none");
+        auto *busy = m_h->find("busy");
+        auto *live = m_h->find("live");
+        QTRY_COMPARE(none->opacity(), 0.55);
+        QCOMPARE(busy->opacity(), 1.0);
+        QCOMPARE(live->opacity(), 1.0);
+        // No glow on disabled buttons; the busy one shows the spinner instead of its label.
+        QVERIFY(!none->findChild<QQuickItem *>("buttonGlow")->isVisible());
+        QVERIFY(!busy->findChild<QQuickItem *>("buttonGlow")->isVisible());
+        QVERIFY(live->findChild<QQuickItem *>("buttonGlow")->isVisible());
+        QVERIFY(busy->findChild<QQuickItem *>("buttonSpinner")->isVisible());
+        QVERIFY(!busy->findChild<QQuickItem *>("buttonLabel")->isVisible());
+
+        QVERIFY(m_h->clickItem(none));
+        QVERIFY(m_h->clickItem(busy));
+        QCOMPARE(m_h->root()->property("taps").toInt(), 0);
+        QVERIFY(m_h->clickItem(live));
+        QCOMPARE(m_h->root()->property("taps").toInt(), 1);
+
+        // Once it is no longer busy the same button takes taps again.
+        busy->setProperty("busy", false);
+        QVERIFY(m_h->clickItem(busy));
+        QCOMPARE(m_h->root()->property("taps").toInt(), 2);
+        m_h->grab(QStringLiteral("buttons_states"));
+    }
+
+    void longLabelIsCutAndIconStaysWhole()
+    {
+        load(R"(
+            AppButton { objectName: "narrow"; x: 10; y: 10; width: 160; icon: KitGlyphs.check
+                label: "A very long label for a narrow button"; action: function () {} })");
+        auto *label = m_h->find("narrow")->findChild<QQuickItem *>("buttonLabel");
+        QVERIFY(label->property("truncated").toBool());
+        QVERIFY(label->width() <= 160 - 2 * 22 - 19 - 8 + 0.5);
+    }
+
+    void latinDigits_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QStringList>("formatters");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("arabic-indic") << false << QStringList{} << QString::fromUtf8("٠١٢٣٤٥٦٧٨٩") << "0123456789";
+        QTest::newRow("persian with letters") << false << QStringList{} << QString::fromUtf8("ab۱۲۳") << "ab123";
+        QTest::newRow("password keeps them") << true << QStringList{} << QString::fromUtf8("p٤٥٦") << QString::fromUtf8("p٤٥٦");
+        QTest::newRow("amount drops letters") << false << moneyFormatters() << QString::fromUtf8("١٢a٫٥x") << "12.5";
+        QTest::newRow("amount with comma") << false << moneyFormatters() << "1 250,5" << "1250,5";
+    }
+    void latinDigits()
+    {
+        QFETCH(bool, password);
+        QFETCH(QStringList, formatters);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        load(R"(
+            property alias value: field.text
+            property int edits: 0
+            AppTextField { id: field; objectName: "field"; x: 20; y: 20; width: 400; label: "Field"
+                onEdited: edits++ })");
+        auto *field = m_h->find("field");
+        field->setProperty("password", password);
+        field->setProperty("formatters", formatters);
+        auto *input = field->findChild<QQuickItem *>("fieldInput");
+        QVERIFY(input);
+        input->forceActiveFocus();
+        m_h->typeText(typed);
+        QCOMPARE(m_h->root()->property("value").toString(), expected);
+        QCOMPARE(input->property("text").toString(), expected);
+        QVERIFY(m_h->root()->property("edits").toInt() > 0);
+    }
+
+    void typingInTheMiddleKeepsTheCursor()
+    {
+        load(R"(AppTextField { objectName: "field"; x: 20; y: 20; width: 400; text: "1234" })");
+        auto *input = m_h->find("field")->findChild<QQuickItem *>("fieldInput");
+        input->forceActiveFocus();
+        input->setProperty("cursorPosition", 2);
+        m_h->typeText(QString::fromUtf8("٩"));
+        QCOMPARE(input->property("text").toString(), QString("12934"));
+        QCOMPARE(input->property("cursorPosition").toInt(), 3);
+    }
+
+    void passwordEyeTogglesTheText()
+    {
+        load(R"(AppTextField { objectName: "field"; x: 20; y: 20; width: 400; password: true; text: "secret" })");
+        auto *field = m_h->find("field");
+        auto *input = field->findChild<QQuickItem *>("fieldInput");
+        const int password = 2; // TextInput.Password
+        QCOMPARE(input->property("echoMode").toInt(), password);
+        QVERIFY(m_h->clickItem(field->findChild<QQuickItem *>("passwordEye")));
+        QCOMPARE(input->property("echoMode").toInt(), 0);
+        QVERIFY(m_h->clickItem(field->findChild<QQuickItem *>("passwordEye")));
+        QCOMPARE(input->property("echoMode").toInt(), password);
+    }
+
+    void validatorAndServerError()
+    {
+        load(R"(
+            AppTextField { objectName: "field"; x: 20; y: 20; width: 400
+                validator: function (t) { return t.length === 0 ? "Required" : null } })");
+        auto *field = m_h->find("field");
+        auto *error = field->findChild<QQuickItem *>("fieldError");
+        QVERIFY(!error->isVisible());
+        QCOMPARE(eval("children[0].validate()").toBool(), false);
+        QCOMPARE(error->property("text").toString(), QString("Required"));
+        field->setProperty("text", "x");
+        QCOMPARE(eval("children[0].validate()").toBool(), true);
+        QVERIFY(!error->isVisible());
+        field->setProperty("errorText", "Taken");
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), QString("Taken"));
+    }
+
+    void pressableShrinksOnlyWithAnAction()
+    {
+        load(R"(
+            Rectangle { objectName: "plain"; x: 20; y: 20; width: 100; height: 60; Pressable {} }
+            Rectangle { objectName: "tappable"; x: 200; y: 20; width: 100; height: 60
+                property int taps: 0
+                Pressable { tap: function () { parent.taps++ } } })");
+        for (const char *name : {"plain", "tappable"}) {
+            auto *item = m_h->find(name);
+            const QPoint centre = item->mapToScene(QPointF(50, 30)).toPoint();
+            QTest::mousePress(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
+            QTest::qWait(250);
+            const double pressedScale = item->scale();
+            QTest::mouseRelease(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
+            QTRY_COMPARE(item->scale(), 1.0);
+            if (QByteArray(name) == "plain")
+                QCOMPARE(pressedScale, 1.0);
+            else
+                QCOMPARE(pressedScale, 0.97);
+        }
+        QCOMPARE(m_h->find("tappable")->property("taps").toInt(), 1);
+    }
+
+    void entranceFollowsTheMotionSwitch()
+    {
+        Motion::I().setEnabled(false);
+        load(R"(Rectangle { objectName: "row"; width: 100; height: 75; Enter { index: 3 } })");
+        QCOMPARE(m_h->find("row")->opacity(), 1.0);
+        QCOMPARE(QQmlListReference(m_h->find("row"), "transform").count(), 0);
+
+        Motion::I().setEnabled(true);
+        load(R"(
+            Rectangle { objectName: "row"; width: 100; height: 75; Enter { index: 9 } })");
+        auto *row = m_h->find("row");
+        QVERIFY(row->opacity() < 0.05);
+        QCOMPARE(eval("Kit.enterDelay(9)").toInt(), 120);
+        QCOMPARE(eval("Kit.enterDelay(6)").toInt(), 120);
+        QCOMPARE(eval("Kit.enterDelay(2)").toInt(), 40);
+        QTest::qWait(90); // inside the 120 ms delay: still hidden
+        QVERIFY(row->opacity() < 0.05);
+        QTRY_COMPARE(row->opacity(), 1.0);
+    }
+
+    void statusChipNamesTheStatus()
+    {
+        load(R"(
+            Row { spacing: 8; x: 10; y: 10
+                StatusChip { objectName: "named"; status: "awaiting" }
+                StatusChip { objectName: "labelled"; status: "ready"; label: "Ready now"; small: true } })");
+        auto *named = m_h->find("named")->findChild<QQuickItem *>("statusLabel");
+        QCOMPARE(named->property("text").toString(), AppTranslations::I().tr("status.awaiting"));
+        QCOMPARE(named->property("text").toString(), QString("Awaiting customer approval"));
+        QCOMPARE(m_h->find("named")->property("tone").value<QColor>(), QColor(0xD9, 0x77, 0x06));
+        QCOMPARE(m_h->find("labelled")->findChild<QQuickItem *>("statusLabel")->property("text").toString(),
+                 QString("Ready now"));
+    }
+
+    void countContinuesFromTheShownFigure()
+    {
+        load(R"(AnimatedCount { objectName: "count"; money: true; currency: "usd"; value: 1000 })");
+        auto *count = m_h->find("count");
+        QTRY_COMPARE(count->property("text").toString(), QString("$1,000"));
+        count->setProperty("value", 2000);
+        QTest::qWait(150);
+        const double mid = count->property("shown").toDouble();
+        QVERIFY2(mid > 1000 && mid < 2000, qPrintable(QString::number(mid)));
+        QVERIFY(count->property("text").toString().startsWith("$1,"));
+        QTRY_COMPARE(count->property("text").toString(), QString("$2,000"));
+    }
+};
+
+QTEST_MAIN(TestButtonsFields)
+#include "tst_buttons_fields.moc"

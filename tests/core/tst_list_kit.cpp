@@ -1,0 +1,378 @@
+// The list kit: the paged list view over a paged model, the search box, pill tabs and the
+// amount field rules.
+#include "app/i18n/app_translations.h"
+#include "app/theme/theme_service.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/paged_list_state.h"
+#include "core/widgets/search_debounce.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+
+#include <QAbstractListModel>
+#include <QSignalSpy>
+#include <QtTest>
+
+// A paged model with the paged-controller face, driven by the test.
+class FakePaged : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loading MEMBER loading NOTIFY stateChanged)
+    Q_PROPERTY(bool loadingMore MEMBER loadingMore NOTIFY stateChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
+    Q_PROPERTY(QString errorCode MEMBER errorCode NOTIFY stateChanged)
+    Q_PROPERTY(bool hasMore MEMBER hasMore NOTIFY stateChanged)
+    Q_PROPERTY(QString search MEMBER search NOTIFY stateChanged)
+    Q_PROPERTY(QString searchText MEMBER searchText NOTIFY stateChanged)
+public:
+    bool loading = true;
+    bool loadingMore = false;
+    QString errorCode;
+    bool hasMore = false;
+    QString search;
+    QString searchText;
+    int loads = 0;
+    int loadMores = 0;
+    QStringList searchEdits;
+    QStringList submits;
+    int clears = 0;
+
+    bool hasError() const { return !errorCode.isEmpty(); }
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        return role == Qt::UserRole + 1 ? QVariant(m_rows.value(i.row())) : QVariant();
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole + 1, "record"}}; }
+
+    void setRows(int n)
+    {
+        beginResetModel();
+        m_rows.clear();
+        for (int i = 0; i < n; ++i)
+            m_rows.append({{"id", i}, {"name", QStringLiteral("Row %1").arg(i)}});
+        endResetModel();
+    }
+    void set(bool isLoading, const QString &code = {}, bool more = false)
+    {
+        loading = isLoading;
+        errorCode = code;
+        hasMore = more;
+        emit stateChanged();
+    }
+
+    Q_INVOKABLE void load() { ++loads; }
+    Q_INVOKABLE void loadMore() { ++loadMores; }
+    Q_INVOKABLE void onSearchChanged(const QString &t) { searchEdits.append(t); }
+    Q_INVOKABLE void submitSearch(const QString &t) { submits.append(t); }
+    Q_INVOKABLE void clearSearch() { ++clears; }
+
+signals:
+    void stateChanged();
+
+private:
+    QList<QVariantMap> m_rows;
+};
+
+class TestListKit : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    std::unique_ptr<FakePaged> m_model;
+
+    void loadList()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(480, 400));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                property QtObject source
+                color: "#F5F6F1"
+                PagedListView {
+                    objectName: "list"
+                    anchors.fill: parent
+                    controller: parent.source
+                    skeletonHeight: 60
+                    delegate: Rectangle {
+                        required property var record
+                        required property int index
+                        objectName: "row_" + index
+                        width: ListView.view.width; height: 60; radius: 12; color: "white"
+                        Text { anchors.centerIn: parent; text: parent.record.name }
+                    }
+                    empty: Component { EmptyView { objectName: "emptyPart"; title: "No rows" } }
+                }
+            })",
+                                 {{"source", QVariant::fromValue<QObject *>(m_model.get())}}),
+                 qPrintable(m_h->errors()));
+    }
+    QQuickItem *visibleItem(const QString &name) const
+    {
+        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+            for (QQuickItem *c : i->childItems())
+                if (QQuickItem *f = walk(c))
+                    return f;
+            return nullptr;
+        };
+        return walk(m_h->root());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        ThemeService::registerFonts();
+        AppTranslations::I().setLanguage(QStringLiteral("en"));
+        Motion::I().setEnabled(false);
+    }
+    void init() { m_model = std::make_unique<FakePaged>(); }
+    void cleanup()
+    {
+        m_h.reset();
+        m_model.reset();
+    }
+
+    void firstLoadShowsPlaceholderThenErrorWithRetry()
+    {
+        loadList();
+        QVERIFY(visibleItem("pagedSkeleton"));
+        QVERIFY(visibleItem("skeletonList"));
+        QCOMPARE(visibleItem("skeletonList")->property("count").toInt(), 6);
+        QVERIFY(!visibleItem("pagedError"));
+        m_h->grab(QStringLiteral("paged_first_load"));
+
+        m_model->set(false, QStringLiteral("no_connection"));
+        QVERIFY(!visibleItem("pagedSkeleton"));
+        auto *error = visibleItem("pagedError");
+        QVERIFY(error);
+        QCOMPARE(error->property("offline").toBool(), true);
+        auto *retry = visibleItem("stateAction");
+        QVERIFY(retry);
+        QCOMPARE(retry->property("label").toString(), AppTranslations::I().tr("common.retry"));
+        QTest::qWait(350);
+        m_h->grab(QStringLiteral("paged_error"));
+        QVERIFY(m_h->clickItem(retry));
+        QCOMPARE(m_model->loads, 1);
+
+        // The retry loads again: the placeholder comes back.
+        m_model->set(true);
+        QVERIFY(visibleItem("pagedSkeleton"));
+    }
+
+    void failedReloadKeepsTheRows()
+    {
+        loadList();
+        m_model->setRows(8);
+        m_model->set(false);
+        QTRY_VERIFY(visibleItem("row_0"));
+        // A reload fails while rows are shown: nothing changes on screen.
+        m_model->set(false, QStringLiteral("timeout"));
+        QVERIFY(!visibleItem("pagedError"));
+        QVERIFY(visibleItem("row_0"));
+        QVERIFY(visibleItem("pagedRows"));
+        // A running reload of a list with rows shows no placeholder either.
+        m_model->set(true);
+        QVERIFY(!visibleItem("pagedSkeleton"));
+        QVERIFY(visibleItem("row_0"));
+    }
+
+    void emptyAnswerShowsTheEmptyPart()
+    {
+        loadList();
+        m_model->set(false);
+        QVERIFY(visibleItem("pagedEmpty"));
+        QTRY_VERIFY(visibleItem("emptyPart"));
+        QVERIFY(!visibleItem("pagedRows"));
+    }
+
+    void nextPageNearTheEnd()
+    {
+        loadList();
+        m_model->setRows(30);
+        m_model->set(false, {}, true);
+        auto *rows = visibleItem("pagedRows");
+        QVERIFY(rows);
+        QTRY_VERIFY(visibleItem("pagedMoreSpinner"));
+
+        // 30 rows of 60 px, 10 px apart, in a 400 px view: the end is far away at the top.
+        rows->setProperty("contentY", 300);
+        QCOMPARE(m_model->loadMores, 0);
+        const double end = rows->property("contentHeight").toDouble() - rows->height();
+        rows->setProperty("contentY", end - 450);
+        QCOMPARE(m_model->loadMores, 0);
+        rows->setProperty("contentY", end - 350);
+        QCOMPARE(m_model->loadMores, 1);
+        // Every movement inside the band asks again; the controller ignores the repeats.
+        rows->setProperty("contentY", end - 300);
+        QCOMPARE(m_model->loadMores, 2);
+
+        // Last page loaded: no spinner under the rows.
+        m_model->set(false, {}, false);
+        QTRY_VERIFY(!visibleItem("pagedMoreSpinner"));
+    }
+
+    void loadMoreBand()
+    {
+        FakePaged model;
+        PagedListState state;
+        state.setModel(&model);
+        state.scrolled(0, 1000);
+        state.scrolled(600, 1000);
+        QCOMPARE(model.loadMores, 0);
+        state.scrolled(601, 1000);
+        QCOMPARE(model.loadMores, 1);
+        // A short list is inside the band from the start.
+        state.scrolled(0, 100);
+        QCOMPARE(model.loadMores, 2);
+        QCOMPARE(state.mode(), QString("loading"));
+        model.set(false, QStringLiteral("server_error"));
+        QCOMPARE(state.mode(), QString("error"));
+        QCOMPARE(state.error().toMap().value("code").toString(), QString("server_error"));
+        model.setRows(1);
+        QCOMPARE(state.mode(), QString("content"));
+    }
+
+    void searchDebounce()
+    {
+        SearchDebounce d;
+        d.setDelay(80);
+        QSignalSpy spy(&d, &SearchDebounce::search);
+        d.edit("ab");
+        QTest::qWait(40);
+        d.edit("abc");
+        QTest::qWait(50); // 90 ms after "ab", 50 after "abc": nothing yet
+        QCOMPARE(spy.count(), 0);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().first().toString(), QString("abc"));
+        // Blanks around the same word search nothing new.
+        d.edit("  abc ");
+        QTest::qWait(120);
+        QCOMPARE(spy.count(), 1);
+        // Enter searches at once.
+        d.submit(" abcd");
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(d.applied(), QString("abcd"));
+        d.clear();
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(d.applied(), QString());
+    }
+
+    void pagedSearchFeedsTheController()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(480, 200));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                property QtObject source
+                PagedSearch { objectName: "search"; x: 10; y: 10; width: 400; controller: parent.source }
+            })",
+                                 {{"source", QVariant::fromValue<QObject *>(m_model.get())}}),
+                 qPrintable(m_h->errors()));
+        auto *input = visibleItem("searchInput");
+        input->forceActiveFocus();
+        m_h->typeText(QString::fromUtf8("a٣"));
+        QCOMPARE(m_model->searchEdits, QStringList({"a", "a3"}));
+        // The clear button waits for an applied search.
+        QVERIFY(!visibleItem("searchClear"));
+        QTest::keyClick(&m_h->view(), Qt::Key_Return);
+        QCOMPARE(m_model->submits, QStringList({"a3"}));
+        m_model->search = "a3";
+        emit m_model->stateChanged();
+        QVERIFY(m_h->clickItem(visibleItem("searchClear")));
+        QCOMPARE(m_model->clears, 1);
+    }
+
+    void pillTabs()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(600, 120));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                color: "#F5F6F1"
+                property var picked: []
+                PillTabs {
+                    objectName: "tabs"; x: 10; y: 10; width: 580
+                    values: ["pending", "ready", "delivered"]
+                    selected: "pending"
+                    labelOf: function (v) { return AppTranslations.t("status." + v) }
+                    countOf: function (v) { return v === "pending" ? 0 : (v === "ready" ? null : 1234) }
+                    colorOf: function (v) { return v === "ready" ? AppColors.status(v) : null }
+                    onPicked: v => parent.picked = parent.picked.concat([v])
+                }
+            })"),
+                 qPrintable(m_h->errors()));
+        auto *first = visibleItem("pill_0");
+        auto *badge0 = first->findChild<QQuickItem *>("pillBadge");
+        QVERIFY(badge0->isVisible());
+        QCOMPARE(badge0->childItems().first()->property("text").toString(), QString("0"));
+        QVERIFY(!visibleItem("pill_1")->findChild<QQuickItem *>("pillBadge")->isVisible());
+        QCOMPARE(visibleItem("pill_2")->findChild<QQuickItem *>("pillBadge")->childItems().first()->property("text").toString(),
+                 QString("1,234"));
+        // The selected pill is filled with its accent; brand green without a colour.
+        QCOMPARE(first->property("color").value<QColor>(), QColor(0x12, 0x4E, 0x4A));
+        QVERIFY(m_h->clickItem(first));
+        QVERIFY(m_h->clickItem(visibleItem("pill_1")));
+        QCOMPARE(m_h->root()->property("picked").toStringList(), QStringList({"pending", "ready"}));
+        QTest::qWait(300);
+        m_h->grab(QStringLiteral("pill_tabs"));
+    }
+
+    void parseMoney_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("blank and comma") << "1 250,5" << 1250.5;
+        QTest::newRow("trailing point") << "12." << 12.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("grouping comma dropped") << "1,234.50" << 1234.5;
+        QTest::newRow("two groups") << "1,234,567.25" << 1234567.25;
+        QTest::newRow("comma decimal") << "7,25" << 7.25;
+        QTest::newRow("two commas") << "1,234,567" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("not finite") << "inf" << 0.0;
+        QTest::newRow("negative") << "-5" << -5.0;
+    }
+    void parseMoney()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(::parseMoney(text), value);
+    }
+
+    void moneyInput_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "";
+        QTest::newRow("whole") << 7.0 << "7";
+        QTest::newRow("large whole") << 1250.0 << "1250";
+        QTest::newRow("fraction") << 7.5 << "7.50";
+        QTest::newRow("two places") << 12.345 << "12.35";
+    }
+    void moneyInput()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(::moneyInput(value), text);
+        // What the field starts with reads back as the same amount.
+        QCOMPARE(::parseMoney(::moneyInput(value)), text.isEmpty() ? 0.0 : text.toDouble());
+    }
+
+    void amountFilterKeepsTheCursor()
+    {
+        const FilteredText f = applyInputFilters(moneyFormatters(), QString::fromUtf8("1a٢b3"), 4);
+        QCOMPARE(f.text, QString("123"));
+        QCOMPARE(f.cursor, 2);
+        const FilteredText p = applyInputFilters(fieldFilters(true, {}), QString::fromUtf8("٣x"), 1);
+        QCOMPARE(p.text, QString::fromUtf8("٣x"));
+    }
+};
+
+QTEST_MAIN(TestListKit)
+#include "tst_list_kit.moc"

@@ -1,0 +1,298 @@
+// Sheets and dialogs awaited from C++: scripted flows, dismissal, the confirm dialog and the
+// shell marker.
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "app/theme/theme_service.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/sheet_scope.h"
+#include "support/await.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+struct Outcome
+{
+    bool done = false;
+    QVariant value;
+};
+
+QCoro::Task<void> capture(QCoro::Task<QVariant> task, std::shared_ptr<Outcome> out)
+{
+    out->value = co_await std::move(task);
+    out->done = true;
+}
+
+QCoro::Task<void> captureBool(QCoro::Task<bool> task, std::shared_ptr<Outcome> out)
+{
+    out->value = co_await std::move(task);
+    out->done = true;
+}
+
+// A two-step flow as a controller would write it: pick a status, then confirm when it is
+// "cancelled"; a dismissal anywhere stops the flow.
+QCoro::Task<QString> statusFlow()
+{
+    const QString sheet = QStringLiteral("SearchPickerSheet");
+    const QVariantMap args{{QStringLiteral("title"), QStringLiteral("Status")}};
+    const QVariant picked = co_await SheetHost::I().showSheet(sheet, args);
+    if (!picked.isValid())
+        co_return QStringLiteral("stopped at the picker");
+    const QString status = picked.toString();
+    if (status != QLatin1String("cancelled"))
+        co_return status;
+    const QString title = QStringLiteral("Cancel the repair?");
+    const bool sure = co_await SheetHost::I().confirm(title, true);
+    co_return sure ? status : QStringLiteral("kept");
+}
+} // namespace
+
+class TestSheets : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    std::vector<QCoro::Task<void>> m_running;
+
+    void loadLayer()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(1000, 700));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                color: "#F5F6F1"
+                Rectangle { objectName: "page"; anchors.fill: parent; anchors.margins: 40; color: "white"
+                    property int taps: 0
+                    MouseArea { anchors.fill: parent; onClicked: parent.taps++ } }
+                SheetLayer {}
+            })"),
+                 qPrintable(m_h->errors()));
+    }
+    std::shared_ptr<Outcome> start(QCoro::Task<QVariant> task)
+    {
+        auto out = std::make_shared<Outcome>();
+        m_running.push_back(capture(std::move(task), out));
+        return out;
+    }
+    std::shared_ptr<Outcome> startConfirm(QCoro::Task<bool> task)
+    {
+        auto out = std::make_shared<Outcome>();
+        m_running.push_back(captureBool(std::move(task), out));
+        return out;
+    }
+    QQuickItem *findItem(const QString &name) const
+    {
+        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+            for (QQuickItem *c : i->childItems())
+                if (QQuickItem *f = walk(c))
+                    return f;
+            return nullptr;
+        };
+        return walk(m_h->root());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        ThemeService::registerFonts();
+        AppTranslations::I().setLanguage(QStringLiteral("en"));
+    }
+    void cleanup()
+    {
+        SheetHost::I().setPresenter(nullptr);
+        m_h.reset();
+        QTest::qWait(20);
+        m_running.clear();
+    }
+
+    void scriptedFlow_data()
+    {
+        QTest::addColumn<QVariantList>("answers");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("plain status") << QVariantList{"ready"} << "ready" << QStringList{"SearchPickerSheet"};
+        QTest::newRow("picker dismissed") << QVariantList{QVariant()} << "stopped at the picker"
+                                          << QStringList{"SearchPickerSheet"};
+        QTest::newRow("cancel confirmed") << QVariantList{"cancelled", true} << "cancelled"
+                                          << QStringList{"SearchPickerSheet", "ConfirmDialog"};
+        QTest::newRow("confirm dismissed") << QVariantList{"cancelled", QVariant()} << "kept"
+                                           << QStringList{"SearchPickerSheet", "ConfirmDialog"};
+        // Only a real true confirms.
+        QTest::newRow("confirm answered with text") << QVariantList{"cancelled", "yes"} << "kept"
+                                                    << QStringList{"SearchPickerSheet", "ConfirmDialog"};
+    }
+    void scriptedFlow()
+    {
+        QFETCH(QVariantList, answers);
+        QFETCH(QString, result);
+        QFETCH(QStringList, asked);
+        SheetHost::I().setScriptedAnswers(answers);
+        QCOMPARE(awaitTask(statusFlow(), 2000), result);
+        QStringList names;
+        for (const SheetRequest &r : SheetHost::I().scriptedRequests())
+            names.append(r.name);
+        QCOMPARE(names, asked);
+        QCOMPARE(SheetHost::I().openCount(), 0);
+        const auto requests = SheetHost::I().scriptedRequests();
+        QCOMPARE(requests.first().kind, QString("sheet"));
+        QCOMPARE(requests.first().args.value("title").toString(), QString("Status"));
+        QVERIFY(requests.first().source.toString().endsWith("core/widgets/SearchPickerSheet.qml"));
+        if (requests.size() > 1) {
+            QCOMPARE(requests.at(1).kind, QString("dialog"));
+            QCOMPARE(requests.at(1).args.value("danger").toBool(), true);
+        }
+    }
+
+    void withoutLayerCompletesWithNothing()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[SHEET\\] cannot show ConfirmDialog"));
+        QCOMPARE(awaitTask(SheetHost::I().confirm(QStringLiteral("Sure?")), 2000), false);
+        QCOMPARE(SheetHost::I().openCount(), 0);
+    }
+
+    void dismissedSheetGivesNothing()
+    {
+        loadLayer();
+        QVariantList options;
+        for (int i = 1; i <= 3; ++i)
+            options.append(QVariantMap{{"value", i}, {"label", QStringLiteral("Option %1").arg(i)}});
+        const QVariantMap args{{"options", options}, {"title", "Pick"}};
+        auto out = start(SheetHost::I().showSheet(QStringLiteral("SearchPickerSheet"), args));
+        QTRY_VERIFY(findItem("sheetPanel"));
+        QTRY_COMPARE(findItem("sheetFrame")->property("reveal").toDouble(), 1.0);
+        m_h->grab(QStringLiteral("sheet_open"));
+
+        // A tap on the dimmed area above the sheet dismisses it; the page below gets nothing.
+        QTest::mouseClick(&m_h->view(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 20));
+        QTRY_VERIFY(out->done);
+        QVERIFY(!out->value.isValid());
+        QCOMPARE(m_h->find("page")->property("taps").toInt(), 0);
+        QTRY_VERIFY(!findItem("sheetFrame"));
+        QCOMPARE(SheetHost::I().openCount(), 0);
+    }
+
+    void sheetClosedWithAValueGivesIt()
+    {
+        loadLayer();
+        const QVariantList options{QVariantMap{{"value", 7}, {"label", "Seven"}},
+                                   QVariantMap{{"value", 8}, {"label", "Eight"}}};
+        const QVariantMap args{{"options", options}, {"title", "Pick"}};
+        auto out = start(SheetHost::I().showSheet(QStringLiteral("SearchPickerSheet"), args));
+        QTRY_VERIFY(findItem("pickerOption_1"));
+        QTest::qWait(300);
+        QVERIFY(m_h->clickItem(findItem("pickerOption_1")));
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value.toInt(), 8);
+    }
+
+    void escapeDismisses()
+    {
+        loadLayer();
+        auto out = startConfirm(SheetHost::I().confirm(QStringLiteral("Leave?")));
+        QTRY_VERIFY(findItem("confirmDialog"));
+        QTest::keyClick(&m_h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value, QVariant(false));
+    }
+
+    void confirmDialog_data()
+    {
+        QTest::addColumn<bool>("danger");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("tone");
+        QTest::addColumn<QVariant>("result");
+        const QColor red(0xC2, 0x41, 0x3A);
+        const QColor green(0x12, 0x4E, 0x4A);
+        QTest::newRow("danger confirmed") << true << "" << "confirmOk" << "Delete" << red << QVariant(true);
+        QTest::newRow("plain confirmed") << false << "" << "confirmOk" << "OK" << green << QVariant(true);
+        QTest::newRow("own label, cancelled") << false << "Send" << "confirmCancel" << "Send" << green
+                                              << QVariant(false);
+        QTest::newRow("tap outside") << true << "" << "" << "Delete" << red << QVariant(false);
+    }
+    void confirmDialog()
+    {
+        QFETCH(bool, danger);
+        QFETCH(QString, ok);
+        QFETCH(QString, button);
+        QFETCH(QString, label);
+        QFETCH(QColor, tone);
+        QFETCH(QVariant, result);
+        loadLayer();
+        auto out = startConfirm(SheetHost::I().confirm(QStringLiteral("Delete this part?"), danger, ok,
+                                                       QStringLiteral("It leaves the stock list.")));
+        QTRY_VERIFY(findItem("confirmOk"));
+        QTest::qWait(250);
+        QQuickItem *okButton = findItem("confirmOk");
+        QCOMPARE(okButton->property("label").toString(), label);
+        QCOMPARE(okButton->property("tone").value<QColor>(), tone);
+        if (danger && button == "confirmOk")
+            m_h->grab(QStringLiteral("confirm_danger"));
+        if (button.isEmpty())
+            QTest::mouseClick(&m_h->view(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        else
+            QVERIFY(m_h->clickItem(findItem(button)));
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value, result);
+    }
+
+    void closeFromInsideThroughAppNav()
+    {
+        // Any item inside the sheet closes it, through AppNav as through SheetHost.
+        loadLayer();
+        auto out = start(SheetHost::I().showDialog(QStringLiteral("ConfirmDialog"),
+                                                   QVariantMap{{"title", "Pick"}}));
+        QTRY_VERIFY(findItem("confirmTitle"));
+        NavState::I().close(findItem("confirmTitle"), QVariantMap{{"id", 5}});
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value.toMap().value("id").toInt(), 5);
+        // Closing it again does nothing.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[SHEET\\] close"));
+        SheetHost::I().close(m_h->root(), 1);
+    }
+
+    void twoSheetsCloseIndependently()
+    {
+        loadLayer();
+        auto first = start(SheetHost::I().showDialog(QStringLiteral("ConfirmDialog"), QVariantMap{{"title", "One"}}));
+        auto second = start(SheetHost::I().showDialog(QStringLiteral("ConfirmDialog"), QVariantMap{{"title", "Two"}}));
+        QCOMPARE(SheetHost::I().openCount(), 2);
+        QTRY_COMPARE(findItem("confirmTitle") != nullptr, true);
+        // The newest dialog is on top: Escape dismisses it, the first stays open.
+        QTest::qWait(250);
+        QTest::keyClick(&m_h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(second->done);
+        QVERIFY(!first->done);
+        QCOMPARE(SheetHost::I().openCount(), 1);
+    }
+
+    void shellMarker()
+    {
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Item {
+                SheetScope { anchors.fill: parent
+                    Item { Item { objectName: "deep" } } }
+                Item { objectName: "outside" }
+                property bool deepInside: Kit.insideShell(children[0].children[0].children[0])
+            })"),
+                 qPrintable(h.errors()));
+        QVERIFY(SheetScope::of(h.root()->findChild<QQuickItem *>("deep")));
+        QVERIFY(!SheetScope::of(h.root()->findChild<QQuickItem *>("outside")));
+        QVERIFY(h.root()->property("deepInside").toBool());
+    }
+};
+
+QTEST_MAIN(TestSheets)
+#include "tst_sheets.moc"
