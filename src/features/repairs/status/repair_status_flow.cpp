@@ -1,0 +1,266 @@
+#include "features/repairs/status/repair_status_flow.h"
+
+#include "app/i18n/app_translations.h"
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/session/scoped.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/repairs/repair_detail_controller.h"
+#include "features/repairs/repair_statuses.h"
+#include "features/repairs/repair_ticket.h"
+#include "features/repairs/repairs_controller.h"
+#include "features/repairs/status/status_sheets.h"
+
+#include <QDebug>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
+namespace {
+const QString kArea = QStringLiteral("status");
+
+QString _t(const QString &key) { return AppTranslations::I().tr(key); }
+QVariant _null() { return QVariant::fromValue(nullptr); }
+bool _isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+void _append(QVariantMap &to, const QVariantMap &from)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it)
+        to.insert(it.key(), it.value());
+}
+
+QVariantMap _statusArgs(const QString &status, const QString &client)
+{
+    return {{QStringLiteral("current"), status}, {QStringLiteral("clientName"), client}};
+}
+
+QVariantMap _ticketArgs(const QVariantMap &ticket) { return {{QStringLiteral("ticket"), ticket}}; }
+QVariantMap _dataArgs(const QVariantMap &data) { return {{QStringLiteral("closeData"), data}}; }
+
+// The result map of a delivery or close sheet; anything else is a dismissal.
+std::optional<QVariantMap> _sheetMap(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return v.toMap();
+}
+
+QCoro::Task<void> _pause(int ms)
+{
+    if (ms > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+}
+
+// What follows an accepted change. A failure here is logged: the change stands.
+QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap reply)
+{
+    const int id = RepairTicket::id(ticket);
+    try {
+        if (RepairsController *list = Scoped::find<RepairsController>())
+            list->patch(id, RepairStatusFlow::rowPatch(status, reply));
+        Toast::I().success(RepairStatusFlow::successText(status, reply));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "[STATUS] row update after the change failed:" << e.what();
+    }
+    try {
+        if (RepairStatusFlow::asksApproval(status, reply)) {
+            co_await _pause(RepairStatusFlow::I().approvalDelayMs());
+            co_await showApprovalSheet(ticket);
+            co_return;
+        }
+        const QString link = RepairStatusFlow::messageLink(reply);
+        if (AppStorage::waAfterStatus() && !link.isEmpty()) {
+            co_await _pause(RepairStatusFlow::I().linkDelayMs());
+            if (!co_await Launch::serviceUrl(link))
+                qWarning() << "[STATUS] the customer message link was not opened";
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "[STATUS] follow-up after the change failed:" << e.what();
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+RepairStatusFlow &RepairStatusFlow::I()
+{
+    static auto *instance = new RepairStatusFlow();
+    return *instance;
+}
+
+RepairStatusFlow *RepairStatusFlow::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+void RepairStatusFlow::install()
+{
+    RepairDetailFlows &flows = RepairDetailController::flows();
+    flows.changeStatus = [](QVariantMap ticket) { return changeRepairStatus(std::move(ticket)); };
+    flows.approval = [](QVariantMap ticket) { return showApprovalSheet(std::move(ticket)); };
+    flows.whatsApp = [](QVariantMap wa, QString status) { return showWhatsAppSheet(std::move(wa), std::move(status)); };
+}
+
+QVariantMap RepairStatusFlow::requestBody(int repairId, const QString &status, const QVariantMap &delivery,
+                                          const QVariantMap &close)
+{
+    QVariantMap body{{QStringLiteral("repair_id"), repairId},
+                     {QStringLiteral("status"), status},
+                     {QStringLiteral("close_aware"), 1}};
+    _append(body, delivery);
+    _append(body, close);
+    return body;
+}
+
+QVariantMap RepairStatusFlow::rowPatch(const QString &status, const QVariantMap &reply)
+{
+    QVariantMap patch{{QStringLiteral("status"), status}};
+    const QVariant label = reply.value(QStringLiteral("status_label"));
+    patch.insert(QStringLiteral("status_label"), label.isValid() ? label : _null());
+    const QVariantMap money = JsonRead::mapv(reply, QStringLiteral("money"));
+    if (!money.isEmpty()) {
+        for (const QString key : {QStringLiteral("paid"), QStringLiteral("remaining")}) {
+            const QVariant v = money.value(key);
+            patch.insert(key, v.isValid() ? v : _null());
+        }
+        const QVariant total = money.value(QStringLiteral("total"));
+        if (!_isNull(total))
+            patch.insert(QStringLiteral("total"), total);
+    }
+    if (status == QLatin1String("delivered") || status == QLatin1String("cancelled"))
+        patch.insert(QStringLiteral("is_overdue"), false);
+    return patch;
+}
+
+QString RepairStatusFlow::successText(const QString &status, const QVariantMap &reply)
+{
+    const QVariant label = reply.value(QStringLiteral("status_label"));
+    const QString shown = _isNull(label) ? RepairTicket::statusName(status) : JsonRead::strOf(label);
+    return AppTranslations::I().trParams(QStringLiteral("repair.status_changed"), {{QStringLiteral("s"), shown}});
+}
+
+bool RepairStatusFlow::needsDelivery(const QString &status, const QVariantMap &ticket)
+{
+    return status == QLatin1String("delivered") && JsonRead::dbl(ticket, QStringLiteral("remaining")) > 0.004;
+}
+
+QString RepairStatusFlow::messageLink(const QVariantMap &reply)
+{
+    const QVariantMap current = JsonRead::mapv(JsonRead::mapv(reply, QStringLiteral("whatsapp")), QStringLiteral("current"));
+    return JsonRead::str(current, QStringLiteral("url"));
+}
+
+bool RepairStatusFlow::asksApproval(const QString &status, const QVariantMap &reply)
+{
+    const QVariant ask = reply.value(QStringLiteral("ask_approval"));
+    return status == QLatin1String("awaiting") && ask.typeId() == QMetaType::Bool && ask.toBool();
+}
+
+QStringList RepairStatusFlow::statuses(const QString &current, int) const { return repairStatuses(current); }
+
+bool RepairStatusFlow::waAfterStatus() const { return AppStorage::waAfterStatus(); }
+
+void RepairStatusFlow::setWaAfterStatus(bool on) { runDetached(AppStorage::setWaAfterStatus(on), kArea); }
+
+void RepairStatusFlow::change(const QVariant &ticket)
+{
+    QVariant v = ticket;
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        v = v.value<QJSValue>().toVariant();
+    const QVariantMap t = JsonRead::asMap(v);
+    if (t.isEmpty())
+        return;
+    runDetached(
+        [](QVariantMap t) -> QCoro::Task<void> { co_await changeRepairStatus(std::move(t)); }(t), kArea);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
+{
+    if (!RepairTicket::canEdit(ticket)) {
+        Toast::I().info(_t(QStringLiteral("repair.read_only")));
+        co_return QVariant();
+    }
+    const QString current = RepairTicket::status(ticket);
+    const QVariantMap statusArgs = _statusArgs(current, RepairTicket::clientName(ticket));
+    const QString statusSheet = QStringLiteral("StatusSheet");
+    const QVariant picked = co_await SheetHost::I().showSheet(statusSheet, statusArgs);
+    const QString status = picked.typeId() == QMetaType::QString ? picked.toString() : QString();
+    if (status.isEmpty() || status == current)
+        co_return QVariant();
+
+    const int id = RepairTicket::id(ticket);
+    QVariantMap delivery;
+    if (RepairStatusFlow::needsDelivery(status, ticket)) {
+        const QVariantMap args = _ticketArgs(ticket);
+        const QString sheet = QStringLiteral("DeliverySheet");
+        const auto result = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
+        if (!result)
+            co_return QVariant();
+        delivery = *result;
+    }
+
+    const QString endpoint = QStringLiteral("repairs_update_status");
+    QVariantMap reply;
+    try {
+        bool closing = false;
+        QVariantMap refusal;
+        try {
+            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, {});
+            reply = co_await ApiClient::I().post(endpoint, body);
+        } catch (const ApiException &e) {
+            if (e.code != QLatin1String("need_close"))
+                throw;
+            closing = true;
+            refusal = e.body.value_or(QVariantMap());
+        }
+        if (closing) {
+            const QVariantMap args = _dataArgs(refusal);
+            const QString sheet = QStringLiteral("CloseSheet");
+            const auto close = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
+            if (!close)
+                co_return QVariant();
+            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, *close);
+            reply = co_await ApiClient::I().post(endpoint, body);
+        }
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+        co_return QVariant();
+    }
+
+    // Accepted: what follows cannot undo it.
+    try {
+        co_await _afterAccepted(ticket, status, reply);
+    } catch (...) {
+        qWarning() << "[STATUS] follow-up after the change failed";
+    }
+    co_return QVariant(reply);
+}
+
+QCoro::Task<bool> showApprovalSheet(QVariantMap ticket)
+{
+    const QVariantMap args = _ticketArgs(ticket);
+    const QString sheet = QStringLiteral("ApprovalRequestSheet");
+    const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
+    co_return result.typeId() == QMetaType::Bool && result.toBool();
+}
+
+QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status)
+{
+    const QString phone = JsonRead::str(whatsapp, QStringLiteral("phone"));
+    if (phone.trimmed().isEmpty()) {
+        Toast::I().info(_t(QStringLiteral("repair.no_phone")));
+        co_return;
+    }
+    const QVariantMap args{{QStringLiteral("phone"), phone}, {QStringLiteral("cards"), whatsAppCards(whatsapp, status)}};
+    const QString sheet = QStringLiteral("CustomerMessageSheet");
+    co_await SheetHost::I().showSheet(sheet, args);
+}

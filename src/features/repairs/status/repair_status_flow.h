@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// Changes the status of one repair ticket: the status sheet, the delivery sheet when a device
+// is handed over while money is owed, "repairs_update_status", the close sheet and one resend
+// on a "need_close" refusal, the list row patch and the toast, then the approval request
+// sheet (a change to "awaiting" that the service answers with "ask_approval") or the message
+// link the service prepared for the new status. Completes with the service's reply, or with
+// nothing when no change was made or it failed. Never throws.
+QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket);
+
+// The approval request sheet on a ticket: true when the request was recorded.
+QCoro::Task<bool> showApprovalSheet(QVariantMap ticket);
+
+// The customer message sheet on a ticket's "whatsapp" object; completes when it closes.
+QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status);
+
+// The pieces of the status change that are not sheets.
+class RepairStatusFlow : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static RepairStatusFlow &I();
+    static RepairStatusFlow *create(QQmlEngine *, QJSEngine *);
+
+    // Hands the flows to the repair detail and the list's chip.
+    static void install();
+
+    // The body of "repairs_update_status": id, status, "close_aware", then the delivery keys,
+    // then the close keys, in that order.
+    static QVariantMap requestBody(int repairId, const QString &status, const QVariantMap &delivery,
+                                   const QVariantMap &close);
+    // What the list row takes from an accepted change.
+    static QVariantMap rowPatch(const QString &status, const QVariantMap &reply);
+    // "Status changed to …" with the service's label, or the status's own name.
+    static QString successText(const QString &status, const QVariantMap &reply);
+    // Whether the delivery sheet comes first: "delivered" while more than 0.004 is owed.
+    static bool needsDelivery(const QString &status, const QVariantMap &ticket);
+    // The prepared message link for the new status ("" when none).
+    static QString messageLink(const QVariantMap &reply);
+    // Only the boolean true counts.
+    static bool asksApproval(const QString &status, const QVariantMap &reply);
+
+    // Pauses before the approval sheet and the message link.
+    int approvalDelayMs() const { return m_approvalDelayMs; }
+    int linkDelayMs() const { return m_linkDelayMs; }
+    void setDelays(int approvalMs, int linkMs)
+    {
+        m_approvalDelayMs = approvalMs;
+        m_linkDelayMs = linkMs;
+    }
+
+    // QML: the statuses the sheet offers for `current`.
+    Q_INVOKABLE QStringList statuses(const QString &current, int revision = 0) const;
+    // QML: the stored "send the message after a change" switch.
+    Q_INVOKABLE bool waAfterStatus() const;
+    Q_INVOKABLE void setWaAfterStatus(bool on);
+    // QML: starts the status change of a ticket.
+    Q_INVOKABLE void change(const QVariant &ticket);
+
+private:
+    explicit RepairStatusFlow(QObject *parent = nullptr) : QObject(parent) {}
+    int m_approvalDelayMs = 250;
+    int m_linkDelayMs = 350;
+};

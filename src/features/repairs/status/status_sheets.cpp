@@ -1,0 +1,355 @@
+#include "features/repairs/status/status_sheets.h"
+
+#include "app/i18n/app_translations.h"
+#include "core/api/api_client.h"
+#include "core/session/scoped.h"
+#include "core/utils/detached.h"
+#include "core/utils/digits.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "core/utils/money.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/repairs/repair_statuses.h"
+#include "features/repairs/repair_ticket.h"
+#include "features/repairs/repairs_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kMaxFee = 1e12;
+
+QString _t(const QString &key) { return AppTranslations::I().tr(key); }
+
+// Every space dropped, every comma a point.
+QString _compact(const QString &text)
+{
+    QString out;
+    for (const QChar c : toLatinDigits(text)) {
+        if (c.isSpace())
+            continue;
+        out.append(c == u',' ? u'.' : c);
+    }
+    return out;
+}
+
+bool _isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+QVariantMap _approvalPatch(double total, double paid)
+{
+    return {{QStringLiteral("total"), total}, {QStringLiteral("remaining"), total - paid}};
+}
+} // namespace
+
+double sheetAmount(const QString &text)
+{
+    bool ok = false;
+    const double v = _compact(text).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delivery
+
+void DeliverySheetState::setTicket(const QVariantMap &t)
+{
+    m_ticket = t;
+    emit changed();
+}
+
+void DeliverySheetState::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    emit changed();
+}
+
+void DeliverySheetState::setMethod(const QString &method)
+{
+    if (method == m_method)
+        return;
+    m_method = method;
+    emit changed();
+}
+
+double DeliverySheetState::total() const { return JsonRead::dbl(m_ticket, QStringLiteral("total")); }
+double DeliverySheetState::paid() const { return JsonRead::dbl(m_ticket, QStringLiteral("paid")); }
+double DeliverySheetState::remaining() const { return JsonRead::dbl(m_ticket, QStringLiteral("remaining")); }
+QString DeliverySheetState::currency() const { return JsonRead::str(m_ticket, QStringLiteral("currency")); }
+
+double DeliverySheetState::payNow() const
+{
+    return std::max(0.0, std::min(sheetAmount(m_text), remaining()));
+}
+
+double DeliverySheetState::rest() const { return Money::round2(remaining() - payNow()); }
+
+bool DeliverySheetState::clientKnown() const { return RepairTicket::clientId(m_ticket) > 0; }
+
+QString DeliverySheetState::note() const
+{
+    if (rest() <= 0)
+        return {};
+    if (!clientKnown())
+        return _t(QStringLiteral("delivery.no_client"));
+    return AppTranslations::I().trParams(QStringLiteral("delivery.note"),
+                                         {{QStringLiteral("amount"), Fmt::money(rest(), currency())},
+                                          {QStringLiteral("name"), RepairTicket::clientName(m_ticket)}});
+}
+
+QString DeliverySheetState::mainLabel() const
+{
+    return _t(rest() <= 0 ? QStringLiteral("delivery.deliver") : QStringLiteral("delivery.deliver_account"));
+}
+
+bool DeliverySheetState::mainEnabled() const { return rest() <= 0 || clientKnown(); }
+
+QVariantMap DeliverySheetState::partResult() const
+{
+    return {{QStringLiteral("pay_now"), payNow()}, {QStringLiteral("pay_method"), m_method}};
+}
+
+QVariantMap DeliverySheetState::fullResult() const
+{
+    return {{QStringLiteral("pay_full"), 1}, {QStringLiteral("pay_method"), m_method}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Close
+
+void CloseSheetState::setData(const QVariantMap &d)
+{
+    m_data = d;
+    emit changed();
+}
+
+void CloseSheetState::setFeeText(const QString &text)
+{
+    if (text == m_feeText)
+        return;
+    m_feeText = text;
+    emit changed();
+}
+
+void CloseSheetState::setRefund(bool on)
+{
+    if (on == m_refund)
+        return;
+    m_refund = on;
+    emit changed();
+}
+
+void CloseSheetState::setPartsBack(bool on)
+{
+    if (on == m_partsBack)
+        return;
+    m_partsBack = on;
+    emit changed();
+}
+
+double CloseSheetState::total() const { return JsonRead::dbl(m_data, QStringLiteral("total")); }
+double CloseSheetState::paid() const { return JsonRead::dbl(m_data, QStringLiteral("paid")); }
+int CloseSheetState::parts() const { return JsonRead::intv(m_data, QStringLiteral("parts")); }
+QString CloseSheetState::status() const { return JsonRead::str(m_data, QStringLiteral("status")); }
+QString CloseSheetState::currency() const { return JsonRead::str(m_data, QStringLiteral("currency")); }
+
+double CloseSheetState::fee() const { return std::clamp(sheetAmount(m_feeText), 0.0, kMaxFee); }
+
+double CloseSheetState::excess() const { return Money::round2(std::clamp(paid() - fee(), 0.0, kMaxFee)); }
+
+double CloseSheetState::newTotal() const { return !m_refund && excess() > 0 ? paid() : fee(); }
+
+double CloseSheetState::owed() const
+{
+    const double paidAfter = m_refund ? std::min(paid(), fee()) : paid();
+    return std::max(0.0, newTotal() - paidAfter);
+}
+
+QVariantMap CloseSheetState::saveResult() const
+{
+    return {{QStringLiteral("close_fee"), fee()},
+            {QStringLiteral("close_refund"), m_refund ? 1 : 0},
+            {QStringLiteral("close_parts"), parts() > 0 && m_partsBack ? 1 : 0}};
+}
+
+QVariantMap CloseSheetState::skipResult() const { return {{QStringLiteral("close_skip"), 1}}; }
+
+// ---------------------------------------------------------------------------------------------
+// Approval request
+
+QString ApprovalSheetController::plain(double amount)
+{
+    if (!(amount > 0))
+        return {};
+    if (amount == std::floor(amount) && amount < 9.0e15)
+        return QString::number(static_cast<qlonglong>(amount));
+    return Money::fixed(amount, 2);
+}
+
+QVariantMap ApprovalSheetController::requestBody(int repairId, const QString &mode, const QString &price)
+{
+    return {{QStringLiteral("repair_id"), repairId},
+            {QStringLiteral("mode"), mode},
+            {QStringLiteral("price"), _compact(price)}};
+}
+
+void ApprovalSheetController::setTicket(const QVariantMap &t)
+{
+    const bool first = m_ticket.isEmpty();
+    m_ticket = t;
+    emit ticketChanged();
+    if (first)
+        setPrice(plain(RepairTicket::total(t)));
+}
+
+void ApprovalSheetController::setSheet(QObject *s)
+{
+    m_sheet = s;
+    emit ticketChanged();
+}
+
+void ApprovalSheetController::setPrice(const QString &text)
+{
+    if (text == m_price)
+        return;
+    m_price = text;
+    emit priceChanged();
+}
+
+bool ApprovalSheetController::hasPhone() const { return !RepairTicket::clientPhone(m_ticket).trimmed().isEmpty(); }
+
+void ApprovalSheetController::setBusy(bool on)
+{
+    if (on == m_busy)
+        return;
+    m_busy = on;
+    emit busyChanged();
+}
+
+void ApprovalSheetController::send(const QString &mode)
+{
+    if (m_busy)
+        return;
+    const bool needsPhone = mode != QLatin1String("none");
+    if (needsPhone && !hasPhone())
+        return;
+    runDetached(sendTask(mode), QStringLiteral("approval"));
+}
+
+QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
+{
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    QPointer<ApprovalSheetController> self(this);
+    QPointer<QObject> sheet = m_sheet;
+    const QVariantMap ticket = m_ticket;
+    const int id = RepairTicket::id(ticket);
+    const QVariantMap body = requestBody(id, mode, m_price);
+    const QString endpoint = QStringLiteral("repairs_approval_request");
+    try {
+        const QVariantMap reply = co_await ApiClient::I().post(endpoint, body);
+        const QString wa = JsonRead::str(reply, QStringLiteral("wa"));
+        const QVariant total = reply.value(QStringLiteral("total"));
+        if (!_isNull(total)) {
+            if (RepairsController *list = Scoped::find<RepairsController>())
+                list->patch(id, _approvalPatch(JsonRead::dblOf(total), RepairTicket::paid(ticket)));
+        }
+        if (sheet)
+            SheetHost::I().close(sheet, true);
+        if (!wa.isEmpty()) {
+            co_await Launch::serviceUrl(wa);
+            Toast::I().success(_t(mode == QLatin1String("link") ? QStringLiteral("approval.sent_link")
+                                                                  : QStringLiteral("approval.sent_price")));
+        } else {
+            Toast::I().success(_t(QStringLiteral("approval.saved")));
+        }
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+        if (self)
+            self->setBusy(false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Customer messages
+
+QVariantList whatsAppCards(const QVariantMap &whatsapp, const QString &status)
+{
+    const QString kUrl = QStringLiteral("url");
+    const QString kText = QStringLiteral("text");
+    const auto card = [&](const QString &title, const QVariantMap &m, const QString &st, bool highlight,
+                          bool isTemplate) {
+        return QVariantMap{{QStringLiteral("title"), title},
+                           {kText, JsonRead::str(m, kText)},
+                           {kUrl, JsonRead::str(m, kUrl)},
+                           {QStringLiteral("status"), st},
+                           {QStringLiteral("highlight"), highlight},
+                           {QStringLiteral("template"), isTemplate},
+                           {QStringLiteral("heading"), false}};
+    };
+    QVariantList out;
+    const QVariantMap current = JsonRead::mapv(whatsapp, QStringLiteral("current"));
+    if (!JsonRead::str(current, kUrl).isEmpty())
+        out.append(card(_t(QStringLiteral("repair.wa_current")), current, QString(), true, false));
+
+    const QVariant byStatus = whatsapp.value(QStringLiteral("by_status"));
+    const QVariantMap messages = byStatus.typeId() == QMetaType::QVariantMap ? byStatus.toMap() : QVariantMap();
+    for (const QString &s : repairStatuses(status)) {
+        if (s == status)
+            continue;
+        const QVariant entry = messages.value(s);
+        if (entry.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap m = entry.toMap();
+        if (JsonRead::str(m, kUrl).isEmpty())
+            continue;
+        out.append(card(RepairTicket::statusName(s), m, s, false, false));
+    }
+
+    bool first = true;
+    for (const QVariantMap &tpl : JsonRead::listv(whatsapp, QStringLiteral("templates"))) {
+        QVariantMap c = card(JsonRead::str(tpl, QStringLiteral("title")), tpl, QString(), false, true);
+        c.insert(QStringLiteral("heading"), first);
+        first = false;
+        out.append(c);
+    }
+    return out;
+}
+
+CustomerMessages &CustomerMessages::I()
+{
+    static auto *instance = new CustomerMessages();
+    return *instance;
+}
+
+CustomerMessages *CustomerMessages::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+void CustomerMessages::open(QObject *item, const QString &url)
+{
+    if (item)
+        SheetHost::I().close(item);
+    runDetached(Launch::url(url), QStringLiteral("messages"));
+}
+
+void CustomerMessages::copy(const QString &text)
+{
+    if (QClipboard *board = QGuiApplication::clipboard())
+        board->setText(text);
+    Toast::I().success(_t(QStringLiteral("common.copied")));
+}
+
+void CustomerMessages::emptyChat(const QString &phone)
+{
+    runDetached(Launch::url(Launch::whatsappLink(phone)), QStringLiteral("messages"));
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// An amount typed in a sheet: spaces dropped, commas read as points; 0 when not a number.
+double sheetAmount(const QString &text);
+
+// The delivery sheet: what the customer pays now and how; the rest goes on his account.
+class DeliverySheetState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap ticket READ ticket WRITE setTicket NOTIFY changed)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+    Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY changed)
+    Q_PROPERTY(double total READ total NOTIFY changed)
+    Q_PROPERTY(double paid READ paid NOTIFY changed)
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
+    Q_PROPERTY(double payNow READ payNow NOTIFY changed)
+    Q_PROPERTY(double rest READ rest NOTIFY changed)
+    Q_PROPERTY(bool clientKnown READ clientKnown NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed)
+    Q_PROPERTY(bool mainEnabled READ mainEnabled NOTIFY changed)
+public:
+    explicit DeliverySheetState(QObject *parent = nullptr) : QObject(parent) {}
+
+    QVariantMap ticket() const { return m_ticket; }
+    void setTicket(const QVariantMap &t);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QString method() const { return m_method; }
+    void setMethod(const QString &method);
+
+    double total() const;
+    double paid() const;
+    double remaining() const;
+    QString currency() const;
+    // The typed amount, clamped to 0 … remaining.
+    double payNow() const;
+    // remaining − pay now, to the cent.
+    double rest() const;
+    bool clientKnown() const;
+    // The note under the rest ("" while nothing is left).
+    QString note() const;
+    QString mainLabel() const;
+    bool mainEnabled() const;
+
+    Q_INVOKABLE QVariantMap partResult() const;
+    Q_INVOKABLE QVariantMap fullResult() const;
+
+signals:
+    void changed();
+
+private:
+    QVariantMap m_ticket;
+    QString m_text;
+    QString m_method = QStringLiteral("cash");
+};
+
+// The close sheet: the fee the customer pays anyway, what happened to the money paid above
+// it, and whether the used parts go back to stock.
+class CloseSheetState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap data READ data WRITE setData NOTIFY changed)
+    Q_PROPERTY(QString feeText READ feeText WRITE setFeeText NOTIFY changed)
+    Q_PROPERTY(bool refund READ refund WRITE setRefund NOTIFY changed)
+    Q_PROPERTY(bool partsBack READ partsBack WRITE setPartsBack NOTIFY changed)
+    Q_PROPERTY(double total READ total NOTIFY changed)
+    Q_PROPERTY(double paid READ paid NOTIFY changed)
+    Q_PROPERTY(int parts READ parts NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
+    Q_PROPERTY(double fee READ fee NOTIFY changed)
+    Q_PROPERTY(double excess READ excess NOTIFY changed)
+    Q_PROPERTY(double newTotal READ newTotal NOTIFY changed)
+    Q_PROPERTY(double owed READ owed NOTIFY changed)
+public:
+    explicit CloseSheetState(QObject *parent = nullptr) : QObject(parent) {}
+
+    QVariantMap data() const { return m_data; }
+    void setData(const QVariantMap &d);
+    QString feeText() const { return m_feeText; }
+    void setFeeText(const QString &text);
+    bool refund() const { return m_refund; }
+    void setRefund(bool on);
+    bool partsBack() const { return m_partsBack; }
+    void setPartsBack(bool on);
+
+    double total() const;
+    double paid() const;
+    int parts() const;
+    QString status() const;
+    QString currency() const;
+    double fee() const;
+    double excess() const;
+    double newTotal() const;
+    double owed() const;
+
+    Q_INVOKABLE QVariantMap saveResult() const;
+    Q_INVOKABLE QVariantMap skipResult() const;
+
+signals:
+    void changed();
+
+private:
+    QVariantMap m_data;
+    QString m_feeText = QStringLiteral("0");
+    bool m_refund = true;
+    bool m_partsBack = true;
+};
+
+// The approval request sheet: the repair price and the way the customer is asked.
+class ApprovalSheetController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap ticket READ ticket WRITE setTicket NOTIFY ticketChanged)
+    // The sheet's root item: the request closes it.
+    Q_PROPERTY(QObject *sheet READ sheet WRITE setSheet NOTIFY ticketChanged)
+    Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY priceChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool hasPhone READ hasPhone NOTIFY ticketChanged)
+public:
+    explicit ApprovalSheetController(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The price field's first text: empty for 0 or less, whole numbers bare, else two decimals.
+    static QString plain(double amount);
+    // The body of "repairs_approval_request".
+    static QVariantMap requestBody(int repairId, const QString &mode, const QString &price);
+
+    QVariantMap ticket() const { return m_ticket; }
+    void setTicket(const QVariantMap &t);
+    QObject *sheet() const { return m_sheet; }
+    void setSheet(QObject *s);
+    QString price() const { return m_price; }
+    void setPrice(const QString &text);
+    bool busy() const { return m_busy; }
+    bool hasPhone() const;
+
+    // A tap on a mode row ("link", "price", "none"): sends once at a time.
+    Q_INVOKABLE void send(const QString &mode);
+    QCoro::Task<void> sendTask(QString mode);
+
+signals:
+    void ticketChanged();
+    void priceChanged();
+    void busyChanged();
+
+private:
+    void setBusy(bool on);
+    QVariantMap m_ticket;
+    QPointer<QObject> m_sheet;
+    QString m_price;
+    bool m_busy = false;
+};
+
+// The cards of the customer message sheet, top to bottom: the current status message, one
+// per other shown status with a link, then the templates. Each card is {"title", "text",
+// "url", "status", "highlight", "template"}.
+QVariantList whatsAppCards(const QVariantMap &whatsapp, const QString &status);
+
+// QML face of the customer message sheet's actions.
+class CustomerMessages : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static CustomerMessages &I();
+    static CustomerMessages *create(QQmlEngine *, QJSEngine *);
+
+    // Closes the sheet that holds `item` and opens the card's link.
+    Q_INVOKABLE void open(QObject *item, const QString &url);
+    // Copies a card's text.
+    Q_INVOKABLE void copy(const QString &text);
+    // Opens an empty chat with the customer; the sheet stays open.
+    Q_INVOKABLE void emptyChat(const QString &phone);
+
+private:
+    explicit CustomerMessages(QObject *parent = nullptr) : QObject(parent) {}
+};
