@@ -13,9 +13,9 @@
 using namespace Charts;
 
 namespace {
-QList<Point> values(std::initializer_list<double> v)
+QList<ChartPoint> values(std::initializer_list<double> v)
 {
-    QList<Point> out;
+    QList<ChartPoint> out;
     int i = 0;
     for (double x : v)
         out.append({QStringLiteral("p%1").arg(i++), x, std::nullopt});
@@ -250,6 +250,51 @@ private slots:
         // The mouse leaving the chart clears the selection.
         hoverAt(QPointF(5, 290));
         QTRY_COMPARE(chart->property("selected").toInt(), -1);
+    }
+
+    void donutLayoutAndBars()
+    {
+        QmlHarness h({800, 700});
+        QVERIFY2(h.loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                color: "white"
+                Column {
+                    width: parent.width
+                    DonutChart { objectName: "wide"; width: 400; size: 170
+                        slices: [{ label: "A", value: 2, color: "red" }, { label: "B", value: 1, color: "blue" }] }
+                    DonutChart { objectName: "narrow"; width: 379; size: 170
+                        slices: [{ label: "A", value: 2, color: "red" }] }
+                    BarList { objectName: "zero"; width: 300; rows: [{ label: "x", value: 0 }, { label: "y", value: 0 }] }
+                    BarList { objectName: "none"; width: 300; rows: [] }
+                }
+            })"),
+                 qPrintable(h.errors()));
+        auto *wide = h.find("wide");
+        auto *narrow = h.find("narrow");
+        auto *wideRing = wide->findChild<QQuickItem *>("donutPainter");
+        auto *narrowRing = narrow->findChild<QQuickItem *>("donutPainter");
+        QVERIFY(wide->property("sideBySide").toBool());
+        QVERIFY(!narrow->property("sideBySide").toBool());
+        QCOMPARE(wideRing->x(), 0.0);
+        QCOMPARE(narrowRing->x(), (379.0 - 170) / 2);
+        QVERIFY(narrow->height() > 170 + 12);
+        // A bar list of zeros shows empty tracks; no rows take no space.
+        auto *zero = h.find("zero");
+        QVERIFY(zero->isVisible());
+        QTest::qWait(50);
+        std::function<QQuickItem *(QQuickItem *, const QString &)> find = [&](QQuickItem *i, const QString &n) -> QQuickItem * {
+            if (i->objectName() == n)
+                return i;
+            for (QQuickItem *c : i->childItems())
+                if (QQuickItem *f = find(c, n))
+                    return f;
+            return nullptr;
+        };
+        QCOMPARE(find(zero, "barFill_0")->width(), 0.0);
+        QVERIFY(find(zero, "barTrack_1")->width() > 0);
+        QVERIFY(!h.find("none")->isVisible());
     }
 
     void paintersDrawWhatTheGeometrySays()

@@ -215,6 +215,39 @@ private slots:
         QTRY_VERIFY(!visibleItem("pagedMoreSpinner"));
     }
 
+    void gridTiles()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(480, 400));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                property QtObject source
+                PagedListView {
+                    objectName: "grid"; anchors.fill: parent; controller: parent.source
+                    grid: true; maxTileWidth: 200; aspectRatio: 2
+                    delegate: Rectangle {
+                        required property int index
+                        objectName: "tile_" + index
+                        width: GridView.view.cellWidth - 12; height: GridView.view.cellHeight - 12; color: "white"
+                    }
+                    empty: Component { Item {} }
+                }
+            })",
+                                 {{"source", QVariant::fromValue<QObject *>(m_model.get())}}),
+                 qPrintable(m_h->errors()));
+        m_model->setRows(7);
+        m_model->set(false);
+        auto *grid = m_h->find("grid");
+        // As many columns as fit tiles of at most 200 px with 12 px between them.
+        QCOMPARE(grid->property("columns").toInt(), 3);
+        QCOMPARE(grid->property("tileWidth").toDouble(), (480.0 - 24) / 3);
+        QCOMPARE(grid->property("tileHeight").toDouble(), (480.0 - 24) / 3 / 2);
+        QTRY_VERIFY(visibleItem("tile_3"));
+        QCOMPARE(visibleItem("tile_1")->x() - visibleItem("tile_0")->x(), 152.0 + 12);
+        QCOMPARE(visibleItem("tile_3")->y() - visibleItem("tile_0")->y(), 76.0 + 12);
+    }
+
     void loadMoreBand()
     {
         FakePaged model;

@@ -2,7 +2,9 @@
 #include "app/i18n/app_translations.h"
 #include "app/theme/theme_service.h"
 #include "core/api/api_exception.h"
+#include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
+#include "support/await.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
@@ -149,6 +151,38 @@ private slots:
         QVERIFY(m_h->clickItem(card));
         QVERIFY(Toast::I().leaving());
         QTRY_COMPARE(Toast::I().entry(), 0);
+    }
+
+    void shownAboveAnOpenSheet()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(800, 500));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle { color: "#F5F6F1"; SheetLayer {} ToastOverlay {} })"),
+                 qPrintable(m_h->errors()));
+        bool answered = false;
+        auto waiting = [](bool *flag) -> QCoro::Task<void> {
+            const QString title = QStringLiteral("Leave the form?");
+            co_await SheetHost::I().confirm(title);
+            *flag = true;
+        }(&answered);
+        QTest::qWait(250);
+        Toast::I().success(QStringLiteral("Draft kept"));
+        QTest::qWait(450);
+        auto *card = views().first()->findChild<QQuickItem *>(QStringLiteral("toastCard"));
+        const QPointF inCard = card->mapToScene(QPointF(card->width() - 30, card->height() / 2));
+        // The card is drawn over the dimmed barrier in its own surface colour.
+        QCOMPARE(m_h->view().grabWindow().pixelColor(inCard.toPoint()), QColor(Qt::white));
+        m_h->grab(QStringLiteral("toast_over_dialog"));
+        // Tapping the toast hides it and leaves the dialog open.
+        QVERIFY(m_h->clickItem(card));
+        QVERIFY(Toast::I().leaving());
+        QTest::qWait(50);
+        QVERIFY(!answered);
+        QCOMPARE(SheetHost::I().openCount(), 1);
+        QTest::keyClick(&m_h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(answered);
     }
 
     void failureTexts()

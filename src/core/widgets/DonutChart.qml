@@ -10,6 +10,8 @@ Item {
     property var format: function (v) { return Fmt.number(v) }
     property real progress: 0
     readonly property bool sideBySide: width >= 380
+    // The widest the legend may be.
+    readonly property real legendRoom: sideBySide ? width - size - 20 : width
 
     implicitWidth: 380
     implicitHeight: sideBySide ? Math.max(size, legend.implicitHeight) : size + 12 + legend.implicitHeight
@@ -33,7 +35,7 @@ Item {
         id: legend
         x: donut.sideBySide ? ring.width + 20 : (donut.width - width) / 2
         y: donut.sideBySide ? (donut.height - height) / 2 : ring.height + 12
-        width: donut.sideBySide ? donut.width - ring.width - 20 : Math.min(donut.width, implicitWidth)
+        width: donut.sideBySide ? donut.legendRoom : Math.min(donut.legendRoom, implicitWidth)
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
 
@@ -52,7 +54,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 KitText {
-                    width: Math.min(implicitWidth, legend.width - 18 - 8 - valueText.implicitWidth - 8)
+                    width: Math.min(implicitWidth, donut.legendRoom - 18 - 8 - valueText.implicitWidth - 8)
                     text: parent.modelData.label
                     color: AppColors.muted
                     font.pixelSize: 12

@@ -36,12 +36,8 @@ Item {
 
     Component.onCompleted: inShell = Kit.insideShell(page)
 
-    function goBack() {
-        if (inShell)
-            AppNav.back()
-        else
-            AppNav.close(page)
-    }
+    // The shell's navigator pops when it can, otherwise the top root route closes.
+    function goBack() { AppNav.back() }
 
     Rectangle {
         anchors.fill: parent

@@ -6,15 +6,28 @@
 #include <cmath>
 #include <numbers>
 
+QVariantMap ChartPoint::toMap() const
+{
+    QVariantMap m{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+    if (value2)
+        m.insert(QStringLiteral("value2"), *value2);
+    return m;
+}
+
+QVariantMap DonutSlice::toMap() const
+{
+    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}, {QStringLiteral("color"), color}};
+}
+
 namespace Charts {
 
-QList<Point> pointsFrom(const QVariantList &list)
+QList<ChartPoint> pointsFrom(const QVariantList &list)
 {
-    QList<Point> out;
+    QList<ChartPoint> out;
     out.reserve(list.size());
     for (const QVariant &v : list) {
         const QVariantMap m = v.toMap();
-        Point p;
+        ChartPoint p;
         p.label = m.value(QStringLiteral("label")).toString();
         p.value = m.value(QStringLiteral("value")).toDouble();
         const QVariant v2 = m.value(QStringLiteral("value2"));
@@ -25,15 +38,15 @@ QList<Point> pointsFrom(const QVariantList &list)
     return out;
 }
 
-bool hasSecondSeries(const QList<Point> &points)
+bool hasSecondSeries(const QList<ChartPoint> &points)
 {
-    return std::any_of(points.cbegin(), points.cend(), [](const Point &p) { return p.value2.has_value(); });
+    return std::any_of(points.cbegin(), points.cend(), [](const ChartPoint &p) { return p.value2.has_value(); });
 }
 
-Range trendRange(const QList<Point> &points)
+Range trendRange(const QList<ChartPoint> &points)
 {
     Range r{0, 0};
-    for (const Point &p : points) {
+    for (const ChartPoint &p : points) {
         const double v2 = p.value2.value_or(0);
         r.lo = std::min({r.lo, p.value, v2});
         r.hi = std::max({r.hi, p.value, v2});
@@ -88,7 +101,7 @@ double tooltipLeft(int i, int n, double width)
     return std::clamp(xi - kTooltipWidth / 2, 0.0, std::max(0.0, width - kTooltipWidth));
 }
 
-QList<QPointF> seriesPoints(const QList<Point> &points, bool second, const Range &range, double width,
+QList<QPointF> seriesPoints(const QList<ChartPoint> &points, bool second, const Range &range, double width,
                             double height, double progress)
 {
     QList<QPointF> out;

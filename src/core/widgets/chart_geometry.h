@@ -6,22 +6,36 @@
 #include <QPointF>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
-// The geometry of the trend, donut and bar charts, apart from any drawing.
-namespace Charts {
-
 // One x position of a trend: the first series' value and, maybe, the second's.
-struct Point
+struct ChartPoint
 {
     QString label;
     double value = 0;
     std::optional<double> value2;
+    // The map TrendChart takes: {"label", "value", "value2" when there is one}.
+    QVariantMap toMap() const;
 };
+
+// One share of a donut.
+struct DonutSlice
+{
+    QString label;
+    double value = 0;
+    QColor color;
+    // The map DonutChart takes: {"label", "value", "color"}.
+    QVariantMap toMap() const;
+};
+
+// The geometry of the trend, donut and bar charts, apart from any drawing.
+namespace Charts {
+
 // From QML: a list of maps {"label", "value", "value2"}; a missing or null value2 is none.
-QList<Point> pointsFrom(const QVariantList &list);
-bool hasSecondSeries(const QList<Point> &points);
+QList<ChartPoint> pointsFrom(const QVariantList &list);
+bool hasSecondSeries(const QList<ChartPoint> &points);
 
 // Trend plot box: x from 8 to W - 8, y from 18 to H - 22 (the 22 px below hold the labels).
 inline constexpr double kSide = 8;
@@ -38,7 +52,7 @@ struct Range
 };
 // The smallest and largest of 0 and every value (a missing second value counts as 0); a
 // flat range becomes lo .. lo + 1.
-Range trendRange(const QList<Point> &points);
+Range trendRange(const QList<ChartPoint> &points);
 double plotWidth(double width);
 double plotHeight(double height);
 double plotBottom(double height);
@@ -55,7 +69,7 @@ int pickIndex(double x, int n, double width);
 double tooltipLeft(int i, int n, double width);
 
 // The points of one series (second = the second values, missing ones as 0).
-QList<QPointF> seriesPoints(const QList<Point> &points, bool second, const Range &range, double width,
+QList<QPointF> seriesPoints(const QList<ChartPoint> &points, bool second, const Range &range, double width,
                             double height, double progress);
 // One cubic per gap, both control points at the middle x, at the height of the earlier and
 // of the later point: a smooth curve that is flat at every point.

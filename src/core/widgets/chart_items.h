@@ -49,7 +49,7 @@ private:
     void drawSeries(QPainter *p, const QList<QPointF> &pts, const QColor &color, bool area, double bottom);
 
     QVariantList m_raw;
-    QList<Charts::Point> m_points;
+    QList<ChartPoint> m_points;
     qreal m_progress = 1;
     int m_selected = -1;
     QColor m_colorA{0x1F9D6B};

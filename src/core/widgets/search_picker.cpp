@@ -33,6 +33,13 @@ QVariantMap _pickerArgs(const QVariantList &options, const QString &title, const
 }
 } // namespace
 
+QVariantMap PickerItem::toMap() const
+{
+    return {{QStringLiteral("value"), value},     {QStringLiteral("label"), label},
+            {QStringLiteral("subtitle"), subtitle}, {QStringLiteral("leading"), leading},
+            {QStringLiteral("code"), code}};
+}
+
 bool Picker::matches(const QVariantMap &option, const QString &search)
 {
     if (search.isEmpty())
@@ -72,6 +79,14 @@ QCoro::Task<QVariant> showSearchPicker(QVariantList options, QString title, QVar
     const QString sheet = QStringLiteral("SearchPickerSheet");
     const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
     co_return result;
+}
+
+QCoro::Task<QVariant> showSearchPicker(QList<PickerItem> options, QString title, QVariant selected)
+{
+    QVariantList maps;
+    for (const PickerItem &o : options)
+        maps.append(o.toMap());
+    return showSearchPicker(std::move(maps), std::move(title), std::move(selected));
 }
 
 SearchPickerModel::SearchPickerModel(QObject *parent) : QAbstractListModel(parent) {}

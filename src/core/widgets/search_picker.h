@@ -8,9 +8,17 @@
 
 #include <QCoro/QCoroTask>
 
-// One option of the search picker, as a map: "value" (what the picker returns), "label",
-// optional "subtitle", optional "leading" (a short text such as a flag shown at the start)
-// and optional "code" (matched by the search only).
+// One option of the search picker. It crosses into QML as a map with the same keys.
+struct PickerItem
+{
+    QVariant value;   // what the picker returns
+    QString label;
+    QString subtitle; // second line, may be empty
+    QString leading;  // a short text shown at the start (a flag, initials), may be empty
+    QString code;     // matched by the search only (a calling code, a currency code)
+    QVariantMap toMap() const;
+};
+
 namespace Picker {
 // Whether an option matches a search (already trimmed): its label, subtitle and code,
 // joined by blanks, in lower case, contain the search in lower case. Empty matches all.
@@ -24,8 +32,9 @@ bool sameValue(const QVariant &a, const QVariant &b);
 } // namespace Picker
 
 // Opens the picker sheet and completes with the tapped option's value, or nothing when the
-// sheet is dismissed.
+// sheet is dismissed. Options are PickerItem maps.
 QCoro::Task<QVariant> showSearchPicker(QVariantList options, QString title, QVariant selected = {});
+QCoro::Task<QVariant> showSearchPicker(QList<PickerItem> options, QString title, QVariant selected = {});
 
 // The option list of the picker sheet, filtered by `search`.
 class SearchPickerModel : public QAbstractListModel

@@ -145,3 +145,17 @@ private:
 
 // The confirm dialog's result: true only for a true value (a dismissal gives false).
 bool confirmed(const QVariant &result);
+
+// The entry points by their usual names.
+inline QCoro::Task<QVariant> showAppSheet(QString source, QVariantMap args = {})
+{
+    return SheetHost::I().showSheet(std::move(source), std::move(args));
+}
+inline QCoro::Task<QVariant> showAppDialog(QString source, QVariantMap args = {})
+{
+    return SheetHost::I().showDialog(std::move(source), std::move(args));
+}
+inline QCoro::Task<bool> confirmDialog(QString title, bool danger = false, QString ok = {}, QString text = {})
+{
+    return SheetHost::I().confirm(std::move(title), danger, std::move(ok), std::move(text));
+}
