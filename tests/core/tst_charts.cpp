@@ -2,6 +2,7 @@
 // what the painters draw.
 #include "app/theme/theme_service.h"
 #include "core/widgets/chart_geometry.h"
+#include "kit_testing.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
@@ -284,16 +285,8 @@ private slots:
         auto *zero = h.find("zero");
         QVERIFY(zero->isVisible());
         QTest::qWait(50);
-        std::function<QQuickItem *(QQuickItem *, const QString &)> find = [&](QQuickItem *i, const QString &n) -> QQuickItem * {
-            if (i->objectName() == n)
-                return i;
-            for (QQuickItem *c : i->childItems())
-                if (QQuickItem *f = find(c, n))
-                    return f;
-            return nullptr;
-        };
-        QCOMPARE(find(zero, "barFill_0")->width(), 0.0);
-        QVERIFY(find(zero, "barTrack_1")->width() > 0);
+        QVERIFY(!KitTesting::findVisible(zero, "barFill_0")); // no fill drawn at 0
+        QVERIFY(KitTesting::findVisible(zero, "barTrack_1")->width() > 0);
         QVERIFY(!h.find("none")->isVisible());
     }
 

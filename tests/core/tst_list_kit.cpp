@@ -6,6 +6,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/paged_list_state.h"
 #include "core/widgets/search_debounce.h"
+#include "kit_testing.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
@@ -108,18 +109,7 @@ class TestListKit : public QObject
                                  {{"source", QVariant::fromValue<QObject *>(m_model.get())}}),
                  qPrintable(m_h->errors()));
     }
-    QQuickItem *visibleItem(const QString &name) const
-    {
-        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-            for (QQuickItem *c : i->childItems())
-                if (QQuickItem *f = walk(c))
-                    return f;
-            return nullptr;
-        };
-        return walk(m_h->root());
-    }
+    QQuickItem *visibleItem(const QString &name) const { return KitTesting::findVisible(m_h->root(), name); }
 
 private slots:
     void initTestCase()

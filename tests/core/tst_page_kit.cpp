@@ -4,6 +4,7 @@
 #include "app/routes/app_nav.h"
 #include "app/theme/theme_service.h"
 #include "core/widgets/motion.h"
+#include "kit_testing.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
@@ -21,15 +22,7 @@ class TestPageKit : public QObject
         QVERIFY2(m_h->loadInline("import QtQuick\nimport Morvelta\nRectangle { color: \"#101010\"\n" + body + "\n}"),
                  qPrintable(m_h->errors()));
     }
-    QQuickItem *visibleItem(QQuickItem *from, const QString &name) const
-    {
-        if (from->objectName() == name && from->isVisible())
-            return from;
-        for (QQuickItem *c : from->childItems())
-            if (QQuickItem *f = visibleItem(c, name))
-                return f;
-        return nullptr;
-    }
+    static QQuickItem *visibleItem(QQuickItem *from, const QString &name) { return KitTesting::findVisible(from, name); }
     QQuickItem *visibleItem(const QString &name) const { return visibleItem(m_h->root(), name); }
 
 private slots:

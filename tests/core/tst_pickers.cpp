@@ -4,6 +4,7 @@
 #include "app/theme/theme_service.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
+#include "kit_testing.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
@@ -30,18 +31,9 @@ QVariantList numbered(int n)
     return out;
 }
 
-struct Outcome
-{
-    bool done = false;
-    QVariant value;
-};
-
-QCoro::Task<void> capture(QCoro::Task<QVariant> task, std::shared_ptr<Outcome> out)
-{
-    out->value = co_await std::move(task);
-    out->done = true;
-}
 } // namespace
+
+using namespace KitTesting;
 
 class TestPickers : public QObject
 {
@@ -65,18 +57,7 @@ class TestPickers : public QObject
         m_running.push_back(capture(showSearchPicker(options, QStringLiteral("Country"), selected), out));
         return out;
     }
-    QQuickItem *item(const QString &name) const
-    {
-        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-            for (QQuickItem *c : i->childItems())
-                if (QQuickItem *f = walk(c))
-                    return f;
-            return nullptr;
-        };
-        return walk(m_h->root());
-    }
+    QQuickItem *item(const QString &name) const { return findVisible(m_h->root(), name); }
     int shownOptions() const { return item("pickerList") ? item("pickerList")->property("count").toInt() : 0; }
 
 private slots:

@@ -5,6 +5,7 @@
 #include "app/theme/theme_service.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/sheet_scope.h"
+#include "kit_testing.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
@@ -14,25 +15,9 @@
 #include <memory>
 #include <vector>
 
+using namespace KitTesting;
+
 namespace {
-struct Outcome
-{
-    bool done = false;
-    QVariant value;
-};
-
-QCoro::Task<void> capture(QCoro::Task<QVariant> task, std::shared_ptr<Outcome> out)
-{
-    out->value = co_await std::move(task);
-    out->done = true;
-}
-
-QCoro::Task<void> captureBool(QCoro::Task<bool> task, std::shared_ptr<Outcome> out)
-{
-    out->value = co_await std::move(task);
-    out->done = true;
-}
-
 // A two-step flow as a controller would write it: pick a status, then confirm when it is
 // "cancelled"; a dismissal anywhere stops the flow.
 QCoro::Task<QString> statusFlow()
@@ -82,21 +67,10 @@ class TestSheets : public QObject
     std::shared_ptr<Outcome> startConfirm(QCoro::Task<bool> task)
     {
         auto out = std::make_shared<Outcome>();
-        m_running.push_back(captureBool(std::move(task), out));
+        m_running.push_back(capture(std::move(task), out));
         return out;
     }
-    QQuickItem *findItem(const QString &name) const
-    {
-        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-            for (QQuickItem *c : i->childItems())
-                if (QQuickItem *f = walk(c))
-                    return f;
-            return nullptr;
-        };
-        return walk(m_h->root());
-    }
+    QQuickItem *findItem(const QString &name) const { return findVisible(m_h->root(), name); }
 
 private slots:
     void initTestCase()

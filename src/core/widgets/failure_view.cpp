@@ -1,10 +1,10 @@
 #include "core/widgets/failure_view.h"
 
 #include "app/i18n/app_translations.h"
+#include "app/routes/route_table.h"
 #include "core/api/api_exception.h"
 #include "core/platform/channels.h"
 
-#include <QJSValue>
 
 namespace {
 bool _isNetworkCode(const QString &code)
@@ -52,9 +52,7 @@ FailureView describeFailure(std::exception_ptr failure)
 
 FailureView describeFailure(const QVariant &failure)
 {
-    QVariant value = failure;
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        value = value.value<QJSValue>().toVariant();
+    const QVariant value = RouteArgs::plain(failure);
     if (value.typeId() == QMetaType::QVariantMap) {
         const QVariantMap m = value.toMap();
         if (m.contains(QStringLiteral("code")))

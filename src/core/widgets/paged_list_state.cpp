@@ -1,7 +1,8 @@
 #include "core/widgets/paged_list_state.h"
 
+#include "app/routes/route_table.h"
+
 #include <QAbstractItemModel>
-#include <QJSValue>
 #include <QMetaMethod>
 
 PagedListState::PagedListState(QObject *parent) : QObject(parent) {}
@@ -70,9 +71,7 @@ QVariant PagedListState::error() const
             return QVariantMap{{QStringLiteral("code"), code}};
         return read("errorText");
     }
-    QVariant e = read("error");
-    if (e.metaType() == QMetaType::fromType<QJSValue>())
-        e = e.value<QJSValue>().toVariant();
+    const QVariant e = RouteArgs::plain(read("error"));
     if (e.typeId() == QMetaType::QString && e.toString().isEmpty())
         return {};
     if (e.typeId() == QMetaType::QVariantMap && e.toMap().isEmpty())

@@ -1,15 +1,10 @@
 #include "core/widgets/search_picker.h"
 
+#include "app/routes/route_table.h"
 #include "core/widgets/sheet_host.h"
 
-#include <QJSValue>
 
 namespace {
-QVariant _plain(const QVariant &v)
-{
-    return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
-}
-
 bool _isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -54,7 +49,7 @@ QList<int> Picker::filter(const QVariantList &options, const QString &search)
 {
     QList<int> out;
     for (int i = 0; i < options.size(); ++i) {
-        if (matches(_plain(options[i]).toMap(), search))
+        if (matches(RouteArgs::plain(options[i]).toMap(), search))
             out.append(i);
     }
     return out;
@@ -64,8 +59,8 @@ bool Picker::autoFocus(int optionCount) { return optionCount > 12; }
 
 bool Picker::sameValue(const QVariant &a, const QVariant &b)
 {
-    const QVariant x = _plain(a);
-    const QVariant y = _plain(b);
+    const QVariant x = RouteArgs::plain(a);
+    const QVariant y = RouteArgs::plain(b);
     if (!x.isValid() || !y.isValid() || x.isNull() || y.isNull())
         return false;
     if (_isNumber(x) && _isNumber(y))
@@ -100,7 +95,7 @@ QVariant SearchPickerModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_shown.size())
         return {};
-    const QVariantMap o = _plain(m_options.at(m_shown.at(index.row()))).toMap();
+    const QVariantMap o = RouteArgs::plain(m_options.at(m_shown.at(index.row()))).toMap();
     switch (role) {
     case ValueRole:
         return o.value(QStringLiteral("value"));
@@ -136,7 +131,7 @@ void SearchPickerModel::setOptions(const QVariantList &options)
 
 void SearchPickerModel::setSelected(const QVariant &value)
 {
-    m_selected = _plain(value);
+    m_selected = RouteArgs::plain(value);
     emit selectedChanged();
     if (!m_shown.isEmpty())
         emit dataChanged(index(0), index(static_cast<int>(m_shown.size()) - 1), {SelectedRole});
@@ -156,7 +151,7 @@ QVariant SearchPickerModel::valueAt(int row) const
 {
     if (row < 0 || row >= m_shown.size())
         return {};
-    return _plain(m_options.at(m_shown.at(row))).toMap().value(QStringLiteral("value"));
+    return RouteArgs::plain(m_options.at(m_shown.at(row))).toMap().value(QStringLiteral("value"));
 }
 
 void SearchPickerModel::refilter()

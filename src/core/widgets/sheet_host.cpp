@@ -1,6 +1,7 @@
 #include "core/widgets/sheet_host.h"
 
 #include "app/routes/app_nav.h"
+#include "app/routes/route_table.h"
 #include "core/utils/detached.h"
 
 #include <QDebug>
@@ -8,13 +9,11 @@
 #include <QQuickItem>
 
 namespace {
+// A result from QML as plain data; null is nothing, like undefined.
 QVariant _plain(const QVariant &value)
 {
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        return _plain(value.value<QJSValue>().toVariant());
-    if (value.metaType() == QMetaType::fromType<std::nullptr_t>())
-        return {};
-    return value;
+    const QVariant v = RouteArgs::plain(value);
+    return v.metaType() == QMetaType::fromType<std::nullptr_t>() ? QVariant() : v;
 }
 
 QObject *_up(QObject *o)
