@@ -66,25 +66,24 @@ private slots:
         NavState::I().resetForTests();
         h = std::make_unique<QmlHarness>(QSize(900, 640));
         QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
-        QTRY_VERIFY(h->find("route:/splash"));
-        AppNav::replaceAll("/app");
-        QTRY_VERIFY(pageOf(*h, "/app"));
+        QTRY_VERIFY(pageOf(*h, "/splash"));
     }
 
     void cleanup() { h.reset(); }
 
     void pageClosesItselfWithAResult()
     {
-        auto out = watch(AppNav::full("/scan", QVariantMap{{"pick", true}}));
-        QTRY_VERIFY(pageOf(*h, "/scan"));
-        QQuickItem *page = pageOf(*h, "/scan");
+        // An unknown name: the "/404" placeholder, whose building does not depend on any feature.
+        auto out = watch(AppNav::full("/somewhere", QVariantMap{{"pick", true}}));
+        QTRY_VERIFY(pageOf(*h, "/404"));
+        QQuickItem *page = pageOf(*h, "/404");
         // What a page's button does: AppNav.close(page, result).
         QMetaObject::invokeMethod(&NavState::I(), "close", Q_ARG(QObject *, page), Q_ARG(QVariant, "AB-12"));
         QTRY_VERIFY(out->done);
         QCOMPARE(out->value.toString(), QString("AB-12"));
-        QCOMPARE(NavState::I().current(), QString("/app"));
-        QTRY_VERIFY(!h->find("route:/scan"));
-        QVERIFY(h->find("route:/app")->isVisible());
+        QCOMPARE(NavState::I().current(), QString("/splash"));
+        QTRY_VERIFY(!h->find("route:/404"));
+        QVERIFY(h->find("route:/splash")->isVisible());
     }
 
     void qmlCallerGetsTheResult()
@@ -92,18 +91,18 @@ private slots:
         QQmlComponent c(h->engine());
         c.setData("import QtQuick\nimport Morvelta\nQtObject {\n"
                   "  property var result: 'none'\n"
-                  "  function open() { AppNav.full('/repairs/edit', { id: 4 }).then(function (r) { result = r }) }\n"
+                  "  function open() { AppNav.full('/elsewhere', { id: 4 }).then(function (r) { result = r }) }\n"
                   "}\n",
                   QUrl("qrc:/test/Caller.qml"));
         std::unique_ptr<QObject> caller(c.create());
         QVERIFY2(caller, qPrintable(c.errorString()));
         QMetaObject::invokeMethod(caller.get(), "open");
-        QTRY_VERIFY(pageOf(*h, "/repairs/edit"));
+        QTRY_VERIFY(pageOf(*h, "/404"));
         // The route argument arrives as plain data.
         const QVariantMap top = NavState::I().entries("root").last().toMap();
-        QCOMPARE(top.value("name").toString(), QString("/repairs/edit"));
-        QCOMPARE(NavState::I().argsOf(pageOf(*h, "/repairs/edit")).toMap().value("id").toInt(), 4);
-        QMetaObject::invokeMethod(&NavState::I(), "close", Q_ARG(QObject *, pageOf(*h, "/repairs/edit")),
+        QCOMPARE(top.value("name").toString(), QString("/elsewhere"));
+        QCOMPARE(NavState::I().argsOf(pageOf(*h, "/404")).toMap().value("id").toInt(), 4);
+        QMetaObject::invokeMethod(&NavState::I(), "close", Q_ARG(QObject *, pageOf(*h, "/404")),
                                   Q_ARG(QVariant, true));
         QTRY_COMPARE(caller->property("result"), QVariant(true));
     }

@@ -1,7 +1,6 @@
 #include "app/routes/app_nav.h"
 
 #include "core/utils/detached.h"
-#include "core/widgets/sheet_host.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -217,11 +216,6 @@ void NavState::close(QObject *item, const QVariant &result)
     if (!item) {
         if (m_root.size() > 1)
             popTo(Stack::Root, m_root.size() - 2, value);
-        return;
-    }
-    // A sheet or dialog of the sheet host closes there.
-    if (SheetHost::I().requestOf(item)) {
-        SheetHost::I().close(item, value);
         return;
     }
     const int id = closableOf(item);
