@@ -3,8 +3,10 @@
 #include "support/test_service.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -272,6 +274,83 @@ static void installPrinting(TestService &s)
     s.on("repairs_parts", repairsParts);
 }
 
+
+// Status changes of the demo's repairs: a repair that ends ("cancelled", "rejected",
+// "unrepairable") asks for its closing figures first; "awaiting" asks for the approval
+// request; every change answers with the prepared customer message.
+namespace {
+QString demoStatusLabel(const QString &status)
+{
+    static const QHash<QString, QString> labels{{"pending", "Pending"},
+                                                {"progress", "In progress"},
+                                                {"awaiting", "Awaiting customer approval"},
+                                                {"ready", "Ready"},
+                                                {"rejected", "Rejected by customer"},
+                                                {"unrepairable", "Not repairable"},
+                                                {"delivered", "Delivered"},
+                                                {"cancelled", "Cancelled"}};
+    return labels.value(status);
+}
+
+QString demoMessageLink(const QString &text)
+{
+    return QStringLiteral("https://wa.me/96170123456?text=") + QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+TestReply repairsUpdateStatus(const RecordedRequest &r)
+{
+    const QVariantMap body = r.json();
+    const QString status = body.value("status").toString();
+    const int id = body.value("repair_id").toInt();
+    if (id <= 0 || demoStatusLabel(status).isEmpty())
+        return TestReply::refusal("invalid_status");
+    const bool ends = status == "cancelled" || status == "rejected" || status == "unrepairable";
+    const bool closed = body.contains("close_fee") || body.contains("close_skip");
+    if (ends && !closed)
+        return TestReply::refusal("need_close", 200,
+                                  {{"total", 120}, {"paid", 50}, {"status", status}, {"parts", 1}, {"currency", "USD"}});
+    QVariantMap answer{{"status_label", demoStatusLabel(status)},
+                       {"ask_approval", status == "awaiting"},
+                       {"whatsapp", QVariantMap{{"current", QVariantMap{
+                                        {"url", demoMessageLink("Repair #" + QString::number(id) + ": "
+                                                                + demoStatusLabel(status))}}}}}};
+    if (body.contains("pay_full") || body.contains("pay_now")) {
+        const double total = 120;
+        const double paid = body.contains("pay_full") ? total : 50 + body.value("pay_now").toDouble();
+        answer.insert("money", QVariantMap{{"paid", paid}, {"remaining", total - paid}, {"total", total}});
+    } else if (closed && body.contains("close_fee")) {
+        const double fee = body.value("close_fee").toDouble();
+        const double paid = body.value("close_refund").toInt() == 1 ? std::min(50.0, fee) : 50.0;
+        const double total = body.value("close_refund").toInt() == 1 ? fee : std::max(fee, 50.0);
+        answer.insert("money", QVariantMap{{"paid", paid}, {"remaining", std::max(0.0, total - paid)}, {"total", total}});
+    }
+    return TestReply::ok(answer);
+}
+
+TestReply repairsApprovalRequest(const RecordedRequest &r)
+{
+    const QVariantMap body = r.json();
+    const QString mode = body.value("mode").toString();
+    if (body.value("repair_id").toInt() <= 0 || (mode != "link" && mode != "price" && mode != "none"))
+        return TestReply::refusal("invalid_data");
+    QVariantMap answer;
+    bool ok = false;
+    const double price = body.value("price").toString().toDouble(&ok);
+    if (ok)
+        answer.insert("total", price);
+    const QString text = mode == "link" ? "Please approve your repair: https://demo.test/t/" + body.value("repair_id").toString()
+                                        : "Repair price: " + body.value("price").toString();
+    answer.insert("wa", mode == "none" ? QString() : demoMessageLink(text));
+    return TestReply::ok(answer);
+}
+} // namespace
+
+static void installStatusChanges(TestService &s)
+{
+    s.on("repairs_update_status", repairsUpdateStatus);
+    s.on("repairs_approval_request", repairsApprovalRequest);
+}
+
 void install(TestService &s)
 {
     s.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}},
@@ -310,6 +389,7 @@ void install(TestService &s)
     });
     s.on("auth_logout", TestReply::ok());
     installPrinting(s);
+    installStatusChanges(s);
 }
 
 } // namespace DemoData

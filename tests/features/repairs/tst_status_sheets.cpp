@@ -343,7 +343,7 @@ private slots:
         QQuickItem *card = item("messageCard_0");
         const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
         QTest::mousePress(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::qWait(700);
+        QTest::qWait(1000);
         QTest::mouseRelease(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
         QTRY_COMPARE(Toast::I().message(), QString("Copied"));
         QVERIFY(!out->done);

@@ -7,6 +7,9 @@ import Morvelta
 Item {
     id: approvalRoot
     objectName: "approvalSheet"
+    readonly property string glyphLink: "\ue2e2"
+    readonly property string glyphUser: "\ue4c2"
+    readonly property string glyphWhatsapp: "\ue5d0"
     property var ticket: ({})
     readonly property alias form: ctl
 
@@ -74,11 +77,11 @@ Item {
 
             Repeater {
                 model: [
-                    { mode: "link", title: "approval.link", hint: "approval.link_hint", icon: StatusGlyphs.link,
+                    { mode: "link", title: "approval.link", hint: "approval.link_hint", icon: glyphLink,
                       tone: AppColors.brand, phone: true },
                     { mode: "price", title: "approval.price_only", hint: "approval.price_only_hint",
-                      icon: StatusGlyphs.whatsapp, tone: AppColors.chat, phone: true },
-                    { mode: "none", title: "approval.none", hint: "approval.none_hint", icon: StatusGlyphs.user,
+                      icon: glyphWhatsapp, tone: AppColors.chat, phone: true },
+                    { mode: "none", title: "approval.none", hint: "approval.none_hint", icon: glyphUser,
                       tone: AppColors.muted, phone: false }
                 ]
                 delegate: Rectangle {

@@ -7,6 +7,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "closeSheet"
+    readonly property string glyphCheck: "\ue182"
     property var closeData: ({})
     readonly property alias form: st
 
@@ -184,7 +185,7 @@ Item {
                     IconGlyph {
                         anchors.centerIn: parent
                         visible: st.partsBack
-                        icon: StatusGlyphs.check
+                        icon: glyphCheck
                         bold: true
                         mirror: false
                         size: 14

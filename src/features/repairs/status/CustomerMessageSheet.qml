@@ -7,6 +7,9 @@ import Morvelta
 Item {
     id: sheet
     objectName: "messageSheet"
+    readonly property string glyphChat: "\ue16c"
+    readonly property string glyphExternal: "\ue5de"
+    readonly property string glyphWhatsapp: "\ue5d0"
     property string phone
     property var cards: []
 
@@ -33,7 +36,7 @@ Item {
                     id: headIcon
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: StatusGlyphs.whatsapp
+                    icon: glyphWhatsapp
                     mirror: false
                     size: 22
                     color: AppColors.chat
@@ -54,7 +57,7 @@ Item {
                     objectName: "messagePhone"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "\u2066+" + sheet.phone + "\u2069"
+                    text: String.fromCharCode(0x2066) + "+" + sheet.phone + String.fromCharCode(0x2069)
                     color: AppColors.muted
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
@@ -125,7 +128,7 @@ Item {
                                     id: openIcon
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
-                                    icon: StatusGlyphs.external
+                                    icon: glyphExternal
                                     size: 16
                                     color: AppColors.muted
                                 }
@@ -153,7 +156,7 @@ Item {
                 objectName: "emptyChat"
                 kind: "ghost"
                 expand: true
-                icon: StatusGlyphs.chat
+                icon: glyphChat
                 label: AppTranslations.t("repair.wa_empty_chat", AppTranslations.revision)
                 action: function () { CustomerMessages.emptyChat(sheet.phone) }
             }

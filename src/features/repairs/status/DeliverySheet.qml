@@ -6,6 +6,8 @@ import Morvelta
 Item {
     id: sheet
     objectName: "deliverySheet"
+    readonly property string glyphDeliver: "\ue184"
+    readonly property string glyphMoney: "\ue588"
     property var ticket: ({})
     readonly property alias form: st
 
@@ -110,7 +112,7 @@ Item {
                 objectName: "deliverMain"
                 expand: true
                 height: 54
-                icon: StatusGlyphs.deliver
+                icon: glyphDeliver
                 label: st.mainLabel
                 action: st.mainEnabled ? function () { AppNav.close(sheet, st.partResult()) } : null
             }
@@ -118,7 +120,7 @@ Item {
                 objectName: "deliverFull"
                 expand: true
                 kind: "outline"
-                icon: StatusGlyphs.money
+                icon: glyphMoney
                 label: AppTranslations.t("delivery.full", AppTranslations.revision)
                 action: function () { AppNav.close(sheet, st.fullResult()) }
             }

@@ -32,7 +32,7 @@ Item {
         objectName: "figure"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: "\u2066" + row.value + "\u2069"
+        text: String.fromCharCode(0x2066) + row.value + String.fromCharCode(0x2069)
         color: row.valueColor
         font.pixelSize: row.valueSize
         font.weight: row.valueWeight

@@ -7,6 +7,8 @@ import Morvelta
 Item {
     id: sheet
     objectName: "statusSheet"
+    readonly property string glyphCheck: "\ue182"
+    readonly property string glyphWhatsapp: "\ue5d0"
     property string current: "pending"
     property string clientName
     property bool waAfter: RepairStatusFlow.waAfterStatus()
@@ -118,7 +120,7 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 14
                         anchors.verticalCenter: parent.verticalCenter
-                        icon: StatusGlyphs.check
+                        icon: glyphCheck
                         bold: true
                         mirror: false
                         size: 20
@@ -143,7 +145,7 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: StatusGlyphs.whatsapp
+                    icon: glyphWhatsapp
                     mirror: false
                     size: 22
                     color: AppColors.chat

@@ -17,6 +17,7 @@
 #include "features/repairs/status/status_sheets.h"
 
 #include <QDebug>
+#include <QTimer>
 
 #include <QCoro/QCoroTimer>
 
@@ -51,10 +52,16 @@ std::optional<QVariantMap> _sheetMap(const QVariant &v)
     return v.toMap();
 }
 
+// A precise pause: a coarse timer may fire a few percent early.
 QCoro::Task<void> _pause(int ms)
 {
-    if (ms > 0)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    if (ms <= 0)
+        co_return;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await qCoro(timer).waitForTimeout();
 }
 
 // What follows an accepted change. A failure here is logged: the change stands.
@@ -126,7 +133,7 @@ QVariantMap RepairStatusFlow::rowPatch(const QString &status, const QVariantMap 
     patch.insert(QStringLiteral("status_label"), label.isValid() ? label : _null());
     const QVariantMap money = JsonRead::mapv(reply, QStringLiteral("money"));
     if (!money.isEmpty()) {
-        for (const QString key : {QStringLiteral("paid"), QStringLiteral("remaining")}) {
+        for (const QString &key : {QStringLiteral("paid"), QStringLiteral("remaining")}) {
             const QVariant v = money.value(key);
             patch.insert(key, v.isValid() ? v : _null());
         }
