@@ -59,13 +59,13 @@ void SplashController::finish(const QString &route)
     emit decided(route);
 }
 
-QCoro::Task<void> SplashController::waitMinimum(qint64 startedMs)
+QCoro::Task<void> SplashController::waitMinimum(qint64 startedNs)
 {
-    // Coarse timers may fire a little early: wait until the time has really passed.
-    for (qint64 left = g_minDisplayMs - (monotonic().elapsed() - startedMs); left > 0;
-         left = g_minDisplayMs - (monotonic().elapsed() - startedMs)) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(left));
-    }
+    // Coarse timers may fire a little early, and whole milliseconds hide up to one more:
+    // wait in nanoseconds until the time has really passed.
+    const qint64 endNs = startedNs + qint64(g_minDisplayMs) * 1'000'000;
+    for (qint64 leftNs = endNs - monotonic().nsecsElapsed(); leftNs > 0; leftNs = endNs - monotonic().nsecsElapsed())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(leftNs / 1'000'000 + 1));
 }
 
 QCoro::Task<void> SplashController::run()
@@ -74,7 +74,7 @@ QCoro::Task<void> SplashController::run()
         co_return;
     m_started = true;
     QPointer<SplashController> self(this);
-    const qint64 started = monotonic().elapsed();
+    const qint64 started = monotonic().nsecsElapsed();
     m_entry = AppNav::currentId();
     const int entry = m_entry;
     auto onScreen = [self, entry] { return self && AppNav::currentId() == entry; };

@@ -35,7 +35,7 @@ signals:
     void decided(const QString &route);
 
 private:
-    QCoro::Task<void> waitMinimum(qint64 startedMs);
+    QCoro::Task<void> waitMinimum(qint64 startedNs);
     void finish(const QString &route);
 
     bool m_started = false;
