@@ -12,6 +12,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "features/repairs/parts/repair_parts_flows.h"
 #include "features/update/update_check.h"
 
 #include <QDebug>
@@ -63,6 +64,10 @@ QList<Startup::Step> Startup::defaultSteps()
                   }});
     steps.append({QStringLiteral("update check"), []() -> QCoro::Task<void> {
                       UpdateCheck::I().start();
+                      co_return;
+                  }});
+    steps.append({QStringLiteral("repair parts flows"), []() -> QCoro::Task<void> {
+                      RepairPartsFlows::install();
                       co_return;
                   }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {

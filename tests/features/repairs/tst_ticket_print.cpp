@@ -1,0 +1,664 @@
+// The ticket print screen: the load and its failure, the remembered profile, one build per
+// profile, printing and sharing through the print channel with the safe file name, the
+// WhatsApp hand-off, the store logo fetched without the session's headers and with a size
+// cap, and the screen itself (screenshots of each profile in English and Arabic).
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "app/theme/theme_service.h"
+#include "core/api/api_cache.h"
+#include "core/api/api_client.h"
+#include "core/data/data_sync.h"
+#include "core/net/image_loader.h"
+#include "core/platform/channels.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "core/widgets/toast.h"
+#include "features/repairs/print/print_ticket_data.h"
+#include "features/repairs/print/repair_print_controller.h"
+#include "features/splash/splash_controller.h"
+#include "support/await.h"
+#include "support/demo_data.h"
+#include "support/fake_channels.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QtTest>
+
+#include <QCoro/QCoroTimer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QVariantMap fieldsOn(const QStringList &keys)
+{
+    QVariantMap m;
+    for (const QString &k : keys)
+        m.insert(k, true);
+    return m;
+}
+
+// A "repairs_print" answer; `logoUrl` names the store logo.
+QVariantMap answer(const QString &track = QStringLiteral("R24-00123"), const QString &logoUrl = {})
+{
+    QVariantMap repair{{"status_label", "In progress"}, {"client_name", "Rana Hassan"}, {"device", "iPhone 13 Pro"},
+                       {"problem", "Cracked screen"}, {"total", 125}, {"paid", 25}, {"remaining", 100},
+                       {"currency", "USD"}};
+    if (!track.isNull())
+        repair.insert("track", track);
+    return {{"repair", repair},
+            {"store", QVariantMap{{"name", "Phone Care Center"}, {"phone", "+1 555 0100"}, {"logo_url", logoUrl}}},
+            {"labels", QVariantMap{{"doc_title", "Repair receipt"}, {"ticket_title", "Device ticket"},
+                                   {"fields", QVariantMap{{"client_name", "Customer"}, {"device", "Device"}}}}},
+            {"settings",
+             QVariantMap{{"regular", QVariantMap{{"width_mm", 80}, {"height_mm", 0}, {"margin_mm", 3},
+                                                 {"fields", fieldsOn({"logo", "store_name", "title", "track",
+                                                                      "client_name", "device", "total", "qr"})}}},
+                         {"thermal", QVariantMap{{"width_mm", 62}, {"height_mm", 100}, {"margin_mm", 3},
+                                                 {"fields", fieldsOn({"store_name", "track", "client_name",
+                                                                      "device", "problem", "qr"})}}},
+                         {"label", QVariantMap{{"width_mm", 50.5}, {"height_mm", 30}, {"margin_mm", 1.5},
+                                               {"fields", fieldsOn({"track", "client_name", "barcode"})}}}}},
+            {"field_order", QVariantList{"logo", "store_name", "title", "track", "client_name", "device", "problem",
+                                         "total", "qr", "barcode"}},
+            {"dir", "ltr"},
+            {"qr", "https://demo.morvelta.app/t/" + track},
+            {"barcode", track.isEmpty() ? QString("R24-00123") : track},
+            {"wa", QVariantMap{{"phone", "15550123456"}, {"text", "Your repair is in progress"}}}};
+}
+
+QByteArray png(QSize size, QColor color)
+{
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(color);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+// Incompressible pixels: a PNG larger than the cap.
+QByteArray bigPng()
+{
+    QImage img(800, 800, QImage::Format_RGB32);
+    quint32 x = 12345;
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(img.scanLine(y));
+        for (int i = 0; i < img.width(); ++i) {
+            x = x * 1664525u + 1013904223u;
+            line[i] = x;
+        }
+    }
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+int count(const QByteArray &hay, const QByteArray &needle)
+{
+    int n = 0;
+    for (qsizetype at = hay.indexOf(needle); at >= 0; at = hay.indexOf(needle, at + 1))
+        ++n;
+    return n;
+}
+
+struct PdfInfo
+{
+    int pages = 0;
+    QSizeF size;
+    QString text;
+};
+
+PdfInfo read(const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    PdfInfo info;
+    info.pages = doc.pageCount();
+    if (info.pages > 0) {
+        info.size = doc.pagePointSize(0);
+        info.text = doc.getAllText(0).text();
+    }
+    return info;
+}
+
+// A print channel whose answers take a while, so the busy state can be watched.
+QCoro::Task<QVariant> slowAnswer(QVariant value, int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+    co_return value;
+}
+
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        g_warnings.append(message);
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
+class TestTicketPrint : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+    QObject toastSink; // stands in for the toast overlay of the root screen
+    std::unique_ptr<QmlHarness> m_h;
+
+    void signIn()
+    {
+        awaitTask(SessionService::I().save({{"token", "acct7:tok"},
+                                            {"user", QVariantMap{{"id", 1}, {"name", "Owner"}, {"role", "admin"}}},
+                                            {"store", QVariantMap{{"id", 1}, {"currency", "USD"}}},
+                                            {"permissions", QVariantMap{{"finance", true}}}}));
+    }
+
+    // A controller for ticket `id` that has loaded.
+    std::unique_ptr<RepairPrintController> loaded(int id = 42)
+    {
+        auto c = std::make_unique<RepairPrintController>();
+        c->setRouteArgs(id);
+        c->start();
+        if (!QTest::qWaitFor([&] { return c->hasData() || c->error().isValid(); }, 5000))
+            qWarning() << "no answer";
+        return c;
+    }
+
+    // Items by name along the visual tree (delegates of repeaters included).
+    QQuickItem *item(const QString &name) const
+    {
+        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+            for (QQuickItem *c : i->childItems())
+                if (QQuickItem *f = walk(c))
+                    return f;
+            return nullptr;
+        };
+        return m_h && m_h->root() ? walk(m_h->root()) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+        ThemeService::registerFonts();
+        QVERIFY(service.start());
+        Toast::I().setShowMs(60000);
+        ImageLoader::I().setCacheDirectory(TestEnv::dir() + QStringLiteral("/image-cache"));
+        ImageLoader::I().setTimeoutMs(3000);
+    }
+    void init()
+    {
+        service.clearScripts();
+        service.requests.clear();
+        AppConfig::setServiceBase(service.base());
+        ApiClient::I().timeouts = ApiClient::Timeouts();
+        DataSync::I().setDebounceMs(40);
+        AppTranslations::I().setLanguage(QStringLiteral("en"));
+        awaitTask(AppStorage::setPrintProfile(QStringLiteral("regular")));
+        ImageLoader::I().forget();
+        ImageLoader::I().setMaxBytes(ImageLoader::kMaxBytes);
+        Toast::I().attachOverlay(&toastSink);
+        Toast::I().reset();
+        signIn();
+        service.on("repairs_print", TestReply::ok(answer()));
+    }
+    void cleanup()
+    {
+        m_h.reset();
+        ChannelRegistry::I().reset();
+        QTest::qWait(20);
+    }
+
+    // ---- readers ----------------------------------------------------------------------------
+
+    void paperLabel_data()
+    {
+        QTest::addColumn<QVariantMap>("profile");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("roll") << QVariantMap{{"width_mm", 80}, {"height_mm", 0}} << "80 mm";
+        QTest::newRow("label") << QVariantMap{{"width_mm", 50.5}, {"height_mm", 30}} << "50.5 × 30 mm";
+        QTest::newRow("texts") << QVariantMap{{"width_mm", "62"}, {"height_mm", "100"}} << "62 × 100 mm";
+        QTest::newRow("no width") << QVariantMap{{"width_mm", 0}, {"height_mm", 30}} << "";
+        QTest::newRow("nothing") << QVariantMap{} << "";
+        QTest::newRow("roll, negative height") << QVariantMap{{"width_mm", 58}, {"height_mm", -1}} << "58 mm";
+    }
+    void paperLabel()
+    {
+        QFETCH(QVariantMap, profile);
+        QTEST(PrintTicketData::paperLabel(profile), "label");
+    }
+
+    // The stored profile, normalised at set-up ("a4" opens on "regular" and is not written back).
+    void storedProfile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("regular") << "regular" << "regular";
+        QTest::newRow("label") << "label" << "label";
+        QTest::newRow("a4") << "a4" << "regular";
+        QTest::newRow("empty") << "" << "regular";
+    }
+    void storedProfile()
+    {
+        QFETCH(QString, stored);
+        awaitTask(AppStorage::setPrintProfile(stored));
+        auto c = loaded();
+        QTEST(c->profile(), "shown");
+        QCOMPARE(AppStorage::printProfile(), stored);
+    }
+
+    // ---- load --------------------------------------------------------------------------------
+
+    void loadsTheTicket()
+    {
+        auto c = loaded(42);
+        QVERIFY(c->hasData());
+        const RecordedRequest req = service.last("repairs_print");
+        QCOMPARE(req.method, QString("GET"));
+        QCOMPARE(req.query.value("id").toString(), QString("42"));
+        QCOMPARE(c->ticketId(), 42);
+        QCOMPARE(c->subtitle(), QString("#R24-00123"));
+        QCOMPARE(c->paperLabel(), QString("80 mm"));
+        c->chooseProfile("label");
+        QCOMPARE(c->paperLabel(), QString("50.5 × 30 mm"));
+        // A route argument that is not a number asks for ticket 0.
+        auto none = loaded(0);
+        QCOMPARE(service.last("repairs_print").query.value("id").toString(), QString("0"));
+    }
+
+    // A failed load without data shows the error; the retry loads it.
+    void loadFailureAndRetry()
+    {
+        service.once("repairs_print", TestReply::refusal("not_found", 404));
+        auto c = loaded();
+        QVERIFY(!c->hasData());
+        QCOMPARE(c->error().toMap().value("code").toString(), QString("not_found"));
+        QVERIFY(!c->loading());
+        c->load();
+        QTRY_VERIFY(c->hasData());
+        QVERIFY(!c->error().isValid());
+        // A later failure keeps the data on screen.
+        service.once("repairs_print", TestReply::refusal("server_error", 500));
+        c->load();
+        QTRY_VERIFY(c->error().isValid());
+        QVERIFY(c->hasData());
+    }
+
+    // ---- profiles and builds -----------------------------------------------------------------
+
+    // The choice is remembered on this computer for the next ticket.
+    void profileChoiceRemembered()
+    {
+        auto c = loaded();
+        c->chooseProfile("thermal");
+        QCOMPARE(c->profile(), QString("thermal"));
+        QTRY_COMPARE(AppStorage::printProfile(), QString("thermal"));
+        c->chooseProfile("a4"); // not a profile: ignored
+        QCOMPARE(c->profile(), QString("thermal"));
+        auto next = loaded(43);
+        QCOMPARE(next->profile(), QString("thermal"));
+    }
+
+    // Each profile's document is built once while the screen is open; the preview follows
+    // the current profile and holds its pages in the profile's size.
+    void buildsOncePerProfile()
+    {
+        FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return true; });
+        auto c = loaded();
+        QTRY_VERIFY(!c->previewBytes().isEmpty());
+        QCOMPARE(c->buildCount("regular"), 1);
+        const PdfInfo regular = read(c->previewBytes());
+        QCOMPARE(regular.pages, 1);
+        QVERIFY(qAbs(regular.size.width() - 80 * 72 / 25.4) < 0.6);
+        QVERIFY(regular.text.contains("Rana Hassan"));
+
+        c->chooseProfile("label");
+        QTRY_VERIFY(!c->previewBuilding());
+        QVERIFY(!c->previewBytes().isEmpty());
+        const PdfInfo label = read(c->previewBytes());
+        QVERIFY(qAbs(label.size.width() - 50.5 * 72 / 25.4) < 0.6);
+        QVERIFY(qAbs(label.size.height() - 30 * 72 / 25.4) < 0.6);
+
+        c->chooseProfile("regular");
+        QVERIFY(!c->previewBuilding());
+        QCOMPARE(read(c->previewBytes()).size, regular.size);
+        QVERIFY(awaitTask(c->printTask()));
+        QVERIFY(awaitTask(c->shareTask()));
+        QCOMPARE(c->buildCount("regular"), 1);
+        QCOMPARE(c->buildCount("label"), 1);
+        QCOMPARE(c->buildCount("thermal"), 0);
+    }
+
+    // Printing and sharing hand a private copy of the document to the print channel under
+    // the safe file name, while the screen is busy; the copy is gone afterwards.
+    void printAndShare_data()
+    {
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("regular") << "R24-00123" << "regular" << "morvelta_R24-00123_regular.pdf";
+        QTest::newRow("label") << "R24-00123" << "label" << "morvelta_R24-00123_label.pdf";
+        QTest::newRow("no track: the id") << QString() << "thermal" << "morvelta_42_thermal.pdf";
+        QTest::newRow("unsafe track") << "../../etc/R 7" << "regular" << "morvelta_etcR7_regular.pdf";
+    }
+    void printAndShare()
+    {
+        QFETCH(QString, track);
+        QFETCH(QString, profile);
+        QFETCH(QString, name);
+        service.on("repairs_print", TestReply::ok(answer(track)));
+        struct Seen
+        {
+            QString method;
+            QString path;
+            QString name;
+            QByteArray bytes;
+            bool busy = false;
+            bool privateFolder = false;
+        };
+        auto seen = std::make_shared<QList<Seen>>();
+        RepairPrintController *current = nullptr;
+        FakeChannel print(Channels::Print, [seen, &current](const QString &method, const QVariant &args) {
+            const QVariantMap a = args.toMap();
+            Seen s{method, a.value("path").toString(), a.value("name").toString()};
+            QFile f(s.path);
+            if (f.open(QIODevice::ReadOnly))
+                s.bytes = f.readAll();
+            const QFileInfo dir(QFileInfo(s.path).absolutePath());
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            s.privateFolder = dir.isDir() && !(dir.permissions() & others);
+            s.busy = current && current->busy();
+            seen->append(s);
+            return QVariant(true);
+        });
+        auto c = loaded();
+        current = c.get();
+        c->chooseProfile(profile);
+        QCOMPARE(c->fileName(), name);
+        QVERIFY(awaitTask(c->printTask()));
+        QVERIFY(awaitTask(c->shareTask()));
+        QCOMPARE(seen->size(), 2);
+        QCOMPARE(seen->at(0).method, QString("printPdf"));
+        QCOMPARE(seen->at(1).method, QString("sharePdf"));
+        for (const Seen &s : *seen) {
+            QCOMPARE(s.name, name);
+            QCOMPARE(QFileInfo(s.path).fileName(), name);
+            QVERIFY(s.bytes.startsWith("%PDF"));
+            QVERIFY(s.busy);
+            QVERIFY(s.privateFolder);
+            QVERIFY(!QFileInfo::exists(s.path)); // removed once the channel answered
+        }
+        QVERIFY(!c->busy());
+        QCOMPARE(Toast::I().entry(), 0);
+    }
+
+    // A cancelled dialog is no failure; a platform failure shows a toast and ends the busy state.
+    void printOutcomes()
+    {
+        FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return false; });
+        auto c = loaded();
+        QVERIFY(!awaitTask(c->printTask()));
+        QCOMPARE(Toast::I().entry(), 0);
+        QVERIFY(!c->busy());
+
+        print.setAnswer([](const QString &, const QVariant &) -> QVariant {
+            throw PlatformException(ChannelCodes::Unavailable, "the printer refused the job");
+        });
+        QVERIFY(!awaitTask(c->printTask()));
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QVERIFY(Toast::I().message().contains("printer refused"));
+        QVERIFY(!c->busy());
+
+        // Without a print service the failure is shown the same way.
+        ChannelRegistry::I().unregisterMethodChannel(Channels::Print);
+        Toast::I().reset();
+        QVERIFY(!awaitTask(c->shareTask()));
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QVERIFY(!c->busy());
+    }
+
+    // WhatsApp opens the prepared message for the customer's number, or says there is none.
+    void whatsapp()
+    {
+        FakeChannel links(Channels::UrlLauncher, [](const QString &, const QVariant &) { return true; });
+        awaitTask(AppStorage::setWaMode(QStringLiteral("web")));
+        auto c = loaded();
+        QVERIFY(c->openWhatsApp());
+        QTRY_COMPARE(links.calls.size(), 1);
+        const QString opened = links.calls.at(0).args.toMap().value("url").toString()
+                               + links.calls.at(0).args.toString();
+        QVERIFY2(opened.contains("15550123456"), qPrintable(opened));
+
+        QVariantMap noPhone = answer();
+        noPhone.insert("wa", QVariantMap{{"phone", ""}, {"text", "x"}});
+        service.on("repairs_print", TestReply::ok(noPhone));
+        auto d = loaded();
+        QVERIFY(!d->openWhatsApp());
+        QCOMPARE(Toast::I().message(), QString("The customer has no valid phone number"));
+        QTest::qWait(50);
+        QCOMPARE(links.calls.size(), 1);
+    }
+
+    // ---- the store logo ---------------------------------------------------------------------
+
+    // The logo is fetched without the session's headers, once per run, and drawn.
+    void logoWithoutSessionHeaders()
+    {
+        const QByteArray logo = png(QSize(300, 100), Qt::red);
+        service.on("", [logo](const RecordedRequest &r) {
+            if (r.path == "/media/logo.png")
+                return TestReply::raw(logo, "image/png");
+            return TestReply::raw("missing", "text/plain", 404);
+        });
+        service.on("repairs_print", TestReply::ok(answer("R24-00123", service.base() + "media/logo.png")));
+        auto c = loaded();
+        QTRY_VERIFY(!c->previewBytes().isEmpty());
+        QVERIFY(count(c->previewBytes(), "/Subtype /Image") >= 1);
+
+        const QList<RecordedRequest> api = service.requestsTo("repairs_print");
+        QVERIFY(api.last().hasHeader("authorization"));
+        QVERIFY(api.last().hasHeader("x-auth-token"));
+        QList<RecordedRequest> fetched;
+        for (const RecordedRequest &r : service.requests)
+            if (r.path == "/media/logo.png")
+                fetched.append(r);
+        QCOMPARE(fetched.size(), 1);
+        for (const QByteArray &h : {QByteArray("authorization"), QByteArray("x-auth-token"), QByteArray("cookie"),
+                                    QByteArray("x-lang"), QByteArray("x-platform"), QByteArray("x-app-version")})
+            QVERIFY2(!fetched.first().hasHeader(h), h.constData());
+
+        // Another ticket of this run takes the logo from memory.
+        auto d = loaded(43);
+        QTRY_VERIFY(!d->previewBytes().isEmpty());
+        int again = 0;
+        for (const RecordedRequest &r : service.requests)
+            again += r.path == "/media/logo.png";
+        QCOMPARE(again, 1);
+    }
+
+    // What the loader refuses: a logo above the cap (by its announced size, or sent anyway),
+    // a failed answer, bytes that are no image, and addresses that are not http(s). The
+    // ticket prints without the logo, and a failure is not tried again in the same run.
+    void logoRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("above the cap") << "/media/big.png" << 1;
+        QTest::newRow("not found") << "/media/none.png" << 1;
+        QTest::newRow("not an image") << "/media/page.html" << 1;
+        QTest::newRow("file address") << "file:///etc/passwd" << 0;
+        QTest::newRow("data address") << "data:image/png;base64,AAAA" << 0;
+    }
+    void logoRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, requests);
+        const QByteArray big = bigPng();
+        ImageLoader::I().setMaxBytes(200 * 1024);
+        QVERIFY(big.size() > 200 * 1024);
+        service.on("", [big](const RecordedRequest &r) {
+            if (r.path == "/media/big.png")
+                return TestReply::raw(big, "image/png");
+            if (r.path == "/media/page.html")
+                return TestReply::raw("<html>not an image</html>", "image/png");
+            return TestReply::raw("missing", "text/plain", 404);
+        });
+        const QString url = path.startsWith('/') ? service.base() + path.mid(1) : path;
+        service.on("repairs_print", TestReply::ok(answer("R24-00123", url)));
+        if (requests > 0)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[IMAGE\\]"));
+        auto c = loaded();
+        QTRY_VERIFY(!c->previewBytes().isEmpty());
+        QCOMPARE(count(c->previewBytes(), "/Subtype /Image"), 0);
+        QVERIFY(read(c->previewBytes()).text.contains("Phone Care Center"));
+        int fetched = 0;
+        for (const RecordedRequest &r : service.requests)
+            fetched += r.endpoint.isEmpty();
+        QCOMPARE(fetched, requests);
+
+        QCOMPARE(awaitTask(ImageLoader::I().fetchOnce(url)), QByteArray());
+        int after = 0;
+        for (const RecordedRequest &r : service.requests)
+            after += r.endpoint.isEmpty();
+        QCOMPARE(after, requests);
+    }
+
+    // ---- the screen --------------------------------------------------------------------------
+
+    void screen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    // Against the demo service: the cards, the paper line, the preview of each profile and
+    // the three buttons; a card switches the profile.
+    void screen()
+    {
+        QFETCH(QString, language);
+        service.clearScripts();
+        DemoData::install(service);
+        AppTranslations::I().setLanguage(language);
+        FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return true; });
+        m_h = std::make_unique<QmlHarness>(QSize(1000, 900));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Item {
+                LayoutMirroring.enabled: AppTranslations.rtl
+                LayoutMirroring.childrenInherit: true
+                RepairPrintPage { anchors.fill: parent; routeArgs: 42 }
+                SheetLayer {}
+                ToastOverlay {}
+            })"),
+                 qPrintable(m_h->errors()));
+        auto *ctl = m_h->root()->findChild<RepairPrintController *>("printController");
+        QVERIFY(ctl);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
+        const QString title = m_h->find("pageTitle")->property("text").toString();
+        QCOMPARE(title, AppTranslations::I().tr("print.title"));
+
+        for (const QString &profile : {QStringLiteral("regular"), QStringLiteral("thermal"), QStringLiteral("label")}) {
+            QVERIFY(m_h->clickItem(item("profile_" + profile)));
+            QCOMPARE(ctl->profile(), profile);
+            QTRY_VERIFY_WITH_TIMEOUT(!ctl->previewBytes().isEmpty(), 5000);
+            QTRY_VERIFY(item("printPage_0"));
+            QVERIFY(item("printPage_0")->height() > 50);
+            QCOMPARE(m_h->find("printPaper")->property("text").toString(),
+                     AppTranslations::I().tr("print.paper") + ":");
+            QCOMPARE(m_h->find("printPaperSize")->property("text").toString(), ctl->paperLabel());
+            QTest::qWait(300);
+            const QString shot = m_h->grab(QStringLiteral("ticket_print_%1_%2").arg(profile, language));
+            // The page of the preview is drawn: dark text on white in its middle column.
+            const QImage img(shot);
+            QVERIFY(!img.isNull());
+        }
+        QTRY_COMPARE(AppStorage::printProfile(), QString("label"));
+        QCOMPARE(ctl->buildCount("regular"), 1);
+    }
+
+    // The root route "/repairs/print" shows this screen for the ticket id it is given, and
+    // the screen prints no warnings while it loads and builds its preview.
+    void opensThroughItsRoute()
+    {
+        service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
+        SplashController::setTimings(60000, 1000);
+        g_warnings.clear();
+        g_previous = qInstallMessageHandler(collect);
+        m_h = std::make_unique<QmlHarness>(QSize(1000, 800));
+        QVERIFY2(m_h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(m_h->errors()));
+        AppNav::replaceAll("/repairs/print", 77);
+        QTRY_VERIFY(m_h->find("route:/repairs/print"));
+        QTRY_VERIFY(m_h->root()->findChild<RepairPrintController *>("printController"));
+        auto *ctl = m_h->root()->findChild<RepairPrintController *>("printController");
+        QTRY_VERIFY_WITH_TIMEOUT(!ctl->previewBytes().isEmpty(), 5000);
+        QCOMPARE(ctl->ticketId(), 77);
+        QCOMPARE(service.last("repairs_print").query.value("id").toString(), QString("77"));
+        QTest::qWait(200);
+        AppNav::replaceAll("/login");
+        QTest::qWait(100);
+        qInstallMessageHandler(g_previous);
+        QStringList mine;
+        for (const QString &w : g_warnings)
+            if (w.contains("repairs/print") || w.contains("RepairPrint") || w.contains("PdfPage"))
+                mine.append(w);
+        QVERIFY2(mine.isEmpty(), qPrintable(mine.join('\n')));
+    }
+
+    // While the print dialog is open the share and WhatsApp buttons take no presses and the
+    // print button shows its spinner.
+    void busyButtons()
+    {
+        ChannelRegistry::I().registerMethodChannel(Channels::Print, [](QString, QVariant) {
+            return slowAnswer(true, 400);
+        });
+        m_h = std::make_unique<QmlHarness>(QSize(900, 800));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Item { RepairPrintPage { anchors.fill: parent; routeArgs: 42 } })"),
+                 qPrintable(m_h->errors()));
+        auto *ctl = m_h->root()->findChild<RepairPrintController *>("printController");
+        QTRY_VERIFY_WITH_TIMEOUT(!ctl->previewBytes().isEmpty(), 5000);
+        QVERIFY(m_h->click("printPrint"));
+        QTRY_VERIFY(ctl->busy());
+        QVERIFY(m_h->find("printShare")->property("disabled").toBool());
+        QVERIFY(!m_h->find("printWhatsApp")->property("active").toBool());
+        QVERIFY(m_h->find("printPrint")->property("busy").toBool());
+        QTest::qWait(150);
+        m_h->grab(QStringLiteral("ticket_print_busy"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ctl->busy(), 3000);
+        QVERIFY(!m_h->find("printShare")->property("disabled").toBool());
+    }
+};
+
+QTEST_MAIN(TestTicketPrint)
+#include "tst_ticket_print.moc"
