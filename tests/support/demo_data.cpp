@@ -1,5 +1,6 @@
 #include "support/demo_data.h"
 
+#include "support/demo_repairs.h"
 #include "support/test_service.h"
 
 #include <QBuffer>
@@ -390,6 +391,7 @@ void install(TestService &s)
     s.on("auth_logout", TestReply::ok());
     installPrinting(s);
     installStatusChanges(s);
+    DemoRepairs::install(s);
 }
 
 } // namespace DemoData

@@ -1,0 +1,139 @@
+import QtQuick
+import Morvelta
+
+// One repair ticket as a card (the narrow repair list, the dashboard, a customer's file):
+// the status badge, the customer with the total, the device, the status chip with the
+// overdue pill and the due date, and what is still owed. It only draws and forwards taps.
+AppCard {
+    id: tile
+    objectName: "repairTile"
+    property var repair: ({})
+    // Optional actions: a tap, a long press.
+    property var tapAction: null
+    property var longPressAction: null
+
+    readonly property var shown: RepairRow.of(repair, AppTranslations.revision)
+    readonly property color tone: AppColors.status(shown.status, ThemeService.revision)
+
+    inset: 14
+    radius: 20
+    implicitHeight: Math.max(badge.height, lines.implicitHeight) + 2 * inset
+    tap: typeof tapAction === "function" ? function () { tile.tapAction() } : null
+    longTap: typeof longPressAction === "function" ? function () { tile.longPressAction() } : null
+
+    Rectangle {
+        id: badge
+        objectName: "tileBadge"
+        width: 46
+        height: 46
+        radius: 14
+        color: AppColors.alpha(tile.tone, 0.10)
+        IconGlyph {
+            anchors.centerIn: parent
+            icon: RepairGlyphs.device
+            size: 22
+            color: tile.tone
+        }
+    }
+
+    Column {
+        id: lines
+        anchors { left: badge.right; leftMargin: 12; right: parent.right; top: parent.top }
+        spacing: 4
+
+        Item {
+            width: parent.width
+            height: Math.max(name.implicitHeight, total.implicitHeight)
+            KitText {
+                id: name
+                objectName: "tileName"
+                anchors { left: parent.left; right: total.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                text: tile.shown.name
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            KitText {
+                id: total
+                objectName: "tileTotal"
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                text: RepairGlyphs.ltr(tile.shown.total)
+                font.pixelSize: 15
+                font.weight: Font.ExtraBold
+            }
+        }
+
+        KitText {
+            objectName: "tileDevice"
+            width: parent.width
+            text: tile.shown.device
+            color: AppColors.muted
+            font.pixelSize: 13
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+
+        Item {
+            width: parent.width
+            height: Math.max(chip.implicitHeight, 22) + 4
+            Row {
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                spacing: 6
+                StatusChip {
+                    id: chip
+                    objectName: "tileStatus"
+                    small: true
+                    status: tile.shown.status
+                    label: tile.shown.statusLabel
+                }
+                Rectangle {
+                    objectName: "tileOverdue"
+                    visible: tile.shown.overdue
+                    anchors.verticalCenter: parent.verticalCenter
+                    radius: 99
+                    width: overdueText.implicitWidth + 16
+                    height: overdueText.implicitHeight + 6
+                    color: AppColors.alpha(AppColors.danger, 0.12)
+                    KitText {
+                        id: overdueText
+                        anchors.centerIn: parent
+                        text: AppTranslations.t("status.overdue", AppTranslations.revision)
+                        color: AppColors.danger
+                        font.pixelSize: 12
+                        font.weight: Font.Bold
+                    }
+                }
+            }
+            Row {
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 4
+                IconGlyph {
+                    icon: RepairGlyphs.calendar
+                    size: 14
+                    color: AppColors.muted
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                KitText {
+                    objectName: "tileDue"
+                    text: tile.shown.dueDate
+                    color: AppColors.muted
+                    font.pixelSize: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+
+        KitText {
+            objectName: "tileRemaining"
+            visible: tile.shown.remaining.length > 0
+            width: parent.width
+            text: AppTranslations.t("repair.remaining", AppTranslations.revision) + ": "
+                  + RepairGlyphs.ltr(tile.shown.remaining)
+            color: AppColors.warning
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,167 @@
+import QtQuick
+import Morvelta
+
+// One repair ticket as a row of the wide list: tracking number, customer, device and
+// fault, status chip (it starts a status change), delivery time, total with what is still
+// owed, and a chevron. Hovering tints the row; a tap outside the chip opens the ticket.
+Rectangle {
+    id: row
+    objectName: "repairWideRow"
+    property var repair: ({})
+    property var tapAction: null
+    property var statusAction: null
+    readonly property var shown: RepairRow.of(repair, AppTranslations.revision)
+    readonly property bool hovered: hover.hovered
+    readonly property real pad: 16
+
+    implicitHeight: Math.max(64, content.implicitHeight + 24)
+    radius: 16
+    color: hovered ? AppColors.brandSoft : AppColors.surface
+    border.width: 1
+    border.color: hovered ? AppColors.brand : AppColors.line
+    Behavior on color { ColorAnimation { duration: 160 } }
+    Behavior on border.color { ColorAnimation { duration: 160 } }
+
+    HoverHandler { id: hover }
+
+    Pressable {
+        objectName: "wideRowPress"
+        pressScale: 0.995
+        tap: typeof row.tapAction === "function" ? function () { row.tapAction() } : null
+    }
+
+    RepairColumns { id: cols; width: row.width - 2 * row.pad }
+
+    Row {
+        id: content
+        anchors { left: parent.left; right: parent.right; leftMargin: row.pad; rightMargin: row.pad; verticalCenter: parent.verticalCenter }
+        spacing: cols.gap
+
+        KitText {
+            objectName: "wideTrack"
+            width: cols.at(0)
+            anchors.verticalCenter: parent.verticalCenter
+            text: RepairGlyphs.ltr(row.shown.track)
+            color: AppColors.brand
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+
+        Column {
+            width: cols.at(1)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            KitText {
+                objectName: "wideName"
+                width: parent.width
+                text: row.shown.name
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            KitText {
+                objectName: "widePhone"
+                width: parent.width
+                visible: row.shown.phone.length > 0
+                text: RepairGlyphs.ltr(row.shown.phone)
+                color: AppColors.muted
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+        }
+
+        Column {
+            width: cols.at(2)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            KitText {
+                objectName: "wideDevice"
+                width: parent.width
+                text: row.shown.device
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            KitText {
+                objectName: "wideProblem"
+                width: parent.width
+                visible: row.shown.problem.length > 0
+                text: row.shown.problem
+                color: AppColors.muted
+                font.pixelSize: 12
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        Item {
+            width: cols.at(3)
+            height: chip.implicitHeight
+            anchors.verticalCenter: parent.verticalCenter
+            StatusChip {
+                id: chip
+                objectName: "wideStatus"
+                anchors.left: parent.left
+                width: Math.min(implicitWidth, parent.width)
+                small: true
+                status: row.shown.status
+                label: row.shown.statusLabel
+                Pressable {
+                    objectName: "wideStatusPress"
+                    tap: typeof row.statusAction === "function" ? function () { row.statusAction() } : null
+                }
+            }
+        }
+
+        KitText {
+            objectName: "wideDue"
+            width: cols.at(4)
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.shown.dueDateTime
+            color: row.shown.overdue ? AppColors.danger : AppColors.muted
+            font.pixelSize: 13
+            font.weight: row.shown.overdue ? Font.Bold : Font.Normal
+            elide: Text.ElideRight
+        }
+
+        Column {
+            width: cols.at(5)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            KitText {
+                objectName: "wideTotal"
+                width: parent.width
+                horizontalAlignment: Text.AlignRight
+                text: RepairGlyphs.ltr(row.shown.total)
+                font.pixelSize: 14
+                font.weight: Font.ExtraBold
+                elide: Text.ElideLeft
+            }
+            KitText {
+                objectName: "wideRemaining"
+                width: parent.width
+                visible: row.shown.remaining.length > 0
+                horizontalAlignment: Text.AlignRight
+                text: RepairGlyphs.ltr(row.shown.remaining)
+                color: AppColors.warning
+                font.pixelSize: 12
+                font.weight: Font.Bold
+            }
+        }
+
+        Item {
+            width: 32
+            height: 32
+            anchors.verticalCenter: parent.verticalCenter
+            IconGlyph {
+                anchors.centerIn: parent
+                icon: RepairGlyphs.chevron
+                size: 18
+                color: row.hovered ? AppColors.brand : AppColors.hint
+            }
+        }
+    }
+}

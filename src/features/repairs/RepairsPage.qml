@@ -1,0 +1,274 @@
+import QtQuick
+import QtQuick.Controls
+import Morvelta
+
+// The shop's repair tickets (shell section "/repairs"): scan, filters and (wide) add in the
+// header; the search box, the status tabs with their counts, and the list: tiles on a
+// narrow window, a column header and wide rows from 992 px. All list state lives in the
+// scoped RepairsController; the page keeps the ids it has shown (entrance) and the scroll.
+PageScaffold {
+    id: page
+    objectName: "repairsPage"
+    // The route's argument: {"overdue": true}, {"status": key}, {"search": text} or nothing.
+    property var args
+    readonly property RepairsController ctl: pageState.controller
+    readonly property bool wideWindow: Breakpoints.isWide(Window.width)
+    // Rows built so far; the list reuses them while scrolling.
+    property int madeRows: 0
+
+    title: AppTranslations.t("nav.repairs", AppTranslations.revision)
+    showBack: false
+
+    RepairsPageState {
+        id: pageState
+        args: page.args
+    }
+
+    actions: [
+        CircleBtn {
+            objectName: "repairsScan"
+            icon: RepairGlyphs.scan
+            mirrorIcon: false
+            tooltip: AppTranslations.t("scan.title", AppTranslations.revision)
+            action: function () { pageState.scan() }
+        },
+        CircleBtn {
+            id: filtersButton
+            objectName: "repairsFilters"
+            icon: RepairGlyphs.filters
+            mirrorIcon: false
+            tooltip: AppTranslations.t("repairs.filters", AppTranslations.revision)
+            action: function () { page.ctl.showFilters() }
+
+            Rectangle {
+                id: badge
+                objectName: "filtersBadge"
+                readonly property int n: page.ctl ? page.ctl.activeFilters : 0
+                visible: n > 0
+                width: 18
+                height: 18
+                radius: 9
+                anchors { right: parent.right; top: parent.top; rightMargin: -4; topMargin: -4 }
+                color: AppColors.lime
+                border.width: 2
+                border.color: "#FFFFFF"
+                KitText {
+                    objectName: "filtersBadgeText"
+                    anchors.centerIn: parent
+                    text: badge.n
+                    color: AppColors.deep
+                    font.pixelSize: 10
+                    font.weight: Font.ExtraBold
+                }
+                onVisibleChanged: if (visible) pop.restart()
+                NumberAnimation {
+                    id: pop
+                    target: badge
+                    property: "scale"
+                    from: 0
+                    to: 1
+                    duration: 300
+                    easing.type: Easing.OutBack
+                }
+            }
+        },
+        AppButton {
+            objectName: "repairsAdd"
+            visible: page.wideWindow && SessionService.can("repairs_add", SessionService.revision)
+            compact: true
+            icon: KitGlyphs.plus
+            label: AppTranslations.t("dash.add_repair", AppTranslations.revision)
+            action: function () { pageState.add() }
+        }
+    ]
+
+    Item {
+        anchors.fill: parent
+
+        PagedSearch {
+            id: search
+            objectName: "repairsSearch"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            controller: page.ctl
+            hint: AppTranslations.t("repairs.search_hint", AppTranslations.revision)
+        }
+
+        PillTabs {
+            id: tabs
+            objectName: "repairsTabs"
+            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
+            values: page.ctl ? page.ctl.tabs : []
+            selected: page.ctl ? page.ctl.status : ""
+            labelOf: function (k) {
+                return AppTranslations.t(k === "" ? "repairs.all" : "status." + k, AppTranslations.revision)
+            }
+            countOf: function (k) { return page.ctl ? page.ctl.tabCount(k, page.ctl.counts) : null }
+            colorOf: function (k) { return k === "" ? null : AppColors.status(k, ThemeService.revision) }
+            iconOf: function (k) { return k === "" ? null : AppIcons.status(k) }
+            onPicked: value => page.ctl.setStatus(value)
+        }
+
+        Item {
+            id: listArea
+            anchors { left: parent.left; right: parent.right; top: tabs.bottom; topMargin: 12; bottom: parent.bottom }
+
+            PagedListState {
+                id: listState
+                model: page.ctl
+            }
+
+            Component {
+                id: enterComponent
+                Enter {}
+            }
+
+            SkeletonList {
+                objectName: "repairsSkeleton"
+                width: parent.width
+                visible: listState.mode === "loading"
+                count: 7
+                rowHeight: 96
+            }
+
+            ErrorView {
+                objectName: "repairsError"
+                anchors.fill: parent
+                visible: listState.mode === "error"
+                error: listState.error
+                retry: function () { page.ctl.load() }
+            }
+
+            Flickable {
+                id: emptyFlick
+                objectName: "repairsEmpty"
+                anchors.fill: parent
+                visible: listState.mode === "content" && !listState.hasRows
+                contentHeight: height
+                boundsBehavior: Flickable.DragOverBounds
+                Item {
+                    width: emptyFlick.width
+                    height: emptyFlick.height
+                    Loader {
+                        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
+                        active: emptyFlick.visible
+                        sourceComponent: page.ctl && page.ctl.narrowed ? noResults : noRepairs
+                    }
+                }
+            }
+            PullRefresh {
+                flick: emptyFlick
+                visible: emptyFlick.visible
+                action: function () { page.ctl.load() }
+            }
+
+            Component {
+                id: noResults
+                StateView {
+                    objectName: "repairsNoResults"
+                    icon: KitGlyphs.search
+                    title: AppTranslations.t("repairs.no_results", AppTranslations.revision)
+                    message: AppTranslations.t("repairs.no_results_text", AppTranslations.revision)
+                    actionLabel: AppTranslations.t("repairs.clear_filters", AppTranslations.revision)
+                    action: function () { page.ctl.clearAll() }
+                }
+            }
+            Component {
+                id: noRepairs
+                StateView {
+                    objectName: "repairsNoRepairs"
+                    icon: RepairGlyphs.repairs
+                    title: AppTranslations.t("repairs.empty", AppTranslations.revision)
+                    message: AppTranslations.t("repairs.empty_text", AppTranslations.revision)
+                }
+            }
+
+            ListView {
+                id: rows
+                objectName: "repairsRows"
+                anchors.fill: parent
+                visible: listState.mode === "content" && listState.hasRows
+                model: page.ctl
+                reuseItems: true
+                cacheBuffer: 0
+                clip: true
+                spacing: page.wideWindow ? 8 : 10
+                boundsBehavior: Flickable.DragOverBounds
+                header: page.wideWindow ? wideHeader : null
+                footer: loadingRow
+                delegate: page.wideWindow ? wideDelegate : tileDelegate
+                onContentYChanged: listState.scrolled(contentY - originY, contentHeight - height)
+            }
+            PullRefresh {
+                flick: rows
+                visible: rows.visible
+                action: function () { page.ctl.load() }
+            }
+
+            Component {
+                id: wideHeader
+                RepairsWideHeader {
+                    width: ListView.view ? ListView.view.width : 0
+                    height: implicitHeight + 4
+                }
+            }
+
+            Component {
+                id: loadingRow
+                Item {
+                    objectName: "repairsLoadingRow"
+                    width: ListView.view ? ListView.view.width : 0
+                    height: (listState.moreSpinner ? 26 + 36 : 0) + 8
+                    BusySpinner {
+                        objectName: "repairsMoreSpinner"
+                        visible: listState.moreSpinner
+                        width: 26
+                        height: 26
+                        stroke: 2.6
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 18
+                    }
+                }
+            }
+
+            Component {
+                id: tileDelegate
+                RepairTile {
+                    id: tileItem
+                    required property var record
+                    required property int index
+                    readonly property var rid: record ? record.r_id : 0
+                    width: ListView.view ? ListView.view.width : 0
+                    repair: record
+                    tapAction: function () { pageState.open(tileItem.record) }
+                    longPressAction: function () { page.ctl.requestStatusChange(tileItem.record) }
+                    function enter() {
+                        if (pageState.enters(rid, index))
+                            enterComponent.createObject(tileItem, { index: index })
+                    }
+                    onRidChanged: enter()
+                    Component.onCompleted: { page.madeRows += 1; enter() }
+                }
+            }
+
+            Component {
+                id: wideDelegate
+                RepairWideRow {
+                    id: wideItem
+                    required property var record
+                    required property int index
+                    readonly property var rid: record ? record.r_id : 0
+                    width: ListView.view ? ListView.view.width : 0
+                    repair: record
+                    tapAction: function () { pageState.open(wideItem.record) }
+                    statusAction: function () { page.ctl.requestStatusChange(wideItem.record) }
+                    function enter() {
+                        if (pageState.enters(rid, index))
+                            enterComponent.createObject(wideItem, { index: index })
+                    }
+                    onRidChanged: enter()
+                    Component.onCompleted: { page.madeRows += 1; enter() }
+                }
+            }
+        }
+    }
+}

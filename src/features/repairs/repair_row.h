@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantMap>
+
+// What a repair row shows of a ticket (the tile and the wide row): the texts already
+// formatted, so the rows only lay them out.
+//   rid, track, status, statusLabel (as sent, "" when missing), name, phone, device
+//   ("—" when empty), problem, total, remaining ("" unless above 0), overdue, dueDate,
+//   dueDateTime ("—" when empty), currency
+class RepairRow : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static RepairRow &I();
+    static RepairRow *create(QQmlEngine *, QJSEngine *);
+
+    static QVariantMap texts(const QVariantMap &ticket);
+    // QML: `RepairRow.of(repair, AppTranslations.revision)`.
+    Q_INVOKABLE QVariantMap of(const QVariant &ticket, int revision = 0) const;
+
+private:
+    explicit RepairRow(QObject *parent = nullptr) : QObject(parent) {}
+};

@@ -1,0 +1,188 @@
+// Loads generated repair tickets page by page into the repairs page's list through the
+// loopback service, printing the time per page and the memory in use, then scrolls the
+// whole list and counts the rows the list built (it must reuse them: no more than a
+// screenful). 10,000 tickets; --small: 1,000.
+#include "app/i18n/app_translations.h"
+#include "app/theme/theme_service.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "core/utils/clock.h"
+#include "features/repairs/repairs_controller.h"
+#include "support/await.h"
+#include "support/demo_repairs.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QByteArray kHost = R"(
+import QtQuick
+import Morvelta
+Rectangle {
+    color: AppColors.canvas
+    SheetScope {
+        anchors.fill: parent
+        RepairsPage { objectName: "page"; anchors.fill: parent }
+    }
+}
+)";
+
+// Resident memory of this process in KiB (VmRSS of /proc/self/status).
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void drain(int ms = 0)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (t.elapsed() < ms);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    const bool small = app.arguments().contains(QStringLiteral("--small"));
+    const int count = small ? 1000 : 10000;
+    QTextStream out(stdout);
+
+    TestEnv::init();
+    ThemeService::registerFonts();
+    awaitTask(AppStorage::init());
+    AppTranslations::I().setLanguage(QStringLiteral("en"));
+    Clock::setFixed(QDateTime(DemoRepairs::today(), QTime(10, 0)));
+    awaitTask(SessionService::I().save(
+        {{"user", QVariantMap{{"id", 1}, {"role", "admin"}}}, {"store", QVariantMap{{"currency", "USD"}}}}));
+
+    TestService service;
+    DemoRepairs::install(service, count);
+    if (!service.start()) {
+        out << "cannot start the loopback service\n";
+        return 1;
+    }
+    AppConfig::setServiceBase(service.base());
+
+    const long rssStart = rssKb();
+    QmlHarness h({420, 860});
+    if (!h.loadInline(kHost)) {
+        out << "cannot load the page: " << h.errors() << "\n";
+        return 1;
+    }
+    RepairsController *ctl = Scoped::find<RepairsController>();
+    QElapsedTimer wait;
+    wait.start();
+    while ((!ctl || ctl->loading() || ctl->count() == 0) && wait.elapsed() < 10000) {
+        drain(5);
+        ctl = Scoped::find<RepairsController>();
+    }
+    if (!ctl || ctl->count() == 0) {
+        out << "the first page did not load\n";
+        return 1;
+    }
+    drain(100);
+    const long rssPage1 = rssKb();
+
+    // Page by page, as scrolling asks for them.
+    QList<double> perPage;
+    QElapsedTimer total;
+    total.start();
+    while (ctl->hasMore()) {
+        QElapsedTimer t;
+        t.start();
+        const int before = ctl->count();
+        awaitTask(ctl->loadMoreTask(), 10000);
+        if (ctl->count() == before) {
+            out << "page " << ctl->page() << " added nothing\n";
+            return 1;
+        }
+        drain(); // the view takes the new rows in
+        perPage.append(t.nsecsElapsed() / 1e6);
+    }
+    const double loadMs = total.nsecsElapsed() / 1e6;
+    const long rssLoaded = rssKb();
+    if (ctl->count() != count) {
+        out << "loaded " << ctl->count() << " of " << count << " tickets\n";
+        return 1;
+    }
+
+    std::sort(perPage.begin(), perPage.end());
+    double sum = 0;
+    for (double v : perPage)
+        sum += v;
+    out << "repairs list: " << count << " tickets in " << (perPage.size() + 1) << " pages of "
+        << RepairsController::kLimit << "\n";
+    out << QString::asprintf("  time per further page: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms "
+                             "(all pages %.0f ms)\n",
+                             sum / perPage.size(), perPage.at(perPage.size() / 2),
+                             perPage.at(int(perPage.size() * 0.95)), perPage.last(), loadMs);
+    out << QString::asprintf("  memory (RSS): %.1f MiB at start, %.1f MiB with page 1, %.1f MiB with all; "
+                             "%.2f KiB per ticket\n",
+                             rssStart / 1024.0, rssPage1 / 1024.0, rssLoaded / 1024.0,
+                             double(rssLoaded - rssPage1) / (count - RepairsController::kLimit));
+
+    // Scroll the whole list from top to bottom.
+    QQuickItem *page = h.find(QStringLiteral("page"));
+    auto *list = h.find(QStringLiteral("repairsRows"));
+    if (!page || !list) {
+        out << "the list is not there\n";
+        return 1;
+    }
+    const int madeBefore = page->property("madeRows").toInt();
+    QElapsedTimer scroll;
+    scroll.start();
+    const double viewHeight = list->height();
+    double minRow = 1e9;
+    int steps = 0;
+    for (;;) {
+        const double contentHeight = list->property("contentHeight").toDouble();
+        const double originY = list->property("originY").toDouble();
+        const double y = list->property("contentY").toDouble();
+        const double end = originY + contentHeight - viewHeight;
+        if (y >= end - 0.5)
+            break;
+        list->setProperty("contentY", std::min(end, y + viewHeight * 0.5));
+        drain();
+        ++steps;
+        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
+            if (child->objectName() == QLatin1String("repairTile") && child->isVisible())
+                minRow = std::min(minRow, child->height());
+    }
+    const double scrollMs = scroll.nsecsElapsed() / 1e6;
+    const int made = page->property("madeRows").toInt();
+    const double spacing = list->property("spacing").toDouble();
+    const int screenful = int(std::ceil(viewHeight / (minRow + spacing))) + 1;
+    out << QString::asprintf("  scrolling all %d rows (%d steps, %.0f ms): %d rows built (%d before scrolling); "
+                             "a screenful is %d rows of at least %.0f px in a %.0f px view\n",
+                             count, steps, scrollMs, made, madeBefore, screenful, minRow, viewHeight);
+    const long rssEnd = rssKb();
+    out << QString::asprintf("  memory after scrolling: %.1f MiB\n", rssEnd / 1024.0);
+    if (made > screenful) {
+        out << "FAIL: the list built more rows than a screenful\n";
+        return 1;
+    }
+    out << "ok\n";
+    return 0;
+}

@@ -1,0 +1,369 @@
+// The repairs page in an offscreen window against the loopback service with the demo
+// tickets: tiles on a narrow window, header and wide rows on a wide one, tabs and their
+// counts, the filters badge, the empty and no-result views, opening a ticket, the status
+// chip's entry point, the filter sheet's sections; screenshots in English and Arabic.
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "app/theme/theme_service.h"
+#include "core/data/data_sync.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "core/utils/clock.h"
+#include "core/widgets/sheet_host.h"
+#include "features/repairs/repair_lookups.h"
+#include "features/repairs/repairs_controller.h"
+#include "support/await.h"
+#include "support/demo_repairs.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QStyleHints>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// The page inside a section panel (as the shell shows it), mirrored for Arabic, with the
+// sheet layer over it.
+const QByteArray kHost = R"(
+import QtQuick
+import Morvelta
+Rectangle {
+    id: root
+    property var args
+    color: AppColors.canvas
+    LayoutMirroring.enabled: AppTranslations.rtl
+    LayoutMirroring.childrenInherit: true
+    SheetScope {
+        anchors.fill: parent
+        RepairsPage { anchors.fill: parent; args: root.args }
+    }
+    SheetLayer {}
+}
+)";
+
+QVariantMap profile(const QString &role)
+{
+    return {{"user", QVariantMap{{"id", 1}, {"name", "U"}, {"role", role}}},
+            {"store", QVariantMap{{"currency", "USD"}}},
+            {"permissions", QVariantMap{{"repairs_add", true}}}};
+}
+
+// Items by name through the visual tree (list and repeater rows are not QObject children).
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name)
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, out);
+}
+
+QList<QQuickItem *> visibleNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> all;
+    collect(root, name, all);
+    QList<QQuickItem *> out;
+    for (QQuickItem *i : all)
+        if (i->isVisible() && i->width() > 0)
+            out.append(i);
+    return out;
+}
+
+QQuickItem *item(QmlHarness &h, const QString &name)
+{
+    if (QQuickItem *found = h.find(name))
+        return found;
+    QList<QQuickItem *> all;
+    collect(h.view().contentItem(), name, all);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+bool click(QmlHarness &h, const QString &name)
+{
+    const QList<QQuickItem *> shown = visibleNamed(h.view().contentItem(), name);
+    return !shown.isEmpty() && h.clickItem(shown.first());
+}
+} // namespace
+
+class TestRepairsPage : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+
+    std::unique_ptr<QmlHarness> open(QSize size, const QVariant &args = {})
+    {
+        auto h = std::make_unique<QmlHarness>(size);
+        if (!h->loadInline(kHost, {{"args", args}}))
+            qFatal("cannot load the repairs page: %s", qPrintable(h->errors()));
+        return h;
+    }
+
+    RepairsController *ctl() { return Scoped::find<RepairsController>(); }
+
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(ctl() && !ctl()->loading() && !ctl()->loadingMore(), 4000);
+        QTest::qWait(60);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        ThemeService::registerFonts();
+        awaitTask(AppStorage::init());
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        Clock::setFixed(QDateTime(DemoRepairs::today(), QTime(10, 0)));
+        NavState::I().setShellWait(1, 1);
+    }
+
+    void init()
+    {
+        service.clearScripts();
+        service.requests.clear();
+        DemoRepairs::install(service, 320);
+        awaitTask(SessionService::I().save(profile("admin")));
+        AppTranslations::I().setLanguage("en");
+        Scoped::clear();
+        SheetHost::I().setPresenter(nullptr);
+        NavState::I().resetForTests();
+    }
+
+    void narrowShowsTilesWithoutHeader()
+    {
+        auto h = open({420, 860});
+        settle();
+        QVERIFY(!visibleNamed(h->root(), "repairTile").isEmpty());
+        QVERIFY(visibleNamed(h->root(), "repairWideRow").isEmpty());
+        QVERIFY(visibleNamed(h->root(), "repairsWideHeader").isEmpty());
+        QVERIFY(!item(*h, "repairsAdd")->isVisible()); // the shell's centre button adds
+        QCOMPARE(ctl()->count(), 25);
+        QTest::qWait(450); // the entrance is over
+        h->grab("repairs_narrow_en");
+    }
+
+    void wideShowsHeaderFirstAndWideRows()
+    {
+        auto h = open({1280, 820});
+        settle();
+        const auto header = visibleNamed(h->root(), "repairsWideHeader");
+        const auto wide = visibleNamed(h->root(), "repairWideRow");
+        QCOMPARE(header.size(), 1);
+        QVERIFY(!wide.isEmpty());
+        QVERIFY(visibleNamed(h->root(), "repairTile").isEmpty());
+        QVERIFY(header.first()->mapToScene({0, 0}).y() < wide.first()->mapToScene({0, 0}).y());
+        QVERIFY(item(*h, "repairsAdd")->isVisible());
+        QTest::qWait(450);
+        h->grab("repairs_wide_en");
+    }
+
+    void tabsShowCountsAndSwitch()
+    {
+        auto h = open({420, 860});
+        settle();
+        auto *tabs = item(*h, "repairsTabs");
+        QVERIFY(tabs);
+        // The demo has overdue tickets: all, overdue and the eight statuses.
+        QCOMPARE(tabs->property("values").toStringList().size(), 10);
+        const int ready = ctl()->counts().value("ready").toInt();
+        QVERIFY(ready > 0);
+
+        // all, overdue, pending, progress, awaiting, ready: scrolled into view first.
+        QQuickItem *pill = item(*h, "pill_5");
+        QVERIFY(pill);
+        tabs->setProperty("contentX", pill->x() - 16);
+        QTest::qWait(30);
+        QVERIFY(click(*h, "pill_5"));
+        QCOMPARE(ctl()->status(), QString("ready"));
+        settle();
+        QCOMPARE(service.last("repairs_list").query.value("status").toString(), QString("ready"));
+        QCOMPARE(ctl()->total(), ready);
+        for (const QVariantMap &row : ctl()->rows())
+            QCOMPARE(row.value("status").toString(), QString("ready"));
+    }
+
+    void overduePillFollowsItsCount()
+    {
+        service.on("repairs_list", TestReply::json({{"success", true},
+                                                    {"data", QVariantList{}},
+                                                    {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", 0}}},
+                                                    {"counts", QVariantMap{{"all", 0}, {"overdue", 0}}}}));
+        auto h = open({420, 860});
+        settle();
+        QStringList values = item(*h, "repairsTabs")->property("values").toStringList();
+        QVERIFY(!values.contains("overdue"));
+        // Opened on the overdue tab (as the dashboard does), it shows even at 0.
+        ctl()->applyArgs(QVariantMap{{"overdue", true}});
+        settle();
+        values = item(*h, "repairsTabs")->property("values").toStringList();
+        QCOMPARE(values.at(1), QString("overdue"));
+        // A narrowed empty list offers to clear; clearing reloads once.
+        QVERIFY(item(*h, "repairsNoResults"));
+        const int before = service.count("repairs_list");
+        QVERIFY(click(*h, "stateAction"));
+        settle();
+        QTest::qWait(50);
+        QCOMPARE(service.count("repairs_list"), before + 1);
+        QCOMPARE(ctl()->status(), QString());
+        QTRY_VERIFY(item(*h, "repairsNoRepairs"));
+        h->grab("repairs_empty_en");
+    }
+
+    void badgeCountsActiveFilters()
+    {
+        auto h = open({420, 860});
+        settle();
+        QQuickItem *badge = item(*h, "filtersBadge");
+        QVERIFY(badge);
+        QVERIFY(!badge->isVisible());
+        ctl()->setFilters("due", QVariantMap{{"u_id", 11}, {"u_name", "Rami Fares"}},
+                          std::make_pair(QDate(2025, 1, 1), QDate(2025, 5, 31)));
+        settle();
+        QVERIFY(badge->isVisible());
+        QCOMPARE(item(*h, "filtersBadgeText")->property("text").toString(), QString("3"));
+        for (const QVariantMap &row : ctl()->rows())
+            QCOMPARE(row.value("technician").toMap().value("id").toInt(), 11);
+        ctl()->resetFilters();
+        settle();
+        QVERIFY(!badge->isVisible());
+    }
+
+    void searchFromTheBoxWithinTheTab()
+    {
+        auto h = open({420, 860}, QVariantMap{{"status", "ready"}});
+        settle();
+        QCOMPARE(ctl()->status(), QString("ready"));
+        auto *input = item(*h, "searchInput");
+        QVERIFY(input);
+        input->forceActiveFocus();
+        h->typeText("iphone");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        settle();
+        const RecordedRequest last = service.last("repairs_list");
+        QCOMPARE(last.query.value("search").toString(), QString("iphone"));
+        QCOMPARE(last.query.value("status").toString(), QString("ready"));
+        QVERIFY(item(*h, "searchClear")->isVisible());
+    }
+
+    void tappingARowOpensTheTicketAndTheChipAsksForAStatusChange()
+    {
+        auto h = open({1280, 820});
+        settle();
+        // A stand-in for the shell's navigator, on the list's own section.
+        QObject shellNav;
+        NavState::I().mountShell(&shellNav, "/repairs");
+        const QVariantMap first = ctl()->rows().first();
+        QSignalSpy asked(ctl(), &RepairsController::statusChangeRequested);
+        // Whatever the chip starts is dismissed at once here.
+        SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
+        QQuickItem *chip = visibleNamed(h->root(), "wideStatus").first();
+        QVERIFY(h->clickItem(chip));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().first().toMap().value("r_id"), first.value("r_id"));
+        QCOMPARE(NavState::I().shellDepth(), 1); // the chip opens nothing else
+
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); // not a double click
+        QQuickItem *row = visibleNamed(h->root(), "wideDue").first();
+        QVERIFY(h->clickItem(row));
+        QTRY_COMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));
+        const QVariantMap detail = NavState::I().entries("shell").last().toMap();
+        QCOMPARE(detail.value("props").toMap().value("ticketId").toInt(), first.value("r_id").toInt());
+        QCOMPARE(asked.count(), 1);
+        NavState::I().unmountShell(&shellNav);
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    void scrollingLoadsFurtherPages()
+    {
+        auto h = open({420, 860});
+        settle();
+        auto *list = qobject_cast<QQuickItem *>(item(*h, "repairsRows"));
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_COMPARE_WITH_TIMEOUT(ctl()->count(), 50, 3000);
+        QCOMPARE(service.last("repairs_list").query.value("page").toString(), QString("2"));
+    }
+
+    void filterSheetSectionsByRole()
+    {
+        service.on("lookup_repair_form", TestReply::ok({{"technicians", DemoRepairs::technicians()}}));
+        auto h = open({420, 860});
+        settle();
+        ctl()->showFilters();
+        QTRY_VERIFY(item(*h, "repairsFilterSheet"));
+        QTRY_VERIFY(item(*h, "tech_1"));
+        QVERIFY(item(*h, "technicianSection")->isVisible());
+        QTest::qWait(350);
+        h->grab("repairs_filters_en");
+
+        QVERIFY(click(*h, "sort_oldest"));
+        QVERIFY(click(*h, "tech_1"));
+        QVERIFY(click(*h, "filtersApply"));
+        settle();
+        QCOMPARE(ctl()->sort(), QString("oldest"));
+        QCOMPARE(ctl()->technician()->value("u_id").toInt(), 12);
+        QTRY_VERIFY(!item(*h, "repairsFilterSheet"));
+
+        // A technician gets no technician filter, and no lookups are asked for.
+        Scoped::clear();
+        awaitTask(SessionService::I().save(profile("technician")));
+        service.requests.clear();
+        auto t = open({420, 860});
+        settle();
+        ctl()->showFilters();
+        QTRY_VERIFY(item(*t, "repairsFilterSheet"));
+        QVERIFY(!item(*t, "technicianSection")->isVisible());
+        QCOMPARE(service.count("lookup_repair_form"), 0);
+    }
+
+    void rangeDialogPicksDays()
+    {
+        auto h = open({420, 860});
+        settle();
+        ctl()->showFilters();
+        QTRY_VERIFY(item(*h, "rangeButton"));
+        QTest::qWait(300);
+        QVERIFY(click(*h, "rangeButton"));
+        QTRY_VERIFY(item(*h, "repairsRangeDialog"));
+        QTest::qWait(250);
+        QVERIFY(click(*h, "day_2025-06-03"));
+        QVERIFY(click(*h, "day_2025-06-12"));
+        h->grab("repairs_range_en");
+        QVERIFY(click(*h, "rangeOk"));
+        QTRY_VERIFY(!item(*h, "repairsRangeDialog"));
+        QTRY_VERIFY(item(*h, "clearRange") && item(*h, "clearRange")->isVisible());
+        QVERIFY(click(*h, "filtersApply"));
+        settle();
+        QCOMPARE(ctl()->rangeFromText(), QString("2025-06-03"));
+        QCOMPARE(ctl()->rangeToText(), QString("2025-06-12"));
+    }
+
+    void arabicScreens()
+    {
+        AppTranslations::I().setLanguage("ar");
+        {
+            auto h = open({420, 860});
+            settle();
+            QTest::qWait(450);
+            h->grab("repairs_narrow_ar");
+        }
+        {
+            auto h = open({1280, 820});
+            settle();
+            QTest::qWait(450);
+            h->grab("repairs_wide_ar");
+        }
+        AppTranslations::I().setLanguage("en");
+    }
+};
+
+QTEST_MAIN(TestRepairsPage)
+#include "tst_repairs_page.moc"
