@@ -1,0 +1,170 @@
+import QtQuick
+import Morvelta
+
+// The top of the repair detail: the device and the tracking number on a dark green card
+// with a glow in the status colour, the ticket's key facts as pills, and the status,
+// message and print actions.
+Rectangle {
+    id: hero
+    objectName: "detailHero"
+    property RepairDetailController controller
+    property int rev: 0
+    readonly property var ticket: controller ? controller.repair : ({})
+    readonly property string status: controller ? controller.status : "pending"
+    readonly property color tone: AppColors.status(status, ThemeService.revision)
+    readonly property var pills: RepairDetailView.heroPills(ticket, rev)
+    readonly property var actions: RepairDetailView.heroActions(controller ? controller.canEdit : false, rev)
+
+    width: parent ? parent.width : 0
+    height: content.height + 40
+    radius: 26
+    gradient: Gradient {
+        orientation: Gradient.Vertical
+        GradientStop { position: 0; color: Qt.lighter(AppColors.night, 1.3) }
+        GradientStop { position: 1; color: AppColors.nightDeep }
+    }
+
+    KitShadow {}
+
+    HeroGlow {
+        anchors.fill: parent
+        color: hero.tone
+        cornerRadius: hero.radius
+        glowSize: 180
+        outside: 40
+        mirrored: hero.LayoutMirroring.enabled
+    }
+
+    Column {
+        id: content
+        x: 20
+        y: 20
+        width: parent.width - 40
+
+        // Device and tracking number.
+        Item {
+            width: parent.width
+            height: Math.max(52, titles.height)
+
+            Rectangle {
+                id: tile
+                width: 52
+                height: 52
+                radius: 16
+                anchors.left: parent.left
+                color: Qt.rgba(1, 1, 1, 0.08)
+                border.width: 1
+                border.color: AppColors.glass
+                IconGlyph {
+                    anchors.centerIn: parent
+                    icon: RepairDetailGlyphs.device
+                    size: 26
+                    mirror: false
+                    color: AppColors.lime
+                }
+            }
+            Column {
+                id: titles
+                anchors.left: tile.right
+                anchors.leftMargin: 14
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                KitText {
+                    objectName: "heroDevice"
+                    width: parent.width
+                    text: hero.controller ? RepairDetailView.deviceTitle(hero.ticket) : ""
+                    color: "#FFFFFF"
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                // The tracking number reads left to right in every language: the copy icon
+                // always follows it on the right.
+                Item {
+                    anchors.left: parent.left
+                    width: trackRow.width
+                    height: trackRow.height
+                    Item {
+                        id: trackRow
+                        objectName: "heroTrack"
+                        width: trackText.implicitWidth + 6 + 15
+                        height: Math.max(trackText.implicitHeight, 15)
+                        KitText {
+                            id: trackText
+                            objectName: "heroTrackText"
+                            x: 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: RepairDetailView.title(hero.ticket, true, hero.rev)
+                            color: AppColors.lime
+                            font.pixelSize: 14
+                            font.weight: Font.Bold
+                        }
+                        IconGlyph {
+                            x: trackText.implicitWidth + 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: RepairDetailGlyphs.copy
+                            size: 15
+                            mirror: false
+                            color: AppColors.lime
+                            opacity: 0.85
+                        }
+                    }
+                    Pressable {
+                        objectName: "heroCopyTrack"
+                        tap: function () { hero.controller.copyTrack() }
+                    }
+                }
+            }
+        }
+
+        Item { width: 1; height: 16 }
+
+        Flow {
+            id: pillFlow
+            objectName: "heroPills"
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: hero.pills
+                RepairHeroPill {
+                    objectName: "heroPill_" + modelData.kind
+                    entry: modelData
+                    maxWidth: pillFlow.width
+                    tap: modelData.kind === "claim"
+                         ? function () { hero.controller.openTicket(modelData.target) } : null
+                }
+            }
+        }
+
+        Item { width: 1; height: 18 }
+
+        Row {
+            id: actionRow
+            objectName: "heroActions"
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: hero.actions
+                RepairHeroAction {
+                    objectName: "heroAction_" + modelData.key
+                    width: (actionRow.width - actionRow.spacing * (hero.actions.length - 1)) / hero.actions.length
+                    label: modelData.label
+                    primary: modelData.primary
+                    icon: modelData.key === "status" ? AppIcons.status(hero.status)
+                          : modelData.key === "whatsapp" ? RepairDetailGlyphs.whatsapp : RepairDetailGlyphs.printer
+                    action: function () {
+                        if (modelData.key === "status")
+                            hero.controller.changeStatus()
+                        else if (modelData.key === "whatsapp")
+                            hero.controller.openMessages(hero.status)
+                        else
+                            hero.controller.print()
+                    }
+                }
+            }
+        }
+    }
+}

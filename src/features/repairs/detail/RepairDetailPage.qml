@@ -1,0 +1,83 @@
+import QtQuick
+import Morvelta
+
+// The screen of one repair ticket (shell route "/repairs/detail"): the title row with the
+// edit and menu buttons, then the skeleton while the first load runs, the error view when it
+// failed, or the cards in one or two columns.
+PageScaffold {
+    id: detailPage
+    objectName: "repairDetailPage"
+    property int ticketId: 0
+    // The device password's reveal: it belongs to this screen and survives reloads.
+    property bool passRevealed: false
+    readonly property alias controller: c
+    // Bindings that read the session or the translations re-run with this.
+    readonly property int rev: AppTranslations.revision + SessionService.revision
+
+    title: RepairDetailView.title(c.repair, c.hasAnswer, detailPage.rev)
+    subtitle: c.hasAnswer && c.repair.device_title ? String(c.repair.device_title) : ""
+    scrollable: true
+    maxWidth: 1180
+    refresh: function () { c.load() }
+
+    actions: [
+        CircleBtn {
+            objectName: "detailEdit"
+            visible: c.hasAnswer && RepairDetailView.showEdit(c.repair, detailPage.rev)
+            size: 42
+            icon: RepairDetailGlyphs.pencil
+            mirrorIcon: false
+            tooltip: AppTranslations.t("common.edit", detailPage.rev)
+            action: function () { c.edit() }
+        },
+        CircleBtn {
+            objectName: "detailMore"
+            visible: c.hasAnswer
+            size: 42
+            icon: RepairDetailGlyphs.dots
+            mirrorIcon: false
+            tooltip: AppTranslations.t("common.more", detailPage.rev)
+            action: function () { c.more() }
+        }
+    ]
+
+    RepairDetailController {
+        id: c
+        ticketId: detailPage.ticketId
+        Component.onCompleted: start()
+    }
+
+    Item {
+        id: content
+        width: detailPage.bodyWidth
+        height: c.hasAnswer ? (bodyLoader.item ? bodyLoader.item.height : 0)
+                            : (c.hasError ? errorBox.height : skeleton.height)
+
+        RepairDetailSkeleton {
+            id: skeleton
+            width: parent.width
+            visible: !c.hasAnswer && !c.hasError
+        }
+
+        ErrorView {
+            id: errorBox
+            width: parent.width
+            height: 420
+            visible: !c.hasAnswer && c.hasError
+            error: c.error
+            retry: function () { c.load() }
+        }
+
+        Loader {
+            id: bodyLoader
+            objectName: "detailBodyLoader"
+            width: parent.width
+            active: c.hasAnswer
+            sourceComponent: RepairDetailBody {
+                width: bodyLoader.width
+                controller: c
+                page: detailPage
+            }
+        }
+    }
+}

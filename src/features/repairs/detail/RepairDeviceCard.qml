@@ -1,0 +1,173 @@
+import QtQuick
+import Morvelta
+
+// The device and its fault: the fault text, then one row per value the ticket holds (fault
+// type, serial, password hidden until revealed, unlock pattern, accessories, plate, VIN,
+// mileage, notes).
+AppCard {
+    id: card
+    objectName: "detailDeviceCard"
+    property var ticket: ({})
+    property int rev: 0
+    // The password reveal; kept by the screen.
+    property bool revealed: false
+    signal toggleReveal()
+
+    readonly property string problem: ticket.problem !== undefined && ticket.problem !== null ? String(ticket.problem) : ""
+
+    width: parent ? parent.width : 0
+    radius: 22
+
+    Column {
+        width: parent.width
+
+        SectionTitle {
+            title: AppTranslations.t("repair.device_problem", card.rev)
+            icon: RepairDetailGlyphs.wrench
+        }
+
+        Item { width: 1; height: 14 }
+
+        Rectangle {
+            width: parent.width
+            height: problemText.height + 24
+            radius: 14
+            color: AppColors.canvas
+            border.width: 1
+            border.color: AppColors.line
+            TextEdit {
+                id: problemText
+                objectName: "deviceProblem"
+                x: 14
+                y: 12
+                width: parent.width - 28
+                readOnly: true
+                selectByMouse: card.problem.length > 0
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.RichText
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+                color: card.problem.length > 0 ? AppColors.ink : AppColors.hint
+                selectionColor: AppColors.alpha(AppColors.brand, 0.25)
+                selectedTextColor: AppColors.ink
+                // Mirrored with the layout.
+                horizontalAlignment: TextEdit.AlignLeft
+                text: RepairDetailView.paragraph(card.problem.length > 0
+                                                 ? card.problem
+                                                 : AppTranslations.t("repair.no_problem", card.rev), 1.55)
+            }
+        }
+
+        Repeater {
+            model: RepairDetailView.deviceRows(card.ticket, card.rev)
+
+            Item {
+                id: row
+                objectName: "deviceRow_" + modelData.key
+                width: parent.width
+                height: 12 + Math.max(20, value.height, rowLabel.height)
+
+                IconGlyph {
+                    id: rowIcon
+                    anchors.left: parent.left
+                    y: 12
+                    icon: RepairDetailGlyphs.row(modelData.key)
+                    size: 18
+                    color: AppColors.hint
+                }
+                KitText {
+                    id: rowLabel
+                    anchors.left: rowIcon.right
+                    anchors.leftMargin: 8
+                    y: 12
+                    width: 110
+                    text: modelData.label
+                    color: AppColors.muted
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                }
+                Item {
+                    id: value
+                    anchors.left: rowLabel.right
+                    anchors.leftMargin: 8
+                    anchors.right: parent.right
+                    y: 12
+                    height: modelData.kind === "pattern" ? 84
+                            : modelData.kind === "chips" ? chips.height : valueText.height
+
+                    TextEdit {
+                        id: valueText
+                        objectName: "deviceValue"
+                        visible: modelData.kind === "text" || modelData.kind === "ltr" || modelData.kind === "pass"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.rightMargin: modelData.kind === "pass" ? 30 : 0
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: AppColors.ink
+                        selectionColor: AppColors.alpha(AppColors.brand, 0.25)
+                        selectedTextColor: AppColors.ink
+                        horizontalAlignment: TextEdit.AlignLeft
+                        text: modelData.kind === "pass"
+                              ? (card.revealed ? RepairDetailView.ltr(modelData.value) : "••••••")
+                              : modelData.kind === "ltr" ? RepairDetailView.ltr(modelData.value) : modelData.value
+                    }
+                    IconGlyph {
+                        objectName: "passReveal"
+                        visible: modelData.kind === "pass"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: valueText.verticalCenter
+                        icon: card.revealed ? RepairDetailGlyphs.eyeSlash : RepairDetailGlyphs.eye
+                        size: 20
+                        mirror: false
+                        color: AppColors.brand
+                        Pressable {
+                            anchors.margins: -8
+                            tap: function () { card.toggleReveal() }
+                        }
+                    }
+                    PatternView {
+                        objectName: "devicePattern"
+                        visible: modelData.kind === "pattern"
+                        anchors.left: parent.left
+                        width: 84
+                        height: 84
+                        pattern: modelData.kind === "pattern" ? modelData.value : ""
+                        color: AppColors.brand
+                        dotColor: AppColors.hint
+                    }
+                    Flow {
+                        id: chips
+                        visible: modelData.kind === "chips"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 6
+                        Repeater {
+                            model: modelData.kind === "chips" ? modelData.chips : []
+                            Rectangle {
+                                width: chipText.implicitWidth + 20
+                                height: 26
+                                radius: 13
+                                color: AppColors.brandSoft
+                                KitText {
+                                    id: chipText
+                                    anchors.centerIn: parent
+                                    text: modelData
+                                    color: AppColors.brand
+                                    font.pixelSize: 12
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

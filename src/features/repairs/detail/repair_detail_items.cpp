@@ -1,0 +1,192 @@
+#include "features/repairs/detail/repair_detail_items.h"
+
+#include "features/repairs/detail/repair_detail_view.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------------------------
+// PatternView
+
+PatternView::PatternView(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &PatternView::changed, this, [this] { update(); });
+}
+
+void PatternView::setPattern(const QString &pattern)
+{
+    if (m_pattern == pattern)
+        return;
+    m_pattern = pattern;
+    m_dots = RepairDetailView::patternDots(pattern);
+    emit changed();
+}
+
+void PatternView::paint(QPainter *painter)
+{
+    const double side = std::min(width(), height());
+    if (side <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    const double cell = side / 3;
+    auto centre = [cell](int dot) { return QPointF((dot % 3 + 0.5) * cell, (dot / 3 + 0.5) * cell); };
+    const double dotR = std::max(2.0, side * 0.045);
+
+    painter->setPen(Qt::NoPen);
+    for (int dot = 0; dot < 9; ++dot) {
+        painter->setBrush(m_dots.contains(dot) ? m_color : m_dotColor);
+        painter->drawEllipse(centre(dot), dotR, dotR);
+    }
+    if (m_dots.isEmpty())
+        return;
+
+    QColor stroke = m_color;
+    stroke.setAlphaF(0.75);
+    QPen pen(stroke, std::max(2.0, side * 0.04), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    QPainterPath path(centre(m_dots.first()));
+    for (qsizetype i = 1; i < m_dots.size(); ++i)
+        path.lineTo(centre(m_dots.at(i)));
+    painter->drawPath(path);
+
+    // The first dot carries a ring.
+    painter->setPen(QPen(m_color, std::max(1.5, side * 0.025)));
+    painter->drawEllipse(centre(m_dots.first()), dotR * 2.3, dotR * 2.3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// RepairQrCode
+
+namespace {
+std::unique_ptr<ZXing::BitMatrix> _encodeQr(const QString &text)
+{
+    if (text.isEmpty())
+        return nullptr;
+    try {
+        ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
+        writer.setMargin(0);
+        return std::make_unique<ZXing::BitMatrix>(writer.encode(text.toStdWString(), 0, 0));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "[REPAIR] tracking code not drawn:" << e.what();
+        return nullptr;
+    }
+}
+
+// Inside one of the three 7 × 7 finder patterns.
+bool _inFinder(int x, int y, int n)
+{
+    const bool left = x < 7;
+    const bool top = y < 7;
+    const bool right = x >= n - 7;
+    const bool bottom = y >= n - 7;
+    return (left && top) || (right && top) || (left && bottom);
+}
+} // namespace
+
+RepairQrCode::RepairQrCode(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &RepairQrCode::changed, this, [this] { update(); });
+}
+
+RepairQrCode::~RepairQrCode() = default;
+
+void RepairQrCode::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    m_matrix = _encodeQr(text);
+    emit changed();
+}
+
+int RepairQrCode::modules() const { return m_matrix ? m_matrix->width() : 0; }
+
+void RepairQrCode::draw(QPainter *painter, const ZXing::BitMatrix &matrix, double side, const QColor &color)
+{
+    const int n = matrix.width();
+    if (n <= 0 || side <= 0)
+        return;
+    const double m = side / n;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+
+    // Square eyes: a ring of one module around a solid 3 × 3 centre.
+    const QPoint corners[] = {{0, 0}, {n - 7, 0}, {0, n - 7}};
+    for (const QPoint &c : corners) {
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addRect(QRectF(c.x() * m, c.y() * m, 7 * m, 7 * m));
+        ring.addRect(QRectF((c.x() + 1) * m, (c.y() + 1) * m, 5 * m, 5 * m));
+        painter->drawPath(ring);
+        painter->drawRect(QRectF((c.x() + 2) * m, (c.y() + 2) * m, 3 * m, 3 * m));
+    }
+    // Round data dots.
+    const double r = m * 0.46;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            if (matrix.get(x, y) && !_inFinder(x, y, n))
+                painter->drawEllipse(QPointF((x + 0.5) * m, (y + 0.5) * m), r, r);
+        }
+    }
+}
+
+void RepairQrCode::paint(QPainter *painter)
+{
+    if (!m_matrix)
+        return;
+    draw(painter, *m_matrix, std::min(width(), height()), m_color);
+}
+
+QImage RepairQrCode::render(const QString &text, int size, const QColor &color, const QColor &ground)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    const auto matrix = _encodeQr(text);
+    if (!matrix)
+        return image;
+    QPainter painter(&image);
+    draw(&painter, *matrix, size, color);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// HeroGlow
+
+HeroGlow::HeroGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &HeroGlow::changed, this, [this] { update(); });
+}
+
+void HeroGlow::paint(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, width(), height()), m_cornerRadius, m_cornerRadius);
+    painter->setClipPath(shape);
+
+    // Centred `outside` px beyond the top end corner.
+    const QPointF centre(m_mirrored ? -m_outside : width() + m_outside, -m_outside);
+    const double radius = m_glowSize / 2;
+    QRadialGradient gradient(centre, radius);
+    QColor inner = m_color;
+    inner.setAlphaF(0.45);
+    QColor outer = m_color;
+    outer.setAlphaF(0);
+    gradient.setColorAt(0, inner);
+    gradient.setColorAt(1, outer);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(gradient);
+    painter->drawEllipse(centre, radius, radius);
+}

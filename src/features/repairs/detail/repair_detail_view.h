@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// What the repair detail screen shows of a ticket, and who sees what. The screen's QML only
+// lays these out; every rule lives here. Functions taking `rev` read the session or the
+// translations: QML passes a revision so bindings re-run.
+class RepairDetailView : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int wideFrom READ wideFrom CONSTANT)
+    Q_PROPERTY(QStringList steps READ steps CONSTANT)
+public:
+    static RepairDetailView &I();
+    static RepairDetailView *create(QQmlEngine *, QJSEngine *);
+
+    // Body width from which the cards sit in two columns.
+    static constexpr double kWideFrom = 860;
+    int wideFrom() const { return int(kWideFrom); }
+    Q_INVOKABLE static bool isWide(double bodyWidth) { return bodyWidth >= kWideFrom; }
+
+    // --- frame ---
+    // "#" + track once there is a ticket, else the "Repair" title.
+    Q_INVOKABLE static QString title(const QVariantMap &ticket, bool loaded, int rev = 0);
+    // The edit button: the ticket is editable and "repairs_edit" is true or absent.
+    Q_INVOKABLE static bool showEdit(const QVariantMap &ticket, int rev = 0);
+    Q_INVOKABLE static bool showInvoice(int rev = 0);
+    Q_INVOKABLE static bool showDelete(int rev = 0);
+    // Cost, parts cost, profit and each part's cost.
+    Q_INVOKABLE static bool showFinance(int rev = 0);
+    // The menu entries in order: {"key", "label", "danger"}; keys "copy_track",
+    // "share_link", "open_tracking", "invoice", "delete".
+    Q_INVOKABLE static QVariantList menuEntries(int rev = 0);
+
+    // --- hero ---
+    // The device line ("—" when empty).
+    Q_INVOKABLE static QString deviceTitle(const QVariantMap &ticket);
+    // The pills in order: {"kind", "text", "tone", "status", "label", "target"}; kind is
+    // "status", "received", "due", "technician", "warranty" or "claim"; tone is "" (the
+    // default colour), "overdue", "warranty" or "claim"; target is the ticket a claim opens.
+    Q_INVOKABLE static QVariantList heroPills(const QVariantMap &ticket, int rev = 0);
+    // The action tiles: {"key", "label", "primary"}; keys "status" (editable tickets
+    // only), "whatsapp", "print".
+    Q_INVOKABLE static QVariantList heroActions(bool canEdit, int rev = 0);
+    // The warranty pill's text from the ticket's "warranty" object.
+    Q_INVOKABLE static QString warrantyText(const QVariantMap &warranty, int rev = 0);
+    // "1 year" for 365, "6 months" for 180, else "<n> days".
+    static QString warrantyLabel(int days);
+
+    // --- progress ---
+    // The four steps of the path.
+    static const QStringList &steps();
+    // The position on the path (0..3); special statuses map onto it, unknown ones give 0.
+    Q_INVOKABLE static int progressStep(const QString &status);
+    // "awaiting", "rejected" and "unrepairable" carry a note under the track.
+    Q_INVOKABLE static bool hasNote(const QString &status);
+    // The note's lead (the status name) and its advice.
+    Q_INVOKABLE static QString noteLead(const QString &status, int rev = 0);
+    Q_INVOKABLE static QString noteText(const QString &status, int rev = 0);
+    // The step labels with their state: {"status", "label", "reached", "current"}.
+    Q_INVOKABLE static QVariantList stepLabels(int step, int rev = 0);
+    // How long a circle takes to change its look.
+    Q_INVOKABLE static int circleMs(int index) { return 300 + 180 * index; }
+
+    // --- approval box ---
+    // {"shown", "state", "tone" ("success", "danger", "warning"), "title", "hint",
+    //  "button" (the button's text; "" for none)}.
+    Q_INVOKABLE static QVariantMap approvalBox(const QVariantMap &ticket, bool canEdit, int rev = 0);
+
+    // --- cards ---
+    // The client card: {"name", "phone", "address", "initial"} (texts; a client that is not
+    // a map reads as none).
+    Q_INVOKABLE static QVariantMap client(const QVariantMap &ticket);
+    // The first character of the trimmed name in upper case, "?" when empty.
+    Q_INVOKABLE static QString initial(const QString &name);
+    // The device rows that have a value: {"key", "label", "value", "kind", "chips"}; kind is
+    // "text", "ltr" (codes and numbers), "pass", "pattern" or "chips".
+    Q_INVOKABLE static QVariantList deviceRows(const QVariantMap &ticket, int rev = 0);
+    // The money card: {"total", "paid", "remaining" (texts), "share" (0..1), "owing",
+    // "finance", "cost", "partsCost" ("" when hidden), "profit", "loss"}.
+    Q_INVOKABLE static QVariantMap money(const QVariantMap &ticket, double partsCost, int rev = 0);
+    // The paid bar's share: paid / total bounded to 0..1; with no total, full when
+    // anything was paid.
+    static double paidShare(double total, double paid);
+    // The part lines: {"line" (the part as sent), "qty" ("×n"), "name", "cost" ("" when
+    // hidden), "canReturn"}.
+    Q_INVOKABLE static QVariantList partLines(const QVariantList &parts, const QVariantMap &ticket, int rev = 0);
+    // The status history newest first: {"status", "label", "when", "newest", "last"}.
+    Q_INVOKABLE static QVariantList timeline(const QVariantList &log, int rev = 0);
+    // The text shared with the tracking link.
+    Q_INVOKABLE static QString shareText(const QString &trackingUrl, int rev = 0);
+
+    // Codes and numbers read left to right inside any paragraph direction.
+    Q_INVOKABLE static QString ltr(const QString &text);
+    // Text made safe inside styled text.
+    Q_INVOKABLE static QString escape(const QString &text) { return text.toHtmlEscaped(); }
+    // Plain text as a rich-text paragraph with the given line height (1.55 = 155 %).
+    Q_INVOKABLE static QString paragraph(const QString &text, double lineHeight = 1.55);
+
+    // The device photo card: the module file of `RepairPhotoCard` ("" while there is none)
+    // and whether a ticket shows it.
+    Q_INVOKABLE static QString photoCardUrl();
+    Q_INVOKABLE static bool photoVisible(const QVariantMap &ticket, int rev = 0);
+
+    // The dots of a stored unlock pattern in drawing order (0..8; anything else skipped).
+    static QList<int> patternDots(const QString &pattern);
+
+private:
+    explicit RepairDetailView(QObject *parent = nullptr) : QObject(parent) {}
+};

@@ -1,0 +1,480 @@
+#include "features/repairs/repair_detail_controller.h"
+
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "core/api/api_client.h"
+#include "core/platform/channels.h"
+#include "core/session/scoped.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "core/widgets/failure_view.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/repairs/detail/repair_detail_view.h"
+#include "features/repairs/repair_ticket.h"
+#include "features/repairs/repairs_controller.h"
+
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace {
+const QString kArea = QStringLiteral("REPAIR");
+
+QString _t(const QString &key) { return AppTranslations::I().tr(key); }
+
+bool _exactlyTrue(const QVariant &v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
+
+// The request bodies (built outside the coroutines).
+QVariantMap _idQuery(int id) { return {{QStringLiteral("id"), id}}; }
+
+QVariantMap _partsBody(const QString &action, int repairId)
+{
+    return {{QStringLiteral("action"), action}, {QStringLiteral("repair_id"), repairId}};
+}
+
+QVariantMap _editArgs(int id, const QVariantMap &ticket)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("repair"), ticket}};
+}
+
+QVariantMap _invoiceArgs(int id) { return {{QStringLiteral("type"), QStringLiteral("repair")}, {QStringLiteral("id"), id}}; }
+
+QVariantMap _shareArgs(const QString &text)
+{
+    return {{QStringLiteral("text"), text}, {QStringLiteral("title"), _t(QStringLiteral("repair.share_link"))}};
+}
+
+QCoro::Task<void> _share(QString text)
+{
+    const QString channel = QString::fromLatin1(Channels::Share);
+    const QString method = QStringLiteral("shareText");
+    const QVariantMap args = _shareArgs(text);
+    try {
+        co_await ChannelRegistry::I().invoke(channel, method, args);
+    } catch (const PlatformException &e) {
+        qWarning().noquote() << "[REPAIR] share failed:" << e.code() << e.message();
+    }
+}
+
+QVariant _null() { return QVariant::fromValue(nullptr); }
+} // namespace
+
+RepairDetailController::RepairDetailController(QObject *parent) : QObject(parent) {}
+
+RepairDetailController::RepairDetailController(int ticketId, QObject *parent) : QObject(parent), m_id(ticketId) {}
+
+RepairDetailController::~RepairDetailController() { close(); }
+
+RepairDetailFlows &RepairDetailController::flows()
+{
+    static RepairDetailFlows f;
+    return f;
+}
+
+const QStringList &RepairDetailController::listKeys()
+{
+    static const QStringList keys{QStringLiteral("status"),       QStringLiteral("status_label"),
+                                  QStringLiteral("total"),        QStringLiteral("paid"),
+                                  QStringLiteral("remaining"),    QStringLiteral("due_at"),
+                                  QStringLiteral("is_overdue"),   QStringLiteral("device_title"),
+                                  QStringLiteral("problem"),      QStringLiteral("client"),
+                                  QStringLiteral("technician")};
+    return keys;
+}
+
+void RepairDetailController::setTicketId(int id)
+{
+    if (m_id == id || m_id != 0)
+        return;
+    m_id = id;
+    emit ticketIdChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// State and views
+
+QVariant RepairDetailController::errorValue() const
+{
+    if (!m_error)
+        return _null();
+    return failureValue(*m_error);
+}
+
+void RepairDetailController::setAnswer(const QVariantMap &answer)
+{
+    m_answer = answer;
+    emit answerChanged();
+}
+
+void RepairDetailController::setError(std::optional<ApiException> error)
+{
+    if (!m_error && !error)
+        return;
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void RepairDetailController::setBusy(bool on)
+{
+    if (m_busy == on)
+        return;
+    m_busy = on;
+    emit busyChanged();
+}
+
+QVariantMap RepairDetailController::repair() const { return JsonRead::mapv(answer(), QStringLiteral("repair")); }
+
+QList<QVariantMap> RepairDetailController::parts() const { return JsonRead::listv(answer(), QStringLiteral("parts")); }
+
+QVariantList RepairDetailController::partList() const
+{
+    QVariantList out;
+    for (const QVariantMap &p : parts())
+        out.append(p);
+    return out;
+}
+
+double RepairDetailController::partsCost() const { return JsonRead::dbl(answer(), QStringLiteral("parts_cost")); }
+
+QList<QVariantMap> RepairDetailController::log() const { return JsonRead::listv(answer(), QStringLiteral("status_log")); }
+
+QVariantList RepairDetailController::logList() const
+{
+    QVariantList out;
+    for (const QVariantMap &e : log())
+        out.append(e);
+    return out;
+}
+
+QVariantMap RepairDetailController::whatsapp() const { return JsonRead::mapv(answer(), QStringLiteral("whatsapp")); }
+
+bool RepairDetailController::canEdit() const { return RepairTicket::canEdit(repair()); }
+
+QString RepairDetailController::status() const { return RepairTicket::status(repair()); }
+
+QString RepairDetailController::rawStatus() const { return JsonRead::str(repair(), QStringLiteral("status")); }
+
+// ---------------------------------------------------------------------------------------------
+// Hooks
+
+void RepairDetailController::start()
+{
+    m_subscription = DataSync::I().listen([this] { load(); }, this);
+    load();
+}
+
+void RepairDetailController::close() { m_subscription.dispose(); }
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+QCoro::Task<void> RepairDetailController::loadTask()
+{
+    QPointer<RepairDetailController> self(this);
+    const int generation = ++m_generation;
+    setError(std::nullopt);
+    const QString endpoint = QStringLiteral("repairs_detail");
+    const QVariantMap query = _idQuery(m_id);
+    std::optional<QVariantMap> answer;
+    std::optional<ApiException> failure;
+    try {
+        answer = co_await ApiClient::I().get(endpoint, query);
+    } catch (const ApiException &e) {
+        failure = e;
+    } catch (const std::exception &e) {
+        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
+    }
+    // Gone with its screen, or overtaken by a newer load.
+    if (!self || generation != self->m_generation)
+        co_return;
+    if (answer) {
+        self->setAnswer(*answer);
+        self->syncList();
+    } else if (failure) {
+        self->setError(std::move(failure));
+    }
+}
+
+void RepairDetailController::syncList()
+{
+    RepairsController *list = Scoped::find<RepairsController>();
+    if (!list)
+        return;
+    const QVariantMap ticket = repair();
+    QVariantMap fields;
+    for (const QString &key : listKeys())
+        fields.insert(key, ticket.contains(key) ? ticket.value(key) : _null());
+    list->patch(m_id, fields);
+}
+
+void RepairDetailController::load() { runDetached(loadTask(), kArea); }
+
+// ---------------------------------------------------------------------------------------------
+// Status, delete, parts
+
+QCoro::Task<void> RepairDetailController::changeStatusTask()
+{
+    const auto flow = flows().changeStatus;
+    if (!flow)
+        co_return;
+    QPointer<RepairDetailController> self(this);
+    const QVariantMap ticket = repair();
+    QVariant reply;
+    try {
+        reply = co_await flow(ticket);
+    } catch (...) {
+        reply = QVariant();
+    }
+    if (!self || !reply.isValid())
+        co_return;
+    co_await self->loadTask();
+}
+
+void RepairDetailController::changeStatus() { runDetached(changeStatusTask(), kArea); }
+
+QCoro::Task<bool> RepairDetailController::deleteTask()
+{
+    QPointer<RepairDetailController> self(this);
+    const int id = m_id;
+    setBusy(true);
+    const QString endpoint = QStringLiteral("repairs_delete");
+    const QVariantMap body = _idQuery(id);
+    bool deleted = false;
+    try {
+        co_await ApiClient::I().post(endpoint, body);
+        deleted = true;
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (deleted) {
+        // The list is updated even when the screen has gone meanwhile.
+        if (RepairsController *list = Scoped::find<RepairsController>()) {
+            list->removeLocal(id);
+            list->load();
+        }
+        Toast::I().success(_t(QStringLiteral("repair.deleted")));
+    }
+    if (self)
+        self->setBusy(false);
+    co_return deleted;
+}
+
+QCoro::Task<QList<QVariantMap>> RepairDetailController::searchParts(QString query)
+{
+    QVariantMap body = _partsBody(QStringLiteral("search"), m_id);
+    body.insert(QStringLiteral("q"), query);
+    const QString endpoint = QStringLiteral("repairs_parts");
+    const QVariantMap answer = co_await ApiClient::I().post(endpoint, body);
+    co_return JsonRead::listv(answer, QStringLiteral("items"));
+}
+
+QCoro::Task<bool> RepairDetailController::addPart(QVariantMap item, int quantity)
+{
+    QPointer<RepairDetailController> self(this);
+    setBusy(true);
+    QVariantMap body = _partsBody(QStringLiteral("add"), m_id);
+    body.insert(QStringLiteral("part_id"), item.value(QStringLiteral("part_id")));
+    body.insert(QStringLiteral("qty"), quantity);
+    const QString endpoint = QStringLiteral("repairs_parts");
+    bool added = false;
+    try {
+        co_await ApiClient::I().post(endpoint, body);
+        added = true;
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (added) {
+        Toast::I().success(_t(QStringLiteral("repair.part_added")));
+        if (self)
+            co_await self->loadTask();
+    }
+    if (self)
+        self->setBusy(false);
+    co_return added;
+}
+
+QCoro::Task<void> RepairDetailController::removePart(QVariantMap line, QVariantMap choice)
+{
+    QPointer<RepairDetailController> self(this);
+    setBusy(true);
+    QVariantMap body = _partsBody(QStringLiteral("remove"), m_id);
+    body.insert(QStringLiteral("rp_id"), line.value(QStringLiteral("rp_id")));
+    for (auto it = choice.cbegin(); it != choice.cend(); ++it)
+        body.insert(it.key(), it.value());
+    const QString endpoint = QStringLiteral("repairs_parts");
+    std::optional<QVariantMap> answer;
+    try {
+        answer = co_await ApiClient::I().post(endpoint, body);
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (answer) {
+        const QString message = JsonRead::str(*answer, QStringLiteral("message"));
+        Toast::I().success(message.isEmpty() ? _t(QStringLiteral("repair.part_removed")) : message);
+        if (self)
+            co_await self->loadTask();
+    }
+    if (self)
+        self->setBusy(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen's flows
+
+QCoro::Task<void> RepairDetailController::moreTask()
+{
+    QPointer<RepairDetailController> self(this);
+    const QString sheet = QStringLiteral("RepairDetailMenuSheet");
+    const QVariantMap args{{QStringLiteral("entries"), RepairDetailView::menuEntries()}};
+    const QVariant chosen = co_await SheetHost::I().showSheet(sheet, args);
+    if (!self || chosen.typeId() != QMetaType::QString)
+        co_return;
+    co_await self->menuAction(chosen.toString());
+}
+
+QCoro::Task<void> RepairDetailController::menuAction(QString key)
+{
+    const QVariantMap ticket = repair();
+    if (key == QLatin1String("copy_track")) {
+        copyText(RepairTicket::track(ticket));
+        Toast::I().success(_t(QStringLiteral("common.copied")));
+    } else if (key == QLatin1String("share_link")) {
+        co_await _share(RepairDetailView::shareText(RepairTicket::trackingUrl(ticket)));
+    } else if (key == QLatin1String("open_tracking")) {
+        co_await Launch::url(RepairTicket::trackingUrl(ticket));
+    } else if (key == QLatin1String("invoice") && RepairDetailView::showInvoice()) {
+        runDetached(AppNav::to(QStringLiteral("/invoices/view"), _invoiceArgs(m_id)), kArea);
+    } else if (key == QLatin1String("delete") && RepairDetailView::showDelete()) {
+        co_await confirmDeleteTask();
+    }
+}
+
+QCoro::Task<bool> RepairDetailController::confirmDeleteTask()
+{
+    QPointer<RepairDetailController> self(this);
+    const QString title = _t(QStringLiteral("repair.delete_title"));
+    const QString text = _t(QStringLiteral("repair.delete_text"));
+    const bool sure = co_await SheetHost::I().confirm(title, true, QString(), text);
+    if (!sure || !self)
+        co_return false;
+    const bool deleted = co_await self->deleteTask();
+    // Leave only the screen this controller belongs to, while it is still there.
+    if (deleted && self)
+        AppNav::back();
+    co_return deleted;
+}
+
+QCoro::Task<void> RepairDetailController::editTask()
+{
+    QPointer<RepairDetailController> self(this);
+    const QString path = QStringLiteral("/repairs/edit");
+    const QVariantMap args = _editArgs(m_id, repair());
+    const QVariant result = co_await AppNav::full(path, args);
+    if (self && _exactlyTrue(result))
+        self->load();
+}
+
+QCoro::Task<void> RepairDetailController::approvalTask()
+{
+    const auto flow = flows().approval;
+    if (!flow)
+        co_return;
+    QPointer<RepairDetailController> self(this);
+    const QVariantMap ticket = repair();
+    bool recorded = false;
+    try {
+        recorded = co_await flow(ticket);
+    } catch (...) {
+        recorded = false;
+    }
+    if (self && recorded)
+        self->load();
+}
+
+QCoro::Task<void> RepairDetailController::returnPartTask(QVariantMap line)
+{
+    const auto flow = flows().partDestination;
+    if (!flow)
+        co_return;
+    QPointer<RepairDetailController> self(this);
+    QVariant choice;
+    try {
+        choice = co_await flow(m_id, line);
+    } catch (...) {
+        choice = QVariant();
+    }
+    if (!self || choice.typeId() != QMetaType::QVariantMap)
+        co_return;
+    co_await self->removePart(line, choice.toMap());
+}
+
+void RepairDetailController::more() { runDetached(moreTask(), kArea); }
+void RepairDetailController::edit() { runDetached(editTask(), kArea); }
+
+void RepairDetailController::print()
+{
+    runDetached(AppNav::full(QStringLiteral("/repairs/print"), m_id), kArea);
+}
+
+void RepairDetailController::openTicket(int ticketId)
+{
+    if (ticketId > 0)
+        runDetached(AppNav::to(QStringLiteral("/repairs/detail"), ticketId), kArea);
+}
+
+void RepairDetailController::copyTrack()
+{
+    copyText(RepairTicket::track(repair()));
+    Toast::I().success(_t(QStringLiteral("common.copied")));
+}
+
+void RepairDetailController::copyLink()
+{
+    copyText(RepairTicket::trackingUrl(repair()));
+    Toast::I().success(_t(QStringLiteral("common.copied")));
+}
+
+void RepairDetailController::shareLink()
+{
+    runDetached(_share(RepairDetailView::shareText(RepairTicket::trackingUrl(repair()))), kArea);
+}
+
+void RepairDetailController::openTracking() { runDetached(Launch::url(RepairTicket::trackingUrl(repair())), kArea); }
+
+void RepairDetailController::callClient() { runDetached(Launch::call(RepairTicket::clientPhone(repair())), kArea); }
+
+void RepairDetailController::openMessages(const QString &status)
+{
+    if (const auto flow = flows().whatsApp) {
+        runDetached(flow(whatsapp(), status), kArea);
+        return;
+    }
+    // Until the message sheet is installed: the chat with the current status message.
+    const QVariantMap wa = whatsapp();
+    const QString phone = JsonRead::str(wa, QStringLiteral("phone"));
+    if (phone.isEmpty()) {
+        Toast::I().info(_t(QStringLiteral("repair.no_phone")));
+        return;
+    }
+    const QString current = JsonRead::str(JsonRead::mapv(wa, QStringLiteral("current")), QStringLiteral("url"));
+    runDetached(current.isEmpty() ? Launch::whatsapp(phone) : Launch::url(current), kArea);
+}
+
+void RepairDetailController::askApproval() { runDetached(approvalTask(), kArea); }
+
+void RepairDetailController::addPartFlow()
+{
+    if (const auto flow = flows().partPicker)
+        runDetached(flow(this), kArea);
+}
+
+void RepairDetailController::returnPart(const QVariantMap &line) { runDetached(returnPartTask(line), kArea); }
+
+void RepairDetailController::copyText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/api/api_exception.h"
+#include "core/data/data_sync.h"
+
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+class RepairDetailController;
+
+// The flows of the repair desk that the detail screen starts but does not own. Each is
+// installed by the code that owns it; an entry point whose flow is not installed yet does
+// nothing.
+struct RepairDetailFlows
+{
+    // The status change of a ticket (a copy): gives the service's reply, or nothing when it
+    // was cancelled or failed.
+    std::function<QCoro::Task<QVariant>(QVariantMap ticket)> changeStatus;
+    // The customer message sheet: the ticket's "whatsapp" object and its status.
+    std::function<QCoro::Task<void>(QVariantMap whatsapp, QString status)> whatsApp;
+    // The approval request sheet on a ticket copy: true when the request was recorded.
+    std::function<QCoro::Task<bool>(QVariantMap ticket)> approval;
+    // The stock part picker; it adds through the controller's addPart.
+    std::function<QCoro::Task<void>(RepairDetailController *controller)> partPicker;
+    // Where a part goes when it is unlinked: the choice map, or nothing when cancelled.
+    std::function<QCoro::Task<QVariant>(int repairId, QVariantMap line)> partDestination;
+};
+
+// The detail of one repair ticket for one detail screen: the "repairs_detail" answer (the
+// ticket under "repair", "parts", "parts_cost", "status_log", "whatsapp"), reloaded on every
+// data-change tick, copied into the repair list's row after each load, and the actions that
+// live on the detail (status, delete, parts, menu, edit, links).
+// Loads are numbered: an answer or failure that arrives after a newer load started is
+// dropped. One controller per screen; it is started by the screen and closed with it.
+class RepairDetailController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int ticketId READ ticketId WRITE setTicketId NOTIFY ticketIdChanged)
+    Q_PROPERTY(QVariantMap answer READ answer NOTIFY answerChanged)
+    Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY answerChanged)
+    // The failure of the last load as a plain value (ErrorView.error); null when none.
+    Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QVariantMap repair READ repair NOTIFY answerChanged)
+    Q_PROPERTY(QVariantList parts READ partList NOTIFY answerChanged)
+    Q_PROPERTY(double partsCost READ partsCost NOTIFY answerChanged)
+    Q_PROPERTY(QVariantList log READ logList NOTIFY answerChanged)
+    Q_PROPERTY(QVariantMap whatsapp READ whatsapp NOTIFY answerChanged)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY answerChanged)
+    // The ticket's status for the hero ("pending" when missing) and as sent ("" when missing).
+    Q_PROPERTY(QString status READ status NOTIFY answerChanged)
+    Q_PROPERTY(QString rawStatus READ rawStatus NOTIFY answerChanged)
+public:
+    explicit RepairDetailController(QObject *parent = nullptr);
+    explicit RepairDetailController(int ticketId, QObject *parent = nullptr);
+    ~RepairDetailController() override;
+
+    static RepairDetailFlows &flows();
+    // The eleven list-level keys copied into the repair list's row.
+    static const QStringList &listKeys();
+
+    int ticketId() const { return m_id; }
+    // Fixed once set (the screen sets it when it builds the controller).
+    void setTicketId(int id);
+
+    QVariantMap answer() const { return m_answer.value_or(QVariantMap()); }
+    bool hasAnswer() const { return m_answer.has_value(); }
+    const std::optional<ApiException> &error() const { return m_error; }
+    QVariant errorValue() const;
+    bool hasError() const { return m_error.has_value(); }
+    bool busy() const { return m_busy; }
+
+    // Views of the answer; empty before the first load.
+    QVariantMap repair() const; // a fresh copy on every read
+    QList<QVariantMap> parts() const;
+    QVariantList partList() const;
+    double partsCost() const;
+    QList<QVariantMap> log() const;
+    QVariantList logList() const;
+    QVariantMap whatsapp() const;
+    bool canEdit() const;
+    QString status() const;
+    QString rawStatus() const;
+
+    // Start hook: reload on every bus tick, then load. Close hook: end the subscription.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void close();
+    bool started() const { return m_subscription.active(); }
+
+    // --- the controller's operations ---
+    // Completes when the load has ended; never fails.
+    QCoro::Task<void> loadTask();
+    // Runs the status flow; reloads after a reply.
+    QCoro::Task<void> changeStatusTask();
+    // True when the ticket was deleted.
+    QCoro::Task<bool> deleteTask();
+    // The matching stock items; throws the service's failure.
+    QCoro::Task<QList<QVariantMap>> searchParts(QString query);
+    QCoro::Task<bool> addPart(QVariantMap item, int quantity);
+    QCoro::Task<void> removePart(QVariantMap line, QVariantMap choice);
+
+    // --- the screen's flows ---
+    // The menu sheet, then the chosen entry.
+    QCoro::Task<void> moreTask();
+    // Runs a menu entry ("copy_track", "share_link", "open_tracking", "invoice", "delete").
+    QCoro::Task<void> menuAction(QString key);
+    // Asks, deletes, leaves the screen on success. True when deleted.
+    QCoro::Task<bool> confirmDeleteTask();
+    // The edit form; reloads when it closes with true.
+    QCoro::Task<void> editTask();
+    QCoro::Task<void> approvalTask();
+    QCoro::Task<void> returnPartTask(QVariantMap line);
+
+    // QML entry points; each starts the work and returns at once, never throwing.
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void changeStatus();
+    Q_INVOKABLE void more();
+    Q_INVOKABLE void edit();
+    Q_INVOKABLE void print();
+    // Opens the ticket this one is a warranty repair of.
+    Q_INVOKABLE void openTicket(int ticketId);
+    Q_INVOKABLE void copyTrack();
+    Q_INVOKABLE void copyLink();
+    Q_INVOKABLE void shareLink();
+    Q_INVOKABLE void openTracking();
+    Q_INVOKABLE void callClient();
+    // The customer message sheet with the given status ("" when the ticket has none). While
+    // no sheet is installed it opens the chat with the current status message.
+    Q_INVOKABLE void openMessages(const QString &status);
+    Q_INVOKABLE void askApproval();
+    Q_INVOKABLE void addPartFlow();
+    Q_INVOKABLE void returnPart(const QVariantMap &line);
+
+    // Puts text on the system clipboard.
+    static void copyText(const QString &text);
+
+signals:
+    void ticketIdChanged();
+    void answerChanged();
+    void errorChanged();
+    void busyChanged();
+
+private:
+    void setAnswer(const QVariantMap &answer);
+    void setError(std::optional<ApiException> error);
+    void setBusy(bool on);
+    void syncList();
+
+    int m_id = 0;
+    std::optional<QVariantMap> m_answer;
+    std::optional<ApiException> m_error;
+    bool m_busy = false;
+    int m_generation = 0;
+    DataSync::Subscription m_subscription;
+};

@@ -1,0 +1,984 @@
+// The repair detail's controller against the loopback service (loads, stale answers, the
+// list row patch, delete, parts, the status hand-over, the menu flow) and the rules of what
+// the detail shows: who sees what, the hero's pills and warranty texts, the progress step,
+// the approval box, the device, money, parts and history cards, and the tracking QR code.
+#define ZX_USE_UTF8 // ZXing results as UTF-8 text
+
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "core/api/api_cache.h"
+#include "core/api/api_client.h"
+#include "core/data/data_sync.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/repairs/detail/repair_detail_items.h"
+#include "features/repairs/detail/repair_detail_view.h"
+#include "features/repairs/repair_detail_controller.h"
+#include "features/repairs/repair_ticket.h"
+#include "features/repairs/repairs_controller.h"
+#include "support/await.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QtTest>
+
+#include <ZXing/ReadBarcode.h>
+
+namespace {
+QVariantMap fullTicket(int id = 7)
+{
+    return {{"r_id", id},
+            {"track", "A-1207"},
+            {"tracking_url", "https://demo.test/t/A-1207"},
+            {"status", "progress"},
+            {"status_label", "In progress"},
+            {"is_overdue", false},
+            {"created", "2024-05-01 10:15"},
+            {"due_at", "2024-05-03 18:30"},
+            {"device_title", "iPhone 13 Pro"},
+            {"problem", "Cracked screen"},
+            {"client", QVariantMap{{"id", 3}, {"name", "Sara Ali"}, {"phone", "+964 770 123 4567"}, {"address", "Karrada"}}},
+            {"technician", QVariantMap{{"id", 2}, {"name", "Omar"}}},
+            {"total", 120},
+            {"paid", 50},
+            {"remaining", 70},
+            {"cost", 40},
+            {"profit", 80},
+            {"currency", "USD"}};
+}
+
+QVariantMap detailAnswer(const QVariantMap &ticket, const QVariantList &parts = {}, const QVariantList &log = {})
+{
+    return {{"success", true},
+            {"repair", ticket},
+            {"parts", parts},
+            {"parts_cost", 15},
+            {"status_log", log},
+            {"whatsapp", QVariantMap{{"phone", "9647701234567"}}}};
+}
+
+QVariantMap profile(const QString &role, const QVariantMap &permissions, bool approval = false)
+{
+    return {{"user", QVariantMap{{"id", 1}, {"name", "User"}, {"role", role}}},
+            {"store", QVariantMap{{"id", 1}, {"currency", "USD"}}},
+            {"permissions", permissions},
+            {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", approval}}}};
+}
+
+QStringList keysOf(const QVariantList &entries, const QString &field = "key")
+{
+    QStringList out;
+    for (const QVariant &e : entries)
+        out.append(e.toMap().value(field).toString());
+    return out;
+}
+
+QVariantMap pillOf(const QVariantList &pills, const QString &kind)
+{
+    for (const QVariant &p : pills) {
+        if (p.toMap().value("kind") == kind)
+            return p.toMap();
+    }
+    return {};
+}
+} // namespace
+
+class TestRepairDetail : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+    // Stands in for the screen's toast overlay, so toasts are kept.
+    QObject toastOverlay;
+
+    void signIn(const QString &role, const QVariantMap &permissions, bool approval = false)
+    {
+        awaitTask(SessionService::I().save(profile(role, permissions, approval)));
+    }
+
+    RepairsController *listWithRows(const QVariantList &rows)
+    {
+        service.on("repairs_list", TestReply::ok({{"data", rows}}));
+        auto *list = Scoped::put<RepairsController>();
+        awaitTask(list->loadTask());
+        return list;
+    }
+
+    static QVariantMap rowOf(RepairsController *list, int id)
+    {
+        for (const QVariantMap &r : list->rows()) {
+            if (r.value("r_id").toInt() == id)
+                return r;
+        }
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+        AppTranslations::I().setLanguage("en");
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        DataSync::I().setDebounceMs(30);
+        NavState::I().setShellWait(1, 1);
+        Toast::I().attachOverlay(&toastOverlay);
+    }
+
+    void init()
+    {
+        // A write of the previous case may still be waiting to tick.
+        QTRY_VERIFY(!DataSync::I().pending());
+        QTest::qWait(10);
+        service.clearScripts();
+        service.requests.clear();
+        Scoped::clear();
+        SessionService::I().resetForTests();
+        Toast::I().reset();
+        SheetHost::I().setPresenter(nullptr);
+        NavState::I().resetForTests();
+        RepairDetailController::flows() = {};
+    }
+
+    // --- loading ---------------------------------------------------------------------------
+
+    void loadsTheDetailAnswer()
+    {
+        const QVariantList parts{QVariantMap{{"rp_id", 5}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}, "junk"};
+        const QVariantList log{QVariantMap{{"status", "pending"}, {"at", "2024-05-01 10:15"}}, 3};
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket(), parts, log)));
+
+        RepairDetailController c(7);
+        QVERIFY(!c.hasAnswer());
+        QVERIFY(c.repair().isEmpty());
+        awaitTask(c.loadTask());
+
+        QCOMPARE(service.last("repairs_detail").query.value("id").toString(), QString("7"));
+        QVERIFY(c.hasAnswer());
+        QVERIFY(!c.hasError());
+        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        QCOMPARE(c.parts().size(), 1);
+        QCOMPARE(c.log().size(), 1);
+        QCOMPARE(c.partsCost(), 15.0);
+        QCOMPARE(c.whatsapp().value("phone").toString(), QString("9647701234567"));
+        QVERIFY(c.canEdit());
+
+        // The ticket view is a copy: changing it leaves the answer alone.
+        QVariantMap copy = c.repair();
+        copy.insert("track", "changed");
+        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+    }
+
+    void canEdit_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("absent") << QVariant() << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("zero") << QVariant(0) << true;
+        QTest::newRow("text false") << QVariant("false") << true;
+    }
+    void canEdit()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, editable);
+        QVariantMap t = fullTicket();
+        if (value.isValid())
+            t.insert("can_edit", value);
+        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+        QCOMPARE(c.canEdit(), editable);
+        QCOMPARE(RepairDetailView::heroActions(c.canEdit()).size(), editable ? 3 : 2);
+    }
+
+    // An answer or failure that arrives after a newer load started is dropped.
+    void staleAnswersAreDropped_data()
+    {
+        QTest::addColumn<bool>("slowFails");
+        QTest::addColumn<bool>("newFails");
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("old answer after new answer") << false << false << "NEW" << false;
+        QTest::newRow("old failure after new answer") << true << false << "NEW" << false;
+        QTest::newRow("old answer after new failure") << false << true << "FIRST" << true;
+    }
+    void staleAnswersAreDropped()
+    {
+        QFETCH(bool, slowFails);
+        QFETCH(bool, newFails);
+        QFETCH(QString, track);
+        QFETCH(bool, error);
+
+        QVariantMap first = fullTicket();
+        first.insert("track", "FIRST");
+        service.once("repairs_detail", TestReply::ok(detailAnswer(first)));
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+
+        QVariantMap old = fullTicket();
+        old.insert("track", "OLD");
+        QVariantMap fresh = fullTicket();
+        fresh.insert("track", "NEW");
+        service.once("repairs_detail",
+                     (slowFails ? TestReply::json({{"success", false}}, 500) : TestReply::ok(detailAnswer(old))).after(250));
+        service.once("repairs_detail", newFails ? TestReply::json({{"success", false}}, 500) : TestReply::ok(detailAnswer(fresh)));
+
+        auto slow = c.loadTask();
+        QTRY_COMPARE(service.count("repairs_detail"), 2);
+        awaitTask(c.loadTask());
+        awaitTask(std::move(slow));
+
+        QCOMPARE(c.repair().value("track").toString(), track);
+        QCOMPARE(c.hasError(), error);
+    }
+
+    void failedReloadKeepsTheAnswer()
+    {
+        service.once("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::refusal("server_error", 500));
+        RepairDetailController c(7);
+        QSignalSpy errors(&c, &RepairDetailController::errorChanged);
+        awaitTask(c.loadTask());
+        awaitTask(c.loadTask());
+        QVERIFY(c.hasAnswer());
+        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        QVERIFY(c.hasError());
+        QCOMPARE(c.errorValue().toMap().value("code").isValid(), true);
+        QCOMPARE(Toast::I().entry(), 0); // no toast for a load
+
+        // The next load clears the failure as it starts.
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())).after(200));
+        auto next = c.loadTask();
+        QVERIFY(!c.hasError());
+        awaitTask(std::move(next));
+        QVERIFY(!c.hasError());
+    }
+
+    void firstLoadFailureShowsAsError()
+    {
+        service.on("repairs_detail", TestReply::refusal("not_found", 404));
+        RepairDetailController c(9);
+        awaitTask(c.loadTask());
+        QVERIFY(!c.hasAnswer());
+        QVERIFY(c.hasError());
+        QCOMPARE(c.error()->code, QString("not_found"));
+    }
+
+    // --- the list row --------------------------------------------------------------------------
+
+    void patchesTheListRowAfterALoad()
+    {
+        auto *list = listWithRows({QVariantMap{{"r_id", 7}, {"track", "A-1207"}, {"status", "pending"}, {"total", 100},
+                                               {"technician", QVariantMap{{"id", 9}, {"name", "Old"}}}},
+                                   QVariantMap{{"r_id", 8}, {"track", "A-1208"}, {"status", "ready"}}});
+        QVariantMap t = fullTicket();
+        t.insert("status", "ready");
+        t.insert("is_overdue", true);
+        t.remove("technician");
+        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+
+        const QVariantMap row = rowOf(list, 7);
+        QCOMPARE(row.value("status").toString(), QString("ready"));
+        QCOMPARE(row.value("status_label").toString(), QString("In progress"));
+        QCOMPARE(row.value("total").toDouble(), 120.0);
+        QCOMPARE(row.value("paid").toDouble(), 50.0);
+        QCOMPARE(row.value("remaining").toDouble(), 70.0);
+        QCOMPARE(row.value("due_at").toString(), QString("2024-05-03 18:30"));
+        QCOMPARE(row.value("is_overdue").toBool(), true);
+        QCOMPARE(row.value("device_title").toString(), QString("iPhone 13 Pro"));
+        QCOMPARE(row.value("problem").toString(), QString("Cracked screen"));
+        QCOMPARE(row.value("client").toMap().value("name").toString(), QString("Sara Ali"));
+        // A key the ticket lacks becomes null in the row.
+        QVERIFY(row.contains("technician"));
+        QVERIFY(row.value("technician").isNull());
+        // Keys outside the eleven stay as they were.
+        QCOMPARE(row.value("track").toString(), QString("A-1207"));
+        QCOMPARE(rowOf(list, 8).value("status").toString(), QString("ready"));
+        QCOMPARE(RepairDetailController::listKeys().size(), 11);
+    }
+
+    void withoutTheListLoadsAndDeletesLeaveItAlone()
+    {
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_delete", TestReply::ok());
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+        QVERIFY(awaitTask(c.deleteTask()));
+        QCOMPARE(Scoped::find<RepairsController>(), nullptr);
+        QCOMPARE(service.count("repairs_list"), 0);
+    }
+
+    // --- the data-change bus -----------------------------------------------------------------------
+
+    void reloadsOnTheBusUntilClosed()
+    {
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_parts", TestReply::ok({{"items", QVariantList{QVariantMap{{"part_id", 4}, {"part_name", "Battery"}}, 5}}}));
+        auto *c = new RepairDetailController(7);
+        c->start();
+        QTRY_COMPARE(service.count("repairs_detail"), 1);
+
+        // A part search is a post: it raises the bus, and the detail reloads after the quiet period.
+        const QList<QVariantMap> items = awaitTask(c->searchParts("batt"));
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().value("part_name").toString(), QString("Battery"));
+        const QVariantMap body = service.last("repairs_parts").json();
+        QCOMPARE(body.value("action").toString(), QString("search"));
+        QCOMPARE(body.value("repair_id").toInt(), 7);
+        QCOMPARE(body.value("q").toString(), QString("batt"));
+        QTRY_COMPARE(service.count("repairs_detail"), 2);
+
+        c->close();
+        DataSync::I().changed("repairs_edit");
+        QTest::qWait(120);
+        QCOMPARE(service.count("repairs_detail"), 2);
+        delete c;
+        DataSync::I().changed("repairs_edit");
+        QTest::qWait(80);
+        QCOMPARE(service.count("repairs_detail"), 2);
+    }
+
+    void failedPartSearchReachesTheCaller()
+    {
+        service.on("repairs_parts", TestReply::refusal("no_access", 403));
+        RepairDetailController c(7);
+        const ApiException e = awaitThrows<ApiException>(c.searchParts("x"));
+        QCOMPARE(e.code, QString("no_access"));
+        QCOMPARE(Toast::I().entry(), 0);
+    }
+
+    // --- delete ---------------------------------------------------------------------------------
+
+    void deleteDropsTheRowAndReloadsTheList()
+    {
+        auto *list = listWithRows({QVariantMap{{"r_id", 7}}, QVariantMap{{"r_id", 8}}});
+        const int listLoads = service.count("repairs_list");
+        service.on("repairs_delete", TestReply::ok().after(100));
+        RepairDetailController c(7);
+        QSignalSpy busy(&c, &RepairDetailController::busyChanged);
+
+        auto task = c.deleteTask();
+        QVERIFY(c.busy());
+        QVERIFY(awaitTask(std::move(task)));
+        QVERIFY(!c.busy());
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(service.last("repairs_delete").json().value("id").toInt(), 7);
+        QCOMPARE(service.last("repairs_delete").method, QString("POST"));
+        QVERIFY(rowOf(list, 7).isEmpty());
+        QCOMPARE(Toast::I().kind(), QString("success"));
+        QCOMPARE(Toast::I().message(), QString("Repair deleted"));
+        QTRY_COMPARE(service.count("repairs_list"), listLoads + 1);
+    }
+
+    void failedDeleteKeepsTheRow()
+    {
+        auto *list = listWithRows({QVariantMap{{"r_id", 7}}});
+        service.on("repairs_delete", TestReply::refusal("has_invoice"));
+        RepairDetailController c(7);
+        QVERIFY(!awaitTask(c.deleteTask()));
+        QVERIFY(!c.busy());
+        QVERIFY(!rowOf(list, 7).isEmpty());
+        QCOMPARE(Toast::I().kind(), QString("error"));
+    }
+
+    // --- parts ----------------------------------------------------------------------------------
+
+    void addPartPostsToastsAndReloads()
+    {
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_parts", TestReply::ok().after(80));
+        RepairDetailController c(7);
+        auto task = c.addPart({{"part_id", 31}, {"part_name", "Screen"}}, 2);
+        QVERIFY(c.busy());
+        QVERIFY(awaitTask(std::move(task)));
+        QVERIFY(!c.busy());
+        const QVariantMap body = service.last("repairs_parts").json();
+        QCOMPARE(body, (QVariantMap{{"action", "add"}, {"repair_id", 7}, {"part_id", 31}, {"qty", 2}}));
+        QCOMPARE(Toast::I().message(), QString("Part added and deducted from inventory"));
+        QCOMPARE(service.count("repairs_detail"), 1);
+
+        service.on("repairs_parts", TestReply::refusal("out_of_stock"));
+        QVERIFY(!awaitTask(c.addPart({{"part_id", 31}}, 1)));
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QCOMPARE(service.count("repairs_detail"), 1);
+        QVERIFY(!c.busy());
+    }
+
+    void removePart_data()
+    {
+        QTest::addColumn<QVariantMap>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("with message") << QVariantMap{{"message", "Back to supplier"}} << "Back to supplier";
+        QTest::newRow("without message") << QVariantMap{} << "Part unlinked and returned to inventory";
+        QTest::newRow("empty message") << QVariantMap{{"message", ""}} << "Part unlinked and returned to inventory";
+    }
+    void removePart()
+    {
+        QFETCH(QVariantMap, reply);
+        QFETCH(QString, toast);
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_parts", TestReply::ok(reply));
+        RepairDetailController c(7);
+        awaitTask(c.removePart({{"rp_id", 55}, {"name", "Screen"}},
+                               {{"dest", "supplier"}, {"supplier", 4}, {"note", "dead pixel"}}));
+        QCOMPARE(service.last("repairs_parts").json(),
+                 (QVariantMap{{"action", "remove"}, {"repair_id", 7}, {"rp_id", 55}, {"dest", "supplier"},
+                              {"supplier", 4}, {"note", "dead pixel"}}));
+        QCOMPARE(Toast::I().message(), toast);
+        QCOMPARE(service.count("repairs_detail"), 1);
+        QVERIFY(!c.busy());
+    }
+
+    // --- flows owned elsewhere -----------------------------------------------------------------------
+
+    void statusChangeReloadsOnlyAfterAReply()
+    {
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+
+        // Not installed yet: nothing happens.
+        awaitTask(c.changeStatusTask());
+        QCOMPARE(service.count("repairs_detail"), 1);
+
+        QVariantMap seen;
+        QVariant reply;
+        RepairDetailController::flows().changeStatus = [&](QVariantMap ticket) -> QCoro::Task<QVariant> {
+            seen = ticket;
+            co_return reply;
+        };
+        awaitTask(c.changeStatusTask());
+        QCOMPARE(seen.value("r_id").toInt(), 7);
+        QCOMPARE(service.count("repairs_detail"), 1);
+
+        reply = QVariantMap{{"success", true}};
+        awaitTask(c.changeStatusTask());
+        QCOMPARE(service.count("repairs_detail"), 2);
+    }
+
+    void approvalAndPartReturnHandOver()
+    {
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_parts", TestReply::ok());
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+
+        bool recorded = false;
+        RepairDetailController::flows().approval = [&](QVariantMap) -> QCoro::Task<bool> { co_return recorded; };
+        awaitTask(c.approvalTask());
+        QTest::qWait(50);
+        QCOMPARE(service.count("repairs_detail"), 1);
+        recorded = true;
+        awaitTask(c.approvalTask());
+        QTRY_COMPARE(service.count("repairs_detail"), 2);
+
+        // The destination dialog's choice goes to removePart; a cancellation sends nothing.
+        QVariant choice;
+        int askedFor = 0;
+        RepairDetailController::flows().partDestination = [&](int id, QVariantMap) -> QCoro::Task<QVariant> {
+            askedFor = id;
+            co_return choice;
+        };
+        awaitTask(c.returnPartTask({{"rp_id", 3}}));
+        QCOMPARE(askedFor, 7);
+        QCOMPARE(service.count("repairs_parts"), 0);
+        choice = QVariantMap{{"dest", "stock"}, {"note", ""}};
+        awaitTask(c.returnPartTask({{"rp_id", 3}}));
+        QCOMPARE(service.last("repairs_parts").json().value("dest").toString(), QString("stock"));
+    }
+
+    void editReloadsOnlyWhenTheFormSaved_data()
+    {
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("saved") << QVariant(true) << 2;
+        QTest::newRow("closed") << QVariant() << 1;
+        QTest::newRow("other value") << QVariant(1) << 1;
+    }
+    void editReloadsOnlyWhenTheFormSaved()
+    {
+        QFETCH(QVariant, result);
+        QFETCH(int, loads);
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+        AppNav::replaceAll("/app");
+        auto edit = c.editTask();
+        const auto &root = NavState::I().stack(NavState::Stack::Root);
+        QCOMPARE(root.size(), 2);
+        QCOMPARE(root.last().name, QString("/repairs/edit"));
+        const QVariantMap args = root.last().args.toMap();
+        QCOMPARE(args.value("id").toInt(), 7);
+        QCOMPARE(args.value("repair").toMap().value("track").toString(), QString("A-1207"));
+        NavState::I().closeEntry(root.last().id, result);
+        awaitTask(std::move(edit));
+        QTest::qWait(60);
+        QCOMPARE(service.count("repairs_detail"), loads);
+    }
+
+    // The menu: copy, delete with its confirmation (cancel keeps the ticket).
+    void menuCopiesAndDeletesAfterConfirming()
+    {
+        signIn("admin", {{"repairs_delete", true}});
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_delete", TestReply::ok());
+        RepairDetailController c(7);
+        awaitTask(c.loadTask());
+
+        SheetHost::I().setScriptedAnswers({"copy_track"});
+        awaitTask(c.moreTask());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("A-1207"));
+        QCOMPARE(Toast::I().message(), QString("Copied"));
+        const SheetRequest menu = SheetHost::I().scriptedRequests().first();
+        QCOMPARE(menu.name, QString("RepairDetailMenuSheet"));
+        QCOMPARE(keysOf(menu.args.value("entries").toList()),
+                 (QStringList{"copy_track", "share_link", "open_tracking", "invoice", "delete"}));
+
+        SheetHost::I().setScriptedAnswers({"delete", false});
+        awaitTask(c.moreTask());
+        QCOMPARE(service.count("repairs_delete"), 0);
+        const SheetRequest confirm = SheetHost::I().scriptedRequests().last();
+        QCOMPARE(confirm.args.value("title").toString(), QString("Confirm Repair Deletion"));
+        QCOMPARE(confirm.args.value("text").toString(),
+                 QString("Parts used in it go back to stock. This action cannot be undone."));
+        QCOMPARE(confirm.args.value("danger").toBool(), true);
+
+        SheetHost::I().setScriptedAnswers({"delete", true});
+        awaitTask(c.moreTask());
+        QCOMPARE(service.count("repairs_delete"), 1);
+        QCOMPARE(Toast::I().message(), QString("Repair deleted"));
+    }
+
+    // --- who sees what ---------------------------------------------------------------------------
+
+    void editButton_data()
+    {
+        QTest::addColumn<QVariantMap>("permissions");
+        QTest::addColumn<QVariant>("canEdit");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("permission absent") << QVariantMap{} << QVariant() << true;
+        QTest::newRow("permission true") << QVariantMap{{"repairs_edit", true}} << QVariant() << true;
+        QTest::newRow("permission false") << QVariantMap{{"repairs_edit", false}} << QVariant() << false;
+        QTest::newRow("read-only ticket") << QVariantMap{{"repairs_edit", true}} << QVariant(false) << false;
+    }
+    void editButton()
+    {
+        QFETCH(QVariantMap, permissions);
+        QFETCH(QVariant, canEdit);
+        QFETCH(bool, shown);
+        signIn("cashier", permissions);
+        QVariantMap t = fullTicket();
+        if (canEdit.isValid())
+            t.insert("can_edit", canEdit);
+        QCOMPARE(RepairDetailView::showEdit(t), shown);
+    }
+
+    void menuEntries_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QVariantMap>("permissions");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList base{"copy_track", "share_link", "open_tracking"};
+        QTest::newRow("admin with delete") << "admin" << QVariantMap{{"repairs_delete", true}}
+                                           << (base + QStringList{"invoice", "delete"});
+        QTest::newRow("admin without delete") << "admin" << QVariantMap{} << (base + QStringList{"invoice"});
+        QTest::newRow("cashier with delete") << "cashier" << QVariantMap{{"repairs_delete", true}}
+                                             << (base + QStringList{"delete"});
+        QTest::newRow("technician, delete as 1") << "technician" << QVariantMap{{"repairs_delete", 1}} << base;
+    }
+    void menuEntries()
+    {
+        QFETCH(QString, role);
+        QFETCH(QVariantMap, permissions);
+        QFETCH(QStringList, keys);
+        signIn(role, permissions);
+        const QVariantList entries = RepairDetailView::menuEntries();
+        QCOMPARE(keysOf(entries), keys);
+        for (const QVariant &e : entries)
+            QCOMPARE(e.toMap().value("danger").toBool(), e.toMap().value("key") == "delete");
+    }
+
+    void financeLines_data()
+    {
+        QTest::addColumn<bool>("finance");
+        QTest::addColumn<double>("partsCost");
+        QTest::addColumn<bool>("partsCostShown");
+        QTest::newRow("finance, parts cost") << true << 15.0 << true;
+        QTest::newRow("finance, no parts cost") << true << 0.0 << false;
+        QTest::newRow("no finance") << false << 15.0 << false;
+    }
+    void financeLines()
+    {
+        QFETCH(bool, finance);
+        QFETCH(double, partsCost);
+        QFETCH(bool, partsCostShown);
+        signIn("cashier", finance ? QVariantMap{{"finance", true}} : QVariantMap{});
+        QVariantMap t = fullTicket();
+        t.insert("profit", -5);
+        const QVariantMap m = RepairDetailView::money(t, partsCost);
+        QCOMPARE(m.value("finance").toBool(), finance);
+        QCOMPARE(m.value("cost").toString(), finance ? QString("$40") : QString());
+        QCOMPARE(m.value("partsCost").toString().isEmpty(), !partsCostShown);
+        QCOMPARE(m.value("profit").toString().isEmpty(), !finance);
+        QVERIFY(m.value("loss").toBool());
+        const QVariantList lines = RepairDetailView::partLines({QVariantMap{{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}}, t);
+        QCOMPARE(lines.first().toMap().value("cost").toString(), finance ? QString("$15") : QString());
+    }
+
+    // --- hero ------------------------------------------------------------------------------------
+
+    void heroPills_data()
+    {
+        QTest::addColumn<QVariantMap>("changes");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QString>("dueTone");
+        const QVariantMap none{{"technician", QVariantMap{}}};
+        QTest::newRow("plain") << none << QStringList{"status", "received", "due"} << "";
+        QTest::newRow("overdue") << QVariantMap{{"technician", QVariantMap{}}, {"is_overdue", true}}
+                                 << QStringList{"status", "received", "due"} << "overdue";
+        QTest::newRow("technician") << QVariantMap{} << QStringList{"status", "received", "due", "technician"} << "";
+        QTest::newRow("warranty and claim")
+            << QVariantMap{{"technician", QVariantMap{}}, {"warranty", QVariantMap{{"days", 30}, {"end", QVariant::fromValue(nullptr)}}},
+                           {"warranty_of", 12}}
+            << QStringList{"status", "received", "due", "warranty", "claim"} << "";
+        QTest::newRow("empty warranty, claim 0")
+            << QVariantMap{{"technician", QVariantMap{}}, {"warranty", QVariantMap{}}, {"warranty_of", 0}}
+            << QStringList{"status", "received", "due"} << "";
+    }
+    void heroPills()
+    {
+        QFETCH(QVariantMap, changes);
+        QFETCH(QStringList, kinds);
+        QFETCH(QString, dueTone);
+        QVariantMap t = fullTicket();
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            t.insert(it.key(), it.value());
+        const QVariantList pills = RepairDetailView::heroPills(t);
+        QCOMPARE(keysOf(pills, "kind"), kinds);
+        QCOMPARE(pillOf(pills, "received").value("text").toString(), QString("Received: May 1 · 10:15"));
+        QCOMPARE(pillOf(pills, "due").value("text").toString(), QString("Delivery: May 3 · 18:30"));
+        QCOMPARE(pillOf(pills, "due").value("tone").toString(), dueTone);
+        if (kinds.contains("technician"))
+            QCOMPARE(pillOf(pills, "technician").value("text").toString(), QString("Omar"));
+        if (kinds.contains("claim")) {
+            const QVariantMap claim = pillOf(pills, "claim");
+            QCOMPARE(claim.value("text").toString(), QString("Warranty repair of #12"));
+            QCOMPARE(claim.value("target").toInt(), 12);
+            QCOMPARE(claim.value("tone").toString(), QString("claim"));
+        }
+    }
+
+    void heroWithoutStatus()
+    {
+        QVariantMap t = fullTicket();
+        t.remove("status");
+        t.remove("status_label");
+        const QVariantMap chip = pillOf(RepairDetailView::heroPills(t), "status");
+        QCOMPARE(chip.value("status").toString(), QString("pending"));
+        QCOMPARE(chip.value("label").toString(), QString());
+        QCOMPARE(RepairDetailView::progressStep(QString()), 0);
+        signIn("admin", {}, true);
+        QVERIFY(!RepairDetailView::approvalBox(t, true).value("shown").toBool());
+    }
+
+    void warrantyText_data()
+    {
+        QTest::addColumn<QVariantMap>("warranty");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tone");
+        const QVariant null = QVariant::fromValue(nullptr);
+        QTest::newRow("from delivery, end null") << QVariantMap{{"days", 30}, {"end", null}}
+                                                 << "Warranty: 30 days · from the day of delivery" << "warranty";
+        QTest::newRow("from delivery, end missing") << QVariantMap{{"days", 180}, {"active", false}}
+                                                    << "Warranty: 6 months · from the day of delivery" << "";
+        QTest::newRow("active") << QVariantMap{{"days", 365}, {"end", "2025-01-05"}, {"active", true}, {"left", 12}}
+                                << "Warranty: 1 year · until Jan 5, 2025 (12 days left)" << "warranty";
+        QTest::newRow("ended") << QVariantMap{{"days", 90}, {"end", "2024-02-10"}, {"active", false}, {"left", 0}}
+                               << "Warranty: 90 days · ended on Feb 10, 2024" << "";
+        QTest::newRow("active as 1 is not true")
+            << QVariantMap{{"days", 90}, {"end", "2024-02-10"}, {"active", 1}} << "Warranty: 90 days · ended on Feb 10, 2024"
+            << "warranty";
+    }
+    void warrantyText()
+    {
+        QFETCH(QVariantMap, warranty);
+        QFETCH(QString, text);
+        QFETCH(QString, tone);
+        QCOMPARE(RepairDetailView::warrantyText(warranty), text);
+        QVariantMap t = fullTicket();
+        t.insert("warranty", warranty);
+        const QVariantMap pill = pillOf(RepairDetailView::heroPills(t), "warranty");
+        QCOMPARE(pill.value("text").toString(), text);
+        QCOMPARE(pill.value("tone").toString(), tone);
+    }
+
+    // --- progress and approval ----------------------------------------------------------------------
+
+    void progress_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("note");
+        QTest::newRow("pending") << "pending" << 0 << false;
+        QTest::newRow("progress") << "progress" << 1 << false;
+        QTest::newRow("awaiting") << "awaiting" << 1 << true;
+        QTest::newRow("ready") << "ready" << 2 << false;
+        QTest::newRow("rejected") << "rejected" << 2 << true;
+        QTest::newRow("unrepairable") << "unrepairable" << 2 << true;
+        QTest::newRow("delivered") << "delivered" << 3 << false;
+        QTest::newRow("cancelled") << "cancelled" << 0 << false;
+        QTest::newRow("empty") << "" << 0 << false;
+        QTest::newRow("unknown") << "lost" << 0 << false;
+    }
+    void progress()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, step);
+        QFETCH(bool, note);
+        QCOMPARE(RepairDetailView::progressStep(status), step);
+        QCOMPARE(RepairDetailView::hasNote(status), note);
+        const QVariantList labels = RepairDetailView::stepLabels(step);
+        QCOMPARE(keysOf(labels, "label"), (QStringList{"Pending", "In progress", "Ready", "Delivered"}));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(labels.at(i).toMap().value("reached").toBool(), i <= step);
+            QCOMPARE(labels.at(i).toMap().value("current").toBool(), i == step);
+        }
+        if (note) {
+            QCOMPARE(RepairDetailView::noteLead(status), RepairTicket::statusName(status));
+            QVERIFY(RepairDetailView::noteText(status).startsWith(QString::fromUtf8("—")));
+        }
+    }
+
+    void approvalBox_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("approvalOn");
+        QTest::addColumn<QString>("approval");
+        QTest::addColumn<bool>("canEdit");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("tone");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("not asked") << "awaiting" << true << "" << true << true << "Customer not asked yet" << "warning" << "Ask";
+        QTest::newRow("requested") << "awaiting" << true << "requested" << true << true
+                                   << "Waiting for the customer's answer" << "warning" << "Send again";
+        QTest::newRow("declined") << "awaiting" << true << "declined" << true << true << "Customer declined the repair"
+                                  << "danger" << "Send again";
+        QTest::newRow("approved") << "awaiting" << true << "approved" << true << true << "Customer approved" << "success" << "";
+        QTest::newRow("read-only") << "awaiting" << true << "requested" << false << true
+                                   << "Waiting for the customer's answer" << "warning" << "";
+        QTest::newRow("store without approvals") << "awaiting" << false << "" << true << false << "Customer not asked yet"
+                                                 << "warning" << "Ask";
+        QTest::newRow("other status") << "progress" << true << "requested" << true << false
+                                      << "Waiting for the customer's answer" << "warning" << "Send again";
+    }
+    void approvalBox()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, approvalOn);
+        QFETCH(QString, approval);
+        QFETCH(bool, canEdit);
+        QFETCH(bool, shown);
+        QFETCH(QString, title);
+        QFETCH(QString, tone);
+        QFETCH(QString, button);
+        signIn("admin", {}, approvalOn);
+        QVariantMap t = fullTicket();
+        t.insert("status", status);
+        t.insert("approval", approval);
+        const QVariantMap box = RepairDetailView::approvalBox(t, canEdit);
+        QCOMPARE(box.value("shown").toBool(), shown);
+        QCOMPARE(box.value("title").toString(), title);
+        QCOMPARE(box.value("tone").toString(), tone);
+        QCOMPARE(box.value("button").toString(), button);
+
+        // The time of the last change follows the hint.
+        t.insert("approval_at", "2024-05-02 09:05");
+        QVERIFY(RepairDetailView::approvalBox(t, canEdit).value("hint").toString().endsWith(QString::fromUtf8(" · May 2 · 09:05")));
+    }
+
+    // --- cards -----------------------------------------------------------------------------------
+
+    void client()
+    {
+        QVariantMap t = fullTicket();
+        QCOMPARE(RepairDetailView::client(t).value("initial").toString(), QString("S"));
+        t.insert("client", "not a map");
+        const QVariantMap none = RepairDetailView::client(t);
+        QCOMPARE(none.value("name").toString(), QString());
+        QCOMPARE(none.value("phone").toString(), QString());
+        QCOMPARE(none.value("initial").toString(), QString("?"));
+        QCOMPARE(RepairDetailView::initial("  émile"), QString::fromUtf8("É"));
+        // One grapheme: a letter with a combining mark stays whole.
+        QCOMPARE(RepairDetailView::initial(QString::fromUtf8("e\u0301ric")), QString::fromUtf8("E\u0301"));
+        QCOMPARE(RepairDetailView::initial(QString::fromUtf8("علي")), QString::fromUtf8("ع"));
+    }
+
+    void deviceRows_data()
+    {
+        QTest::addColumn<QVariantMap>("ticket");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("mileage");
+        QTest::newRow("none") << QVariantMap{{"extras_list", "charger"}} << QStringList{} << "";
+        QTest::newRow("all") << QVariantMap{{"fault_type", "Screen"}, {"serial", "3567"}, {"pass", "1234"},
+                                            {"pattern", "0,4,8"}, {"extras_list", QVariantList{"Case", "SIM"}},
+                                            {"plate", "12-B"}, {"vin", "WVW"}, {"mileage", 120500}, {"notes", "Urgent"}}
+                             << QStringList{"fault_type", "serial", "pass", "pattern", "extras", "plate", "vin", "mileage", "notes"}
+                             << "120,500";
+        QTest::newRow("mileage 0") << QVariantMap{{"mileage", 0}} << QStringList{"mileage"} << "0";
+        QTest::newRow("mileage null") << QVariantMap{{"mileage", QVariant::fromValue(nullptr)}, {"extras_list", QVariantList{}}}
+                                      << QStringList{} << "";
+    }
+    void deviceRows()
+    {
+        QFETCH(QVariantMap, ticket);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, mileage);
+        const QVariantList rows = RepairDetailView::deviceRows(ticket);
+        QCOMPARE(keysOf(rows), keys);
+        for (const QVariant &r : rows) {
+            const QVariantMap row = r.toMap();
+            if (row.value("key") == "mileage")
+                QCOMPARE(row.value("value").toString(), mileage);
+            if (row.value("key") == "pass")
+                QCOMPARE(row.value("kind").toString(), QString("pass"));
+            if (row.value("key") == "extras")
+                QCOMPARE(row.value("chips").toStringList(), (QStringList{"Case", "SIM"}));
+        }
+    }
+
+    void paidBar_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("remaining");
+        QTest::addColumn<double>("share");
+        QTest::addColumn<bool>("owing");
+        QTest::newRow("part paid") << 120.0 << 30.0 << 90.0 << 0.25 << true;
+        QTest::newRow("overpaid") << 100.0 << 150.0 << 0.0 << 1.0 << false;
+        QTest::newRow("no total, paid") << 0.0 << 20.0 << 0.0 << 1.0 << false;
+        QTest::newRow("no total, nothing paid") << 0.0 << 0.0 << 0.0 << 0.0 << false;
+        QTest::newRow("refund") << 100.0 << -10.0 << 110.0 << 0.0 << true;
+    }
+    void paidBar()
+    {
+        QFETCH(double, total);
+        QFETCH(double, paid);
+        QFETCH(double, remaining);
+        QFETCH(double, share);
+        QFETCH(bool, owing);
+        const QVariantMap m = RepairDetailView::money({{"total", total}, {"paid", paid}, {"remaining", remaining}}, 0);
+        QCOMPARE(m.value("share").toDouble(), share);
+        QCOMPARE(m.value("owing").toBool(), owing);
+    }
+
+    void partLines_data()
+    {
+        QTest::addColumn<QVariant>("qty");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("number") << QVariant(2) << QString::fromUtf8("×2");
+        QTest::newRow("real cut") << QVariant(2.7) << QString::fromUtf8("×2");
+        QTest::newRow("numeric text") << QVariant("3") << QString::fromUtf8("×3");
+        QTest::newRow("other text") << QVariant("a few") << QString::fromUtf8("×0");
+        QTest::newRow("missing") << QVariant() << QString::fromUtf8("×0");
+    }
+    void partLines()
+    {
+        QFETCH(QVariant, qty);
+        QFETCH(QString, shown);
+        QVariantMap part{{"rp_id", 1}, {"name", "Screen"}};
+        if (qty.isValid())
+            part.insert("qty", qty);
+        QVariantMap t = fullTicket();
+        const QVariantMap line = RepairDetailView::partLines({part}, t).first().toMap();
+        QCOMPARE(line.value("qty").toString(), shown);
+        QCOMPARE(line.value("line").toMap(), part);
+        QVERIFY(line.value("canReturn").toBool());
+        t.insert("can_edit", false);
+        QVERIFY(!RepairDetailView::partLines({part}, t).first().toMap().value("canReturn").toBool());
+    }
+
+    void timeline()
+    {
+        const QVariantList log{QVariantMap{{"status", "pending"}, {"at", "2024-05-01 10:15"}},
+                               QVariantMap{{"status", "progress"}, {"status_label", ""}, {"at", "2024-05-02 11:00"}},
+                               QVariantMap{{"status", "ready"}, {"status_label", "Ready for pickup"}, {"at", "2024-05-03 12:00"}},
+                               QVariantMap{{"status", "delivered"}, {"status_label", QVariant::fromValue(nullptr)}, {"at", ""}}};
+        const QVariantList entries = RepairDetailView::timeline(log);
+        QCOMPARE(keysOf(entries, "status"), (QStringList{"delivered", "ready", "progress", "pending"}));
+        QCOMPARE(keysOf(entries, "label"), (QStringList{"Delivered", "Ready for pickup", "", "Pending"}));
+        QVERIFY(entries.first().toMap().value("newest").toBool());
+        QVERIFY(!entries.at(1).toMap().value("newest").toBool());
+        QVERIFY(entries.last().toMap().value("last").toBool());
+        QVERIFY(!entries.first().toMap().value("last").toBool());
+        QVERIFY(entries.last().toMap().value("when").toString().startsWith(QString::fromUtf8("May 1 · 10:15 · ")));
+        QVERIFY(RepairDetailView::timeline({}).isEmpty());
+    }
+
+    void patternDots_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QList<int>>("dots");
+        QTest::newRow("L shape") << "0,3,6,7,8" << QList<int>{0, 3, 6, 7, 8};
+        QTest::newRow("spaces and junk") << " 2, 9,x,-1, 4 ,1.5" << QList<int>{2, 4};
+        QTest::newRow("empty") << "" << QList<int>{};
+    }
+    void patternDots()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QList<int>, dots);
+        QCOMPARE(RepairDetailView::patternDots(pattern), dots);
+        PatternView view;
+        view.setPattern(pattern);
+        QCOMPARE(view.dotCount(), int(dots.size()));
+    }
+
+    void shareTextCarriesTheLink()
+    {
+        QCOMPARE(RepairDetailView::shareText("https://demo.test/t/A-1"), QString("Follow your repair here:\nhttps://demo.test/t/A-1"));
+        QCOMPARE(RepairDetailView::shareText(""), QString("Follow your repair here:\n"));
+    }
+
+    // The drawn code (square eyes, round dots) still reads back as the tracking link.
+    void trackingQrReadsBack()
+    {
+        const QString url = "https://demo.test/track/A-1207?k=9f8e7d";
+        const QImage image = RepairQrCode::render(url, 104 * 3, Qt::black, Qt::white);
+        QImage framed(image.width() + 60, image.height() + 60, QImage::Format_Grayscale8);
+        framed.fill(Qt::white);
+        {
+            QPainter p(&framed);
+            p.drawImage(30, 30, image);
+        }
+        const ZXing::ImageView view(framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum,
+                                    int(framed.bytesPerLine()));
+        ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::QRCode);
+        const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+        QVERIFY(result.isValid());
+        QCOMPARE(QString::fromStdString(result.text()), url);
+
+        RepairQrCode item;
+        item.setText("");
+        QCOMPARE(item.modules(), 0);
+        item.setText(url);
+        QVERIFY(item.modules() >= 21);
+    }
+};
+
+QTEST_MAIN(TestRepairDetail)
+#include "tst_repair_detail.moc"
