@@ -230,7 +230,7 @@ private slots:
     {
         service.on("repairs_parts", TestReply::ok({{"items", stock()}}));
         PartSearchController c([](QString q) { return RepairParts::search(42, std::move(q)); }, "USD");
-        c.setDebounceMs(80);
+        c.setDebounceMs(200);
         QVERIFY(c.loading());
         c.start();
         QTRY_VERIFY(!c.loading());
@@ -254,7 +254,7 @@ private slots:
         // Closing the sheet cancels the pending search.
         c.edit("bat");
         c.close();
-        QTest::qWait(150);
+        QTest::qWait(300);
         QCOMPARE(service.count("repairs_parts"), 2);
     }
 

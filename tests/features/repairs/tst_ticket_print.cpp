@@ -504,8 +504,7 @@ private slots:
         QCOMPARE(again, 1);
     }
 
-    // What the loader refuses: a logo above the cap (by its announced size, or sent anyway),
-    // a failed answer, bytes that are no image, and addresses that are not http(s). The
+    // What the loader refuses: a logo above the cap, a failed answer, bytes that are no image, and addresses that are not http(s). The
     // ticket prints without the logo, and a failure is not tried again in the same run.
     void logoRefused_data()
     {
