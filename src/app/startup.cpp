@@ -5,9 +5,11 @@
 #include "app/i18n/app_translations.h"
 #include "app/routes/app_nav.h"
 #include "app/theme/theme_service.h"
+#include "core/analytics/analytics.h"
 #include "core/api/api_cache.h"
 #include "core/net/net_status.h"
 #include "core/platform/channels.h"
+#include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
@@ -61,6 +63,10 @@ QList<Startup::Step> Startup::defaultSteps()
                       // A theme change restarts the interface at "/splash".
                       ThemeService::I().onRestart = [] { AppNav::replaceAll(QStringLiteral("/splash")); };
                       co_await SessionService::I().init();
+                  }});
+    steps.append({QStringLiteral("push"), []() -> QCoro::Task<void> {
+                      co_await PushService::I().init();
+                      Analytics::install();
                   }});
     steps.append({QStringLiteral("update check"), []() -> QCoro::Task<void> {
                       UpdateCheck::I().start();

@@ -4,12 +4,15 @@
 #include "support/test_service.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace DemoData {
 
@@ -352,6 +355,129 @@ static void installStatusChanges(TestService &s)
     s.on("repairs_approval_request", repairsApprovalRequest);
 }
 
+// The repair detail and deleting a repair, on the generated tickets of the list: the detail
+// adds the ticket's own keys (tracking page, device data, costs, warranty, approval), the
+// parts used, the status history and the prepared customer messages. A deleted ticket
+// leaves the list too, so "repairs_list" is answered here from the same tickets.
+namespace {
+std::shared_ptr<QList<QVariantMap>> &demoDetailTickets()
+{
+    static auto tickets = std::make_shared<QList<QVariantMap>>(DemoRepairs::tickets(320));
+    return tickets;
+}
+
+QString demoDigits(const QString &phone)
+{
+    QString out;
+    for (const QChar c : phone) {
+        if (c.isDigit())
+            out.append(c);
+    }
+    return out;
+}
+
+QVariantMap demoMessage(const QString &text) { return {{"url", demoMessageLink(text)}, {"text", text}}; }
+
+QVariantMap repairDetail(QVariantMap t)
+{
+    const int id = t.value("r_id").toInt();
+    const QString status = t.value("status").toString();
+    const QString track = t.value("track").toString();
+    const QDateTime created = QDateTime::fromString(t.value("created").toString(), "yyyy-MM-dd HH:mm:ss");
+    t.insert("status_label", demoStatusLabel(status));
+    t.insert("tracking_url", "https://demo.morvelta.app/t/" + track);
+    t.insert("fault_type", QStringList{"Screen", "Battery", "Charging", "Board", "Software"}.at(id % 5));
+    t.insert("serial", QStringLiteral("3567891%1").arg(id * 7919 % 100000000, 8, 10, QChar('0')));
+    if (id % 3 == 0)
+        t.insert("pass", QString::number(1000 + id * 37 % 9000));
+    else if (id % 3 == 1)
+        t.insert("pattern", id % 2 ? "0,1,2,4,6,7,8" : "6,3,0,4,8,5,2");
+    t.insert("extras_list", id % 4 == 0 ? QVariantList{} : QVariantList{"Case", "SIM tray"}.mid(0, 1 + id % 2));
+    t.insert("notes", id % 5 == 0 ? "Customer asks for a call before ordering parts." : "");
+    const double total = t.value("total").toDouble();
+    const double cost = std::round(total * 0.35);
+    t.insert("cost", cost);
+    t.insert("profit", total - cost);
+    t.insert("warranty_days", 30);
+    if (status == "delivered") {
+        const QDate end = created.date().addDays(35);
+        const int left = int(DemoRepairs::today().daysTo(end));
+        t.insert("warranty", QVariantMap{{"days", 30}, {"end", end.toString("yyyy-MM-dd")}, {"active", left >= 0},
+                                         {"left", std::max(0, left)}});
+    } else if (status != "cancelled") {
+        t.insert("warranty", QVariantMap{{"days", 30}, {"end", QVariant::fromValue(nullptr)}, {"active", false}, {"left", 0}});
+    } else {
+        t.insert("warranty", QVariantMap{});
+    }
+    t.insert("warranty_of", id % 17 == 0 ? id - 9 : 0);
+    static const QStringList approvals{"", "requested", "approved", "declined"};
+    t.insert("approval", status == "awaiting" ? approvals.at(id % 4) : QString());
+    t.insert("approval_at", status == "awaiting" && id % 4 != 0 ? created.addSecs(5400).toString("yyyy-MM-dd HH:mm") : "");
+
+    // The path the ticket took to its status.
+    static const QHash<QString, QStringList> paths{
+        {"pending", {"pending"}},
+        {"progress", {"pending", "progress"}},
+        {"awaiting", {"pending", "progress", "awaiting"}},
+        {"ready", {"pending", "progress", "ready"}},
+        {"rejected", {"pending", "progress", "awaiting", "rejected"}},
+        {"unrepairable", {"pending", "progress", "unrepairable"}},
+        {"delivered", {"pending", "progress", "ready", "delivered"}},
+        {"cancelled", {"pending", "cancelled"}}};
+    QVariantList log;
+    const QStringList path = paths.value(status, {"pending"});
+    for (int i = 0; i < path.size(); ++i)
+        log.append(QVariantMap{{"status", path.at(i)}, {"at", created.addSecs(qint64(i) * 3 * 3600).toString("yyyy-MM-dd HH:mm")}});
+
+    QVariantList parts;
+    double partsCost = 0;
+    if (id % 3 != 2 && status != "pending" && status != "cancelled") {
+        parts.append(QVariantMap{{"rp_id", id * 10 + 1}, {"name", "iPhone 13 screen (OLED)"}, {"qty", 1}, {"cost", 85.5}});
+        partsCost += 85.5;
+        if (id % 2 == 0) {
+            parts.append(QVariantMap{{"rp_id", id * 10 + 2}, {"name", "Screen adhesive"}, {"qty", 2}, {"cost", 3}});
+            partsCost += 3;
+        }
+    }
+
+    const QString phone = demoDigits(t.value("client").toMap().value("phone").toString());
+    QVariantMap byStatus;
+    for (const QString &s : {QStringLiteral("pending"), QStringLiteral("progress"), QStringLiteral("awaiting"),
+                             QStringLiteral("ready"), QStringLiteral("delivered")})
+        byStatus.insert(s, demoMessage("Repair " + track + ": " + demoStatusLabel(s)));
+    const QVariantMap whatsapp{
+        {"phone", phone},
+        {"current", phone.isEmpty() ? QVariantMap{} : demoMessage("Repair " + track + ": " + demoStatusLabel(status))},
+        {"by_status", phone.isEmpty() ? QVariantMap{} : byStatus},
+        {"templates", phone.isEmpty() ? QVariantList{}
+                                      : QVariantList{QVariantMap{{"title", "Pick-up reminder"},
+                                                                 {"text", "Your device " + track + " is waiting for you."},
+                                                                 {"url", demoMessageLink("Your device " + track
+                                                                                         + " is waiting for you.")}}}}};
+    return {{"repair", t}, {"parts", parts}, {"parts_cost", partsCost}, {"status_log", log}, {"whatsapp", whatsapp}};
+}
+} // namespace
+
+static void installRepairDetail(TestService &s)
+{
+    auto tickets = demoDetailTickets();
+    s.on("repairs_list", [tickets](const RecordedRequest &r) { return TestReply::json(DemoRepairs::listAnswer(*tickets, r.query)); });
+    s.on("repairs_detail", [tickets](const RecordedRequest &r) {
+        const int id = r.query.value("id").toInt();
+        for (const QVariantMap &t : std::as_const(*tickets)) {
+            if (t.value("r_id").toInt() == id)
+                return TestReply::ok(repairDetail(t));
+        }
+        return TestReply::refusal("not_found");
+    });
+    s.on("repairs_delete", [tickets](const RecordedRequest &r) {
+        const int id = r.json().value("id").toInt();
+        const auto before = tickets->size();
+        tickets->removeIf([id](const QVariantMap &t) { return t.value("r_id").toInt() == id; });
+        return tickets->size() < before ? TestReply::ok() : TestReply::refusal("not_found");
+    });
+}
+
 void install(TestService &s)
 {
     s.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}},
@@ -392,6 +518,7 @@ void install(TestService &s)
     installPrinting(s);
     installStatusChanges(s);
     DemoRepairs::install(s);
+    installRepairDetail(s);
 }
 
 } // namespace DemoData

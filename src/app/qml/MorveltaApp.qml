@@ -18,6 +18,7 @@ Item {
     }
 
     SheetLayer {}
+    OfflineBanner {}
     ToastOverlay {}
 
     // A tap on empty space takes the keyboard focus away from the focused field.

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import Morvelta
+
+// The user button of the wide header: a menu with the user's name, the settings and
+// signing out (at once; the More page is the one that asks first).
+Item {
+    id: menu
+    objectName: "userMenu"
+    property ShellController controller
+    // The name as it was when the header was built.
+    readonly property string userName: Shell.userName()
+
+    implicitWidth: 38
+    implicitHeight: 38
+
+    CircleBtn {
+        objectName: "userMenuButton"
+        anchors.fill: parent
+        size: 38
+        onDark: true
+        mirrorIcon: false
+        icon: Shell.glyphs.user
+        tooltip: menu.userName
+        action: function () { popup.open() }
+    }
+
+    component Entry: Rectangle {
+        id: entry
+        property string icon
+        property string label
+        property color tone: AppColors.ink
+        property bool strong: false
+        property var tap: null
+        width: parent ? parent.width : 200
+        height: 44
+        radius: 10
+        color: area.containsMouse && tap ? AppColors.surfaceAlt : "transparent"
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 10
+            IconGlyph {
+                visible: entry.icon.length > 0
+                icon: entry.icon
+                size: 18
+                color: entry.tone
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            KitText {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - (entry.icon.length > 0 ? 28 : 0)
+                text: entry.label
+                color: entry.tone
+                font.weight: entry.strong ? Font.Bold : Font.Medium
+                elide: Text.ElideRight
+            }
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: typeof entry.tap === "function"
+            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: { popup.close(); entry.tap() }
+        }
+    }
+
+    Popup {
+        id: popup
+        objectName: "userMenuPopup"
+        y: 48
+        x: menu.LayoutMirroring.enabled ? 0 : menu.width - width
+        width: 230
+        padding: 6
+        background: Rectangle {
+            radius: 16
+            color: AppColors.surface
+            border.width: 1
+            border.color: AppColors.line
+            KitShadow { preset: "float" }
+        }
+        contentItem: Column {
+            Entry {
+                objectName: "userMenuName"
+                label: menu.userName
+                strong: true
+            }
+            Entry {
+                objectName: "userMenuSettings"
+                icon: Shell.glyphs.gear
+                label: AppTranslations.t("nav.settings", AppTranslations.revision)
+                tap: function () { if (menu.controller) menu.controller.go("/settings") }
+            }
+            Entry {
+                objectName: "userMenuLogout"
+                icon: Shell.glyphs.signOut
+                label: AppTranslations.t("auth.logout", AppTranslations.revision)
+                tone: AppColors.danger
+                tap: function () { SessionService.signOut() }
+            }
+        }
+    }
+}

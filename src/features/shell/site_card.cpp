@@ -1,0 +1,167 @@
+#include "features/shell/site_card.h"
+
+#include "app/i18n/app_translations.h"
+#include "core/api/api_client.h"
+#include "core/platform/channels.h"
+#include "core/session/session_service.h"
+#include "core/utils/app_config.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "core/widgets/toast.h"
+#include "features/shell/shell_rules.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+QCoro::Task<void> discardBool(QCoro::Task<bool> t)
+{
+    co_await std::move(t);
+}
+
+QCoro::Task<void> callQuietly(QString channel, QString method, QVariantMap args)
+{
+    try {
+        co_await ChannelRegistry::I().invoke(channel, method, args);
+    } catch (const PlatformException &e) {
+        qDebug().noquote() << "[SHELL] " + method + " failed: " + e.code();
+    }
+}
+} // namespace
+
+// --- web links ---
+
+QString WebLinks::publicBase()
+{
+    const QString host = SessionService::defaults().webHost;
+    if (!host.isEmpty())
+        return QStringLiteral("https://") + host;
+    const QUrl base(AppConfig::serviceBase());
+    QString origin = base.scheme() + QStringLiteral("://") + base.host();
+    if (base.port() > 0)
+        origin += u':' + QString::number(base.port());
+    return origin;
+}
+
+QString WebLinks::host()
+{
+    const QString base = publicBase();
+    const QUrl url(base);
+    return url.isValid() && !url.host().isEmpty() ? url.host() : ShellRules::stripScheme(base);
+}
+
+QString WebLinks::loginUrl() { return publicBase() + QStringLiteral("/app/auth/login"); }
+
+QString WebLinks::siteEditUrl(int newBookings)
+{
+    QString url = publicBase() + QStringLiteral("/app/store/site");
+    if (newBookings >= 1)
+        url += QStringLiteral("?tab=bookings");
+    return url;
+}
+
+QString WebLinks::noteText()
+{
+    const QString isolated = QChar(0x2066) + host() + QChar(0x2069);
+    return AppTranslations::I().trParams(QStringLiteral("web.text"), {{QStringLiteral("site"), isolated}});
+}
+
+WebNoteQml &WebNoteQml::I()
+{
+    static auto *instance = new WebNoteQml();
+    return *instance;
+}
+
+WebNoteQml *WebNoteQml::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+void WebNoteQml::open() const { runDetached(discardBool(Launch::url(WebLinks::loginUrl())), QStringLiteral("web note")); }
+
+// --- site card ---
+
+SiteCardState::SiteCardState(QObject *parent) : QObject(parent) {}
+
+void SiteCardState::load() { runDetached(loadTask(), QStringLiteral("site card")); }
+
+QCoro::Task<void> SiteCardState::loadTask()
+{
+    if (m_started || SessionService::I().role() != QLatin1String("admin"))
+        co_return;
+    m_started = true;
+    QPointer<SiteCardState> self(this);
+    const QString endpoint = QStringLiteral("site_info");
+    try {
+        const QVariantMap answer = co_await ApiClient::I().get(endpoint);
+        if (!self)
+            co_return;
+        setAnswer(answer);
+    } catch (...) {
+        // Offline or refused: the card stays empty.
+    }
+}
+
+void SiteCardState::setAnswer(const QVariantMap &answer)
+{
+    m_answer = answer;
+    emit changed();
+}
+
+bool SiteCardState::shown() const
+{
+    if (!m_answer)
+        return false;
+    const QVariant available = m_answer->value(QStringLiteral("available"));
+    return available.metaType().id() == QMetaType::Bool && available.toBool() && !url().isEmpty();
+}
+
+QString SiteCardState::url() const
+{
+    return m_answer ? JsonRead::str(*m_answer, QStringLiteral("url")) : QString();
+}
+
+QString SiteCardState::displayUrl() const { return ShellRules::stripScheme(url()); }
+
+bool SiteCardState::published() const
+{
+    if (!m_answer)
+        return false;
+    const QVariant v = m_answer->value(QStringLiteral("published"));
+    return v.metaType().id() == QMetaType::Bool && v.toBool();
+}
+
+int SiteCardState::newBookings() const
+{
+    if (!m_answer)
+        return 0;
+    const double n = JsonRead::dbl(*m_answer, QStringLiteral("new_bookings"));
+    return std::isfinite(n) ? int(std::trunc(n)) : 0;
+}
+
+void SiteCardState::copy()
+{
+    const QVariantMap args{{QStringLiteral("text"), url()}};
+    runDetached(callQuietly(QString::fromLatin1(Channels::Clipboard), QStringLiteral("setText"), args),
+                QStringLiteral("site card"));
+    Toast::I().success(AppTranslations::I().tr(QStringLiteral("common.copied")));
+}
+
+void SiteCardState::share()
+{
+    const QVariantMap args{{QStringLiteral("text"), url()}};
+    runDetached(callQuietly(QString::fromLatin1(Channels::Share), QStringLiteral("shareText"), args),
+                QStringLiteral("site card"));
+}
+
+void SiteCardState::view() { runDetached(discardBool(Launch::page(url())), QStringLiteral("site card")); }
+
+void SiteCardState::edit()
+{
+    runDetached(discardBool(Launch::url(WebLinks::siteEditUrl(newBookings()))), QStringLiteral("site card"));
+}
