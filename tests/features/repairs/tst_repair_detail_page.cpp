@@ -21,6 +21,7 @@
 #include "features/repairs/repair_detail_controller.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
+#include "support/demo_data.h"
 #include "support/fake_channels.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
@@ -552,6 +553,33 @@ private slots:
         QVERIFY(!shown(in(card, "progressTrack")));
         QVERIFY(!shown(in(card, "progressNote")));
         QVERIFY(!shown(in(card, "approvalBox")));
+    }
+
+    // The demo service: the list row follows the detail, and a deleted ticket stays gone
+    // after the list reloads.
+    void demoTicketOpensAndDeletes()
+    {
+        service.clearScripts();
+        DemoData::install(service);
+        auto *list = Scoped::put<RepairsController>();
+        awaitTask(list->loadTask());
+        const QVariantMap first = list->rows().first();
+        const int id = first.value("r_id").toInt();
+        openShell({900, 1600});
+        AppNav::section("/dashboard");
+        runDetached(AppNav::to("/repairs/detail", id));
+        QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
+        QCOMPARE(controllerOf(page())->repair().value("track"), first.value("track"));
+        QTRY_VERIFY(list->rows().first().contains("status_label"));
+        QTRY_VERIFY(shown(in(page(), "detailMore")));
+
+        SheetHost::I().setScriptedAnswers({"delete", true});
+        QVERIFY(h->clickItem(in(page(), "detailMore")));
+        QTRY_COMPARE(NavState::I().shellCurrent(), QString("/dashboard"));
+        QTRY_VERIFY(list->count() > 0 && list->rows().first().value("r_id").toInt() != id);
+        awaitTask(list->loadTask());
+        for (const QVariantMap &row : list->rows())
+            QVERIFY(row.value("r_id").toInt() != id);
     }
 
     void screenshots_data()
