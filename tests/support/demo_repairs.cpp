@@ -3,6 +3,7 @@
 #include "support/test_service.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -149,7 +150,15 @@ QList<QVariantMap> tickets(int count)
     return out;
 }
 
-QVariantMap listAnswer(const QList<QVariantMap> &all, const QVariantMap &query)
+namespace {
+// The tickets a query selects (indexes into all, in order) and the tab counts.
+struct Selection
+{
+    QList<int> shown;
+    QVariantMap counts;
+};
+
+Selection selectTickets(const QList<QVariantMap> &all, const QVariantMap &query)
 {
     const QString needle = query.value("search").toString().trimmed().toLower();
     const int tech = _int(query, "technician", 0);
@@ -159,8 +168,12 @@ QVariantMap listAnswer(const QList<QVariantMap> &all, const QVariantMap &query)
     const bool overdue = query.value("overdue").toString() == "1";
 
     // Everything but the tab narrows the counts too.
-    QList<const QVariantMap *> base;
-    for (const QVariantMap &t : all) {
+    Selection out;
+    int base = 0;
+    int late = 0;
+    QHash<QString, int> perStatus;
+    for (int i = 0; i < all.size(); ++i) {
+        const QVariantMap &t = all.at(i);
         if (!_matches(t, needle))
             continue;
         if (tech > 0 && t.value("technician").toMap().value("id").toInt() != tech)
@@ -170,47 +183,76 @@ QVariantMap listAnswer(const QList<QVariantMap> &all, const QVariantMap &query)
             if (day < from || day > to)
                 continue;
         }
-        base.append(&t);
-    }
-    QVariantMap counts{{"all", int(base.size())}, {"overdue", 0}};
-    for (const QString &s : kStatuses)
-        counts.insert(s, 0);
-    QList<const QVariantMap *> shown;
-    for (const QVariantMap *t : std::as_const(base)) {
-        const QString s = t->value("status").toString();
-        const bool late = t->value("is_overdue").toBool();
-        counts[s] = counts.value(s).toInt() + 1;
-        if (late)
-            counts["overdue"] = counts.value("overdue").toInt() + 1;
-        if ((overdue && !late) || (!overdue && !status.isEmpty() && s != status))
+        ++base;
+        const QString s = t.value("status").toString();
+        const bool isLate = t.value("is_overdue").toBool();
+        perStatus[s] += 1;
+        late += isLate ? 1 : 0;
+        if ((overdue && !isLate) || (!overdue && !status.isEmpty() && s != status))
             continue;
-        shown.append(t);
+        out.shown.append(i);
     }
+    out.counts = {{"all", base}, {"overdue", late}};
+    for (const QString &s : kStatuses)
+        out.counts.insert(s, perStatus.value(s));
     const QString sort = query.value("sort").toString();
     if (sort == "oldest")
-        std::reverse(shown.begin(), shown.end());
+        std::reverse(out.shown.begin(), out.shown.end());
     else if (sort == "due")
-        std::stable_sort(shown.begin(), shown.end(), [](const QVariantMap *a, const QVariantMap *b) {
-            return a->value("due_at").toString() < b->value("due_at").toString();
+        std::stable_sort(out.shown.begin(), out.shown.end(), [&all](int a, int b) {
+            return all.at(a).value("due_at").toString() < all.at(b).value("due_at").toString();
         });
+    return out;
+}
 
+QVariantMap pageOf(const QList<QVariantMap> &all, const Selection &sel, const QVariantMap &query)
+{
     const int limit = std::clamp(_int(query, "limit", 25), 1, 200);
-    const int total = int(shown.size());
+    const int total = int(sel.shown.size());
     const int pages = std::max(1, (total + limit - 1) / limit);
     const int page = std::clamp(_int(query, "page", 1), 1, pages + 1);
     QVariantList data;
     for (int i = (page - 1) * limit; i < std::min(total, page * limit); ++i)
-        data.append(*shown.at(i));
+        data.append(all.at(sel.shown.at(i)));
     return {{"success", true},
             {"data", data},
             {"pagination", QVariantMap{{"page", page}, {"pages", pages}, {"total", total}}},
-            {"counts", counts}};
+            {"counts", sel.counts}};
+}
+
+// The query without its paging: further pages of one list share its selection.
+QString selectionKey(QVariantMap query)
+{
+    query.remove("page");
+    query.remove("limit");
+    QString key;
+    for (auto it = query.cbegin(); it != query.cend(); ++it)
+        key += it.key() + u'=' + it.value().toString() + u'&';
+    return key;
+}
+} // namespace
+
+QVariantMap listAnswer(const QList<QVariantMap> &all, const QVariantMap &query)
+{
+    return pageOf(all, selectTickets(all, query), query);
 }
 
 void install(TestService &service, int count)
 {
-    auto all = std::make_shared<QList<QVariantMap>>(tickets(count));
-    service.on("repairs_list", [all](const RecordedRequest &r) { return TestReply::json(listAnswer(*all, r.query)); });
+    struct State
+    {
+        QList<QVariantMap> all;
+        QHash<QString, Selection> selections;
+    };
+    auto state = std::make_shared<State>();
+    state->all = tickets(count);
+    service.on("repairs_list", [state](const RecordedRequest &r) {
+        const QString key = selectionKey(r.query);
+        auto it = state->selections.find(key);
+        if (it == state->selections.end())
+            it = state->selections.insert(key, selectTickets(state->all, r.query));
+        return TestReply::json(pageOf(state->all, *it, r.query));
+    });
     service.on("lookup_repair_form", TestReply::ok({{"technicians", technicians()}}));
 }
 

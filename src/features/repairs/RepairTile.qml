@@ -24,6 +24,7 @@ AppCard {
     Rectangle {
         id: badge
         objectName: "tileBadge"
+        anchors { left: parent.left; top: parent.top }
         width: 46
         height: 46
         radius: 14

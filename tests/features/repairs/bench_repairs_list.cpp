@@ -143,30 +143,31 @@ int main(int argc, char *argv[])
                              rssStart / 1024.0, rssPage1 / 1024.0, rssLoaded / 1024.0,
                              double(rssLoaded - rssPage1) / (count - RepairsController::kLimit));
 
-    // Scroll the whole list from top to bottom.
+    // Scroll the whole list from top to bottom in steps of a flick's frame (the list lays
+    // out at once on every move; painting is left out of the figure).
     QQuickItem *page = h.find(QStringLiteral("page"));
     auto *list = h.find(QStringLiteral("repairsRows"));
     if (!page || !list) {
         out << "the list is not there\n";
         return 1;
     }
+    auto *content = list->property("contentItem").value<QQuickItem *>();
     const int madeBefore = page->property("madeRows").toInt();
-    QElapsedTimer scroll;
-    scroll.start();
     const double viewHeight = list->height();
+    const double step = 40;
     double minRow = 1e9;
     int steps = 0;
+    QElapsedTimer scroll;
+    scroll.start();
     for (;;) {
-        const double contentHeight = list->property("contentHeight").toDouble();
-        const double originY = list->property("originY").toDouble();
+        const double end = list->property("originY").toDouble() + list->property("contentHeight").toDouble() - viewHeight;
         const double y = list->property("contentY").toDouble();
-        const double end = originY + contentHeight - viewHeight;
         if (y >= end - 0.5)
             break;
-        list->setProperty("contentY", std::min(end, y + viewHeight * 0.5));
-        drain();
-        ++steps;
-        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
+        list->setProperty("contentY", std::min(end, y + step));
+        if (++steps % 200 == 0)
+            drain();
+        for (QQuickItem *child : content->childItems())
             if (child->objectName() == QLatin1String("repairTile") && child->isVisible())
                 minRow = std::min(minRow, child->height());
     }
