@@ -5,8 +5,10 @@
 #include "core/utils/detached.h"
 #include "features/diagnostics/host_lookup.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "core/platform/channels.h"
+#include "core/widgets/toast.h"
+
+#include <QDebug>
 #include <QPointer>
 #include <QSysInfo>
 #include <QUrl>
@@ -50,6 +52,10 @@ QString _method(int index)
 {
     return index == 4 ? QStringLiteral("POST") : QStringLiteral("GET");
 }
+
+QString _setText() { return QStringLiteral("setText"); }
+QString _textKey() { return QStringLiteral("text"); }
+QString _copiedKey() { return QStringLiteral("diag.copied"); }
 
 Outcome _internet(const QString &host, const HostLookup &l)
 {
@@ -295,6 +301,20 @@ QString ConnectionCheckController::report() const
 
 void ConnectionCheckController::copyReport()
 {
-    if (auto *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(report());
+    runDetached(copyReportTask(), QStringLiteral("[DIAG] copy"));
+}
+
+QCoro::Task<void> ConnectionCheckController::copyReportTask()
+{
+    const QString channel = QString::fromLatin1(Channels::Clipboard);
+    const QString method = _setText();
+    const QVariantMap args{{_textKey(), report()}};
+    try {
+        co_await ChannelRegistry::I().invoke(channel, method, args);
+    } catch (const PlatformException &e) {
+        qWarning() << "[DIAG] copy failed:" << e.what();
+        co_return;
+    }
+    const QString copied = AppTranslations::I().tr(_copiedKey());
+    Toast::I().success(copied);
 }

@@ -59,6 +59,7 @@ public:
     Q_INVOKABLE QString report() const;
     // Copies the report to the clipboard and confirms with a toast.
     Q_INVOKABLE void copyReport();
+    QCoro::Task<void> copyReportTask();
 
     static QString stateName(State s);
     static QString head(const RawResult &r);

@@ -2,6 +2,7 @@
 
 #include "app/routes/app_nav.h"
 #include "core/api/api_client.h"
+#include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
@@ -12,7 +13,6 @@
 #include "features/update/time_limit.h"
 
 #include <QDebug>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -76,9 +76,9 @@ UpdateCheck *UpdateCheck::create(QQmlEngine *, QJSEngine *)
 
 UpdateCheck &UpdateCheck::start()
 {
-    if (!m_listening && qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &UpdateCheck::onApplicationState);
-        m_listening = true;
+    if (!m_lifecycle) {
+        const QString name = QString::fromLatin1(Channels::LifecycleEvents);
+        m_lifecycle = connect(ChannelRegistry::I().events(name), &EventChannel::event, this, &UpdateCheck::onLifecycle);
     }
     m_timer.start(m_periodMs);
     return *this;
@@ -87,9 +87,8 @@ UpdateCheck &UpdateCheck::start()
 void UpdateCheck::stop()
 {
     m_timer.stop();
-    if (m_listening && qGuiApp)
-        disconnect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &UpdateCheck::onApplicationState);
-    m_listening = false;
+    disconnect(m_lifecycle);
+    m_lifecycle = {};
 }
 
 void UpdateCheck::setPeriodMs(int ms)
@@ -111,9 +110,9 @@ void UpdateCheck::resetForTests()
     m_timer.setInterval(m_periodMs);
 }
 
-void UpdateCheck::onApplicationState(Qt::ApplicationState state)
+void UpdateCheck::onLifecycle(const QVariant &event)
 {
-    if (state != Qt::ApplicationActive)
+    if (event.toMap().value(QStringLiteral("state")).toString() != QLatin1String("resumed"))
         return;
     if (m_lastCheck.secsTo(Clock::now()) > kResumeAfterSecs)
         runDetached(check(), QStringLiteral("[UPDATE] resume check"));
@@ -173,6 +172,19 @@ std::optional<QVariantMap> UpdateCheck::optional(const QVariantMap &ping)
     if (latest.isEmpty() || url.isEmpty() || !versionLower(latest) || AppStorage::updateSkipped() == latest)
         return std::nullopt;
     return QVariantMap{{QStringLiteral("latest"), latest}, {QStringLiteral("url"), url}};
+}
+
+QString UpdateCheck::runningVersion()
+{
+    return AppConfig::version();
+}
+
+void UpdateCheck::openRequired(const QString &url)
+{
+    if (url.isEmpty())
+        runDetached(Launch::contactSupport(), QStringLiteral("[UPDATE] support"));
+    else
+        runDetached(Launch::url(url), QStringLiteral("[UPDATE] download"));
 }
 
 bool UpdateCheck::versionLower(const QString &version)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -19,6 +20,8 @@ class UpdateCheck : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The version this program is ("2.1.2").
+    Q_PROPERTY(QString runningVersion READ runningVersion CONSTANT)
 public:
     static UpdateCheck &I();
     static UpdateCheck *create(QQmlEngine *, QJSEngine *);
@@ -41,11 +44,15 @@ public:
     static bool versionLower(const QString &version);
     static bool versionLower(const QString &running, const QString &version);
 
-    // The application came back to the foreground (or changed state otherwise).
-    void onApplicationState(Qt::ApplicationState state);
+    // A lifecycle event of the platform ({"state": "resumed"} or "paused").
+    void onLifecycle(const QVariant &event);
 
     // What the offer dialog closed with: "later", "now" or nothing.
     static QCoro::Task<void> applyOfferAnswer(QString answer, QVariantMap update);
+
+    static QString runningVersion();
+    // The required-update screen's button: the download page, or support without one.
+    Q_INVOKABLE static void openRequired(const QString &url);
 
     bool offered() const { return m_offered; }
     QDateTime lastCheck() const { return m_lastCheck; }
@@ -67,7 +74,7 @@ private:
 
     QTimer m_timer;
     bool m_offered = false;
-    bool m_listening = false;
+    QMetaObject::Connection m_lifecycle;
     QDateTime m_lastCheck;
     int m_periodMs = 10'800'000;
     int m_pingLimitMs = 8000;

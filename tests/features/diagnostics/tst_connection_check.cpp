@@ -5,7 +5,10 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "features/diagnostics/connection_check_controller.h"
+#include "core/platform/channels.h"
+#include "core/widgets/toast.h"
 #include "support/await.h"
+#include "support/fake_channels.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -239,6 +242,28 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(service.count("lookup_signup"), 0);
         QCOMPARE(service.count("auth_login"), 0);
+    }
+
+    void copyPutsTheReportOnTheClipboard()
+    {
+        QObject overlay;
+        Toast::I().attachOverlay(&overlay);
+        FakeChannel clipboard(Channels::Clipboard, [](const QString &, const QVariant &) { return QVariant(true); });
+        Ctl ctl;
+        awaitTask(ctl.copyReportTask());
+        QCOMPARE(clipboard.methods(), QStringList{"setText"});
+        const QString text = clipboard.calls[0].args.toMap().value("text").toString();
+        QVERIFY(text.startsWith("Morvelta connection check\napp 2.1.2 · macos "));
+        QVERIFY(text.contains("[WAIT] Server setup (health.php)"));
+        QCOMPARE(Toast::I().kind(), QString("success"));
+        QCOMPARE(Toast::I().message(), QString("Report copied"));
+        Toast::I().reset();
+
+        // Without a clipboard nothing claims success.
+        ChannelRegistry::I().unregisterMethodChannel(Channels::Clipboard);
+        awaitTask(ctl.copyReportTask());
+        QCOMPARE(Toast::I().message(), QString());
+        Toast::I().attachOverlay(nullptr);
     }
 
     void reportListsEveryStepAndTheLastError()

@@ -2,6 +2,7 @@
 // offer with "Later" remembered, the 3-hour timer and the check on resume.
 #include "app/routes/app_nav.h"
 #include "core/api/api_client.h"
+#include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
@@ -207,27 +208,37 @@ private slots:
         const QDateTime t0(QDate(2025, 3, 1), QTime(10, 0));
         Clock::setFixed(t0);
         check.resetForTests(); // last check = t0
+        check.start();
         QSignalSpy checked(&check, &UpdateCheck::checked);
+        EventChannel *lifecycle = ChannelRegistry::I().events(Channels::LifecycleEvents);
+        const QVariantMap resumed{{"state", "resumed"}};
 
         Clock::setFixed(t0.addSecs(29 * 60));
-        check.onApplicationState(Qt::ApplicationActive);
+        lifecycle->send(resumed);
         Clock::setFixed(t0.addSecs(30 * 60));
-        check.onApplicationState(Qt::ApplicationActive);
+        lifecycle->send(resumed);
         QTest::qWait(50);
         QCOMPARE(service.count("ping"), 0);
 
         Clock::setFixed(t0.addSecs(31 * 60));
-        check.onApplicationState(Qt::ApplicationInactive);
+        lifecycle->send(QVariantMap{{"state", "paused"}});
         QTest::qWait(50);
         QCOMPARE(service.count("ping"), 0);
-        check.onApplicationState(Qt::ApplicationActive);
+        lifecycle->send(resumed);
         QTRY_COMPARE(checked.count(), 1);
         QCOMPARE(service.count("ping"), 1);
         QCOMPARE(check.lastCheck(), t0.addSecs(31 * 60));
 
         // The clock restarts with that check.
         Clock::setFixed(t0.addSecs(50 * 60));
-        check.onApplicationState(Qt::ApplicationActive);
+        lifecycle->send(resumed);
+        QTest::qWait(50);
+        QCOMPARE(service.count("ping"), 1);
+
+        // Once stopped, a resume checks nothing.
+        check.stop();
+        Clock::setFixed(t0.addSecs(200 * 60));
+        lifecycle->send(resumed);
         QTest::qWait(50);
         QCOMPARE(service.count("ping"), 1);
     }

@@ -1,0 +1,90 @@
+import QtQuick
+import Morvelta
+
+// Step 2 of the registration: everything entered, each row with a link back to its step.
+Column {
+    id: step
+    objectName: "registerReviewStep"
+    property var ctl
+    spacing: 0
+    readonly property var glyphs: ({ user: KitGlyphs.user, envelope: AuthGlyphs.envelope, store: AuthGlyphs.store,
+                                     wrench: KitGlyphs.wrench, globe: KitGlyphs.globe, money: KitGlyphs.money,
+                                     phone: KitGlyphs.phone })
+
+    KitText {
+        width: parent.width
+        text: AppTranslations.t("reg.review_title", AppTranslations.revision)
+        font.pixelSize: 18
+        font.weight: Font.Bold
+    }
+    Item { width: 1; height: 10 }
+
+    Rectangle {
+        width: parent.width
+        height: rows.implicitHeight + 12
+        radius: 18
+        color: AppColors.canvas
+        border.width: 1
+        border.color: AppColors.line
+
+        Column {
+            id: rows
+            anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 14; rightMargin: 14; topMargin: 6 }
+            Repeater {
+                model: step.ctl.reviewRows
+                Item {
+                    width: rows.width
+                    height: modelData.divider ? 9 : line.implicitHeight + 14
+                    Rectangle {
+                        visible: modelData.divider === true
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        height: 1
+                        color: AppColors.line
+                    }
+                    Row {
+                        id: line
+                        visible: modelData.divider !== true
+                        y: 7
+                        width: parent.width
+                        spacing: 10
+                        IconGlyph {
+                            icon: modelData.icon ? step.glyphs[modelData.icon] : ""
+                            size: 18
+                            color: "#124E4A"
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        KitText {
+                            width: 92
+                            text: modelData.label ? AppTranslations.t(modelData.label, AppTranslations.revision) : ""
+                            font.pixelSize: 12
+                            color: AppColors.muted
+                            wrapMode: Text.Wrap
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        KitText {
+                            objectName: "review:" + modelData.label
+                            width: line.width - 18 - 92 - editLink.width - 30
+                            text: modelData.value ? modelData.value : ""
+                            font.weight: Font.DemiBold
+                            wrapMode: modelData.ltr ? Text.NoWrap : Text.Wrap
+                            maximumLineCount: modelData.ltr ? 2 : 4
+                            elide: Text.ElideRight
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        KitText {
+                            id: editLink
+                            objectName: "reviewEdit" + modelData.step
+                            text: AppTranslations.t("reg.edit", AppTranslations.revision)
+                            color: "#124E4A"
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            anchors.verticalCenter: parent.verticalCenter
+                            Pressable { tap: function () { step.ctl.goTo(modelData.step) } }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Morvelta
+
+// The brand mark, the two-part wordmark, or the mark followed by the wordmark. The row
+// always reads left to right, in Arabic too.
+Row {
+    id: logo
+    property real size: 36
+    property bool showWordmark: true
+    property bool showMark: true
+    property color color: "#FFFFFF"
+    property real wordmarkSize: 0
+    readonly property real fontSize: wordmarkSize > 0 ? wordmarkSize : 0.62 * size
+
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+    layoutDirection: Qt.LeftToRight
+    spacing: showMark && showWordmark ? 0.3 * size : 0
+
+    MvMarkPainter {
+        objectName: "logoMark"
+        visible: logo.showMark || !logo.showWordmark
+        width: logo.size
+        height: logo.size
+        anchors.verticalCenter: parent.verticalCenter
+    }
+
+    Row {
+        objectName: "logoWordmark"
+        visible: logo.showWordmark
+        anchors.verticalCenter: parent.verticalCenter
+        layoutDirection: Qt.LeftToRight
+        Text {
+            text: "Morve"
+            color: logo.color
+            font.family: AppTheme.wordmarkFamily
+            font.pixelSize: logo.fontSize
+            font.weight: Font.DemiBold
+            font.letterSpacing: -0.012 * logo.fontSize
+            lineHeight: 1.1
+        }
+        Text {
+            text: "lta"
+            color: BrandKit.wordmarkAccent(logo.color)
+            font.family: AppTheme.wordmarkFamily
+            font.pixelSize: logo.fontSize
+            font.weight: Font.Bold
+            font.letterSpacing: -0.012 * logo.fontSize
+            lineHeight: 1.1
+        }
+    }
+}

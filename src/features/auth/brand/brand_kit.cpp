@@ -1,0 +1,67 @@
+#include "features/auth/brand/brand_kit.h"
+
+#include "app/i18n/app_translations.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+BrandKit &BrandKit::I()
+{
+    static auto *instance = new BrandKit();
+    return *instance;
+}
+
+BrandKit *BrandKit::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+QVariantList BrandKit::consentParts(const QString &sentence)
+{
+    static const QRegularExpression link(QStringLiteral("\\{(terms|privacy)\\}"));
+    QVariantList parts;
+    auto add = [&parts](const QString &text, const QString &name) {
+        if (!text.isEmpty() || !name.isEmpty())
+            parts.append(QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("link"), name}});
+    };
+    qsizetype at = 0;
+    auto it = link.globalMatch(sentence);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        add(sentence.mid(at, m.capturedStart() - at), {});
+        add({}, m.captured(1));
+        at = m.capturedEnd();
+    }
+    add(sentence.mid(at), {});
+    return parts;
+}
+
+QString BrandKit::consentHtml(int) const
+{
+    const AppTranslations &tr = AppTranslations::I();
+    QString html;
+    for (const QVariant &v : consentParts(tr.tr(QStringLiteral("legal.consent")))) {
+        const QVariantMap part = v.toMap();
+        const QString name = part.value(QStringLiteral("link")).toString();
+        if (name.isEmpty()) {
+            html += part.value(QStringLiteral("text")).toString().toHtmlEscaped();
+        } else {
+            html += QStringLiteral("<a href=\"%1\"><b><u>%2</u></b></a>")
+                        .arg(name, tr.tr(QStringLiteral("legal.") + name).toHtmlEscaped());
+        }
+    }
+    return html;
+}
+
+qreal BrandKit::luminance(const QColor &c)
+{
+    auto lin = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+QColor BrandKit::wordmarkAccent(const QColor &logoColor)
+{
+    return luminance(logoColor) > 0.5 ? QColor(0xD4, 0xF4, 0x79) : QColor(0x17, 0xA0, 0x6A);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+
+// Rules of the brand pieces of the signed-out screens.
+class BrandKit : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static BrandKit &I();
+    static BrandKit *create(QQmlEngine *, QJSEngine *);
+
+    // The sign-in frame is wide from this window width on.
+    static constexpr qreal kWideFrom = 900;
+    Q_INVOKABLE static bool wide(qreal width) { return width >= kWideFrom; }
+
+    // The consent sentence cut at every "{terms}" and "{privacy}": maps {"text", "link"},
+    // "link" being "terms", "privacy" or "" for plain text. Other braces stay text.
+    static QVariantList consentParts(const QString &sentence);
+    // The translated consent sentence as styled text: plain parts escaped, each link the
+    // bold, underlined translation of "legal." + its name, with the name as its address.
+    Q_INVOKABLE QString consentHtml(int revision = 0) const;
+
+    // The colour of the wordmark's second part: lime on a light logo colour (relative
+    // luminance above 0.5), green otherwise.
+    Q_INVOKABLE static QColor wordmarkAccent(const QColor &logoColor);
+    static qreal luminance(const QColor &c);
+
+private:
+    explicit BrandKit(QObject *parent = nullptr) : QObject(parent) {}
+};
