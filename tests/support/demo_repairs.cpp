@@ -230,6 +230,33 @@ QString selectionKey(QVariantMap query)
         key += it.key() + u'=' + it.value().toString() + u'&';
     return key;
 }
+// A status change the demo service accepts (one that ends a repair needs the closing
+// figures), written into its ticket with what was paid.
+bool applyStatusChange(QList<QVariantMap> &all, const QVariantMap &body)
+{
+    const int id = body.value("repair_id").toInt();
+    const QString status = body.value("status").toString();
+    const bool ends = status == "cancelled" || status == "rejected" || status == "unrepairable";
+    if (!kStatuses.contains(status) || (ends && !body.contains("close_fee") && !body.contains("close_skip")))
+        return false;
+    for (QVariantMap &t : all) {
+        if (t.value("r_id").toInt() != id)
+            continue;
+        t.insert("status", status);
+        const double total = t.value("total").toDouble();
+        double paid = t.value("paid").toDouble();
+        if (body.contains("pay_full"))
+            paid = total;
+        else if (body.contains("pay_now"))
+            paid = std::min(total, paid + body.value("pay_now").toDouble());
+        t.insert("paid", paid);
+        t.insert("remaining", total - paid);
+        if (status == "delivered" || status == "cancelled")
+            t.insert("is_overdue", false);
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 QVariantMap listAnswer(const QList<QVariantMap> &all, const QVariantMap &query)
@@ -243,10 +270,18 @@ void install(TestService &service, int count)
     {
         QList<QVariantMap> all;
         QHash<QString, Selection> selections;
+        qsizetype seen = 0; // recorded requests already looked at
     };
     auto state = std::make_shared<State>();
     state->all = tickets(count);
-    service.on("repairs_list", [state](const RecordedRequest &r) {
+    TestService *s = &service;
+    service.on("repairs_list", [state, s](const RecordedRequest &r) {
+        // Status changes accepted since the last list request show in the list.
+        for (; state->seen < s->requests.size(); ++state->seen) {
+            const RecordedRequest &w = s->requests.at(state->seen);
+            if (w.endpoint == QLatin1String("repairs_update_status") && applyStatusChange(state->all, w.json()))
+                state->selections.clear();
+        }
         const QString key = selectionKey(r.query);
         auto it = state->selections.find(key);
         if (it == state->selections.end())

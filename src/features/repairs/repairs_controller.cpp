@@ -493,9 +493,11 @@ void RepairsController::onSearchChanged(const QString &text)
 
 void RepairsController::submitSearch(const QString &text)
 {
+    // Enter searches at once, also for the text already in force.
     setSearchText(text);
     m_searchTimer.stop();
-    applySearch(text);
+    setQuery(text.trimmed());
+    load();
 }
 
 void RepairsController::clearSearch()

@@ -121,7 +121,7 @@ public:
 
     // The search field: applies the trimmed text 380 ms after the last change.
     Q_INVOKABLE void onSearchChanged(const QString &text);
-    // Enter: applies the trimmed text at once.
+    // Enter: applies the trimmed text and reloads at once.
     Q_INVOKABLE void submitSearch(const QString &text);
     Q_INVOKABLE void clearSearch();
 
