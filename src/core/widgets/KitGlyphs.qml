@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Morvelta
 
 // The kit's glyphs in the application's icon font (AppIcons.regular / AppIcons.bold).
 QtObject {
