@@ -9,7 +9,6 @@ PageScaffold {
     title: AppTranslations.t("diag.title", AppTranslations.revision)
     subtitle: ctl.apiAddress
     scrollable: true
-    maxWidth: 720
 
     ConnectionCheckController {
         id: ctl

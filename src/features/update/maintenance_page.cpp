@@ -1,6 +1,7 @@
 #include "features/update/maintenance_page.h"
 
 #include "app/routes/app_nav.h"
+#include "app/routes/route_table.h"
 #include "core/api/api_client.h"
 #include "core/utils/detached.h"
 #include "features/update/time_limit.h"
@@ -46,7 +47,8 @@ MaintenanceController::~MaintenanceController()
 
 void MaintenanceController::setBlock(const QVariant &block)
 {
-    m_block = block.typeId() == QMetaType::QVariantMap ? block : QVariant(QVariantMap());
+    const QVariant plain = RouteArgs::plain(block);
+    m_block = plain.typeId() == QMetaType::QVariantMap ? plain : QVariant(QVariantMap());
     emit blockChanged();
 }
 

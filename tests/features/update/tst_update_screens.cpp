@@ -1,0 +1,173 @@
+// The required-update screen, the update offer and the maintenance screen offscreen, with
+// screenshots in English (wide, narrow) and Arabic.
+#include "app/i18n/app_translations.h"
+#include "app/routes/app_nav.h"
+#include "app/theme/theme_service.h"
+#include "core/platform/channels.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/sheet_host.h"
+#include "features/update/update_check.h"
+#include "support/await.h"
+#include "support/fake_channels.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QtTest>
+
+class TestUpdateScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestService service;
+    NavState &nav = NavState::I();
+
+    static bool loadPage(QmlHarness &h, const QByteArray &type, const QByteArray &props = {})
+    {
+        const QByteArray qml = "import QtQuick\nimport Morvelta\nItem {\n"
+                               "  LayoutMirroring.enabled: AppTranslations.rtl\n"
+                               "  LayoutMirroring.childrenInherit: true\n  "
+            + type + " { objectName: \"page\"; anchors.fill: parent; " + props + " }\n  SheetLayer {}\n}\n";
+        const bool ok = h.loadInline(qml);
+        if (!ok)
+            qWarning().noquote() << h.errors();
+        return ok;
+    }
+
+    static QQuickItem *item(QmlHarness &h, const QString &name)
+    {
+        QList<QQuickItem *> todo{h.root()};
+        while (!todo.isEmpty()) {
+            QQuickItem *at = todo.takeFirst();
+            if (at && at->objectName() == name && at->isVisible())
+                return at;
+            if (at)
+                todo.append(at->childItems());
+        }
+        return nullptr;
+    }
+
+    static void shoot(QmlHarness &h, const QString &name)
+    {
+        AppTranslations::I().setLanguage("en");
+        h.resize(QSize(1200, 820));
+        QTest::qWait(30);
+        h.grab(name + "_en_wide");
+        h.resize(QSize(420, 860));
+        QTest::qWait(30);
+        h.grab(name + "_en_narrow");
+        AppTranslations::I().setLanguage("ar");
+        QTest::qWait(30);
+        h.grab(name + "_ar_narrow");
+        h.resize(QSize(1200, 820));
+        QTest::qWait(30);
+        h.grab(name + "_ar_wide");
+        AppTranslations::I().setLanguage("en");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "UTC");
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        ThemeService::registerFonts();
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        awaitTask(SessionService::I().init());
+        Motion::I().setEnabled(false);
+    }
+
+    void init()
+    {
+        AppTranslations::I().setLanguage("en");
+        service.clearScripts();
+        service.requests.clear();
+        nav.resetForTests();
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    void requiredUpdateOpensTheDownloadPage()
+    {
+        FakeChannel launcher(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
+        nav.replaceAll("/update", QVariantMap{{"min", "2.2.0"}, {"url", "https://morvelta.app/mac"}});
+        QmlHarness h(QSize(1200, 820));
+        QVERIFY(loadPage(h, "UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"https://morvelta.app/mac\" })"));
+        QCOMPARE(item(h, "updateVersions")->property("text").toString(), QString("v2.1.2 → v2.2.0"));
+        shoot(h, "update_required");
+        QVERIFY(h.clickItem(item(h, "updateButton")));
+        QTRY_COMPARE(launcher.calls.size(), 1);
+        QCOMPARE(launcher.calls[0].args.toMap().value("url").toString(), QString("https://morvelta.app/mac"));
+        QCOMPARE(nav.current(), QString("/update"));
+    }
+
+    void withoutADownloadPageTheButtonContactsSupport()
+    {
+        awaitTask(AppStorage::setWaMode("web"));
+        FakeChannel launcher(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
+        QmlHarness h(QSize(420, 860));
+        QVERIFY(loadPage(h, "UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"\" })"));
+        QVERIFY(h.clickItem(item(h, "updateButton")));
+        QTRY_COMPARE(launcher.calls.size(), 1);
+        const QString opened = launcher.calls[0].args.toMap().value("url").toString();
+        QVERIFY2(opened.contains("whatsapp") || opened.startsWith("mailto:"), qPrintable(opened));
+    }
+
+    void theOfferDialog()
+    {
+        nav.replaceAll("/app");
+        QmlHarness h(QSize(1200, 820));
+        QVERIFY(loadPage(h, "Rectangle", "color: AppColors.canvas"));
+        UpdateCheck::I().resetForTests();
+        UpdateCheck::I().offer({{"updates", QVariantMap{{"mac", QVariantMap{{"latest", "2.3.0"}, {"url", "https://u"}}}}}}, 0);
+        QTRY_VERIFY(item(h, "updateOfferDialog"));
+        QTest::qWait(250);
+        h.grab("update_offer_en_wide");
+        AppTranslations::I().setLanguage("ar");
+        h.resize(QSize(420, 860));
+        QTest::qWait(50);
+        h.grab("update_offer_ar_narrow");
+        QVERIFY(h.clickItem(item(h, "updateLater")));
+        QTRY_COMPARE(AppStorage::updateSkipped(), QString("2.3.0"));
+        QTRY_VERIFY(!item(h, "updateOfferDialog"));
+    }
+
+    void maintenanceShowsItsMessageAndLeavesWhenOver()
+    {
+        nav.replaceAll("/maintenance", QVariantMap{{"on", true}});
+        service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", true}}}}).after(200));
+        QmlHarness h(QSize(1200, 820));
+        QVERIFY(loadPage(h, "MaintenancePage",
+                         "routeArgs: ({ on: true, message: \"  Moving to a faster server  \", until: \"2025-03-01T09:30:00Z\" })"));
+        QCOMPARE(item(h, "maintenanceMessage")->property("text").toString(), QString("Moving to a faster server"));
+        QVERIFY(item(h, "maintenanceUntil"));
+        shoot(h, "maintenance");
+
+        // "Try again" while maintenance goes on: busy, then the page stays.
+        QVERIFY(h.clickItem(item(h, "maintenanceRetry")));
+        QTRY_COMPARE(service.count("ping"), 1);
+        QTRY_VERIFY(!item(h, "maintenanceRetry")->property("busy").toBool());
+        QCOMPARE(nav.current(), QString("/maintenance"));
+
+        // Over: back to the splash.
+        service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
+        QVERIFY(h.clickItem(item(h, "maintenanceRetry")));
+        QTRY_COMPARE(nav.current(), QString("/splash"));
+    }
+
+    void maintenanceWithoutMessageShowsTheStandardText()
+    {
+        QmlHarness h(QSize(420, 860));
+        QVERIFY(loadPage(h, "MaintenancePage", "routeArgs: ({ on: true, until: \"soon\" })"));
+        QCOMPARE(item(h, "maintenanceMessage")->property("text").toString(), AppTranslations::I().tr("mnt.text"));
+        QVERIFY(!item(h, "maintenanceUntil"));
+        h.grab("maintenance_standard_en_narrow");
+    }
+};
+
+QTEST_MAIN(TestUpdateScreens)
+#include "tst_update_screens.moc"
