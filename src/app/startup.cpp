@@ -15,6 +15,7 @@
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "features/repairs/parts/repair_parts_flows.h"
+#include "features/repairs/status/repair_status_flow.h"
 #include "features/update/update_check.h"
 
 #include <QDebug>
@@ -70,6 +71,10 @@ QList<Startup::Step> Startup::defaultSteps()
                   }});
     steps.append({QStringLiteral("update check"), []() -> QCoro::Task<void> {
                       UpdateCheck::I().start();
+                      co_return;
+                  }});
+    steps.append({QStringLiteral("repair status flow"), []() -> QCoro::Task<void> {
+                      RepairStatusFlow::install();
                       co_return;
                   }});
     steps.append({QStringLiteral("repair parts flows"), []() -> QCoro::Task<void> {
