@@ -1,0 +1,88 @@
+import QtQuick
+import Morvelta
+
+// The page of "/app": the signed-in frame. At 992 px and wider the wide frame (header,
+// sidebar, panel), below it the phone frame (top row, panel, bottom bar). There is one
+// section navigator; it moves between the frames, so crossing 992 px keeps its pages.
+Item {
+    id: page
+    objectName: "shellPage"
+    readonly property ShellController controller: Shell.controller()
+    readonly property bool wide: Breakpoints.isWide(width)
+    readonly property bool acting: SessionService.isActing
+
+    focus: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppColors.deep
+    }
+    AuroraBackground {
+        id: aurora
+        anchors.fill: parent
+    }
+
+    ActingBar {
+        id: actingBar
+        visible: page.acting
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: visible ? implicitHeight : 0
+    }
+
+    Item {
+        id: frames
+        anchors { left: parent.left; right: parent.right; top: actingBar.bottom; bottom: parent.bottom }
+
+        ShellWideFrame {
+            id: wideFrame
+            anchors.fill: parent
+            visible: page.wide
+            controller: page.controller
+            backdrop: aurora
+        }
+        ShellPhoneFrame {
+            id: phoneFrame
+            anchors.fill: parent
+            visible: !page.wide
+            controller: page.controller
+            backdrop: aurora
+        }
+    }
+
+    // The one section navigator, in whichever frame is shown.
+    SheetScope {
+        id: scope
+        objectName: "shellScope"
+        parent: page.wide ? wideFrame.slot : phoneFrame.slot
+        anchors.fill: parent
+
+        ShellNavigator {
+            id: navigator
+            anchors.fill: parent
+            animate: Motion.on
+            initialPath: page.controller ? page.controller.section : "/dashboard"
+        }
+    }
+
+    // The system back action: the section's pages, then the dashboard, then closing.
+    function back() {
+        if (!Shell.back())
+            Qt.quit()
+    }
+    Keys.onBackPressed: page.back()
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: page.back()
+    }
+
+    // The controller's ready hook, once the first frame is out.
+    Connections {
+        id: firstFrame
+        target: page.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            if (page.controller)
+                page.controller.ready()
+        }
+    }
+}
