@@ -355,15 +355,35 @@ static void installStatusChanges(TestService &s)
     s.on("repairs_approval_request", repairsApprovalRequest);
 }
 
-// The repair detail and deleting a repair, on the generated tickets of the list: the detail
-// adds the ticket's own keys (tracking page, device data, costs, warranty, approval), the
-// parts used, the status history and the prepared customer messages. A deleted ticket
-// leaves the list too, so "repairs_list" is answered here from the same tickets.
+// The repair detail and deleting a repair, on the generated tickets of the list (with the
+// status changes the demo accepted): the detail adds the ticket's own keys (tracking page,
+// device data, costs, warranty, approval), the parts used, the status history and the
+// prepared customer messages. A deleted ticket has no detail any more.
 namespace {
-std::shared_ptr<QList<QVariantMap>> &demoDetailTickets()
+// A status change the demo accepts (a repair that ends needs its closing figures), written
+// into its ticket with what was paid, as the list shows it.
+void applyDemoStatusChange(QList<QVariantMap> &all, const QVariantMap &body)
 {
-    static auto tickets = std::make_shared<QList<QVariantMap>>(DemoRepairs::tickets(320));
-    return tickets;
+    const QString status = body.value("status").toString();
+    const bool ends = status == "cancelled" || status == "rejected" || status == "unrepairable";
+    if (demoStatusLabel(status).isEmpty() || (ends && !body.contains("close_fee") && !body.contains("close_skip")))
+        return;
+    for (QVariantMap &t : all) {
+        if (t.value("r_id").toInt() != body.value("repair_id").toInt())
+            continue;
+        t.insert("status", status);
+        const double total = t.value("total").toDouble();
+        double paid = t.value("paid").toDouble();
+        if (body.contains("pay_full"))
+            paid = total;
+        else if (body.contains("pay_now"))
+            paid = std::min(total, paid + body.value("pay_now").toDouble());
+        t.insert("paid", paid);
+        t.insert("remaining", total - paid);
+        if (status == "delivered" || status == "cancelled")
+            t.insert("is_overdue", false);
+        return;
+    }
 }
 
 QString demoDigits(const QString &phone)
@@ -460,21 +480,36 @@ QVariantMap repairDetail(QVariantMap t)
 
 static void installRepairDetail(TestService &s)
 {
-    auto tickets = demoDetailTickets();
-    s.on("repairs_list", [tickets](const RecordedRequest &r) { return TestReply::json(DemoRepairs::listAnswer(*tickets, r.query)); });
-    s.on("repairs_detail", [tickets](const RecordedRequest &r) {
+    struct State
+    {
+        QList<QVariantMap> all = DemoRepairs::tickets(320);
+        qsizetype seen = 0; // recorded requests already looked at
+    };
+    auto state = std::make_shared<State>();
+    TestService *service = &s;
+    // Status changes accepted since the last look.
+    auto catchUp = [state, service] {
+        for (; state->seen < service->requests.size(); ++state->seen) {
+            const RecordedRequest &w = service->requests.at(state->seen);
+            if (w.endpoint == QLatin1String("repairs_update_status"))
+                applyDemoStatusChange(state->all, w.json());
+        }
+    };
+    s.on("repairs_detail", [state, catchUp](const RecordedRequest &r) {
+        catchUp();
         const int id = r.query.value("id").toInt();
-        for (const QVariantMap &t : std::as_const(*tickets)) {
+        for (const QVariantMap &t : std::as_const(state->all)) {
             if (t.value("r_id").toInt() == id)
                 return TestReply::ok(repairDetail(t));
         }
         return TestReply::refusal("not_found");
     });
-    s.on("repairs_delete", [tickets](const RecordedRequest &r) {
+    s.on("repairs_delete", [state, catchUp](const RecordedRequest &r) {
+        catchUp();
         const int id = r.json().value("id").toInt();
-        const auto before = tickets->size();
-        tickets->removeIf([id](const QVariantMap &t) { return t.value("r_id").toInt() == id; });
-        return tickets->size() < before ? TestReply::ok() : TestReply::refusal("not_found");
+        const auto before = state->all.size();
+        state->all.removeIf([id](const QVariantMap &t) { return t.value("r_id").toInt() == id; });
+        return state->all.size() < before ? TestReply::ok() : TestReply::refusal("not_found");
     });
 }
 

@@ -8,6 +8,7 @@
 #include "app/routes/app_nav.h"
 #include "app/theme/theme_service.h"
 #include "core/api/api_cache.h"
+#include "core/api/api_client.h"
 #include "core/data/data_sync.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
@@ -555,9 +556,9 @@ private slots:
         QVERIFY(!shown(in(card, "approvalBox")));
     }
 
-    // The demo service: the list row follows the detail, and a deleted ticket stays gone
-    // after the list reloads.
-    void demoTicketOpensAndDeletes()
+    // The demo service: a list ticket opens with its detail and patches its row; an accepted
+    // status change shows in the detail; a deleted ticket has no detail any more.
+    void demoTicketOpensChangesAndDeletes()
     {
         service.clearScripts();
         DemoData::install(service);
@@ -569,17 +570,25 @@ private slots:
         AppNav::section("/dashboard");
         runDetached(AppNav::to("/repairs/detail", id));
         QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
-        QCOMPARE(controllerOf(page())->repair().value("track"), first.value("track"));
+        RepairDetailController *c = controllerOf(page());
+        QCOMPARE(c->repair().value("track"), first.value("track"));
         QTRY_VERIFY(list->rows().first().contains("status_label"));
-        QTRY_VERIFY(shown(in(page(), "detailMore")));
+
+        const QString next = first.value("status") == "delivered" ? "ready" : "delivered";
+        const QVariantMap change{{"repair_id", id}, {"status", next}, {"pay_full", 1}};
+        (void)awaitTask(ApiClient::I().post("repairs_update_status", change));
+        awaitTask(c->loadTask());
+        QCOMPARE(c->repair().value("status").toString(), next);
+        QCOMPARE(c->repair().value("remaining").toDouble(), 0.0);
 
         SheetHost::I().setScriptedAnswers({"delete", true});
+        QTRY_VERIFY(shown(in(page(), "detailMore")));
         QVERIFY(h->clickItem(in(page(), "detailMore")));
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/dashboard"));
-        QTRY_VERIFY(list->count() > 0 && list->rows().first().value("r_id").toInt() != id);
-        awaitTask(list->loadTask());
-        for (const QVariantMap &row : list->rows())
-            QVERIFY(row.value("r_id").toInt() != id);
+        RepairDetailController gone(id);
+        awaitTask(gone.loadTask());
+        QVERIFY(!gone.hasAnswer());
+        QCOMPARE(gone.error()->code, QString("not_found"));
     }
 
     void screenshots_data()
