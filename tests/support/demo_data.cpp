@@ -513,6 +513,138 @@ static void installRepairDetail(TestService &s)
     });
 }
 
+// ---------------------------------------------------------------------------------------------
+// Sign-in, password reset, store registration, the ping and the server self-test.
+//
+// The ping answers normally; it announces maintenance or a required or newer version when
+// MORVELTA_DEMO_PING is "maintenance", "update" or "offer" in the service's environment, or
+// after GET "demo_ping_mode" with ?mode=maintenance|update|offer|normal while it runs.
+namespace {
+QString g_pingMode;
+
+struct DemoAccount
+{
+    QString email;
+    QString password;
+    QVariantMap profile;
+};
+QList<DemoAccount> g_accounts;
+
+QVariantMap pingAnswer()
+{
+    const QString mode = g_pingMode.isEmpty() ? qEnvironmentVariable("MORVELTA_DEMO_PING") : g_pingMode;
+    QVariantMap mac{{"min", "2.0.0"}, {"latest", "2.1.2"}, {"url", "https://morvelta.app/download/mac"}};
+    QVariantMap maintenance{{"on", false}};
+    if (mode == QLatin1String("maintenance")) {
+        maintenance = {{"on", true},
+                       {"message", "We are moving the demo store to a faster server."},
+                       {"until", QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate)}};
+    } else if (mode == QLatin1String("update")) {
+        mac.insert("min", "2.2.0");
+        mac.insert("latest", "2.2.0");
+    } else if (mode == QLatin1String("offer")) {
+        mac.insert("latest", "2.3.0");
+    }
+    return {{"maintenance", maintenance},
+            {"updates", QVariantMap{{"mac", mac}}},
+            {"store_urls", QVariantMap{{"android", "https://play.example/morvelta"}, {"ios", "https://apps.example/morvelta"}}},
+            {"api_version", "demo"}};
+}
+
+QVariantMap signupChoices()
+{
+    auto country = [](int id, const char *code, const char *name, const char *flag, const char *calling, const char *currency) {
+        return QVariantMap{{"id", id}, {"code", code}, {"name", QString::fromUtf8(name)}, {"flag", QString::fromUtf8(flag)},
+                           {"calling_code", calling}, {"currency", currency}};
+    };
+    return {{"store_types",
+             QVariantList{QVariantMap{{"key", "phones"}, {"label", "Phones & tablets"},
+                                      {"devices", QVariantList{"iPhone", "Samsung", "iPad"}}},
+                          QVariantMap{{"key", "computers"}, {"label", "Computers & laptops"},
+                                      {"devices", QVariantList{"MacBook", "Windows laptop"}}},
+                          QVariantMap{{"key", "consoles"}, {"label", "Game consoles"},
+                                      {"devices", QVariantList{"PlayStation", "Xbox", "Switch"}}},
+                          QVariantMap{{"key", "all"}, {"label", "Everything electronic"}}}},
+            {"countries",
+             QVariantList{country(1, "US", "United States", "🇺🇸", "+1", "USD"),
+                          country(44, "GB", "United Kingdom", "🇬🇧", "+44", "GBP"),
+                          country(90, "TR", "Türkiye", "🇹🇷", "+90", "TRY"),
+                          country(49, "DE", "Deutschland", "🇩🇪", "+49", "EUR"),
+                          country(33, "FR", "France", "🇫🇷", "+33", "EUR"),
+                          country(964, "IQ", "العراق", "🇮🇶", "+964", "IQD"),
+                          country(966, "SA", "السعودية", "🇸🇦", "+966", "SAR")}},
+            {"currencies", QVariantMap{{"USD", "US dollar"}, {"GBP", "Pound sterling"}, {"TRY", "Turkish lira"},
+                                       {"EUR", "Euro"}, {"IQD", "Iraqi dinar"}, {"SAR", "Saudi riyal"}}}};
+}
+
+bool looksLikeEmail(const QString &e)
+{
+    const qsizetype at = e.indexOf(u'@');
+    return at > 0 && e.indexOf(u'.', at) > at + 1 && !e.contains(u' ');
+}
+
+void installSignedOut(TestService &s)
+{
+    s.on("ping", [](const RecordedRequest &) { return TestReply::ok(pingAnswer()); });
+    s.on("demo_ping_mode", [](const RecordedRequest &r) {
+        g_pingMode = r.query.value("mode").toString();
+        return TestReply::ok({{"mode", g_pingMode}});
+    });
+    s.on("health", TestReply::ok({{"steps", QVariantList{QVariantMap{{"step", "config.php"}, {"ok", true}, {"info", "demo"}},
+                                                          QVariantMap{{"step", "database"}, {"ok", true}},
+                                                          QVariantMap{{"step", "mail"}, {"ok", true}}}}}));
+    s.on("auth_login", [](const RecordedRequest &r) {
+        const QVariantMap body = r.json();
+        const QString email = body.value("email").toString();
+        const QString password = body.value("password").toString();
+        if (email.isEmpty() || password.isEmpty())
+            return TestReply::refusal("missing_credentials", 400);
+        if (email == "owner@demo.test" && password == "demo1234")
+            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
+        for (const DemoAccount &a : std::as_const(g_accounts)) {
+            if (a.email.compare(email, Qt::CaseInsensitive) == 0 && a.password == password)
+                return TestReply::ok(a.profile);
+        }
+        return TestReply::refusal("invalid_credentials", 401);
+    });
+    s.on("auth_forgot_password", [](const RecordedRequest &r) {
+        if (!looksLikeEmail(r.json().value("email").toString()))
+            return TestReply::refusal("invalid_email", 422);
+        return TestReply::ok();
+    });
+    s.on("lookup_signup", TestReply::ok(signupChoices()));
+    s.on("auth_register", [](const RecordedRequest &r) {
+        const QVariantMap b = r.json();
+        QVariantMap errors;
+        const QString email = b.value("u_email").toString();
+        bool taken = email.compare("owner@demo.test", Qt::CaseInsensitive) == 0;
+        for (const DemoAccount &a : std::as_const(g_accounts))
+            taken = taken || a.email.compare(email, Qt::CaseInsensitive) == 0;
+        if (taken)
+            errors.insert("u_email", "email_exists");
+        else if (!looksLikeEmail(email))
+            errors.insert("u_email", "invalid_email");
+        if (b.value("u_password").toString().size() < 6)
+            errors.insert("u_password", "password_too_short");
+        if (b.value("s_name").toString().trimmed().isEmpty())
+            errors.insert("s_name", "required");
+        if (b.value("s_currency").toString().isEmpty())
+            errors.insert("s_currency", "invalid_currency");
+        if (!errors.isEmpty())
+            return TestReply::refusal("validation_failed", 422, {{"errors", errors}});
+        const int id = 100 + int(g_accounts.size());
+        const QVariantMap newProfile{
+            {"token", QStringLiteral("demo-new:%1").arg(id)},
+            {"user", QVariantMap{{"id", id}, {"name", b.value("u_name")}, {"email", email}, {"role", "admin"}}},
+            {"store", QVariantMap{{"id", id}, {"name", b.value("s_name")}, {"s_code", 2000 + id},
+                                  {"currency", b.value("s_currency")}}},
+            {"permissions", allPermissions()}};
+        g_accounts.append({email, b.value("u_password").toString(), newProfile});
+        return TestReply::ok(newProfile);
+    });
+}
+} // namespace
+
 // Notifications, the device registration, the store's site and the profile photo. New
 // entries arrive while the demo runs (one every two minutes), so polling has news to show.
 namespace {
@@ -626,15 +758,7 @@ static void installNotifications(TestService &s)
 
 void install(TestService &s)
 {
-    s.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}},
-                                {"updates", QVariantMap{{"mac", QVariantMap{{"min", "2.0.0"}, {"latest", "2.1.2"}}}}},
-                                {"api_version", "demo"}}));
-    s.on("auth_login", [](const RecordedRequest &r) {
-        const QVariantMap body = r.json();
-        if (body.value("email").toString() == "owner@demo.test" && body.value("password").toString() == "demo1234")
-            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
-        return TestReply::refusal("invalid_credentials", 401);
-    });
+    installSignedOut(s);
     s.on("auth_me", [](const RecordedRequest &r) {
         const QByteArray token = r.header("x-auth-token");
         if (token == kOwnerToken)
