@@ -114,22 +114,22 @@ private slots:
         QFETCH(QVariantMap, props);
         QCOMPARE(SheetRoutes::pageProps(path, argument), props);
         // The placeholder carries the same parsed arguments while the page is not there.
-        const RouteSpec spec = SheetRoutes::onSheetRoute(path, argument);
-        QCOMPARE(spec.path, path);
-        if (spec.comingSoon)
-            QCOMPARE(spec.props.value("args").toMap(), props);
+        const RouteDef def = SheetRoutes::onSheetRoute(path, argument);
+        QCOMPARE(def.path, path);
+        if (def.comingSoon)
+            QCOMPARE(def.props.value("args").toMap(), props);
         else
-            QCOMPARE(spec.props, props);
+            QCOMPARE(def.props, props);
     }
 
     void sectionTransitions()
     {
-        const RouteSpec root = SheetRoutes::onSheetRoute("/repairs", {});
+        const RouteDef root = SheetRoutes::onSheetRoute("/repairs", {});
         QVERIFY(root.sectionRoot);
         QCOMPARE(root.transition, QString("fadeThrough"));
         QCOMPARE(root.duration, 200);
         QCOMPARE(root.reverseDuration, 160);
-        const RouteSpec inner = SheetRoutes::onSheetRoute("/repairs/detail", 3);
+        const RouteDef inner = SheetRoutes::onSheetRoute("/repairs/detail", 3);
         QVERIFY(!inner.sectionRoot);
         QCOMPARE(inner.transition, QString("sharedAxis"));
         QVERIFY(SheetRoutes::onSheetRoute("/more", {}).sectionRoot);
@@ -139,18 +139,18 @@ private slots:
 
     void unlistedSectionPathShowsComingSoonForThatPath()
     {
-        const RouteSpec spec = SheetRoutes::onSheetRoute("/nowhere/yet", 3);
-        QVERIFY(spec.comingSoon);
-        QCOMPARE(spec.page, QString(ComingSoon::kFile));
-        QCOMPARE(spec.props.value("name").toString(), QString("/nowhere/yet"));
+        const RouteDef def = SheetRoutes::onSheetRoute("/nowhere/yet", 3);
+        QVERIFY(def.comingSoon);
+        QCOMPARE(def.page, QString(ComingSoon::kFile));
+        QCOMPARE(def.props.value("name").toString(), QString("/nowhere/yet"));
     }
 
     void rootTable()
     {
-        const RouteSpec add = AppPages::resolve("/repairs/add");
+        const RouteDef add = AppPages::resolve("/repairs/add");
         QCOMPARE(add.transition, QString("slideUp"));
         QCOMPARE(add.duration, 220);
-        const RouteSpec edit = AppPages::resolve("/repairs/edit", QVariantMap{{"id", 4}});
+        const RouteDef edit = AppPages::resolve("/repairs/edit", QVariantMap{{"id", 4}});
         QCOMPARE(edit.transition, QString("sharedAxis"));
         QCOMPARE(edit.intended, add.intended); // one form, two transitions
         QCOMPARE(AppPages::resolve("/splash").transition, QString("fade"));
@@ -161,20 +161,20 @@ private slots:
         QCOMPARE(AppPages::resolve("/scan").duration, 220);
         // Pages that read their route argument get it whole.
         const QVariantMap pick{{"pick", true}};
-        const RouteSpec scan = AppPages::resolve("/scan", pick);
+        const RouteDef scan = AppPages::resolve("/scan", pick);
         const QVariantMap props = scan.comingSoon ? scan.props.value("args").toMap() : scan.props;
         QCOMPARE(props.value("routeArgs").toMap(), pick);
     }
 
     void unknownRootNameIs404()
     {
-        const RouteSpec spec = AppPages::resolve("/customers");
-        QCOMPARE(spec.path, QString("/404"));
-        QCOMPARE(spec.requested, QString("/customers"));
-        QVERIFY(spec.comingSoon);
-        QCOMPARE(spec.props.value("name").toString(), QString("/404"));
-        QCOMPARE(spec.transition, QString("slide"));
-        QCOMPARE(spec.duration, 300);
+        const RouteDef def = AppPages::resolve("/customers");
+        QCOMPARE(def.path, QString("/404"));
+        QCOMPARE(def.requested, QString("/customers"));
+        QVERIFY(def.comingSoon);
+        QCOMPARE(def.props.value("name").toString(), QString("/404"));
+        QCOMPARE(def.transition, QString("slide"));
+        QCOMPARE(def.duration, 300);
     }
 
     // --- AppNav ---

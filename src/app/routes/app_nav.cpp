@@ -51,9 +51,9 @@ NavState *NavState::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QString NavState::current() const { return m_root.isEmpty() ? QString() : m_root.last().spec.path; }
+QString NavState::current() const { return m_root.isEmpty() ? QString() : m_root.last().def.path; }
 int NavState::currentId() const { return m_root.isEmpty() ? 0 : m_root.last().id; }
-QString NavState::shellCurrent() const { return m_shell.isEmpty() ? QString() : m_shell.last().spec.path; }
+QString NavState::shellCurrent() const { return m_shell.isEmpty() ? QString() : m_shell.last().def.path; }
 
 void NavState::finish(const std::shared_ptr<NavEntry::Pending> &p, const QVariant &result)
 {
@@ -70,7 +70,7 @@ void NavState::finish(const std::shared_ptr<NavEntry::Pending> &p, const QVarian
 
 QVariantMap NavState::describe(const NavEntry &e)
 {
-    QVariantMap m = e.spec.toMap();
+    QVariantMap m = e.def.toMap();
     m.insert(QStringLiteral("id"), e.id);
     m.insert(QStringLiteral("name"), e.name);
     return m;
@@ -82,7 +82,7 @@ NavEntry NavState::make(const QString &path, const QVariant &args, Stack s)
     e.id = ++m_lastEntry;
     e.name = path;
     e.args = RouteArgs::plain(args);
-    e.spec = s == Stack::Root ? AppPages::resolve(path, e.args) : SheetRoutes::onSheetRoute(path, e.args);
+    e.def = s == Stack::Root ? AppPages::resolve(path, e.args) : SheetRoutes::onSheetRoute(path, e.args);
     e.pending = std::make_shared<NavEntry::Pending>();
     return e;
 }

@@ -66,7 +66,7 @@ struct NavEntry
     int id = 0;
     QString name; // the path as asked
     QVariant args;
-    RouteSpec spec;
+    RouteDef def;
     std::shared_ptr<Pending> pending;
 };
 
@@ -137,7 +137,7 @@ public:
     void resetForTests();
 
 signals:
-    // For the QML navigators. `entry` is RouteSpec::toMap plus "id".
+    // For the QML navigators. `entry` is RouteDef::toMap plus "id".
     void rootPushed(const QVariantMap &entry);
     void rootReplaced(const QVariantMap &entry);
     // Pop down to the entry `toId` (it stays); `popped` is the old top.

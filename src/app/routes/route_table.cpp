@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-QVariantMap RouteSpec::toMap() const
+QVariantMap RouteDef::toMap() const
 {
     return {{QStringLiteral("path"), path},
             {QStringLiteral("requested"), requested},
@@ -111,9 +111,9 @@ std::optional<QString> entryText(const QVariantMap &m, const QString &key)
 
 QVariant orNull(const std::optional<int> &n) { return n ? QVariant(*n) : QVariant(); }
 
-RouteSpec placeholder(const QString &name, const QString &path, const QVariantMap &props)
+RouteDef placeholder(const QString &name, const QString &path, const QVariantMap &props)
 {
-    RouteSpec s;
+    RouteDef s;
     s.path = path;
     s.requested = name;
     s.page = QString::fromLatin1(ComingSoon::kFile);
@@ -156,19 +156,19 @@ const AppPages::Route *AppPages::find(const QString &path)
     return nullptr;
 }
 
-RouteSpec AppPages::unknown()
+RouteDef AppPages::unknown()
 {
-    RouteSpec s = placeholder(QStringLiteral("/404"), QStringLiteral("/404"), {});
+    RouteDef s = placeholder(QStringLiteral("/404"), QStringLiteral("/404"), {});
     s.transition = QStringLiteral("slide");
     s.duration = s.reverseDuration = 300;
     return s;
 }
 
-RouteSpec AppPages::resolve(const QString &path, const QVariant &args)
+RouteDef AppPages::resolve(const QString &path, const QVariant &args)
 {
     const Route *r = find(path);
     if (!r) {
-        RouteSpec s = unknown();
+        RouteDef s = unknown();
         s.requested = path;
         return s;
     }
@@ -176,7 +176,7 @@ RouteSpec AppPages::resolve(const QString &path, const QVariant &args)
     QVariantMap props;
     if (r->readsArgs)
         props.insert(QStringLiteral("routeArgs"), plainArgs);
-    RouteSpec s;
+    RouteDef s;
     const QString file = routePageFile(r->page);
     if (!file.isEmpty()) {
         s.path = path;
@@ -326,34 +326,34 @@ QVariantMap SheetRoutes::pageProps(const QString &path, const QVariant &argument
     return {};
 }
 
-void SheetRoutes::sheetRoute(RouteSpec &spec, bool isRoot)
+void SheetRoutes::sheetRoute(RouteDef &def, bool isRoot)
 {
-    spec.sectionRoot = isRoot;
-    spec.transition = isRoot ? QStringLiteral("fadeThrough") : QStringLiteral("sharedAxis");
-    spec.duration = 200;
-    spec.reverseDuration = 160;
+    def.sectionRoot = isRoot;
+    def.transition = isRoot ? QStringLiteral("fadeThrough") : QStringLiteral("sharedAxis");
+    def.duration = 200;
+    def.reverseDuration = 160;
 }
 
-RouteSpec SheetRoutes::onSheetRoute(const QString &name, const QVariant &argument)
+RouteDef SheetRoutes::onSheetRoute(const QString &name, const QVariant &argument)
 {
     const QString path = name.isEmpty() ? QStringLiteral("/dashboard") : name;
     const QString type = pageType(path);
-    RouteSpec spec;
+    RouteDef def;
     if (type.isEmpty()) {
-        spec = placeholder(path, path, {});
+        def = placeholder(path, path, {});
     } else {
         const QVariantMap props = pageProps(path, argument);
         const QString file = routePageFile(type);
         if (!file.isEmpty()) {
-            spec.path = path;
-            spec.requested = path;
-            spec.page = file;
-            spec.props = props;
+            def.path = path;
+            def.requested = path;
+            def.page = file;
+            def.props = props;
         } else {
-            spec = placeholder(path, path, props);
+            def = placeholder(path, path, props);
         }
-        spec.intended = type;
+        def.intended = type;
     }
-    sheetRoute(spec, isSectionRoot(path));
-    return spec;
+    sheetRoute(def, isSectionRoot(path));
+    return def;
 }

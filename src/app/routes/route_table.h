@@ -10,7 +10,7 @@
 
 // What a navigator needs to show one route: the page file (a path inside the Morvelta
 // module), the page's initial properties and the transition.
-struct RouteSpec
+struct RouteDef
 {
     QString path;          // the route as the navigator records it ("/404" for unknown root names)
     QString requested;     // the name that was asked for
@@ -59,8 +59,8 @@ public:
     static const QList<Route> &routes();
     static const Route *find(const QString &path);
     // The route for a name; names not in the table give the "/404" placeholder.
-    static RouteSpec resolve(const QString &path, const QVariant &args = {});
-    static RouteSpec unknown();
+    static RouteDef resolve(const QString &path, const QVariant &args = {});
+    static RouteDef unknown();
 
     // Transition length of most routes.
     static constexpr int kD = 220;
@@ -87,11 +87,11 @@ public:
     static QStringList paths();
 
     // The route factory of the shell navigator (`name` empty means "/dashboard").
-    static RouteSpec onSheetRoute(const QString &name, const QVariant &argument = {});
+    static RouteDef onSheetRoute(const QString &name, const QVariant &argument = {});
     // The page's initial properties from the route argument.
     static QVariantMap pageProps(const QString &path, const QVariant &argument);
     // Section roots fade through, other pages slide along the x axis; 200 ms in, 160 ms out.
-    static void sheetRoute(RouteSpec &spec, bool isRoot);
+    static void sheetRoute(RouteDef &def, bool isRoot);
 };
 
 // The file of a page type in the module ("features/splash/SplashPage.qml"), or "" while
