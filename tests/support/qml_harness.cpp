@@ -67,6 +67,19 @@ QQuickItem *QmlHarness::find(const QString &objectName) const
     return root()->findChild<QQuickItem *>(objectName);
 }
 
+QQuickItem *QmlHarness::findVisible(const QString &objectName) const
+{
+    QList<QQuickItem *> todo{root()};
+    while (!todo.isEmpty()) {
+        QQuickItem *at = todo.takeFirst();
+        if (at && at->objectName() == objectName && at->isVisible())
+            return at;
+        if (at)
+            todo.append(at->childItems());
+    }
+    return nullptr;
+}
+
 bool QmlHarness::clickItem(QQuickItem *item)
 {
     if (!item || !item->isVisible())

@@ -28,6 +28,9 @@ public:
 
     QQuickItem *root() const;
     QQuickItem *find(const QString &objectName) const;
+    // The first visible item with that objectName, breadth first (also items made by
+    // Repeaters and Loaders, which find() does not see).
+    QQuickItem *findVisible(const QString &objectName) const;
     template<typename T>
     T *findAs(const QString &objectName) const
     {

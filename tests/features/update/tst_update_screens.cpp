@@ -40,15 +40,7 @@ private:
 
     static QQuickItem *item(QmlHarness &h, const QString &name)
     {
-        QList<QQuickItem *> todo{h.root()};
-        while (!todo.isEmpty()) {
-            QQuickItem *at = todo.takeFirst();
-            if (at && at->objectName() == name && at->isVisible())
-                return at;
-            if (at)
-                todo.append(at->childItems());
-        }
-        return nullptr;
+        return h.findVisible(name);
     }
 
     static void shoot(QmlHarness &h, const QString &name)
