@@ -180,6 +180,7 @@ class TestDesktopUse : public QObject
         QVERIFY(editor);
         QVERIFY(h->clickItem(editor));
         QTRY_VERIFY(editor->hasActiveFocus());
+        editor->setProperty("text", QString()); // a remembered e-mail is typed over
     }
 
 private slots:

@@ -202,7 +202,8 @@ void NavState::section(const QString &path, const QVariant &args)
 
 bool NavState::shellOnTop() const
 {
-    return shellMounted() && !m_root.isEmpty() && m_root.last().id == m_shellOwner;
+    // A shell mounted before any root route (tests) counts as on top until one is pushed.
+    return shellMounted() && (m_root.isEmpty() ? m_shellOwner == 0 : m_root.last().id == m_shellOwner);
 }
 
 void NavState::back(const QVariant &result)
