@@ -6,10 +6,10 @@
 // has a way back; the wheel scrolls the status tabs and the chosen tab stays in view; a
 // route name with a query reaches its page with the argument; the scrim takes hover and
 // tooltips close when a sheet opens.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/routes/route_table.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/net/net_status.h"

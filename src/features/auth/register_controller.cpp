@@ -1,8 +1,8 @@
 #include "features/auth/register_controller.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/route_table.h"
 #include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/route_table.h"
 #include "core/session/session_service.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
