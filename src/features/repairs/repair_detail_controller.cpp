@@ -4,7 +4,6 @@
 #include "app/routes/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
-#include "core/session/scoped.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
@@ -12,8 +11,8 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/detail/repair_detail_view.h"
+#include "features/repairs/repair_events.h"
 #include "features/repairs/repair_ticket.h"
-#include "features/repairs/repairs_controller.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -62,9 +61,12 @@ QCoro::Task<void> _share(QString text)
 QVariant _null() { return QVariant::fromValue(nullptr); }
 } // namespace
 
-RepairDetailController::RepairDetailController(QObject *parent) : QObject(parent) {}
+RepairDetailController::RepairDetailController(QObject *parent) : RepairDetailController(0, parent) {}
 
-RepairDetailController::RepairDetailController(int ticketId, QObject *parent) : QObject(parent), m_id(ticketId) {}
+RepairDetailController::RepairDetailController(int ticketId, QObject *parent) : QObject(parent), m_id(ticketId)
+{
+    connect(&RepairEvents::I(), &RepairEvents::ticketPatched, this, &RepairDetailController::onPatched);
+}
 
 RepairDetailController::~RepairDetailController() { close(); }
 
@@ -192,22 +194,40 @@ QCoro::Task<void> RepairDetailController::loadTask()
         co_return;
     if (answer) {
         self->setAnswer(*answer);
-        self->syncList();
+        self->announce();
     } else if (failure) {
         self->setError(std::move(failure));
     }
 }
 
-void RepairDetailController::syncList()
+void RepairDetailController::announce()
 {
-    RepairsController *list = Scoped::find<RepairsController>();
-    if (!list)
-        return;
     const QVariantMap ticket = repair();
     QVariantMap fields;
     for (const QString &key : listKeys())
         fields.insert(key, ticket.contains(key) ? ticket.value(key) : _null());
-    list->patch(m_id, fields);
+    m_announcing = true;
+    RepairEvents::I().patched(m_id, fields);
+    m_announcing = false;
+}
+
+void RepairDetailController::onPatched(qint64 id, const QVariantMap &fields)
+{
+    if (m_announcing || id != m_id || !m_answer)
+        return;
+    QVariantMap ticket = repair();
+    bool changed = false;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (ticket.value(it.key()) == it.value())
+            continue;
+        ticket.insert(it.key(), it.value());
+        changed = true;
+    }
+    if (!changed)
+        return;
+    QVariantMap answer = *m_answer;
+    answer.insert(QStringLiteral("repair"), ticket);
+    setAnswer(answer);
 }
 
 void RepairDetailController::load() { runDetached(loadTask(), kArea); }
@@ -250,11 +270,8 @@ QCoro::Task<bool> RepairDetailController::deleteTask()
         Toast::I().error(std::current_exception());
     }
     if (deleted) {
-        // The list is updated even when the screen has gone meanwhile.
-        if (RepairsController *list = Scoped::find<RepairsController>()) {
-            list->removeLocal(id);
-            list->load();
-        }
+        // Announced even when the screen has gone meanwhile.
+        RepairEvents::I().removed(id);
         Toast::I().success(_t(QStringLiteral("repair.deleted")));
     }
     if (self)

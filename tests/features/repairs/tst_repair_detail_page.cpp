@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(service.last("repairs_delete").json().value("id").toInt(), 7);
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/dashboard"));
         QTRY_COMPARE(list->count(), 1);
-        QCOMPARE(list->rows().first().value("r_id").toInt(), 8);
+        QCOMPARE(list->items().first().value("r_id").toInt(), 8);
         QCOMPARE(Toast::I().message(), QString("Repair deleted"));
         const auto requests = SheetHost::I().scriptedRequests();
         QCOMPARE(requests.size(), 2);
@@ -564,7 +564,7 @@ private slots:
         DemoData::install(service);
         auto *list = Scoped::put<RepairsController>();
         awaitTask(list->loadTask());
-        const QVariantMap first = list->rows().first();
+        const QVariantMap first = list->items().first();
         const int id = first.value("r_id").toInt();
         openShell({900, 1600});
         AppNav::section("/dashboard");
@@ -572,7 +572,7 @@ private slots:
         QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
         RepairDetailController *c = controllerOf(page());
         QCOMPARE(c->repair().value("track"), first.value("track"));
-        QTRY_VERIFY(list->rows().first().contains("status_label"));
+        QTRY_VERIFY(list->items().first().contains("status_label"));
 
         const QString next = first.value("status") == "delivered" ? "ready" : "delivered";
         const QVariantMap change{{"repair_id", id}, {"status", next}, {"pay_full", 1}};

@@ -12,6 +12,7 @@
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
@@ -135,6 +136,7 @@ private slots:
         Scoped::clear();
         SheetHost::I().setPresenter(nullptr);
         NavState::I().resetForTests();
+        DataSync::I().setDebounceMs(DataSync::kDebounceMs);
     }
 
     void narrowShowsTilesWithoutHeader()
@@ -186,7 +188,7 @@ private slots:
         settle();
         QCOMPARE(service.last("repairs_list").query.value("status").toString(), QString("ready"));
         QCOMPARE(ctl()->total(), ready);
-        for (const QVariantMap &row : ctl()->rows())
+        for (const QVariantMap &row : ctl()->items())
             QCOMPARE(row.value("status").toString(), QString("ready"));
     }
 
@@ -229,7 +231,7 @@ private slots:
         settle();
         QVERIFY(badge->isVisible());
         QCOMPARE(item(*h, "filtersBadgeText")->property("text").toString(), QString("3"));
-        for (const QVariantMap &row : ctl()->rows())
+        for (const QVariantMap &row : ctl()->items())
             QCOMPARE(row.value("technician").toMap().value("id").toInt(), 11);
         ctl()->resetFilters();
         settle();
@@ -260,14 +262,14 @@ private slots:
         // A stand-in for the shell's navigator, on the list's own section.
         QObject shellNav;
         NavState::I().mountShell(&shellNav, "/repairs");
-        const QVariantMap first = ctl()->rows().first();
-        QSignalSpy asked(ctl(), &RepairsController::statusChangeRequested);
-        // Whatever the chip starts is dismissed at once here.
-        SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
+        const QVariantMap first = ctl()->items().first();
+        // The chip's status sheet is dismissed here.
+        auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});
         QQuickItem *chip = visibleNamed(h->root(), "wideStatus").first();
         QVERIFY(h->clickItem(chip));
-        QCOMPARE(asked.count(), 1);
-        QCOMPARE(asked.first().first().toMap().value("r_id"), first.value("r_id"));
+        QTRY_COMPARE(scripted->requests.size(), 1);
+        QCOMPARE(scripted->requests.first().name, QString("StatusSheet"));
+        QCOMPARE(scripted->requests.first().args.value("current"), first.value("status"));
         QCOMPARE(NavState::I().shellDepth(), 1); // the chip opens nothing else
 
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); // not a double click
@@ -276,16 +278,61 @@ private slots:
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));
         const QVariantMap detail = NavState::I().entries("shell").last().toMap();
         QCOMPARE(detail.value("props").toMap().value("ticketId").toInt(), first.value("r_id").toInt());
-        QCOMPARE(asked.count(), 1);
+        QCOMPARE(scripted->requests.size(), 1);
         NavState::I().unmountShell(&shellNav);
         SheetHost::I().setPresenter(nullptr);
+    }
+
+    // One click on a status chip asks once and posts once.
+    void oneChipClickAsksOnceAndPostsOnce()
+    {
+        service.on("repairs_update_status", TestReply::ok({{"status_label", "Done"}}));
+        DataSync::I().setDebounceMs(60000); // no reload over the patched row meanwhile
+        auto h = open({1280, 820});
+        settle();
+        const QVariantMap first = ctl()->items().first();
+        const QString next = first.value("status") == "cancelled" ? "ready" : "cancelled";
+        // A second start of the flow would get the second answer and post again.
+        auto scripted = SheetHost::I().setScriptedAnswers({next, next});
+        QVERIFY(h->clickItem(visibleNamed(h->root(), "wideStatus").first()));
+        QTRY_COMPARE(service.count("repairs_update_status"), 1);
+        QCOMPARE(service.last("repairs_update_status").json().value("repair_id").toInt(), first.value("r_id").toInt());
+        QTRY_COMPARE(Toast::I().message(), QString("Status changed to Done"));
+        QCOMPARE(scripted->requests.size(), 1);
+        QCOMPARE(service.count("repairs_update_status"), 1);
+        // The row shows the change through its roles.
+        QTRY_COMPARE(visibleNamed(h->root(), "wideStatus").first()->property("label").toString(), QString("Done"));
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    // "Clear filters" on the no-results view empties the search box too.
+    void clearFiltersEmptiesTheSearchBox()
+    {
+        service.on("repairs_list", TestReply::json({{"success", true},
+                                                    {"data", QVariantList{}},
+                                                    {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", 0}}}}));
+        auto h = open({420, 860});
+        settle();
+        auto *input = item(*h, "searchInput");
+        input->forceActiveFocus();
+        h->typeText("zzz");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        settle();
+        QCOMPARE(ctl()->search(), QString("zzz"));
+        QTRY_VERIFY(item(*h, "repairsNoResults") && item(*h, "repairsNoResults")->isVisible());
+        const int before = service.count("repairs_list");
+        QVERIFY(click(*h, "stateAction"));
+        settle();
+        QCOMPARE(ctl()->search(), QString());
+        QCOMPARE(input->property("text").toString(), QString());
+        QCOMPARE(service.count("repairs_list"), before + 1);
     }
 
     void scrollingLoadsFurtherPages()
     {
         auto h = open({420, 860});
         settle();
-        auto *list = qobject_cast<QQuickItem *>(item(*h, "repairsRows"));
+        auto *list = qobject_cast<QQuickItem *>(item(*h, "pagedRows"));
         QVERIFY(list);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_COMPARE_WITH_TIMEOUT(ctl()->count(), 50, 3000);
