@@ -61,12 +61,9 @@ QCoro::Task<void> _share(QString text)
 QVariant _null() { return QVariant::fromValue(nullptr); }
 } // namespace
 
-RepairDetailController::RepairDetailController(QObject *parent) : RepairDetailController(0, parent) {}
+RepairDetailController::RepairDetailController(QObject *parent) : QObject(parent) {}
 
-RepairDetailController::RepairDetailController(int ticketId, QObject *parent) : QObject(parent), m_id(ticketId)
-{
-    connect(&RepairEvents::I(), &RepairEvents::ticketPatched, this, &RepairDetailController::onPatched);
-}
+RepairDetailController::RepairDetailController(int ticketId, QObject *parent) : QObject(parent), m_id(ticketId) {}
 
 RepairDetailController::~RepairDetailController() { close(); }
 
@@ -206,28 +203,7 @@ void RepairDetailController::announce()
     QVariantMap fields;
     for (const QString &key : listKeys())
         fields.insert(key, ticket.contains(key) ? ticket.value(key) : _null());
-    m_announcing = true;
     RepairEvents::I().patched(m_id, fields);
-    m_announcing = false;
-}
-
-void RepairDetailController::onPatched(qint64 id, const QVariantMap &fields)
-{
-    if (m_announcing || id != m_id || !m_answer)
-        return;
-    QVariantMap ticket = repair();
-    bool changed = false;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (ticket.value(it.key()) == it.value())
-            continue;
-        ticket.insert(it.key(), it.value());
-        changed = true;
-    }
-    if (!changed)
-        return;
-    QVariantMap answer = *m_answer;
-    answer.insert(QStringLiteral("repair"), ticket);
-    setAnswer(answer);
 }
 
 void RepairDetailController::load() { runDetached(loadTask(), kArea); }

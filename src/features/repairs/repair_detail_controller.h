@@ -38,9 +38,8 @@ struct RepairDetailFlows
 
 // The detail of one repair ticket for one detail screen: the "repairs_detail" answer (the
 // ticket under "repair", "parts", "parts_cost", "status_log", "whatsapp"), reloaded on every
-// data-change tick, its list-level keys announced on RepairEvents after each load (changes
-// announced there by others are shown at once), and the actions that live on the detail
-// (status, delete, parts, menu, edit, links).
+// data-change tick, its list-level keys announced on RepairEvents after each load, and the
+// actions that live on the detail (status, delete, parts, menu, edit, links).
 // Loads are numbered: an answer or failure that arrives after a newer load started is
 // dropped. One controller per screen; it is started by the screen and closed with it.
 class RepairDetailController : public QObject
@@ -159,11 +158,8 @@ private:
     void setBusy(bool on);
     // Announces the list-level keys of the loaded ticket on RepairEvents.
     void announce();
-    // A change of this ticket announced elsewhere, written into the shown ticket.
-    void onPatched(qint64 id, const QVariantMap &fields);
 
     int m_id = 0;
-    bool m_announcing = false;
     std::optional<QVariantMap> m_answer;
     std::optional<ApiException> m_error;
     bool m_busy = false;

@@ -178,6 +178,7 @@ int runFrame(const QString &frame, bool small, QTextStream &out)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_LOGGING_RULES", "*.debug=false"); // the figures only (children inherit it)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool small = args.contains(QStringLiteral("--small"));

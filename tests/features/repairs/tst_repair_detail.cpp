@@ -18,7 +18,6 @@
 #include "features/repairs/detail/repair_detail_items.h"
 #include "features/repairs/detail/repair_detail_view.h"
 #include "features/repairs/repair_detail_controller.h"
-#include "features/repairs/repair_events.h"
 #include "features/repairs/repair_ticket.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
@@ -310,27 +309,6 @@ private slots:
         QCOMPARE(row.value("track").toString(), QString("A-1207"));
         QCOMPARE(rowOf(list, 8).value("status").toString(), QString("ready"));
         QCOMPARE(RepairDetailController::listKeys().size(), 11);
-    }
-
-    // A change of this ticket announced elsewhere (the list's status chip, the approval
-    // request) shows in the detail at once; other tickets' changes and its own
-    // announcements change nothing.
-    void showsChangesAnnouncedForItsTicket()
-    {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
-        RepairDetailController c(7);
-        awaitTask(c.loadTask());
-        QSignalSpy changed(&c, &RepairDetailController::answerChanged);
-        RepairEvents::I().patched(8, {{"status", "delivered"}});
-        RepairEvents::I().patched(7, {{"status", c.repair().value("status")}});
-        QCOMPARE(changed.count(), 0);
-        RepairEvents::I().patched(7, {{"status", "delivered"}, {"remaining", 0}});
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(c.status(), QString("delivered"));
-        QCOMPARE(c.repair().value("remaining").toInt(), 0);
-        QCOMPARE(c.repair().value("track"), fullTicket().value("track"));
-        awaitTask(c.loadTask()); // its own announcement after the load
-        QCOMPARE(changed.count(), 2);
     }
 
     void withoutTheListLoadsAndDeletesLeaveItAlone()

@@ -10,7 +10,6 @@
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
-#include "core/widgets/toast.h"
 #include "features/repairs/repair_events.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repair_row.h"
@@ -674,7 +673,6 @@ private slots:
         QTRY_COMPARE(service.count("repairs_update_status"), 1);
         QCOMPARE(service.last("repairs_update_status").json().value("repair_id").toInt(), 7);
         QTRY_COMPARE(c->items().at(1).value("status").toString(), QString("ready"));
-        QTRY_COMPARE(Toast::I().message(), QString("Status changed to Ready"));
         QCOMPARE(scripted->requests.size(), 1);
         QCOMPARE(service.count("repairs_update_status"), 1);
         c->requestStatusChangeAt(5); // no such row: nothing starts

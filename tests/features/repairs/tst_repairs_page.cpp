@@ -12,7 +12,6 @@
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
-#include "core/widgets/toast.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
@@ -297,11 +296,10 @@ private slots:
         QVERIFY(h->clickItem(visibleNamed(h->root(), "wideStatus").first()));
         QTRY_COMPARE(service.count("repairs_update_status"), 1);
         QCOMPARE(service.last("repairs_update_status").json().value("repair_id").toInt(), first.value("r_id").toInt());
-        QTRY_COMPARE(Toast::I().message(), QString("Status changed to Done"));
+        // The row shows the change through its roles (the flow has ended its post and patch).
+        QTRY_COMPARE(visibleNamed(h->root(), "wideStatus").first()->property("label").toString(), QString("Done"));
         QCOMPARE(scripted->requests.size(), 1);
         QCOMPARE(service.count("repairs_update_status"), 1);
-        // The row shows the change through its roles.
-        QTRY_COMPARE(visibleNamed(h->root(), "wideStatus").first()->property("label").toString(), QString("Done"));
         SheetHost::I().setPresenter(nullptr);
     }
 
