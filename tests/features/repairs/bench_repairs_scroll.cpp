@@ -5,8 +5,8 @@
 // the time to take in a further page near the start and near the end of the loading.
 // Each frame size runs in its own process, so the memory figures do not add up.
 // --small: 1,000 tickets and fewer frames (CI).
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
