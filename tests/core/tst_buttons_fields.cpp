@@ -4,6 +4,7 @@
 #include "app/theme/theme_service.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/motion.h"
+#include "support/animation_clock.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
@@ -175,7 +176,7 @@ private slots:
             auto *item = m_h->find(name);
             const QPoint centre = item->mapToScene(QPointF(50, 30)).toPoint();
             QTest::mousePress(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
-            QTest::qWait(250);
+            QVERIFY(m_h->settle()); // the press animation has run
             const double pressedScale = item->scale();
             QTest::mouseRelease(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
             QTRY_COMPARE(item->scale(), 1.0);
@@ -195,6 +196,7 @@ private slots:
         QCOMPARE(QQmlListReference(m_h->find("row"), "transform").count(), 0);
 
         Motion::I().setEnabled(true);
+        AnimationClock clock;
         load(R"(
             Rectangle { objectName: "row"; width: 100; height: 75; Enter { index: 9 } })");
         auto *row = m_h->find("row");
@@ -202,9 +204,12 @@ private slots:
         QCOMPARE(eval("Kit.enterDelay(9)").toInt(), 120);
         QCOMPARE(eval("Kit.enterDelay(6)").toInt(), 120);
         QCOMPARE(eval("Kit.enterDelay(2)").toInt(), 40);
-        QTest::qWait(90); // inside the 120 ms delay: still hidden
+        clock.step(90); // inside the 120 ms delay: still hidden
         QVERIFY(row->opacity() < 0.05);
-        QTRY_COMPARE(row->opacity(), 1.0);
+        clock.step(60); // the fade has begun
+        QVERIFY(row->opacity() > 0.05 && row->opacity() < 1.0);
+        clock.step(200);
+        QCOMPARE(row->opacity(), 1.0);
     }
 
     void statusChipNamesTheStatus()
@@ -226,12 +231,14 @@ private slots:
         load(R"(AnimatedCount { objectName: "count"; money: true; currency: "usd"; value: 1000 })");
         auto *count = m_h->find("count");
         QTRY_COMPARE(count->property("text").toString(), QString("$1,000"));
+        AnimationClock clock;
         count->setProperty("value", 2000);
-        QTest::qWait(150);
+        clock.step(150);
         const double mid = count->property("shown").toDouble();
         QVERIFY2(mid > 1000 && mid < 2000, qPrintable(QString::number(mid)));
         QVERIFY(count->property("text").toString().startsWith("$1,"));
-        QTRY_COMPARE(count->property("text").toString(), QString("$2,000"));
+        clock.step(5000);
+        QCOMPARE(count->property("text").toString(), QString("$2,000"));
     }
 };
 
