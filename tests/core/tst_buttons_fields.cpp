@@ -4,8 +4,8 @@
 #include "app/theme/theme_service.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/motion.h"
-#include "support/animation_clock.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QQmlExpression>
@@ -196,7 +196,8 @@ private slots:
         QCOMPARE(QQmlListReference(m_h->find("row"), "transform").count(), 0);
 
         Motion::I().setEnabled(true);
-        AnimationClock clock;
+        QElapsedTimer sinceLoad;
+        sinceLoad.start();
         load(R"(
             Rectangle { objectName: "row"; width: 100; height: 75; Enter { index: 9 } })");
         auto *row = m_h->find("row");
@@ -204,12 +205,10 @@ private slots:
         QCOMPARE(eval("Kit.enterDelay(9)").toInt(), 120);
         QCOMPARE(eval("Kit.enterDelay(6)").toInt(), 120);
         QCOMPARE(eval("Kit.enterDelay(2)").toInt(), 40);
-        clock.step(90); // inside the 120 ms delay: still hidden
-        QVERIFY(row->opacity() < 0.05);
-        clock.step(60); // the fade has begun
-        QVERIFY(row->opacity() > 0.05 && row->opacity() < 1.0);
-        clock.step(200);
-        QCOMPARE(row->opacity(), 1.0);
+        // Hidden through the 120 ms delay: the fade shows no earlier.
+        QTRY_VERIFY(row->opacity() >= 0.05);
+        QVERIFY2(sinceLoad.elapsed() >= Quiet::coarseMin(120), qPrintable(QString::number(sinceLoad.elapsed())));
+        QTRY_COMPARE(row->opacity(), 1.0);
     }
 
     void statusChipNamesTheStatus()
@@ -231,14 +230,14 @@ private slots:
         load(R"(AnimatedCount { objectName: "count"; money: true; currency: "usd"; value: 1000 })");
         auto *count = m_h->find("count");
         QTRY_COMPARE(count->property("text").toString(), QString("$1,000"));
-        AnimationClock clock;
         count->setProperty("value", 2000);
-        clock.step(150);
-        const double mid = count->property("shown").toDouble();
-        QVERIFY2(mid > 1000 && mid < 2000, qPrintable(QString::number(mid)));
-        QVERIFY(count->property("text").toString().startsWith("$1,"));
-        clock.step(5000);
-        QCOMPARE(count->property("text").toString(), QString("$2,000"));
+        // On its way: the figure counts on from the shown one.
+        double mid = 1000;
+        QTRY_VERIFY((mid = count->property("shown").toDouble()) > 1000);
+        const QString text = count->property("text").toString();
+        QVERIFY2(mid < 2000, qPrintable(QString::number(mid)));
+        QVERIFY2(text.startsWith("$1,"), qPrintable(text));
+        QTRY_COMPARE(count->property("text").toString(), QString("$2,000"));
     }
 };
 

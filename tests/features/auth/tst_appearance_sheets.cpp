@@ -140,9 +140,9 @@ private slots:
 
     void theSheetsOnScreen()
     {
-        auto page = ScreenFixture::open(ScreenFixture::host("LoginPage"));
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = ScreenFixture::open(ScreenFixture::host("LoginPage"));
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.clickItem(item(h, "authLanguagePill")));
         QTRY_VERIFY(item(h, "languageSheet"));
         QVERIFY(h.settle());

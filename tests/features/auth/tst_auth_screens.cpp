@@ -112,9 +112,9 @@ private slots:
 
     void theFrameIsWideFrom900Pixels()
     {
-        auto page = openPage("LoginPage", {900, 800});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("LoginPage", {900, 800});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.find("authWide")->isVisible());
         QVERIFY(!h.find("authNarrow")->isVisible());
         QVERIFY(!h.find("authTopLogo")->isVisible());
@@ -132,9 +132,9 @@ private slots:
     void aShortPasswordIsRefusedBeforeAnyRequest()
     {
         service.on("auth_login", TestReply::ok({{"token", "t"}}));
-        auto page = openPage("LoginPage", {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(type(h, "loginEmail", " owner@shop.test "));
         QVERIFY(type(h, "loginPassword", "12345"));
         QVERIFY(h.click("loginSubmit"));
@@ -155,9 +155,9 @@ private slots:
     {
         awaitTask(SessionService::I().save({{"token", "kept"}, {"user", QVariantMap{{"name", "Sam"}}}}));
         service.on("auth_login", TestReply::refusal("invalid_credentials", 401));
-        auto page = openPage("LoginPage", {420, 860});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("LoginPage", {420, 860});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(!h.find("loginErrorBanner")->isVisible());
         QVERIFY(type(h, "loginEmail", "owner@shop.test"));
         QVERIFY(type(h, "loginPassword", "wrong-password"));
@@ -173,9 +173,9 @@ private slots:
 
     void loginLinksOpenResetAndRegistration()
     {
-        auto page = openPage("LoginPage", {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.click("loginForgot"));
         QTRY_COMPARE(nav.current(), QString("/forgot"));
         nav.replaceAll("/login");
@@ -185,9 +185,9 @@ private slots:
 
     void loginScreenshots()
     {
-        auto page = openPage("LoginPage", {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         shoot(h, "login");
     }
 
@@ -195,9 +195,9 @@ private slots:
     {
         awaitTask(AppStorage::setLastEmail("last@shop.test"));
         service.on("auth_forgot_password", TestReply::ok());
-        auto page = openPage("ForgotPage", {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("ForgotPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(editorOf(h, "forgotEmail")->property("text").toString(), QString("last@shop.test"));
         QVERIFY(h.find("authBack")->isVisible());
         shoot(h, "forgot");
@@ -212,9 +212,9 @@ private slots:
     {
         service.on("auth_register", TestReply::refusal("validation_failed", 422,
                                                        {{"errors", QVariantMap{{"u_email", "email_exists"}}}}));
-        auto page = openPage("RegisterPage", {1200, 900});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("RegisterPage", {1200, 900});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         shoot(h, "register_account");
 
         // Step 0 refuses empty fields.
@@ -312,9 +312,9 @@ private slots:
     void registrationSuccessScreenshots()
     {
         service.on("auth_register", TestReply::ok({{"token", "new-store"}}));
-        auto page = openPage("RegisterPage", {1200, 1400});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("RegisterPage", {1200, 1400});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         auto *page = h.find("page");
         QObject *ctl = nullptr;
         for (QObject *c : page->children()) {
@@ -332,9 +332,9 @@ private slots:
 
     void switchingToArabicMirrorsTheScreen()
     {
-        auto page = openPage("LoginPage", {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QQuickItem *brand = h.find("authBrandPanel");
         const qreal englishX = brand->mapToScene(QPointF(0, 0)).x();
         QCOMPARE(h.find("languagePillCode")->property("text").toString(), QString("EN"));

@@ -52,9 +52,9 @@ private slots:
         service.on("auth_login", TestReply::raw("<html>captcha</html>", "text/html", 200));
         service.on("health", TestReply::ok({{"steps", QVariantList{QVariantMap{{"step", "table users"}, {"ok", false},
                                                                                {"error", "missing"}}}}}));
-        auto page = openPage();
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage();
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QTRY_VERIFY_WITH_TIMEOUT(item(h, "diagSummary"), 8000);
         const QStringList hints{"diag.hint_internet", "diag.hint_dns", "", "diag.hint_html", "diag.hint_blocked",
                                 "diag.hint_health"};
@@ -96,9 +96,9 @@ private slots:
         service.on("lookup_signup", TestReply::ok({{"store_types", QVariantList{}}, {"countries", QVariantList{}}}));
         service.on("auth_login", TestReply::refusal("missing_credentials", 400));
         service.on("health", TestReply::ok({{"steps", QVariantList{QVariantMap{{"step", "database"}, {"ok", true}}}}}));
-        auto page = openPage();
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage();
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QTRY_VERIFY_WITH_TIMEOUT(item(h, "diagSummary"), 8000);
         QCOMPARE(item(h, "diagSummaryText")->property("text").toString(), AppTranslations::I().tr("diag.all_ok"));
         for (int i = 0; i < 6; ++i)

@@ -71,9 +71,9 @@ private slots:
     {
         FakeChannel launcher(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
         nav.replaceAll("/update", QVariantMap{{"min", "2.2.0"}, {"url", "https://morvelta.app/mac"}});
-        auto page = openPage("UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"https://morvelta.app/mac\" })", {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"https://morvelta.app/mac\" })", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(item(h, "updateVersions")->property("text").toString(), QString("v2.1.2 → v2.2.0"));
         shoot(h, "update_required");
         QVERIFY(h.clickItem(item(h, "updateButton")));
@@ -86,9 +86,9 @@ private slots:
     {
         awaitTask(AppStorage::setWaMode("web"));
         FakeChannel launcher(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
-        auto page = openPage("UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"\" })", {420, 860});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"\" })", {420, 860});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.clickItem(item(h, "updateButton")));
         QTRY_COMPARE(launcher.calls.size(), 1);
         const QString opened = launcher.calls[0].args.toMap().value("url").toString();
@@ -98,9 +98,9 @@ private slots:
     void theOfferDialog()
     {
         nav.replaceAll("/app");
-        auto page = openPage("Rectangle", "color: AppColors.canvas", {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("Rectangle", "color: AppColors.canvas", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         UpdateCheck::I().resetForTests();
         UpdateCheck::I().offer({{"updates", QVariantMap{{"mac", QVariantMap{{"latest", "2.3.0"}, {"url", "https://u"}}}}}}, 0);
         QTRY_VERIFY(item(h, "updateOfferDialog"));
@@ -119,11 +119,11 @@ private slots:
     {
         nav.replaceAll("/maintenance", QVariantMap{{"on", true}});
         service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", true}}}}).after(200));
-        auto page = openPage("MaintenancePage",
+        auto screen = openPage("MaintenancePage",
                              "routeArgs: ({ on: true, message: \"  Moving to a faster server  \", until: \"2025-03-01T09:30:00Z\" })",
                              {1200, 820});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(item(h, "maintenanceMessage")->property("text").toString(), QString("Moving to a faster server"));
         QVERIFY(item(h, "maintenanceUntil"));
         shoot(h, "maintenance");
@@ -142,9 +142,9 @@ private slots:
 
     void maintenanceWithoutMessageShowsTheStandardText()
     {
-        auto page = openPage("MaintenancePage", "routeArgs: ({ on: true, until: \"soon\" })", {420, 860});
-        QVERIFY(page);
-        QmlHarness &h = *page;
+        auto screen = openPage("MaintenancePage", "routeArgs: ({ on: true, until: \"soon\" })", {420, 860});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(item(h, "maintenanceMessage")->property("text").toString(), AppTranslations::I().tr("mnt.text"));
         QVERIFY(!item(h, "maintenanceUntil"));
         h.grab("maintenance_standard_en_narrow");
