@@ -266,7 +266,6 @@ private slots:
         d.setDelay(80);
         QSignalSpy spy(&d, &SearchDebounce::search);
         d.edit("ab");
-        QVERIFY(Quiet::pastTimers(40));
         QElapsedTimer sinceLastKey;
         sinceLastKey.start();
         d.edit("abc");

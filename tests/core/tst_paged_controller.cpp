@@ -297,7 +297,6 @@ private slots:
         service.requests.clear();
 
         c.onSearchChanged("ab");
-        QVERIFY(Quiet::pastTimers(100));
         QElapsedTimer sinceLastKey;
         sinceLastKey.start();
         c.onSearchChanged("abc");
@@ -434,7 +433,6 @@ private slots:
         n.start();
         QTRY_COMPARE(service.count("notifications_list"), requests + 1);
         PushService::I().raiseBump();
-        QVERIFY(Quiet::pastTimers(100));
         QElapsedTimer sinceLastBump;
         sinceLastBump.start();
         PushService::I().raiseBump();

@@ -191,6 +191,7 @@ private slots:
         input->forceActiveFocus();
         h->typeText("iphone");
         QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(service.last("repairs_list").query.value("search").toString(), QString("iphone"));
         settle();
         const RecordedRequest last = service.last("repairs_list");
         QCOMPARE(last.query.value("search").toString(), QString("iphone"));
