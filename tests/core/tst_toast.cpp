@@ -1,6 +1,6 @@
 // The one-at-a-time toast: replacement, its timers, hiding, texts of failures.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_exception.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QQmlExpression>
+#include <QLoggingCategory>
 #include <QtTest>
 
 class TestToast : public QObject
@@ -81,8 +82,10 @@ private slots:
 
     void withoutOverlayOnlyLogs()
     {
-        QTest::ignoreMessage(QtDebugMsg, "[TOAST] nobody sees this");
+        QLoggingCategory::setFilterRules(QStringLiteral("morvelta.toast.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, "nobody sees this");
         Toast::I().info(QStringLiteral("nobody sees this"));
+        QLoggingCategory::setFilterRules(QString());
         QCOMPARE(Toast::I().entry(), 0);
         QVERIFY(!Toast::I().timerActive());
     }

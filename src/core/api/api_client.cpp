@@ -1,6 +1,7 @@
 #include "core/api/api_client.h"
+#include "core/utils/log.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_cache.h"
 #include "core/data/data_sync.h"
 #include "core/net/net_status.h"
@@ -335,7 +336,7 @@ void _trace(const QString &line)
 {
     if (!AppConfig::devBuild())
         return;
-    qDebug().noquote() << QStringLiteral("[API]") << _masked(line).trimmed();
+    qCDebug(lcApi).noquote() << _masked(line).trimmed();
 }
 
 [[noreturn]] void _fail(const ApiException &e)

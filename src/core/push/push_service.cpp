@@ -1,6 +1,7 @@
 #include "core/push/push_service.h"
+#include "core/utils/log.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/push/device_identity.h"
@@ -9,7 +10,6 @@
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "features/notifications/notification_router.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -267,7 +267,7 @@ QCoro::Task<void> PushService::initLocal()
             break;
     }
     if (failure) {
-        qDebug().noquote() << "[PUSH] local notifications unavailable: " + describe(failure);
+        qCDebug(lcPush).noquote() << "local notifications unavailable: " + describe(failure);
         co_return;
     }
     m_localReady = true;
@@ -279,7 +279,7 @@ QCoro::Task<void> PushService::initLocal()
         details = co_await ChannelRegistry::I().invoke(ch, launch, QVariant());
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] local notifications unavailable: " + describe(std::current_exception());
+            qCDebug(lcPush).noquote() << "local notifications unavailable: " + describe(std::current_exception());
         co_return;
     }
     if (!self)
@@ -300,7 +300,7 @@ QCoro::Task<void> PushService::initMessaging()
         co_await ChannelRegistry::I().invoke(initCh, init, QVariant());
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] messaging service not configured on this build: "
+            qCDebug(lcPush).noquote() << "messaging service not configured on this build: "
                                       + describe(std::current_exception());
         co_return;
     }
@@ -323,7 +323,7 @@ QCoro::Task<void> PushService::initMessaging()
             m_pending = data;
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] messaging set-up failed: " + describe(std::current_exception());
+            qCDebug(lcPush).noquote() << "messaging set-up failed: " + describe(std::current_exception());
     }
 }
 
@@ -371,10 +371,15 @@ QCoro::Task<void> PushService::onShellReady()
     co_await check();
 }
 
+void PushService::route(const QVariantMap &data)
+{
+    if (openNotification)
+        runDetached(openNotification(data), QStringLiteral("notification"));
+}
+
 void PushService::openLater(const QVariantMap &data)
 {
-    QTimer::singleShot(m_pendingDelayMs, this,
-                       [data] { runDetached(NotificationRouter::open(data), QStringLiteral("notification")); });
+    QTimer::singleShot(m_pendingDelayMs, this, [this, data] { route(data); });
 }
 
 QCoro::Task<void> PushService::onSignedIn()
@@ -432,7 +437,7 @@ QCoro::Task<void> PushService::askToken()
     } catch (...) {
         if (!self)
             co_return;
-        qDebug().noquote() << "[PUSH] token failed: " + describe(std::current_exception());
+        qCDebug(lcPush).noquote() << "token failed: " + describe(std::current_exception());
         setHasPushToken(false);
     }
 }
@@ -455,7 +460,7 @@ QCoro::Task<void> PushService::registerDevice()
         setUnread(JsonRead::intv(answer, QStringLiteral("unread")));
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] register failed: " + describe(std::current_exception());
+            qCDebug(lcPush).noquote() << "register failed: " + describe(std::current_exception());
     }
 }
 
@@ -523,14 +528,14 @@ QCoro::Task<void> PushService::showLocal(QString title, QString body, QVariantMa
     try {
         co_await ChannelRegistry::I().invoke(ch, method, args);
     } catch (...) {
-        qDebug().noquote() << "[PUSH] show failed: " + describe(std::current_exception());
+        qCDebug(lcPush).noquote() << "show failed: " + describe(std::current_exception());
     }
 }
 
 void PushService::open(QVariantMap data)
 {
     if (m_signedIn && m_shellReady) {
-        runDetached(NotificationRouter::open(data), QStringLiteral("notification"));
+        route(data);
         runDetached(check(), QStringLiteral("push check"));
         return;
     }

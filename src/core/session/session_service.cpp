@@ -1,14 +1,14 @@
 #include "core/session/session_service.h"
+#include "core/utils/log.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
-#include "features/update/maintenance_page.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -108,7 +108,6 @@ QCoro::Task<void> SessionService::init()
     if (const auto stored = AppStorage::profile())
         setProfile(*stored);
     ApiClient::I().onUnauthorized = [] { SessionService::I().onUnauthorized(); };
-    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { MaintenancePage::open(block); };
     co_return;
 }
 
@@ -359,7 +358,7 @@ QCoro::Task<void> SessionService::logout(bool callServer)
         try {
             co_await ApiClient::I().post(ep, body);
         } catch (const ApiException &e) {
-            qDebug().noquote() << "[SESSION] sign-out call failed:" << e.code;
+            qCDebug(lcSession).noquote() << "sign-out call failed:" << e.code;
         }
     }
     co_await signedOutHook();

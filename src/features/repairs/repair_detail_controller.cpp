@@ -1,7 +1,8 @@
 #include "features/repairs/repair_detail_controller.h"
+#include "core/utils/log.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
@@ -55,7 +56,7 @@ QCoro::Task<void> _share(QString text)
     try {
         co_await ChannelRegistry::I().invoke(channel, method, args);
     } catch (const PlatformException &e) {
-        qWarning().noquote() << "[REPAIR] share failed:" << e.code() << e.message();
+        qCWarning(lcRepairs).noquote() << "share failed:" << e.code() << e.message();
     }
 }
 

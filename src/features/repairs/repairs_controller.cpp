@@ -1,7 +1,8 @@
 #include "features/repairs/repairs_controller.h"
+#include "core/utils/log.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/route_table.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/route_table.h"
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -122,7 +123,7 @@ QCoro::Task<void> _warmLookups(QPointer<RepairLookups> lookups)
     try {
         co_await lookups->ensure(false);
     } catch (const ApiException &e) {
-        qWarning().noquote() << "[REPAIRS] lookups failed:" << e.code;
+        qCWarning(lcRepairs).noquote() << "lookups failed:" << e.code;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/shell/more_actions.h"
+#include "core/utils/log.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
@@ -108,7 +109,7 @@ void MoreActions::openBranches()
     if (branchSwitcher)
         runDetached(branchSwitcher(), QStringLiteral("branches"));
     else
-        qDebug() << "[SHELL] no branch switcher here";
+        qCDebug(lcShell) << "no branch switcher here";
 }
 
 // --- profile photo ---

@@ -2,9 +2,9 @@
 // profile, printing and sharing through the print channel with the safe file name, the
 // WhatsApp hand-off, the store logo fetched without the session's headers and with a size
 // cap, and the screen itself (screenshots of each profile in English and Arabic).
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"
@@ -514,7 +514,7 @@ private slots:
         const QString url = path.startsWith('/') ? service.base() + path.mid(1) : path;
         service.on("repairs_print", TestReply::ok(answer("R24-00123", url)));
         if (requests > 0)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[IMAGE\\]"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out|load failed|not an image"));
         auto c = loaded();
         QTRY_VERIFY(!c->previewBytes().isEmpty());
         QCOMPARE(count(c->previewBytes(), "/Subtype /Image"), 0);
