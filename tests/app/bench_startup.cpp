@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const QString self = app.applicationFilePath();
-    const QString plain = QStringLiteral(MV_PLAIN_LIST);
+    const QString plain = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_plain_list");
     // One run of each first, unmeasured: loads the files into the page cache.
     timeRun(self, {QStringLiteral("--child")});
     timeRun(plain, {});

@@ -1,7 +1,7 @@
 // Shadows drawn from one shared blurred image per shape: stretched as a nine-patch they must
 // look exactly like the shadow blurred at the item's full size, and on screen every card of a
 // shape shares one image.
-#include "app/theme/theme_service.h"
+#include "core/theme/theme_service.h"
 #include "core/storage/app_storage.h"
 #include "core/widgets/paint_items.h"
 #include "support/await.h"
@@ -96,7 +96,7 @@ private slots:
         QTest::addColumn<qreal>("radius");
         QTest::addColumn<Layers>("layers");
         QTest::addColumn<qreal>("dpr");
-        QTest::addColumn<bool>("shared"); // a longer box shares the image
+        QTest::addColumn<bool>("shared"); // a wider box shares the image
 
         const Layers card{{alpha(deep, 0.04), 3, 0, 1, 0}, {alpha(deep, 0.04), 14, 0, 4, 0}};
         const Layers dark{{QColor(0, 0, 0, 77), 3, 0, 1, 0}};
@@ -131,9 +131,9 @@ private slots:
         const int tolerance = qFuzzyCompare(box.width(), std::round(box.width())) ? 0 : 2;
         QVERIFY2(maxDifference(got, want) <= tolerance, qPrintable(QString::number(maxDifference(got, want))));
 
-        // One image for every length beyond what the corners need.
+        // One image for every width beyond what the corners need.
         const QByteArray key = SoftShadow::patchKey(item, margin, radius, layers, dpr);
-        QCOMPARE(SoftShadow::patchKey(item + QSizeF(300, 300), margin, radius, layers, dpr) == key, shared);
+        QCOMPARE(SoftShadow::patchKey(item + QSizeF(300, 0), margin, radius, layers, dpr) == key, shared);
         QVERIFY(SoftShadow::patchKey(item, margin, radius, layers, dpr * 2) != key);
         Layers other = layers;
         other.first().color = Qt::red;
