@@ -13,8 +13,8 @@ struct State
     int loads = 0;
     QString regular = QStringLiteral(":/fonts/MorPdf-Regular.ttf");
     QString bold = QStringLiteral(":/fonts/MorPdf-Bold.ttf");
-    QString latinRegular = QStringLiteral(":/fonts/IBMPlexSansArabic-Regular.woff");
-    QString latinBold = QStringLiteral(":/fonts/IBMPlexSansArabic-Bold.woff");
+    QString latinRegular = QStringLiteral(":/fonts/IBMPlexSansArabic-Regular.ttf");
+    QString latinBold = QStringLiteral(":/fonts/IBMPlexSansArabic-Bold.ttf");
 };
 
 State &_st()

@@ -16,9 +16,7 @@
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -27,66 +25,18 @@
 #include <QtTest>
 
 namespace {
-// The page inside a section panel (as the shell shows it), mirrored for Arabic, with the
-// sheet layer over it.
-const QByteArray kHost = R"(
-import QtQuick
-import Morvelta
-Rectangle {
-    id: root
-    property var args
-    color: AppColors.canvas
-    LayoutMirroring.enabled: AppTranslations.rtl
-    LayoutMirroring.childrenInherit: true
-    SheetScope {
-        anchors.fill: parent
-        RepairsPage { anchors.fill: parent; args: root.args }
-    }
-    SheetLayer {}
-}
-)";
+// The page inside a section panel (as the shell shows it), with the sheet layer over it.
+const QByteArray kHost = ScreenFixture::host("RepairsPage", "args: root.args", ScreenFixture::Sheets | ScreenFixture::Scope);
 
-QVariantMap profile(const QString &role)
-{
-    return {{"user", QVariantMap{{"id", 1}, {"name", "U"}, {"role", role}}},
-            {"store", QVariantMap{{"currency", "USD"}}},
-            {"permissions", QVariantMap{{"repairs_add", true}}}};
-}
+QVariantMap profile(const QString &role) { return ScreenFixture::profile(role, {{"repairs_add", true}}); }
 
-// Items by name through the visual tree (list and repeater rows are not QObject children).
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name)
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, out);
-}
+QList<QQuickItem *> visibleNamed(QmlHarness &h, const QString &name) { return h.allVisible(name); }
 
-QList<QQuickItem *> visibleNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> all;
-    collect(root, name, all);
-    QList<QQuickItem *> out;
-    for (QQuickItem *i : all)
-        if (i->isVisible() && i->width() > 0)
-            out.append(i);
-    return out;
-}
-
-QQuickItem *item(QmlHarness &h, const QString &name)
-{
-    if (QQuickItem *found = h.find(name))
-        return found;
-    QList<QQuickItem *> all;
-    collect(h.view().contentItem(), name, all);
-    return all.isEmpty() ? nullptr : all.first();
-}
+QQuickItem *item(QmlHarness &h, const QString &name) { return h.findAny(name); }
 
 bool click(QmlHarness &h, const QString &name)
 {
-    const QList<QQuickItem *> shown = visibleNamed(h.view().contentItem(), name);
+    const QList<QQuickItem *> shown = visibleNamed(h, name);
     return !shown.isEmpty() && h.clickItem(shown.first());
 }
 } // namespace
@@ -95,13 +45,16 @@ class TestRepairsPage : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
+    QmlHarness *m_last = nullptr; // the window settle() waits for
 
     std::unique_ptr<QmlHarness> open(QSize size, const QVariant &args = {})
     {
-        auto h = std::make_unique<QmlHarness>(size);
-        if (!h->loadInline(kHost, {{"args", args}}))
-            qFatal("cannot load the repairs page: %s", qPrintable(h->errors()));
+        auto h = ScreenFixture::open(kHost, size, AppTranslations::I().language(), {{"args", args}});
+        if (!h)
+            qFatal("cannot load the repairs page");
+        m_last = h.get();
         return h;
     }
 
@@ -110,43 +63,36 @@ class TestRepairsPage : public QObject
     void settle()
     {
         QTRY_VERIFY_WITH_TIMEOUT(ctl() && !ctl()->loading() && !ctl()->loadingMore(), 4000);
-        QTest::qWait(60);
+        QVERIFY(m_last->settle());
     }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        ThemeService::registerFonts();
-        awaitTask(AppStorage::init());
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         Clock::setFixed(QDateTime(DemoRepairs::today(), QTime(10, 0)));
         NavState::I().setShellWait(1, 1);
     }
 
     void init()
     {
-        service.clearScripts();
-        service.requests.clear();
+        fx.reset();
         DemoRepairs::install(service, 320);
-        awaitTask(SessionService::I().save(profile("admin")));
-        AppTranslations::I().setLanguage("en");
+        ScreenFixture::signIn(profile("admin"));
         Scoped::clear();
-        SheetHost::I().setPresenter(nullptr);
-        NavState::I().resetForTests();
+        DataSync::I().setDebounceMs(DataSync::kDebounceMs);
     }
 
     void narrowShowsTilesWithoutHeader()
     {
         auto h = open({420, 860});
         settle();
-        QVERIFY(!visibleNamed(h->root(), "repairTile").isEmpty());
-        QVERIFY(visibleNamed(h->root(), "repairWideRow").isEmpty());
-        QVERIFY(visibleNamed(h->root(), "repairsWideHeader").isEmpty());
+        QVERIFY(!visibleNamed(*h, "repairTile").isEmpty());
+        QVERIFY(visibleNamed(*h, "repairWideRow").isEmpty());
+        QVERIFY(visibleNamed(*h, "repairsWideHeader").isEmpty());
         QVERIFY(!item(*h, "repairsAdd")->isVisible()); // the shell's centre button adds
         QCOMPARE(ctl()->count(), 25);
-        QTest::qWait(450); // the entrance is over
+        QVERIFY(h->settle()); // the entrance is over
         h->grab("repairs_narrow_en");
     }
 
@@ -154,14 +100,14 @@ private slots:
     {
         auto h = open({1280, 820});
         settle();
-        const auto header = visibleNamed(h->root(), "repairsWideHeader");
-        const auto wide = visibleNamed(h->root(), "repairWideRow");
+        const auto header = visibleNamed(*h, "repairsWideHeader");
+        const auto wide = visibleNamed(*h, "repairWideRow");
         QCOMPARE(header.size(), 1);
         QVERIFY(!wide.isEmpty());
-        QVERIFY(visibleNamed(h->root(), "repairTile").isEmpty());
+        QVERIFY(visibleNamed(*h, "repairTile").isEmpty());
         QVERIFY(header.first()->mapToScene({0, 0}).y() < wide.first()->mapToScene({0, 0}).y());
         QVERIFY(item(*h, "repairsAdd")->isVisible());
-        QTest::qWait(450);
+        QVERIFY(h->settle());
         h->grab("repairs_wide_en");
     }
 
@@ -180,13 +126,13 @@ private slots:
         QQuickItem *pill = item(*h, "pill_5");
         QVERIFY(pill);
         tabs->setProperty("contentX", pill->x() - 16);
-        QTest::qWait(30);
+        QVERIFY(h->settle());
         QVERIFY(click(*h, "pill_5"));
         QCOMPARE(ctl()->status(), QString("ready"));
         settle();
         QCOMPARE(service.last("repairs_list").query.value("status").toString(), QString("ready"));
         QCOMPARE(ctl()->total(), ready);
-        for (const QVariantMap &row : ctl()->rows())
+        for (const QVariantMap &row : ctl()->items())
             QCOMPARE(row.value("status").toString(), QString("ready"));
     }
 
@@ -210,7 +156,7 @@ private slots:
         const int before = service.count("repairs_list");
         QVERIFY(click(*h, "stateAction"));
         settle();
-        QTest::qWait(50);
+        fx.roundTrip();
         QCOMPARE(service.count("repairs_list"), before + 1);
         QCOMPARE(ctl()->status(), QString());
         QTRY_VERIFY(item(*h, "repairsNoRepairs"));
@@ -229,7 +175,7 @@ private slots:
         settle();
         QVERIFY(badge->isVisible());
         QCOMPARE(item(*h, "filtersBadgeText")->property("text").toString(), QString("3"));
-        for (const QVariantMap &row : ctl()->rows())
+        for (const QVariantMap &row : ctl()->items())
             QCOMPARE(row.value("technician").toMap().value("id").toInt(), 11);
         ctl()->resetFilters();
         settle();
@@ -246,6 +192,7 @@ private slots:
         input->forceActiveFocus();
         h->typeText("iphone");
         QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(service.last("repairs_list").query.value("search").toString(), QString("iphone"));
         settle();
         const RecordedRequest last = service.last("repairs_list");
         QCOMPARE(last.query.value("search").toString(), QString("iphone"));
@@ -260,32 +207,77 @@ private slots:
         // A stand-in for the shell's navigator, on the list's own section.
         QObject shellNav;
         NavState::I().mountShell(&shellNav, "/repairs");
-        const QVariantMap first = ctl()->rows().first();
-        QSignalSpy asked(ctl(), &RepairsController::statusChangeRequested);
-        // Whatever the chip starts is dismissed at once here.
-        SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
-        QQuickItem *chip = visibleNamed(h->root(), "wideStatus").first();
+        const QVariantMap first = ctl()->items().first();
+        // The chip's status sheet is dismissed here.
+        auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});
+        QQuickItem *chip = visibleNamed(*h, "wideStatus").first();
         QVERIFY(h->clickItem(chip));
-        QCOMPARE(asked.count(), 1);
-        QCOMPARE(asked.first().first().toMap().value("r_id"), first.value("r_id"));
+        QTRY_COMPARE(scripted->requests.size(), 1);
+        QCOMPARE(scripted->requests.first().name, QString("StatusSheet"));
+        QCOMPARE(scripted->requests.first().args.value("current"), first.value("status"));
         QCOMPARE(NavState::I().shellDepth(), 1); // the chip opens nothing else
 
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); // not a double click
-        QQuickItem *row = visibleNamed(h->root(), "wideDue").first();
+        // QTest moves its event time past the double-click interval: the next click is its own.
+        QVERIFY(h->settle());
+        QQuickItem *row = visibleNamed(*h, "wideDue").first();
         QVERIFY(h->clickItem(row));
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));
         const QVariantMap detail = NavState::I().entries("shell").last().toMap();
         QCOMPARE(detail.value("props").toMap().value("ticketId").toInt(), first.value("r_id").toInt());
-        QCOMPARE(asked.count(), 1);
+        QCOMPARE(scripted->requests.size(), 1);
         NavState::I().unmountShell(&shellNav);
         SheetHost::I().setPresenter(nullptr);
+    }
+
+    // One click on a status chip asks once and posts once.
+    void oneChipClickAsksOnceAndPostsOnce()
+    {
+        service.on("repairs_update_status", TestReply::ok({{"status_label", "Done"}}));
+        DataSync::I().setDebounceMs(60000); // no reload over the patched row meanwhile
+        auto h = open({1280, 820});
+        settle();
+        const QVariantMap first = ctl()->items().first();
+        const QString next = first.value("status") == "cancelled" ? "ready" : "cancelled";
+        // A second start of the flow would get the second answer and post again.
+        auto scripted = SheetHost::I().setScriptedAnswers({next, next});
+        QVERIFY(h->clickItem(visibleNamed(*h, "wideStatus").first()));
+        QTRY_COMPARE(service.count("repairs_update_status"), 1);
+        QCOMPARE(service.last("repairs_update_status").json().value("repair_id").toInt(), first.value("r_id").toInt());
+        // The row shows the change through its roles (the flow has ended its post and patch).
+        QTRY_COMPARE(visibleNamed(*h, "wideStatus").first()->property("label").toString(), QString("Done"));
+        QCOMPARE(scripted->requests.size(), 1);
+        QCOMPARE(service.count("repairs_update_status"), 1);
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    // "Clear filters" on the no-results view empties the search box too.
+    void clearFiltersEmptiesTheSearchBox()
+    {
+        service.on("repairs_list", TestReply::json({{"success", true},
+                                                    {"data", QVariantList{}},
+                                                    {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", 0}}}}));
+        auto h = open({420, 860});
+        settle();
+        auto *input = item(*h, "searchInput");
+        input->forceActiveFocus();
+        h->typeText("zzz");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        settle();
+        QCOMPARE(ctl()->search(), QString("zzz"));
+        QTRY_VERIFY(item(*h, "repairsNoResults") && item(*h, "repairsNoResults")->isVisible());
+        const int before = service.count("repairs_list");
+        QVERIFY(click(*h, "stateAction"));
+        settle();
+        QCOMPARE(ctl()->search(), QString());
+        QCOMPARE(input->property("text").toString(), QString());
+        QCOMPARE(service.count("repairs_list"), before + 1);
     }
 
     void scrollingLoadsFurtherPages()
     {
         auto h = open({420, 860});
         settle();
-        auto *list = qobject_cast<QQuickItem *>(item(*h, "repairsRows"));
+        auto *list = qobject_cast<QQuickItem *>(item(*h, "pagedRows"));
         QVERIFY(list);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_COMPARE_WITH_TIMEOUT(ctl()->count(), 50, 3000);
@@ -301,7 +293,7 @@ private slots:
         QTRY_VERIFY(item(*h, "repairsFilterSheet"));
         QTRY_VERIFY(item(*h, "tech_1"));
         QVERIFY(item(*h, "technicianSection")->isVisible());
-        QTest::qWait(350);
+        QVERIFY(h->settle());
         h->grab("repairs_filters_en");
 
         QVERIFY(click(*h, "sort_oldest"));
@@ -314,7 +306,7 @@ private slots:
 
         // A technician gets no technician filter, and no lookups are asked for.
         Scoped::clear();
-        awaitTask(SessionService::I().save(profile("technician")));
+        ScreenFixture::signIn(profile("technician"));
         service.requests.clear();
         auto t = open({420, 860});
         settle();
@@ -330,10 +322,10 @@ private slots:
         settle();
         ctl()->showFilters();
         QTRY_VERIFY(item(*h, "rangeButton"));
-        QTest::qWait(300);
+        QVERIFY(h->settle());
         QVERIFY(click(*h, "rangeButton"));
         QTRY_VERIFY(item(*h, "repairsRangeDialog"));
-        QTest::qWait(250);
+        QVERIFY(h->settle());
         QVERIFY(click(*h, "day_2025-06-03"));
         QVERIFY(click(*h, "day_2025-06-12"));
         h->grab("repairs_range_en");
@@ -352,13 +344,13 @@ private slots:
         {
             auto h = open({420, 860});
             settle();
-            QTest::qWait(450);
+            QVERIFY(h->settle());
             h->grab("repairs_narrow_ar");
         }
         {
             auto h = open({1280, 820});
             settle();
-            QTest::qWait(450);
+            QVERIFY(h->settle());
             h->grab("repairs_wide_ar");
         }
         AppTranslations::I().setLanguage("en");
