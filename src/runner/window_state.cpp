@@ -1,7 +1,7 @@
 #include "runner/window_state.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/theme_service.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/theme_service.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The runner's native services: the registry's order, every channel's answer to an unknown
 // method, the hosted messaging channels, links, files and sharing, window placement.
-#include "app/theme/app_colors.h"
+#include "core/theme/app_colors.h"
 #include "core/platform/channels.h"
 #include "runner/native_services.h"
 #include "runner/service_support.h"

@@ -1,6 +1,6 @@
 #include "core/utils/launch.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
