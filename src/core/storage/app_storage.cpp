@@ -3,35 +3,17 @@
 #include "core/api/api_cache.h"
 #include "core/platform/channels.h"
 #include "core/storage/kv_store.h"
+#include "core/storage/secrets_gate.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 
 #include <QDebug>
 #include <QLocale>
-#include <QObject>
 #include <QStandardPaths>
 
 #include <QCoro/QCoroSignal>
 
 namespace {
-// Opens once the credential store has answered the start-up read.
-class SecretsGate : public QObject
-{
-    Q_OBJECT
-public:
-    bool known = true;
-    int generation = 0; // of the read in flight; a reset drops older answers
-
-    void open()
-    {
-        known = true;
-        emit answered();
-    }
-
-signals:
-    void answered();
-};
-
 struct State
 {
     KvStore store{QStringLiteral("morvelta")};
@@ -415,5 +397,3 @@ void AppStorage::resetForTests()
     ++s.gate.generation;
     s.gate.open();
 }
-
-#include "app_storage.moc"
