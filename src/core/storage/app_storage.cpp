@@ -1,4 +1,5 @@
 #include "core/storage/app_storage.h"
+#include "core/utils/log.h"
 
 #include "core/api/api_cache.h"
 #include "core/platform/channels.h"
@@ -56,7 +57,7 @@ QVariantMap secretArgs(const QString &key, const QString &value)
 
 void warnInsecure(const QString &code)
 {
-    qWarning().noquote() << QStringLiteral("[STORE] no credential store (%1); session tokens stay in the "
+    qCWarning(lcStore).noquote() << QStringLiteral("no credential store (%1); session tokens stay in the "
                                            "owner-only store file").arg(code);
 }
 
@@ -207,7 +208,7 @@ QCoro::Task<bool> AppStorage::putSecret(QString key, std::optional<QString> valu
             failure = e.code();
         }
         if (!failure.isEmpty()) {
-            qWarning().noquote() << QStringLiteral("[STORE] credential store write failed: %1").arg(failure);
+            qCWarning(lcStore).noquote() << QStringLiteral("credential store write failed: %1").arg(failure);
             kept = false;
         }
     } else if (value) {

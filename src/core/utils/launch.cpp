@@ -1,4 +1,5 @@
 #include "core/utils/launch.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
@@ -80,7 +81,7 @@ QCoro::Task<bool> Launch::open(QUrl url)
         const QVariant opened = co_await ChannelRegistry::I().invoke(channel, method, args);
         co_return opened.toBool();
     } catch (const PlatformException &e) {
-        qWarning().noquote() << "[LAUNCH] cannot open" << url.scheme() << "link:" << e.code();
+        qCWarning(lcLaunch).noquote() << "cannot open" << url.scheme() << "link:" << e.code();
     }
     co_return false;
 }
@@ -102,7 +103,7 @@ QCoro::Task<bool> Launch::canOpenScheme(QString scheme)
         const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);
         co_return answer.toBool();
     } catch (const PlatformException &e) {
-        qDebug().noquote() << "[LAUNCH] cannot tell whether" << scheme << "links open here:" << e.code();
+        qCDebug(lcLaunch).noquote() << "cannot tell whether" << scheme << "links open here:" << e.code();
     }
     co_return true;
 }
