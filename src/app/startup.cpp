@@ -53,7 +53,11 @@ QList<Startup::Step> Startup::defaultSteps()
                           throw std::runtime_error(why.toStdString());
                       co_return;
                   }});
-    steps.append({QStringLiteral("storage"), [] { return AppStorage::init(); }});
+    steps.append({QStringLiteral("storage"), []() -> QCoro::Task<void> {
+                      // The credential store answers in its own time; the splash waits for it.
+                      AppStorage::start();
+                      co_return;
+                  }});
     steps.append({QStringLiteral("theme"), []() -> QCoro::Task<void> {
                       AppTranslations::I().setLanguage(AppStorage::locale());
                       co_await ThemeService::I().init();

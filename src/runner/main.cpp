@@ -1,7 +1,9 @@
 #include "core/utils/error_log.h"
 #include "app/startup.h"
 #include "core/platform/channels.h"
+#include "core/storage/app_storage.h"
 #include "runner/native_services.h"
+#include "runner/service_support.h"
 #include "runner/window_state.h"
 
 #include <QApplication>
@@ -40,6 +42,8 @@ int main(int argc, char *argv[])
     view.setTitle(QStringLiteral("Morvelta"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setMinimumSize(QSize(360, 560));
+    // Never a white first frame: the splash's colour until the interface draws.
+    view.setColor(WindowState::firstFrameColor(AppStorage::dataDir(), ServiceSupport::paletteIsDark()));
     WindowState::restore(view);
 
     // Native services first: start-up calls the channels.

@@ -2,12 +2,15 @@
 // An unknown method fails with "not_implemented"; a missing path, a file that is not a
 // readable PDF or a bad printer choice fails with "bad_arguments".
 //
-//   printPdf   {path, name}                -> true when printed, false when the user
-//                                             cancelled the print dialog
+//   printPdf   {path, name}                -> true when the job was handed to the print
+//                                             system (the file as it is, its first page's
+//                                             size as the paper), false when the user
+//                                             cancelled the print dialog; "unavailable"
+//                                             when the print system refused the job
 //              {path, name, printer: "file", output}
-//                                          -> true: prints to the PDF file `output` through
-//                                             the printer, without a dialog; each page keeps
-//                                             its size ("unavailable" when it cannot write)
+//                                          -> true: copies the PDF to the file `output`
+//                                             without a dialog ("unavailable" when it cannot
+//                                             write)
 //   previewPdf {path, name}                -> the print preview; true when printed from it,
 //                                             false when closed
 //   sharePdf   {path, name}                -> saves a copy where the user chooses; true when
@@ -23,6 +26,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QThread>
 
 #include <QCoro/QCoroSignal>
 
@@ -50,18 +54,81 @@ QString _docName(const QVariantMap &args)
     return QFileInfo(args.value(QStringLiteral("path")).toString()).completeBaseName();
 }
 
-QPageLayout _layoutFor(const QSizeF &points)
+PrintService::PrintChoice &_choice()
 {
-    const bool landscape = points.width() > points.height();
-    const QSizeF portrait = landscape ? points.transposed() : points;
-    return QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    static PrintService::PrintChoice choice;
+    return choice;
+}
+
+QString _points(qreal points)
+{
+    QString text = QString::number(points, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString _sides(QPrinter::DuplexMode mode)
+{
+    switch (mode) {
+    case QPrinter::DuplexLongSide:
+        return QStringLiteral("two-sided-long-edge");
+    case QPrinter::DuplexShortSide:
+        return QStringLiteral("two-sided-short-edge");
+    case QPrinter::DuplexNone:
+        return QStringLiteral("one-sided");
+    case QPrinter::DuplexAuto:
+        break;
+    }
+    return {};
 }
 } // namespace
 
-PrintService::PrintService(QObject *parent) : QObject(parent) {}
+PrintService::PrintService(QObject *parent) : PrintService(makeCupsPrintSystem(), parent) {}
 
-bool PrintService::render(QPdfDocument &document, QPrinter &printer, bool matchPageSize)
+PrintService::PrintService(std::shared_ptr<PrintSystem> system, QObject *parent)
+    : QObject(parent), m_system(std::move(system))
+{
+}
+
+void PrintService::setPrintChoice(PrintChoice choice) { _choice() = std::move(choice); }
+
+QString PrintService::mediaFor(const QSizeF &points)
+{
+    const QPageSize standard(points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    if (standard.isValid() && standard.id() != QPageSize::Custom)
+        return standard.key();
+    // In points (the unit of a custom size without one): exactly the page's size.
+    return QStringLiteral("Custom.%1x%2").arg(_points(points.width()), _points(points.height()));
+}
+
+PrintJob PrintService::jobFor(const QPdfDocument &document, const QPrinter &printer, const QString &file,
+                              const QString &title)
+{
+    PrintJob job;
+    job.printer = printer.printerName();
+    job.file = file;
+    job.title = title;
+    job.options.insert(QStringLiteral("media"), mediaFor(document.pagePointSize(0)));
+    const int copies = std::max(1, printer.copyCount());
+    job.options.insert(QStringLiteral("copies"), QString::number(copies));
+    if (copies > 1)
+        job.options.insert(QStringLiteral("multiple-document-handling"),
+                           printer.collateCopies() ? QStringLiteral("separate-documents-collated-copies")
+                                                   : QStringLiteral("separate-documents-uncollated-copies"));
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        const int last = std::max(printer.fromPage(), printer.toPage());
+        job.options.insert(QStringLiteral("page-ranges"), QStringLiteral("%1-%2").arg(printer.fromPage()).arg(last));
+    }
+    const QString sides = _sides(printer.duplex());
+    if (!sides.isEmpty())
+        job.options.insert(QStringLiteral("sides"), sides);
+    return job;
+}
+
+bool PrintService::render(QPdfDocument &document, QPrinter &printer)
 {
     const int count = document.pageCount();
     int first = 0;
@@ -70,24 +137,16 @@ bool PrintService::render(QPdfDocument &document, QPrinter &printer, bool matchP
         first = std::clamp(printer.fromPage() - 1, 0, count - 1);
         last = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : last, first, count - 1);
     }
-    if (matchPageSize) {
-        printer.setFullPage(true);
-        printer.setPageLayout(_layoutFor(document.pagePointSize(first)));
-    }
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const int dpi = std::min(printer.resolution(), MaxRenderDpi);
     for (int page = first; page <= last; ++page) {
         const QSizeF points = document.pagePointSize(page);
-        if (page > first) {
-            if (matchPageSize)
-                printer.setPageLayout(_layoutFor(points));
+        if (page > first)
             printer.newPage();
-        }
         // The area to fill, in the painter's (device pixel) coordinates.
-        const QRectF area = matchPageSize ? printer.paperRect(QPrinter::DevicePixel)
-                                          : QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
+        const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
         QSizeF target = points;
         target.scale(area.size(), Qt::KeepAspectRatio);
         const QRectF where(area.topLeft() + QPointF((area.width() - target.width()) / 2, (area.height() - target.height()) / 2),
@@ -124,12 +183,7 @@ QCoro::Task<QVariant> PrintService::printPdf(QVariantMap args)
             badArguments(_channel, method, QStringLiteral("printing to a file needs an absolute output path"));
         if (!QFileInfo(QFileInfo(output).absolutePath()).isDir())
             badArguments(_channel, method, QStringLiteral("no folder for %1").arg(output));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(output);
-        printer.setDocName(_docName(args));
-        if (!render(*doc, printer, true))
-            unavailable(_channel, method, QStringLiteral("cannot write %1").arg(output));
+        copyFile(_channel, method, args.value(QStringLiteral("path")).toString(), output);
         co_return true;
     }
     if (!printerName.isEmpty())
@@ -138,18 +192,62 @@ QCoro::Task<QVariant> PrintService::printPdf(QVariantMap args)
     QPointer<PrintService> self(this);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(_docName(args));
-    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer);
-    dialog->setMinMax(1, doc->pageCount());
-    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
-    openOnMainWindow(dialog);
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    if (!self || result != QDialog::Accepted)
+    bool accepted = false;
+    QString destination;
+    if (_choice()) {
+        const std::optional<QString> chosen = _choice()(printer);
+        accepted = chosen.has_value();
+        destination = chosen.value_or(QString());
+    } else {
+        QPointer<QPrintDialog> dialog = new QPrintDialog(&printer);
+        dialog->setMinMax(1, doc->pageCount());
+        dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+        openOnMainWindow(dialog);
+        const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+        if (dialog)
+            dialog->deleteLater();
+        accepted = result == QDialog::Accepted;
+    }
+    if (!self || !accepted)
         co_return false;
-    if (!render(*doc, printer, false))
-        unavailable(_channel, method, QStringLiteral("the printer refused the job"));
-    co_return true;
+    const QString path = args.value(QStringLiteral("path")).toString();
+    // "Print to file" in the dialog: the PDF itself is the printed file.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        copyFile(_channel, method, path, printer.outputFileName());
+        co_return true;
+    }
+    PrintJob job = jobFor(*doc, printer, path, _docName(args));
+    if (!destination.isEmpty())
+        job.printer = destination;
+    co_return co_await submit(job);
+}
+
+QCoro::Task<QVariant> PrintService::submit(PrintJob job)
+{
+    // The print server may take its time: the job is handed over on a thread of its own,
+    // whose answer comes back to this thread.
+    Pending answer;
+    QPointer<Pending> target(&answer);
+    std::shared_ptr<PrintSystem> system = m_system;
+    QThread *worker = QThread::create([system, job, target] {
+        const PrintSystem::Result result = system->submit(job);
+        QMetaObject::invokeMethod(
+            target.data(),
+            [target, result] {
+                if (!target)
+                    return;
+                if (result.job > 0)
+                    target->resolve(true);
+                else
+                    target->reject(PlatformException(
+                        ChannelCodes::Unavailable,
+                        QStringLiteral("%1.printPdf: the print system refused the job: %2").arg(_channel, result.error)));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    co_return co_await wait(target);
 }
 
 QCoro::Task<QVariant> PrintService::previewPdf(QVariantMap args)
@@ -162,7 +260,7 @@ QCoro::Task<QVariant> PrintService::previewPdf(QVariantMap args)
     dialog->setWindowTitle(_docName(args));
     QPdfDocument *document = doc.get();
     connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-            [document](QPrinter *p) { render(*document, *p, false); });
+            [document](QPrinter *p) { render(*document, *p); });
     openOnMainWindow(dialog);
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (dialog)

@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QStandardPaths>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include <QCoro/QCoroSignal>
@@ -80,6 +82,8 @@ QString existingFile(const QString &channel, const QString &method, const QVaria
         badArguments(channel, method, QStringLiteral("no such file: %1").arg(path));
     return path;
 }
+
+bool paletteIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
 
 void setMainWindow(QWindow *window) { _window() = window; }
 QWindow *mainWindow() { return _window(); }

@@ -30,6 +30,10 @@ QString text(const QVariant &args, const char *key);
 QString existingFile(const QString &channel, const QString &method, const QVariant &args,
                      const char *key = "path");
 
+// Whether the desktop looks dark. Qt 6.4 cannot read the system's dark mode; the
+// palette's window colour is the best hint the desktop gives.
+bool paletteIsDark();
+
 // The window the services' dialogs sit on (may be null).
 void setMainWindow(QWindow *window);
 QWindow *mainWindow();

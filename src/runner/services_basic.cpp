@@ -15,8 +15,12 @@
 // "morvelta/url_launcher": only web, mail, phone, text-message and messaging links
 //   (http, https, mailto, tel, sms, whatsapp, tg) are handed to the system
 //   canLaunch {url} -> bool
-//   launch    {url} -> bool (whether the system took it); "bad_arguments" for an address
+//   launch    {url} -> bool (whether the system took it; false without an application for
+//                      a mail, phone or messaging link); "bad_arguments" for an address
 //                      without a scheme or of another scheme
+//   canOpenScheme {scheme} -> bool: whether an application here opens links of the scheme
+//                      ("whatsapp"); "unavailable" where the platform cannot tell;
+//                      "bad_arguments" for a malformed scheme
 // "morvelta/clipboard"
 //   setText {text} -> true;  getText {} -> text
 // "morvelta/secure_store": the system's credential store (QtKeychain), service "Morvelta"
@@ -36,14 +40,23 @@
 #include <QGuiApplication>
 #include <QNetworkInformation>
 #include <QPalette>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QUrl>
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoro/QCoroProcess>
 #include <QCoro/QCoroSignal>
 
 #include <functional>
+#include <optional>
+
+#ifdef Q_OS_MACOS
+#include <CoreServices/CoreServices.h>
+#endif
 
 using namespace ServiceSupport;
 
@@ -106,15 +119,74 @@ bool _allowedLink(const QUrl &url)
     return true;
 }
 
+// Whether an application is registered for links of `scheme`; nothing when this platform
+// cannot tell.
+QCoro::Task<std::optional<bool>> _schemeHandled(QString scheme)
+{
+#if defined(Q_OS_MACOS)
+    const QUrl probe(scheme + QStringLiteral("://"));
+    CFURLRef url = probe.toCFURL();
+    CFURLRef app = url ? LSCopyDefaultApplicationURLForURL(url, kLSRolesAll, nullptr) : nullptr;
+    if (url)
+        CFRelease(url);
+    if (app)
+        CFRelease(app);
+    co_return app != nullptr;
+#elif defined(Q_OS_UNIX)
+    // Links open through xdg-open, which finds the handler in the same table.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        co_return std::nullopt;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    auto query = qCoro(process);
+    const QStringList arguments{QStringLiteral("query"), QStringLiteral("default"),
+                                QStringLiteral("x-scheme-handler/") + scheme};
+    if (!co_await query.start(xdgMime, arguments, QIODevice::ReadOnly))
+        co_return std::nullopt;
+    if (!co_await query.waitForFinished(std::chrono::milliseconds(5000))) {
+        process.kill();
+        co_return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        co_return std::nullopt;
+    co_return !process.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(scheme);
+    co_return std::nullopt;
+#endif
+}
+
+bool _webLink(const QUrl &url) { return url.scheme().startsWith(QLatin1String("http"), Qt::CaseInsensitive); }
+
 QCoro::Task<QVariant> _urlLauncher(QString method, QVariant args)
 {
     const QString channel = QString::fromLatin1(Channels::UrlLauncher);
+    if (method == QLatin1String("canOpenScheme")) {
+        static const QRegularExpression form(QStringLiteral("^[a-z][a-z0-9+.-]{0,31}$"));
+        const QString scheme = text(args, "scheme").toLower();
+        if (!form.match(scheme).hasMatch())
+            badArguments(channel, method, QStringLiteral("not a link scheme"));
+        const std::optional<bool> handled = co_await _schemeHandled(scheme);
+        if (!handled)
+            unavailable(channel, method, QStringLiteral("this system cannot tell which applications open links"));
+        co_return bool(*handled);
+    }
     const QUrl url(text(args, "url"), QUrl::StrictMode);
     if (method == QLatin1String("canLaunch"))
         co_return _allowedLink(url);
     if (method == QLatin1String("launch")) {
         if (!_allowedLink(url))
             badArguments(channel, method, QStringLiteral("not a web, mail, phone or messaging link"));
+        // Opening reports success once the opener starts, even when nothing takes the link:
+        // a link of an application's own scheme needs that application first. (A browser
+        // takes web links even when none is registered.)
+        if (!_webLink(url)) {
+            const QString scheme = url.scheme().toLower();
+            const std::optional<bool> handled = co_await _schemeHandled(scheme);
+            if (handled && !*handled)
+                co_return false;
+        }
         co_return QDesktopServices::openUrl(url);
     }
     notImplemented(channel, method);
@@ -176,17 +248,10 @@ QCoro::Task<QVariant> _secureStore(QString method, QVariant args)
     co_return read ? QVariant(value) : QVariant(true);
 }
 
-bool _isDark()
-{
-    // Qt 6.4 cannot read the system's dark mode; the palette's window colour is the best
-    // hint the desktop gives.
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-}
-
 QCoro::Task<QVariant> _appearance(QString method, QVariant)
 {
     if (method == QLatin1String("current"))
-        co_return QVariantMap{{QStringLiteral("dark"), _isDark()}};
+        co_return QVariantMap{{QStringLiteral("dark"), paletteIsDark()}};
     notImplemented(QString::fromLatin1(Channels::Appearance), method);
 }
 
@@ -210,7 +275,7 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (o == qApp && e->type() == QEvent::ApplicationPaletteChange)
-            m_ch->send(QVariantMap{{QStringLiteral("dark"), _isDark()}});
+            m_ch->send(QVariantMap{{QStringLiteral("dark"), paletteIsDark()}});
         return false;
     }
 

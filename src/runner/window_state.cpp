@@ -1,6 +1,12 @@
 #include "runner/window_state.h"
 
+#include "core/theme/app_colors.h"
+#include "core/theme/theme_service.h"
+
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QSettings>
 #include <QWindow>
@@ -64,4 +70,14 @@ void WindowState::save(const QWindow &window, QSettings &settings)
 bool WindowState::wasMaximized(QSettings &settings)
 {
     return settings.value(_maximizedKey).toBool();
+}
+
+QColor WindowState::firstFrameColor(const QString &dataDir, bool systemDark)
+{
+    QFile file(dataDir + QStringLiteral("/morvelta.json"));
+    QString mode = QStringLiteral("auto");
+    if (file.open(QIODevice::ReadOnly))
+        mode = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("theme_mode")).toString(mode);
+    const bool dark = ThemeService::resolve(mode, systemDark);
+    return QColor::fromRgba(dark ? AppColors::night.dark() : AppColors::night.light());
 }

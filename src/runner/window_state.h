@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QSize>
 
@@ -21,4 +22,9 @@ void save(const QWindow &window);
 void save(const QWindow &window, QSettings &settings);
 // Whether the saved state was maximised (show the window maximised then).
 bool wasMaximized(QSettings &settings);
+
+// The colour the window clears to before the interface draws: the first screen's
+// background, dark or light as the appearance stored in the local store file of `dataDir`
+// says ("auto" or nothing stored: as `systemDark`).
+QColor firstFrameColor(const QString &dataDir, bool systemDark);
 }

@@ -12,6 +12,7 @@
 #include "features/splash/splash_controller.h"
 #include "features/update/update_check.h"
 #include "support/await.h"
+#include "support/late_secure_store.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -19,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(TestReply)
 
@@ -188,6 +191,60 @@ private slots:
         t.start();
         QCOMPARE(decide(), QString("/app"));
         QVERIFY2(t.elapsed() >= 1100, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // A credential store that answers late (a locked keyring and its unlock prompt): the
+    // splash is up meanwhile and decides once the store answers; a token that the store
+    // kept through a sign-out never signs in.
+    void aLateCredentialStore_data()
+    {
+        QTest::addColumn<bool>("signedOut");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("signed in") << false << "/app";
+        QTest::newRow("signed out while locked") << true << "/login";
+    }
+    void aLateCredentialStore()
+    {
+        QFETCH(bool, signedOut);
+        QFETCH(QString, route);
+        service.on("ping", pingOk());
+        service.on("auth_me", TestReply::ok(profile()));
+        auto store = std::make_unique<LateSecureStore>(LateSecureStore::Answer);
+        LateSecureStore &secure = *store;
+        AppStorage::resetForTests();
+        awaitTask(AppStorage::init());
+        signedIn(true);
+        if (signedOut) {
+            secure.setMode(LateSecureStore::Refuse);
+            awaitTask(AppStorage::clearSession());
+            QCOMPARE(secure.values.value("token"), QString("tok:1"));
+        }
+
+        // The next start, with the store locked.
+        secure.setMode(LateSecureStore::Hold);
+        AppStorage::resetForTests();
+        AppStorage::start();
+        nav.replaceAll("/splash");
+        SplashController splash;
+        auto deciding = splash.run();
+        QTRY_COMPARE(service.count("ping"), 1);
+        QTRY_COMPARE(secure.waiting, 1);
+        QCOMPARE(splash.decision(), QString());
+        QCOMPARE(nav.current(), QString("/splash"));
+        QCOMPARE(service.count("auth_me"), 0);
+
+        secure.setMode(LateSecureStore::Answer);
+        awaitTask(std::move(deciding));
+        QCOMPARE(nav.current(), route);
+        QCOMPARE(service.count("auth_me"), signedOut ? 0 : 1);
+        if (!signedOut)
+            QCOMPARE(service.requestsTo("auth_me").first().header("X-Auth-Token"), QByteArray("tok:1"));
+        else
+            QVERIFY(!secure.values.contains("token"));
+        // The next test starts without a credential store.
+        store.reset();
+        AppStorage::resetForTests();
+        awaitTask(AppStorage::init());
     }
 
     void aSplashThatIsGoneNeverNavigates()

@@ -1,11 +1,13 @@
 // Local store rules: defaults, language choice, hidden announcements, drafts, sign-out
-// clean-up, the credential store and unreadable containers.
+// clean-up, the credential store (also a locked one that answers late or not at all) and
+// unreadable containers.
 #include "core/api/api_cache.h"
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_store.h"
 #include "core/utils/clock.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
+#include "support/late_secure_store.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -228,6 +230,77 @@ private slots:
         }
         reopen(); // no credential store any more: falls back to the file
         QVERIFY(!AppStorage::secureTokens());
+    }
+
+    // Signing out while the keyring is locked (its prompt dismissed) leaves the old token in
+    // it; the signed-out mark keeps that token from signing anyone in at the next start,
+    // where it is deleted once the store answers. A sign-in the store refuses is for this
+    // run only and keeps the mark.
+    void signedOutMarkOutlivesALockedStore()
+    {
+        LateSecureStore secure(LateSecureStore::Answer);
+        secure.values.insert("token", "old:1");
+        reopen();
+        QCOMPARE(AppStorage::token(), QString("old:1"));
+        QVERIFY(!AppStorage::signedOutMark());
+
+        // Sign-out with the keyring locked: forgotten here at once, refused by the store.
+        secure.setMode(LateSecureStore::Hold);
+        QCoro::Task<void> signingOut = AppStorage::clearSession();
+        QVERIFY(AppStorage::signedOutMark());
+        QCOMPARE(AppStorage::token(), QString());
+        QCOMPARE(secure.waiting, 1);
+        secure.setMode(LateSecureStore::Refuse);
+        awaitTask(std::move(signingOut));
+        QCOMPARE(secure.values.value("token"), QString("old:1"));
+
+        // The next start: the store answers late with the old token.
+        secure.setMode(LateSecureStore::Hold);
+        AppStorage::resetForTests();
+        AppStorage::start();
+        QVERIFY(AppStorage::isOpen());
+        QVERIFY(!AppStorage::secretsKnown());
+        QCOMPARE(AppStorage::token(), QString());
+        QVERIFY(AppStorage::signedOutMark()); // read from the file, before the store answers
+        secure.setMode(LateSecureStore::Answer);
+        awaitTask(AppStorage::secretsReady());
+        QCOMPARE(AppStorage::token(), QString());
+        QTRY_VERIFY(!secure.values.contains("token"));
+        QVERIFY(secure.calls.contains("delete token"));
+
+        // A kept sign-in clears the mark...
+        QVERIFY(awaitTask(AppStorage::setToken("new:2")));
+        QVERIFY(!AppStorage::signedOutMark());
+        QCOMPARE(secure.values.value("token"), QString("new:2"));
+
+        // ...one the store refuses is used for this run only, and the mark stays.
+        awaitTask(AppStorage::clearSession());
+        secure.values.insert("token", "new:2"); // as if the removal had been missed
+        secure.setMode(LateSecureStore::Refuse);
+        QVERIFY(!awaitTask(AppStorage::setToken("new:3")));
+        QCOMPARE(AppStorage::token(), QString("new:3"));
+        QVERIFY(AppStorage::signedOutMark());
+        secure.setMode(LateSecureStore::Answer);
+        reopen();
+        QCOMPARE(AppStorage::token(), QString());
+        QTRY_VERIFY(!secure.values.contains("token"));
+    }
+
+    // A token written to the file while the store did not answer is newer than what the
+    // store holds: it wins when the store is back.
+    void fileTokenFromARunWithoutTheStoreWins()
+    {
+        LateSecureStore secure(LateSecureStore::Refuse);
+        secure.values.insert("token", "older:1");
+        reopen();
+        QVERIFY(!AppStorage::secureTokens());
+        QVERIFY(awaitTask(AppStorage::setToken("newer:2")));
+        secure.setMode(LateSecureStore::Answer);
+        reopen();
+        QVERIFY(AppStorage::secureTokens());
+        QCOMPARE(AppStorage::token(), QString("newer:2"));
+        QTRY_COMPARE(secure.values.value("token"), QString("newer:2"));
+        QTRY_VERIFY(!AppStorage::raw("token").isValid());
     }
 };
 

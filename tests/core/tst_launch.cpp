@@ -8,6 +8,7 @@
 #include "core/utils/file_export.h"
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/test_env.h"
@@ -24,14 +25,19 @@ class TestLaunch : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeChannel> launcher;
-    // Addresses the app scheme cannot open (no WhatsApp app installed).
+    QObject toastOverlay; // toasts show only with an overlay
+    // Whether an application is registered for the app scheme, and whether opening the
+    // app's link works.
     bool appInstalled = true;
+    bool appOpens = true;
 
     QStringList opened() const
     {
         QStringList out;
-        for (const auto &c : launcher->calls)
-            out.append(c.args.toMap().value("url").toString());
+        for (const auto &c : launcher->calls) {
+            if (c.method == "launch")
+                out.append(c.args.toMap().value("url").toString());
+        }
         return out;
     }
 
@@ -41,15 +47,20 @@ private slots:
         TestEnv::init();
         awaitTask(AppStorage::init());
         AppTranslations::I().setLanguage("en");
+        Toast::I().attachOverlay(&toastOverlay);
     }
 
     void init()
     {
         appInstalled = true;
-        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &, const QVariant &args) {
+        appOpens = true;
+        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &method, const QVariant &args) {
+            if (method == "canOpenScheme")
+                return QVariant(args.toMap().value("scheme").toString() != "whatsapp" || appInstalled);
             const QString url = args.toMap().value("url").toString();
-            return QVariant(!url.startsWith("whatsapp:") || appInstalled);
+            return QVariant(!url.startsWith("whatsapp:") || (appInstalled && appOpens));
         });
+        Toast::I().reset();
         awaitTask(AppStorage::removeRaw("wa_mode"));
         SessionService::I().resetForTests();
         SheetHost::I().setPresenter(nullptr);
@@ -109,7 +120,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, opens);
         QCOMPARE(awaitTask(Launch::url(address)), opens);
-        QCOMPARE(launcher->calls.size(), opens ? 1 : 0);
+        QCOMPARE(launcher->methods(), opens ? QStringList{"launch"} : QStringList());
     }
 
     void unpromptedLinksMustBeWebAddresses()
@@ -128,13 +139,74 @@ private slots:
         QCOMPARE(opened(), QStringList{"tel:+9055512345"});
     }
 
-    void whatsappAppFallsBackToWeb()
+    // The app is offered only where its links have an application; otherwise the web link
+    // opens without a question, and a remembered choice stays for when the app is there.
+    void whatsappAppOrWeb_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QVariant>("answer"); // the chooser's answer when it asks
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<int>("questions");
+        const QString app = "whatsapp://send?phone=90555123&text=Hi%20there%20%26%20more";
+        const QString web = "https://web.whatsapp.com/send?phone=90555123&text=Hi%20there%20%26%20more";
+        const QVariant pickApp = QVariantMap{{"mode", "app"}, {"remember", true}};
+        QTest::newRow("no app, ask every time") << "" << false << false << pickApp << QStringList{web} << 0;
+        QTest::newRow("no app, app remembered") << "app" << false << false << QVariant() << QStringList{web} << 0;
+        QTest::newRow("app there, ask every time") << "" << true << true << pickApp << QStringList{app} << 1;
+        QTest::newRow("app there, remembered") << "app" << true << true << QVariant() << QStringList{app} << 0;
+        QTest::newRow("app there but fails") << "app" << true << false << QVariant() << QStringList{app, web} << 0;
+        QTest::newRow("web remembered") << "web" << true << true << QVariant() << QStringList{web} << 0;
+    }
+    void whatsappAppOrWeb()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, installed);
+        QFETCH(bool, opens);
+        QFETCH(QVariant, answer);
+        QFETCH(QStringList, urls);
+        QFETCH(int, questions);
+        if (!stored.isEmpty())
+            awaitTask(AppStorage::setWaMode(stored));
+        appInstalled = installed;
+        appOpens = opens;
+        SheetHost::I().setScriptedAnswers({answer});
+        QVERIFY(awaitTask(Launch::whatsapp("+90 555 123", "Hi there & more")));
+        QCOMPARE(opened(), urls);
+        QCOMPARE(SheetHost::I().scriptedRequests().size(), questions);
+        QCOMPARE(AppStorage::waMode(), questions ? QString("app") : stored);
+        QCOMPARE(Toast::I().entry(), 0);
+    }
+
+    // A launcher that cannot tell which applications are there: the app is tried.
+    void whatsappWhenTheSystemCannotTell()
     {
         awaitTask(AppStorage::setWaMode("app"));
+        launcher->setAnswer([](const QString &method, const QVariant &) -> QVariant {
+            if (method == "canOpenScheme")
+                throw PlatformException(ChannelCodes::Unavailable, "cannot tell");
+            return true;
+        });
+        QVERIFY(awaitTask(Launch::whatsapp("90555")));
+        QCOMPARE(opened(), QStringList{"whatsapp://send?phone=90555"});
+    }
+
+    // When nothing opens (no app, and no browser takes the web link) the user is told.
+    void nothingOpensIsTold()
+    {
         appInstalled = false;
-        QVERIFY(awaitTask(Launch::whatsapp("+90 555 123", "Hi there & more")));
-        QCOMPARE(opened(), QStringList({"whatsapp://send?phone=90555123&text=Hi%20there%20%26%20more",
-                                        "https://web.whatsapp.com/send?phone=90555123&text=Hi%20there%20%26%20more"}));
+        launcher->setAnswer([](const QString &, const QVariant &) { return QVariant(false); });
+        QVERIFY(!awaitTask(Launch::whatsapp("90555")));
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QCOMPARE(Toast::I().message(), AppTranslations::I().tr("common.cannot_open"));
+        Toast::I().reset();
+        QVERIFY(!awaitTask(Launch::call("+90 555")));
+        QCOMPARE(Toast::I().message(), AppTranslations::I().tr("common.cannot_open"));
+        Toast::I().reset();
+        // A refused address is no attempt: nothing to tell.
+        QVERIFY(!awaitTask(Launch::url("file:///etc/passwd")));
+        QCOMPARE(Toast::I().entry(), 0);
     }
 
     void whatsappAppWhenInstalled()
@@ -149,7 +221,7 @@ private slots:
         // Dismissed: nothing opens.
         SheetHost::I().setScriptedAnswers({QVariant()});
         QVERIFY(!awaitTask(Launch::whatsapp("90555")));
-        QVERIFY(launcher->calls.isEmpty());
+        QVERIFY(opened().isEmpty());
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 1);
         QCOMPARE(SheetHost::I().scriptedRequests().first().kind, QString("dialog"));
 

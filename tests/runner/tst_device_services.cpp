@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -37,6 +38,19 @@
 #include <ZXing/MultiFormatWriter.h>
 
 namespace {
+
+// Records the jobs handed over and answers with a job id (0 = refused).
+class FakePrintSystem : public PrintSystem
+{
+public:
+    Result submit(const PrintJob &job) override
+    {
+        jobs.append(job);
+        return answer;
+    }
+    QList<PrintJob> jobs;
+    Result answer{17, {}};
+};
 
 // A barcode drawn by zxing-cpp's writer, black on white with a quiet zone.
 QImage barcode(ZXing::BarcodeFormat format, const std::string &text, int width, int height)
@@ -518,6 +532,106 @@ private slots:
         QPainter(&first).drawImage(0, 0, printed.render(0, first.size()));
         QVERIFY(qGray(first.pixel(10, 10)) < 100);
         QVERIFY(qGray(first.pixel(110, 160)) > 200);
+    }
+
+    // The PDF itself goes to the print system, with the printer and copies chosen in the
+    // dialog, its own page size as the media and its name as the job's title.
+    void printHandsThePdfToThePrintSystem_data()
+    {
+        QTest::addColumn<QSizeF>("pageMm");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<QString>("collation"); // "" = none asked
+        // Custom sizes in points, as the PDF states them (QPdfWriter writes whole points).
+        QTest::newRow("80 mm ticket, 2 copies") << QSizeF(80, 200) << 2 << "Custom.227x567"
+                                                << "separate-documents-collated-copies";
+        QTest::newRow("58 mm receipt") << QSizeF(58, 150.5) << 1 << "Custom.164x427" << "";
+        QTest::newRow("label 50x30") << QSizeF(50, 30) << 1 << "Custom.142x85" << "";
+        QTest::newRow("A4 page") << QSizeF(210, 297) << 3 << "A4" << "separate-documents-collated-copies";
+    }
+    void printHandsThePdfToThePrintSystem()
+    {
+        QFETCH(QSizeF, pageMm);
+        QFETCH(int, copies);
+        QFETCH(QString, media);
+        QFETCH(QString, collation);
+        const QString src = m_dir + "/job.pdf";
+        {
+            QPdfWriter writer(src);
+            writer.setPageLayout(QPageLayout(QPageSize(pageMm, QPageSize::Millimeter, {}, QPageSize::ExactMatch),
+                                             QPageLayout::Portrait, QMarginsF()));
+            QPainter p(&writer);
+            p.drawText(QPointF(200, 200), QStringLiteral("Ticket 42"));
+        }
+        auto system = std::make_shared<FakePrintSystem>();
+        PrintService service(system);
+        QString offered;
+        PrintService::setPrintChoice([&](QPrinter &printer) -> std::optional<QString> {
+            offered = printer.docName();
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(true);
+            return QStringLiteral("Counter");
+        });
+        const bool printed =
+            awaitTask(service.handle("printPdf", QVariantMap{{"path", src}, {"name", "Ticket 42"}}), 5000).toBool();
+        PrintService::setPrintChoice({});
+        QVERIFY(printed);
+        QCOMPARE(offered, QString("Ticket 42"));
+        QCOMPARE(system->jobs.size(), 1);
+        const PrintJob job = system->jobs.first();
+        QCOMPARE(job.printer, QString("Counter"));
+        QCOMPARE(job.file, src);
+        QCOMPARE(job.title, QString("Ticket 42"));
+        QCOMPARE(job.options.value("media"), media);
+        QCOMPARE(job.options.value("copies"), QString::number(copies));
+        QCOMPARE(job.options.value("multiple-document-handling"), collation);
+        QVERIFY(!job.options.contains("page-ranges"));
+    }
+
+    // A cancelled dialog hands nothing over; a refused job is "unavailable" with the reason;
+    // a page range chosen in the dialog goes with the job.
+    void printDialogOutcomes()
+    {
+        const QString src = m_dir + "/outcomes.pdf";
+        writePdf(src);
+        auto system = std::make_shared<FakePrintSystem>();
+        PrintService service(system);
+        const QVariantMap args{{"path", src}, {"name", "Receipt"}};
+
+        PrintService::setPrintChoice([](QPrinter &) -> std::optional<QString> { return std::nullopt; });
+        QCOMPARE(awaitTask(service.handle("printPdf", args), 5000).toBool(), false);
+        QVERIFY(system->jobs.isEmpty());
+
+        PrintService::setPrintChoice([](QPrinter &printer) -> std::optional<QString> {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+            return QString();
+        });
+        system->answer = {0, QStringLiteral("printer is stopped")};
+        const auto e = awaitThrows<PlatformException>(service.handle("printPdf", args), 5000);
+        PrintService::setPrintChoice({});
+        QCOMPARE(e.code(), QString(ChannelCodes::Unavailable));
+        QVERIFY2(e.message().contains("printer is stopped"), qPrintable(e.message()));
+        QCOMPARE(system->jobs.size(), 1);
+        QCOMPARE(system->jobs.first().options.value("page-ranges"), QString("2-3"));
+        QCOMPARE(system->jobs.first().options.value("media"), QString("A4")); // the first page's size
+    }
+
+    // By hand against a real queue (a CUPS PDF printer, say): MORVELTA_TEST_PRINTER names it.
+    void printThroughARealQueue()
+    {
+        const QString queue = qEnvironmentVariable("MORVELTA_TEST_PRINTER");
+        if (queue.isEmpty())
+            QSKIP("set MORVELTA_TEST_PRINTER to a print queue to hand it a ticket");
+        const QString src = qEnvironmentVariable("MORVELTA_TEST_PDF", m_dir + "/ticket.pdf");
+        if (!QFile::exists(src))
+            writePdf(src);
+        PrintService service;
+        PrintService::setPrintChoice([&](QPrinter &) -> std::optional<QString> { return queue; });
+        const bool printed =
+            awaitTask(service.handle("printPdf", QVariantMap{{"path", src}, {"name", "Ticket by hand"}}), 30000).toBool();
+        PrintService::setPrintChoice({});
+        QVERIFY(printed);
     }
 
     void printArgumentErrors_data()

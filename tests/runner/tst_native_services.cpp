@@ -1,5 +1,6 @@
 // The runner's native services: the registry's order, every channel's answer to an unknown
 // method, the hosted messaging channels, links, files and sharing, window placement.
+#include "core/theme/app_colors.h"
 #include "core/platform/channels.h"
 #include "runner/native_services.h"
 #include "runner/service_support.h"
@@ -157,6 +158,32 @@ private slots:
             QCOMPARE(failure(Channels::UrlLauncher, "launch", {{"url", url}}).code(), QString(ChannelCodes::BadArguments));
     }
 
+#ifdef Q_OS_LINUX
+    // The handler table as xdg-mime answers it (a stand-in on PATH that knows one handler):
+    // a messaging link without its application is not handed to the opener at all.
+    void schemeHandlersFromTheDesktopTable()
+    {
+        const QString bin = m_dir + "/bin";
+        QDir().mkpath(bin);
+        writeFile(bin + "/xdg-mime", "#!/bin/sh\n"
+                                     "[ \"$1 $2\" = \"query default\" ] || exit 2\n"
+                                     "[ \"$3\" = x-scheme-handler/whatsapp ] && echo whatsapp-desktop.desktop\n"
+                                     "exit 0\n");
+        QFile::setPermissions(bin + "/xdg-mime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+        const bool whatsapp = call(Channels::UrlLauncher, "canOpenScheme", {{"scheme", "whatsapp"}}).toBool();
+        const bool telegram = call(Channels::UrlLauncher, "canOpenScheme", {{"scheme", "TG"}}).toBool();
+        const bool launched = call(Channels::UrlLauncher, "launch", {{"url", "tg://resolve?domain=shop"}}).toBool();
+        const QString malformed = failure(Channels::UrlLauncher, "canOpenScheme", {{"scheme", "x-scheme-handler/tg"}}).code();
+        qputenv("PATH", path);
+        QVERIFY(whatsapp);
+        QVERIFY(!telegram);
+        QVERIFY(!launched);
+        QCOMPARE(malformed, QString(ChannelCodes::BadArguments));
+    }
+#endif
+
     void clipboardRoundTrip()
     {
         QCOMPARE(call(Channels::Clipboard, "setText", {{"text", "MV-77 ✓"}}).toBool(), true);
@@ -276,6 +303,31 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QRect, expected);
         QCOMPARE(WindowState::placement(saved, available, QSize(360, 560)), expected);
+    }
+
+    // The window clears to the splash's colour of the stored appearance, never white.
+    void firstFrameColor_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // the local store file; "" = none
+        QTest::addColumn<bool>("systemDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("nothing stored, light desktop") << QByteArray() << false << false;
+        QTest::newRow("nothing stored, dark desktop") << QByteArray() << true << true;
+        QTest::newRow("dark chosen") << QByteArray(R"({"theme_mode":"dark"})") << false << true;
+        QTest::newRow("light chosen, dark desktop") << QByteArray(R"({"theme_mode":"light"})") << true << false;
+        QTest::newRow("auto") << QByteArray(R"({"theme_mode":"auto","locale":"ar"})") << true << true;
+        QTest::newRow("unreadable file") << QByteArray("{\"theme_mo") << true << true;
+    }
+    void firstFrameColor()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, systemDark);
+        QFETCH(bool, dark);
+        if (!file.isEmpty())
+            writeFile(m_dir + "/morvelta.json", file);
+        const QColor got = WindowState::firstFrameColor(m_dir, systemDark);
+        QCOMPARE(got, QColor::fromRgba(dark ? AppColors::night.dark() : AppColors::night.light()));
+        QVERIFY(got.lightness() < 128);
     }
 
     void windowGeometryIsSavedAndRestored()

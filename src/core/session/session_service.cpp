@@ -9,6 +9,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "core/widgets/toast.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -258,8 +259,12 @@ QString SessionService::pageUrl(const QString &page) const
 QCoro::Task<void> SessionService::save(QVariantMap answer)
 {
     const QVariant token = answer.value(QStringLiteral("token"));
-    if (token.metaType().id() == QMetaType::QString)
-        co_await AppStorage::setToken(token.toString());
+    if (token.metaType().id() == QMetaType::QString) {
+        const bool kept = co_await AppStorage::setToken(token.toString());
+        // The credential store refused it (a locked keyring whose prompt was cancelled).
+        if (!kept)
+            Toast::I().info(AppTranslations::I().tr(QStringLiteral("auth.not_remembered")));
+    }
     answer.remove(QStringLiteral("token"));
     answer.remove(QStringLiteral("success"));
     setProfile(answer);

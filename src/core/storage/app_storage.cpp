@@ -4,11 +4,15 @@
 #include "core/api/api_cache.h"
 #include "core/platform/channels.h"
 #include "core/storage/kv_store.h"
+#include "core/storage/secrets_gate.h"
 #include "core/utils/clock.h"
+#include "core/utils/detached.h"
 
 #include <QDebug>
 #include <QLocale>
 #include <QStandardPaths>
+
+#include <QCoro/QCoroSignal>
 
 namespace {
 struct State
@@ -19,6 +23,7 @@ struct State
     bool secure = false;
     bool warnedInsecure = false;
     QHash<QString, QString> secrets; // token, owner_token when kept in the credential store
+    SecretsGate gate;
 };
 
 State &st()
@@ -29,6 +34,10 @@ State &st()
 
 const QString kToken = QStringLiteral("token");
 const QString kOwnerToken = QStringLiteral("owner_token");
+// Set by a sign-out, cleared by the next sign-in that is kept: tokens found meanwhile are stale.
+const QString kSignedOut = QStringLiteral("signed_out");
+
+QString secureChannel() { return QString::fromLatin1(Channels::SecureStore); }
 
 QString readText(const QString &key, const QString &fallback = {})
 {
@@ -89,51 +98,107 @@ bool AppStorage::isOpen() { return st().store.isOpen(); }
 
 QCoro::Task<void> AppStorage::init()
 {
+    start();
+    co_await secretsReady();
+}
+
+void AppStorage::start()
+{
     auto &s = st();
     s.store.open(dataDir());
     s.secrets.clear();
     s.secure = false;
+    s.gate.known = false;
+    runDetached(readSecrets(), QStringLiteral("credential store"));
+}
+
+QCoro::Task<void> AppStorage::secretsReady()
+{
+    SecretsGate *gate = &st().gate;
+    while (!gate->known)
+        co_await qCoro(gate, &SecretsGate::answered);
+}
+
+bool AppStorage::secretsKnown() { return st().gate.known; }
+
+bool AppStorage::signedOutMark()
+{
+    const QVariant v = st().store.value(kSignedOut);
+    return v.isValid() && v.toBool();
+}
+
+QCoro::Task<void> AppStorage::readSecrets()
+{
+    auto &s = st();
+    const int generation = ++s.gate.generation;
+    const QStringList keys{kToken, kOwnerToken};
+    QHash<QString, QString> found;
+    QString failure;
     try {
-        const QString channel = QString::fromLatin1(Channels::SecureStore);
+        const QString channel = secureChannel();
         const QString read = QStringLiteral("read");
-        const QVariant tok = co_await ChannelRegistry::I().invoke(channel, read, secretArgs(kToken));
-        const QVariant own = co_await ChannelRegistry::I().invoke(channel, read, secretArgs(kOwnerToken));
-        s.secure = true;
-        s.secrets.insert(kToken, tok.toString());
-        s.secrets.insert(kOwnerToken, own.toString());
-        // Move tokens left in the file by an earlier run without a credential store.
-        const QStringList secretKeys{kToken, kOwnerToken};
-        for (const QString &key : secretKeys) {
-            const QString inFile = readText(key);
-            if (!inFile.isEmpty()) {
-                if (s.secrets.value(key).isEmpty()) {
-                    s.secrets.insert(key, inFile);
-                    co_await writeSecret(key, inFile);
-                }
-                co_await s.store.remove(key);
-            }
+        for (const QString &key : keys) {
+            const QVariantMap args = secretArgs(key);
+            const QVariant value = co_await ChannelRegistry::I().invoke(channel, read, args);
+            found.insert(key, value.toString());
         }
     } catch (const PlatformException &e) {
-        s.secure = false;
+        failure = e.code();
+    }
+    if (generation != s.gate.generation)
+        co_return; // reset while the store was asked
+    const bool signedOut = signedOutMark();
+    s.secure = failure.isEmpty();
+    if (!s.secure) {
         if (!s.warnedInsecure) {
             s.warnedInsecure = true;
-            warnInsecure(e.code());
+            warnInsecure(failure);
+        }
+        if (signedOut) {
+            for (const QString &key : keys)
+                co_await s.store.remove(key);
+        }
+        s.gate.open();
+        co_return;
+    }
+    // Tokens left in the file were written by a run whose credential store did not
+    // answer, after whatever the store holds: they win, and move over.
+    for (const QString &key : keys) {
+        const QString inFile = readText(key);
+        if (signedOut) {
+            // A sign-out the store missed (locked at the time): forget what it still holds.
+            if (!found.value(key).isEmpty())
+                co_await putSecret(key, std::nullopt);
+            co_await s.store.remove(key);
+        } else if (!inFile.isEmpty()) {
+            if (co_await putSecret(key, inFile))
+                co_await s.store.remove(key);
+        } else if (!found.value(key).isEmpty()) {
+            s.secrets.insert(key, found.value(key));
         }
     }
+    s.gate.open();
 }
 
 bool AppStorage::secureTokens() { return st().secure; }
 
-QCoro::Task<void> AppStorage::writeSecret(QString key, std::optional<QString> value)
+QCoro::Task<bool> AppStorage::writeSecret(QString key, std::optional<QString> value)
+{
+    co_await secretsReady();
+    co_return co_await putSecret(std::move(key), std::move(value));
+}
+
+QCoro::Task<bool> AppStorage::putSecret(QString key, std::optional<QString> value)
 {
     auto &s = st();
+    const bool write = value && !value->isEmpty();
+    bool kept = true;
     if (s.secure) {
-        if (value && !value->isEmpty())
+        if (write)
             s.secrets.insert(key, *value);
         else
             s.secrets.remove(key);
-        const QString channel = QString::fromLatin1(Channels::SecureStore);
-        const bool write = value && !value->isEmpty();
+        const QString channel = secureChannel();
         const QString method = write ? QStringLiteral("write") : QStringLiteral("delete");
         const QVariantMap args = write ? secretArgs(key, *value) : secretArgs(key);
         QString failure;
@@ -142,14 +207,18 @@ QCoro::Task<void> AppStorage::writeSecret(QString key, std::optional<QString> va
         } catch (const PlatformException &e) {
             failure = e.code();
         }
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             qCWarning(lcStore).noquote() << QStringLiteral("credential store write failed: %1").arg(failure);
-        co_return;
-    }
-    if (value)
+            kept = false;
+        }
+    } else if (value) {
         co_await s.store.put(key, *value);
-    else
+    } else {
         co_await s.store.remove(key);
+    }
+    if (kept && write && key == kToken)
+        co_await s.store.remove(kSignedOut);
+    co_return kept;
 }
 
 QString AppStorage::token()
@@ -157,7 +226,7 @@ QString AppStorage::token()
     return st().secure ? st().secrets.value(kToken) : readText(kToken);
 }
 
-QCoro::Task<void> AppStorage::setToken(QString token) { return writeSecret(kToken, token); }
+QCoro::Task<bool> AppStorage::setToken(QString token) { return writeSecret(kToken, token); }
 
 QString AppStorage::ownerToken()
 {
@@ -166,7 +235,7 @@ QString AppStorage::ownerToken()
 
 QCoro::Task<void> AppStorage::setOwnerToken(std::optional<QString> token)
 {
-    return writeSecret(kOwnerToken, std::move(token));
+    co_await writeSecret(kOwnerToken, std::move(token));
 }
 
 std::optional<QVariantMap> AppStorage::profile()
@@ -308,6 +377,7 @@ QCoro::Task<void> AppStorage::removeDraft(QString name) { return st().store.remo
 
 QCoro::Task<void> AppStorage::clearSession()
 {
+    co_await st().store.put(kSignedOut, true);
     co_await writeSecret(kToken, std::nullopt);
     co_await st().store.remove(QStringLiteral("profile"));
     co_await writeSecret(kOwnerToken, std::nullopt);
@@ -325,4 +395,6 @@ void AppStorage::resetForTests()
     s.secrets.clear();
     s.secure = false;
     s.warnedInsecure = false;
+    ++s.gate.generation;
+    s.gate.open();
 }

@@ -19,8 +19,16 @@ public:
     static inline const QStringList kLanguages{"ar", "tr", "en", "fr", "de"};
     static constexpr qint64 kDraftMaxAgeMs = 259'200'000; // 72 hours
 
-    // Opens the container (and the credential store for the tokens). Awaited once at start.
+    // Opens the container and reads the tokens from the credential store; completes when
+    // both are done (tests, tools).
     static QCoro::Task<void> init();
+    // Start-up: opens the container at once and asks the credential store without waiting
+    // for it (a locked store may wait for its unlock prompt). Until it answers, token()
+    // and ownerToken() are empty; whoever decides on them awaits secretsReady().
+    static void start();
+    // Completes once the credential store has answered (at once when it has).
+    static QCoro::Task<void> secretsReady();
+    static bool secretsKnown();
     static bool isOpen();
 
     // The per-user data folder; tests and development runs may point it elsewhere
@@ -32,7 +40,9 @@ public:
     static QString systemLanguage();
 
     static QString token();
-    static QCoro::Task<void> setToken(QString token);
+    // True when the token is kept for the next start; false when the credential store
+    // refused it (kept for this run only).
+    static QCoro::Task<bool> setToken(QString token);
     static QString ownerToken();
     static QCoro::Task<void> setOwnerToken(std::optional<QString> token);
     // True when the tokens live in the system's credential store.
@@ -84,8 +94,12 @@ public:
     static QCoro::Task<void> setDraft(QString name, QVariantMap fields);
     static QCoro::Task<void> removeDraft(QString name);
 
-    // Sign-out clean-up: token, profile, owner token and the offline answer cache.
+    // Sign-out clean-up: token, profile, owner token and the offline answer cache. It first
+    // marks the store as signed out, so a token the credential store still holds (a locked
+    // store that refused the removal) is never used again: it is deleted once the store
+    // answers at a later start. A new sign-in that is kept clears the mark.
     static QCoro::Task<void> clearSession();
+    static bool signedOutMark();
 
     // Raw access for readers that have no typed accessor.
     static QVariant raw(const QString &key);
@@ -97,5 +111,9 @@ public:
     static void resetForTests();
 
 private:
-    static QCoro::Task<void> writeSecret(QString key, std::optional<QString> value);
+    // Waits for the start-up read, then putSecret().
+    static QCoro::Task<bool> writeSecret(QString key, std::optional<QString> value);
+    // Writes to the credential store (or the file without one); false when refused.
+    static QCoro::Task<bool> putSecret(QString key, std::optional<QString> value);
+    static QCoro::Task<void> readSecrets();
 };

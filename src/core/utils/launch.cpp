@@ -1,12 +1,14 @@
 #include "core/utils/launch.h"
 #include "core/utils/log.h"
 
+#include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/digits.h"
 #include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
 
 #include <QDebug>
 #include <QUrlQuery>
@@ -36,6 +38,9 @@ bool webAddress(const QUrl &u)
 QString launcherChannel() { return QString::fromLatin1(Channels::UrlLauncher); }
 QString launchMethod() { return QStringLiteral("launch"); }
 QVariantMap launchArgs(const QUrl &u) { return {{QStringLiteral("url"), u.toString(QUrl::FullyEncoded)}}; }
+
+QString schemeMethod() { return QStringLiteral("canOpenScheme"); }
+QVariantMap schemeArgs(const QString &scheme) { return {{QStringLiteral("scheme"), scheme}}; }
 
 QString chooserDialog() { return QStringLiteral("WaChooserDialog"); }
 QVariantMap chooserArgs() { return {{QStringLiteral("current"), AppStorage::waMode()}}; }
@@ -81,13 +86,35 @@ QCoro::Task<bool> Launch::open(QUrl url)
     co_return false;
 }
 
+QCoro::Task<bool> Launch::openOrTell(QUrl url)
+{
+    const bool opened = co_await open(url);
+    if (!opened)
+        Toast::I().error(AppTranslations::I().tr(QStringLiteral("common.cannot_open")));
+    co_return opened;
+}
+
+QCoro::Task<bool> Launch::canOpenScheme(QString scheme)
+{
+    const QString channel = launcherChannel();
+    const QString method = schemeMethod();
+    const QVariantMap args = schemeArgs(scheme);
+    try {
+        const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);
+        co_return answer.toBool();
+    } catch (const PlatformException &e) {
+        qCDebug(lcLaunch).noquote() << "cannot tell whether" << scheme << "links open here:" << e.code();
+    }
+    co_return true;
+}
+
 QCoro::Task<bool> Launch::url(QString address)
 {
     if (!allowed(address))
         co_return false;
     if (isWhatsApp(address))
         co_return co_await openWhatsApp(parsed(address));
-    co_return co_await open(parsed(address));
+    co_return co_await openOrTell(parsed(address));
 }
 
 QCoro::Task<bool> Launch::serviceUrl(QString address)
@@ -141,7 +168,10 @@ QCoro::Task<bool> Launch::openWhatsApp(QUrl link)
     phone = digitsOf(phone);
     const QString message = query.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
 
-    QString mode = AppStorage::waMode();
+    // The app is offered only where something opens its links; otherwise the web link opens
+    // (a remembered "app" stays for when the app is installed).
+    const bool appHere = co_await canOpenScheme(QStringLiteral("whatsapp"));
+    QString mode = appHere ? AppStorage::waMode() : QStringLiteral("web");
     if (mode != QLatin1String("app") && mode != QLatin1String("web")) {
         mode = co_await chooseWhatsApp();
         if (mode.isEmpty())
@@ -157,7 +187,7 @@ QCoro::Task<bool> Launch::openWhatsApp(QUrl link)
             co_return true;
     }
     const QUrl web(QLatin1String(kWebSend) + params);
-    co_return co_await open(web);
+    co_return co_await openOrTell(web);
 }
 
 QCoro::Task<QString> Launch::chooseWhatsApp()

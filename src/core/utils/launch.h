@@ -10,7 +10,8 @@
 // Hands things to the outside world: web pages, mail, phone calls and WhatsApp chats (in
 // the WhatsApp app or WhatsApp Web, as the user prefers), and the support contact.
 // Only http, https, mailto and tel addresses are opened, plus the WhatsApp links built
-// here; every function returns whether something was opened and never throws.
+// here; every function returns whether something was opened and never throws. When the
+// system could open nothing, the user is told with a toast.
 class Launch
 {
 public:
@@ -25,6 +26,9 @@ public:
     static QCoro::Task<bool> whatsapp(QString phone, QString message = {});
     // Asks "app" or "web" (stores the choice when asked to); "" when dismissed.
     static QCoro::Task<QString> chooseWhatsApp();
+    // Whether some application here opens links of this scheme; true when the platform
+    // cannot tell (opening then says whether it worked).
+    static QCoro::Task<bool> canOpenScheme(QString scheme);
     // Contacts support: WhatsApp and Telegram (a sheet when both exist), else e-mail.
     static QCoro::Task<void> contactSupport(QString message = {});
 
@@ -47,6 +51,8 @@ public:
 private:
     static QCoro::Task<bool> openWhatsApp(QUrl link);
     static QCoro::Task<bool> open(QUrl url);
+    // open(), telling the user when nothing opened.
+    static QCoro::Task<bool> openOrTell(QUrl url);
 };
 
 // QML face: `Launch.url(address)`, `Launch.call(phone)`, `Launch.whatsapp(phone, text)`,

@@ -109,7 +109,11 @@ QCoro::Task<void> SplashController::run()
         UpdateCheck::I().offer(*ping);
     }
 
-    // 2. The first screen.
+    // 2. The first screen, once the credential store has answered (a locked one waits for
+    // its unlock prompt while the splash shows).
+    co_await AppStorage::secretsReady();
+    if (!self)
+        co_return;
     QString route;
     if (AppStorage::token().isEmpty()) {
         route = QStringLiteral("/login");

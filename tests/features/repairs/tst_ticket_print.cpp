@@ -385,6 +385,10 @@ private slots:
         c->chooseProfile(profile);
         QCOMPARE(c->fileName(), name);
         QVERIFY(awaitTask(c->printTask()));
+        // A job handed over is told; a saved copy is not.
+        QCOMPARE(Toast::I().kind(), QString("success"));
+        QCOMPARE(Toast::I().message(), AppTranslations::I().tr("print.sent"));
+        Toast::I().reset();
         QVERIFY(awaitTask(c->shareTask()));
         QCOMPARE(seen->size(), 2);
         QCOMPARE(seen->at(0).method, QString("printPdf"));
@@ -433,9 +437,10 @@ private slots:
         awaitTask(AppStorage::setWaMode(QStringLiteral("web")));
         auto c = loaded();
         QVERIFY(c->openWhatsApp());
-        QTRY_COMPARE(links.calls.size(), 1);
-        const QString opened = links.calls.at(0).args.toMap().value("url").toString()
-                               + links.calls.at(0).args.toString();
+        // Whether the app is there is asked first; the web link opens as chosen.
+        QTRY_COMPARE(links.methods(), QStringList({"canOpenScheme", "launch"}));
+        const QString opened = links.calls.at(1).args.toMap().value("url").toString()
+                               + links.calls.at(1).args.toString();
         QVERIFY2(opened.contains("15550123456"), qPrintable(opened));
 
         QVariantMap noPhone = answer();
@@ -445,7 +450,7 @@ private slots:
         QVERIFY(!d->openWhatsApp());
         QCOMPARE(Toast::I().message(), QString("The customer has no valid phone number"));
         QCoreApplication::processEvents(); // nothing queued opens it either
-        QCOMPARE(links.calls.size(), 1);
+        QCOMPARE(links.calls.size(), 2);
     }
 
     // ---- the store logo ---------------------------------------------------------------------

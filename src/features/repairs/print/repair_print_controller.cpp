@@ -277,6 +277,9 @@ QCoro::Task<bool> RepairPrintController::deliver(QString method)
         const QVariantMap args = _channelArgs(file.path, name);
         const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);
         done = answer.toBool();
+        // The print system has the job: it prints on its own from here.
+        if (done && method == QLatin1String("printPdf"))
+            Toast::I().success(AppTranslations::I().tr(QStringLiteral("print.sent")));
     } catch (const ApiException &e) {
         Toast::I().error(e);
     } catch (const std::exception &e) {
