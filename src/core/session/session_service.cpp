@@ -8,6 +8,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 #include "features/update/maintenance_page.h"
 
 #include <QDebug>
@@ -80,7 +81,7 @@ QCoro::Task<void> clearStoredSession()
 
 SessionService::SessionService(QObject *parent) : QObject(parent)
 {
-    m_clearTimer.setSingleShot(true);
+    MinWait::setUp(m_clearTimer);
     connect(&m_clearTimer, &QTimer::timeout, this, [] { Scoped::clear(); });
 }
 
