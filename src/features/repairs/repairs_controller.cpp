@@ -7,6 +7,7 @@
 #include "core/session/session_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
@@ -130,8 +131,7 @@ QCoro::Task<void> _warmLookups(QPointer<RepairLookups> lookups)
 
 RepairsController::RepairsController(QObject *parent) : QAbstractListModel(parent)
 {
-    m_searchTimer.setSingleShot(true);
-    m_searchTimer.setInterval(kSearchDebounceMs);
+    MinWait::setUp(m_searchTimer, kSearchDebounceMs);
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { applySearch(m_pendingSearch); });
     // The shop's hidden statuses come with the profile.
     connect(&SessionService::I(), &SessionService::profileChanged, this, &RepairsController::tabsChanged);
@@ -381,7 +381,7 @@ bool RepairsController::_apply(const QVariantMap &answer, bool replace)
     if (replace) {
         replaceRows(incoming);
     } else {
-        QSet<int> seen;
+        QSet<qint64> seen;
         for (const QVariantMap &m : std::as_const(m_rows))
             seen.insert(JsonRead::intv(m, kRid));
         QList<QVariantMap> fresh;
@@ -578,7 +578,7 @@ void RepairsController::applyArgs(const QVariant &args)
         load();
 }
 
-void RepairsController::patch(int rId, const QVariantMap &fields)
+void RepairsController::patch(qint64 rId, const QVariantMap &fields)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (JsonRead::intv(m_rows.at(i), kRid) != rId)
@@ -593,7 +593,7 @@ void RepairsController::patch(int rId, const QVariantMap &fields)
     }
 }
 
-void RepairsController::removeLocal(int rId)
+void RepairsController::removeLocal(qint64 rId)
 {
     bool removed = false;
     for (int i = int(m_rows.size()) - 1; i >= 0; --i) {

@@ -137,9 +137,9 @@ public:
     // The list route's argument: {"overdue": true}, {"status": key}, {"search": text}.
     Q_INVOKABLE void applyArgs(const QVariant &args);
     // Writes `fields` over the first row with that "r_id".
-    Q_INVOKABLE void patch(int rId, const QVariantMap &fields);
+    Q_INVOKABLE void patch(qint64 rId, const QVariantMap &fields);
     // Drops every row with that "r_id".
-    Q_INVOKABLE void removeLocal(int rId);
+    Q_INVOKABLE void removeLocal(qint64 rId);
 
     // The filter sheet: lookups warmed up in the background (not for technicians), the
     // sheet shown with copies of the filters, its answer applied. Dismissal changes nothing.

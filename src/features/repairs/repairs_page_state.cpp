@@ -21,7 +21,7 @@ void RepairsPageState::componentComplete()
 
 bool RepairsPageState::enters(const QVariant &rId, int index)
 {
-    const int id = JsonRead::intOf(RouteArgs::plain(rId));
+    const qint64 id = JsonRead::intOf(RouteArgs::plain(rId));
     if (m_shown.contains(id))
         return false;
     m_shown.insert(id);
@@ -30,7 +30,7 @@ bool RepairsPageState::enters(const QVariant &rId, int index)
 
 void RepairsPageState::open(const QVariant &row)
 {
-    const int id = JsonRead::intv(JsonRead::asMap(RouteArgs::plain(row)), QStringLiteral("r_id"));
+    const qint64 id = JsonRead::intv(JsonRead::asMap(RouteArgs::plain(row)), QStringLiteral("r_id"));
     runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("repairs"));
 }
 
