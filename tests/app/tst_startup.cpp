@@ -1,7 +1,7 @@
 // Start-up order, the fatal-error log and the error panel.
 #include "app/app_errors.h"
-#include "app/error_log.h"
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
+#include "core/utils/error_log.h"
 #include "app/startup.h"
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"

@@ -1,6 +1,6 @@
 #include "core/push/push_service.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/push/device_identity.h"
@@ -10,7 +10,6 @@
 #include "core/utils/detached.h"
 #include "core/utils/min_wait.h"
 #include "core/utils/json_read.h"
-#include "features/notifications/notification_router.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -372,10 +371,15 @@ QCoro::Task<void> PushService::onShellReady()
     co_await check();
 }
 
+void PushService::route(const QVariantMap &data)
+{
+    if (openNotification)
+        runDetached(openNotification(data), QStringLiteral("notification"));
+}
+
 void PushService::openLater(const QVariantMap &data)
 {
-    MinWait::after(m_pendingDelayMs, this,
-                   [data] { runDetached(NotificationRouter::open(data), QStringLiteral("notification")); });
+    MinWait::after(m_pendingDelayMs, this, [this, data] { route(data); });
 }
 
 QCoro::Task<void> PushService::onSignedIn()
@@ -540,7 +544,7 @@ QCoro::Task<void> PushService::showLocal(QString title, QString body, QVariantMa
 void PushService::open(QVariantMap data)
 {
     if (m_signedIn && m_shellReady) {
-        runDetached(NotificationRouter::open(data), QStringLiteral("notification"));
+        route(data);
         runDetached(check(), QStringLiteral("push check"));
         return;
     }

@@ -1,7 +1,7 @@
 #include "core/session/session_service.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
@@ -9,7 +9,6 @@
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "core/utils/min_wait.h"
-#include "features/update/maintenance_page.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -109,7 +108,6 @@ QCoro::Task<void> SessionService::init()
     if (const auto stored = AppStorage::profile())
         setProfile(*stored);
     ApiClient::I().onUnauthorized = [] { SessionService::I().onUnauthorized(); };
-    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { MaintenancePage::open(block); };
     co_return;
 }
 
