@@ -28,3 +28,11 @@ QString AppErrors::lastLoadError(const QUrl &source) const
     const QString own = m_byUrl.value(source);
     return own.isEmpty() ? m_last : own;
 }
+
+void AppErrors::setStartupFailure(const QString &text)
+{
+    if (text == m_startupFailure)
+        return;
+    m_startupFailure = text;
+    emit startupFailureChanged();
+}

@@ -11,6 +11,8 @@ class AppErrors : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Why start-up stopped ("" while it did not): the root screen shows it instead of the app.
+    Q_PROPERTY(QString startupFailure READ startupFailure NOTIFY startupFailureChanged)
 public:
     static AppErrors &I();
     static AppErrors *create(QQmlEngine *, QJSEngine *);
@@ -18,8 +20,15 @@ public:
     void record(const QList<QQmlError> &errors);
     Q_INVOKABLE QString lastLoadError(const QUrl &source) const;
 
+    QString startupFailure() const { return m_startupFailure; }
+    void setStartupFailure(const QString &text);
+
+signals:
+    void startupFailureChanged();
+
 private:
     explicit AppErrors(QObject *parent = nullptr) : QObject(parent) {}
     QHash<QUrl, QString> m_byUrl;
     QString m_last;
+    QString m_startupFailure;
 };

@@ -108,7 +108,9 @@ QCoro::Task<QStringList> Startup::run(QList<Step> steps)
         try {
             co_await step.run();
         } catch (...) {
-            ErrorLog::logCurrentException(QStringLiteral("start-up step \"%1\" failed").arg(step.name));
+            const QString what = QStringLiteral("start-up step \"%1\" failed").arg(step.name);
+            ErrorLog::logCurrentException(what);
+            AppErrors::I().setStartupFailure(what + QStringLiteral(": ") + ErrorLog::describe(std::current_exception()));
             co_return done;
         }
         done.append(step.name);
@@ -168,6 +170,13 @@ void App::main(QQmlEngine *engine, QQuickWindow *window, ChannelRegistry *regist
     g_window = window;
     installErrorHooks(engine);
     runDetached(
-        []() -> QCoro::Task<void> { co_await Startup::run(Startup::defaultSteps()); }(),
+        []() -> QCoro::Task<void> {
+            const QList<Startup::Step> steps = Startup::defaultSteps();
+            const QStringList done = co_await Startup::run(steps);
+            // A step failed before the root was shown: show it now, with the reason in
+            // place of the application, rather than an empty window.
+            if (done.size() < steps.size() && !done.contains(QStringLiteral("root")))
+                App::showRoot(g_engine, g_window);
+        }(),
         QStringLiteral("start-up"));
 }

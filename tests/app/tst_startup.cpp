@@ -1,17 +1,24 @@
 // Start-up order, the fatal-error log and the error panel.
+#include "app/app_errors.h"
+#include "core/nav/app_nav.h"
 #include "core/utils/error_log.h"
 #include "app/startup.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_service.h"
+#include "core/utils/app_config.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoro/QCoroTimer>
 #include <QtTest>
@@ -53,6 +60,31 @@ private slots:
         QCOMPARE(ran, QStringList({"storage", "theme", "cache"}));
         const QString log = readLog();
         QVERIFY(log.contains("start-up step \"cache\" failed: boom in cache"));
+    }
+
+    // A refused service base stops start-up; the root screen shows why instead of an empty window.
+    void failedStepShowsItsReasonOnTheRootScreen()
+    {
+        const QString base = AppConfig::serviceBase();
+        AppConfig::setServiceBase("http://example.test/");
+        const QList<Startup::Step> steps = Startup::defaultSteps();
+        const QStringList done = awaitTask(Startup::run({steps.first()}));
+        AppConfig::setServiceBase(base);
+        QVERIFY(done.isEmpty());
+        QVERIFY2(AppErrors::I().startupFailure().contains("must use https"), qPrintable(AppErrors::I().startupFailure()));
+
+        QmlHarness h({500, 400});
+        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        auto *text = h.find("errorPanelText");
+        QVERIFY(text);
+        QTRY_VERIFY(text->isVisible());
+        const QString shown = text->property("text").toString();
+        QVERIFY2(shown.contains("start-up step \"service base\" failed"), qPrintable(shown));
+        QVERIFY2(shown.contains("http://example.test/"), qPrintable(shown));
+        QVERIFY(!h.find("rootStack")->isVisible());
+        QVERIFY(!NavState::I().isRootNavigator(h.find("rootStack"))); // nothing navigates
+        h.grab("startup_failed_step");
+        AppErrors::I().setStartupFailure({});
     }
 
     void defaultStepsKeepTheirOrder()
@@ -113,6 +145,48 @@ private slots:
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep"));
+    }
+
+    void logSkipsWhatIsNotItsOwnPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("second hard link") << "hardlink";
+    }
+
+    // A FIFO at the log's path would block opening it for writing; a hard link would let the
+    // log write into another file.
+    void logSkipsWhatIsNotItsOwnPlainFile()
+    {
+        QFETCH(QString, kind);
+        const QString path = TestEnv::dir() + "/odd.log";
+        const QString other = TestEnv::dir() + "/other.txt";
+        QFile::remove(path);
+        QFile::remove(other);
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            {
+                QFile f(other);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("keep");
+            }
+            QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        }
+        const QString old = ErrorLog::path();
+        ErrorLog::setPath(path);
+        QElapsedTimer took;
+        took.start();
+        ErrorLog::logError("must not be written"); // returns at once, no reader needed
+        ErrorLog::setPath(old);
+        QVERIFY(took.elapsed() < 5000);
+        if (kind == "hardlink") {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("keep"));
+        }
+        QFile::remove(path);
+        QFile::remove(other);
     }
 
     void detachedFailuresAreLogged()

@@ -9,8 +9,10 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <ctime>
+
 namespace {
-QString listAnswer(qsizetype targetBytes)
+QByteArray listAnswer(qsizetype targetBytes)
 {
     QJsonArray data;
     qsizetype size = 0;
@@ -36,13 +38,29 @@ QString listAnswer(qsizetype targetBytes)
                        {"data", data},
                        {"pagination", QJsonObject{{"page", 1}, {"pages", 1}, {"total", id}}},
                        {"counts", QJsonObject{{"all", id}, {"pending", 3}}}};
-    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
-double run(const QString &text, int passes, int *rowsOut)
+// CPU time of this thread, so a busy machine does not inflate the figure.
+qint64 cpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+struct Figures
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// The body as the service client receives it: bytes.
+Figures run(const QByteArray &text, int passes, int *rowsOut)
 {
     QElapsedTimer t;
     t.start();
+    const qint64 cpu0 = cpuNs();
     int rows = 0;
     for (int i = 0; i < passes; ++i) {
         const auto answer = ApiClient::decodeJson(text);
@@ -54,7 +72,7 @@ double run(const QString &text, int passes, int *rowsOut)
             rows += ApiClient::clean(row.toMap()).isEmpty() ? 0 : 1;
     }
     *rowsOut = rows;
-    return double(t.nsecsElapsed()) / 1e6 / passes;
+    return {double(t.nsecsElapsed()) / 1e6 / passes, double(cpuNs() - cpu0) / 1e6 / passes};
 }
 } // namespace
 
@@ -65,17 +83,19 @@ int main(int argc, char *argv[])
     const qsizetype bytes = small ? 200 * 1024 : 2 * 1024 * 1024;
     const int passes = small ? 3 : 10;
 
-    const QString plain = listAnswer(bytes);
+    const QByteArray plain = listAnswer(bytes);
     // A server warning printed before the object takes the second decoding path.
-    const QString warned = QStringLiteral("<br />\n<b>Warning</b>: Undefined index in list.php on line 12<br />\n") + plain;
+    const QByteArray warned = "<br />\n<b>Warning</b>: Undefined index in list.php on line 12<br />\n" + plain;
 
     QTextStream out(stdout);
     int rows = 0;
-    const double msPlain = run(plain, passes, &rows);
-    out << "bench_api_decode: " << plain.toUtf8().size() / 1024 << " KB, " << rows << " rows\n";
-    out << "  decode + clean:                 " << QString::number(msPlain, 'f', 2) << " ms per pass (" << passes
-        << " passes)\n";
-    const double msWarned = run(warned, passes, &rows);
-    out << "  decode + clean, warning first:  " << QString::number(msWarned, 'f', 2) << " ms per pass\n";
+    auto line = [&out](const char *what, const Figures &f) {
+        out << what << QString::number(f.cpuMs, 'f', 2) << " ms CPU per pass (" << QString::number(f.wallMs, 'f', 2)
+            << " ms wall)\n";
+    };
+    const Figures fPlain = run(plain, passes, &rows);
+    out << "bench_api_decode: " << plain.size() / 1024 << " KB, " << rows << " rows, " << passes << " passes\n";
+    line("  decode + clean:                 ", fPlain);
+    line("  decode + clean, warning first:  ", run(warned, passes, &rows));
     return 0;
 }

@@ -1,19 +1,25 @@
 // The offline answer cache: keys, what is cacheable, eviction by write order, secrets kept
 // off disk, and the owner-only container.
 #include "core/api/api_cache.h"
+#include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_store.h"
+#include "core/utils/app_config.h"
 #include "support/await.h"
 #include "support/test_env.h"
+#include "support/test_service.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QtTest>
 
 class TestApiCache : public QObject
 {
     Q_OBJECT
+
+    TestService service;
 
     static QString account(const QString &part)
     {
@@ -26,6 +32,8 @@ private slots:
         TestEnv::init();
         awaitTask(AppStorage::init());
         awaitTask(ApiCache::init());
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
     }
 
     void init()
@@ -130,29 +138,42 @@ private slots:
         QVERIFY(!ApiCache::read(key));
     }
 
-    void repairDetailKeepsNoUnlockSecrets()
+    void cachedAnswersKeepNoUnlockSecrets_data()
     {
-        const QString key = ApiCache::key("repairs_detail", {{"id", 7}});
-        const QVariantMap answer{
-            {"success", true},
-            {"data", QVariantMap{{"r_id", 7}, {"pass", "1234"}, {"pattern", "0,1,2,5"}, {"device", "Phone"},
-                                 {"parts", QVariantList{QVariantMap{{"pass", "x"}, {"name", "Screen"}}}}}}};
-        ApiCache::write(key, answer);
-        const QVariantMap data = ApiCache::read(key).value().value("data").toMap();
-        QCOMPARE(data.value("device").toString(), QString("Phone"));
-        QVERIFY(!data.contains("pass"));
-        QVERIFY(!data.contains("pattern"));
-        QCOMPARE(data.value("parts").toList().first().toMap(), (QVariantMap{{"name", "Screen"}}));
+        // Tickets carry the device PIN and pattern wherever they appear in an answer.
+        const QVariantMap ticket{{"r_id", 7}, {"pass", "4711"}, {"pattern", "0,1,2,5"}, {"device", "Phone"}};
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QVariantMap>("answer");
+        QTest::newRow("repairs_detail") << "repairs_detail"
+                                        << QVariantMap{{"repair", ticket},
+                                                       {"parts", QVariantList{QVariantMap{{"pass", "4711"}, {"name", "Screen"}}}}};
+        QTest::newRow("repairs_list") << "repairs_list" << QVariantMap{{"data", QVariantList{ticket, ticket}}};
+        QTest::newRow("dashboard") << "dashboard"
+                                   << QVariantMap{{"recent", QVariantMap{{"repairs", QVariantList{ticket}}}},
+                                                  {"nested", QVariantList{QVariantList{ticket}}}};
+        QTest::newRow("customers_detail") << "customers_detail"
+                                          << QVariantMap{{"customer", QVariantMap{{"id", 3}, {"repairs", QVariantList{ticket}}}}};
+    }
+
+    // Through the real client: what reaches the cache file has no "pass" or "pattern" at any depth.
+    void cachedAnswersKeepNoUnlockSecrets()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QVariantMap, answer);
+        service.on(endpoint, TestReply::ok(answer));
+        const QVariantMap got = awaitTask(ApiClient::I().get(endpoint));
+        QVERIFY(QJsonDocument::fromVariant(got).toJson().contains("4711")); // the caller still sees it
+
         QFile f(ApiCache::box().filePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray disk = f.readAll();
-        QVERIFY(!disk.contains("1234"));
-        QVERIFY(!disk.contains("0,1,2,5"));
-
-        // Other endpoints keep their answers whole.
-        const QString other = ApiCache::key("customers_detail", {{"id", 3}});
-        ApiCache::write(other, {{"data", QVariantMap{{"pass", "kept"}}}});
-        QCOMPARE(ApiCache::read(other).value().value("data").toMap().value("pass").toString(), QString("kept"));
+        QVERIFY(disk.contains("Phone") || disk.contains("Screen"));
+        QVERIFY2(!disk.contains("4711"), disk.constData());
+        QVERIFY2(!disk.contains("0,1,2,5"), disk.constData());
+        QVERIFY(!disk.contains("\\\"pass\\\"") && !disk.contains("\\\"pattern\\\""));
+        const QVariantMap cached = ApiCache::read(ApiCache::key(endpoint, {})).value();
+        QVERIFY(!QJsonDocument::fromVariant(cached).toJson().contains("\"pass\""));
+        QVERIFY(!QJsonDocument::fromVariant(cached).toJson().contains("\"pattern\""));
     }
 
     void containerIsOwnerOnly()

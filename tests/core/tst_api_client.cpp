@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -65,6 +66,7 @@ private slots:
         AppConfig::setServiceBase(service.base());
         auto &c = ApiClient::I();
         c.timeouts = ApiClient::Timeouts();
+        c.caps = ApiClient::Caps();
         c.lastError.reset();
         unauthorized = 0;
         maintenance = 0;
@@ -454,7 +456,7 @@ private slots:
         QVERIFY2(e.debug.contains("\nbad SSL certificate: "), qPrintable(e.debug));
         QCOMPARE(secure.count("ping"), 0); // nothing was sent over the untrusted connection
 
-        const ApiException d = awaitThrows<ApiException>(ApiClient::I().download({}));
+        const ApiException d = awaitThrows<ApiException>(ApiClient::I().download({}, TestEnv::dir() + "/export.bin"));
         QCOMPARE(d.code, QString("ssl_error"));
         const RawResult r = awaitTask(ApiClient::I().probe("ping"));
         QVERIFY(!r.status);
@@ -580,12 +582,18 @@ private slots:
         QFETCH(QString, code);
         service.on("reports_export", reply);
         const QVariantMap query{{"p", "month"}, {"type", "a+b"}};
+        const QString file = TestEnv::dir() + "/export.xlsx";
+        QFile::remove(file);
         if (code.isEmpty()) {
-            QCOMPARE(awaitTask(ApiClient::I().download(query)), reply.body);
+            QCOMPARE(awaitTask(ApiClient::I().download(query, file)), qint64(reply.body.size()));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), reply.body);
         } else {
-            const ApiException e = awaitThrows<ApiException>(ApiClient::I().download(query));
+            const ApiException e = awaitThrows<ApiException>(ApiClient::I().download(query, file));
             QCOMPARE(e.code, code);
             QCOMPARE(e.status, std::optional<int>(reply.status));
+            QVERIFY(!QFileInfo::exists(file)); // nothing half-written is left
         }
         const RecordedRequest r = service.last("reports_export");
         QCOMPARE(r.method, QString("GET"));
@@ -599,10 +607,88 @@ private slots:
     {
         ApiClient::I().timeouts.download = 300;
         service.on("reports_export", TestReply::stalled());
-        QCOMPARE(awaitThrows<ApiException>(ApiClient::I().download({})).code, QString("generic"));
+        QCOMPARE(awaitThrows<ApiException>(ApiClient::I().download({}, TestEnv::dir() + "/export.bin")).code, QString("generic"));
         AppConfig::setServiceBase(QStringLiteral("http://127.0.0.1:%1/").arg(deadPort()));
-        QCOMPARE(awaitThrows<ApiException>(ApiClient::I().download({})).code, QString("no_connection"));
+        QCOMPARE(awaitThrows<ApiException>(ApiClient::I().download({}, TestEnv::dir() + "/export.bin")).code, QString("no_connection"));
         QVERIFY(!ApiClient::I().lastError);
+    }
+
+    // --- bounded answers -------------------------------------------------------------------
+
+    void boundedAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("endless JSON answer") << "get endless" << "invalid_response";
+        QTest::newRow("endless export") << "download endless" << "invalid_response";
+        QTest::newRow("dripping JSON answer") << "get drip" << "timeout";
+        QTest::newRow("dripping export") << "download drip" << "generic";
+        QTest::newRow("dripping probe") << "probe drip" << "";
+        QTest::newRow("declared too large") << "get declared" << "invalid_response";
+    }
+
+    // An answer that never ends, or drips a byte at a time so the silence time-out never
+    // fires, ends with its error in bounded time; the body read stays under its cap.
+    void boundedAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, code);
+        auto &c = ApiClient::I();
+        c.caps.answer = 2 * 1024 * 1024;
+        c.caps.download = 4 * 1024 * 1024;
+        c.timeouts.total = 1500;
+        c.timeouts.downloadTotal = 1500;
+        c.timeouts.receive = 1000; // longer than the drip: only the total limit can end it
+        c.timeouts.download = 1000;
+        const qint64 streamedBefore = service.streamed;
+        const bool endless = how.endsWith("endless");
+        const bool declared = how.endsWith("declared");
+        TestReply reply = endless ? TestReply::endlessBody() : TestReply::dripping(100);
+        if (how.startsWith("download") && endless)
+            reply = TestReply::endlessBody("text/csv");
+        if (declared)
+            reply = TestReply::raw(QByteArray(3 * 1024 * 1024, ' '), "application/json");
+        service.on(how.startsWith("download") ? "reports_export" : "repairs_list", reply);
+
+        const QString file = TestEnv::dir() + "/bounded.csv";
+        QFile::remove(file);
+        QElapsedTimer t;
+        t.start();
+        if (how.startsWith("get")) {
+            const ApiException e = awaitThrows<ApiException>(c.get("repairs_list", {{"page", 2}}), 20000);
+            QCOMPARE(e.code, code);
+        } else if (how.startsWith("download")) {
+            const ApiException e = awaitThrows<ApiException>(c.download({}, file), 20000);
+            QCOMPARE(e.code, code);
+            QVERIFY(!QFileInfo::exists(file));
+        } else {
+            const RawResult r = awaitTask(c.probe("repairs_list"), 20000);
+            QVERIFY(!r.status);
+            QVERIFY2(r.error.contains("timeout"), qPrintable(r.error));
+        }
+        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+        if (endless) {
+            // The client stopped reading soon after its cap.
+            const qint64 cap = how.startsWith("download") ? c.caps.download : c.caps.answer;
+            QVERIFY(service.streamed - streamedBefore > cap);
+            QVERIFY2(service.streamed - streamedBefore < cap + 16 * 1024 * 1024,
+                     qPrintable(QString::number(service.streamed - streamedBefore)));
+        } else if (!declared) {
+            QVERIFY(t.elapsed() >= 1500); // the drip kept the silence time-out away
+        }
+    }
+
+    void snippetOfAHugePageIsQuick()
+    {
+        // A large error page: the snippet reads only as far as its cut.
+        const QByteArray page = "<html>\n  <body>" + QByteArray(50 * 1024 * 1024, 'x') + "</body></html>";
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(ApiClient::snippet(page), "<html> <body>" + QString(287, 'x') + "…");
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(ApiClient::snippet(QByteArray("  a \n\n b\t") + QByteArray(500, 'c'), 400), "a b " + QString(396, 'c') + "…");
+        QCOMPARE(ApiClient::snippet(QString::fromUtf8("  ع\n\nب  ")), QString::fromUtf8("ع ب"));
     }
 
     // --- probe -----------------------------------------------------------------------------

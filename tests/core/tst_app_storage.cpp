@@ -190,21 +190,44 @@ private slots:
 
     void corruptContainerStartsEmptyAndIsSetAside()
     {
-        awaitTask(AppStorage::setLastEmail("a@b.c"));
         const QString path = AppStorage::store().filePath();
-        {
+        auto corrupt = [&path] {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("{\"last_email\": \"a@b");
-        }
+        };
+        auto aside = [this] { return QDir(m_dir).entryList({"morvelta.json.bad-*"}, QDir::Files | QDir::Hidden); };
+        const QDateTime start = QDateTime::currentDateTime();
+        Clock::setFixed(start);
+        awaitTask(AppStorage::setLastEmail("a@b.c"));
+        corrupt();
         reopen();
         QCOMPARE(AppStorage::lastEmail(), QString());
-        const QStringList aside = QDir(m_dir).entryList({"morvelta.json.bad-*"});
-        QCOMPARE(aside.size(), 1);
+        QCOMPARE(aside().size(), 1);
+        // The set-aside copy holds the old data: owner-only.
+        QCOMPARE(QFile::permissions(QDir(m_dir).filePath(aside().first()))
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+
+        // A second bad container replaces the first copy.
+        Clock::setFixed(start.addSecs(60));
+        corrupt();
+        reopen();
+        QCOMPARE(aside().size(), 1);
+        QVERIFY(aside().first().endsWith(QString::number(start.addSecs(60).toMSecsSinceEpoch())));
+
         // The store works again after the bad file was set aside.
         awaitTask(AppStorage::setLastEmail("x@y.z"));
         reopen();
         QCOMPARE(AppStorage::lastEmail(), QString("x@y.z"));
+        QCOMPARE(aside().size(), 1);
+
+        // Not kept forever.
+        Clock::setFixed(start.addMSecs(KvStore::kSetAsideKeepMs + 120'000));
+        reopen();
+        QVERIFY(aside().isEmpty());
+        QCOMPARE(AppStorage::lastEmail(), QString("x@y.z"));
+        Clock::reset();
     }
 
     void tokensLiveInTheCredentialStoreWhenOneAnswers()

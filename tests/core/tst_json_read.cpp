@@ -15,27 +15,33 @@ private slots:
     void intv_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("int") << QVariant(7) << 7;
-        QTest::newRow("text") << QVariant("7") << 7;
-        QTest::newRow("text with blanks") << QVariant(" 42 ") << 42;
-        QTest::newRow("negative text") << QVariant("-3") << -3;
-        QTest::newRow("double truncates") << QVariant(7.9) << 7;
-        QTest::newRow("negative double truncates toward zero") << QVariant(-7.9) << -7;
-        QTest::newRow("decimal text is not an integer") << QVariant("7.9") << 0;
-        QTest::newRow("12.5 text") << QVariant("12.5") << 0;
-        QTest::newRow("word") << QVariant("seven") << 0;
-        QTest::newRow("empty text") << QVariant("") << 0;
-        QTest::newRow("bool") << QVariant(true) << 0;
-        QTest::newRow("null") << QVariant::fromValue(nullptr) << 0;
-        QTest::newRow("missing") << QVariant() << 0;
-        QTest::newRow("list") << QVariant(QVariantList{1}) << 0;
-        QTest::newRow("huge double clamps") << QVariant(1e20) << INT_MAX;
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("int") << QVariant(7) << qint64(7);
+        QTest::newRow("text") << QVariant("7") << qint64(7);
+        QTest::newRow("text with blanks") << QVariant(" 42 ") << qint64(42);
+        QTest::newRow("negative text") << QVariant("-3") << qint64(-3);
+        QTest::newRow("double truncates") << QVariant(7.9) << qint64(7);
+        QTest::newRow("negative double truncates toward zero") << QVariant(-7.9) << qint64(-7);
+        QTest::newRow("decimal text is not an integer") << QVariant("7.9") << qint64(0);
+        QTest::newRow("12.5 text") << QVariant("12.5") << qint64(0);
+        QTest::newRow("word") << QVariant("seven") << qint64(0);
+        QTest::newRow("empty text") << QVariant("") << qint64(0);
+        QTest::newRow("bool") << QVariant(true) << qint64(0);
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << qint64(0);
+        QTest::newRow("missing") << QVariant() << qint64(0);
+        QTest::newRow("list") << QVariant(QVariantList{1}) << qint64(0);
+        QTest::newRow("id above 2^32") << QVariant(qint64(4294967297)) << qint64(4294967297);
+        QTest::newRow("id above 2^32 as text") << QVariant("4294967297") << qint64(4294967297);
+        QTest::newRow("id above 2^32 as double") << QVariant(4294967297.0) << qint64(4294967297);
+        QTest::newRow("id above 2^53 keeps every digit") << QVariant(qint64(9007199254740993)) << qint64(9007199254740993);
+        QTest::newRow("huge double clamps") << QVariant(1e20) << std::numeric_limits<qint64>::max();
+        QTest::newRow("huge negative double clamps") << QVariant(-1e20) << std::numeric_limits<qint64>::min();
+        QTest::newRow("huge text clamps") << QVariant("99999999999999999999") << std::numeric_limits<qint64>::max();
     }
     void intv()
     {
         QFETCH(QVariant, value);
-        QFETCH(int, expected);
+        QFETCH(qint64, expected);
         QVariantMap m;
         if (value.isValid())
             m.insert("k", value);
@@ -108,6 +114,15 @@ private slots:
         QCOMPARE(JsonRead::str(m, "missing", "x"), QString("x"));
         // An empty text is a value, not a missing one.
         QCOMPARE(JsonRead::str(QVariantMap{{"e", ""}}, "e", "x"), QString());
+    }
+
+    void decodedAnswersKeepLargeIds()
+    {
+        const QVariantMap m = decode(R"({"r_id":4294967297,"big":"9007199254740993","cents":-5000000000})");
+        QCOMPARE(JsonRead::intv(m, "r_id"), qint64(4294967297));
+        QCOMPARE(JsonRead::str(m, "r_id"), QString("4294967297"));
+        QCOMPARE(JsonRead::intv(m, "big"), qint64(9007199254740993));
+        QCOMPARE(JsonRead::intv(m, "cents"), qint64(-5000000000));
     }
 
     void mapsAndLists()

@@ -123,6 +123,26 @@ private slots:
         QCOMPARE(launcher->methods(), opens ? QStringList{"launch"} : QStringList());
     }
 
+    void mailLinksKeepOnlySubjectBodyAndCopy_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("attach dropped") << "mailto:a@example.test?subject=Hi&attach=/etc/passwd&body=x%20y"
+                                        << "mailto:a@example.test?subject=Hi&body=x%20y";
+        QTest::newRow("attachment and bcc dropped") << "mailto:a@example.test?Attachment=%2Fhome%2Fu%2F.ssh%2Fid&cc=b@example.test&bcc=c@x.test"
+                                                    << "mailto:a@example.test?cc=b@example.test";
+        QTest::newRow("nothing left") << "mailto:a@example.test?attach=~/x" << "mailto:a@example.test";
+        QTest::newRow("no fields") << "mailto:a@example.test" << "mailto:a@example.test";
+    }
+
+    void mailLinksKeepOnlySubjectBodyAndCopy()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        QVERIFY(awaitTask(Launch::url(address)));
+        QCOMPARE(this->opened(), QStringList{opened});
+    }
+
     void unpromptedLinksMustBeWebAddresses()
     {
         QVERIFY(!awaitTask(Launch::serviceUrl("mailto:a@example.test")));
@@ -287,6 +307,7 @@ private slots:
         QTest::newRow("nothing left") << "..." << "file";
         QTest::newRow("empty") << "" << "file";
         QTest::newRow("long keeps extension") << QString(300, 'x') + ".pdf" << QString(116, 'x') + ".pdf";
+        QTest::newRow("long CJK counts bytes") << QString(130, QChar(0x6F22)) + ".pdf" << QString(38, QChar(0x6F22)) + ".pdf";
     }
 
     void safeFileNames()
@@ -294,6 +315,34 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(FileExport::safeFileName(name), expected);
+    }
+
+    void longNamesInAnyScriptMakeAFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Latin") << QString(400, 'x') + ".pdf";
+        QTest::newRow("CJK") << QString(130, QChar(0x6F22)) + ".pdf";
+        QTest::newRow("Arabic") << QString(200, QChar(0x0641)) + ".xlsx";
+        QTest::newRow("emoji pairs") << QString::fromUtf8("😀").repeated(100) + ".pdf";
+        QTest::newRow("mixed, no extension") << QString::fromUtf8("ab漢字ف😀").repeated(60);
+    }
+
+    // File systems count bytes: the name fits, whole characters, the extension kept.
+    void longNamesInAnyScriptMakeAFile()
+    {
+        QFETCH(QString, name);
+        const QString safe = FileExport::safeFileName(name);
+        QVERIFY(safe.toUtf8().size() <= FileExport::kMaxNameBytes);
+        QVERIFY(safe.size() > 10);
+        QVERIFY(!safe.contains(QChar::ReplacementCharacter));
+        QCOMPARE(QString::fromUtf8(safe.toUtf8()), safe); // no half surrogate pair
+        if (name.endsWith(".pdf"))
+            QVERIFY(safe.endsWith(".pdf"));
+        const QString path = FileExport::writePrivate("%PDF-1.4", name);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(QFileInfo(path).fileName(), safe);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
     }
 
     void deliverWritesIntoAFreshPrivateFolder()

@@ -16,6 +16,7 @@
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QTcpServer>
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -480,12 +481,19 @@ private slots:
     void scopedControllersGoAfterTheScreensLeave()
     {
         signInOwner();
+        session.setClearDelay(600);
         QPointer<Probe> list(Scoped::put<Probe>());
         service.on("auth_logout", TestReply::ok());
+        // Timed from the navigation that starts the wait to the controller's deletion.
+        QElapsedTimer sinceLogin;
+        qint64 goneAfter = -1;
+        connect(&NavState::I(), &NavState::rootReplaced, list, [&] { sinceLogin.start(); });
+        connect(list, &QObject::destroyed, this, [&] { goneAfter = sinceLogin.isValid() ? sinceLogin.elapsed() : -2; });
         awaitTask(session.logout());
         QCOMPARE(NavState::I().current(), QString("/login"));
         QVERIFY(!list.isNull()); // still there while the old screens leave
         QTRY_VERIFY(list.isNull());
+        QVERIFY2(goneAfter >= 600, qPrintable(QString::number(goneAfter)));
     }
 };
 

@@ -67,6 +67,21 @@ TestReply TestReply::dropped()
     return r;
 }
 
+TestReply TestReply::endlessBody(const QByteArray &contentType)
+{
+    TestReply r;
+    r.endless = true;
+    r.contentType = contentType;
+    return r;
+}
+
+TestReply TestReply::dripping(int everyMs)
+{
+    TestReply r;
+    r.dripMs = everyMs;
+    return r;
+}
+
 QVariantMap RecordedRequest::json() const
 {
     return QJsonDocument::fromJson(body).object().toVariantMap();
@@ -254,6 +269,11 @@ void TestService::handle(const RecordedRequest &req, QTcpSocket *socket)
     }
 
     QPointer<QTcpSocket> target(socket);
+    if (reply.endless || reply.dripMs > 0) {
+        m_stalled.append(target); // closed when the service goes away
+        stream(reply, socket);
+        return;
+    }
     if (reply.stall) {
         m_stalled.append(target); // never answered; closed when the service goes away
         return;
@@ -279,4 +299,38 @@ void TestService::handle(const RecordedRequest &req, QTcpSocket *socket)
         QTimer::singleShot(reply.delayMs, this, send);
     else
         send();
+}
+
+void TestService::stream(const TestReply &reply, QTcpSocket *socket)
+{
+    QPointer<QTcpSocket> target(socket);
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    if (!reply.contentType.isEmpty())
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    if (reply.endless) {
+        // Chunks for as long as the client keeps reading: refilled whenever the socket drains.
+        socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
+        constexpr int kPiece = 64 * 1024;
+        const QByteArray piece = QByteArray::number(kPiece, 16) + "\r\n" + QByteArray(kPiece, ' ') + "\r\n";
+        auto pump = [this, target, piece] {
+            while (target && target->state() == QAbstractSocket::ConnectedState && target->bytesToWrite() < 4 * kPiece) {
+                target->write(piece);
+                streamed += kPiece;
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        socket->write(QByteArray::number(2, 16) + "\r\n{\"\r\n");
+        pump();
+        return;
+    }
+    // One byte at a time: never silent long enough for an inactivity time-out.
+    socket->write(head + "Content-Length: 100000000\r\n\r\n{");
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [this, target] {
+        if (target && target->state() == QAbstractSocket::ConnectedState) {
+            target->write(" ");
+            ++streamed;
+        }
+    });
+    timer->start(reply.dripMs);
 }

@@ -26,6 +26,8 @@ struct TestReply
     int delayMs = 0;      // answer after this many milliseconds
     bool stall = false;   // never answer (time-out tests)
     bool drop = false;    // close the connection without an answer
+    bool endless = false; // a 200 whose body never ends, sent as fast as the client reads
+    int dripMs = 0;       // a 200 announcing a large body, then one byte every dripMs
     QList<QPair<QByteArray, QByteArray>> headers;
 
     static TestReply json(const QVariantMap &object, int status = 200);
@@ -36,6 +38,8 @@ struct TestReply
     static TestReply redirect(const QString &location, int status = 302);
     static TestReply stalled();
     static TestReply dropped();
+    static TestReply endlessBody(const QByteArray &contentType = "application/json");
+    static TestReply dripping(int everyMs);
     TestReply &after(int ms)
     {
         delayMs = ms;
@@ -97,6 +101,8 @@ public:
     void clearScripts();
 
     QList<RecordedRequest> requests;
+    // Body bytes written by endless and dripping answers so far.
+    qint64 streamed = 0;
     QList<RecordedRequest> requestsTo(const QString &endpoint) const;
     int count(const QString &endpoint) const { return int(requestsTo(endpoint).size()); }
     RecordedRequest last(const QString &endpoint = {}) const;
@@ -108,6 +114,7 @@ private:
     class Server;
     friend class Server;
     void handle(const RecordedRequest &req, QTcpSocket *socket);
+    void stream(const TestReply &reply, QTcpSocket *socket);
     bool listenOn(quint16 port);
 
     std::unique_ptr<Server> m_server;

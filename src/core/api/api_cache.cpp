@@ -12,31 +12,50 @@
 namespace {
 const QString kIndex = QStringLiteral("_index");
 
-// A customer's unlock secret never lands on disk.
-void stripSecrets(QVariantMap &m)
+bool _strip(QVariant &v);
+
+// A device's unlock secret ("pass", "pattern") never lands on disk, wherever it sits in an
+// answer. True when something was removed; untouched maps and lists are not rebuilt.
+bool _stripMap(QVariantMap &m)
 {
-    for (auto it = m.begin(); it != m.end();) {
-        if (it.key() == QLatin1String("pass") || it.key() == QLatin1String("pattern")) {
-            it = m.erase(it);
-            continue;
+    bool changed = m.remove(QStringLiteral("pass")) > 0;
+    changed = m.remove(QStringLiteral("pattern")) > 0 || changed;
+    const QVariantMap view = m;
+    for (auto it = view.cbegin(); it != view.cend(); ++it) {
+        QVariant inner = it.value();
+        if (_strip(inner)) {
+            m.insert(it.key(), inner);
+            changed = true;
         }
-        if (it.value().typeId() == QMetaType::QVariantMap) {
-            QVariantMap inner = it.value().toMap();
-            stripSecrets(inner);
-            it.value() = inner;
-        } else if (it.value().typeId() == QMetaType::QVariantList) {
-            QVariantList list = it.value().toList();
-            for (QVariant &e : list) {
-                if (e.typeId() == QMetaType::QVariantMap) {
-                    QVariantMap inner = e.toMap();
-                    stripSecrets(inner);
-                    e = inner;
-                }
-            }
-            it.value() = list;
-        }
-        ++it;
     }
+    return changed;
+}
+
+bool _strip(QVariant &v)
+{
+    if (v.typeId() == QMetaType::QVariantMap) {
+        QVariantMap m = v.toMap();
+        if (!_stripMap(m))
+            return false;
+        v = m;
+        return true;
+    }
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList list = v.toList();
+        bool changed = false;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QVariant e = list.at(i);
+            if (_strip(e)) {
+                list[i] = e;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return false;
+        v = list;
+        return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -99,8 +118,7 @@ void ApiCache::write(const QString &key, const QVariantMap &answer)
 {
     try {
         QVariantMap copy = answer;
-        if (key.section(u'|', 1, 1) == QLatin1String("repairs_detail"))
-            stripSecrets(copy);
+        _stripMap(copy);
         QStringList idx = index();
         idx.removeAll(key);
         idx.append(key);

@@ -3,6 +3,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/api/api_cache.h"
+#include "core/api/json_decode.h"
 #include "core/data/data_sync.h"
 #include "core/net/net_status.h"
 #include "core/storage/app_storage.h"
@@ -23,12 +24,15 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QSslError>
 #include <QTimer>
 #include <QUrl>
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -46,6 +50,11 @@ struct _Limits
     int connect = 0;
     int send = 0; // 0: no send phase of its own
     int receive = 0;
+    int total = 0;        // the whole request, however the bytes move; 0: none
+    qint64 maxBytes = 0;  // the answer body; 0: no cap
+    // Where the body goes as it arrives, chosen from the status and content type once the
+    // headers are in; memory when it gives none.
+    std::function<QIODevice *(int status, const QString &contentType)> sinkFor;
 };
 
 enum class _Phase { Connect, Send, Receive };
@@ -59,6 +68,10 @@ struct _Exchange
     QString contentType;
     QUrl url; // the final address (after redirects) or the requested one
     bool redirected = false;
+
+    // The body passed the size cap (the request was cut off).
+    bool tooLarge = false;
+    qint64 bytes = 0; // body bytes received
 
     // Transport failure.
     QString kind; // "connection timeout", "send timeout", "receive timeout", "bad SSL certificate",
@@ -76,9 +89,16 @@ struct _Watch
 {
     _Phase phase = _Phase::Connect;
     bool timedOut = false;
+    bool totalTimedOut = false;
     _Phase timedOutIn = _Phase::Connect;
     bool redirected = false;
+    bool tooLarge = false;
+    bool sinkFailed = false;
     QList<QSslError> sslErrors;
+    QByteArray body; // when there is no sink
+    qint64 bytes = 0;
+    bool sinkChosen = false;
+    QIODevice *sink = nullptr;
 };
 
 struct _DeleteLater
@@ -146,7 +166,23 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     auto watch = std::make_shared<_Watch>();
     QTimer timer; // declared after the reply: gone (with its connections) before the reply
     timer.setSingleShot(true);
+    QTimer deadline; // the whole request, even when bytes keep trickling in
+    deadline.setSingleShot(true);
     const bool hasSendPhase = multipart && limits.send > 0;
+
+    // Stops the request from the event loop, not from inside one of the reply's or the
+    // timers' own signals: the abort resumes this coroutine, which then destroys them.
+    auto stop = [watch, raw](std::function<void(_Watch &)> mark) {
+        QMetaObject::invokeMethod(
+            raw,
+            [watch, raw, mark] {
+                if (raw->isFinished())
+                    return; // the answer made it after all
+                mark(*watch);
+                raw->abort();
+            },
+            Qt::QueuedConnection);
+    };
 
     auto arm = [watch, &timer](_Phase p, int ms) {
         watch->phase = p;
@@ -165,20 +201,59 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     };
     auto receiving = [watch, arm, limits] { arm(_Phase::Receive, limits.receive); };
 
-    QObject::connect(&timer, &QTimer::timeout, &timer, [watch, raw] {
-        // Aborted from the event loop, not from inside the timer's own signal: the abort
-        // resumes this coroutine, which then destroys the timer.
+    QObject::connect(&timer, &QTimer::timeout, &timer, [watch, stop] {
         const _Phase phase = watch->phase;
-        QMetaObject::invokeMethod(
-            raw,
-            [watch, raw, phase] {
-                if (raw->isFinished())
-                    return; // the answer made it after all
-                watch->timedOut = true;
-                watch->timedOutIn = phase;
-                raw->abort();
-            },
-            Qt::QueuedConnection);
+        stop([phase](_Watch &w) {
+            w.timedOut = true;
+            w.timedOutIn = phase;
+        });
+    });
+    QObject::connect(&deadline, &QTimer::timeout, &timer, [watch, stop] {
+        const _Phase phase = watch->phase;
+        stop([phase](_Watch &w) {
+            w.timedOut = true;
+            w.totalTimedOut = true;
+            w.timedOutIn = phase;
+        });
+    });
+    // The body is taken as it arrives, so its size is known and capped before it is all there.
+    const qint64 maxBytes = limits.maxBytes;
+    auto chooseSink = [watch, raw, sinkFor = limits.sinkFor] {
+        if (watch->sinkChosen)
+            return;
+        watch->sinkChosen = true;
+        if (sinkFor)
+            watch->sink = sinkFor(raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                                  QString::fromLatin1(raw->rawHeader("Content-Type")));
+    };
+    auto overCap = [maxBytes](qint64 n) { return maxBytes > 0 && n > maxBytes; };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &timer, [watch, raw, stop, overCap] {
+        bool known = false;
+        const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && overCap(declared) && !watch->tooLarge) {
+            watch->tooLarge = true;
+            stop([](_Watch &) {});
+        }
+    });
+    QObject::connect(raw, &QIODevice::readyRead, &timer, [watch, raw, stop, overCap, chooseSink] {
+        if (watch->tooLarge || watch->sinkFailed)
+            return;
+        chooseSink();
+        QIODevice *sink = watch->sink;
+        const QByteArray chunk = raw->readAll();
+        watch->bytes += chunk.size();
+        if (overCap(watch->bytes)) {
+            watch->tooLarge = true;
+            watch->body.clear();
+            stop([](_Watch &) {});
+            return;
+        }
+        if (!sink) {
+            watch->body.append(chunk);
+        } else if (sink->write(chunk) != chunk.size()) {
+            watch->sinkFailed = true;
+            stop([](_Watch &) {});
+        }
     });
     QObject::connect(raw, &QNetworkReply::encrypted, &timer, connected);
     QObject::connect(raw, &QNetworkReply::uploadProgress, &timer, [watch, connected, arm, limits](qint64 sent, qint64) {
@@ -196,14 +271,45 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
                      [watch](const QList<QSslError> &errors) { watch->sslErrors = errors; });
     QObject::connect(raw, &QNetworkReply::redirected, &timer, [watch](const QUrl &) { watch->redirected = true; });
     arm(_Phase::Connect, limits.connect);
+    if (limits.total > 0)
+        deadline.start(limits.total);
 
     if (!raw->isFinished())
         co_await raw;
     timer.stop();
+    deadline.stop();
 
     _Exchange ex;
     ex.url = raw->url();
     ex.redirected = watch->redirected;
+    if (!watch->tooLarge && !watch->sinkFailed && !watch->timedOut && raw->bytesAvailable() > 0) {
+        // What arrived with the end of the answer.
+        chooseSink();
+        QIODevice *sink = watch->sink;
+        const QByteArray rest = raw->readAll();
+        watch->bytes += rest.size();
+        if (overCap(watch->bytes))
+            watch->tooLarge = true;
+        else if (!sink)
+            watch->body.append(rest);
+        else if (sink->write(rest) != rest.size())
+            watch->sinkFailed = true;
+    }
+    ex.bytes = watch->bytes;
+    if (watch->tooLarge) {
+        ex.tooLarge = true;
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        ex.status = status.isValid() ? status.toInt() : 0;
+        ex.contentType = QString::fromLatin1(raw->rawHeader("Content-Type"));
+        ex.kind = QStringLiteral("error");
+        ex.inner = QStringLiteral("answer larger than %1 bytes").arg(maxBytes);
+        co_return ex;
+    }
+    if (watch->sinkFailed) {
+        ex.kind = QStringLiteral("error");
+        ex.inner = QStringLiteral("cannot write the answer: ") + watch->sink->errorString();
+        co_return ex;
+    }
     const QNetworkReply::NetworkError error = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool answered = status.isValid() && !watch->timedOut
@@ -213,7 +319,7 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     if (answered) {
         ex.answered = true;
         ex.status = status.toInt();
-        ex.body = raw->readAll();
+        ex.body = std::move(watch->body);
         ex.contentType = QString::fromLatin1(raw->rawHeader("Content-Type"));
         co_return ex;
     }
@@ -222,7 +328,7 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     if (watch->timedOut) {
         ex.timedOut = true;
         ex.kind = _timeoutKind(watch->timedOutIn);
-        ex.inner.clear();
+        ex.inner = watch->totalTimedOut ? QStringLiteral("no complete answer within %1 ms").arg(limits.total) : QString();
     } else if (!watch->sslErrors.isEmpty()) {
         ex.badCertificate = true;
         ex.kind = QStringLiteral("bad SSL certificate");
@@ -350,15 +456,17 @@ void _trace(const QString &line)
 QVariantMap _envelope(const QString &endpoint, const QString &verb, const _Exchange &ex)
 {
     ApiClient &client = ApiClient::I();
+    if (ex.tooLarge)
+        _fail(ApiException(QStringLiteral("invalid_response"), ex.status > 0 ? std::optional<int>(ex.status) : std::nullopt,
+                           std::nullopt, verb + u' ' + ex.url.toString() + u'\n' + ex.describe()));
     if (!ex.answered)
         _fail(ApiException(_transportCode(ex), std::nullopt, std::nullopt,
                            verb + u' ' + ApiClient::address(endpoint) + u'\n' + ex.describe()));
 
-    const QString text = QString::fromUtf8(ex.body);
-    const std::optional<QVariantMap> object = ApiClient::decodeJson(text);
+    const std::optional<QVariantMap> object = ApiClient::decodeJson(ex.body);
     QString tail;
     if (!object)
-        tail = QStringLiteral("(not JSON) ") + ApiClient::snippet(text);
+        tail = QStringLiteral("(not JSON) ") + ApiClient::snippet(ex.body);
     else if (object->contains(QStringLiteral("error")))
         tail = QStringLiteral("· ") + object->value(QStringLiteral("error")).toString();
     _trace(verb + u' ' + ApiClient::address(endpoint) + QStringLiteral(" → ") + QString::number(ex.status) + u' '
@@ -399,26 +507,78 @@ QVariantMap _envelope(const QString &endpoint, const QString &verb, const _Excha
         code = QStringLiteral("server_error");
     const QString debug = verb + u' ' + ex.url.toString() + QStringLiteral(" → HTTP ") + QString::number(ex.status)
                           + QStringLiteral(" · ") + (ex.contentType.isEmpty() ? QStringLiteral("-") : ex.contentType)
-                          + u'\n' + ApiClient::snippet(text);
+                          + u'\n' + ApiClient::snippet(ex.body);
     _fail(ApiException(code, ex.status, std::nullopt, debug));
 }
 
-QString _collapse(const QString &text, int max)
+// White space runs collapsed to one blank, trimmed, cut to `max` characters + "…"; reads
+// only as far as the cut.
+class _Collapser
 {
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    QString s = text;
-    s.replace(spaces, QStringLiteral(" "));
-    s = s.trimmed();
-    if (s.size() > max)
-        s = s.left(max) + QStringLiteral("…");
-    return s;
+public:
+    explicit _Collapser(int max) : m_max(max) {}
+    // False once the cut is reached (nothing more is needed).
+    bool feed(QStringView text)
+    {
+        for (const QChar c : text) {
+            if (c.isSpace()) {
+                m_blank = !m_out.isEmpty();
+                continue;
+            }
+            if (m_blank) {
+                if (!take(u' '))
+                    return false;
+                m_blank = false;
+            }
+            if (!take(c))
+                return false;
+        }
+        return true;
+    }
+    QString result() const { return m_cut ? m_out + QStringLiteral("…") : m_out; }
+
+private:
+    bool take(QChar c)
+    {
+        if (m_out.size() >= m_max) {
+            m_cut = true;
+            return false;
+        }
+        m_out.append(c);
+        return true;
+    }
+    int m_max;
+    QString m_out;
+    bool m_blank = false;
+    bool m_cut = false;
+};
+
+QString _collapse(QStringView text, int max)
+{
+    _Collapser c(max);
+    c.feed(text);
+    return c.result();
+}
+
+QString _collapse(const QByteArray &utf8, int max)
+{
+    // Decoded a piece at a time, as far as the cut.
+    _Collapser c(max);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    constexpr qsizetype kPiece = 4096;
+    for (qsizetype at = 0; at < utf8.size(); at += kPiece) {
+        const QString piece = decoder.decode(QByteArrayView(utf8).sliced(at, std::min(kPiece, utf8.size() - at)));
+        if (!c.feed(piece))
+            break;
+    }
+    return c.result();
 }
 
 } // namespace
 
 QString RawResult::snippet() const
 {
-    return _collapse(body, 400);
+    return _collapse(QStringView(body), 400);
 }
 
 ApiClient::ApiClient(QObject *parent) : QObject(parent), m_nam(new QNetworkAccessManager(this))
@@ -439,54 +599,107 @@ QString ApiClient::address(const QString &endpoint)
 
 QString ApiClient::snippet(const QString &text, int max)
 {
-    return _collapse(text, max);
+    return _collapse(QStringView(text), max);
+}
+
+QString ApiClient::snippet(const QByteArray &utf8, int max)
+{
+    return _collapse(utf8, max);
 }
 
 QVariantMap ApiClient::clean(const QVariantMap &map)
 {
-    QVariantMap out;
+    // Most entries stay as they are: the result shares the map until an entry changes.
+    QVariantMap out = map;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const QVariant &v = it.value();
-        if (!v.isValid() || v.isNull())
+        if (!v.isValid() || v.isNull()) {
+            out.remove(it.key());
             continue;
+        }
         switch (v.typeId()) {
         case QMetaType::Bool:
             out.insert(it.key(), v.toBool() ? 1 : 0);
             break;
-        case QMetaType::QString:
-            if (it.key().toLower().contains(QLatin1String("pass")))
-                out.insert(it.key(), v);
-            else
-                out.insert(it.key(), toLatinDigits(v.toString()));
+        case QMetaType::QString: {
+            const QString text = v.toString();
+            const QString latin = toLatinDigits(text);
+            if (!latin.isSharedWith(text) && !it.key().contains(QLatin1String("pass"), Qt::CaseInsensitive))
+                out.insert(it.key(), latin);
             break;
+        }
         default:
-            out.insert(it.key(), v);
+            break;
         }
     }
     return out;
 }
 
-std::optional<QVariantMap> ApiClient::decodeJson(const QString &input)
+namespace {
+bool _isBlank(char c)
 {
-    QString text = input.trimmed();
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::optional<QVariantMap> _objectOf(QByteArrayView bytes, QJsonParseError *err)
+{
+    // fromRawData: parsed where it lies, no copy of the body.
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), err);
+    if (err->error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object().toVariantMap();
+}
+} // namespace
+
+std::optional<QVariantMap> ApiClient::decodeJson(const QByteArray &body)
+{
+    // Leading and trailing blanks and byte-order marks are skipped in place.
+    QByteArrayView text(body);
+    for (;;) {
+        while (!text.isEmpty() && _isBlank(text.front()))
+            text = text.sliced(1);
+        if (text.startsWith("\xEF\xBB\xBF"))
+            text = text.sliced(3);
+        else
+            break;
+    }
+    while (!text.isEmpty() && _isBlank(text.back()))
+        text.chop(1);
+    // Rare shapes go the way of text: broken UTF-8 reads as replacement characters, and
+    // other white space at either end is trimmed.
+    QByteArray repaired;
+    if (!text.isEmpty() && (uchar(text.front()) >= 0x80 || uchar(text.back()) >= 0x80 || !text.isValidUtf8())) {
+        QString s = QString::fromUtf8(text.data(), text.size()).trimmed();
+        if (s.startsWith(QChar(0xFEFF)))
+            s.remove(0, 1);
+        repaired = s.toUtf8();
+        text = repaired;
+    }
     if (text.isEmpty())
         return std::nullopt;
+    if (auto object = JsonDecode::object(text))
+        return object;
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
+    if (auto object = _objectOf(text, &err))
+        return object;
     if (err.error == QJsonParseError::NoError)
-        return doc.isObject() ? std::optional<QVariantMap>(doc.object().toVariantMap()) : std::nullopt;
+        return std::nullopt; // JSON, but not an object
 
     // A warning printed before the object, or an error page after it.
-    const qsizetype start = text.indexOf(QStringLiteral("{\""));
-    const qsizetype end = text.lastIndexOf(u'}');
+    const qsizetype start = text.indexOf(QByteArrayView("{\""));
+    const qsizetype end = text.lastIndexOf('}');
     if (start < 0 || end < 0 || start >= end)
         return std::nullopt;
-    const QJsonDocument inner = QJsonDocument::fromJson(text.mid(start, end - start + 1).toUtf8(), &err);
-    if (err.error != QJsonParseError::NoError || !inner.isObject())
-        return std::nullopt;
-    return inner.object().toVariantMap();
+    const QByteArrayView inner = text.sliced(start, end - start + 1);
+    if (auto object = JsonDecode::object(inner))
+        return object;
+    return _objectOf(inner, &err);
+}
+
+std::optional<QVariantMap> ApiClient::decodeJson(const QString &input)
+{
+    return decodeJson(input.toUtf8());
 }
 
 QCoro::Task<QVariantMap> ApiClient::get(QString endpoint, QVariantMap query)
@@ -496,7 +709,7 @@ QCoro::Task<QVariantMap> ApiClient::get(QString endpoint, QVariantMap query)
     const QString key = cacheable ? ApiCache::key(endpoint, q) : QString();
     const QNetworkRequest request = _request(_url(endpoint, q));
     const QByteArray verb("GET");
-    const _Limits limits{timeouts.connect, 0, timeouts.receive};
+    const _Limits limits{timeouts.connect, 0, timeouts.receive, timeouts.total, caps.answer};
     const _Exchange ex = co_await _perform(m_nam, request, verb, QByteArray(), nullptr, limits);
 
     std::optional<QVariantMap> offline;
@@ -525,7 +738,7 @@ QCoro::Task<QVariantMap> ApiClient::post(QString endpoint, QVariantMap data)
     QNetworkRequest request = _request(_url(endpoint, {}));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     const QByteArray verb("POST");
-    const _Limits limits{timeouts.connect, 0, timeouts.receive};
+    const _Limits limits{timeouts.connect, 0, timeouts.receive, timeouts.total, caps.answer};
     const _Exchange ex = co_await _perform(m_nam, request, verb, body, nullptr, limits);
     QVariantMap answer = _envelope(endpoint, QString::fromLatin1(verb), ex);
     DataSync::I().changed(endpoint);
@@ -565,21 +778,36 @@ QCoro::Task<QVariantMap> ApiClient::upload(QString endpoint, QString filePath, Q
 
     const QNetworkRequest request = _request(_url(endpoint, {}));
     const QByteArray verb("POST");
-    const _Limits limits{timeouts.connect, timeouts.uploadSend, timeouts.receive};
+    // The total limit leaves the send phase its own time-out: a large file on a slow line
+    // keeps moving bytes.
+    const _Limits limits{timeouts.connect, timeouts.uploadSend, timeouts.receive, timeouts.uploadTotal, caps.answer};
     const _Exchange ex = co_await _perform(m_nam, request, verb, QByteArray(), multipart, limits);
     QVariantMap answer = _envelope(endpoint, QString::fromLatin1(verb), ex);
     DataSync::I().changed(endpoint);
     co_return answer;
 }
 
-QCoro::Task<QByteArray> ApiClient::download(QVariantMap query)
+QCoro::Task<qint64> ApiClient::download(QVariantMap query, QString filePath)
 {
     const QString endpoint = QStringLiteral("reports_export");
     const QNetworkRequest request = _request(_url(endpoint, clean(query)));
     const QByteArray verb("GET");
-    const _Limits limits{timeouts.connect, 0, timeouts.download};
+    // Written as it arrives; the file appears only when the whole export is there.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt,
+                           QStringLiteral("GET ") + address(endpoint) + QStringLiteral("\ncannot write ") + filePath
+                               + QStringLiteral(": ") + file.errorString());
+    // Only the export itself goes to the file; a refusal or an error page stays in memory.
+    auto sinkFor = [&file](int status, const QString &type) -> QIODevice * {
+        return status < 400 && !type.contains(QLatin1String("json"), Qt::CaseInsensitive) ? &file : nullptr;
+    };
+    const _Limits limits{timeouts.connect, 0, timeouts.download, timeouts.downloadTotal, caps.download, sinkFor};
     const _Exchange ex = co_await _perform(m_nam, request, verb, QByteArray(), nullptr, limits);
 
+    if (ex.tooLarge)
+        throw ApiException(QStringLiteral("invalid_response"), ex.status > 0 ? std::optional<int>(ex.status) : std::nullopt,
+                           std::nullopt, QStringLiteral("GET ") + ex.url.toString() + u'\n' + ex.describe());
     if (!ex.answered) {
         QString code = QStringLiteral("generic");
         if (ex.badCertificate || ex.tlsFailure)
@@ -595,10 +823,15 @@ QCoro::Task<QByteArray> ApiClient::download(QVariantMap query)
             throw ApiException(QStringLiteral("invalid_response"), ex.status, std::nullopt,
                                QStringLiteral("GET ") + ex.url.toString() + QStringLiteral(" → HTTP ")
                                    + QString::number(ex.status) + QStringLiteral(" · ") + ex.contentType);
+        if (!file.commit())
+            throw ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt,
+                               QStringLiteral("GET ") + ex.url.toString() + QStringLiteral("\ncannot write ") + filePath
+                                   + QStringLiteral(": ") + file.errorString());
         _net(true);
-        co_return ex.body;
+        co_return ex.bytes;
     }
-    const std::optional<QVariantMap> object = decodeJson(QString::fromUtf8(ex.body));
+    file.cancelWriting();
+    const std::optional<QVariantMap> object = decodeJson(ex.body);
     QString code;
     if (object) {
         const QVariant message = object->value(QStringLiteral("message"));
@@ -627,7 +860,7 @@ QCoro::Task<RawResult> ApiClient::probe(QString endpoint, QVariantMap data, QStr
             body = _jsonBody(data);
         }
         const QByteArray verb = post ? QByteArray("POST") : QByteArray("GET");
-        const _Limits limits{timeouts.connect, 0, timeouts.receive};
+        const _Limits limits{timeouts.connect, 0, timeouts.receive, timeouts.total, caps.answer};
         const _Exchange ex = co_await _perform(m_nam, request, verb, body, nullptr, limits);
         r.ms = clock.elapsed();
         if (!ex.answered) {
@@ -639,7 +872,7 @@ QCoro::Task<RawResult> ApiClient::probe(QString endpoint, QVariantMap data, QStr
         r.status = ex.status;
         r.contentType = ex.contentType;
         r.body = QString::fromUtf8(ex.body);
-        r.json = decodeJson(r.body);
+        r.json = decodeJson(ex.body);
         r.redirected = ex.redirected;
         co_return r;
     } catch (const std::exception &e) {

@@ -41,10 +41,13 @@ public:
     QCoro::Task<QVariantMap> get(QString endpoint, QVariantMap query = {});
     QCoro::Task<QVariantMap> post(QString endpoint, QVariantMap data = {});
     QCoro::Task<QVariantMap> upload(QString endpoint, QString filePath, QString field, QVariantMap fields = {});
-    // The report export ("reports_export") as bytes.
-    QCoro::Task<QByteArray> download(QVariantMap query);
+    // The report export ("reports_export") written to `filePath` as it arrives (the file
+    // appears only when complete); gives its size in bytes.
+    QCoro::Task<qint64> download(QVariantMap query, QString filePath);
     QCoro::Task<RawResult> probe(QString endpoint, QVariantMap data = {}, QString method = QStringLiteral("GET"));
 
+    // The answer object; a warning before it or a page after it is skipped.
+    static std::optional<QVariantMap> decodeJson(const QByteArray &body);
     static std::optional<QVariantMap> decodeJson(const QString &text);
     // The cleaning of parameter maps: nulls dropped, booleans 1/0, Latin digits except in keys
     // containing "pass".
@@ -54,21 +57,34 @@ public:
     static QString address(const QString &endpoint);
     // White space runs collapsed to one blank, trimmed, cut to `max` characters + "…".
     static QString snippet(const QString &text, int max = 300);
+    static QString snippet(const QByteArray &utf8, int max = 300);
 
     std::optional<ApiException> lastError;
     std::function<void()> onUnauthorized;
     std::function<void(std::optional<QVariantMap>)> onMaintenance;
 
     // Time-outs in milliseconds; tests shorten them. 0 means none. Receive and send are
-    // inactivity limits: they restart whenever bytes move.
+    // inactivity limits: they restart whenever bytes move. The totals bound a whole request,
+    // so an answer dripping a byte at a time cannot hold it forever.
     struct Timeouts
     {
         int connect = 20000;
         int receive = 30000;
         int download = 90000;
         int uploadSend = 60000;
+        int total = 120000;
+        int uploadTotal = 600000;
+        int downloadTotal = 600000;
     };
     Timeouts timeouts;
+
+    // Largest answer bodies in bytes; a larger one fails with "invalid_response".
+    struct Caps
+    {
+        qint64 answer = 32 * 1024 * 1024;
+        qint64 download = 256 * 1024 * 1024;
+    };
+    Caps caps;
 
     QNetworkAccessManager *network() const { return m_nam; }
 

@@ -1,9 +1,10 @@
 #include "core/data/data_sync.h"
 
+#include "core/utils/min_wait.h"
+
 DataSync::DataSync(QObject *parent) : QObject(parent)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kDebounceMs);
+    MinWait::setUp(m_timer, kDebounceMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         ++m_tick;
         emit tickChanged();

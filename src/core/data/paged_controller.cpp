@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 
 #include <QPointer>
 
@@ -61,8 +62,7 @@ bool _isNumber(const QVariant &v)
 PagedController::PagedController(QString endpoint, int limit, QString idKey, QObject *parent)
     : QAbstractListModel(parent), m_endpoint(std::move(endpoint)), m_limit(limit), m_idKey(std::move(idKey))
 {
-    m_searchTimer.setSingleShot(true);
-    m_searchTimer.setInterval(kSearchDebounceMs);
+    MinWait::setUp(m_searchTimer, kSearchDebounceMs);
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { applySearch(m_pendingSearch); });
 }
 

@@ -89,13 +89,23 @@ QString AppTranslations::tr(const QString &key) const
 {
     if (m_language.isEmpty())
         return key;
-    ensureLoaded(m_language);
-    auto t = m_tables.value(m_language).value(key);
-    if (!t.isEmpty())
-        return t;
-    ensureLoaded(QStringLiteral("en"));
-    t = m_tables.value(QStringLiteral("en")).value(key);
-    return t.isEmpty() ? key : t;
+    // One search per table: the language's own, then English unless that was English.
+    const auto in = [this](const QString &language, const QString &k) -> const QString * {
+        ensureLoaded(language);
+        const auto table = m_tables.constFind(language);
+        if (table == m_tables.constEnd())
+            return nullptr;
+        const auto it = table->constFind(k);
+        return it == table->constEnd() || it->isEmpty() ? nullptr : &*it;
+    };
+    if (const QString *t = in(m_language, key))
+        return *t;
+    static const QString en = QStringLiteral("en");
+    if (m_language != en) {
+        if (const QString *t = in(en, key))
+            return *t;
+    }
+    return key;
 }
 
 QString AppTranslations::fill(QString s, const QList<std::pair<QString, QString>> &params)

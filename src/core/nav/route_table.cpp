@@ -54,26 +54,33 @@ bool RouteArgs::isMap(const QVariant &value)
     return t == QMetaType::QVariantMap || t == QMetaType::QVariantHash;
 }
 
-std::optional<int> RouteArgs::number(const QVariant &value)
+std::optional<qint64> RouteArgs::number(const QVariant &value)
 {
     switch (value.metaType().id()) {
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::ULong:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
+        return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: {
+        const qulonglong u = value.toULongLong();
+        if (u > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(u);
+    }
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
         if (!std::isfinite(d))
             return std::nullopt;
         const double t = std::trunc(d);
-        if (t > std::numeric_limits<int>::max() || t < std::numeric_limits<int>::min())
+        // 2^63 is exact as a double; ids from QML arrive as doubles.
+        if (t >= 9223372036854775808.0 || t < -9223372036854775808.0)
             return std::nullopt;
-        return int(t);
+        return qint64(t);
     }
     default:
         return std::nullopt;
@@ -131,7 +138,7 @@ std::optional<QString> entryText(const QVariantMap &m, const QString &key)
     return v.toString();
 }
 
-QVariant orNull(const std::optional<int> &n) { return n ? QVariant(*n) : QVariant(); }
+QVariant orNull(const std::optional<qint64> &n) { return n ? QVariant(*n) : QVariant(); }
 
 RouteDef placeholder(const QString &name, const QString &path, const QVariantMap &props)
 {

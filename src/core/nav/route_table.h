@@ -32,7 +32,7 @@ namespace RouteArgs {
 QVariant plain(const QVariant &value);
 bool isMap(const QVariant &value);
 // An integer or a real (truncated); nothing for any other value.
-std::optional<int> number(const QVariant &value);
+std::optional<qint64> number(const QVariant &value);
 // A text value; nothing for any other value.
 std::optional<QString> text(const QVariant &value);
 // The path of a route name: what comes before its query ("/register?ref=A" gives "/register").

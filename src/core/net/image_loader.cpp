@@ -15,6 +15,7 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,16 +38,21 @@ QNetworkRequest _request(const QUrl &url, int timeoutMs)
     return r;
 }
 
-// Whether the bytes decode as an image (within Qt's allocation limit).
-bool _isImage(const QByteArray &bytes)
+} // namespace
+
+QImage ImageLoader::decode(const QByteArray &bytes, qint64 maxPixels)
 {
-    QByteArray copy = bytes;
+    QByteArray copy = bytes; // shared, not copied: the buffer only reads
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    return !reader.read().isNull();
+    const QSize size = reader.size(); // from the header, nothing decoded yet
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maxPixels)
+        return {};
+    // Also bounds formats whose header understates what decoding allocates.
+    reader.setAllocationLimit(int(std::max<qint64>(1, maxPixels * 4 / (1024 * 1024) + 1)));
+    return reader.read();
 }
-} // namespace
 
 ImageLoader &ImageLoader::I()
 {
@@ -83,11 +89,11 @@ bool ImageLoader::allowed(const QUrl &url)
     return scheme == QLatin1String("https") || scheme == QLatin1String("http");
 }
 
-QCoro::Task<QByteArray> ImageLoader::fetch(QString address)
+QCoro::Task<QImage> ImageLoader::fetch(QString address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!allowed(url))
-        co_return QByteArray();
+        co_return QImage();
 
     const qint64 cap = m_maxBytes;
     auto tooLarge = std::make_shared<bool>(false);
@@ -109,50 +115,53 @@ QCoro::Task<QByteArray> ImageLoader::fetch(QString address)
     if (!raw->isFinished())
         co_await raw;
     if (!reply)
-        co_return QByteArray();
+        co_return QImage();
     reply->deleteLater();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (*tooLarge) {
         qCWarning(lcImage).noquote() << "larger than" << cap << "bytes, left out:" << url.toDisplayString();
-        co_return QByteArray();
+        co_return QImage();
     }
     if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
         qCWarning(lcImage).noquote() << "load failed:" << url.toDisplayString() << status << reply->errorString();
-        co_return QByteArray();
+        co_return QImage();
     }
     const QByteArray bytes = reply->read(cap + 1);
     if (bytes.size() > cap) {
         qCWarning(lcImage).noquote() << "larger than" << cap << "bytes, left out:" << url.toDisplayString();
-        co_return QByteArray();
+        co_return QImage();
     }
-    if (!_isImage(bytes)) {
-        qCWarning(lcImage).noquote() << "not an image:" << url.toDisplayString();
-        co_return QByteArray();
+    QImage image = decode(bytes, m_maxPixels);
+    if (image.isNull()) {
+        qCWarning(lcImage).noquote() << "not an image, or more than" << m_maxPixels << "pixels:" << url.toDisplayString();
+        co_return QImage();
     }
-    co_return bytes;
+    co_return image;
 }
 
-QCoro::Task<QByteArray> ImageLoader::fetchOnce(QString address)
+QCoro::Task<QImage> ImageLoader::fetchOnce(QString address)
 {
     const QString key = address.trimmed();
     if (key.isEmpty())
-        co_return QByteArray();
+        co_return QImage();
     QPointer<ImageLoader> self(this);
     while (m_loading.contains(key)) {
         co_await qCoro(this, &ImageLoader::settled);
         if (!self)
-            co_return QByteArray();
+            co_return QImage();
     }
-    if (const auto it = m_once.constFind(key); it != m_once.constEnd())
-        co_return it.value();
+    if (const auto it = m_once.constFind(key); it != m_once.constEnd()) {
+        const QImage kept = it.value();
+        co_return kept;
+    }
 
     m_loading.insert(key);
-    const QByteArray bytes = co_await fetch(key);
+    const QImage image = co_await fetch(key);
     if (!self)
-        co_return bytes;
+        co_return QImage(image);
     m_loading.remove(key);
-    m_once.insert(key, bytes);
+    m_once.insert(key, image);
     emit settled(key);
-    co_return bytes;
+    co_return QImage(image);
 }

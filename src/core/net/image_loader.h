@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -14,29 +15,37 @@ class QNetworkDiskCache;
 
 // Loads images named by the service (store logos, photos): through a network manager of its
 // own with a disk cache, never with the session's headers or cookies, only over http(s),
-// with a size cap. Failures never throw: they give empty bytes.
+// with a size cap on the bytes and on the pixels. Failures never throw: they give a null image.
 class ImageLoader : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
+    // A small file can still unpack to a huge picture: its size is read from the header
+    // before anything is decoded (4096 × 2048 pixels at most, 32 MB decoded).
+    static constexpr qint64 kMaxPixels = 4096LL * 2048;
     static constexpr int kTimeoutMs = 15000;
     static constexpr qint64 kDiskCacheBytes = 50 * 1024 * 1024;
 
     static ImageLoader &I();
 
-    // The image file's bytes; empty when the address is not http(s), the transfer fails,
-    // the answer is not 2xx, it is larger than the cap, or the bytes are not an image.
-    QCoro::Task<QByteArray> fetch(QString url);
-    // As fetch, but each address is tried at most once per run: its bytes, or its failure,
+    // The decoded image (decoded once); null when the address is not http(s), the transfer
+    // fails, the answer is not 2xx, it is larger than the byte cap, its pixels exceed the
+    // pixel cap, or the bytes are not an image.
+    QCoro::Task<QImage> fetch(QString url);
+    // As fetch, but each address is tried at most once per run: its image, or its failure,
     // are kept in memory. Callers asking for an address already on its way share that load.
-    QCoro::Task<QByteArray> fetchOnce(QString url);
+    QCoro::Task<QImage> fetchOnce(QString url);
+    // Decodes `bytes` when their header shows at most `maxPixels`; else a null image.
+    static QImage decode(const QByteArray &bytes, qint64 maxPixels = kMaxPixels);
 
     // Whether an address may be fetched: http or https with a host.
     static bool allowed(const QUrl &url);
 
     qint64 maxBytes() const { return m_maxBytes; }
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    qint64 maxPixels() const { return m_maxPixels; }
+    void setMaxPixels(qint64 pixels) { m_maxPixels = pixels; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     // Where the disk cache lives (tests point it into their own folder).
     void setCacheDirectory(const QString &dir);
@@ -54,7 +63,8 @@ private:
     QNetworkAccessManager *m_nam = nullptr;
     QNetworkDiskCache *m_cache = nullptr;
     qint64 m_maxBytes = kMaxBytes;
+    qint64 m_maxPixels = kMaxPixels;
     int m_timeoutMs = kTimeoutMs;
-    QHash<QString, QByteArray> m_once; // empty bytes: a remembered failure
+    QHash<QString, QImage> m_once; // a null image: a remembered failure
     QSet<QString> m_loading;
 };

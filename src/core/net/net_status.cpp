@@ -1,6 +1,7 @@
 #include "core/net/net_status.h"
 
 #include "core/platform/channels.h"
+#include "core/utils/min_wait.h"
 
 #include <QPointer>
 
@@ -14,7 +15,7 @@ bool &registeredFlag()
 
 NetStatus::NetStatus(QObject *parent) : QObject(parent)
 {
-    m_clearTimer.setSingleShot(true);
+    MinWait::setUp(m_clearTimer);
     connect(&m_clearTimer, &QTimer::timeout, this, [this] { setJustRestored(false); });
 }
 

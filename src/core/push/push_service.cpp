@@ -9,6 +9,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 #include "core/utils/json_read.h"
 
 #include <QDateTime>
@@ -379,26 +380,28 @@ void PushService::route(const QVariantMap &data)
 
 void PushService::openLater(const QVariantMap &data)
 {
-    QTimer::singleShot(m_pendingDelayMs, this, [this, data] { route(data); });
+    MinWait::after(m_pendingDelayMs, this, [this, data] { route(data); });
 }
 
 QCoro::Task<void> PushService::onSignedIn()
 {
     QPointer<PushService> self(this);
     m_signedIn = true;
+    const quint64 session = ++m_session;
+    auto ended = [&self, this, session] { return !self || m_session != session; };
     if (m_messagingReady && m_enabled) {
         co_await askToken();
-        if (!self)
+        if (ended())
             co_return;
     } else if (m_enabled) {
         const QString ch = channel(Channels::Notifications);
         const QString method = text("requestPermission");
         co_await ignoreFailure(ch, method, permissionArgs());
-        if (!self)
+        if (ended())
             co_return;
     }
     co_await registerDevice();
-    if (!self)
+    if (ended())
         co_return;
     startPolling();
 }
@@ -424,7 +427,7 @@ QCoro::Task<void> PushService::askToken()
                     co_return;
                 if (!textOf(a).isEmpty())
                     break;
-                co_await QCoro::sleepFor(std::chrono::milliseconds(m_tokenWaitMs));
+                co_await MinWait::pause(m_tokenWaitMs);
                 if (!self)
                     co_return;
             }
@@ -447,14 +450,17 @@ QCoro::Task<void> PushService::registerDevice()
     if (!m_signedIn)
         co_return;
     QPointer<PushService> self(this);
+    // An answer that arrives after the session ended belongs to nobody.
+    const quint64 session = m_session;
+    auto ended = [&self, this, session] { return !self || m_session != session; };
     try {
         const QVariantMap info = co_await DeviceIdentity::info();
-        if (!self)
+        if (ended())
             co_return;
         const QVariantMap body = registrationBody(info, m_hasPushToken, m_enabled, m_token);
         const QString endpoint = text("devices_register");
         const QVariantMap answer = co_await ApiClient::I().post(endpoint, body);
-        if (!self)
+        if (ended())
             co_return;
         setPushServer(JsonRead::boolv(answer, QStringLiteral("push_server")));
         setUnread(JsonRead::intv(answer, QStringLiteral("unread")));
@@ -477,11 +483,15 @@ QCoro::Task<void> PushService::check()
     if (!m_signedIn)
         co_return;
     QPointer<PushService> self(this);
+    // An answer that arrives after sign-out (or a later sign-in) changes nothing: the next
+    // account must not start from this one's count and last id.
+    const quint64 session = m_session;
+    auto ended = [&self, this, session] { return !self || m_session != session; };
     try {
         const QString endpoint = text("notifications_unread");
         const QVariantMap query{{QStringLiteral("since_id"), m_lastId}};
         const QVariantMap answer = co_await ApiClient::I().get(endpoint, query);
-        if (!self)
+        if (ended())
             co_return;
         if (JsonRead::boolv(answer, QStringLiteral("_offline")))
             co_return;
@@ -500,7 +510,7 @@ QCoro::Task<void> PushService::check()
                 const QString title = textOf(entry.value(QStringLiteral("title")));
                 const QString body = textOf(entry.value(QStringLiteral("body")));
                 co_await showLocal(title, body, data, id);
-                if (!self)
+                if (ended())
                     co_return;
             }
         }
@@ -571,6 +581,7 @@ QCoro::Task<void> PushService::onSignedOut()
 {
     QPointer<PushService> self(this);
     m_signedIn = false;
+    ++m_session;
     m_shellReady = false;
     m_pollTimer.stop();
     setUnread(0);

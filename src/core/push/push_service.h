@@ -127,6 +127,7 @@ private:
     bool m_registered = false;
     QString m_token;
     qint64 m_lastId = 0;
+    quint64 m_session = 0; // moves on every sign-in and sign-out
     std::optional<QVariantMap> m_pending;
     QTimer m_pollTimer;
     int m_pendingDelayMs = 500;

@@ -10,6 +10,7 @@
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "core/widgets/toast.h"
+#include "core/utils/min_wait.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -81,7 +82,7 @@ QCoro::Task<void> clearStoredSession()
 
 SessionService::SessionService(QObject *parent) : QObject(parent)
 {
-    m_clearTimer.setSingleShot(true);
+    MinWait::setUp(m_clearTimer);
     connect(&m_clearTimer, &QTimer::timeout, this, [] { Scoped::clear(); });
 }
 

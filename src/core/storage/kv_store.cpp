@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -20,6 +21,7 @@ void KvStore::open(const QString &dir)
     m_data.clear();
     m_open = true;
 
+    dropOldSetAside(false);
     QFile f(m_path);
     if (!f.exists())
         return;
@@ -34,9 +36,26 @@ void KvStore::open(const QString &dir)
         f.close();
     }
     if (!ok) {
+        // Only the newest unreadable copy is kept, readable by the owner alone.
+        dropOldSetAside(true);
         const QString aside = m_path + QStringLiteral(".bad-") + QString::number(Clock::nowMs());
         QFile::rename(m_path, aside);
+        QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
         qCWarning(lcStore).noquote() << "unreadable container" << m_name << "set aside as" << aside;
+    }
+}
+
+void KvStore::dropOldSetAside(bool all)
+{
+    const QFileInfo info(m_path);
+    const QDir dir = info.dir();
+    const QStringList found = dir.entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::Files | QDir::Hidden);
+    const qint64 now = Clock::nowMs();
+    for (const QString &name : found) {
+        bool stamped = false;
+        const qint64 at = name.section(QStringLiteral(".bad-"), -1).toLongLong(&stamped);
+        if (all || !stamped || now - at > kSetAsideKeepMs)
+            QFile::remove(dir.filePath(name));
     }
 }
 

@@ -14,7 +14,8 @@ public:
     explicit KvStore(QString name);
 
     // Loads <dir>/<name>.json. A missing file starts empty; a file that cannot be read or
-    // parsed is set aside as <name>.json.bad-<stamp> and the store starts empty.
+    // parsed is set aside as <name>.json.bad-<stamp> (owner-only; it replaces an earlier
+    // one and is removed after kSetAsideKeepMs) and the store starts empty.
     void open(const QString &dir);
     bool isOpen() const { return m_open; }
     QString filePath() const { return m_path; }
@@ -32,7 +33,12 @@ public:
     // Writes the current content now; false when the file could not be written.
     bool flush();
 
+    static constexpr qint64 kSetAsideKeepMs = 7LL * 24 * 3600 * 1000;
+
 private:
+    // Removes set-aside copies: all of them, or those older than kSetAsideKeepMs.
+    void dropOldSetAside(bool all);
+
     QString m_name;
     QString m_path;
     QVariantMap m_data;

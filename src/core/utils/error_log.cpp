@@ -25,18 +25,24 @@ QString stamp(const QDateTime &t)
 }
 
 // Appends in one write without following links, owner-only; skips anything that is not
-// a regular file owned by us.
+// a regular file owned by us with a single name. Opened without blocking, so a FIFO or
+// device put at the path cannot hang the program; a second hard link could point the
+// log at another file of ours.
 void appendSafely(const QString &path, const QByteArray &bytes)
 {
     const QByteArray native = QFile::encodeName(path);
-    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
         ::close(fd);
         return;
     }
+    // A regular file: writes block as usual again.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     qint64 off = 0;
     while (off < bytes.size()) {
         const auto n = ::write(fd, bytes.constData() + off, size_t(bytes.size() - off));

@@ -11,7 +11,8 @@
 #include <QVariantMap>
 
 namespace {
-constexpr int kMaxName = 120;
+// The length of `s` in UTF-8.
+qsizetype _utf8Bytes(QStringView s) { return QStringView(s).toUtf8().size(); }
 
 QString shareChannel() { return QString::fromLatin1(Channels::Share); }
 QString shareMethod() { return QStringLiteral("shareFile"); }
@@ -33,15 +34,33 @@ QString FileExport::safeFileName(const QString &name)
     }
     while (out.startsWith(u'.'))
         out.remove(0, 1);
-    if (out.size() > kMaxName) {
-        // Keep the extension when the name is cut.
-        const qsizetype dot = out.lastIndexOf(u'.');
-        const QString ext = dot > 0 && out.size() - dot <= 10 ? out.mid(dot) : QString();
-        out = out.left(kMaxName - ext.size()) + ext;
-    }
+    out = fitName(out);
     if (out.isEmpty())
         return QStringLiteral("file");
     return out;
+}
+
+QString FileExport::fitName(const QString &name, int maxBytes)
+{
+    if (_utf8Bytes(name) <= maxBytes)
+        return name;
+    // Keep a short extension; cut the rest at a whole character (never inside a pair).
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString ext = dot > 0 && name.size() - dot <= 10 ? name.mid(dot) : QString();
+    const QStringView stem = QStringView(name).left(name.size() - ext.size());
+    const qsizetype room = maxBytes - _utf8Bytes(ext);
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    while (end < stem.size()) {
+        const bool pair = stem.at(end).isHighSurrogate() && end + 1 < stem.size() && stem.at(end + 1).isLowSurrogate();
+        const qsizetype len = pair ? 2 : 1;
+        const qsizetype b = _utf8Bytes(stem.mid(end, len));
+        if (bytes + b > room)
+            break;
+        bytes += b;
+        end += len;
+    }
+    return stem.left(end).toString() + ext;
 }
 
 QString FileExport::writePrivate(const QByteArray &bytes, const QString &fileName)

@@ -102,9 +102,21 @@ QString Fmt::dayMonthPattern(const QString &language)
     return patterns.value(_known(language));
 }
 
+namespace {
+// Building a QLocale is not free and dates are formatted per row: one per language.
+const QLocale &_localeOf(const QString &language)
+{
+    thread_local QHash<QString, QLocale> made;
+    auto it = made.constFind(language);
+    if (it == made.constEnd())
+        it = made.insert(language, QLocale(language));
+    return *it;
+}
+} // namespace
+
 QString Fmt::formatPattern(const QDateTime &at, const QString &pattern, const QString &language)
 {
-    const QLocale locale(_known(language));
+    const QLocale &locale = _localeOf(_known(language));
     const QDate d = at.date();
     const QTime t = at.time();
     QString out;

@@ -4,8 +4,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include <climits>
+#include <QRegularExpression>
+
 #include <cmath>
+#include <limits>
 
 namespace {
 bool _isNumber(const QVariant &v)
@@ -40,16 +42,17 @@ QVariant _plain(const QVariant &v)
     return v;
 }
 
-int _clampToInt(double d)
+qint64 _clampToInt64(double d)
 {
     if (!std::isfinite(d))
         return 0;
     d = std::trunc(d);
-    if (d >= double(INT_MAX))
-        return INT_MAX;
-    if (d <= double(INT_MIN))
-        return INT_MIN;
-    return int(d);
+    // 2^63 is exact as a double; anything at or above it does not fit.
+    if (d >= 9223372036854775808.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
 }
 } // namespace
 
@@ -68,20 +71,29 @@ QString JsonRead::strOf(const QVariant &raw, const QString &fallback)
     return v.toString();
 }
 
-int JsonRead::intOf(const QVariant &raw)
+qint64 JsonRead::intOf(const QVariant &raw)
 {
     const QVariant v = _plain(raw);
     if (_isNumber(v)) {
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            return _clampToInt(v.toDouble());
-        return _clampToInt(double(v.toLongLong()));
+            return _clampToInt64(v.toDouble());
+        if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
+            const qulonglong u = v.toULongLong();
+            return u > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(u);
+        }
+        return v.toLongLong();
     }
     if (_isText(v)) {
+        const QString text = v.toString().trimmed();
         bool ok = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            return 0;
-        return _clampToInt(double(n));
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok)
+            return n;
+        // A whole number beyond the 64-bit range clamps like a number does.
+        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+        if (whole.match(text).hasMatch())
+            return text.startsWith(u'-') ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        return 0;
     }
     return 0;
 }
@@ -158,7 +170,7 @@ QString JsonRead::str(const QVariantMap &m, const QString &key, const QString &f
 {
     return strOf(m.value(key), fallback);
 }
-int JsonRead::intv(const QVariantMap &m, const QString &key) { return intOf(m.value(key)); }
+qint64 JsonRead::intv(const QVariantMap &m, const QString &key) { return intOf(m.value(key)); }
 double JsonRead::dbl(const QVariantMap &m, const QString &key) { return dblOf(m.value(key)); }
 bool JsonRead::boolv(const QVariantMap &m, const QString &key) { return boolOf(m.value(key)); }
 QVariantMap JsonRead::mapv(const QVariantMap &m, const QString &key) { return asMap(m.value(key)); }

@@ -12,9 +12,9 @@ class JsonRead
 public:
     // The value's text form; `fallback` when missing or null.
     static QString str(const QVariantMap &m, const QString &key, const QString &fallback = {});
-    // A number truncated toward zero; else the text parsed as a whole number; else 0
-    // (the text "12.5" gives 0).
-    static int intv(const QVariantMap &m, const QString &key);
+    // A 64-bit number truncated toward zero (ids, counts and cents); else the text parsed as a
+    // whole number; else 0 (the text "12.5" gives 0). Out-of-range values clamp to the 64-bit range.
+    static qint64 intv(const QVariantMap &m, const QString &key);
     // A number; else the text parsed as a real; else 0.
     static double dbl(const QVariantMap &m, const QString &key);
     // True only for true, the number 1 and the texts "1" and "true".
@@ -26,7 +26,7 @@ public:
 
     // The same readers for a record held in a QVariant (e.g. a list entry).
     static QString str(const QVariant &m, const QString &key, const QString &fallback = {});
-    static int intv(const QVariant &m, const QString &key) { return intOf(asMap(m).value(key)); }
+    static qint64 intv(const QVariant &m, const QString &key) { return intOf(asMap(m).value(key)); }
     static double dbl(const QVariant &m, const QString &key) { return dblOf(asMap(m).value(key)); }
     static bool boolv(const QVariant &m, const QString &key) { return boolOf(asMap(m).value(key)); }
     static QVariantMap mapv(const QVariant &m, const QString &key) { return asMap(asMap(m).value(key)); }
@@ -34,7 +34,7 @@ public:
 
     // Readers of a single value, with the same rules.
     static QString strOf(const QVariant &v, const QString &fallback = {});
-    static int intOf(const QVariant &v);
+    static qint64 intOf(const QVariant &v);
     static double dblOf(const QVariant &v);
     static bool boolOf(const QVariant &v);
     static QVariantMap asMap(const QVariant &v);

@@ -28,6 +28,26 @@ QString encoded(const QString &text) { return QString::fromLatin1(QUrl::toPercen
 
 QUrl parsed(const QString &address) { return QUrl(address, QUrl::TolerantMode); }
 
+// A mail link keeps only its subject, body and copy fields: "attach"-style fields would
+// have the mail program add local files.
+QUrl mailFieldsOnly(QUrl u)
+{
+    if (u.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 || !u.hasQuery())
+        return u;
+    const QUrlQuery query(u);
+    QUrlQuery kept;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyEncoded)) {
+        const QString k = key.toLower();
+        if (k == QLatin1String("subject") || k == QLatin1String("body") || k == QLatin1String("cc"))
+            kept.addQueryItem(key, value);
+    }
+    if (kept.isEmpty())
+        u.setQuery(QString());
+    else
+        u.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return u;
+}
+
 bool webAddress(const QUrl &u)
 {
     const QString scheme = u.scheme().toLower();
@@ -114,7 +134,7 @@ QCoro::Task<bool> Launch::url(QString address)
         co_return false;
     if (isWhatsApp(address))
         co_return co_await openWhatsApp(parsed(address));
-    co_return co_await openOrTell(parsed(address));
+    co_return co_await openOrTell(mailFieldsOnly(parsed(address)));
 }
 
 QCoro::Task<bool> Launch::serviceUrl(QString address)

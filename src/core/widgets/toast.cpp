@@ -3,12 +3,13 @@
 
 #include "core/api/api_exception.h"
 #include "core/widgets/failure_view.h"
+#include "core/utils/min_wait.h"
 
 #include <QDebug>
 
 Toast::Toast(QObject *parent) : QObject(parent)
 {
-    m_timer.setSingleShot(true);
+    MinWait::setUp(m_timer);
     connect(&m_timer, &QTimer::timeout, this, &Toast::hide);
 }
 

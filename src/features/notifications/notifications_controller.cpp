@@ -1,12 +1,12 @@
 #include "features/notifications/notifications_controller.h"
 
 #include "core/push/push_service.h"
+#include "core/utils/min_wait.h"
 
 NotificationsController::NotificationsController(QObject *parent)
     : PagedController(QStringLiteral("notifications_list"), 30, QStringLiteral("id"), parent)
 {
-    m_bumpTimer.setSingleShot(true);
-    m_bumpTimer.setInterval(kBumpDelayMs);
+    MinWait::setUp(m_bumpTimer, kBumpDelayMs);
     connect(&m_bumpTimer, &QTimer::timeout, this, [this] { load(); });
 }
 

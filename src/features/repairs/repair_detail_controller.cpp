@@ -28,19 +28,19 @@ QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 bool _exactlyTrue(const QVariant &v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
 
 // The request bodies (built outside the coroutines).
-QVariantMap _idQuery(int id) { return {{QStringLiteral("id"), id}}; }
+QVariantMap _idQuery(qint64 id) { return {{QStringLiteral("id"), id}}; }
 
-QVariantMap _partsBody(const QString &action, int repairId)
+QVariantMap _partsBody(const QString &action, qint64 repairId)
 {
     return {{QStringLiteral("action"), action}, {QStringLiteral("repair_id"), repairId}};
 }
 
-QVariantMap _editArgs(int id, const QVariantMap &ticket)
+QVariantMap _editArgs(qint64 id, const QVariantMap &ticket)
 {
     return {{QStringLiteral("id"), id}, {QStringLiteral("repair"), ticket}};
 }
 
-QVariantMap _invoiceArgs(int id) { return {{QStringLiteral("type"), QStringLiteral("repair")}, {QStringLiteral("id"), id}}; }
+QVariantMap _invoiceArgs(qint64 id) { return {{QStringLiteral("type"), QStringLiteral("repair")}, {QStringLiteral("id"), id}}; }
 
 QVariantMap _shareArgs(const QString &text)
 {
@@ -64,7 +64,7 @@ QVariant _null() { return QVariant::fromValue(nullptr); }
 
 RepairDetailController::RepairDetailController(QObject *parent) : QObject(parent) {}
 
-RepairDetailController::RepairDetailController(int ticketId, QObject *parent) : QObject(parent), m_id(ticketId) {}
+RepairDetailController::RepairDetailController(qint64 ticketId, QObject *parent) : QObject(parent), m_id(ticketId) {}
 
 RepairDetailController::~RepairDetailController() { close(); }
 
@@ -85,7 +85,7 @@ const QStringList &RepairDetailController::listKeys()
     return keys;
 }
 
-void RepairDetailController::setTicketId(int id)
+void RepairDetailController::setTicketId(qint64 id)
 {
     if (m_id == id || m_id != 0)
         return;
@@ -235,7 +235,7 @@ void RepairDetailController::changeStatus() { runDetached(changeStatusTask(), kA
 QCoro::Task<bool> RepairDetailController::deleteTask()
 {
     QPointer<RepairDetailController> self(this);
-    const int id = m_id;
+    const qint64 id = m_id;
     setBusy(true);
     const QString endpoint = QStringLiteral("repairs_delete");
     const QVariantMap body = _idQuery(id);
@@ -413,7 +413,7 @@ void RepairDetailController::print()
     runDetached(AppNav::full(QStringLiteral("/repairs/print"), m_id), kArea);
 }
 
-void RepairDetailController::openTicket(int ticketId)
+void RepairDetailController::openTicket(qint64 ticketId)
 {
     if (ticketId > 0)
         runDetached(AppNav::to(QStringLiteral("/repairs/detail"), ticketId), kArea);

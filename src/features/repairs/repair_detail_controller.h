@@ -33,7 +33,7 @@ struct RepairDetailFlows
     // The stock part picker; it adds through the controller's addPart.
     std::function<QCoro::Task<void>(RepairDetailController *controller)> partPicker;
     // Where a part goes when it is unlinked: the choice map, or nothing when cancelled.
-    std::function<QCoro::Task<QVariant>(int repairId, QVariantMap line)> partDestination;
+    std::function<QCoro::Task<QVariant>(qint64 repairId, QVariantMap line)> partDestination;
 };
 
 // The detail of one repair ticket for one detail screen: the "repairs_detail" answer (the
@@ -46,7 +46,7 @@ class RepairDetailController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int ticketId READ ticketId WRITE setTicketId NOTIFY ticketIdChanged)
+    Q_PROPERTY(qint64 ticketId READ ticketId WRITE setTicketId NOTIFY ticketIdChanged)
     Q_PROPERTY(QVariantMap answer READ answer NOTIFY answerChanged)
     Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY answerChanged)
     // The failure of the last load as a plain value (ErrorView.error); null when none.
@@ -64,16 +64,16 @@ class RepairDetailController : public QObject
     Q_PROPERTY(QString rawStatus READ rawStatus NOTIFY answerChanged)
 public:
     explicit RepairDetailController(QObject *parent = nullptr);
-    explicit RepairDetailController(int ticketId, QObject *parent = nullptr);
+    explicit RepairDetailController(qint64 ticketId, QObject *parent = nullptr);
     ~RepairDetailController() override;
 
     static RepairDetailFlows &flows();
     // The eleven list-level keys announced after each load (the repair list's row takes them).
     static const QStringList &listKeys();
 
-    int ticketId() const { return m_id; }
+    qint64 ticketId() const { return m_id; }
     // Fixed once set (the screen sets it when it builds the controller).
-    void setTicketId(int id);
+    void setTicketId(qint64 id);
 
     QVariantMap answer() const { return m_answer.value_or(QVariantMap()); }
     bool hasAnswer() const { return m_answer.has_value(); }
@@ -130,7 +130,7 @@ public:
     Q_INVOKABLE void edit();
     Q_INVOKABLE void print();
     // Opens the ticket this one is a warranty repair of.
-    Q_INVOKABLE void openTicket(int ticketId);
+    Q_INVOKABLE void openTicket(qint64 ticketId);
     Q_INVOKABLE void copyTrack();
     Q_INVOKABLE void copyLink();
     Q_INVOKABLE void shareLink();
@@ -159,7 +159,7 @@ private:
     // Announces the list-level keys of the loaded ticket on RepairEvents.
     void announce();
 
-    int m_id = 0;
+    qint64 m_id = 0;
     std::optional<QVariantMap> m_answer;
     std::optional<ApiException> m_error;
     bool m_busy = false;

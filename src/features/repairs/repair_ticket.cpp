@@ -38,7 +38,7 @@ const QStringList &RepairTicket::listKeys()
     return k;
 }
 
-int RepairTicket::id(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("r_id")); }
+qint64 RepairTicket::id(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("r_id")); }
 QString RepairTicket::track(const QVariantMap &t) { return JsonRead::str(t, QStringLiteral("track")); }
 QString RepairTicket::trackingUrl(const QVariantMap &t) { return JsonRead::str(t, QStringLiteral("tracking_url")); }
 
@@ -63,13 +63,13 @@ QString RepairTicket::created(const QVariantMap &t) { return JsonRead::str(t, QS
 QString RepairTicket::dueAt(const QVariantMap &t) { return JsonRead::str(t, QStringLiteral("due_at")); }
 
 QVariantMap RepairTicket::client(const QVariantMap &t) { return JsonRead::mapv(t, kClient); }
-int RepairTicket::clientId(const QVariantMap &t) { return JsonRead::intv(client(t), QStringLiteral("id")); }
+qint64 RepairTicket::clientId(const QVariantMap &t) { return JsonRead::intv(client(t), QStringLiteral("id")); }
 QString RepairTicket::clientName(const QVariantMap &t) { return JsonRead::str(client(t), QStringLiteral("name")); }
 QString RepairTicket::clientPhone(const QVariantMap &t) { return JsonRead::str(client(t), QStringLiteral("phone")); }
 QString RepairTicket::clientAddress(const QVariantMap &t) { return JsonRead::str(client(t), QStringLiteral("address")); }
 
 QVariantMap RepairTicket::technician(const QVariantMap &t) { return JsonRead::mapv(t, kTechnician); }
-int RepairTicket::technicianId(const QVariantMap &t) { return JsonRead::intv(technician(t), QStringLiteral("id")); }
+qint64 RepairTicket::technicianId(const QVariantMap &t) { return JsonRead::intv(technician(t), QStringLiteral("id")); }
 QString RepairTicket::technicianName(const QVariantMap &t) { return JsonRead::str(technician(t), QStringLiteral("name")); }
 bool RepairTicket::hasTechnician(const QVariantMap &t) { return !technician(t).isEmpty(); }
 
@@ -80,9 +80,9 @@ QString RepairTicket::deviceTitle(const QVariantMap &t)
 }
 
 QString RepairTicket::device(const QVariantMap &t) { return JsonRead::str(t, QStringLiteral("device")); }
-int RepairTicket::deviceId(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("device_id")); }
-int RepairTicket::brandId(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("brand_id")); }
-int RepairTicket::modelId(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("model_id")); }
+qint64 RepairTicket::deviceId(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("device_id")); }
+qint64 RepairTicket::brandId(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("brand_id")); }
+qint64 RepairTicket::modelId(const QVariantMap &t) { return JsonRead::intv(t, QStringLiteral("model_id")); }
 QString RepairTicket::problem(const QVariantMap &t) { return JsonRead::str(t, QStringLiteral("problem")); }
 QString RepairTicket::faultType(const QVariantMap &t) { return JsonRead::str(t, QStringLiteral("fault_type")); }
 

@@ -20,7 +20,7 @@ public:
     static const QStringList &listKeys();
 
     // Identity and state.
-    static int id(const QVariantMap &t);
+    static qint64 id(const QVariantMap &t);
     static QString track(const QVariantMap &t);
     static QString trackingUrl(const QVariantMap &t);
     // "pending" when missing or empty.
@@ -34,12 +34,12 @@ public:
 
     // Customer and staff. A "client" that is not a map reads as an empty map.
     static QVariantMap client(const QVariantMap &t);
-    static int clientId(const QVariantMap &t);
+    static qint64 clientId(const QVariantMap &t);
     static QString clientName(const QVariantMap &t);
     static QString clientPhone(const QVariantMap &t);
     static QString clientAddress(const QVariantMap &t);
     static QVariantMap technician(const QVariantMap &t);
-    static int technicianId(const QVariantMap &t);
+    static qint64 technicianId(const QVariantMap &t);
     static QString technicianName(const QVariantMap &t);
     // An empty technician map means unassigned.
     static bool hasTechnician(const QVariantMap &t);
@@ -47,9 +47,9 @@ public:
     // Device.
     static QString deviceTitle(const QVariantMap &t); // "—" when empty
     static QString device(const QVariantMap &t);
-    static int deviceId(const QVariantMap &t);
-    static int brandId(const QVariantMap &t);
-    static int modelId(const QVariantMap &t); // null reads as 0
+    static qint64 deviceId(const QVariantMap &t);
+    static qint64 brandId(const QVariantMap &t);
+    static qint64 modelId(const QVariantMap &t); // null reads as 0
     static QString problem(const QVariantMap &t);
     static QString faultType(const QVariantMap &t);
     static QStringList extras(const QVariantMap &t);

@@ -7,6 +7,7 @@
 #include "core/session/session_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"

@@ -21,7 +21,7 @@ void RepairsPageState::componentComplete()
 
 bool RepairsPageState::enters(const QVariant &rId, int index)
 {
-    const int id = JsonRead::intOf(RouteArgs::plain(rId));
+    const qint64 id = JsonRead::intOf(RouteArgs::plain(rId));
     if (m_shown.contains(id))
         return false;
     m_shown.insert(id);
@@ -31,7 +31,7 @@ bool RepairsPageState::enters(const QVariant &rId, int index)
 void RepairsPageState::open(const QVariant &ticket)
 {
     const QVariant plain = RouteArgs::plain(ticket);
-    const int id = RouteArgs::isMap(plain) ? JsonRead::intv(JsonRead::asMap(plain), QStringLiteral("r_id"))
+    const qint64 id = RouteArgs::isMap(plain) ? JsonRead::intv(JsonRead::asMap(plain), QStringLiteral("r_id"))
                                            : JsonRead::intOf(plain);
     runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("repairs"));
 }

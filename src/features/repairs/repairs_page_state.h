@@ -47,5 +47,5 @@ signals:
 private:
     QPointer<RepairsController> m_controller;
     QVariant m_args;
-    QSet<int> m_shown;
+    QSet<qint64> m_shown;
 };

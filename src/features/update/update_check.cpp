@@ -8,6 +8,7 @@
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
 #include "features/update/maintenance_page.h"
@@ -115,7 +116,7 @@ void UpdateCheck::onLifecycle(const QVariant &event)
 {
     if (event.toMap().value(QStringLiteral("state")).toString() != QLatin1String("resumed"))
         return;
-    if (m_lastCheck.secsTo(Clock::now()) > kResumeAfterSecs)
+    if (m_lastCheck.msecsTo(Clock::now()) > kResumeAfterMs)
         runDetached(check(), QStringLiteral("update resume check"));
 }
 
@@ -219,10 +220,7 @@ QCoro::Task<void> UpdateCheck::offerTask(QVariantMap ping, int delayMs)
     m_offered = true;
     QPointer<UpdateCheck> self(this);
     if (delayMs > 0) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(delayMs);
-        co_await timer;
+        co_await MinWait::pause(delayMs);
         if (!self)
             co_return;
     }

@@ -62,7 +62,7 @@ public:
     void setPeriodMs(int ms);
     int pingLimitMs() const { return m_pingLimitMs; }
     void setPingLimitMs(int ms) { m_pingLimitMs = ms; }
-    static constexpr qint64 kResumeAfterSecs = 1800;
+    static constexpr qint64 kResumeAfterMs = 1'800'000;
     // Back to the state of a new run (tests).
     void resetForTests();
 

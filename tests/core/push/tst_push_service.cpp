@@ -388,6 +388,40 @@ private slots:
         QCOMPARE(service.count("notifications_unread"), 0);
     }
 
+    void lateAnswersAfterSignOutChangeNothing_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::newRow("poll") << "notifications_unread";
+        QTest::newRow("registration") << "devices_register";
+    }
+
+    // An answer in flight while the account signs out (and the next one signs in) is dropped.
+    void lateAnswersAfterSignOutChangeNothing()
+    {
+        QFETCH(QString, endpoint);
+        signedIn(10, 4);
+        service.on("notifications_unread", unreadAnswer(9, 99).after(300));
+        service.on("devices_register", TestReply::ok({{"push_server", true}, {"unread", 9}}).after(300));
+        const int bump = push.bump();
+        auto late = endpoint == "notifications_unread" ? push.check() : push.registerDevice();
+        QTRY_COMPARE(service.count(endpoint), 1);
+        awaitTask(push.onSignedOut());
+        QCOMPARE(push.unread(), 0);
+        awaitTask(std::move(late));
+        QCOMPARE(push.unread(), 0);
+        QCOMPARE(push.lastId(), 0);
+        QCOMPARE(push.bump(), bump);
+        QVERIFY(!push.pushServer());
+
+        // The next account starts from the beginning.
+        service.on("devices_register", TestReply::ok({{"unread", 1}}));
+        service.on("notifications_unread", unreadAnswer(1, 5));
+        service.requests.clear();
+        awaitTask(push.onSignedIn());
+        QTRY_COMPARE(push.lastId(), 5);
+        QCOMPARE(service.requestsTo("notifications_unread").first().query.value("since_id").toString(), QString("0"));
+    }
+
     void sessionSignOutReachesThePushService()
     {
         signedIn(10, 4);

@@ -61,7 +61,7 @@ Item {
 }
 )";
 
-QVariantMap fullTicket(int id = 7)
+QVariantMap fullTicket(qint64 id = 7)
 {
     return {{"r_id", id},
             {"track", "A-1207"},
@@ -395,15 +395,26 @@ private slots:
         QVERIFY(in(p, "trackingQr")->property("modules").toInt() >= 21);
     }
 
+    void deletesFromTheMenuAfterConfirming_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("small id") << qint64(7);
+        QTest::newRow("id above 2^32") << qint64(4294967297);
+    }
+
+    // The id goes from the list answer through the route to the detail request, the delete
+    // and the list row removed.
     void deletesFromTheMenuAfterConfirming()
     {
+        QFETCH(qint64, id);
         bool deleted = false;
         service.on("repairs_list", [&](const RecordedRequest &) {
             QVariantList rows{QVariantMap{{"r_id", 8}}};
             if (!deleted)
-                rows.prepend(QVariantMap{{"r_id", 7}});
+                rows.prepend(QVariantMap{{"r_id", id}});
             return TestReply::ok({{"data", rows}});
         });
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket(id))));
         service.on("repairs_delete", [&](const RecordedRequest &) {
             deleted = true;
             return TestReply::ok();
@@ -412,15 +423,18 @@ private slots:
         awaitTask(list->loadTask());
         openShell({900, 1600});
         AppNav::section("/dashboard");
-        runDetached(AppNav::to("/repairs/detail", 7));
+        runDetached(AppNav::to("/repairs/detail", list->rows().first().value("r_id")));
         QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
         QTRY_VERIFY(shown(in(page(), "detailMore")));
         QCOMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));
+        QCOMPARE(page()->property("ticketId").toLongLong(), id);
+        QCOMPARE(controllerOf(page())->ticketId(), id);
+        QCOMPARE(service.last("repairs_detail").query.value("id").toString(), QString::number(id));
 
         SheetHost::I().setScriptedAnswers({"delete", true});
         QVERIFY(h->clickItem(in(page(), "detailMore")));
         QTRY_COMPARE(service.count("repairs_delete"), 1);
-        QCOMPARE(service.last("repairs_delete").json().value("id").toInt(), 7);
+        QCOMPARE(service.last("repairs_delete").json().value("id").toLongLong(), id);
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/dashboard"));
         QTRY_COMPARE(list->count(), 1);
         QCOMPARE(list->items().first().value("r_id").toInt(), 8);

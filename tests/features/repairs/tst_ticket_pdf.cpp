@@ -2,6 +2,7 @@
 // copies, the printed texts and their direction, the codes, the logo, the fonts and the
 // file it is shared as. Every document is read back with Qt's PDF module.
 #include "core/print/pdf_text.h"
+#include "core/utils/file_export.h"
 #include "features/repairs/print/repair_pdf.h"
 #include "features/settings/print_profile_settings.h"
 #include "support/await.h"
@@ -865,6 +866,26 @@ private slots:
         a = {};
         QVERIFY(!QFileInfo::exists(folderPath));
         QVERIFY(QFileInfo::exists(b.path));
+    }
+
+    void longTrackingNumbersStillMakeAFile_data()
+    {
+        QTest::addColumn<QString>("track");
+        QTest::newRow("400 Latin") << QString(400, 'A');
+        QTest::newRow("CJK") << QString(200, QChar(0x6F22));
+        QTest::newRow("Arabic") << QString(300, QChar(0x0641));
+    }
+
+    void longTrackingNumbersStillMakeAFile()
+    {
+        QFETCH(QString, track);
+        const QString name = RepairPdf::fileName(QVariantMap{{"repair", QVariantMap{{"track", track}}}}, "thermal");
+        QVERIFY(name.toUtf8().size() <= FileExport::kMaxNameBytes);
+        QVERIFY(name.startsWith("morvelta_"));
+        QVERIFY(name.endsWith(".pdf"));
+        const RepairPdf::File f = RepairPdf::writeTemp("%PDF-1.4", name);
+        QVERIFY(QFileInfo::exists(f.path));
+        QCOMPARE(QFileInfo(f.path).fileName(), name);
     }
 
     void writeFailureIsThrown()

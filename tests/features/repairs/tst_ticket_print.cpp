@@ -86,6 +86,18 @@ QByteArray png(QSize size, QColor color)
     return bytes;
 }
 
+// Few bytes, many pixels: a plain PNG above the pixel cap that passes the byte cap.
+QByteArray wideOpenPng()
+{
+    QImage img(3000, 3000, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
 // Incompressible pixels: a PNG larger than the cap.
 QByteArray bigPng()
 {
@@ -497,6 +509,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("requests");
         QTest::newRow("above the cap") << "/media/big.png" << 1;
+        QTest::newRow("above the pixel cap") << "/media/huge.png" << 1;
         QTest::newRow("not found") << "/media/none.png" << 1;
         QTest::newRow("not an image") << "/media/page.html" << 1;
         QTest::newRow("file address") << "file:///etc/passwd" << 0;
@@ -507,11 +520,15 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, requests);
         const QByteArray big = bigPng();
+        const QByteArray huge = wideOpenPng();
         ImageLoader::I().setMaxBytes(200 * 1024);
         QVERIFY(big.size() > 200 * 1024);
-        service.on("", [big](const RecordedRequest &r) {
+        QVERIFY(huge.size() < 200 * 1024);
+        service.on("", [big, huge](const RecordedRequest &r) {
             if (r.path == "/media/big.png")
                 return TestReply::raw(big, "image/png");
+            if (r.path == "/media/huge.png")
+                return TestReply::raw(huge, "image/png");
             if (r.path == "/media/page.html")
                 return TestReply::raw("<html>not an image</html>", "image/png");
             return TestReply::raw("missing", "text/plain", 404);
@@ -529,7 +546,7 @@ private slots:
             fetched += r.endpoint.isEmpty();
         QCOMPARE(fetched, requests);
 
-        QCOMPARE(awaitTask(ImageLoader::I().fetchOnce(url)), QByteArray());
+        QVERIFY(awaitTask(ImageLoader::I().fetchOnce(url)).isNull());
         int after = 0;
         for (const RecordedRequest &r : service.requests)
             after += r.endpoint.isEmpty();

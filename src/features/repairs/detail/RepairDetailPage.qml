@@ -7,7 +7,7 @@ import Morvelta
 PageScaffold {
     id: detailPage
     objectName: "repairDetailPage"
-    property int ticketId: 0
+    property double ticketId: 0
     // The device password's reveal: it belongs to this screen and survives reloads.
     property bool passRevealed: false
     readonly property alias controller: c

@@ -64,10 +64,10 @@ bool PartDestinationController::hasSuppliers() const
 
 QVariantList PartDestinationController::suppliers() const
 {
-    const std::optional<int> suggested = RepairParts::suggestedSupplier(m_options);
+    const std::optional<qint64> suggested = RepairParts::suggestedSupplier(m_options);
     QVariantList out;
     for (const QVariantMap &s : JsonRead::listv(m_options, QStringLiteral("suppliers"))) {
-        const int id = RepairParts::supplierId(s.value(QStringLiteral("id")));
+        const qint64 id = RepairParts::supplierId(s.value(QStringLiteral("id")));
         out.append(QVariantMap{{QStringLiteral("id"), id},
                                {QStringLiteral("name"), JsonRead::str(s, QStringLiteral("name"))},
                                {QStringLiteral("suggested"), suggested && *suggested == id},
@@ -89,7 +89,7 @@ void PartDestinationController::choose(const QString &dest)
 
 void PartDestinationController::pickSupplier(const QVariant &id)
 {
-    const int chosen = RepairParts::supplierId(id);
+    const qint64 chosen = RepairParts::supplierId(id);
     if (m_supplier && *m_supplier == chosen)
         return;
     m_supplier = chosen;

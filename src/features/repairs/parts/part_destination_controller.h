@@ -63,5 +63,5 @@ signals:
 private:
     QVariantMap m_options;
     QString m_dest;
-    std::optional<int> m_supplier;
+    std::optional<qint64> m_supplier;
 };

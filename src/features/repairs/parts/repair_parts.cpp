@@ -48,14 +48,14 @@ QVariantMap _dialogArgs(const QVariantMap &options) { return {{QStringLiteral("o
 
 namespace RepairParts {
 
-QVariantMap searchBody(int repairId, const QString &query)
+QVariantMap searchBody(qint64 repairId, const QString &query)
 {
     return {{QStringLiteral("action"), QStringLiteral("search")},
             {QStringLiteral("repair_id"), repairId},
             {QStringLiteral("q"), query.trimmed()}};
 }
 
-QVariantMap addBody(int repairId, const QVariant &partId, int quantity)
+QVariantMap addBody(qint64 repairId, const QVariant &partId, int quantity)
 {
     return {{QStringLiteral("action"), QStringLiteral("add")},
             {QStringLiteral("repair_id"), repairId},
@@ -63,14 +63,14 @@ QVariantMap addBody(int repairId, const QVariant &partId, int quantity)
             {QStringLiteral("qty"), quantity}};
 }
 
-QVariantMap optionsBody(int repairId, const QVariant &rpId)
+QVariantMap optionsBody(qint64 repairId, const QVariant &rpId)
 {
     return {{QStringLiteral("action"), QStringLiteral("remove_options")},
             {QStringLiteral("repair_id"), repairId},
             {QStringLiteral("rp_id"), rpId}};
 }
 
-QVariantMap removeBody(int repairId, const QVariant &rpId, const QVariantMap &choice)
+QVariantMap removeBody(qint64 repairId, const QVariant &rpId, const QVariantMap &choice)
 {
     QVariantMap body{{QStringLiteral("action"), QStringLiteral("remove")},
                      {QStringLiteral("repair_id"), repairId},
@@ -80,7 +80,7 @@ QVariantMap removeBody(int repairId, const QVariant &rpId, const QVariantMap &ch
     return body;
 }
 
-QCoro::Task<QVariantList> search(int repairId, QString query)
+QCoro::Task<QVariantList> search(qint64 repairId, QString query)
 {
     const QString endpoint = _endpoint();
     const QVariantMap body = searchBody(repairId, query);
@@ -89,7 +89,7 @@ QCoro::Task<QVariantList> search(int repairId, QString query)
     co_return mapsOf(answer.value(key));
 }
 
-QCoro::Task<void> add(int repairId, QVariantMap item, int quantity)
+QCoro::Task<void> add(qint64 repairId, QVariantMap item, int quantity)
 {
     const QString endpoint = _endpoint();
     const QVariantMap body = addBody(repairId, item.value(QStringLiteral("part_id")), quantity);
@@ -98,12 +98,12 @@ QCoro::Task<void> add(int repairId, QVariantMap item, int quantity)
 
 int maxQuantity(const QVariantMap &item)
 {
-    return std::clamp(JsonRead::intv(item, QStringLiteral("quantity")), 1, 9999);
+    return int(std::clamp<qint64>(JsonRead::intv(item, QStringLiteral("quantity")), 1, 9999));
 }
 
-int supplierId(const QVariant &value) { return JsonRead::intOf(value); }
+qint64 supplierId(const QVariant &value) { return JsonRead::intOf(value); }
 
-std::optional<int> suggestedSupplier(const QVariantMap &options)
+std::optional<qint64> suggestedSupplier(const QVariantMap &options)
 {
     const QVariant v = options.value(QStringLiteral("suggested"));
     if (!_isNumber(v))
@@ -165,7 +165,7 @@ QCoro::Task<bool> showPartPicker(PartPickerTarget target)
 
     const QString qtySheet = _qtySheet();
     const QVariant answered = co_await SheetHost::I().showSheet(qtySheet, _qtyArgs(item));
-    const int quantity = std::min(JsonRead::intOf(answered), RepairParts::maxQuantity(item));
+    const int quantity = int(std::min<qint64>(JsonRead::intOf(answered), RepairParts::maxQuantity(item)));
     if (quantity <= 0)
         co_return false;
     if ((hadOwner && !target.owner) || !target.addPart)
@@ -174,7 +174,7 @@ QCoro::Task<bool> showPartPicker(PartPickerTarget target)
     co_return added;
 }
 
-QCoro::Task<std::optional<QVariantMap>> askPartDestination(int repairId, QVariantMap line)
+QCoro::Task<std::optional<QVariantMap>> askPartDestination(qint64 repairId, QVariantMap line)
 {
     const QString endpoint = _endpoint();
     const QVariantMap body = RepairParts::optionsBody(repairId, line.value(QStringLiteral("rp_id")));

@@ -28,26 +28,26 @@ inline constexpr auto kDamaged = "damaged";
 inline constexpr auto kSupplier = "supplier";
 
 // Request bodies (keys in the order the service documents them).
-QVariantMap searchBody(int repairId, const QString &query);
-QVariantMap addBody(int repairId, const QVariant &partId, int quantity);
-QVariantMap optionsBody(int repairId, const QVariant &rpId);
+QVariantMap searchBody(qint64 repairId, const QString &query);
+QVariantMap addBody(qint64 repairId, const QVariant &partId, int quantity);
+QVariantMap optionsBody(qint64 repairId, const QVariant &rpId);
 // {"action": "remove", "repair_id", "rp_id"} with every entry of the destination choice on top.
-QVariantMap removeBody(int repairId, const QVariant &rpId, const QVariantMap &choice);
+QVariantMap removeBody(qint64 repairId, const QVariant &rpId, const QVariantMap &choice);
 
 // Posts the search (the text trimmed) and gives the answer's "items" that are maps.
 // Throws the service's failure.
-QCoro::Task<QVariantList> search(int repairId, QString query);
+QCoro::Task<QVariantList> search(qint64 repairId, QString query);
 // Posts "add" with the item's "part_id". Throws the service's failure.
-QCoro::Task<void> add(int repairId, QVariantMap item, int quantity);
+QCoro::Task<void> add(qint64 repairId, QVariantMap item, int quantity);
 
 // The most units the quantity sheet offers: the item's "quantity" held to 1..9999 (no stock
 // still allows 1).
 int maxQuantity(const QVariantMap &item);
 // A supplier id as the service may send it: a number by its integer value, a text parsed
 // as an integer, anything else 0.
-int supplierId(const QVariant &value);
+qint64 supplierId(const QVariant &value);
 // The "suggested" supplier of a "remove_options" answer, only when it is a number.
-std::optional<int> suggestedSupplier(const QVariantMap &options);
+std::optional<qint64> suggestedSupplier(const QVariantMap &options);
 // A destination choice as the dialog closed with it, made plain: {"dest", "supplier" (only
 // for "supplier"), "note" (trimmed)}; nothing for a dismissal or anything unusable.
 std::optional<QVariantMap> destinationChoice(const QVariant &result);
@@ -79,7 +79,7 @@ QCoro::Task<bool> showPartPicker(PartPickerTarget target);
 // the destination dialog. Gives the choice {"dest", "supplier" (only for "supplier"),
 // "note"}, or nothing when the options failed to load (an error toast is shown) or the
 // dialog was cancelled.
-QCoro::Task<std::optional<QVariantMap>> askPartDestination(int repairId, QVariantMap line);
+QCoro::Task<std::optional<QVariantMap>> askPartDestination(qint64 repairId, QVariantMap line);
 
 namespace RepairParts::detail {
 template<typename T>

@@ -11,7 +11,7 @@ QCoro::Task<void> _pick(RepairDetailController *controller)
     co_await showPartPicker(target);
 }
 
-QCoro::Task<QVariant> _destination(int repairId, QVariantMap line)
+QCoro::Task<QVariant> _destination(qint64 repairId, QVariantMap line)
 {
     const std::optional<QVariantMap> choice = co_await askPartDestination(repairId, std::move(line));
     co_return choice ? QVariant(*choice) : QVariant();
@@ -22,5 +22,5 @@ void RepairPartsFlows::install()
 {
     RepairDetailFlows &flows = RepairDetailController::flows();
     flows.partPicker = [](RepairDetailController *controller) { return _pick(controller); };
-    flows.partDestination = [](int repairId, QVariantMap line) { return _destination(repairId, std::move(line)); };
+    flows.partDestination = [](qint64 repairId, QVariantMap line) { return _destination(repairId, std::move(line)); };
 }

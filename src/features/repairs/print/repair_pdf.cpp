@@ -1,7 +1,9 @@
 #include "features/repairs/print/repair_pdf.h"
 #include "core/utils/log.h"
 
+#include "core/net/image_loader.h"
 #include "core/print/pdf_text.h"
+#include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "features/settings/print_profile_settings.h"
@@ -720,11 +722,13 @@ private:
 
 QCoro::Task<QByteArray> RepairPdf::build(QVariantMap data, QString profile, QByteArray logo)
 {
+    co_return co_await build(std::move(data), std::move(profile), logo.isEmpty() ? QImage() : ImageLoader::decode(logo));
+}
+
+QCoro::Task<QByteArray> RepairPdf::build(QVariantMap data, QString profile, QImage logo)
+{
     const PdfText::Theme theme = co_await PdfText::theme();
-    QImage image;
-    if (!logo.isEmpty())
-        image = QImage::fromData(logo);
-    TicketLayout layout(data, profile, image, theme.base, theme.bold);
+    TicketLayout layout(data, profile, logo, theme.base, theme.bold);
     co_return layout.render();
 }
 
@@ -761,13 +765,13 @@ QString RepairPdf::fileName(const QVariantMap &data, const QString &profile, qin
     QString track = JsonRead::str(JsonRead::mapv(data, QStringLiteral("repair")), QStringLiteral("track"));
     if (track.isEmpty())
         track = QString::number(id);
-    return QStringLiteral("morvelta_") + safeName(track) + QStringLiteral("_") + safeName(profile)
-           + QStringLiteral(".pdf");
+    return FileExport::fitName(QStringLiteral("morvelta_") + safeName(track) + QStringLiteral("_") + safeName(profile)
+                               + QStringLiteral(".pdf"));
 }
 
 RepairPdf::File RepairPdf::writeTemp(const QByteArray &bytes, const QString &name)
 {
-    QString base = safeName(name);
+    QString base = FileExport::fitName(safeName(name));
     if (base.isEmpty())
         base = QStringLiteral("document.pdf");
     auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));

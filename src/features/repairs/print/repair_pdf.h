@@ -3,6 +3,7 @@
 #include "features/settings/print_profile_settings.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
@@ -26,6 +27,8 @@ public:
     // image file as the caller loaded it; empty or unreadable bytes leave the logo out.
     // Failures of the fonts or of the PDF writer are thrown (std::runtime_error).
     static QCoro::Task<QByteArray> build(QVariantMap data, QString profile, QByteArray logo = {});
+    // The same with the logo already decoded (null leaves it out).
+    static QCoro::Task<QByteArray> build(QVariantMap data, QString profile, QImage logo);
 
     // The page of a profile: its size after the orientation (height 0: a roll as long as
     // its content), the margin, whether it is a short label (content scaled down to fit)

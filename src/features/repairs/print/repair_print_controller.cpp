@@ -25,7 +25,7 @@
 namespace {
 QString _area() { return QStringLiteral("print"); }
 QString _endpoint() { return QStringLiteral("repairs_print"); }
-QVariantMap _query(int id) { return {{QStringLiteral("id"), id}}; }
+QVariantMap _query(qint64 id) { return {{QStringLiteral("id"), id}}; }
 QVariantMap _channelArgs(const QString &path, const QString &name)
 {
     return {{QStringLiteral("path"), path}, {QStringLiteral("name"), name}};
@@ -211,7 +211,7 @@ QCoro::Task<QByteArray> RepairPrintController::pdfFor(QString profile)
     QByteArray bytes;
     std::exception_ptr failure;
     try {
-        QByteArray logo;
+        QImage logo;
         const QString logoUrl = data.logoUrl();
         if (data.profile(profile).fieldOn(QStringLiteral("logo")) && !logoUrl.isEmpty())
             logo = co_await ImageLoader::I().fetchOnce(logoUrl);

@@ -24,7 +24,7 @@ class RepairPrintController : public QObject
     QML_ELEMENT
     // The route argument (the ticket id); read once by start().
     Q_PROPERTY(QVariant routeArgs READ routeArgs WRITE setRouteArgs NOTIFY routeArgsChanged)
-    Q_PROPERTY(int ticketId READ ticketId NOTIFY routeArgsChanged)
+    Q_PROPERTY(qint64 ticketId READ ticketId NOTIFY routeArgsChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY dataChanged)
     // "#" and the tracking number once the data is there.
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY dataChanged)
@@ -50,7 +50,7 @@ public:
 
     QVariant routeArgs() const { return m_routeArgs; }
     void setRouteArgs(const QVariant &args);
-    int ticketId() const { return m_id; }
+    qint64 ticketId() const { return m_id; }
     bool hasData() const { return !m_data.isEmpty(); }
     const PrintTicketData &data() const { return m_data; }
     QString subtitle() const;
@@ -108,7 +108,7 @@ private:
     void setBusy(bool on);
 
     QVariant m_routeArgs;
-    int m_id = 0;
+    qint64 m_id = 0;
     bool m_started = false;
     PrintTicketData m_data;
     QVariant m_error;

@@ -6,6 +6,7 @@
 #include "core/api/api_exception.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
@@ -52,22 +53,15 @@ std::optional<QVariantMap> _sheetMap(const QVariant &v)
     return v.toMap();
 }
 
-// A precise pause: a coarse timer may fire a few percent early.
 QCoro::Task<void> _pause(int ms)
 {
-    if (ms <= 0)
-        co_return;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await qCoro(timer).waitForTimeout();
+    co_await MinWait::pause(ms);
 }
 
 // What follows an accepted change. A failure here is logged: the change stands.
 QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap reply)
 {
-    const int id = RepairTicket::id(ticket);
+    const qint64 id = RepairTicket::id(ticket);
     try {
         RepairEvents::I().patched(id, RepairStatusFlow::rowPatch(status, reply));
         Toast::I().success(RepairStatusFlow::successText(status, reply));
@@ -114,7 +108,7 @@ void RepairStatusFlow::install()
     flows.whatsApp = [](QVariantMap wa, QString status) { return showWhatsAppSheet(std::move(wa), std::move(status)); };
 }
 
-QVariantMap RepairStatusFlow::requestBody(int repairId, const QString &status, const QVariantMap &delivery,
+QVariantMap RepairStatusFlow::requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,
                                           const QVariantMap &close)
 {
     QVariantMap body{{QStringLiteral("repair_id"), repairId},
@@ -203,7 +197,7 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
     if (status.isEmpty() || status == current)
         co_return QVariant();
 
-    const int id = RepairTicket::id(ticket);
+    const qint64 id = RepairTicket::id(ticket);
     QVariantMap delivery;
     if (RepairStatusFlow::needsDelivery(status, ticket)) {
         const QVariantMap args = _ticketArgs(ticket);

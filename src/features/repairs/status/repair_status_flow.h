@@ -38,7 +38,7 @@ public:
 
     // The body of "repairs_update_status": id, status, "close_aware", then the delivery keys,
     // then the close keys, in that order.
-    static QVariantMap requestBody(int repairId, const QString &status, const QVariantMap &delivery,
+    static QVariantMap requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,
                                    const QVariantMap &close);
     // What the ticket's row takes from an accepted change (announced on RepairEvents).
     static QVariantMap rowPatch(const QString &status, const QVariantMap &reply);

@@ -191,7 +191,7 @@ QString ApprovalSheetController::plain(double amount)
     return Money::fixed(amount, 2);
 }
 
-QVariantMap ApprovalSheetController::requestBody(int repairId, const QString &mode, const QString &price)
+QVariantMap ApprovalSheetController::requestBody(qint64 repairId, const QString &mode, const QString &price)
 {
     return {{QStringLiteral("repair_id"), repairId},
             {QStringLiteral("mode"), mode},
@@ -249,7 +249,7 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
     QPointer<ApprovalSheetController> self(this);
     QPointer<QObject> sheet = m_sheet;
     const QVariantMap ticket = m_ticket;
-    const int id = RepairTicket::id(ticket);
+    const qint64 id = RepairTicket::id(ticket);
     const QVariantMap body = requestBody(id, mode, m_price);
     const QString endpoint = QStringLiteral("repairs_approval_request");
     try {

@@ -137,7 +137,7 @@ public:
     // The price field's first text: empty for 0 or less, whole numbers bare, else two decimals.
     static QString plain(double amount);
     // The body of "repairs_approval_request".
-    static QVariantMap requestBody(int repairId, const QString &mode, const QString &price);
+    static QVariantMap requestBody(qint64 repairId, const QString &mode, const QString &price);
 
     QVariantMap ticket() const { return m_ticket; }
     void setTicket(const QVariantMap &t);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QVariantMap>
+
+#include <optional>
+
+// Decodes UTF-8 JSON text straight into the variant maps the rest of the system reads, the
+// same values QJsonDocument gives after toVariantMap (integers as qlonglong, other numbers
+// as double, null as a null variant), without the intermediate document and with one shared
+// copy of each key text. Strict: anything but exactly one object (white space around it
+// allowed) gives nothing, and so does text this decoder leaves to QJsonDocument (bytes that
+// are not UTF-8).
+namespace JsonDecode {
+std::optional<QVariantMap> object(QByteArrayView text);
+}
