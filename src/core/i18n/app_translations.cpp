@@ -1,4 +1,5 @@
 #include "core/i18n/app_translations.h"
+#include "core/utils/log.h"
 
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
@@ -51,7 +52,7 @@ void AppTranslations::ensureLoaded(const QString &language) const
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
         if (error.error != QJsonParseError::NoError)
-            qWarning().noquote() << "[I18N] table" << language << "unreadable:" << error.errorString();
+            qCWarning(lcI18n).noquote() << "table" << language << "unreadable:" << error.errorString();
         const QJsonObject obj = doc.object();
         for (auto it = obj.constBegin(); it != obj.constEnd(); ++it)
             table.insert(it.key(), it.value().toString());
