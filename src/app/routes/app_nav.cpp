@@ -2,7 +2,6 @@
 
 #include "core/utils/detached.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QQuickItem>
 
@@ -55,19 +54,6 @@ QString NavState::current() const { return m_root.isEmpty() ? QString() : m_root
 int NavState::currentId() const { return m_root.isEmpty() ? 0 : m_root.last().id; }
 QString NavState::shellCurrent() const { return m_shell.isEmpty() ? QString() : m_shell.last().def.path; }
 
-void NavState::finish(const std::shared_ptr<NavEntry::Pending> &p, const QVariant &result)
-{
-    if (!p || p->done)
-        return;
-    p->done = true;
-    p->result = result;
-    if (auto h = p->waiter) {
-        p->waiter = nullptr;
-        // Resumed on the next turn of the loop, never inside a navigation in progress.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
-    }
-}
-
 QVariantMap NavState::describe(const NavEntry &e)
 {
     QVariantMap m = e.def.toMap();
@@ -83,14 +69,13 @@ NavEntry NavState::make(const QString &path, const QVariant &args, Stack s)
     e.name = path;
     e.args = RouteArgs::plain(args);
     e.def = s == Stack::Root ? AppPages::resolve(path, e.args) : SheetRoutes::onSheetRoute(path, e.args);
-    e.pending = std::make_shared<NavEntry::Pending>();
     return e;
 }
 
-std::shared_ptr<NavEntry::Pending> NavState::push(Stack s, const QString &path, const QVariant &args)
+Completion<QVariant>::Awaiter NavState::push(Stack s, const QString &path, const QVariant &args)
 {
     NavEntry e = make(path, args, s);
-    auto pending = e.pending;
+    auto waiting = e.result.wait();
     const QVariantMap described = describe(e);
     if (s == Stack::Root) {
         m_root.append(e);
@@ -101,7 +86,7 @@ std::shared_ptr<NavEntry::Pending> NavState::push(Stack s, const QString &path, 
         emit shellPushed(described);
         emit shellChanged();
     }
-    return pending;
+    return waiting;
 }
 
 void NavState::replace(Stack s, const QString &path, const QVariant &args)
@@ -123,8 +108,8 @@ void NavState::replace(Stack s, const QString &path, const QVariant &args)
         emit shellReplaced(described);
         emit shellChanged();
     }
-    for (const NavEntry &o : old)
-        finish(o.pending, {});
+    for (NavEntry &o : old)
+        o.result.resolve({});
 }
 
 void NavState::popTo(Stack s, qsizetype keep, const QVariant &result)
@@ -132,7 +117,7 @@ void NavState::popTo(Stack s, qsizetype keep, const QVariant &result)
     QList<NavEntry> &list = s == Stack::Root ? m_root : m_shell;
     if (keep < 0 || keep >= list.size() - 1)
         return;
-    const QList<NavEntry> removed = list.mid(keep + 1);
+    QList<NavEntry> removed = list.mid(keep + 1);
     list.resize(keep + 1);
     const int toId = list.last().id;
     const QVariantMap popped = describe(removed.last());
@@ -149,9 +134,9 @@ void NavState::popTo(Stack s, qsizetype keep, const QVariant &result)
     }
     // The entry that was asked to close is the lowest removed one; those above it were
     // covering it and end with nothing.
-    finish(removed.first().pending, result);
+    removed.first().result.resolve(result);
     for (qsizetype i = 1; i < removed.size(); ++i)
-        finish(removed.at(i).pending, {});
+        removed[i].result.resolve({});
 }
 
 void NavState::dropShell()
@@ -161,8 +146,8 @@ void NavState::dropShell()
     m_shellOwner = 0;
     QList<NavEntry> old;
     old.swap(m_shell);
-    for (const NavEntry &o : old)
-        finish(o.pending, {});
+    for (NavEntry &o : old)
+        o.result.resolve({});
     if (had)
         emit shellChanged();
 }
@@ -173,14 +158,14 @@ QCoro::Task<QVariant> NavState::toTask(QString path, QVariant args)
 {
     for (int i = 0; i < m_waitTries && !shellMounted(); ++i)
         co_await QCoro::sleepFor(std::chrono::milliseconds(m_waitStepMs));
-    auto pending = push(shellMounted() ? Stack::Shell : Stack::Root, path, args);
-    co_return co_await Wait{pending};
+    auto waiting = push(shellMounted() ? Stack::Shell : Stack::Root, path, args);
+    co_return co_await waiting;
 }
 
 QCoro::Task<QVariant> NavState::fullTask(QString path, QVariant args)
 {
-    auto pending = push(Stack::Root, path, args);
-    co_return co_await Wait{pending};
+    auto waiting = push(Stack::Root, path, args);
+    co_return co_await waiting;
 }
 
 QCoro::QmlTask NavState::to(const QString &path, const QVariant &args)
@@ -379,8 +364,8 @@ void NavState::resetForTests()
     m_pageClosables.clear();
     m_waitStepMs = 250;
     m_waitTries = 40;
-    for (const NavEntry &o : old)
-        finish(o.pending, {});
+    for (NavEntry &o : old)
+        o.result.resolve({});
     emit rootChanged();
     emit shellChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/routes/route_table.h"
+#include "core/utils/completion.h"
 
 #include <QHash>
 #include <QList>
@@ -10,9 +11,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <coroutine>
 #include <functional>
-#include <memory>
 
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
@@ -56,18 +55,12 @@ public:
 // One route on a navigator.
 struct NavEntry
 {
-    struct Pending
-    {
-        bool done = false;
-        QVariant result;
-        std::coroutine_handle<> waiter;
-    };
-
     int id = 0;
     QString name; // the path as asked
     QVariant args;
     RouteDef def;
-    std::shared_ptr<Pending> pending;
+    // What the page closes with; nothing when it is dismissed or removed.
+    Completion<QVariant> result;
 };
 
 // The state behind AppNav and its face in QML (named AppNav there).
@@ -155,22 +148,14 @@ private:
         QPointer<QObject> item;
         std::function<void(QVariant)> complete;
     };
-    struct Wait
-    {
-        std::shared_ptr<NavEntry::Pending> p;
-        bool await_ready() const noexcept { return p->done; }
-        void await_suspend(std::coroutine_handle<> h) noexcept { p->waiter = h; }
-        QVariant await_resume() const { return p->result; }
-    };
 
     explicit NavState(QObject *parent = nullptr);
     NavEntry make(const QString &path, const QVariant &args, Stack s);
-    std::shared_ptr<NavEntry::Pending> push(Stack s, const QString &path, const QVariant &args);
+    Completion<QVariant>::Awaiter push(Stack s, const QString &path, const QVariant &args);
     void replace(Stack s, const QString &path, const QVariant &args);
     // Removes the entries above index `keep` (the top one gets `result`).
     void popTo(Stack s, qsizetype keep, const QVariant &result);
     void dropShell();
-    static void finish(const std::shared_ptr<NavEntry::Pending> &p, const QVariant &result);
     static QVariantMap describe(const NavEntry &e);
     int closableOf(QObject *item) const;
 
