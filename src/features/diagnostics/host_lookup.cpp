@@ -50,7 +50,7 @@ QCoro::Task<HostLookup> lookupHostLimited(QString host, int ms)
         timedOut.error = _timeoutText(ms);
         co_return timedOut;
     }
-    co_return receiver->result;
+    co_return HostLookup(receiver->result);
 }
 
 #include "host_lookup.moc"
