@@ -4,7 +4,7 @@
 
 #include "core/widgets/chart_geometry.h"
 #include "core/widgets/input_rules.h"
-#include "core/widgets/sheet_scope.h"
+#include "core/widgets/section_scope.h"
 
 Kit &Kit::I()
 {
@@ -35,7 +35,7 @@ QVariantMap Kit::filterField(bool password, const QStringList &formatters, const
     return {{QStringLiteral("text"), f.text}, {QStringLiteral("cursor"), f.cursor}};
 }
 
-bool Kit::insideShell(QQuickItem *item) const { return SheetScope::of(item); }
+bool Kit::insideShell(QQuickItem *item) const { return SectionScope::of(item); }
 
 int Kit::enterDelay(int index) const { return qBound(0, index, 6) * 20; }
 

@@ -38,7 +38,7 @@ Rectangle {
     color: AppColors.canvas
     LayoutMirroring.enabled: AppTranslations.rtl
     LayoutMirroring.childrenInherit: true
-    SheetScope {
+    SectionScope {
         anchors.fill: parent
         RepairsPage { anchors.fill: parent; args: root.args }
     }
