@@ -68,7 +68,7 @@ NavEntry NavState::make(const QString &path, const QVariant &args, Stack s)
     e.id = ++m_lastEntry;
     e.name = path;
     e.args = RouteArgs::plain(args);
-    e.def = s == Stack::Root ? AppPages::resolve(path, e.args) : SheetRoutes::onSheetRoute(path, e.args);
+    e.def = s == Stack::Root ? AppPages::resolve(path, e.args) : ShellRoutes::resolve(path, e.args);
     return e;
 }
 
@@ -298,7 +298,7 @@ QVariant NavState::argsOf(QObject *item) const
 
 QString NavState::sectionLabel(const QString &path) const
 {
-    const auto *s = SheetRoutes::sectionFor(path);
+    const auto *s = ShellRoutes::sectionFor(path);
     return s ? s->label : QString();
 }
 

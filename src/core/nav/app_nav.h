@@ -17,7 +17,7 @@
 #include <QCoro/QCoroTask>
 
 // Navigation by route name. The root navigator holds the full-screen routes (AppPages);
-// the shell's nested navigator holds the section pages (SheetRoutes). Both are kept here
+// the shell's nested navigator holds the section pages (ShellRoutes). Both are kept here
 // as stacks of entries; the QML navigators (NavStack) show what these stacks say.
 //
 // C++:  QVariant r = co_await AppNav::to("/repairs/detail", 42);
