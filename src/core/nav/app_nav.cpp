@@ -4,11 +4,9 @@
 
 #include <QDebug>
 #include <QQuickItem>
+#include <QTimer>
 
 #include <QCoro/QCoroQml>
-#include <QCoro/QCoroTimer>
-
-#include <chrono>
 
 // ---------------------------------------------------------------------------------------------
 // Static face
@@ -156,8 +154,10 @@ void NavState::dropShell()
 
 QCoro::Task<QVariant> NavState::toTask(QString path, QVariant args)
 {
-    for (int i = 0; i < m_waitTries && !shellMounted(); ++i)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(m_waitStepMs));
+    if (!shellMounted() && m_waitTries > 0) {
+        auto mounted = shellReady();
+        co_await mounted;
+    }
     auto waiting = push(shellMounted() ? Stack::Shell : Stack::Root, path, args);
     co_return co_await waiting;
 }
@@ -327,8 +327,9 @@ void NavState::mountShell(QObject *navigator, const QString &initialPath)
         dropShell();
     m_shellOwner = currentId();
     m_shellNav = navigator;
-    // The first page; a waiting `to` (it only looks between its pauses) pushes above it.
+    // The first page; a waiting `to` resumes on the next turn and pushes above it.
     replace(Stack::Shell, initialPath.isEmpty() ? QStringLiteral("/dashboard") : initialPath, {});
+    endShellWait(true);
     connect(navigator, &QObject::destroyed, this, [this, navigator] {
         if (m_shellNav.isNull() || m_shellNav == navigator)
             dropShell();
@@ -345,6 +346,30 @@ void NavState::unmountShell(QObject *navigator)
 {
     if (m_shellNav == navigator)
         dropShell();
+}
+
+// The shell wait is held here, not in a sleeping coroutine: a `to` still waiting when the
+// program ends is reachable from this object and ends with it.
+Completion<bool>::Awaiter NavState::shellReady()
+{
+    if (!m_shellReady || m_shellReady->isDone()) {
+        m_shellReady.emplace();
+        if (!m_shellTimer) {
+            m_shellTimer = new QTimer(this);
+            m_shellTimer->setSingleShot(true);
+            connect(m_shellTimer, &QTimer::timeout, this, [this] { endShellWait(false); });
+        }
+        m_shellTimer->start(m_waitStepMs * m_waitTries);
+    }
+    return m_shellReady->wait();
+}
+
+void NavState::endShellWait(bool mounted)
+{
+    if (m_shellTimer)
+        m_shellTimer->stop();
+    if (m_shellReady)
+        m_shellReady->resolve(mounted);
 }
 
 void NavState::setShellWait(int stepMs, int tries)
@@ -364,6 +389,7 @@ void NavState::resetForTests()
     m_pageClosables.clear();
     m_waitStepMs = 250;
     m_waitTries = 40;
+    endShellWait(false);
     for (NavEntry &o : old)
         o.result.resolve({});
     emit rootChanged();

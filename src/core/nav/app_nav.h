@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
@@ -26,8 +27,8 @@
 class AppNav
 {
 public:
-    // Pushes on the shell navigator; while the shell is not there yet, looks again every
-    // 250 ms, at most 40 times, then pushes on the root navigator. Resolves with the result
+    // Pushes on the shell navigator; while the shell is not there yet, waits for it to mount
+    // (at most 40 × 250 ms), then pushes on the root navigator. Resolves with the result
     // the page closes with (nothing when it is dismissed or removed).
     static QCoro::Task<QVariant> to(QString path, QVariant args = {});
     // Pushes on the root navigator.
@@ -64,6 +65,8 @@ struct NavEntry
 };
 
 // The state behind AppNav and its face in QML (named AppNav there).
+class QTimer;
+
 class NavState : public QObject
 {
     Q_OBJECT
@@ -158,6 +161,8 @@ private:
     void dropShell();
     static QVariantMap describe(const NavEntry &e);
     int closableOf(QObject *item) const;
+    Completion<bool>::Awaiter shellReady();
+    void endShellWait(bool mounted);
 
     QList<NavEntry> m_root;
     QList<NavEntry> m_shell;
@@ -170,4 +175,7 @@ private:
     int m_lastClosable = 0;
     int m_waitStepMs = 250;
     int m_waitTries = 40;
+    // Callers of `to` waiting for the shell: true once it mounts, false when the wait runs out.
+    std::optional<Completion<bool>> m_shellReady;
+    QTimer *m_shellTimer = nullptr;
 };
