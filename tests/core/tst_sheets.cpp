@@ -127,7 +127,7 @@ private slots:
 
     void withoutLayerCompletesWithNothing()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[SHEET\\] cannot show ConfirmDialog"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot show ConfirmDialog"));
         QCOMPARE(awaitTask(SheetHost::I().confirm(QStringLiteral("Sure?")), 2000), false);
         QCOMPARE(SheetHost::I().openCount(), 0);
     }
@@ -230,7 +230,7 @@ private slots:
         QTRY_VERIFY(out->done);
         QCOMPARE(out->value.toMap().value("id").toInt(), 5);
         // Closing it again does nothing.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[SHEET\\] close"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^close: "));
         SheetHost::I().close(m_h->root(), 1);
     }
 

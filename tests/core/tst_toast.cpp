@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QQmlExpression>
+#include <QLoggingCategory>
 #include <QtTest>
 
 class TestToast : public QObject
@@ -81,8 +82,10 @@ private slots:
 
     void withoutOverlayOnlyLogs()
     {
-        QTest::ignoreMessage(QtDebugMsg, "[TOAST] nobody sees this");
+        QLoggingCategory::setFilterRules(QStringLiteral("morvelta.toast.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, "nobody sees this");
         Toast::I().info(QStringLiteral("nobody sees this"));
+        QLoggingCategory::setFilterRules(QString());
         QCOMPARE(Toast::I().entry(), 0);
         QVERIFY(!Toast::I().timerActive());
     }

@@ -1,4 +1,5 @@
 #include "core/theme/theme_service.h"
+#include "core/utils/log.h"
 
 #include "core/theme/app_theme.h"
 #include "core/platform/channels.h"
@@ -30,7 +31,7 @@ QCoro::Task<bool> _querySystemDark()
         co_return _darkOf(answer);
     } catch (const PlatformException &e) {
         // No appearance service: light.
-        qDebug().noquote() << "[THEME] system appearance unavailable:" << e.code();
+        qCDebug(lcTheme).noquote() << "system appearance unavailable:" << e.code();
     }
     co_return false;
 }
@@ -128,7 +129,7 @@ QStringList ThemeService::registerFonts()
         if (!loaded.contains(file)) {
             const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
             if (id < 0) {
-                qWarning().noquote() << "[THEME] could not load font" << file;
+                qCWarning(lcTheme).noquote() << "could not load font" << file;
                 continue;
             }
             loaded.insert(file, QFontDatabase::applicationFontFamilies(id));

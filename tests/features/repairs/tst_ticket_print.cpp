@@ -533,7 +533,7 @@ private slots:
         const QString url = path.startsWith('/') ? service.base() + path.mid(1) : path;
         service.on("repairs_print", TestReply::ok(answer("R24-00123", url)));
         if (requests > 0)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[IMAGE\\]"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out|load failed|not an image"));
         auto c = loaded();
         QTRY_VERIFY(!c->previewBytes().isEmpty());
         QCOMPARE(count(c->previewBytes(), "/Subtype /Image"), 0);
