@@ -386,8 +386,8 @@ private slots:
             QTRY_VERIFY2(nav.current() == "/app", qPrintable(path + " did not go back"));
         }
 
-        for (const QString &path : SheetRoutes::paths()) {
-            if (SheetRoutes::isSectionRoot(path))
+        for (const QString &path : ShellRoutes::paths()) {
+            if (ShellRoutes::isSectionRoot(path))
                 continue;
             runDetached(AppNav::to(path, sampleArgs(path)));
             QTRY_VERIFY2(built(path), qPrintable(path));

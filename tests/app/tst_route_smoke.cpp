@@ -103,7 +103,7 @@ private slots:
         QVERIFY2(shell.loadInline("import QtQuick\nimport Morvelta\nShellNavigator { width: 900; height: 700 }\n"),
                  qPrintable(shell.errors()));
         QTRY_VERIFY(built(shell, "/dashboard"));
-        QStringList sections = SheetRoutes::paths();
+        QStringList sections = ShellRoutes::paths();
         sections.append("/not/a/section");
         for (const QString &path : sections) {
             AppNav::section(path, sampleArgs(path));

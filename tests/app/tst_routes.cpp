@@ -122,9 +122,9 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QVariant, argument);
         QFETCH(QVariantMap, props);
-        QCOMPARE(SheetRoutes::pageProps(path, argument), props);
+        QCOMPARE(ShellRoutes::pageProps(path, argument), props);
         // The placeholder carries the same parsed arguments while the page is not there.
-        const RouteDef def = SheetRoutes::onSheetRoute(path, argument);
+        const RouteDef def = ShellRoutes::resolve(path, argument);
         QCOMPARE(def.path, path);
         if (def.comingSoon)
             QCOMPARE(def.props.value("args").toMap(), props);
@@ -134,22 +134,22 @@ private slots:
 
     void sectionTransitions()
     {
-        const RouteDef root = SheetRoutes::onSheetRoute("/repairs", {});
+        const RouteDef root = ShellRoutes::resolve("/repairs", {});
         QVERIFY(root.sectionRoot);
         QCOMPARE(root.transition, QString("fadeThrough"));
         QCOMPARE(root.duration, 200);
         QCOMPARE(root.reverseDuration, 160);
-        const RouteDef inner = SheetRoutes::onSheetRoute("/repairs/detail", 3);
+        const RouteDef inner = ShellRoutes::resolve("/repairs/detail", 3);
         QVERIFY(!inner.sectionRoot);
         QCOMPARE(inner.transition, QString("sharedAxis"));
-        QVERIFY(SheetRoutes::onSheetRoute("/more", {}).sectionRoot);
-        QCOMPARE(SheetRoutes::onSheetRoute("", {}).path, QString("/dashboard"));
-        QCOMPARE(SheetRoutes::sections().size(), 15);
+        QVERIFY(ShellRoutes::resolve("/more", {}).sectionRoot);
+        QCOMPARE(ShellRoutes::resolve("", {}).path, QString("/dashboard"));
+        QCOMPARE(ShellRoutes::sections().size(), 15);
     }
 
     void unlistedSectionPathShowsComingSoonForThatPath()
     {
-        const RouteDef def = SheetRoutes::onSheetRoute("/nowhere/yet", 3);
+        const RouteDef def = ShellRoutes::resolve("/nowhere/yet", 3);
         QVERIFY(def.comingSoon);
         QCOMPARE(def.page, QString(ComingSoon::kFile));
         QCOMPARE(def.props.value("name").toString(), QString("/nowhere/yet"));
@@ -405,7 +405,7 @@ private slots:
 
     void sectionRoutesTakeAQueryToo()
     {
-        const RouteDef repairs = SheetRoutes::onSheetRoute("/repairs?status=ready&search=a%20b");
+        const RouteDef repairs = ShellRoutes::resolve("/repairs?status=ready&search=a%20b");
         QCOMPARE(repairs.path, QString("/repairs"));
         QVERIFY(repairs.sectionRoot);
         const QVariantMap props = repairs.comingSoon ? repairs.props.value("args").toMap() : repairs.props;

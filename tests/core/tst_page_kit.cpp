@@ -85,7 +85,7 @@ private slots:
         QFETCH(int, titleSize);
         // Another root route on top of the shell does not give a section page a back button.
         NavState::I().full(QStringLiteral("/repairs/print"), 7);
-        load(R"(SheetScope { anchors.fill: parent
+        load(R"(SectionScope { anchors.fill: parent
                     PageScaffold { objectName: "page"; anchors.fill: parent; title: "Repairs"; subtitle: "12 open"
                         refresh: function () { parent.parent.refreshed = true }
                         Rectangle { objectName: "content"; width: parent.width; height: 100 } } }

@@ -80,9 +80,14 @@ private slots:
         QVERIFY(QFile::exists(PdfText::boldFile()));
         const PdfText::Theme first = awaitTask(PdfText::theme());
         QVERIFY(first.embedded);
-        const PdfText::Theme second = awaitTask(PdfText::theme());
+        // Reused themes stay whole (the third as the second).
+        for (int i = 0; i < 2; ++i) {
+            const PdfText::Theme again = awaitTask(PdfText::theme());
+            QVERIFY(again.embedded);
+            QCOMPARE(again.base.families(), first.base.families());
+            QCOMPARE(again.bold.families(), first.bold.families());
+        }
         QCOMPARE(PdfText::loadCount(), 1);
-        QCOMPARE(second.base.families(), first.base.families());
         QCOMPARE(first.base.families().value(0), QString("Noto Sans Arabic"));
         QVERIFY(first.bold.weight() >= QFont::Bold);
         // The faces resolve to the bundled font, not a system substitute.

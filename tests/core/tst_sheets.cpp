@@ -4,7 +4,7 @@
 #include "core/nav/app_nav.h"
 #include "core/theme/theme_service.h"
 #include "core/widgets/sheet_host.h"
-#include "core/widgets/sheet_scope.h"
+#include "core/widgets/section_scope.h"
 #include "kit_testing.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
@@ -256,14 +256,14 @@ private slots:
             import QtQuick
             import Morvelta
             Item {
-                SheetScope { anchors.fill: parent
+                SectionScope { anchors.fill: parent
                     Item { Item { objectName: "deep" } } }
                 Item { objectName: "outside" }
                 property bool deepInside: Kit.insideShell(children[0].children[0].children[0])
             })"),
                  qPrintable(h.errors()));
-        QVERIFY(SheetScope::of(h.root()->findChild<QQuickItem *>("deep")));
-        QVERIFY(!SheetScope::of(h.root()->findChild<QQuickItem *>("outside")));
+        QVERIFY(SectionScope::of(h.root()->findChild<QQuickItem *>("deep")));
+        QVERIFY(!SectionScope::of(h.root()->findChild<QQuickItem *>("outside")));
         QVERIFY(h.root()->property("deepInside").toBool());
     }
 };

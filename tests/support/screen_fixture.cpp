@@ -71,7 +71,7 @@ QByteArray ScreenFixture::host(const QByteArray &type, const QByteArray &props, 
     if (!type.isEmpty()) {
         page = type + " { anchors.fill: parent; " + props + " }\n";
         if (layers & Scope)
-            page = "SheetScope {\n anchors.fill: parent\n " + page + "}\n";
+            page = "SectionScope {\n anchors.fill: parent\n " + page + "}\n";
     }
     return "import QtQuick\nimport Morvelta\n"
            "Rectangle {\n"

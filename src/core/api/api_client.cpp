@@ -729,7 +729,7 @@ QCoro::Task<QVariantMap> ApiClient::get(QString endpoint, QVariantMap query)
             throw;
     }
     offline->insert(QStringLiteral("_offline"), true);
-    co_return *offline;
+    co_return QVariantMap(*offline);
 }
 
 QCoro::Task<QVariantMap> ApiClient::post(QString endpoint, QVariantMap data)

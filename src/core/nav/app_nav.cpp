@@ -3,14 +3,11 @@
 
 #include "core/utils/detached.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QQuickItem>
+#include <QTimer>
 
 #include <QCoro/QCoroQml>
-#include <QCoro/QCoroTimer>
-
-#include <chrono>
 
 // ---------------------------------------------------------------------------------------------
 // Static face
@@ -56,19 +53,6 @@ QString NavState::current() const { return m_root.isEmpty() ? QString() : m_root
 int NavState::currentId() const { return m_root.isEmpty() ? 0 : m_root.last().id; }
 QString NavState::shellCurrent() const { return m_shell.isEmpty() ? QString() : m_shell.last().def.path; }
 
-void NavState::finish(const std::shared_ptr<NavEntry::Pending> &p, const QVariant &result)
-{
-    if (!p || p->done)
-        return;
-    p->done = true;
-    p->result = result;
-    if (auto h = p->waiter) {
-        p->waiter = nullptr;
-        // Resumed on the next turn of the loop, never inside a navigation in progress.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
-    }
-}
-
 QVariantMap NavState::describe(const NavEntry &e)
 {
     QVariantMap m = e.def.toMap();
@@ -83,15 +67,14 @@ NavEntry NavState::make(const QString &path, const QVariant &args, Stack s)
     e.id = ++m_lastEntry;
     e.name = path;
     e.args = RouteArgs::ofName(path, args);
-    e.def = s == Stack::Root ? AppPages::resolve(path, e.args) : SheetRoutes::onSheetRoute(path, e.args);
-    e.pending = std::make_shared<NavEntry::Pending>();
+    e.def = s == Stack::Root ? AppPages::resolve(path, e.args) : ShellRoutes::resolve(path, e.args);
     return e;
 }
 
-std::shared_ptr<NavEntry::Pending> NavState::push(Stack s, const QString &path, const QVariant &args)
+Completion<QVariant>::Awaiter NavState::push(Stack s, const QString &path, const QVariant &args)
 {
     NavEntry e = make(path, args, s);
-    auto pending = e.pending;
+    auto waiting = e.result.wait();
     const QVariantMap described = describe(e);
     if (s == Stack::Root) {
         m_root.append(e);
@@ -102,7 +85,7 @@ std::shared_ptr<NavEntry::Pending> NavState::push(Stack s, const QString &path, 
         emit shellPushed(described);
         emit shellChanged();
     }
-    return pending;
+    return waiting;
 }
 
 void NavState::replace(Stack s, const QString &path, const QVariant &args)
@@ -124,8 +107,8 @@ void NavState::replace(Stack s, const QString &path, const QVariant &args)
         emit shellReplaced(described);
         emit shellChanged();
     }
-    for (const NavEntry &o : old)
-        finish(o.pending, {});
+    for (NavEntry &o : old)
+        o.result.resolve({});
 }
 
 void NavState::popTo(Stack s, qsizetype keep, const QVariant &result)
@@ -133,7 +116,7 @@ void NavState::popTo(Stack s, qsizetype keep, const QVariant &result)
     QList<NavEntry> &list = s == Stack::Root ? m_root : m_shell;
     if (keep < 0 || keep >= list.size() - 1)
         return;
-    const QList<NavEntry> removed = list.mid(keep + 1);
+    QList<NavEntry> removed = list.mid(keep + 1);
     list.resize(keep + 1);
     const int toId = list.last().id;
     const QVariantMap popped = describe(removed.last());
@@ -150,9 +133,9 @@ void NavState::popTo(Stack s, qsizetype keep, const QVariant &result)
     }
     // The entry that was asked to close is the lowest removed one; those above it were
     // covering it and end with nothing.
-    finish(removed.first().pending, result);
+    removed.first().result.resolve(result);
     for (qsizetype i = 1; i < removed.size(); ++i)
-        finish(removed.at(i).pending, {});
+        removed[i].result.resolve({});
 }
 
 void NavState::dropShell()
@@ -162,8 +145,8 @@ void NavState::dropShell()
     m_shellOwner = 0;
     QList<NavEntry> old;
     old.swap(m_shell);
-    for (const NavEntry &o : old)
-        finish(o.pending, {});
+    for (NavEntry &o : old)
+        o.result.resolve({});
     if (had)
         emit shellChanged();
 }
@@ -172,16 +155,18 @@ void NavState::dropShell()
 
 QCoro::Task<QVariant> NavState::toTask(QString path, QVariant args)
 {
-    for (int i = 0; i < m_waitTries && !shellMounted(); ++i)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(m_waitStepMs));
-    auto pending = push(shellMounted() ? Stack::Shell : Stack::Root, path, args);
-    co_return co_await Wait{pending};
+    if (!shellMounted() && m_waitTries > 0) {
+        auto mounted = shellReady();
+        co_await mounted;
+    }
+    auto waiting = push(shellMounted() ? Stack::Shell : Stack::Root, path, args);
+    co_return co_await waiting;
 }
 
 QCoro::Task<QVariant> NavState::fullTask(QString path, QVariant args)
 {
-    auto pending = push(Stack::Root, path, args);
-    co_return co_await Wait{pending};
+    auto waiting = push(Stack::Root, path, args);
+    co_return co_await waiting;
 }
 
 QCoro::QmlTask NavState::to(const QString &path, const QVariant &args)
@@ -348,7 +333,7 @@ QVariant NavState::argsOf(QObject *item) const
 
 QString NavState::sectionLabel(const QString &path) const
 {
-    const auto *s = SheetRoutes::sectionFor(path);
+    const auto *s = ShellRoutes::sectionFor(path);
     return s ? s->label : QString();
 }
 
@@ -377,8 +362,9 @@ void NavState::mountShell(QObject *navigator, const QString &initialPath)
         dropShell();
     m_shellOwner = currentId();
     m_shellNav = navigator;
-    // The first page; a waiting `to` (it only looks between its pauses) pushes above it.
+    // The first page; a waiting `to` resumes on the next turn and pushes above it.
     replace(Stack::Shell, initialPath.isEmpty() ? QStringLiteral("/dashboard") : initialPath, {});
+    endShellWait(true);
     connect(navigator, &QObject::destroyed, this, [this, navigator] {
         if (m_shellNav.isNull() || m_shellNav == navigator)
             dropShell();
@@ -395,6 +381,30 @@ void NavState::unmountShell(QObject *navigator)
 {
     if (m_shellNav == navigator)
         dropShell();
+}
+
+// The shell wait is held here, not in a sleeping coroutine: a `to` still waiting when the
+// program ends is reachable from this object and ends with it.
+Completion<bool>::Awaiter NavState::shellReady()
+{
+    if (!m_shellReady || m_shellReady->isDone()) {
+        m_shellReady.emplace();
+        if (!m_shellTimer) {
+            m_shellTimer = new QTimer(this);
+            m_shellTimer->setSingleShot(true);
+            connect(m_shellTimer, &QTimer::timeout, this, [this] { endShellWait(false); });
+        }
+        m_shellTimer->start(m_waitStepMs * m_waitTries);
+    }
+    return m_shellReady->wait();
+}
+
+void NavState::endShellWait(bool mounted)
+{
+    if (m_shellTimer)
+        m_shellTimer->stop();
+    if (m_shellReady)
+        m_shellReady->resolve(mounted);
 }
 
 void NavState::setShellWait(int stepMs, int tries)
@@ -414,8 +424,9 @@ void NavState::resetForTests()
     m_pageClosables.clear();
     m_waitStepMs = 250;
     m_waitTries = 40;
-    for (const NavEntry &o : old)
-        finish(o.pending, {});
+    endShellWait(false);
+    for (NavEntry &o : old)
+        o.result.resolve({});
     emit rootChanged();
     emit shellChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/nav/route_table.h"
+#include "core/utils/completion.h"
 
 #include <QHash>
 #include <QList>
@@ -10,15 +11,14 @@
 #include <QString>
 #include <QVariant>
 
-#include <coroutine>
 #include <functional>
-#include <memory>
+#include <optional>
 
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
 // Navigation by route name. The root navigator holds the full-screen routes (AppPages);
-// the shell's nested navigator holds the section pages (SheetRoutes). Both are kept here
+// the shell's nested navigator holds the section pages (ShellRoutes). Both are kept here
 // as stacks of entries; the QML navigators (NavStack) show what these stacks say.
 //
 // C++:  QVariant r = co_await AppNav::to("/repairs/detail", 42);
@@ -27,8 +27,8 @@
 class AppNav
 {
 public:
-    // Pushes on the shell navigator; while the shell is not there yet, looks again every
-    // 250 ms, at most 40 times, then pushes on the root navigator. Resolves with the result
+    // Pushes on the shell navigator; while the shell is not there yet, waits for it to mount
+    // (at most 40 × 250 ms), then pushes on the root navigator. Resolves with the result
     // the page closes with (nothing when it is dismissed or removed).
     static QCoro::Task<QVariant> to(QString path, QVariant args = {});
     // Pushes on the root navigator.
@@ -57,21 +57,17 @@ public:
 // One route on a navigator.
 struct NavEntry
 {
-    struct Pending
-    {
-        bool done = false;
-        QVariant result;
-        std::coroutine_handle<> waiter;
-    };
-
     int id = 0;
     QString name; // the path as asked
     QVariant args;
     RouteDef def;
-    std::shared_ptr<Pending> pending;
+    // What the page closes with; nothing when it is dismissed or removed.
+    Completion<QVariant> result;
 };
 
 // The state behind AppNav and its face in QML (named AppNav there).
+class QTimer;
+
 class NavState : public QObject
 {
     Q_OBJECT
@@ -162,28 +158,22 @@ private:
         QPointer<QObject> item;
         std::function<void(QVariant)> complete;
     };
-    struct Wait
-    {
-        std::shared_ptr<NavEntry::Pending> p;
-        bool await_ready() const noexcept { return p->done; }
-        void await_suspend(std::coroutine_handle<> h) noexcept { p->waiter = h; }
-        QVariant await_resume() const { return p->result; }
-    };
 
     explicit NavState(QObject *parent = nullptr);
     NavEntry make(const QString &path, const QVariant &args, Stack s);
-    std::shared_ptr<NavEntry::Pending> push(Stack s, const QString &path, const QVariant &args);
+    Completion<QVariant>::Awaiter push(Stack s, const QString &path, const QVariant &args);
     void replace(Stack s, const QString &path, const QVariant &args);
     // Removes the entries above index `keep` (the top one gets `result`).
     void popTo(Stack s, qsizetype keep, const QVariant &result);
     void dropShell();
-    static void finish(const std::shared_ptr<NavEntry::Pending> &p, const QVariant &result);
     static QVariantMap describe(const NavEntry &e);
     int closableOf(QObject *item) const;
     // The shell's navigator holds the topmost page: the shell is the top root route.
     bool shellOnTop() const;
     // The page item of the topmost route (null while it is not built).
     QObject *topPage() const;
+    Completion<bool>::Awaiter shellReady();
+    void endShellWait(bool mounted);
 
     QList<NavEntry> m_root;
     QList<NavEntry> m_shell;
@@ -196,4 +186,7 @@ private:
     int m_lastClosable = 0;
     int m_waitStepMs = 250;
     int m_waitTries = 40;
+    // Callers of `to` waiting for the shell: true once it mounts, false when the wait runs out.
+    std::optional<Completion<bool>> m_shellReady;
+    QTimer *m_shellTimer = nullptr;
 };

@@ -239,7 +239,7 @@ RouteDef AppPages::resolve(const QString &name, const QVariant &args)
 // ---------------------------------------------------------------------------------------------
 // Shell routes
 
-const QList<SheetRoutes::Section> &SheetRoutes::sections()
+const QList<ShellRoutes::Section> &ShellRoutes::sections()
 {
     static const QList<Section> items{
         {"/dashboard", "nav.dashboard"}, {"/repairs", "nav.repairs"},     {"/guide", "guide.title"},
@@ -251,7 +251,7 @@ const QList<SheetRoutes::Section> &SheetRoutes::sections()
     return items;
 }
 
-const SheetRoutes::Section *SheetRoutes::sectionFor(const QString &path)
+const ShellRoutes::Section *ShellRoutes::sectionFor(const QString &path)
 {
     for (const Section &s : sections()) {
         if (s.path == path)
@@ -260,13 +260,13 @@ const SheetRoutes::Section *SheetRoutes::sectionFor(const QString &path)
     return nullptr;
 }
 
-bool SheetRoutes::isSectionRoot(const QString &path)
+bool ShellRoutes::isSectionRoot(const QString &path)
 {
     return path == QLatin1String("/more") || sectionFor(path) != nullptr;
 }
 
 namespace {
-const QHash<QString, QString> &sheetPages()
+const QHash<QString, QString> &sectionPages()
 {
     // Path -> page type. A page that is not in the module yet shows ComingSoonPage.
     static const QHash<QString, QString> pages{
@@ -320,16 +320,16 @@ const QHash<QString, QString> &sheetPages()
 }
 } // namespace
 
-QString SheetRoutes::pageType(const QString &path) { return sheetPages().value(path); }
+QString ShellRoutes::pageType(const QString &path) { return sectionPages().value(path); }
 
-QStringList SheetRoutes::paths()
+QStringList ShellRoutes::paths()
 {
-    QStringList out = sheetPages().keys();
+    QStringList out = sectionPages().keys();
     out.sort();
     return out;
 }
 
-QVariantMap SheetRoutes::pageProps(const QString &path, const QVariant &argument)
+QVariantMap ShellRoutes::pageProps(const QString &path, const QVariant &argument)
 {
     using RouteArgs::number;
     const QVariant arg = RouteArgs::plain(argument);
@@ -370,7 +370,7 @@ QVariantMap SheetRoutes::pageProps(const QString &path, const QVariant &argument
     return {};
 }
 
-void SheetRoutes::sheetRoute(RouteDef &def, bool isRoot)
+void ShellRoutes::sectionTransition(RouteDef &def, bool isRoot)
 {
     def.sectionRoot = isRoot;
     def.transition = isRoot ? QStringLiteral("fadeThrough") : QStringLiteral("sharedAxis");
@@ -378,7 +378,7 @@ void SheetRoutes::sheetRoute(RouteDef &def, bool isRoot)
     def.reverseDuration = 160;
 }
 
-RouteDef SheetRoutes::onSheetRoute(const QString &name, const QVariant &argument)
+RouteDef ShellRoutes::resolve(const QString &name, const QVariant &argument)
 {
     const QString requested = name.isEmpty() ? QStringLiteral("/dashboard") : name;
     const QString path = RouteArgs::pathOf(requested);
@@ -399,6 +399,6 @@ RouteDef SheetRoutes::onSheetRoute(const QString &name, const QVariant &argument
         }
         def.intended = type;
     }
-    sheetRoute(def, isSectionRoot(path));
+    sectionTransition(def, isSectionRoot(path));
     return def;
 }

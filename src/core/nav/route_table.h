@@ -76,7 +76,7 @@ public:
 };
 
 // The shell's nested navigator: section routes, their page table and argument mapping.
-class SheetRoutes
+class ShellRoutes
 {
 public:
     struct Section
@@ -96,11 +96,11 @@ public:
     static QStringList paths();
 
     // The route factory of the shell navigator (`name` empty means "/dashboard").
-    static RouteDef onSheetRoute(const QString &name, const QVariant &argument = {});
+    static RouteDef resolve(const QString &name, const QVariant &argument = {});
     // The page's initial properties from the route argument.
     static QVariantMap pageProps(const QString &path, const QVariant &argument);
     // Section roots fade through, other pages slide along the x axis; 200 ms in, 160 ms out.
-    static void sheetRoute(RouteDef &def, bool isRoot);
+    static void sectionTransition(RouteDef &def, bool isRoot);
 };
 
 // The file of a page type in the module ("features/splash/SplashPage.qml"), or "" while

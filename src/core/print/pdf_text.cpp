@@ -66,7 +66,7 @@ QCoro::Task<PdfText::Theme> PdfText::theme()
 {
     auto &s = _st();
     if (s.cached)
-        co_return *s.cached;
+        co_return Theme(*s.cached); // a copy: returning the cached one would move it away
     ++s.loads;
     const QString regular = _load(s.regular);
     const QString bold = _load(s.bold);

@@ -53,8 +53,9 @@ QString DeviceIdentity::osVersion(const QString &systemVersion)
 
 QCoro::Task<QVariantMap> DeviceIdentity::info()
 {
+    // Copies: returning the cached map itself would move it away.
     if (cached())
-        co_return *cached();
+        co_return QVariantMap(*cached());
     const QString ch = QString::fromLatin1(Channels::DeviceInfo);
     const QString method = QStringLiteral("info");
     QString model;
@@ -71,7 +72,7 @@ QCoro::Task<QVariantMap> DeviceIdentity::info()
     }
     if (!cached())
         cached() = describe(model, version);
-    co_return *cached();
+    co_return QVariantMap(*cached());
 }
 
 QString DeviceIdentity::label(const QVariantMap &info)

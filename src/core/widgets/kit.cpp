@@ -5,7 +5,7 @@
 #include "core/widgets/chart_geometry.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/row_scroll.h"
-#include "core/widgets/sheet_scope.h"
+#include "core/widgets/section_scope.h"
 
 Kit &Kit::I()
 {
@@ -36,7 +36,7 @@ QVariantMap Kit::filterField(bool password, const QStringList &formatters, const
     return {{QStringLiteral("text"), f.text}, {QStringLiteral("cursor"), f.cursor}};
 }
 
-bool Kit::insideShell(QQuickItem *item) const { return SheetScope::of(item); }
+bool Kit::insideShell(QQuickItem *item) const { return SectionScope::of(item); }
 
 double Kit::rowWheel(double contentX, QPointF angleDelta, QPointF pixelDelta, double contentWidth,
                      double viewWidth, bool rightToLeft) const

@@ -30,7 +30,7 @@ public:
     // The filters of a text field (see fieldFilters) applied to its text: {"text", "cursor"}.
     Q_INVOKABLE QVariantMap filterField(bool password, const QStringList &formatters, const QString &text,
                                         int cursor) const;
-    // Whether `item` lies below a SheetScope (the shell's section panel).
+    // Whether `item` lies below a SectionScope (the shell's section panel).
     Q_INVOKABLE bool insideShell(QQuickItem *item) const;
     // The entrance delay of row `index`: 20 ms per row, rows past 6 share 120 ms.
     Q_INVOKABLE int enterDelay(int index) const;

@@ -90,7 +90,9 @@ QCoro::Task<QVariant> SheetHost::show(QString kind, QString source, QVariantMap 
     else
         presentToLayer(request);
 
-    const QVariant result = co_await Wait{pending};
+    auto waiting = pending->result.wait();
+    pending.reset();
+    const QVariant result = co_await waiting;
     co_return result;
 }
 
@@ -137,12 +139,8 @@ void SheetHost::complete(int id, QVariant result)
         return;
     if (pending->closable)
         AppNav::unregisterClosable(pending->closable);
-    pending->done = true;
-    pending->result = _plain(result);
-    if (pending->waiter) {
-        // Resume the awaiting code on the next turn, not inside the sheet's close handler.
-        QMetaObject::invokeMethod(this, [h = pending->waiter] { h.resume(); }, Qt::QueuedConnection);
-    }
+    // The awaiting code resumes on the next turn, not inside the sheet's close handler.
+    pending->result.resolve(_plain(result));
     emit closing(id);
     emit openCountChanged();
 }

@@ -10,11 +10,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 
 #include <QCoro/QCoroTask>
+
+#include "core/utils/completion.h"
 
 // One sheet or dialog the host was asked to show.
 struct SheetRequest
@@ -117,18 +118,9 @@ signals:
 private:
     struct Pending
     {
-        bool done = false;
-        QVariant result;
-        std::coroutine_handle<> waiter;
+        Completion<QVariant> result;
         QPointer<QObject> content;
         int closable = 0; // its entry in AppNav's closables
-    };
-    struct Wait
-    {
-        std::shared_ptr<Pending> p;
-        bool await_ready() const noexcept { return p->done; }
-        void await_suspend(std::coroutine_handle<> h) noexcept { p->waiter = h; }
-        QVariant await_resume() const { return p->result; }
     };
 
     explicit SheetHost(QObject *parent = nullptr);

@@ -40,6 +40,6 @@ QCoro::Task<HostLookup> lookupHostLimited(QString host, int ms)
         timedOut.error = _timeoutText(ms);
         co_return timedOut;
     }
-    co_return receiver->result;
+    co_return HostLookup(receiver->result);
 }
 

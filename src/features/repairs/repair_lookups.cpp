@@ -34,34 +34,36 @@ QVariantList RepairLookups::technicianList() const
 QCoro::Task<QVariantMap> RepairLookups::ensure(bool force)
 {
     if (!force && m_data)
-        co_return *m_data;
+        co_return QVariantMap(*m_data); // a copy: returning the member would move it away
     if (!m_flight) {
-        m_flight = std::make_shared<Flight>();
-        runDetached(fetch(m_flight), QStringLiteral("lookups"));
+        m_flight = Flight();
+        runDetached(fetch(*m_flight), QStringLiteral("lookups"));
     }
-    const std::shared_ptr<Flight> flight = m_flight;
-    co_return co_await FlightWait{flight};
+    auto waiting = m_flight->wait();
+    co_return co_await waiting;
 }
 
-QCoro::Task<void> RepairLookups::fetch(std::shared_ptr<Flight> flight)
+QCoro::Task<void> RepairLookups::fetch(Flight flight)
 {
     QPointer<RepairLookups> self(this);
     const QString endpoint = QStringLiteral("lookup_repair_form");
+    QVariantMap value;
+    std::exception_ptr error;
     try {
-        flight->value = co_await ApiClient::I().get(endpoint);
+        value = co_await ApiClient::I().get(endpoint);
     } catch (...) {
-        flight->error = std::current_exception();
+        error = std::current_exception();
     }
-    flight->done = true;
     if (self) {
         if (m_flight == flight)
             m_flight.reset();
-        if (!flight->error) {
-            m_data = flight->value;
+        if (!error) {
+            m_data = value;
             emit dataChanged();
         }
     }
-    const auto waiters = std::move(flight->waiters);
-    for (const auto h : waiters)
-        h.resume();
+    if (error)
+        flight.fail(error);
+    else
+        flight.resolve(value);
 }

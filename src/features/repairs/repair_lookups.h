@@ -5,13 +5,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <coroutine>
-#include <exception>
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include <QCoro/QCoroTask>
+
+#include "core/utils/completion.h"
 
 // The repair-form lookups ("lookup_repair_form"), one per sign-in (Scoped). The map stays
 // empty until the first answer; one request in flight is shared by every caller.
@@ -39,33 +37,16 @@ public:
     // The lookup map: at once when loaded (unless `force`), else from the request in flight
     // or a new one. Throws the service's failure.
     QCoro::Task<QVariantMap> ensure(bool force = false);
-    bool requestInFlight() const { return bool(m_flight); }
+    bool requestInFlight() const { return m_flight.has_value(); }
 
 signals:
     void dataChanged();
 
 private:
-    struct Flight
-    {
-        bool done = false;
-        QVariantMap value;
-        std::exception_ptr error;
-        std::vector<std::coroutine_handle<>> waiters;
-    };
-    struct FlightWait
-    {
-        std::shared_ptr<Flight> f;
-        bool await_ready() const noexcept { return f->done; }
-        void await_suspend(std::coroutine_handle<> h) { f->waiters.push_back(h); }
-        QVariantMap await_resume() const
-        {
-            if (f->error)
-                std::rethrow_exception(f->error);
-            return f->value;
-        }
-    };
-    QCoro::Task<void> fetch(std::shared_ptr<Flight> flight);
+    using Flight = Completion<QVariantMap>;
+    QCoro::Task<void> fetch(Flight flight);
 
     std::optional<QVariantMap> m_data;
-    std::shared_ptr<Flight> m_flight;
+    std::optional<Flight> m_flight; // the request in flight
+
 };

@@ -50,7 +50,7 @@ Item {
     }
 
     // The one section navigator, in whichever frame is shown.
-    SheetScope {
+    SectionScope {
         id: scope
         objectName: "shellScope"
         parent: page.wide ? wideFrame.slot : phoneFrame.slot

@@ -493,6 +493,22 @@ private slots:
         QCOMPARE(DeviceIdentity::osVersion("12.6.3"), QString("macOS 12.6"));
     }
 
+    void deviceInfoIsReusedWhole()
+    {
+        FakeChannel device(Channels::DeviceInfo, [](const QString &, const QVariant &) -> QVariant {
+            return QVariantMap{{"model", "Mac14,2"}, {"systemVersion", "14.1.2"}};
+        });
+        DeviceIdentity::resetForTests();
+        for (int i = 0; i < 3; ++i) {
+            const QVariantMap info = awaitTask(DeviceIdentity::info());
+            QCOMPARE(info.value("model").toString(), QString("Mac14,2"));
+            QCOMPARE(info.value("os_version").toString(), QString("macOS 14.1"));
+            QCOMPARE(info.value("platform").toString(), QString("macos"));
+        }
+        QCOMPARE(awaitTask(DeviceIdentity::label()), QString("Mac · Mac14,2"));
+        QCOMPARE(device.calls.size(), 1); // read once per run
+    }
+
     void analyticsNeverDisturbs()
     {
         Analytics::resetForTests();

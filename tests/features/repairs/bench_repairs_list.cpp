@@ -31,7 +31,7 @@ import QtQuick
 import Morvelta
 Rectangle {
     color: AppColors.canvas
-    SheetScope {
+    SectionScope {
         anchors.fill: parent
         RepairsPage { objectName: "page"; anchors.fill: parent }
     }

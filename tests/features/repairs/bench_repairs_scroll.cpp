@@ -34,7 +34,7 @@ import QtQuick
 import Morvelta
 Rectangle {
     color: AppColors.canvas
-    SheetScope {
+    SectionScope {
         anchors.fill: parent
         RepairsPage { anchors.fill: parent }
     }

@@ -54,7 +54,7 @@ Item {
     LayoutMirroring.enabled: AppTranslations.rtl
     LayoutMirroring.childrenInherit: true
     Rectangle { anchors.fill: parent; color: AppColors.canvas }
-    SheetScope {
+    SectionScope {
         anchors.fill: parent
         ShellNavigator { anchors.fill: parent; animate: false }
     }

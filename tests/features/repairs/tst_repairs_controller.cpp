@@ -764,7 +764,10 @@ private slots:
         QVERIFY(lookups.loaded());
         QCOMPARE(lookups.technicians().at(1).value("u_name").toString(), QString("Deniz Yılmaz"));
 
-        awaitTask(lookups.ensure());
+        // Reused answers stay whole: the third reuse is as full as the first.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(awaitTask(lookups.ensure()).value("technicians").toList().size(), 4);
+        QCOMPARE(lookups.technicians().size(), 4);
         QCOMPARE(service.count("lookup_repair_form"), 2);
         awaitTask(lookups.ensure(true));
         QCOMPARE(service.count("lookup_repair_form"), 3);

@@ -4,13 +4,13 @@
 
 // Marks a subtree as living inside the shell's section panel. It carries no data: pages ask
 // `Kit.insideShell(item)` once, when they are built.
-class SheetScope : public QQuickItem
+class SectionScope : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
 public:
-    explicit SheetScope(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+    explicit SectionScope(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
 
-    // Whether `item` lies below a SheetScope.
+    // Whether `item` lies below a SectionScope.
     static bool of(const QQuickItem *item);
 };

@@ -1,9 +1,9 @@
-#include "core/widgets/sheet_scope.h"
+#include "core/widgets/section_scope.h"
 
-bool SheetScope::of(const QQuickItem *item)
+bool SectionScope::of(const QQuickItem *item)
 {
     for (const QQuickItem *i = item ? item->parentItem() : nullptr; i; i = i->parentItem()) {
-        if (qobject_cast<const SheetScope *>(i))
+        if (qobject_cast<const SectionScope *>(i))
             return true;
     }
     return false;
