@@ -4,6 +4,7 @@
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/clock.h"
+#include "support/demo_repairs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,8 @@ void TestEnv::init()
     ErrorLog::setPath(tmp().path() + QStringLiteral("/morvelta_error.log"));
     ChannelRegistry::I().reset();
     Clock::reset();
+    // The demo's tickets are dated back from a fixed day, so tests see the same ones every run.
+    DemoRepairs::setNow(QDateTime(QDate(2025, 6, 2), QTime(10, 0)));
 }
 
 QString TestEnv::dir() { return tmp().path(); }
