@@ -306,7 +306,8 @@ QVariantList &Desk::logOf(qint64 id)
     auto it = statusLog.find(id);
     if (it != statusLog.end())
         return *it;
-    // The path the ticket took to its status, three hours a step from its intake.
+    // The path the ticket took to its status, three hours a step from its intake (closer
+    // together for a ticket taken in only hours ago).
     static const QHash<QString, QStringList> paths{
         {"pending", {"pending"}},
         {"progress", {"pending", "progress"}},
@@ -320,9 +321,10 @@ QVariantList &Desk::logOf(qint64 id)
     if (const QVariantMap *t = find(id)) {
         const QDateTime created = QDateTime::fromString(t->value("created").toString(), "yyyy-MM-dd HH:mm:ss");
         const QStringList path = paths.value(t->value("status").toString(), {"pending"});
+        const qint64 step = std::clamp<qint64>(created.secsTo(now()) / path.size(), 0, 3 * 3600);
         for (int i = 0; i < path.size(); ++i)
             log.append(QVariantMap{{"status", path.at(i)},
-                                   {"at", created.addSecs(qint64(i) * 3 * 3600).toString("yyyy-MM-dd HH:mm")}});
+                                   {"at", created.addSecs(i * step).toString("yyyy-MM-dd HH:mm")}});
     }
     return *statusLog.insert(id, log);
 }

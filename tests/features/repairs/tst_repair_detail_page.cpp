@@ -597,10 +597,15 @@ private slots:
         QCOMPARE(in(in(page(), "partLine" + QString::number(lines)), "partName")->property("text").toString(),
                  QString("iPhone 13 battery"));
 
+        // In Arabic (a reload that left in English may still land first, so load until it
+        // has gone by).
         AppTranslations::I().setLanguage("ar");
-        awaitTask(c->loadTask());
+        auto labelNow = [c] {
+            awaitTask(c->loadTask());
+            return c->repair().value("status_label").toString();
+        };
+        QTRY_COMPARE(labelNow(), AppTranslations::I().tr("status." + next));
         QCOMPARE(service.last("repairs_detail").header("x-lang"), QByteArray("ar"));
-        QCOMPARE(c->repair().value("status_label").toString(), AppTranslations::I().tr("status." + next));
         QVERIFY(c->repair().value("status_label") != AppTranslations::I().table("en").value("status." + next));
         QCOMPARE(c->parts().size(), lines + 1);
         AppTranslations::I().setLanguage("en");
