@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
 #include "app/app_errors.h"
-#include "app/error_log.h"
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/utils/error_log.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/analytics/analytics.h"
 #include "core/api/api_cache.h"
 #include "core/net/net_status.h"
@@ -16,7 +16,10 @@
 #include "core/utils/detached.h"
 #include "features/repairs/parts/repair_parts_flows.h"
 #include "features/repairs/status/repair_status_flow.h"
+#include "features/notifications/notification_router.h"
+#include "features/update/maintenance_page.h"
 #include "features/update/update_check.h"
+#include "core/api/api_client.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -73,6 +76,10 @@ QList<Startup::Step> Startup::defaultSteps()
                       UpdateCheck::I().start();
                       co_return;
                   }});
+    steps.append({QStringLiteral("feature hooks"), []() -> QCoro::Task<void> {
+                      App::installFeatureHooks();
+                      co_return;
+                  }});
     steps.append({QStringLiteral("repair status flow"), []() -> QCoro::Task<void> {
                       RepairStatusFlow::install();
                       co_return;
@@ -101,6 +108,12 @@ QCoro::Task<QStringList> Startup::run(QList<Step> steps)
         done.append(step.name);
     }
     co_return done;
+}
+
+void App::installFeatureHooks()
+{
+    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { MaintenancePage::open(block); };
+    PushService::I().openNotification = [](QVariantMap data) { return NotificationRouter::open(data); };
 }
 
 void App::installErrorHooks(QQmlEngine *engine)

@@ -35,6 +35,8 @@ void main(QQmlEngine *engine, QQuickWindow *window, ChannelRegistry *registry);
 
 // Installs the error hooks: std::terminate, Qt fatal messages and the engine's warnings.
 void installErrorHooks(QQmlEngine *engine);
+// What core asks of the features: the maintenance screen and notification routing.
+void installFeatureHooks();
 
 // Shows the root screen in the window (the last start-up step).
 void showRoot(QQmlEngine *engine, QQuickWindow *window);

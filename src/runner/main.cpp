@@ -1,4 +1,4 @@
-#include "app/error_log.h"
+#include "core/utils/error_log.h"
 #include "app/startup.h"
 #include "core/platform/channels.h"
 #include "runner/native_services.h"

@@ -1,6 +1,6 @@
 // Translation lookup, placeholders, the start-up language and a live language switch that
 // rewrites the texts of an open page and flips its layout direction.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "app/startup.h"
 #include "core/storage/app_storage.h"
 #include "support/await.h"

@@ -1,9 +1,9 @@
 // AppNav from QML with the real root navigator: a page closes itself with a result that a
 // C++ caller awaits, a QML caller gets the result through its task, and a page that fails
 // to build shows the error panel.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "features/splash/splash_controller.h"

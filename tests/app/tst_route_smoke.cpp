@@ -1,10 +1,10 @@
 // Opens every root route and every shell route in the real navigators and fails on any
 // warning the pages print (the same strictness as QT_FATAL_WARNINGS, with the warnings
 // listed), or on a page that shows the error panel instead of building.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/routes/route_table.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

@@ -1,8 +1,8 @@
 // The route tables and AppNav: argument coercion of the section routes, the root table and
 // its "/404" placeholder, awaiting a page's result, closing the page that asks, the shell
 // navigator that appears late (or never), section switching and back.
-#include "app/routes/app_nav.h"
-#include "app/routes/route_table.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
 #include "support/await.h"
 #include "support/test_env.h"
 

@@ -1,9 +1,9 @@
 // The start decision: pings and profile answers scripted on the loopback service lead to
 // "/login", "/app", "/maintenance" or "/update"; never before the minimum display time,
 // never once the splash is gone; and the real root screen showing the splash, then sign-in.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"

@@ -1,5 +1,5 @@
 // Start-up order, the fatal-error log and the error panel.
-#include "app/error_log.h"
+#include "core/utils/error_log.h"
 #include "app/startup.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"

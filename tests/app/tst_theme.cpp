@@ -1,11 +1,11 @@
 // Colour tokens, status colours and icons, the width breakpoint, the theme mode rules and
 // the bundled interface fonts.
-#include "app/theme/app_colors.h"
-#include "app/theme/app_icons.h"
-#include "app/theme/app_shadows.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/breakpoints.h"
-#include "app/theme/theme_service.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_shadows.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/breakpoints.h"
+#include "core/theme/theme_service.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "support/await.h"

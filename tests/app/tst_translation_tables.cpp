@@ -1,6 +1,7 @@
 // The five compiled-in translation tables against the key inventory: the same keys, the
 // same placeholders per key, no empty text, and the consent text's tappable words.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@ class TestTranslationTables : public QObject
 
     static QString inventoryPath()
     {
-        return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../src/app/i18n/keys.txt"));
+        return TestEnv::sourceDir() + QStringLiteral("/src/core/i18n/keys.txt");
     }
     static QSet<QString> placeholders(const QString &text)
     {

@@ -1,6 +1,6 @@
 // The service client against the loopback service: address and headers, parameter cleaning,
 // the answer envelope, transport failures, JSON decoding, upload, download and probe.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"

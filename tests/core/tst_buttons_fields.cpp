@@ -1,7 +1,7 @@
 // Buttons, text fields and the small controls: disabled and busy buttons, Latin digits,
 // the password eye, the press wrapper, the entrance and the counting number.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/motion.h"
 #include "support/qml_harness.h"

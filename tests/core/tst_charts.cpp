@@ -1,6 +1,6 @@
 // Chart geometry (ranges, positions, picking, tooltip, curves, arcs, bars) and a look at
 // what the painters draw.
-#include "app/theme/theme_service.h"
+#include "core/theme/theme_service.h"
 #include "core/widgets/chart_geometry.h"
 #include "kit_testing.h"
 #include "support/qml_harness.h"

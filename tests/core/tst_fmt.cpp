@@ -1,6 +1,6 @@
 // Number, money, date and relative-time formatting (Latin digits in every language) and
 // the shared cents rounding.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/utils/clock.h"
 #include "core/utils/fmt.h"
 #include "core/utils/money.h"

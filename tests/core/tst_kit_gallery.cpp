@@ -1,8 +1,8 @@
 // The kit gallery rendered in light, dark and Arabic: it must build without a single QML
 // warning, and its screenshots (kit_gallery_*.png in the test output) are how a person
 // checks the look of the kit.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/storage/app_storage.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/toast.h"

@@ -1,7 +1,7 @@
 // Links, messaging and file export: the click-to-chat number rules, which addresses open
 // and which are refused, the WhatsApp app/web preference and its question, the support
 // contact, and files made from service data written under safe names into a private folder.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

@@ -1,7 +1,7 @@
 // The list kit: the paged list view over a paged model, the search box, pill tabs and the
 // amount field rules.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/paged_list_state.h"

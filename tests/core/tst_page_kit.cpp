@@ -1,8 +1,8 @@
 // The page frame, cards and state views: where a page sits, its back button, the failed-load
 // view per kind of failure, figures that fit, and the placeholder rows.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/widgets/motion.h"
 #include "kit_testing.h"
 #include "support/qml_harness.h"

@@ -1,7 +1,7 @@
 // The search picker (filter, focus, result, dismissal), the picker field and the
 // payment-method chips.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
 #include "kit_testing.h"

@@ -1,8 +1,8 @@
 // The session: the profile readers' edge rules, acting as staff and going back, branch
 // switch, sign-out (also offline and while acting), the refused-token hook, the answer
 // cache on every identity change, and the scoped controllers.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"

@@ -1,8 +1,8 @@
 // Sheets and dialogs awaited from C++: scripted flows, dismissal, the confirm dialog and the
 // shell marker.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/sheet_scope.h"
 #include "kit_testing.h"

@@ -1,6 +1,6 @@
 // The one-at-a-time toast: replacement, its timers, hiding, texts of failures.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_exception.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"

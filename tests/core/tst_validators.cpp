@@ -1,5 +1,5 @@
 // Form validators, password strength, digit conversion and the Latin-digits input formatter.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/utils/digits.h"
 #include "core/utils/first_where.h"
 #include "core/utils/latin_digits_formatter.h"

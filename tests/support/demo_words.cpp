@@ -1,6 +1,6 @@
 #include "support/demo_words.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "support/test_service.h"
 
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "support/test_env.h"
 
-#include "app/error_log.h"
+#include "app/startup.h"
+#include "core/utils/error_log.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/clock.h"
@@ -27,15 +28,26 @@ void TestEnv::init()
     ErrorLog::setPath(tmp().path() + QStringLiteral("/morvelta_error.log"));
     ChannelRegistry::I().reset();
     Clock::reset();
+    App::installFeatureHooks();
     // The demo's tickets are dated back from a fixed day, so tests see the same ones every run.
     DemoRepairs::setNow(QDateTime(QDate(2025, 6, 2), QTime(10, 0)));
 }
 
 QString TestEnv::dir() { return tmp().path(); }
 
+namespace {
+// Test executables live in the build's tests folder.
+QString _fromTests(const char *relative, const QString &below)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(relative) + u'/' + below);
+}
+} // namespace
+
 QString TestEnv::outputDir()
 {
-    const QString d = QStringLiteral(MV_TEST_OUTPUT_DIR);
+    const QString d = _fromTests(MV_TESTS_TO_BUILD, QStringLiteral("test-output"));
     QDir().mkpath(d);
     return d;
 }
+
+QString TestEnv::sourceDir() { return _fromTests(MV_TESTS_TO_SOURCE, QString()); }

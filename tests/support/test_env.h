@@ -10,4 +10,6 @@ void init();
 QString dir();
 // Folder for screenshots and generated files a person may look at.
 QString outputDir();
+// The checkout's top folder (for files of the repository the tests read).
+QString sourceDir();
 }

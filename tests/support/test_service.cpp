@@ -1,4 +1,5 @@
 #include "support/test_service.h"
+#include "support/test_env.h"
 
 #include <QAbstractHttpServer>
 #include <QDir>
@@ -95,7 +96,7 @@ TestTls TestTls::selfSigned()
         if (!out.isNull())
             return out;
     }
-    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/tls/");
+    const QString dir = TestEnv::sourceDir() + QStringLiteral("/tests/support/tls/");
     QFile c(dir + QStringLiteral("selfsigned_cert.pem")), k(dir + QStringLiteral("selfsigned_key.pem"));
     if (c.open(QIODevice::ReadOnly) && k.open(QIODevice::ReadOnly)) {
         out.certificate = QSslCertificate(c.readAll(), QSsl::Pem);

@@ -1,6 +1,6 @@
 #include "core/analytics/analytics.h"
 
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/platform/channels.h"
 #include "core/push/push_service.h"
 #include "core/utils/detached.h"

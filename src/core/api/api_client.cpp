@@ -1,6 +1,6 @@
 #include "core/api/api_client.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_cache.h"
 #include "core/data/data_sync.h"
 #include "core/net/net_status.h"

@@ -1,6 +1,6 @@
 #include "core/api/api_exception.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 
 ApiException::ApiException(QString code_, std::optional<int> status_, std::optional<QVariantMap> body_, QString debug_)
     : code(std::move(code_)), status(status_), body(std::move(body_)), debug(std::move(debug_))

@@ -1,6 +1,6 @@
 #include "core/push/push_service.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/push/device_identity.h"
@@ -9,7 +9,6 @@
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "features/notifications/notification_router.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -371,10 +370,15 @@ QCoro::Task<void> PushService::onShellReady()
     co_await check();
 }
 
+void PushService::route(const QVariantMap &data)
+{
+    if (openNotification)
+        runDetached(openNotification(data), QStringLiteral("notification"));
+}
+
 void PushService::openLater(const QVariantMap &data)
 {
-    QTimer::singleShot(m_pendingDelayMs, this,
-                       [data] { runDetached(NotificationRouter::open(data), QStringLiteral("notification")); });
+    QTimer::singleShot(m_pendingDelayMs, this, [this, data] { route(data); });
 }
 
 QCoro::Task<void> PushService::onSignedIn()
@@ -530,7 +534,7 @@ QCoro::Task<void> PushService::showLocal(QString title, QString body, QVariantMa
 void PushService::open(QVariantMap data)
 {
     if (m_signedIn && m_shellReady) {
-        runDetached(NotificationRouter::open(data), QStringLiteral("notification"));
+        route(data);
         runDetached(check(), QStringLiteral("push check"));
         return;
     }

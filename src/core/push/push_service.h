@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -30,6 +31,9 @@ class PushService : public QObject
 public:
     static PushService &I();
     static PushService *create(QQmlEngine *, QJSEngine *);
+
+    // Opens the screen a notification points at; installed at start-up.
+    std::function<QCoro::Task<void>(QVariantMap)> openNotification;
 
     static constexpr int kPollMs = 60'000;   // polling carries the notifications
     static constexpr int kPushPollMs = 180'000; // pushes arrive; the poll only keeps counts
@@ -108,6 +112,7 @@ private:
     void setPushServer(bool on);
     void setHasPushToken(bool on);
     void setEnabledFlag(bool on);
+    void route(const QVariantMap &data);
     void openLater(const QVariantMap &data);
 
     int m_unread = 0;

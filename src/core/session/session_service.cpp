@@ -1,14 +1,13 @@
 #include "core/session/session_service.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
-#include "features/update/maintenance_page.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -108,7 +107,6 @@ QCoro::Task<void> SessionService::init()
     if (const auto stored = AppStorage::profile())
         setProfile(*stored);
     ApiClient::I().onUnauthorized = [] { SessionService::I().onUnauthorized(); };
-    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { MaintenancePage::open(block); };
     co_return;
 }
 

@@ -1,6 +1,6 @@
 #include "core/utils/detached.h"
 
-#include "app/error_log.h"
+#include "core/utils/error_log.h"
 
 namespace {
 QCoro::Task<void> guard(QCoro::Task<void> task, QString area)

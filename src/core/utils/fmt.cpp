@@ -1,6 +1,6 @@
 #include "core/utils/fmt.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/utils/clock.h"
 #include "core/utils/digits.h"
 #include "core/utils/json_read.h"

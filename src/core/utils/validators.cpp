@@ -1,6 +1,6 @@
 #include "core/utils/validators.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/utils/digits.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "core/widgets/failure_view.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/route_table.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/route_table.h"
 #include "core/api/api_exception.h"
 #include "core/platform/channels.h"
 

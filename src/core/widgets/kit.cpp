@@ -1,6 +1,6 @@
 #include "core/widgets/kit.h"
 
-#include "app/theme/app_colors.h"
+#include "core/theme/app_colors.h"
 
 #include "core/widgets/chart_geometry.h"
 #include "core/widgets/input_rules.h"

@@ -1,6 +1,6 @@
 #include "core/widgets/paged_list_state.h"
 
-#include "app/routes/route_table.h"
+#include "core/nav/route_table.h"
 
 #include <QAbstractItemModel>
 #include <QMetaMethod>

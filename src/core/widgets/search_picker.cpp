@@ -1,6 +1,6 @@
 #include "core/widgets/search_picker.h"
 
-#include "app/routes/route_table.h"
+#include "core/nav/route_table.h"
 #include "core/widgets/sheet_host.h"
 
 

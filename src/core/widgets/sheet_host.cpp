@@ -1,7 +1,7 @@
 #include "core/widgets/sheet_host.h"
 
-#include "app/routes/app_nav.h"
-#include "app/routes/route_table.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
 #include "core/utils/detached.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "features/auth/login_controller.h"
 
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

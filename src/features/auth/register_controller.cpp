@@ -1,6 +1,6 @@
 #include "features/auth/register_controller.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/utils/app_config.h"

@@ -1,6 +1,6 @@
 #include "features/diagnostics/connection_check_controller.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "features/diagnostics/host_lookup.h"

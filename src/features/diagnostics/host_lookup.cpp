@@ -1,4 +1,5 @@
 #include "features/diagnostics/host_lookup.h"
+#include "features/diagnostics/lookup_receiver.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -11,17 +12,6 @@
 #include <QCoro/QCoroSignal>
 
 namespace {
-// Receives the lookup's answer; kept alive by the lookup even after a time-out.
-class _LookupReceiver : public QObject
-{
-    Q_OBJECT
-public:
-    bool done = false;
-    HostLookup result;
-signals:
-    void finished();
-};
-
 QString _timeoutText(int ms)
 {
     return QStringLiteral("lookup timed out after %1 ms").arg(ms);
@@ -30,7 +20,7 @@ QString _timeoutText(int ms)
 
 QCoro::Task<HostLookup> lookupHostLimited(QString host, int ms)
 {
-    auto receiver = std::make_shared<_LookupReceiver>();
+    auto receiver = std::make_shared<LookupReceiver>();
     QHostInfo::lookupHost(host, receiver.get(), [receiver](const QHostInfo &info) {
         if (info.error() != QHostInfo::NoError) {
             receiver->result.error = info.errorString();
@@ -44,7 +34,7 @@ QCoro::Task<HostLookup> lookupHostLimited(QString host, int ms)
         emit receiver->finished();
     });
     if (!receiver->done)
-        co_await qCoro(receiver.get(), &_LookupReceiver::finished, std::chrono::milliseconds(ms));
+        co_await qCoro(receiver.get(), &LookupReceiver::finished, std::chrono::milliseconds(ms));
     if (!receiver->done) {
         HostLookup timedOut;
         timedOut.error = _timeoutText(ms);
@@ -53,4 +43,3 @@ QCoro::Task<HostLookup> lookupHostLimited(QString host, int ms)
     co_return receiver->result;
 }
 
-#include "host_lookup.moc"

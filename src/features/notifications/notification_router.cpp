@@ -1,6 +1,6 @@
 #include "features/notifications/notification_router.h"
 
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"

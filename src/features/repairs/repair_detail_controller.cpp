@@ -1,7 +1,7 @@
 #include "features/repairs/repair_detail_controller.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"

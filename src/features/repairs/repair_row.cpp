@@ -1,6 +1,6 @@
 #include "features/repairs/repair_row.h"
 
-#include "app/routes/route_table.h"
+#include "core/nav/route_table.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/repair_ticket.h"

@@ -1,6 +1,6 @@
 #include "features/repairs/repair_ticket.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/utils/json_read.h"
 
 #include <QJsonValue>

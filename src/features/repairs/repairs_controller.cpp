@@ -1,7 +1,7 @@
 #include "features/repairs/repairs_controller.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/route_table.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/route_table.h"
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"

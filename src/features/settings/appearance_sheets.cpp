@@ -1,7 +1,7 @@
 #include "features/settings/appearance_sheets.h"
 
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

@@ -1,6 +1,6 @@
 #include "features/shell/more_actions.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"

@@ -1,6 +1,6 @@
 #include "features/shell/section_observer.h"
 
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "features/shell/nav_items.h"
 #include "features/shell/shell_controller.h"
 

@@ -1,6 +1,6 @@
 #include "features/shell/shell_controller.h"
 
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/push/push_service.h"
 #include "core/session/scoped.h"
 #include "core/utils/detached.h"

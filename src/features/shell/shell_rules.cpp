@@ -1,6 +1,6 @@
 #include "features/shell/shell_rules.h"
 
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/net/net_status.h"
 #include "core/session/session_service.h"
 #include "core/utils/app_config.h"

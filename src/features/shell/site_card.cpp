@@ -1,6 +1,6 @@
 #include "features/shell/site_card.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"

@@ -1,7 +1,7 @@
 #include "features/update/maintenance_page.h"
 
-#include "app/routes/app_nav.h"
-#include "app/routes/route_table.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
 #include "core/api/api_client.h"
 #include "core/utils/detached.h"
 #include "features/update/time_limit.h"

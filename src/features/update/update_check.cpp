@@ -1,6 +1,6 @@
 #include "features/update/update_check.h"
 
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"

@@ -2,7 +2,7 @@
 // mounted shell; record kinds without an id do nothing; links follow the http(s)-with-host
 // rule; "update" opens only the desktop download page of the ping, else the inbox; a tap
 // while signed out does nothing after the wait.
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"

@@ -3,8 +3,8 @@
 // polling interval with and without a push token; the device registration body (also after
 // switching notifications off); a tap that waits for the shell; sign-out; the installation
 // id and device description; analytics that never disturb.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/analytics/analytics.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"

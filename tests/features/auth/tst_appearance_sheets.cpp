@@ -1,8 +1,8 @@
 // The language and appearance sheets: what a choice changes, what it sends, and the sheets
 // themselves on screen.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

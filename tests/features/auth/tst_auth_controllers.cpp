@@ -1,7 +1,7 @@
 // Sign-in and password reset against the loopback service: what is checked before a
 // request, what is sent, what a success keeps and what a refusal shows.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

@@ -1,10 +1,10 @@
 // The signed-out screens offscreen: the frame's two forms, the sign-in and registration
 // rules as a person meets them, the language switch, and screenshots in English (wide,
 // narrow) and Arabic.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_exception.h"
-#include "app/theme/theme_service.h"
+#include "core/theme/theme_service.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"

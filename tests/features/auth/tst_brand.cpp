@@ -1,6 +1,6 @@
 // The brand pieces: the consent sentence's links, the wordmark's accent, the drawn mark and
 // the animated ticket.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/widgets/motion.h"
 #include "features/auth/brand/brand_kit.h"
 #include "features/auth/brand/brand_painters.h"

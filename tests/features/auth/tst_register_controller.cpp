@@ -1,7 +1,7 @@
 // The registration wizard's logic against the loopback service: choices, step checks,
 // the phone number, what is sent, and where the service's field errors lead.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_exception.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

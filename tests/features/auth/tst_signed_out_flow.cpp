@@ -1,8 +1,8 @@
 // The whole program against the demo service: start, sign in or register, ask for a reset
 // e-mail, and the ping sending everyone to maintenance or to the required update.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"

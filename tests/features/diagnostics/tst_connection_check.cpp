@@ -1,6 +1,6 @@
 // The connection check: how each probe is judged, a full run against the loopback service
 // with every step failing in its own way, and the report.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"

@@ -1,8 +1,8 @@
 // The connection check screen against the loopback service: every step's state and hint
 // on screen, the summary, the copy button, and screenshots.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"

@@ -2,8 +2,8 @@
 // loopback service, printing the time per page and the memory in use, then scrolls the
 // whole list and counts the rows the list built (it must reuse them: no more than a
 // screenful). 10,000 tickets; --small: 1,000.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

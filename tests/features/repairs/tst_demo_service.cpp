@@ -2,7 +2,7 @@
 // dated back from the demo's day; status labels and its own words follow the request's
 // language; notifications open tickets that exist; prepared messages go to the customer's
 // own phone.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "support/demo_data.h"
 #include "support/demo_desk.h"
 #include "support/demo_repairs.h"

@@ -4,8 +4,8 @@
 // the approval box, the device, money, parts and history cards, and the tracking QR code.
 #define ZX_USE_UTF8 // ZXing results as UTF-8 text
 
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"

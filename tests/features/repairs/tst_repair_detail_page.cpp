@@ -4,9 +4,9 @@
 // channel, copying, deleting from the menu, read-only tickets, two screens of tickets at
 // once, the progress and approval card, and screenshots of a full ticket in English and
 // Arabic, narrow and wide.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"

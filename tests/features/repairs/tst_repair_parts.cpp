@@ -2,8 +2,8 @@
 // the reading posts too, the search sheet's quiet period and stale answers, the quantity
 // limits, the picker and destination flows (headless), the destination dialog's rules, and
 // the sheets on screen.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"

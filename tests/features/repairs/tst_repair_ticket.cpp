@@ -1,5 +1,5 @@
 // The repair ticket readers: the ticket map as the service sends it, with its own rules.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "features/repairs/repair_ticket.h"
 #include "support/test_env.h"
 

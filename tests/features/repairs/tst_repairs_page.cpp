@@ -2,9 +2,9 @@
 // tickets: tiles on a narrow window, header and wide rows on a wide one, tabs and their
 // counts, the filters badge, the empty and no-result views, opening a ticket, the status
 // chip's entry point, the filter sheet's sections; screenshots in English and Arabic.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/data/data_sync.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"

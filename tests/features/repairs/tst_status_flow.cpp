@@ -1,6 +1,6 @@
 // The status change of a repair ticket driven headless: scripted sheets, the loopback service
 // and a recording link opener.
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"

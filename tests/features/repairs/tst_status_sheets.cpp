@@ -1,7 +1,7 @@
 // The sheets of the status change: their figures and results, the approval request against
 // the loopback service, the message cards, and each sheet on screen in English and Arabic.
-#include "app/i18n/app_translations.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"

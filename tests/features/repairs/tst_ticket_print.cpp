@@ -2,9 +2,9 @@
 // profile, printing and sharing through the print channel with the safe file name, the
 // WhatsApp hand-off, the store logo fetched without the session's headers and with a size
 // cap, and the screen itself (screenshots of each profile in English and Arabic).
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"

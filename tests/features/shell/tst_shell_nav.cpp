@@ -3,8 +3,8 @@
 // that follows pushed and popped pages, the frame measures (sidebar, bottom bar, grid, bell
 // badge, avatar initial), the store site card, the web dashboard note, the sign-out
 // question, the profile photo upload and the switch back to the owner.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"

@@ -4,9 +4,9 @@
 // the offline banner and the avatar; screenshots of both frames in English and Arabic; and
 // the whole road against the loopback service: signed in, the bell counts from polling, a
 // new entry becomes a local notification and its tap opens the repair.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/net/net_status.h"

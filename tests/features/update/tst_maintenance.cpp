@@ -1,6 +1,6 @@
 // The maintenance screen's logic: reading the ping's block, the end time, the re-checks
 // and the way back to "/splash".
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "features/update/maintenance_page.h"

@@ -1,6 +1,6 @@
 // The update check: version comparison, what a ping requires or offers, the once-per-run
 // offer with "Later" remembered, the 3-hour timer and the check on resume.
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"

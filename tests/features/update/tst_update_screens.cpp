@@ -1,8 +1,8 @@
 // The required-update screen, the update offer and the maintenance screen offscreen, with
 // screenshots in English (wide, narrow) and Arabic.
-#include "app/i18n/app_translations.h"
-#include "app/routes/app_nav.h"
-#include "app/theme/theme_service.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/theme/theme_service.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"

@@ -1,6 +1,6 @@
 #include "features/auth/brand/brand_kit.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "features/repairs/detail/repair_detail_view.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"

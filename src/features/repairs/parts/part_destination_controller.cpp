@@ -1,6 +1,6 @@
 #include "features/repairs/parts/part_destination_controller.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/toast.h"

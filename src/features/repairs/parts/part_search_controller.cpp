@@ -1,6 +1,6 @@
 #include "features/repairs/parts/part_search_controller.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"

@@ -1,6 +1,6 @@
 #include "features/repairs/status/status_sheets.h"
 
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/utils/detached.h"

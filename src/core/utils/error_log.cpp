@@ -1,4 +1,4 @@
-#include "app/error_log.h"
+#include "core/utils/error_log.h"
 
 #include "core/platform/channels.h"
 #include "core/utils/clock.h"

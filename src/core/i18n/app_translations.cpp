@@ -1,4 +1,4 @@
-#include "app/i18n/app_translations.h"
+#include "core/i18n/app_translations.h"
 
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"

@@ -1,4 +1,4 @@
-#include "app/routes/app_nav.h"
+#include "core/nav/app_nav.h"
 
 #include "core/utils/detached.h"
 

@@ -1,4 +1,4 @@
-#include "app/theme/app_icons.h"
+#include "core/theme/app_icons.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "app/theme/app_colors.h"
+#include "core/theme/app_colors.h"
 
-#include "app/theme/theme_service.h"
+#include "core/theme/theme_service.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/app_colors.h"
+#include "core/theme/app_colors.h"
 
 #include <QColor>
 #include <QFont>

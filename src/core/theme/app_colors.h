@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/mv_color.h"
+#include "core/theme/mv_color.h"
 
 #include <QColor>
 #include <QObject>

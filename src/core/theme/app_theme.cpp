@@ -1,6 +1,6 @@
-#include "app/theme/app_theme.h"
+#include "core/theme/app_theme.h"
 
-#include "app/theme/theme_service.h"
+#include "core/theme/theme_service.h"
 
 namespace {
 QFont _font(int pixelSize, QFont::Weight weight, qreal letterSpacing = 0)

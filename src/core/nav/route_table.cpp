@@ -1,4 +1,4 @@
-#include "app/routes/route_table.h"
+#include "core/nav/route_table.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/route_table.h"
+#include "core/nav/route_table.h"
 
 #include <QHash>
 #include <QList>

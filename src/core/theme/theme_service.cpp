@@ -1,6 +1,6 @@
-#include "app/theme/theme_service.h"
+#include "core/theme/theme_service.h"
 
-#include "app/theme/app_theme.h"
+#include "core/theme/app_theme.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
