@@ -14,6 +14,7 @@
 //                                       (message says "permission denied") when the source
 //                                       refused access, "unavailable" otherwise.
 #include "runner/location_service.h"
+#include "core/utils/log.h"
 
 #include "core/platform/channels.h"
 #include "runner/service_support.h"
@@ -51,7 +52,7 @@ QGeoPositionInfoSource *LocationService::source()
         m_created = true;
         m_source = m_factory(this);
         if (!m_source)
-            qDebug() << "[LOCATION] no position source; available:" << QGeoPositionInfoSource::availableSources();
+            qCDebug(lcLocation) << "no position source; available:" << QGeoPositionInfoSource::availableSources();
     }
     return m_source;
 }

@@ -12,6 +12,7 @@
 //
 // Events on "morvelta/notifications/taps": {payload} when the user clicks a notification.
 #include "runner/notification_service.h"
+#include "core/utils/log.h"
 
 #include "core/platform/channels.h"
 #include "runner/service_support.h"
@@ -110,7 +111,7 @@ QCoro::Task<QVariant> NotificationService::cancelAll()
             co_await call(close, closeArgs);
         } catch (const PlatformException &e) {
             // Already gone on the server's side: nothing to close.
-            qDebug() << "[NOTIF] close failed:" << e.message();
+            qCDebug(lcNotif) << "close failed:" << e.message();
         }
         if (!self)
             co_return false;

@@ -27,6 +27,7 @@
 // "morvelta/lifecycle"
 //   state {} -> "resumed" or "paused"; events on "morvelta/lifecycle/changes": {state}
 #include "core/platform/channels.h"
+#include "core/utils/log.h"
 #include "runner/service_support.h"
 #include "runner/services.h"
 
@@ -235,7 +236,7 @@ void registerReachability(ChannelRegistry &r)
     static bool told = false;
     if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend() && !told) {
         told = true;
-        qDebug() << "[NET] no connectivity backend here: reachability reports online";
+        qCDebug(lcNet) << "no connectivity backend here: reachability reports online";
     }
     r.registerMethodChannel(Channels::Reachability, &_reachability);
     auto *events = r.registerEventChannel(Channels::ReachabilityEvents);

@@ -5,6 +5,7 @@
 #include "core/storage/app_storage.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(AppTranslations::I().language(), QString("tr")); // at once
         QTRY_COMPARE(AppStorage::locale(), QString("tr"));
         AppTranslations::I().switchLanguage("xx");
-        QTest::qWait(10);
+        QVERIFY(Quiet::pastTimers(0));
         QCOMPARE(AppStorage::locale(), QString("tr"));
     }
 

@@ -8,7 +8,7 @@
 #include "core/utils/app_config.h"
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
-#include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -46,26 +46,22 @@ class TestNavQml : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
     std::unique_ptr<QmlHarness> h;
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
+        QVERIFY(fx.start());
         AppTranslations::I().setLanguage("en");
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
         SplashController::setTimings(60000, 500); // the splash stays put
     }
 
     void init()
     {
         NavState::I().resetForTests();
-        h = std::make_unique<QmlHarness>(QSize(900, 640));
-        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
+        h = ScreenFixture::openApp({900, 640});
+        QVERIFY(h);
         QTRY_VERIFY(pageOf(*h, "/splash"));
     }
 

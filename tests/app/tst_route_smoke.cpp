@@ -11,7 +11,7 @@
 #include "core/utils/app_config.h"
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
-#include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -63,19 +63,14 @@ class TestRouteSmoke : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
+        QVERIFY(fx.start());
         AppTranslations::I().setLanguage("en");
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
-        AppConfig::setServiceBase(service.base());
+        fx.service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
         awaitTask(SessionService::I().init());
         SplashController::setTimings(60000, 1000); // the splash never moves on by itself here
         g_previous = qInstallMessageHandler(collect);
@@ -86,8 +81,9 @@ private slots:
     void everyRouteBuildsWithoutWarnings()
     {
         g_warnings.clear();
-        QmlHarness root({1100, 760});
-        QVERIFY2(root.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(root.errors()));
+        auto app = ScreenFixture::openApp({1100, 760});
+        QVERIFY(app);
+        QmlHarness &root = *app;
         QTRY_VERIFY(built(root, "/splash"));
 
         QStringList paths;

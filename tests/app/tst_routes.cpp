@@ -4,6 +4,7 @@
 #include "core/nav/app_nav.h"
 #include "core/nav/route_table.h"
 #include "support/await.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QtTest>
@@ -246,7 +247,7 @@ private slots:
         nav.setShellWait(20, 40);
         nav.replaceAll("/app");
         auto out = watch(AppNav::to("/customers/detail", 5));
-        QTest::qWait(70);
+        QVERIFY(Quiet::pastTimers(70)); // a few of its 20 ms tries have run
         QCOMPARE(nav.shellDepth(), 0);
         QObject shell;
         nav.mountShell(&shell, "/dashboard");

@@ -213,7 +213,7 @@ private slots:
         QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
         QTRY_VERIFY(h.find("splashPage") && h.find("splashPage")->isVisible());
         QCOMPARE(nav.current(), QString("/splash"));
-        QTest::qWait(300);
+        QTest::qWait(300); // lets the entrance run for the screenshot (the splash moves on by itself)
         h.grab("splash");
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         QTRY_VERIFY(h.find("route:/login") && h.find("route:/login")->isVisible()

@@ -1,6 +1,9 @@
 // Start-up order, the fatal-error log and the error panel.
 #include "core/utils/error_log.h"
 #include "app/startup.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "support/await.h"
@@ -8,6 +11,7 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QFontDatabase>
 
 #include <QCoro/QCoroTimer>
 #include <QtTest>
@@ -118,6 +122,26 @@ private slots:
             throw std::runtime_error("late failure");
         }(), "worker");
         QTRY_VERIFY(readLog().contains("worker: late failure"));
+    }
+
+    // The splash shows only the wordmark: the other weights and the icon font are registered
+    // right after the window's next frame, not before it.
+    void fontsBeyondTheFirstScreenFollowItsFrame()
+    {
+        ThemeService::registerFirstScreenFonts();
+        QVERIFY(QFontDatabase::hasFamily(AppTheme::wordmarkFamily()));
+        QVERIFY(QFontDatabase::hasFamily(AppTheme::fontFamily()));
+        QVERIFY(!QFontDatabase::hasFamily(AppIcons::regularFamily()));
+        QmlHarness h({200, 200});
+        QVERIFY2(h.loadInline("import QtQuick\nRectangle { color: \"white\" }"), qPrintable(h.errors()));
+        ThemeService::registerFontsAfterFrame(&h.view());
+        QVERIFY(!QFontDatabase::hasFamily(AppIcons::regularFamily()));
+        h.view().update();
+        QTRY_VERIFY(QFontDatabase::hasFamily(AppIcons::regularFamily()));
+        QVERIFY(QFontDatabase::hasFamily(AppIcons::boldFamily()));
+        QFont bold(AppTheme::fontFamily());
+        bold.setWeight(QFont::Bold);
+        QCOMPARE(QFontInfo(bold).family(), AppTheme::fontFamily());
     }
 
     void failingPartShowsErrorPanel()

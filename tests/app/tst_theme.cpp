@@ -11,6 +11,7 @@
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QFontDatabase>
@@ -49,8 +50,8 @@ class TestTheme : public QObject
         m_restarts = 0;
         ThemeService::I().onRestart = [this] { ++m_restarts; };
     }
-    // Lets a pending restart run.
-    static void settle() { QTest::qWait(20); }
+    // Lets a pending restart (a zero timer) run.
+    static void settle() { QVERIFY(Quiet::pastTimers(0)); }
 
 private slots:
     void initTestCase()

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QLoggingCategory>
 #include <QtTest>
 
 using Opt = std::optional<QVariantMap>;
@@ -310,29 +311,33 @@ private slots:
 
     void traceLineNeverShowsTheToken()
     {
-        static QStringList lines;
+        static QStringList lines, traces;
         lines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        traces.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("morvelta.api.debug=true"));
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &ctx, const QString &m) {
             lines.append(m);
+            if (qstrcmp(ctx.category, "morvelta.api") == 0)
+                traces.append(m);
         });
         service.on("repairs_list", TestReply::raw("<p>bad token acct42:s3cret</p>", "text/html", 500));
         const ApiException e = awaitThrows<ApiException>(ApiClient::I().get("repairs_list", {{"q", "x"}}));
         service.on("dashboard", TestReply::raw("{\"success\":true,\"error\":\"seen acct42:s3cret\"}", "application/json"));
         awaitTask(ApiClient::I().get("dashboard"));
         qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
 
         QVERIFY(!e.debug.contains("s3cret"));
         QVERIFY(!ApiClient::I().lastError->debug.contains("s3cret"));
         for (const QString &l : std::as_const(lines))
             QVERIFY2(!l.contains("s3cret"), qPrintable(l));
-        const QStringList traces = lines.filter("[API] ");
         if (!AppConfig::devBuild()) {
             QVERIFY(traces.isEmpty());
             return;
         }
         QCOMPARE(traces.size(), 2);
-        QCOMPARE(traces.at(0), "[API] GET " + ApiClient::address("repairs_list") + " → 500 (not JSON) <p>bad token ***</p>");
-        QCOMPARE(traces.at(1), "[API] GET " + ApiClient::address("dashboard") + " → 200 · seen ***");
+        QCOMPARE(traces.at(0), "GET " + ApiClient::address("repairs_list") + " → 500 (not JSON) <p>bad token ***</p>");
+        QCOMPARE(traces.at(1), "GET " + ApiClient::address("dashboard") + " → 200 · seen ***");
     }
 
     void maintenanceRefusalCallsTheHook()

@@ -5,6 +5,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/motion.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QQmlExpression>
@@ -175,7 +176,7 @@ private slots:
             auto *item = m_h->find(name);
             const QPoint centre = item->mapToScene(QPointF(50, 30)).toPoint();
             QTest::mousePress(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
-            QTest::qWait(250);
+            QVERIFY(m_h->settle()); // the press animation has run
             const double pressedScale = item->scale();
             QTest::mouseRelease(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
             QTRY_COMPARE(item->scale(), 1.0);
@@ -195,6 +196,8 @@ private slots:
         QCOMPARE(QQmlListReference(m_h->find("row"), "transform").count(), 0);
 
         Motion::I().setEnabled(true);
+        QElapsedTimer sinceLoad;
+        sinceLoad.start();
         load(R"(
             Rectangle { objectName: "row"; width: 100; height: 75; Enter { index: 9 } })");
         auto *row = m_h->find("row");
@@ -202,8 +205,9 @@ private slots:
         QCOMPARE(eval("Kit.enterDelay(9)").toInt(), 120);
         QCOMPARE(eval("Kit.enterDelay(6)").toInt(), 120);
         QCOMPARE(eval("Kit.enterDelay(2)").toInt(), 40);
-        QTest::qWait(90); // inside the 120 ms delay: still hidden
-        QVERIFY(row->opacity() < 0.05);
+        // Hidden through the 120 ms delay: the fade shows no earlier.
+        QTRY_VERIFY(row->opacity() >= 0.05);
+        QVERIFY2(sinceLoad.elapsed() >= Quiet::coarseMin(120), qPrintable(QString::number(sinceLoad.elapsed())));
         QTRY_COMPARE(row->opacity(), 1.0);
     }
 
@@ -227,10 +231,12 @@ private slots:
         auto *count = m_h->find("count");
         QTRY_COMPARE(count->property("text").toString(), QString("$1,000"));
         count->setProperty("value", 2000);
-        QTest::qWait(150);
-        const double mid = count->property("shown").toDouble();
-        QVERIFY2(mid > 1000 && mid < 2000, qPrintable(QString::number(mid)));
-        QVERIFY(count->property("text").toString().startsWith("$1,"));
+        // On its way: the figure counts on from the shown one.
+        double mid = 1000;
+        QTRY_VERIFY((mid = count->property("shown").toDouble()) > 1000);
+        const QString text = count->property("text").toString();
+        QVERIFY2(mid < 2000, qPrintable(QString::number(mid)));
+        QVERIFY2(text.startsWith("$1,"), qPrintable(text));
         QTRY_COMPARE(count->property("text").toString(), QString("$2,000"));
     }
 };

@@ -230,7 +230,7 @@ private slots:
         QTRY_COMPARE(chart->property("selected").toInt(), 4);
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->x(), 416.0 - 150);
-        QTest::qWait(1200);
+        QVERIFY(h.settle());
         h.grab(QStringLiteral("trend_tooltip"));
         move(12); // the first point: on the left
         QTRY_COMPARE(chart->property("selected").toInt(), 0);
@@ -284,7 +284,7 @@ private slots:
         // A bar list of zeros shows empty tracks; no rows take no space.
         auto *zero = h.find("zero");
         QVERIFY(zero->isVisible());
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         QVERIFY(!KitTesting::findVisible(zero, "barFill_0")); // no fill drawn at 0
         QVERIFY(KitTesting::findVisible(zero, "barTrack_1")->width() > 0);
         QVERIFY(!h.find("none")->isVisible());
@@ -307,7 +307,7 @@ private slots:
                     trackColor: "#00ff00"; slices: [{ value: 3, color: "#0000ff" }] }
             })"),
                  qPrintable(h.errors()));
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         const QImage img = h.view().grabWindow();
         h.grab(QStringLiteral("chart_painters"));
         // The single point is a dot in the middle of the width, at the top of the plot.

@@ -5,6 +5,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "support/await.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -58,7 +59,8 @@ private slots:
         QVERIFY(ticks.wait(2000));
         QVERIFY2(sinceLast.elapsed() >= DataSync::kDebounceMs - 20, qPrintable(QString::number(sinceLast.elapsed())));
         QCOMPARE(bus.tick(), before + 1);
-        QTest::qWait(DataSync::kDebounceMs + 50);
+        QVERIFY(!bus.pending());
+        QVERIFY(Quiet::pastTimers(DataSync::kDebounceMs));
         QCOMPARE(ticks.count(), 1);
     }
 
@@ -71,7 +73,7 @@ private slots:
         awaitTask(ApiClient::I().post("notifications_read", {{"all", 1}}));
         awaitThrows<ApiException>(ApiClient::I().post("expenses_add"));
         QVERIFY(!bus.pending());
-        QTest::qWait(150);
+        QVERIFY(Quiet::pastTimers(bus.debounceMs()));
         QCOMPARE(ticks.count(), 0);
         QCOMPARE(DataSync::ignored().size(), 11);
         for (const QString &ep : DataSync::ignored())
@@ -90,14 +92,14 @@ private slots:
             QTRY_COMPARE(calls, 1);
             sub.dispose();
             bus.changed("customers_add");
-            QTest::qWait(60);
+            QVERIFY(Quiet::pastTimers(bus.debounceMs()));
             QCOMPARE(calls, 1);
         }
         {
             auto sub = bus.listen([&calls] { ++calls; });
         } // out of scope: ended
         bus.changed("customers_add");
-        QTest::qWait(60);
+        QVERIFY(Quiet::pastTimers(bus.debounceMs()));
         QCOMPARE(calls, 1);
     }
 
@@ -114,13 +116,13 @@ private slots:
 
         screen->setActive(false);
         bus.changed("repairs_add");
-        QTest::qWait(60);
+        QVERIFY(Quiet::pastTimers(bus.debounceMs()));
         QCOMPARE(loads, 1);
 
         screen->setActive(true);
         bus.changed("repairs_add");
         delete screen; // torn down before the tick
-        QTest::qWait(60);
+        QVERIFY(Quiet::pastTimers(bus.debounceMs()));
         QCOMPARE(loads, 1);
     }
 };

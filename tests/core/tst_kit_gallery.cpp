@@ -66,9 +66,9 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->property("LayoutMirroring.enabled").isValid(), false);
         // Let the counts, charts and entrances finish.
-        QTest::qWait(1400);
+        QVERIFY(h.settle());
         Toast::I().info(QStringLiteral("Repair #1042 saved"));
-        QTest::qWait(450);
+        QVERIFY(h.settle());
         const QString file = h.grab(QStringLiteral("kit_gallery_") + QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(QFile::exists(file));
         // The page takes the theme's background.

@@ -8,6 +8,7 @@
 #include "core/widgets/search_debounce.h"
 #include "kit_testing.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QAbstractListModel>
@@ -143,7 +144,7 @@ private slots:
         auto *retry = visibleItem("stateAction");
         QVERIFY(retry);
         QCOMPARE(retry->property("label").toString(), AppTranslations::I().tr("common.retry"));
-        QTest::qWait(350);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("paged_error"));
         QVERIFY(m_h->clickItem(retry));
         QCOMPARE(m_model->loads, 1);
@@ -265,15 +266,17 @@ private slots:
         d.setDelay(80);
         QSignalSpy spy(&d, &SearchDebounce::search);
         d.edit("ab");
-        QTest::qWait(40);
+        QElapsedTimer sinceLastKey;
+        sinceLastKey.start();
         d.edit("abc");
-        QTest::qWait(50); // 90 ms after "ab", 50 after "abc": nothing yet
         QCOMPARE(spy.count(), 0);
         QTRY_COMPARE(spy.count(), 1);
+        // 80 ms after "abc", not after "ab".
+        QVERIFY2(sinceLastKey.elapsed() >= Quiet::coarseMin(80), qPrintable(QString::number(sinceLastKey.elapsed())));
         QCOMPARE(spy.first().first().toString(), QString("abc"));
         // Blanks around the same word search nothing new.
         d.edit("  abc ");
-        QTest::qWait(120);
+        QVERIFY(Quiet::pastTimers(80));
         QCOMPARE(spy.count(), 1);
         // Enter searches at once.
         d.submit(" abcd");
@@ -342,7 +345,7 @@ private slots:
         QVERIFY(m_h->clickItem(first));
         QVERIFY(m_h->clickItem(visibleItem("pill_1")));
         QCOMPARE(m_h->root()->property("picked").toStringList(), QStringList({"pending", "ready"}));
-        QTest::qWait(300);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("pill_tabs"));
     }
 

@@ -5,6 +5,7 @@
 #include "core/platform/channels.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>
@@ -82,12 +83,14 @@ private slots:
         net.apiUnreachable();
         net.apiReached();
         QVERIFY(net.justRestored());
-        QTest::qWait(200);
+        QVERIFY(Quiet::pastTimers(200));
+        QElapsedTimer sinceReturn;
+        sinceReturn.start();
         net.apiUnreachable();
         net.apiReached(); // back again 200 ms in: a full period from now
-        QTest::qWait(200);
         QVERIFY(net.justRestored());
         QTRY_VERIFY_WITH_TIMEOUT(!net.justRestored(), 1000);
+        QVERIFY2(sinceReturn.elapsed() >= Quiet::coarseMin(300), qPrintable(QString::number(sinceReturn.elapsed())));
         QVERIFY(net.online());
 
         // Staying online does not restart the period.

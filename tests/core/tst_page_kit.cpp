@@ -155,7 +155,7 @@ private slots:
         auto *retry = visibleItem(m_h->find("retry"), "stateAction");
         QVERIFY(retry);
         QCOMPARE(retry->property("label").toString(), QString("Try again"));
-        QTest::qWait(350);
+        QVERIFY(m_h->settle());
         QVERIFY(m_h->clickItem(retry));
         QCOMPARE(m_h->root()->property("retries").toInt(), 1);
     }
@@ -183,8 +183,7 @@ private slots:
         QCOMPARE(rows->height(), 6 * 72.0 + 5 * 10);
         // One sheen for all rows: a single repeating animation drives the painter.
         const double before = rows->property("phase").toDouble();
-        QTest::qWait(200);
-        QVERIFY(rows->property("phase").toDouble() != before);
+        QTRY_VERIFY(rows->property("phase").toDouble() != before);
         const QImage img = m_h->view().grabWindow();
         QCOMPARE(img.pixelColor(200, 72 + 5), QColor(0x10, 0x10, 0x10)); // the gap between rows
         QCOMPARE(img.pixelColor(0, 36).lightness() > 200, true);        // the row's border
@@ -201,8 +200,7 @@ private slots:
         QCOMPARE(card->height(), 18 * 2 + card->childItems().last()->childItems().first()->height());
         const QPoint centre = card->mapToScene(QPointF(150, card->height() / 2)).toPoint();
         QTest::mousePress(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::qWait(250);
-        QCOMPARE(card->scale(), 0.985);
+        QTRY_COMPARE(card->scale(), 0.985);
         QTest::mouseRelease(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
         QCOMPARE(card->property("taps").toInt(), 1);
     }

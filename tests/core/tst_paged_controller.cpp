@@ -15,6 +15,7 @@
 #include "features/trading/trading_controller.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -164,6 +165,7 @@ private slots:
                 return TestReply::json(pageAnswer(rows({42}), 1, 1, 1));
             return TestReply::json(pageAnswer(rows({1, 2}), 1, 3, 60)).after(300);
         });
+        Quiet::Answers answers("customers_list");
         CustomersController c;
         c.load();                // slow
         c.submitSearch(" abc "); // fast, newer
@@ -171,7 +173,7 @@ private slots:
         QTRY_COMPARE(ids(c), (QList<int>{42}));
         QVERIFY(!c.loading());
         QTRY_COMPARE(service.count("customers_list"), 2);
-        QTest::qWait(400); // the slow answer arrives and is dropped
+        QTRY_COMPARE(answers.count(), 2); // the slow answer arrives and is dropped
         QCOMPARE(ids(c), (QList<int>{42}));
         QCOMPARE(c.pages(), 1);
         QCOMPARE(c.total(), 1);
@@ -184,11 +186,12 @@ private slots:
                 return TestReply::json(pageAnswer(rows({5}), 1, 1, 1));
             return TestReply::raw("<html>down</html>", "text/html", 500).after(200);
         });
+        Quiet::Answers answers("customers_list");
         CustomersController c;
         c.load();
         c.setSort("name");
         QTRY_COMPARE(ids(c), (QList<int>{5}));
-        QTest::qWait(300);
+        QTRY_COMPARE(answers.count(), 2); // the old failure arrives
         QVERIFY(!c.hasError());
         QVERIFY(!c.loading());
     }
@@ -294,18 +297,21 @@ private slots:
         service.requests.clear();
 
         c.onSearchChanged("ab");
-        QTest::qWait(200);
+        QElapsedTimer sinceLastKey;
+        sinceLastKey.start();
         c.onSearchChanged("abc");
         QCOMPARE(c.searchText(), QString("abc"));
-        QTest::qWait(300); // 300 ms after the last key: nothing yet
         QCOMPARE(service.count("customers_list"), 0);
         QTRY_COMPARE(service.count("customers_list"), 1);
+        // Not before the quiet period after the last key.
+        QVERIFY2(sinceLastKey.elapsed() >= Quiet::coarseMin(PagedController::kSearchDebounceMs),
+                 qPrintable(QString::number(sinceLastKey.elapsed())));
         QCOMPARE(service.last("customers_list").query.value("search").toString(), QString("abc"));
         QCOMPARE(c.search(), QString("abc"));
 
         // Blanks around the same word send nothing.
         c.onSearchChanged("  abc ");
-        QTest::qWait(PagedController::kSearchDebounceMs + 100);
+        QVERIFY(Quiet::settled(service, PagedController::kSearchDebounceMs));
         QCOMPARE(service.count("customers_list"), 1);
 
         // Clearing while a keystroke is pending: one reload without search, nothing later.
@@ -315,12 +321,12 @@ private slots:
         QCOMPARE(c.search(), QString());
         QTRY_COMPARE(service.count("customers_list"), 2);
         QVERIFY(!service.last("customers_list").query.contains("search"));
-        QTest::qWait(PagedController::kSearchDebounceMs + 100);
+        QVERIFY(Quiet::settled(service, PagedController::kSearchDebounceMs));
         QCOMPARE(service.count("customers_list"), 2);
 
         // Clearing an empty search sends nothing.
         c.clearSearch();
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("customers_list"), 2);
     }
 
@@ -337,14 +343,14 @@ private slots:
 
         c->close();
         DataSync::I().changed("customers_add");
-        QTest::qWait(100);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("customers_list"), 2);
 
         c->start();
         QTRY_COMPARE(service.count("customers_list"), 3);
         delete c; // the subscription goes with it
         DataSync::I().changed("customers_add");
-        QTest::qWait(100);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("customers_list"), 3);
     }
 
@@ -359,7 +365,7 @@ private slots:
                  (QVariantMap{{"page", "1"}, {"limit", "25"}, {"status", "available"}}));
 
         t.setStatus("available");
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("inventory_list"), 1);
         t.setStatus("sold");
         QTRY_COMPARE(service.count("inventory_list"), 2);
@@ -379,7 +385,7 @@ private slots:
         QCOMPARE(c.limit(), 25);
         QCOMPARE(c.sort(), QString("recent"));
         c.setSort("recent");
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("customers_list"), 0);
         c.setSort("debt");
         QTRY_COMPARE(service.count("customers_list"), 1);
@@ -400,7 +406,7 @@ private slots:
         });
         PushService::I().setUnread(0);
         NotificationsController n;
-        n.setBumpDelayMs(60);
+        n.setBumpDelayMs(300);
         QCOMPARE(n.limit(), 30);
         awaitTask(n.loadTask());
         QCOMPARE(PushService::I().unread(), 7);
@@ -420,21 +426,23 @@ private slots:
         QCOMPARE(service.last("notifications_list").query.value("filter").toString(), QString("unread"));
         const int requests = service.count("notifications_list");
         n.setFilter("unread");
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("notifications_list"), requests);
 
         // Push changes reload once, a moment after the last one; not after the close hook.
         n.start();
         QTRY_COMPARE(service.count("notifications_list"), requests + 1);
         PushService::I().raiseBump();
-        QTest::qWait(30);
+        QElapsedTimer sinceLastBump;
+        sinceLastBump.start();
         PushService::I().raiseBump();
         QTRY_COMPARE(service.count("notifications_list"), requests + 2);
-        QTest::qWait(120);
+        QVERIFY(sinceLastBump.elapsed() >= Quiet::coarseMin(300));
+        QVERIFY(Quiet::settled(service, 300));
         QCOMPARE(service.count("notifications_list"), requests + 2);
         n.close();
         PushService::I().raiseBump();
-        QTest::qWait(120);
+        QVERIFY(Quiet::settled(service, 300));
         QCOMPARE(service.count("notifications_list"), requests + 2);
     }
 

@@ -7,6 +7,7 @@
 #include "kit_testing.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 
 #include <QtTest>
@@ -70,8 +71,7 @@ private slots:
     void cleanup()
     {
         m_h.reset();
-        QTest::qWait(20);
-        m_running.clear();
+        ScreenFixture::finish(m_running);
     }
 
     void filter_data()
@@ -124,7 +124,7 @@ private slots:
         loadLayer();
         auto out = open(numbered(count));
         QTRY_VERIFY(item("pickerSearch"));
-        QTest::qWait(50);
+        QVERIFY(m_h->settle());
         QCOMPARE(item("searchInput")->hasActiveFocus(), focused);
         QCOMPARE(Picker::autoFocus(count), focused);
     }
@@ -136,7 +136,7 @@ private slots:
         QTRY_COMPARE(shownOptions(), 4);
         // 82 % of the window height.
         QTRY_COMPARE(item("searchPickerSheet")->height(), 700 * 0.82);
-        QTest::qWait(300);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("picker_sheet"));
 
         item("searchInput")->forceActiveFocus();
@@ -154,7 +154,7 @@ private slots:
 
         auto dismissed = open(countries(), 964);
         QTRY_VERIFY(item("sheetBarrier"));
-        QTest::qWait(300);
+        QVERIFY(m_h->settle());
         QTest::mouseClick(&m_h->view(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 30));
         QTRY_VERIFY(dismissed->done);
         QVERIFY(!dismissed->value.isValid());

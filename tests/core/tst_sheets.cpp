@@ -8,6 +8,7 @@
 #include "kit_testing.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 
 #include <QtTest>
@@ -83,8 +84,7 @@ private slots:
     {
         SheetHost::I().setPresenter(nullptr);
         m_h.reset();
-        QTest::qWait(20);
-        m_running.clear();
+        ScreenFixture::finish(m_running);
     }
 
     void scriptedFlow_data()
@@ -127,7 +127,7 @@ private slots:
 
     void withoutLayerCompletesWithNothing()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[SHEET\\] cannot show ConfirmDialog"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot show ConfirmDialog"));
         QCOMPARE(awaitTask(SheetHost::I().confirm(QStringLiteral("Sure?")), 2000), false);
         QCOMPARE(SheetHost::I().openCount(), 0);
     }
@@ -161,7 +161,7 @@ private slots:
         const QVariantMap args{{"options", options}, {"title", "Pick"}};
         auto out = start(SheetHost::I().showSheet(QStringLiteral("SearchPickerSheet"), args));
         QTRY_VERIFY(findItem("pickerOption_1"));
-        QTest::qWait(300);
+        QVERIFY(m_h->settle());
         QVERIFY(m_h->clickItem(findItem("pickerOption_1")));
         QTRY_VERIFY(out->done);
         QCOMPARE(out->value.toInt(), 8);
@@ -205,7 +205,7 @@ private slots:
         auto out = startConfirm(SheetHost::I().confirm(QStringLiteral("Delete this part?"), danger, ok,
                                                        QStringLiteral("It leaves the stock list.")));
         QTRY_VERIFY(findItem("confirmOk"));
-        QTest::qWait(250);
+        QVERIFY(m_h->settle());
         QQuickItem *okButton = findItem("confirmOk");
         QCOMPARE(okButton->property("label").toString(), label);
         QCOMPARE(okButton->property("tone").value<QColor>(), tone);
@@ -230,7 +230,7 @@ private slots:
         QTRY_VERIFY(out->done);
         QCOMPARE(out->value.toMap().value("id").toInt(), 5);
         // Closing it again does nothing.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[SHEET\\] close"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^close: "));
         SheetHost::I().close(m_h->root(), 1);
     }
 
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(SheetHost::I().openCount(), 2);
         QTRY_COMPARE(findItem("confirmTitle") != nullptr, true);
         // The newest dialog is on top: Escape dismisses it, the first stays open.
-        QTest::qWait(250);
+        QVERIFY(m_h->settle());
         QTest::keyClick(&m_h->view(), Qt::Key_Escape);
         QTRY_VERIFY(second->done);
         QVERIFY(!first->done);

@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QQmlExpression>
+#include <QLoggingCategory>
 #include <QtTest>
 
 class TestToast : public QObject
@@ -81,8 +82,10 @@ private slots:
 
     void withoutOverlayOnlyLogs()
     {
-        QTest::ignoreMessage(QtDebugMsg, "[TOAST] nobody sees this");
+        QLoggingCategory::setFilterRules(QStringLiteral("morvelta.toast.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, "nobody sees this");
         Toast::I().info(QStringLiteral("nobody sees this"));
+        QLoggingCategory::setFilterRules(QString());
         QCOMPARE(Toast::I().entry(), 0);
         QVERIFY(!Toast::I().timerActive());
     }
@@ -92,7 +95,7 @@ private slots:
         loadOverlay();
         Toast::I().info(QStringLiteral("first"));
         QTRY_COMPARE(shownText(), QString("first"));
-        QTest::qWait(100); // the first one is well into its entry
+        QVERIFY(m_h->animating()); // the first one is in its entry
 
         Toast::I().success(QStringLiteral("second"));
         // No exit animation for the replaced one: it is gone before the next frame.
@@ -124,10 +127,10 @@ private slots:
         QTRY_COMPARE(views().size(), 1);
         Toast::I().hide();
         QVERIFY(Toast::I().leaving());
-        QTest::qWait(60);
+        QVERIFY(m_h->animating()); // the old one is sliding away
         Toast::I().info(QStringLiteral("new"));
         const int newer = Toast::I().entry();
-        QTest::qWait(300); // past the old exit animation
+        QVERIFY(m_h->settle()); // past the old exit animation
         QCOMPARE(Toast::I().entry(), newer);
         QCOMPARE(shownText(), QString("new"));
         QVERIFY(!Toast::I().leaving());
@@ -146,7 +149,7 @@ private slots:
         QCOMPARE(behind->property("taps").toInt(), 1); // the overlay does not block
         QVERIFY(!Toast::I().leaving());
 
-        QTest::qWait(400); // entry finished
+        QVERIFY(m_h->settle()); // entry finished
         auto *card = views().first()->findChild<QQuickItem *>(QStringLiteral("toastCard"));
         QVERIFY(m_h->clickItem(card));
         QVERIFY(Toast::I().leaving());
@@ -167,9 +170,9 @@ private slots:
             co_await SheetHost::I().confirm(title);
             *flag = true;
         }(&answered);
-        QTest::qWait(250);
+        QVERIFY(m_h->settle());
         Toast::I().success(QStringLiteral("Draft kept"));
-        QTest::qWait(450);
+        QVERIFY(m_h->settle());
         auto *card = views().first()->findChild<QQuickItem *>(QStringLiteral("toastCard"));
         const QPointF inCard = card->mapToScene(QPointF(card->width() - 30, card->height() / 2));
         // The card is drawn over the dimmed barrier in its own surface colour.
@@ -178,7 +181,7 @@ private slots:
         // Tapping the toast hides it and leaves the dialog open.
         QVERIFY(m_h->clickItem(card));
         QVERIFY(Toast::I().leaving());
-        QTest::qWait(50);
+        QTRY_COMPARE(Toast::I().entry(), 0);
         QVERIFY(!answered);
         QCOMPARE(SheetHost::I().openCount(), 1);
         QTest::keyClick(&m_h->view(), Qt::Key_Escape);
@@ -233,7 +236,7 @@ private slots:
         m_h->resize({1200, 500});
         QTRY_COMPARE(view->width(), 520.0);
         QCOMPARE(view->x(), (1200.0 - 520) / 2);
-        QTest::qWait(450);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("toast_long"));
     }
 };

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QGeoPositionInfoSource>
 #include <QMediaDevices>
@@ -166,6 +167,22 @@ class TestDeviceServices : public QObject
 {
     Q_OBJECT
 
+    // A call from the client's connection to the notification server, answered: the server's
+    // signals sent before it have been handled by then (one connection keeps their order).
+    static QDBusMessage waitForServer()
+    {
+        QDBusPendingCallWatcher watcher(QDBusConnection(QStringLiteral("mv-client"))
+                                            .asyncCall(QDBusMessage::createMethodCall(
+                                                QStringLiteral("org.freedesktop.Notifications"),
+                                                QStringLiteral("/org/freedesktop/Notifications"),
+                                                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+        bool answered = false;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&answered] { answered = true; });
+        (void)QTest::qWaitFor([&answered] { return answered; }, 5000);
+        QCoreApplication::sendPostedEvents();
+        return watcher.reply();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -253,7 +270,7 @@ private slots:
         emit server.ActionInvoked(100, QStringLiteral("snooze"));
         emit server.ActionInvoked(100, QStringLiteral("default"));
         QVERIFY(tapped.wait(3000));
-        QTest::qWait(50);
+        QCOMPARE(waitForServer().type(), QDBusMessage::ReplyMessage); // the signals before it were handled too
         QCOMPARE(tapped.size(), 1);
         QCOMPARE(tapped[0][0].toMap().value("payload").toString(), payload);
 
@@ -262,7 +279,7 @@ private slots:
         QCOMPARE(server.closed, QList<uint>({100u, 101u}));
         // Closed ones are forgotten: a later tap on them sends nothing.
         emit server.ActionInvoked(100, QStringLiteral("default"));
-        QTest::qWait(100);
+        QCOMPARE(waitForServer().type(), QDBusMessage::ReplyMessage);
         QCOMPARE(tapped.size(), 1);
 
         const QVariantMap launch = awaitTask(service.handle("launchDetails", {}), 5000).toMap();

@@ -3,9 +3,12 @@
 #include "support/test_env.h"
 
 #include <QImage>
+#include <QtQuickTest/quicktest.h>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest/QTest>
+
+#include <functional>
 
 QmlHarness::QmlHarness(QSize size) : m_view(std::make_unique<QQuickView>())
 {
@@ -80,10 +83,87 @@ QQuickItem *QmlHarness::findVisible(const QString &objectName) const
     return nullptr;
 }
 
+QQuickItem *QmlHarness::findAny(const QString &objectName) const
+{
+    QQuickItem *hidden = nullptr;
+    QList<QQuickItem *> todo{root()};
+    while (!todo.isEmpty()) {
+        QQuickItem *at = todo.takeFirst();
+        if (!at)
+            continue;
+        if (at->objectName() == objectName) {
+            if (at->isVisible())
+                return at;
+            hidden = hidden ? hidden : at;
+        }
+        todo.append(at->childItems());
+    }
+    return hidden;
+}
+
+QList<QQuickItem *> QmlHarness::allVisible(const QString &objectName) const
+{
+    QList<QQuickItem *> out;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+        if (!at || !at->isVisible())
+            return;
+        if (at->objectName() == objectName && at->width() > 0)
+            out.append(at);
+        for (QQuickItem *child : at->childItems())
+            walk(child);
+    };
+    walk(root());
+    return out;
+}
+
+namespace {
+// An animation that ends by itself, a transition or a navigator in the middle of a change.
+bool runs(const QObject *o)
+{
+    if (o->inherits("QQuickAbstractAnimation"))
+        return o->property("running").toBool() && o->property("loops").toInt() > 0;
+    if (o->inherits("QQuickTransition"))
+        return o->property("running").toBool();
+    if (o->inherits("QQuickStackView"))
+        return o->property("busy").toBool();
+    return false;
+}
+
+bool anyRuns(const QObject *o)
+{
+    if (runs(o))
+        return true;
+    for (const QObject *child : o->children())
+        if (!qobject_cast<const QQuickItem *>(child) && anyRuns(child))
+            return true;
+    return false;
+}
+} // namespace
+
+bool QmlHarness::animating() const
+{
+    QList<QQuickItem *> todo{m_view->contentItem()};
+    while (!todo.isEmpty()) {
+        QQuickItem *at = todo.takeFirst();
+        if (anyRuns(at))
+            return true;
+        todo.append(at->childItems());
+    }
+    return false;
+}
+
+bool QmlHarness::settle(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return !animating() && !QQuickTest::qIsPolishScheduled(m_view.get()); },
+                           timeoutMs);
+}
+
 bool QmlHarness::clickItem(QQuickItem *item)
 {
     if (!item || !item->isVisible())
         return false;
+    // Positions are right once the layouts are done.
+    (void)QQuickTest::qWaitForPolish(m_view.get());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
@@ -108,5 +188,6 @@ QString QmlHarness::grab(const QString &name)
 void QmlHarness::resize(QSize size)
 {
     m_view->resize(size);
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([this, size] { return root() && root()->size() == QSizeF(size); });
+    (void)QQuickTest::qWaitForPolish(m_view.get());
 }

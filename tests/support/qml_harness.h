@@ -31,18 +31,30 @@ public:
     // The first visible item with that objectName, breadth first (also items made by
     // Repeaters and Loaders, which find() does not see).
     QQuickItem *findVisible(const QString &objectName) const;
+    // The first visible item with that objectName, else the first hidden one.
+    QQuickItem *findAny(const QString &objectName) const;
+    // Every visible item with that objectName and a width, in tree order.
+    QList<QQuickItem *> allVisible(const QString &objectName) const;
     template<typename T>
     T *findAs(const QString &objectName) const
     {
         return qobject_cast<T *>(find(objectName));
     }
 
+    // True while a finite animation, a transition or a navigator's change runs in the window.
+    bool animating() const;
+    // Waits until nothing animates and the layouts are polished (false on time-out).
+    [[nodiscard]] bool settle(int timeoutMs = 5000);
+
     // Clicks the centre of the item (false when not found or not visible).
     bool click(const QString &objectName);
+    // Clicks the first visible item with that objectName.
+    bool clickVisible(const QString &objectName) { return clickItem(findVisible(objectName)); }
     bool clickItem(QQuickItem *item);
     void typeText(const QString &text);
     // Saves the window as <outputDir>/<name>.png and returns its path.
     QString grab(const QString &name);
+    // Resizes the window and waits until the root item has the size and is laid out.
     void resize(QSize size);
 
 private:

@@ -1,4 +1,5 @@
 #include "core/api/api_client.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/api/api_cache.h"
@@ -335,7 +336,7 @@ void _trace(const QString &line)
 {
     if (!AppConfig::devBuild())
         return;
-    qDebug().noquote() << QStringLiteral("[API]") << _masked(line).trimmed();
+    qCDebug(lcApi).noquote() << _masked(line).trimmed();
 }
 
 [[noreturn]] void _fail(const ApiException &e)

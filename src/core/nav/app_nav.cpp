@@ -1,4 +1,5 @@
 #include "core/nav/app_nav.h"
+#include "core/utils/log.h"
 
 #include "core/utils/detached.h"
 
@@ -220,7 +221,7 @@ void NavState::close(QObject *item, const QVariant &result)
     }
     const int id = closableOf(item);
     if (!id) {
-        qWarning().noquote() << "[NAV] close: no open page or sheet holds" << item;
+        qCWarning(lcNav).noquote() << "close: no open page or sheet holds" << item;
         return;
     }
     const auto complete = m_closables.value(id).complete;

@@ -1,4 +1,5 @@
 #include "core/net/image_loader.h"
+#include "core/utils/log.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -113,20 +114,20 @@ QCoro::Task<QByteArray> ImageLoader::fetch(QString address)
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (*tooLarge) {
-        qWarning().noquote() << "[IMAGE] larger than" << cap << "bytes, left out:" << url.toDisplayString();
+        qCWarning(lcImage).noquote() << "larger than" << cap << "bytes, left out:" << url.toDisplayString();
         co_return QByteArray();
     }
     if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-        qWarning().noquote() << "[IMAGE] load failed:" << url.toDisplayString() << status << reply->errorString();
+        qCWarning(lcImage).noquote() << "load failed:" << url.toDisplayString() << status << reply->errorString();
         co_return QByteArray();
     }
     const QByteArray bytes = reply->read(cap + 1);
     if (bytes.size() > cap) {
-        qWarning().noquote() << "[IMAGE] larger than" << cap << "bytes, left out:" << url.toDisplayString();
+        qCWarning(lcImage).noquote() << "larger than" << cap << "bytes, left out:" << url.toDisplayString();
         co_return QByteArray();
     }
     if (!_isImage(bytes)) {
-        qWarning().noquote() << "[IMAGE] not an image:" << url.toDisplayString();
+        qCWarning(lcImage).noquote() << "not an image:" << url.toDisplayString();
         co_return QByteArray();
     }
     co_return bytes;

@@ -1,4 +1,5 @@
 #include "core/print/pdf_text.h"
+#include "core/utils/log.h"
 
 #include <QDebug>
 #include <QFontDatabase>
@@ -12,8 +13,8 @@ struct State
     int loads = 0;
     QString regular = QStringLiteral(":/fonts/MorPdf-Regular.ttf");
     QString bold = QStringLiteral(":/fonts/MorPdf-Bold.ttf");
-    QString latinRegular = QStringLiteral(":/fonts/IBMPlexSansArabic-Regular.woff");
-    QString latinBold = QStringLiteral(":/fonts/IBMPlexSansArabic-Bold.woff");
+    QString latinRegular = QStringLiteral(":/fonts/IBMPlexSansArabic-Regular.ttf");
+    QString latinBold = QStringLiteral(":/fonts/IBMPlexSansArabic-Bold.ttf");
 };
 
 State &_st()
@@ -70,7 +71,7 @@ QCoro::Task<PdfText::Theme> PdfText::theme()
     const QString regular = _load(s.regular);
     const QString bold = _load(s.bold);
     if (regular.isEmpty() || bold.isEmpty()) {
-        qWarning().noquote() << "[PDF] bundled fonts did not load; using the default font";
+        qCWarning(lcPdf).noquote() << "bundled fonts did not load; using the default font";
         co_return Theme{};
     }
     // The Arabic face has no Latin letters: Latin runs fall back to the interface typeface,

@@ -1,4 +1,5 @@
 #include "core/push/device_identity.h"
+#include "core/utils/log.h"
 
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
@@ -64,9 +65,9 @@ QCoro::Task<QVariantMap> DeviceIdentity::info()
         model = JsonRead::str(a, QStringLiteral("model"));
         version = osVersion(JsonRead::str(a, QStringLiteral("systemVersion")));
     } catch (const PlatformException &e) {
-        qDebug().noquote() << "[DEVICE] info failed: " + e.code();
+        qCDebug(lcDevice).noquote() << "info failed: " + e.code();
     } catch (const std::exception &e) {
-        qDebug().noquote() << "[DEVICE] info failed: " + QString::fromUtf8(e.what());
+        qCDebug(lcDevice).noquote() << "info failed: " + QString::fromUtf8(e.what());
     }
     if (!cached())
         cached() = describe(model, version);

@@ -1,4 +1,5 @@
 #include "core/push/push_service.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
@@ -266,7 +267,7 @@ QCoro::Task<void> PushService::initLocal()
             break;
     }
     if (failure) {
-        qDebug().noquote() << "[PUSH] local notifications unavailable: " + describe(failure);
+        qCDebug(lcPush).noquote() << "local notifications unavailable: " + describe(failure);
         co_return;
     }
     m_localReady = true;
@@ -278,7 +279,7 @@ QCoro::Task<void> PushService::initLocal()
         details = co_await ChannelRegistry::I().invoke(ch, launch, QVariant());
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] local notifications unavailable: " + describe(std::current_exception());
+            qCDebug(lcPush).noquote() << "local notifications unavailable: " + describe(std::current_exception());
         co_return;
     }
     if (!self)
@@ -299,7 +300,7 @@ QCoro::Task<void> PushService::initMessaging()
         co_await ChannelRegistry::I().invoke(initCh, init, QVariant());
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] messaging service not configured on this build: "
+            qCDebug(lcPush).noquote() << "messaging service not configured on this build: "
                                       + describe(std::current_exception());
         co_return;
     }
@@ -322,7 +323,7 @@ QCoro::Task<void> PushService::initMessaging()
             m_pending = data;
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] messaging set-up failed: " + describe(std::current_exception());
+            qCDebug(lcPush).noquote() << "messaging set-up failed: " + describe(std::current_exception());
     }
 }
 
@@ -436,7 +437,7 @@ QCoro::Task<void> PushService::askToken()
     } catch (...) {
         if (!self)
             co_return;
-        qDebug().noquote() << "[PUSH] token failed: " + describe(std::current_exception());
+        qCDebug(lcPush).noquote() << "token failed: " + describe(std::current_exception());
         setHasPushToken(false);
     }
 }
@@ -459,7 +460,7 @@ QCoro::Task<void> PushService::registerDevice()
         setUnread(JsonRead::intv(answer, QStringLiteral("unread")));
     } catch (...) {
         if (self)
-            qDebug().noquote() << "[PUSH] register failed: " + describe(std::current_exception());
+            qCDebug(lcPush).noquote() << "register failed: " + describe(std::current_exception());
     }
 }
 
@@ -527,7 +528,7 @@ QCoro::Task<void> PushService::showLocal(QString title, QString body, QVariantMa
     try {
         co_await ChannelRegistry::I().invoke(ch, method, args);
     } catch (...) {
-        qDebug().noquote() << "[PUSH] show failed: " + describe(std::current_exception());
+        qCDebug(lcPush).noquote() << "show failed: " + describe(std::current_exception());
     }
 }
 

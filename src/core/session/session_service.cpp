@@ -1,4 +1,5 @@
 #include "core/session/session_service.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
@@ -357,7 +358,7 @@ QCoro::Task<void> SessionService::logout(bool callServer)
         try {
             co_await ApiClient::I().post(ep, body);
         } catch (const ApiException &e) {
-            qDebug().noquote() << "[SESSION] sign-out call failed:" << e.code;
+            qCDebug(lcSession).noquote() << "sign-out call failed:" << e.code;
         }
     }
     co_await signedOutHook();

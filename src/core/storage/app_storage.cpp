@@ -1,4 +1,5 @@
 #include "core/storage/app_storage.h"
+#include "core/utils/log.h"
 
 #include "core/api/api_cache.h"
 #include "core/platform/channels.h"
@@ -47,7 +48,7 @@ QVariantMap secretArgs(const QString &key, const QString &value)
 
 void warnInsecure(const QString &code)
 {
-    qWarning().noquote() << QStringLiteral("[STORE] no credential store (%1); session tokens stay in the "
+    qCWarning(lcStore).noquote() << QStringLiteral("no credential store (%1); session tokens stay in the "
                                            "owner-only store file").arg(code);
 }
 
@@ -142,7 +143,7 @@ QCoro::Task<void> AppStorage::writeSecret(QString key, std::optional<QString> va
             failure = e.code();
         }
         if (!failure.isEmpty())
-            qWarning().noquote() << QStringLiteral("[STORE] credential store write failed: %1").arg(failure);
+            qCWarning(lcStore).noquote() << QStringLiteral("credential store write failed: %1").arg(failure);
         co_return;
     }
     if (value)

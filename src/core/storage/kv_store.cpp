@@ -1,4 +1,5 @@
 #include "core/storage/kv_store.h"
+#include "core/utils/log.h"
 
 #include "core/utils/clock.h"
 
@@ -35,7 +36,7 @@ void KvStore::open(const QString &dir)
     if (!ok) {
         const QString aside = m_path + QStringLiteral(".bad-") + QString::number(Clock::nowMs());
         QFile::rename(m_path, aside);
-        qWarning().noquote() << "[STORE] unreadable container" << m_name << "set aside as" << aside;
+        qCWarning(lcStore).noquote() << "unreadable container" << m_name << "set aside as" << aside;
     }
 }
 
@@ -45,13 +46,13 @@ bool KvStore::flush()
         return false;
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "[STORE] cannot write" << m_path << f.errorString();
+        qCWarning(lcStore).noquote() << "cannot write" << m_path << f.errorString();
         return false;
     }
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     f.write(QJsonDocument(QJsonObject::fromVariantMap(m_data)).toJson(QJsonDocument::Compact));
     if (!f.commit()) {
-        qWarning().noquote() << "[STORE] cannot commit" << m_path << f.errorString();
+        qCWarning(lcStore).noquote() << "cannot commit" << m_path << f.errorString();
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "core/theme/theme_service.h"
+#include "core/utils/log.h"
 
 #include "core/theme/app_theme.h"
 #include "core/platform/channels.h"
@@ -6,7 +7,6 @@
 #include "core/utils/detached.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
@@ -14,6 +14,34 @@
 #include <QTimer>
 
 namespace {
+// The splash shows only the wordmark; every other text starts from the interface typeface.
+const QStringList kFirstScreenFaces{QStringLiteral("IBMPlexSans-Bold.ttf"), QStringLiteral("IBMPlexSans-SemiBold.ttf"),
+                                    QStringLiteral("IBMPlexSansArabic-Regular.ttf")};
+const QStringList kLaterFaces{QStringLiteral("IBMPlexSansArabic-SemiBold.ttf"),
+                              QStringLiteral("IBMPlexSansArabic-Bold.ttf"), QStringLiteral("Phosphor.ttf"),
+                              QStringLiteral("Phosphor-Bold.ttf")};
+
+// Registers the files under ":/fonts" not registered yet; the families they give.
+QStringList _register(const QStringList &files)
+{
+    static QHash<QString, QStringList> loaded; // file -> families
+    QStringList families;
+    for (const QString &file : files) {
+        if (!loaded.contains(file)) {
+            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+            if (id < 0) {
+                qCWarning(lcTheme).noquote() << "could not load font" << file;
+                continue;
+            }
+            loaded.insert(file, QFontDatabase::applicationFontFamilies(id));
+        }
+        for (const QString &fam : loaded.value(file))
+            if (!families.contains(fam))
+                families.append(fam);
+    }
+    return families;
+}
+
 bool _darkOf(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Bool)
@@ -30,7 +58,7 @@ QCoro::Task<bool> _querySystemDark()
         co_return _darkOf(answer);
     } catch (const PlatformException &e) {
         // No appearance service: light.
-        qDebug().noquote() << "[THEME] system appearance unavailable:" << e.code();
+        qCDebug(lcTheme).noquote() << "system appearance unavailable:" << e.code();
     }
     co_return false;
 }
@@ -63,7 +91,7 @@ QString ThemeService::mode() const { return AppStorage::themeMode(); }
 
 QCoro::Task<void> ThemeService::init()
 {
-    registerFonts();
+    registerFirstScreenFonts();
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QFont f = app->font();
         f.setFamily(AppTheme::fontFamily());
@@ -119,25 +147,25 @@ void ThemeService::apply()
     });
 }
 
+void ThemeService::registerFirstScreenFonts() { _register(kFirstScreenFaces); }
+
 QStringList ThemeService::registerFonts()
 {
-    static QHash<QString, QStringList> loaded; // file -> families
-    const QStringList files = QDir(QStringLiteral(":/fonts")).entryList(QDir::Files, QDir::Name);
-    QStringList families;
-    for (const QString &file : files) {
-        if (!loaded.contains(file)) {
-            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
-            if (id < 0) {
-                qWarning().noquote() << "[THEME] could not load font" << file;
-                continue;
-            }
-            loaded.insert(file, QFontDatabase::applicationFontFamilies(id));
-        }
-        for (const QString &fam : loaded.value(file))
-            if (!families.contains(fam))
-                families.append(fam);
-    }
+    QStringList families = _register(kFirstScreenFaces);
+    for (const QString &f : _register(kLaterFaces))
+        if (!families.contains(f))
+            families.append(f);
     return families;
+}
+
+void ThemeService::registerFontsAfterFrame(QQuickWindow *window)
+{
+    if (!window) {
+        registerFonts();
+        return;
+    }
+    QObject::connect(window, &QQuickWindow::frameSwapped, &I(), [] { registerFonts(); },
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void ThemeService::resetForTests()

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,7 +34,7 @@ public:
     static bool resolve(const QString &mode, bool systemDark);
 
     // Reads the stored mode and the system appearance, sets the flag (no restart) and starts
-    // listening to appearance changes. Also registers the bundled fonts. Once at start-up.
+    // listening to appearance changes. Also registers the first screen's fonts. Once at start-up.
     QCoro::Task<void> init();
     // Stores the mode, then applies it.
     QCoro::Task<void> setMode(QString mode);
@@ -50,9 +51,15 @@ public:
     // navigation sets it to replace the root route stack with "/splash".
     std::function<void()> onRestart;
 
-    // Registers every font bundled under ":/fonts" with the font database (once); returns
-    // the families now available from them.
+    // Registers the faces the first screen shows (the wordmark and the interface typeface's
+    // regular weight) with the font database, once; init does it.
+    static void registerFirstScreenFonts();
+    // Registers every interface face (once) and returns the families now available from
+    // them. The PDF-only faces are registered by the PDF text theme when it is first used.
     static QStringList registerFonts();
+    // Registers the remaining interface faces once `window` has shown its next frame (at once
+    // without a window).
+    static void registerFontsAfterFrame(QQuickWindow *window);
 
     // Back to the state before init (tests).
     void resetForTests();

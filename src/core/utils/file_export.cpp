@@ -1,4 +1,5 @@
 #include "core/utils/file_export.h"
+#include "core/utils/log.h"
 
 #include "core/platform/channels.h"
 
@@ -47,7 +48,7 @@ QString FileExport::writePrivate(const QByteArray &bytes, const QString &fileNam
 {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
     if (!dir.isValid()) {
-        qWarning().noquote() << "[EXPORT] no temporary folder:" << dir.errorString();
+        qCWarning(lcExport).noquote() << "no temporary folder:" << dir.errorString();
         return {};
     }
     dir.setAutoRemove(false);
@@ -55,7 +56,7 @@ QString FileExport::writePrivate(const QByteArray &bytes, const QString &fileNam
     const QString path = dir.filePath(safeFileName(fileName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "[EXPORT] cannot write the file:" << file.errorString();
+        qCWarning(lcExport).noquote() << "cannot write the file:" << file.errorString();
         return {};
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -74,7 +75,7 @@ QCoro::Task<bool> FileExport::deliver(QByteArray bytes, QString fileName, QStrin
         const QVariant shared = co_await ChannelRegistry::I().invoke(channel, method, args);
         co_return shared.toBool();
     } catch (const PlatformException &e) {
-        qWarning().noquote() << "[EXPORT] share failed:" << e.code();
+        qCWarning(lcExport).noquote() << "share failed:" << e.code();
     }
     co_return false;
 }

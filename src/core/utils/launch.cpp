@@ -1,4 +1,5 @@
 #include "core/utils/launch.h"
+#include "core/utils/log.h"
 
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
@@ -75,7 +76,7 @@ QCoro::Task<bool> Launch::open(QUrl url)
         const QVariant opened = co_await ChannelRegistry::I().invoke(channel, method, args);
         co_return opened.toBool();
     } catch (const PlatformException &e) {
-        qWarning().noquote() << "[LAUNCH] cannot open" << url.scheme() << "link:" << e.code();
+        qCWarning(lcLaunch).noquote() << "cannot open" << url.scheme() << "link:" << e.code();
     }
     co_return false;
 }

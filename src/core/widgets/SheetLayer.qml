@@ -5,6 +5,7 @@ import Morvelta
 // root screen places it over its navigator (under the toast overlay), filling the window.
 // SheetHost asks it to show a request; the sheet completes the request when it closes.
 Item {
+    LoggingCategory { id: sheetLog; name: "morvelta.sheet"; defaultLogLevel: LoggingCategory.Warning }
     id: layer
     objectName: "sheetLayer"
     anchors.fill: parent
@@ -33,7 +34,7 @@ Item {
     function open(id, kind, source, args) {
         const component = Qt.createComponent(source)
         if (component.status !== Component.Ready) {
-            console.warn("[SHEET] cannot build", source, component.errorString())
+            console.warn(sheetLog, "cannot build", source, component.errorString())
             SheetHost.dismiss(id)
             return
         }
@@ -42,7 +43,7 @@ Item {
         frame.forceActiveFocus()
         const content = component.createObject(frame.holder, args)
         if (!content) {
-            console.warn("[SHEET] cannot build", source, component.errorString())
+            console.warn(sheetLog, "cannot build", source, component.errorString())
             frame.destroy()
             SheetHost.dismiss(id)
             return

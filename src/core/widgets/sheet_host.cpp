@@ -1,4 +1,5 @@
 #include "core/widgets/sheet_host.h"
+#include "core/utils/log.h"
 
 #include "core/nav/app_nav.h"
 #include "core/nav/route_table.h"
@@ -121,7 +122,7 @@ QCoro::Task<bool> SheetHost::confirm(QString title, bool danger, QString ok, QSt
 void SheetHost::presentToLayer(const SheetRequest &request)
 {
     if (m_layer.isNull() || request.source.isEmpty()) {
-        qWarning().noquote() << "[SHEET] cannot show" << request.name
+        qCWarning(lcSheet).noquote() << "cannot show" << request.name
                              << (m_layer.isNull() ? "(no sheet layer)" : "(unknown sheet)");
         complete(request.id, {});
         return;
@@ -188,7 +189,7 @@ void SheetHost::close(QObject *item, const QVariant &result)
 {
     const int id = requestOf(item);
     if (id == 0) {
-        qWarning() << "[SHEET] close: the item is not inside an open sheet";
+        qCWarning(lcSheet) << "close: the item is not inside an open sheet";
         return;
     }
     complete(id, result);

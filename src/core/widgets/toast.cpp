@@ -1,4 +1,5 @@
 #include "core/widgets/toast.h"
+#include "core/utils/log.h"
 
 #include "core/api/api_exception.h"
 #include "core/widgets/failure_view.h"
@@ -54,7 +55,7 @@ void Toast::setExitMs(int ms)
 void Toast::show(const QString &message, const QString &kind)
 {
     if (m_overlay.isNull()) {
-        qDebug().noquote() << "[TOAST]" << message;
+        qCDebug(lcToast).noquote() << message;
         return;
     }
     try {
@@ -66,7 +67,7 @@ void Toast::show(const QString &message, const QString &kind)
         emit entryChanged();
         m_timer.start(m_showMs);
     } catch (const std::exception &e) {
-        qDebug().noquote() << "[TOAST] failed:" << e.what() << "(" + message + ")";
+        qCDebug(lcToast).noquote() << "failed:" << e.what() << "(" + message + ")";
     }
 }
 

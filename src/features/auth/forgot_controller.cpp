@@ -35,7 +35,7 @@ void ForgotController::send()
 {
     if (m_busy)
         return;
-    runDetached(sendTask(), QStringLiteral("[AUTH] reset"));
+    runDetached(sendTask(), QStringLiteral("auth reset"));
 }
 
 QCoro::Task<void> ForgotController::sendTask()

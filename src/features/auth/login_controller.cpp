@@ -79,7 +79,7 @@ void LoginController::submit()
 {
     if (m_busy)
         return;
-    runDetached(submitTask(), QStringLiteral("[AUTH] sign-in"));
+    runDetached(submitTask(), QStringLiteral("auth sign-in"));
 }
 
 QCoro::Task<void> LoginController::submitTask()

@@ -140,12 +140,12 @@ void RegisterController::setError(const QString &key, const QString &text)
 
 void RegisterController::start()
 {
-    runDetached(loadOptions(), QStringLiteral("[REGISTER] choices"));
+    runDetached(loadOptions(), QStringLiteral("register choices"));
 }
 
 void RegisterController::reloadOptions()
 {
-    runDetached(loadOptions(), QStringLiteral("[REGISTER] choices"));
+    runDetached(loadOptions(), QStringLiteral("register choices"));
 }
 
 QCoro::Task<void> RegisterController::loadOptions()
@@ -257,7 +257,7 @@ void RegisterController::setStep(int step, bool forward)
 
 void RegisterController::next()
 {
-    runDetached(nextTask(), QStringLiteral("[REGISTER] next"));
+    runDetached(nextTask(), QStringLiteral("register next"));
 }
 
 QCoro::Task<void> RegisterController::nextTask()
@@ -421,12 +421,12 @@ QVariantList RegisterController::countryItems() const
 
 void RegisterController::chooseCountry()
 {
-    runDetached(chooseCountryTask(), QStringLiteral("[REGISTER] country"));
+    runDetached(chooseCountryTask(), QStringLiteral("register country"));
 }
 
 void RegisterController::chooseCurrency()
 {
-    runDetached(chooseCurrencyTask(), QStringLiteral("[REGISTER] currency"));
+    runDetached(chooseCurrencyTask(), QStringLiteral("register currency"));
 }
 
 QCoro::Task<void> RegisterController::chooseCountryTask()

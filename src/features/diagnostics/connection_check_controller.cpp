@@ -1,4 +1,5 @@
 #include "features/diagnostics/connection_check_controller.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/utils/app_config.h"
@@ -161,7 +162,7 @@ void ConnectionCheckController::run()
 {
     if (m_running)
         return;
-    runDetached(runTask(), QStringLiteral("[DIAG] run"));
+    runDetached(runTask(), QStringLiteral("diag run"));
 }
 
 QCoro::Task<void> ConnectionCheckController::runTask()
@@ -301,7 +302,7 @@ QString ConnectionCheckController::report() const
 
 void ConnectionCheckController::copyReport()
 {
-    runDetached(copyReportTask(), QStringLiteral("[DIAG] copy"));
+    runDetached(copyReportTask(), QStringLiteral("diag copy"));
 }
 
 QCoro::Task<void> ConnectionCheckController::copyReportTask()
@@ -312,7 +313,7 @@ QCoro::Task<void> ConnectionCheckController::copyReportTask()
     try {
         co_await ChannelRegistry::I().invoke(channel, method, args);
     } catch (const PlatformException &e) {
-        qWarning() << "[DIAG] copy failed:" << e.what();
+        qCWarning(lcDiag) << "copy failed:" << e.what();
         co_return;
     }
     const QString copied = AppTranslations::I().tr(_copiedKey());

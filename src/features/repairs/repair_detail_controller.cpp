@@ -1,4 +1,5 @@
 #include "features/repairs/repair_detail_controller.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
@@ -55,7 +56,7 @@ QCoro::Task<void> _share(QString text)
     try {
         co_await ChannelRegistry::I().invoke(channel, method, args);
     } catch (const PlatformException &e) {
-        qWarning().noquote() << "[REPAIR] share failed:" << e.code() << e.message();
+        qCWarning(lcRepairs).noquote() << "share failed:" << e.code() << e.message();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "features/repairs/repairs_controller.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
@@ -122,7 +123,7 @@ QCoro::Task<void> _warmLookups(QPointer<RepairLookups> lookups)
     try {
         co_await lookups->ensure(false);
     } catch (const ApiException &e) {
-        qWarning().noquote() << "[REPAIRS] lookups failed:" << e.code;
+        qCWarning(lcRepairs).noquote() << "lookups failed:" << e.code;
     }
 }
 

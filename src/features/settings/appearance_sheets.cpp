@@ -1,4 +1,5 @@
 #include "features/settings/appearance_sheets.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/theme/theme_service.h"
@@ -35,10 +36,10 @@ QCoro::Task<void> applyLanguage(QString code)
     try {
         co_await SessionService::I().refreshMe();
     } catch (const std::exception &e) {
-        qDebug() << "[LANG] profile refresh failed:" << e.what();
+        qCDebug(lcLang) << "profile refresh failed:" << e.what();
     }
     if (PushService::I().registered())
-        runDetached(PushService::I().registerDevice(), QStringLiteral("[LANG] device registration"));
+        runDetached(PushService::I().registerDevice(), QStringLiteral("lang device registration"));
 }
 
 QCoro::Task<void> showThemeSheet()
@@ -101,10 +102,10 @@ QString AppearanceSheets::pillCode(int)
 
 void AppearanceSheets::language()
 {
-    runDetached(showLanguageSheet(), QStringLiteral("[LANG] sheet"));
+    runDetached(showLanguageSheet(), QStringLiteral("lang sheet"));
 }
 
 void AppearanceSheets::theme()
 {
-    runDetached(showThemeSheet(), QStringLiteral("[THEME] sheet"));
+    runDetached(showThemeSheet(), QStringLiteral("theme sheet"));
 }

@@ -1,4 +1,5 @@
 #include "features/shell/more_actions.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
@@ -108,7 +109,7 @@ void MoreActions::openBranches()
     if (branchSwitcher)
         runDetached(branchSwitcher(), QStringLiteral("branches"));
     else
-        qDebug() << "[SHELL] no branch switcher here";
+        qCDebug(lcShell) << "no branch switcher here";
 }
 
 // --- profile photo ---

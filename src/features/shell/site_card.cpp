@@ -1,4 +1,5 @@
 #include "features/shell/site_card.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
@@ -28,7 +29,7 @@ QCoro::Task<void> callQuietly(QString channel, QString method, QVariantMap args)
     try {
         co_await ChannelRegistry::I().invoke(channel, method, args);
     } catch (const PlatformException &e) {
-        qDebug().noquote() << "[SHELL] " + method + " failed: " + e.code();
+        qCDebug(lcShell).noquote() << method + " failed: " + e.code();
     }
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "features/update/maintenance_page.h"
+#include "core/utils/log.h"
 
 #include "core/nav/app_nav.h"
 #include "core/nav/route_table.h"
@@ -37,7 +38,7 @@ MaintenanceController::MaintenanceController(QObject *parent) : QObject(parent)
 {
     m_timer.setInterval(30'000);
     connect(&m_timer, &QTimer::timeout, this,
-            [this] { runDetached(recheck(true), QStringLiteral("[MAINTENANCE] re-check")); });
+            [this] { runDetached(recheck(true), QStringLiteral("maintenance re-check")); });
 }
 
 MaintenanceController::~MaintenanceController()
@@ -84,7 +85,7 @@ void MaintenanceController::setIntervalMs(int ms)
 
 void MaintenanceController::retry()
 {
-    runDetached(recheck(false), QStringLiteral("[MAINTENANCE] retry"));
+    runDetached(recheck(false), QStringLiteral("maintenance retry"));
 }
 
 QCoro::Task<void> MaintenanceController::recheck(bool silent)
@@ -110,7 +111,7 @@ QCoro::Task<void> MaintenanceController::recheck(bool silent)
             setBlock(*block);
         }
     } catch (const std::exception &e) {
-        qDebug() << "[MAINTENANCE] re-check failed:" << e.what();
+        qCDebug(lcMaintenance) << "re-check failed:" << e.what();
     }
     if (!silent && self) {
         m_checking = false;

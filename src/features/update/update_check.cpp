@@ -1,4 +1,5 @@
 #include "features/update/update_check.h"
+#include "core/utils/log.h"
 
 #include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
@@ -59,7 +60,7 @@ bool _quietRoute()
 UpdateCheck::UpdateCheck(QObject *parent) : QObject(parent), m_lastCheck(Clock::now())
 {
     m_timer.setInterval(m_periodMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { runDetached(check(), QStringLiteral("[UPDATE] check")); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { runDetached(check(), QStringLiteral("update check")); });
 }
 
 UpdateCheck &UpdateCheck::I()
@@ -115,7 +116,7 @@ void UpdateCheck::onLifecycle(const QVariant &event)
     if (event.toMap().value(QStringLiteral("state")).toString() != QLatin1String("resumed"))
         return;
     if (m_lastCheck.secsTo(Clock::now()) > kResumeAfterSecs)
-        runDetached(check(), QStringLiteral("[UPDATE] resume check"));
+        runDetached(check(), QStringLiteral("update resume check"));
 }
 
 QCoro::Task<void> UpdateCheck::check()
@@ -131,7 +132,7 @@ QCoro::Task<void> UpdateCheck::check()
         const QString endpoint = _pingEndpoint();
         ping = co_await withTimeLimit(ApiClient::I().get(endpoint), m_pingLimitMs);
     } catch (const std::exception &e) {
-        qDebug() << "[UPDATE] check failed:" << e.what();
+        qCDebug(lcUpdate) << "check failed:" << e.what();
         if (self)
             emit checked();
         co_return;
@@ -182,9 +183,9 @@ QString UpdateCheck::runningVersion()
 void UpdateCheck::openRequired(const QString &url)
 {
     if (url.isEmpty())
-        runDetached(Launch::contactSupport(), QStringLiteral("[UPDATE] support"));
+        runDetached(Launch::contactSupport(), QStringLiteral("update support"));
     else
-        runDetached(Launch::url(url), QStringLiteral("[UPDATE] download"));
+        runDetached(Launch::url(url), QStringLiteral("update download"));
 }
 
 bool UpdateCheck::versionLower(const QString &version)
@@ -207,7 +208,7 @@ bool UpdateCheck::versionLower(const QString &running, const QString &version)
 
 void UpdateCheck::offer(QVariantMap ping, int delayMs)
 {
-    runDetached(offerTask(std::move(ping), delayMs), QStringLiteral("[UPDATE] offer"));
+    runDetached(offerTask(std::move(ping), delayMs), QStringLiteral("update offer"));
 }
 
 QCoro::Task<void> UpdateCheck::offerTask(QVariantMap ping, int delayMs)

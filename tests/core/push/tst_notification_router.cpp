@@ -13,6 +13,7 @@
 #include "features/shell/shell_controller.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -139,7 +140,7 @@ private slots:
     {
         QFETCH(QVariantMap, payload);
         awaitTask(NotificationRouter::open(payload));
-        QTest::qWait(60);
+        QVERIFY(Quiet::pastTimers(60)); // a few of its 10 ms tries have run
         QCOMPARE(nav.shellDepth(), 1);
         QCOMPARE(nav.shellCurrent(), QString("/dashboard"));
         QVERIFY(launched().isEmpty());

@@ -24,6 +24,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QLoggingCategory>
 #include <QtTest>
 
 #include <memory>
@@ -107,6 +108,8 @@ class TestPushService : public QObject
 private slots:
     void initTestCase()
     {
+        // The failures checked below are logged at debug level.
+        QLoggingCategory::setFilterRules(QStringLiteral("morvelta.push.debug=true\nmorvelta.device.debug=true"));
         TestEnv::init();
         awaitTask(AppStorage::init());
         awaitTask(ApiCache::init());
@@ -408,8 +411,8 @@ private slots:
     {
         notifications.reset(); // no desktop notification service
         push.resetForTests();
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^\\[PUSH\\] local notifications unavailable: "));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^\\[PUSH\\] messaging service not configured"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^local notifications unavailable: "));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^messaging service not configured"));
         awaitTask(push.init());
         QVERIFY(!push.localReady());
         signedIn(10, 0);
@@ -447,7 +450,7 @@ private slots:
 
     void deviceInfoFailureGivesEmptyTexts()
     {
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^\\[DEVICE\\] info failed: "));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^info failed: "));
         const QVariantMap info = awaitTask(DeviceIdentity::info());
         QCOMPARE(info.value("model").toString(), QString());
         QCOMPARE(info.value("os_version").toString(), QString());

@@ -11,9 +11,7 @@
 #include "core/widgets/sheet_host.h"
 #include "features/settings/appearance_sheets.h"
 #include "support/await.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
@@ -22,41 +20,24 @@ class TestAppearanceSheets : public QObject
     Q_OBJECT
 
 private:
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
 
-    static QQuickItem *item(QmlHarness &h, const QString &name)
-    {
-        return h.findVisible(name);
-    }
-
-    static bool loadLogin(QmlHarness &h)
-    {
-        return h.loadInline("import QtQuick\nimport Morvelta\nItem {\n"
-                            "  LayoutMirroring.enabled: AppTranslations.rtl\n  LayoutMirroring.childrenInherit: true\n"
-                            "  LoginPage { anchors.fill: parent }\n  SheetLayer {}\n}\n");
-    }
+    static QQuickItem *item(QmlHarness &h, const QString &name) { return h.findVisible(name); }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         awaitTask(SessionService::I().init());
         Motion::I().setEnabled(false);
     }
 
     void init()
     {
-        service.clearScripts();
-        service.requests.clear();
-        AppTranslations::I().setLanguage("en");
+        fx.reset();
         awaitTask(AppStorage::setLocale("en"));
-        awaitTask(AppStorage::clearSession());
-        SheetHost::I().setPresenter(nullptr);
-        NavState::I().resetForTests();
+        ScreenFixture::signOut();
         NavState::I().replaceAll("/login");
     }
 
@@ -82,7 +63,7 @@ private slots:
         awaitTask(showLanguageSheet()); // dismissed
         QCOMPARE(AppStorage::locale(), QString("tr"));
         QCOMPARE(AppTranslations::I().language(), QString("en"));
-        QTest::qWait(50);
+        fx.roundTrip();
         QCOMPARE(service.requests.size(), 0);
     }
 
@@ -92,7 +73,7 @@ private slots:
         awaitTask(showLanguageSheet());
         QCOMPARE(AppTranslations::I().language(), QString("de"));
         QCOMPARE(AppStorage::locale(), QString("de"));
-        QTest::qWait(50);
+        fx.roundTrip();
         QCOMPARE(service.requests.size(), 0);
     }
 
@@ -159,14 +140,15 @@ private slots:
 
     void theSheetsOnScreen()
     {
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY2(loadLogin(h), qPrintable(h.errors()));
+        auto screen = ScreenFixture::open(ScreenFixture::host("LoginPage"));
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.clickItem(item(h, "authLanguagePill")));
         QTRY_VERIFY(item(h, "languageSheet"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         h.grab("language_sheet_en_wide");
         h.resize(QSize(420, 860));
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         h.grab("language_sheet_en_narrow");
         // Tapping Arabic switches the whole interface at once.
         QVERIFY(h.clickItem(item(h, "language:ar")));
@@ -175,7 +157,7 @@ private slots:
         QTRY_VERIFY(!item(h, "languageSheet"));
         QVERIFY(h.clickItem(item(h, "authLanguagePill")));
         QTRY_VERIFY(item(h, "languageSheet"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         h.grab("language_sheet_ar_narrow");
         SheetHost::I().dismiss(SheetHost::I().requestOf(item(h, "languageSheet")));
         QTRY_VERIFY(!item(h, "languageSheet"));
@@ -183,14 +165,14 @@ private slots:
         awaitTask(AppStorage::setThemeMode("light"));
         AppearanceSheets::I().theme();
         QTRY_VERIFY(item(h, "themeSheet"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         h.grab("theme_sheet_ar_narrow");
         AppTranslations::I().setLanguage("en");
         h.resize(QSize(1200, 820));
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         h.grab("theme_sheet_en_wide");
         h.resize(QSize(420, 860));
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         h.grab("theme_sheet_en_narrow");
         QVERIFY(h.clickItem(item(h, "theme:auto")));
         QTRY_COMPARE(AppStorage::themeMode(), QString("auto"));

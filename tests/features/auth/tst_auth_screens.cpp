@@ -11,9 +11,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "support/await.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
@@ -22,42 +20,19 @@ class TestAuthScreens : public QObject
     Q_OBJECT
 
 private:
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
 
-    // Loads a page of the module as the root screen shows it: mirrored in Arabic, with the
-    // sheet layer above it.
-    static bool loadPage(QmlHarness &h, const QByteArray &type, const QByteArray &props = {})
+    // A page of the module as the root screen shows it, in English.
+    static std::unique_ptr<QmlHarness> openPage(const QByteArray &type, QSize size)
     {
-        const QByteArray qml = "import QtQuick\nimport Morvelta\nItem {\n"
-                               "  LayoutMirroring.enabled: AppTranslations.rtl\n"
-                               "  LayoutMirroring.childrenInherit: true\n  "
-            + type + " { objectName: \"page\"; anchors.fill: parent; " + props + " }\n  SheetLayer {}\n}\n";
-        const bool ok = h.loadInline(qml);
-        if (!ok)
-            qWarning().noquote() << h.errors();
-        return ok;
+        return ScreenFixture::open(ScreenFixture::host(type, "objectName: \"page\""), size);
     }
 
     // A shown item by name anywhere in the visual tree (delegates of repeaters included;
     // pages hidden under the top one left out), else a hidden one.
-    static QQuickItem *item(QmlHarness &h, const QString &name)
-    {
-        QQuickItem *hidden = nullptr;
-        QList<QQuickItem *> todo{h.root()};
-        while (!todo.isEmpty()) {
-            QQuickItem *at = todo.takeFirst();
-            if (!at)
-                continue;
-            if (at->objectName() == name) {
-                if (at->isVisible())
-                    return at;
-                hidden = hidden ? hidden : at;
-            }
-            todo.append(at->childItems());
-        }
-        return hidden;
-    }
+    static QQuickItem *item(QmlHarness &h, const QString &name) { return h.findAny(name); }
 
     static QQuickItem *editorOf(QmlHarness &h, const QString &field)
     {
@@ -90,20 +65,20 @@ private:
     {
         AppTranslations::I().setLanguage("en");
         h.resize(QSize(1200, 820));
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_en_wide");
         h.resize(QSize(420, 860));
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_en_narrow");
         AppTranslations::I().setLanguage("ar");
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_ar_narrow");
         h.resize(QSize(1200, 820));
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_ar_wide");
         AppTranslations::I().setLanguage("en");
         h.resize(QSize(1200, 1400));
-        QTest::qWait(30);
+        QVERIFY(h.settle());
     }
 
     static QVariantMap choices()
@@ -122,31 +97,24 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         awaitTask(SessionService::I().init());
         Motion::I().setEnabled(false);
     }
 
     void init()
     {
-        AppTranslations::I().setLanguage("en");
-        service.clearScripts();
-        service.requests.clear();
+        fx.reset();
         service.on("lookup_signup", TestReply::ok(choices()));
-        nav.resetForTests();
         nav.replaceAll("/login");
-        SheetHost::I().setPresenter(nullptr);
-        awaitTask(AppStorage::clearSession());
+        ScreenFixture::signOut();
     }
 
     void theFrameIsWideFrom900Pixels()
     {
-        QmlHarness h(QSize(900, 800));
-        QVERIFY(loadPage(h, "LoginPage"));
+        auto screen = openPage("LoginPage", {900, 800});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.find("authWide")->isVisible());
         QVERIFY(!h.find("authNarrow")->isVisible());
         QVERIFY(!h.find("authTopLogo")->isVisible());
@@ -164,13 +132,14 @@ private slots:
     void aShortPasswordIsRefusedBeforeAnyRequest()
     {
         service.on("auth_login", TestReply::ok({{"token", "t"}}));
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "LoginPage"));
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(type(h, "loginEmail", " owner@shop.test "));
         QVERIFY(type(h, "loginPassword", "12345"));
         QVERIFY(h.click("loginSubmit"));
         QTRY_COMPARE(shownError(h, "loginPassword"), QString("At least 6 characters"));
-        QTest::qWait(50);
+        fx.roundTrip();
         QCOMPARE(service.count("auth_login"), 0);
         h.grab("login_short_password");
 
@@ -186,8 +155,9 @@ private slots:
     {
         awaitTask(SessionService::I().save({{"token", "kept"}, {"user", QVariantMap{{"name", "Sam"}}}}));
         service.on("auth_login", TestReply::refusal("invalid_credentials", 401));
-        QmlHarness h(QSize(420, 860));
-        QVERIFY(loadPage(h, "LoginPage"));
+        auto screen = openPage("LoginPage", {420, 860});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(!h.find("loginErrorBanner")->isVisible());
         QVERIFY(type(h, "loginEmail", "owner@shop.test"));
         QVERIFY(type(h, "loginPassword", "wrong-password"));
@@ -197,14 +167,15 @@ private slots:
         QCOMPARE(nav.current(), QString("/login"));
         QCOMPARE(AppStorage::token(), QString("kept"));
         QVERIFY(SessionService::I().loggedIn());
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         h.grab("login_refused_en_narrow");
     }
 
     void loginLinksOpenResetAndRegistration()
     {
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "LoginPage"));
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.click("loginForgot"));
         QTRY_COMPARE(nav.current(), QString("/forgot"));
         nav.replaceAll("/login");
@@ -214,8 +185,9 @@ private slots:
 
     void loginScreenshots()
     {
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "LoginPage"));
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         shoot(h, "login");
     }
 
@@ -223,8 +195,9 @@ private slots:
     {
         awaitTask(AppStorage::setLastEmail("last@shop.test"));
         service.on("auth_forgot_password", TestReply::ok());
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "ForgotPage"));
+        auto screen = openPage("ForgotPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(editorOf(h, "forgotEmail")->property("text").toString(), QString("last@shop.test"));
         QVERIFY(h.find("authBack")->isVisible());
         shoot(h, "forgot");
@@ -239,8 +212,9 @@ private slots:
     {
         service.on("auth_register", TestReply::refusal("validation_failed", 422,
                                                        {{"errors", QVariantMap{{"u_email", "email_exists"}}}}));
-        QmlHarness h(QSize(1200, 900));
-        QVERIFY(loadPage(h, "RegisterPage"));
+        auto screen = openPage("RegisterPage", {1200, 900});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         shoot(h, "register_account");
 
         // Step 0 refuses empty fields.
@@ -295,14 +269,15 @@ private slots:
     {
         // The whole program: splash, sign-in, then the registration pushed over it.
         service.on("auth_register", TestReply::ok({{"token", "new-store"}, {"store", QVariantMap{{"name", "Fix It"}}}}));
-        QmlHarness h(QSize(1200, 1400));
-        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        auto app = ScreenFixture::openApp({1200, 1400});
+        QVERIFY(app);
+        QmlHarness &h = *app;
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         QTRY_VERIFY(item(h, "loginRegister") && item(h, "loginRegister")->isVisible());
         QVERIFY(h.clickItem(item(h, "loginRegister")));
         QTRY_COMPARE(nav.current(), QString("/register"));
         QTRY_VERIFY(item(h, "registerNext") && item(h, "registerNext")->isVisible());
-        QTest::qWait(400); // the page's transition
+        QVERIFY(h.settle()); // the page's transition
 
         QVERIFY(type(h, "registerName", "Sam Taylor"));
         QVERIFY(type(h, "registerEmail", "sam@shop.test"));
@@ -337,8 +312,9 @@ private slots:
     void registrationSuccessScreenshots()
     {
         service.on("auth_register", TestReply::ok({{"token", "new-store"}}));
-        QmlHarness h(QSize(1200, 1400));
-        QVERIFY(loadPage(h, "RegisterPage"));
+        auto screen = openPage("RegisterPage", {1200, 1400});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         auto *page = h.find("page");
         QObject *ctl = nullptr;
         for (QObject *c : page->children()) {
@@ -356,8 +332,9 @@ private slots:
 
     void switchingToArabicMirrorsTheScreen()
     {
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "LoginPage"));
+        auto screen = openPage("LoginPage", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QQuickItem *brand = h.find("authBrandPanel");
         const qreal englishX = brand->mapToScene(QPointF(0, 0)).x();
         QCOMPARE(h.find("languagePillCode")->property("text").toString(), QString("EN"));
@@ -389,7 +366,7 @@ private slots:
         h.grab("brand_pieces_en");
         // The wordmark reads left to right in Arabic too.
         AppTranslations::I().setLanguage("ar");
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         QQuickItem *logo = h.find("logo");
         QQuickItem *mark = logo->findChild<QQuickItem *>("logoMark");
         QQuickItem *word = logo->findChild<QQuickItem *>("logoWordmark");

@@ -138,14 +138,23 @@ private slots:
                  qPrintable(h.errors()));
         auto *painter = h.find("pulse")->findChild<PulsePainter *>("pulsePainter");
         QVERIFY(painter);
-        QTest::qWait(120);
+        // The cycle's animation is what moves the ticket: it stands stopped.
+        QObject *cycle = nullptr;
+        for (QObject *c : painter->children())
+            if (c->inherits("QQuickAbstractAnimation"))
+                cycle = c;
+        QVERIFY(cycle);
+        QVERIFY(!cycle->property("running").toBool());
+        QVERIFY(h.settle());
         QCOMPARE(painter->t(), 0.0);
 
         Motion::I().setEnabled(true);
         QTRY_VERIFY(painter->t() > 0.0);
+        QVERIFY(cycle->property("running").toBool());
         Motion::I().setEnabled(false);
+        QVERIFY(!cycle->property("running").toBool());
         const qreal stopped = painter->t();
-        QTest::qWait(120);
+        QVERIFY(h.settle());
         QCOMPARE(painter->t(), stopped);
     }
 };

@@ -11,9 +11,7 @@
 #include "features/update/update_check.h"
 #include "support/await.h"
 #include "support/demo_data.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,26 +22,11 @@ class TestSignedOutFlow : public QObject
     Q_OBJECT
 
 private:
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
 
-    static QQuickItem *item(QmlHarness &h, const QString &name)
-    {
-        QQuickItem *hidden = nullptr;
-        QList<QQuickItem *> todo{h.root()};
-        while (!todo.isEmpty()) {
-            QQuickItem *at = todo.takeFirst();
-            if (!at)
-                continue;
-            if (at->objectName() == name) {
-                if (at->isVisible())
-                    return at;
-                hidden = hidden ? hidden : at;
-            }
-            todo.append(at->childItems());
-        }
-        return hidden;
-    }
+    static QQuickItem *item(QmlHarness &h, const QString &name) { return h.findAny(name); }
 
     static bool shown(QmlHarness &h, const QString &name)
     {
@@ -75,32 +58,30 @@ private:
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        ThemeService::registerFonts();
         DemoData::install(service);
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         awaitTask(SessionService::I().init());
         Motion::I().setEnabled(false);
     }
 
     void init()
     {
+        // The demo answers stay installed: no fx.reset(), which would clear them.
         AppTranslations::I().setLanguage("en");
         setPingMode("normal");
-        awaitTask(AppStorage::clearSession());
+        ScreenFixture::signOut();
         nav.resetForTests();
         SheetHost::I().setPresenter(nullptr);
     }
 
     void signInFromTheStart()
     {
-        QmlHarness h(QSize(1200, 900));
-        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        auto app = ScreenFixture::openApp({1200, 900});
+        QVERIFY(app);
+        QmlHarness &h = *app;
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         QTRY_VERIFY(shown(h, "loginSubmit"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         QVERIFY(type(h, "loginEmail", "owner@demo.test"));
         QVERIFY(type(h, "loginPassword", "demo1234"));
         QVERIFY(h.clickItem(item(h, "loginSubmit")));
@@ -111,29 +92,30 @@ private slots:
 
     void resetAndRegisterThenSignInAgain()
     {
-        QmlHarness h(QSize(1200, 1300));
-        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        auto app = ScreenFixture::openApp({1200, 1300});
+        QVERIFY(app);
+        QmlHarness &h = *app;
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         QTRY_VERIFY(shown(h, "loginForgot"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
 
         // Password reset.
         QVERIFY(h.clickItem(item(h, "loginForgot")));
         QTRY_COMPARE(nav.current(), QString("/forgot"));
         QTRY_VERIFY(shown(h, "forgotSend"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         QVERIFY(type(h, "forgotEmail", "someone@shop.test"));
         QVERIFY(h.clickItem(item(h, "forgotSend")));
         QTRY_VERIFY(shown(h, "forgotSent"));
         QVERIFY(h.clickItem(item(h, "forgotSentBack")));
         QTRY_COMPARE(nav.current(), QString("/login"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
 
         // Registration with the demo choices.
         QVERIFY(h.clickItem(item(h, "loginRegister")));
         QTRY_COMPARE(nav.current(), QString("/register"));
         QTRY_VERIFY(shown(h, "registerNext"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         QVERIFY(type(h, "registerName", "Lina Haddad"));
         QVERIFY(type(h, "registerEmail", "lina@fixit.test"));
         QVERIFY(type(h, "registerPassword", "fixit-2024"));
@@ -160,7 +142,7 @@ private slots:
         awaitTask(AppStorage::clearSession());
         nav.replaceAll("/login");
         QTRY_VERIFY(shown(h, "loginSubmit"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         QVERIFY(type(h, "loginEmail", "lina@fixit.test"));
         QVERIFY(type(h, "loginPassword", "fixit-2024"));
         QVERIFY(h.clickItem(item(h, "loginSubmit")));
@@ -170,11 +152,12 @@ private slots:
     void thePingSendsEveryoneToMaintenanceAndBack()
     {
         setPingMode("maintenance");
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        auto app = ScreenFixture::openApp({1200, 820});
+        QVERIFY(app);
+        QmlHarness &h = *app;
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/maintenance"), 5000);
         QTRY_VERIFY(shown(h, "maintenanceUntil"));
-        QTest::qWait(300);
+        QVERIFY(h.settle());
         h.grab("flow_maintenance_en_wide");
         setPingMode("normal");
         QVERIFY(h.clickItem(item(h, "maintenanceRetry")));
@@ -185,8 +168,9 @@ private slots:
     void aRequiredUpdateLocksTheProgram()
     {
         setPingMode("update");
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        auto app = ScreenFixture::openApp({1200, 820});
+        QVERIFY(app);
+        QmlHarness &h = *app;
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/update"), 5000);
         QTRY_VERIFY(shown(h, "updateVersions"));
         QCOMPARE(item(h, "updateVersions")->property("text").toString(), QString("v2.1.2 → v2.2.0"));
@@ -198,8 +182,9 @@ private slots:
 
     void aSignedInUserIsSentToMaintenanceByTheCheck()
     {
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        auto app = ScreenFixture::openApp({1200, 820});
+        QVERIFY(app);
+        QmlHarness &h = *app;
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         nav.replaceAll("/app");
         setPingMode("maintenance");

@@ -2,13 +2,14 @@
 // with every step failing in its own way, and the report.
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
+#include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
-#include "features/diagnostics/connection_check_controller.h"
-#include "core/platform/channels.h"
 #include "core/widgets/toast.h"
+#include "features/diagnostics/connection_check_controller.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -235,11 +236,13 @@ private slots:
     void leavingThePageStopsTheRun()
     {
         service.on("ping", TestReply::ok().after(300));
+        Quiet::Answers pings("ping");
         auto *ctl = new Ctl;
         ctl->run();
         QTRY_COMPARE_WITH_TIMEOUT(service.count("ping"), 1, 3000);
         delete ctl;
-        QTest::qWait(600);
+        QTRY_COMPARE(pings.count(), 1); // the ping has come back (or was dropped)
+        QVERIFY(Quiet::settled(service)); // and a next step would have reached the service
         QCOMPARE(service.count("lookup_signup"), 0);
         QCOMPARE(service.count("auth_login"), 0);
     }

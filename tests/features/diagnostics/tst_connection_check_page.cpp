@@ -10,9 +10,7 @@
 #include "features/diagnostics/connection_check_controller.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
@@ -21,38 +19,27 @@ class TestConnectionCheckPage : public QObject
     Q_OBJECT
 
 private:
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
 
-    static QQuickItem *item(QmlHarness &h, const QString &name)
-    {
-        return h.findVisible(name);
-    }
+    static QQuickItem *item(QmlHarness &h, const QString &name) { return h.findVisible(name); }
 
-    static bool load(QmlHarness &h)
+    static std::unique_ptr<QmlHarness> openPage()
     {
-        return h.loadInline("import QtQuick\nimport Morvelta\nItem {\n"
-                            "  LayoutMirroring.enabled: AppTranslations.rtl\n  LayoutMirroring.childrenInherit: true\n"
-                            "  ConnectionCheckPage { anchors.fill: parent }\n  ToastOverlay {}\n}\n");
+        return ScreenFixture::open(ScreenFixture::host("ConnectionCheckPage", {}, ScreenFixture::Toasts), {1200, 1500});
     }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         Motion::I().setEnabled(false);
         ConnectionCheckController::setLookupLimitMs(1500);
     }
 
     void init()
     {
-        AppTranslations::I().setLanguage("en");
-        service.clearScripts();
-        service.requests.clear();
-        NavState::I().resetForTests();
+        fx.reset();
         NavState::I().replaceAll("/connection-check");
     }
 
@@ -65,8 +52,9 @@ private slots:
         service.on("auth_login", TestReply::raw("<html>captcha</html>", "text/html", 200));
         service.on("health", TestReply::ok({{"steps", QVariantList{QVariantMap{{"step", "table users"}, {"ok", false},
                                                                                {"error", "missing"}}}}}));
-        QmlHarness h(QSize(1200, 1500));
-        QVERIFY2(load(h), qPrintable(h.errors()));
+        auto screen = openPage();
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QTRY_VERIFY_WITH_TIMEOUT(item(h, "diagSummary"), 8000);
         const QStringList hints{"diag.hint_internet", "diag.hint_dns", "", "diag.hint_html", "diag.hint_blocked",
                                 "diag.hint_health"};
@@ -84,13 +72,13 @@ private slots:
         QCOMPARE(item(h, "diagSummaryText")->property("text").toString(), AppTranslations::I().tr("diag.has_problem"));
         h.grab("connection_check_failing_en_wide");
         h.resize(QSize(420, 1800));
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         h.grab("connection_check_failing_en_narrow");
         AppTranslations::I().setLanguage("ar");
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         h.grab("connection_check_failing_ar_narrow");
         h.resize(QSize(1200, 1500));
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         h.grab("connection_check_failing_ar_wide");
 
         // The report goes to the clipboard.
@@ -108,8 +96,9 @@ private slots:
         service.on("lookup_signup", TestReply::ok({{"store_types", QVariantList{}}, {"countries", QVariantList{}}}));
         service.on("auth_login", TestReply::refusal("missing_credentials", 400));
         service.on("health", TestReply::ok({{"steps", QVariantList{QVariantMap{{"step", "database"}, {"ok", true}}}}}));
-        QmlHarness h(QSize(1200, 1500));
-        QVERIFY2(load(h), qPrintable(h.errors()));
+        auto screen = openPage();
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QTRY_VERIFY_WITH_TIMEOUT(item(h, "diagSummary"), 8000);
         QCOMPARE(item(h, "diagSummaryText")->property("text").toString(), AppTranslations::I().tr("diag.all_ok"));
         for (int i = 0; i < 6; ++i)

@@ -21,6 +21,7 @@
 #include "features/repairs/repair_ticket.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -138,7 +139,7 @@ private slots:
     {
         // A write of the previous case may still be waiting to tick.
         QTRY_VERIFY(!DataSync::I().pending());
-        QTest::qWait(10);
+        QVERIFY(Quiet::settled(service));
         service.clearScripts();
         service.requests.clear();
         Scoped::clear();
@@ -344,11 +345,11 @@ private slots:
 
         c->close();
         DataSync::I().changed("repairs_edit");
-        QTest::qWait(120);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_detail"), 2);
         delete c;
         DataSync::I().changed("repairs_edit");
-        QTest::qWait(80);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_detail"), 2);
     }
 
@@ -480,7 +481,7 @@ private slots:
         bool recorded = false;
         RepairDetailController::flows().approval = [&](QVariantMap) -> QCoro::Task<bool> { co_return recorded; };
         awaitTask(c.approvalTask());
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_detail"), 1);
         recorded = true;
         awaitTask(c.approvalTask());
@@ -526,7 +527,7 @@ private slots:
         QCOMPARE(args.value("repair").toMap().value("track").toString(), QString("A-1207"));
         NavState::I().closeEntry(root.last().id, result);
         awaitTask(std::move(edit));
-        QTest::qWait(60);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_detail"), loads);
     }
 

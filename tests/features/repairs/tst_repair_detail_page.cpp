@@ -14,8 +14,8 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
-#include "core/utils/detached.h"
 #include "core/utils/app_config.h"
+#include "core/utils/detached.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -24,9 +24,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/fake_channels.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -120,7 +118,8 @@ class TestRepairDetailPage : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     QObject toastOverlay;
     std::unique_ptr<FakeChannel> launcher;
     std::unique_ptr<QmlHarness> h;
@@ -208,12 +207,7 @@ class TestRepairDetailPage : public QObject
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         DataSync::I().setDebounceMs(30);
         Motion::I().setEnabled(false);
         Toast::I().attachOverlay(&toastOverlay);
@@ -224,18 +218,14 @@ private slots:
 
     void init()
     {
-        AppTranslations::I().setLanguage("en");
+        fx.reset();
         launcher.reset();
         launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
-        service.clearScripts();
-        service.requests.clear();
         service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
         Scoped::clear();
         SessionService::I().resetForTests();
-        awaitTask(SessionService::I().save(ownerProfile()));
+        ScreenFixture::signIn(ownerProfile());
         awaitTask(AppStorage::setWaMode("web"));
-        NavState::I().resetForTests();
-        SheetHost::I().setPresenter(nullptr);
         RepairDetailController::flows() = {};
         Toast::I().reset();
         g_warnings.clear();
@@ -651,7 +641,7 @@ private slots:
         openShell(size);
         QQuickItem *p = openTicket();
         QTRY_VERIFY(shown(in(p, "detailQrCard")));
-        QTest::qWait(150);
+        QVERIFY(h->settle());
         const QString name = QString("repair_detail_%1_%2").arg(language, size.width() < 860 ? "narrow" : "wide");
         const QString file = h->grab(name);
         const QImage shot(file);

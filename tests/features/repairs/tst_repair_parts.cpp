@@ -20,9 +20,8 @@
 #include "features/repairs/parts/repair_parts_flows.h"
 #include "features/repairs/repair_detail_controller.h"
 #include "support/await.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/quiet.h"
+#include "support/screen_fixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -96,7 +95,8 @@ class TestRepairParts : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     QObject toastSink; // stands in for the toast overlay of the root screen
     std::unique_ptr<QmlHarness> m_h;
     std::vector<QCoro::Task<void>> m_running;
@@ -106,67 +106,34 @@ class TestRepairParts : public QObject
         QVariantMap permissions{{"repairs_edit", true}};
         if (finance)
             permissions.insert("finance", true);
-        awaitTask(SessionService::I().save(
+        ScreenFixture::signIn(
             {{"token", "acct7:tok"},
              {"user", QVariantMap{{"id", 3}, {"name", "Sami"}, {"role", "technician"}}},
              {"store", QVariantMap{{"id", 1}, {"name", "Demo"}, {"currency", "USD"}}},
-             {"permissions", permissions}}));
+             {"permissions", permissions}});
     }
 
     QVariantMap lastBody() const { return service.last("repairs_parts").json(); }
 
     void loadLayer(QSize size = {900, 760})
     {
-        m_h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(m_h->loadInline(R"(
-            import QtQuick
-            import Morvelta
-            Rectangle {
-                color: AppColors.canvas
-                LayoutMirroring.enabled: AppTranslations.rtl
-                LayoutMirroring.childrenInherit: true
-                SheetLayer {}
-                ToastOverlay {}
-            })"),
-                 qPrintable(m_h->errors()));
+        m_h = ScreenFixture::open(ScreenFixture::host({}, {}, ScreenFixture::Sheets | ScreenFixture::Toasts), size,
+                                  AppTranslations::I().language());
+        QVERIFY(m_h);
     }
-    QQuickItem *findItem(const QString &name) const
-    {
-        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-            for (QQuickItem *c : i->childItems())
-                if (QQuickItem *f = walk(c))
-                    return f;
-            return nullptr;
-        };
-        return walk(m_h->root());
-    }
-    bool clickItem(const QString &name)
-    {
-        QQuickItem *i = findItem(name);
-        return i && m_h->clickItem(i);
-    }
+    QQuickItem *findItem(const QString &name) const { return m_h->findVisible(name); }
+    bool clickItem(const QString &name) { return m_h->clickVisible(name); }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
+        QVERIFY(fx.start());
         Toast::I().setShowMs(60000);
     }
     void init()
     {
-        service.clearScripts();
-        service.requests.clear();
-        AppConfig::setServiceBase(service.base());
-        ApiClient::I().timeouts = ApiClient::Timeouts();
+        fx.reset();
         DataSync::I().setDebounceMs(40);
-        AppTranslations::I().setLanguage(QStringLiteral("en"));
-        SheetHost::I().setPresenter(nullptr);
         Toast::I().attachOverlay(&toastSink);
         Toast::I().reset();
         signIn(true);
@@ -175,8 +142,7 @@ private slots:
     {
         SheetHost::I().setPresenter(nullptr);
         m_h.reset();
-        QTest::qWait(30);
-        m_running.clear();
+        ScreenFixture::finish(m_running);
     }
 
     // ---- what is sent --------------------------------------------------------------------
@@ -211,7 +177,7 @@ private slots:
         service.once("repairs_parts", TestReply::refusal("forbidden", 403));
         const auto e = awaitThrows<ApiException>(RepairParts::search(42, QString()));
         QCOMPARE(e.code, QString("forbidden"));
-        QTest::qWait(120);
+        QVERIFY(Quiet::pastTimers(DataSync::I().debounceMs()));
         QCOMPARE(ticks.size(), 1);
 
         // The removal options are a read too, and they also raise the bus.
@@ -238,23 +204,28 @@ private slots:
         QCOMPARE(lastBody().value("q").toString(), QString());
         QCOMPARE(c.count(), 2);
 
+        QElapsedTimer sinceLastEdit;
         c.edit("s");
-        QTest::qWait(20);
         c.edit("sc");
-        QTest::qWait(20);
+        sinceLastEdit.start();
         c.edit(" scr ");
         QVERIFY(c.pending());
-        QTest::qWait(40);
         QCOMPARE(service.count("repairs_parts"), 1);
         QTRY_COMPARE(service.count("repairs_parts"), 2);
+        // Not before the quiet period after the last edit.
+        QVERIFY2(sinceLastEdit.elapsed() >= Quiet::coarseMin(200), qPrintable(QString::number(sinceLastEdit.elapsed())));
         QCOMPARE(lastBody().value("q").toString(), QString("scr"));
-        QTest::qWait(150);
+        QVERIFY(!c.pending());
+        QVERIFY(Quiet::pastTimers(200));
+        fx.roundTrip();
         QCOMPARE(service.count("repairs_parts"), 2);
 
         // Closing the sheet cancels the pending search.
         c.edit("bat");
         c.close();
-        QTest::qWait(300);
+        QVERIFY(!c.pending());
+        QVERIFY(Quiet::pastTimers(200));
+        fx.roundTrip();
         QCOMPARE(service.count("repairs_parts"), 2);
     }
 
@@ -274,7 +245,7 @@ private slots:
         QTRY_COMPARE(c.count(), 1);
         QCOMPARE(c.itemAt(0).value("part_name").toString(), QString("Fast part"));
         QVERIFY(!c.loading());
-        QTest::qWait(400); // the slow answer arrives
+        QTRY_VERIFY(m_running.front().isReady()); // the slow answer arrives
         QCOMPARE(service.count("repairs_parts"), 2);
         QCOMPARE(c.itemAt(0).value("part_name").toString(), QString("Fast part"));
         QVERIFY(!c.loading());
@@ -282,7 +253,7 @@ private slots:
         m_running.push_back(c.search("slow"));
         QVERIFY(c.loading());
         c.close();
-        QTest::qWait(400);
+        QTRY_VERIFY(m_running.back().isReady()); // the slow answer arrives
         QCOMPARE(c.itemAt(0).value("part_name").toString(), QString("Fast part"));
         QVERIFY(c.loading()); // nothing changes once closed
     }
@@ -639,7 +610,7 @@ private slots:
         QCOMPARE(service.count("repairs_parts"), 1);
         QVERIFY(findItem("partCost_0"));
         QCOMPARE(findItem("partCost_0")->property("text").toString(), QString("$85.50"));
-        QTest::qWait(350);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("parts_search_sheet"));
 
         QVERIFY(clickItem("partRow_1"));
@@ -664,7 +635,7 @@ private slots:
                                    out));
         QTRY_VERIFY(findItem("partSearchEmptyText"));
         QTRY_COMPARE(findItem("partSearchEmptyText")->property("text").toString(), QString("No parts in stock match"));
-        QTest::qWait(350);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("parts_search_sheet_empty"));
         // A tap on the dimmed area above the sheet dismisses it.
         QTest::mouseClick(&m_h->view(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 20));
@@ -686,7 +657,7 @@ private slots:
                                    {{"item", item(501, "iPhone 13 screen (OLED)", 3)}, {"max", 3}}),
                                    out));
         QTRY_VERIFY(findItem("qtyValue"));
-        QTest::qWait(300);
+        QVERIFY(m_h->settle());
         QCOMPARE(findItem("qtyValue")->property("text").toString(), QString("1"));
         QVERIFY(!findItem("qtyMinus")->isEnabled());
         QVERIFY(clickItem("qtyPlus"));
@@ -694,7 +665,7 @@ private slots:
         QTRY_COMPARE(findItem("qtyValue")->property("text").toString(), QString("3"));
         QVERIFY(!findItem("qtyPlus")->isEnabled());
         QVERIFY(findItem("qtyMinus")->isEnabled());
-        QTest::qWait(200);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("parts_quantity_sheet"));
         QVERIFY(clickItem("qtyAdd"));
         QTRY_VERIFY(out->done);
@@ -716,13 +687,13 @@ private slots:
         auto out = std::make_shared<Outcome>();
         m_running.push_back(captureChoice(askPartDestination(42, {{"rp_id", 88}}), out));
         QTRY_VERIFY(findItem("dest_supplier"));
-        QTest::qWait(300);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("parts_destination_dialog_") + language);
 
         // Supplier: the suggested one is chosen; another chip switches; confirm closes.
         QVERIFY(clickItem("dest_supplier"));
         QTRY_VERIFY(findItem("supplierChip_9"));
-        QTest::qWait(200);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("parts_destination_supplier_") + language);
         QVERIFY(clickItem("supplierChip_9"));
         QVERIFY(clickItem("destConfirm"));
@@ -738,7 +709,7 @@ private slots:
         auto out = std::make_shared<Outcome>();
         m_running.push_back(captureChoice(askPartDestination(42, {{"rp_id", 88}}), out));
         QTRY_VERIFY(findItem("destCancel"));
-        QTest::qWait(250);
+        QVERIFY(m_h->settle());
         QVERIFY(clickItem("destCancel"));
         QTRY_VERIFY(out->done);
         QVERIFY(!out->value.isValid());

@@ -18,6 +18,7 @@
 #include "features/repairs/widgets/date_range_picker.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -85,7 +86,7 @@ class TestRepairsController : public QObject
     {
         QTRY_VERIFY_WITH_TIMEOUT(service.count("repairs_list") >= n, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && !c.loadingMore(), 3000);
-        QTest::qWait(20);
+        QVERIFY(Quiet::pastTimers(0));
     }
 
 private slots:
@@ -232,7 +233,7 @@ private slots:
             const QVariantMap sent = service.last("repairs_list").query;
             QCOMPARE(sent.value("search").toString(), query);
         }
-        QTest::qWait(30);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("repairs_list"), before + (loads ? 1 : 0));
     }
 
@@ -244,6 +245,7 @@ private slots:
             const bool late = r.query.value("overdue").toString() == "1";
             return TestReply::json(answer(late ? tickets({9}) : tickets({1, 2}))).after(late ? 0 : 80);
         });
+        Quiet::Answers answers("repairs_list");
         RepairsPageState state;
         state.setArgs(QVariantMap{{"overdue", true}});
         state.componentComplete();
@@ -252,7 +254,7 @@ private slots:
         QCOMPARE(RepairsController::scoped(), c);
         QVERIFY(c->started());
         QTRY_COMPARE(service.count("repairs_list"), 2);
-        QTest::qWait(150);
+        QTRY_COMPARE(answers.count(), 2); // the slower start load has arrived too
         QCOMPARE(ids(*c), QList<int>{9});
         QVERIFY(!c->loading());
     }
@@ -269,12 +271,13 @@ private slots:
                 return TestReply::refusal("server_error", 500).after(100);
             return TestReply::json(answer(tickets({20}), 1, 1, QVariantMap{{"all", 5}})).after(10);
         });
+        Quiet::Answers answers("repairs_list");
         RepairsController c;
         c.setStatus("ready");
         c.setStatus("progress");
         c.setStatus("pending");
         QTRY_COMPARE_WITH_TIMEOUT(ids(c), QList<int>{20}, 2000);
-        QTest::qWait(250); // the older answers and the failure arrive now and are dropped
+        QTRY_COMPARE(answers.count(), 3); // the older answers and the failure arrive now and are dropped
         QCOMPARE(ids(c), QList<int>{20});
         QCOMPARE(c.counts().value("all").toInt(), 5);
         QVERIFY(!c.hasError());
@@ -460,13 +463,15 @@ private slots:
         RepairsController c;
         c.setSearchDebounceMs(60);
         c.onSearchChanged("ab");
-        QTest::qWait(20);
+        QElapsedTimer sinceLastKey;
+        sinceLastKey.start();
         c.onSearchChanged("abc ");
         QTRY_COMPARE(service.count("repairs_list"), 1);
+        QVERIFY(sinceLastKey.elapsed() >= Quiet::coarseMin(60));
         QCOMPARE(service.last("repairs_list").query.value("search").toString(), QString("abc"));
         QCOMPARE(c.query(), QString("abc"));
         c.onSearchChanged("  abc");
-        QTest::qWait(120);
+        QVERIFY(Quiet::settled(service, 60));
         QCOMPARE(service.count("repairs_list"), 1);
 
         c.clearSearch();
@@ -487,7 +492,7 @@ private slots:
 
         c.clearAll();
         settle(c, 4);
-        QTest::qWait(30);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("repairs_list"), 4);
         QCOMPARE(filters(service.last("repairs_list")), QVariantMap());
         QVERIFY(!c.narrowed());
@@ -513,7 +518,7 @@ private slots:
         QTRY_COMPARE(ids(c), QList<int>{1});
         c.close();
         awaitTask(ApiClient::I().post(ep, {{"repair_id", 1}}));
-        QTest::qWait(60);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_list"), 3);
     }
 
@@ -575,7 +580,7 @@ private slots:
         QTRY_COMPARE(service.count("lookup_repair_form"), 1);
 
         awaitTask(c.showFiltersTask()); // dismissed: nothing changes, nothing is sent
-        QTest::qWait(30);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("repairs_list"), 2);
         QCOMPARE(c.activeFilters(), 3);
         QCOMPARE(scripted->requests.at(1).args.value("from").toString(), QString("2025-05-01"));
@@ -598,7 +603,7 @@ private slots:
         awaitTask(c.showFiltersTask());
         QCOMPARE(scripted->requests.at(0).args.value("showTechnician").toBool(), false);
         QVERIFY(!scripted->requests.at(0).args.contains("lookups"));
-        QTest::qWait(30);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("lookup_repair_form"), 0);
     }
 
@@ -612,7 +617,7 @@ private slots:
         QCOMPARE(asked.count(), 1);
         QCOMPARE(asked.at(0).at(0).toMap().value("r_id").toInt(), 7);
         QTRY_COMPARE(scripted->requests.size(), 1); // the status workflow started for that ticket
-        QTest::qWait(30);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("repairs_update_status"), 0);
     }
 

@@ -16,9 +16,7 @@
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -27,66 +25,18 @@
 #include <QtTest>
 
 namespace {
-// The page inside a section panel (as the shell shows it), mirrored for Arabic, with the
-// sheet layer over it.
-const QByteArray kHost = R"(
-import QtQuick
-import Morvelta
-Rectangle {
-    id: root
-    property var args
-    color: AppColors.canvas
-    LayoutMirroring.enabled: AppTranslations.rtl
-    LayoutMirroring.childrenInherit: true
-    SheetScope {
-        anchors.fill: parent
-        RepairsPage { anchors.fill: parent; args: root.args }
-    }
-    SheetLayer {}
-}
-)";
+// The page inside a section panel (as the shell shows it), with the sheet layer over it.
+const QByteArray kHost = ScreenFixture::host("RepairsPage", "args: root.args", ScreenFixture::Sheets | ScreenFixture::Scope);
 
-QVariantMap profile(const QString &role)
-{
-    return {{"user", QVariantMap{{"id", 1}, {"name", "U"}, {"role", role}}},
-            {"store", QVariantMap{{"currency", "USD"}}},
-            {"permissions", QVariantMap{{"repairs_add", true}}}};
-}
+QVariantMap profile(const QString &role) { return ScreenFixture::profile(role, {{"repairs_add", true}}); }
 
-// Items by name through the visual tree (list and repeater rows are not QObject children).
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name)
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, out);
-}
+QList<QQuickItem *> visibleNamed(QmlHarness &h, const QString &name) { return h.allVisible(name); }
 
-QList<QQuickItem *> visibleNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> all;
-    collect(root, name, all);
-    QList<QQuickItem *> out;
-    for (QQuickItem *i : all)
-        if (i->isVisible() && i->width() > 0)
-            out.append(i);
-    return out;
-}
-
-QQuickItem *item(QmlHarness &h, const QString &name)
-{
-    if (QQuickItem *found = h.find(name))
-        return found;
-    QList<QQuickItem *> all;
-    collect(h.view().contentItem(), name, all);
-    return all.isEmpty() ? nullptr : all.first();
-}
+QQuickItem *item(QmlHarness &h, const QString &name) { return h.findAny(name); }
 
 bool click(QmlHarness &h, const QString &name)
 {
-    const QList<QQuickItem *> shown = visibleNamed(h.view().contentItem(), name);
+    const QList<QQuickItem *> shown = visibleNamed(h, name);
     return !shown.isEmpty() && h.clickItem(shown.first());
 }
 } // namespace
@@ -95,13 +45,16 @@ class TestRepairsPage : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
+    QmlHarness *m_last = nullptr; // the window settle() waits for
 
     std::unique_ptr<QmlHarness> open(QSize size, const QVariant &args = {})
     {
-        auto h = std::make_unique<QmlHarness>(size);
-        if (!h->loadInline(kHost, {{"args", args}}))
-            qFatal("cannot load the repairs page: %s", qPrintable(h->errors()));
+        auto h = ScreenFixture::open(kHost, size, AppTranslations::I().language(), {{"args", args}});
+        if (!h)
+            qFatal("cannot load the repairs page");
+        m_last = h.get();
         return h;
     }
 
@@ -110,43 +63,35 @@ class TestRepairsPage : public QObject
     void settle()
     {
         QTRY_VERIFY_WITH_TIMEOUT(ctl() && !ctl()->loading() && !ctl()->loadingMore(), 4000);
-        QTest::qWait(60);
+        QVERIFY(m_last->settle());
     }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        ThemeService::registerFonts();
-        awaitTask(AppStorage::init());
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         Clock::setFixed(QDateTime(DemoRepairs::today(), QTime(10, 0)));
         NavState::I().setShellWait(1, 1);
     }
 
     void init()
     {
-        service.clearScripts();
-        service.requests.clear();
+        fx.reset();
         DemoRepairs::install(service, 320);
-        awaitTask(SessionService::I().save(profile("admin")));
-        AppTranslations::I().setLanguage("en");
+        ScreenFixture::signIn(profile("admin"));
         Scoped::clear();
-        SheetHost::I().setPresenter(nullptr);
-        NavState::I().resetForTests();
     }
 
     void narrowShowsTilesWithoutHeader()
     {
         auto h = open({420, 860});
         settle();
-        QVERIFY(!visibleNamed(h->root(), "repairTile").isEmpty());
-        QVERIFY(visibleNamed(h->root(), "repairWideRow").isEmpty());
-        QVERIFY(visibleNamed(h->root(), "repairsWideHeader").isEmpty());
+        QVERIFY(!visibleNamed(*h, "repairTile").isEmpty());
+        QVERIFY(visibleNamed(*h, "repairWideRow").isEmpty());
+        QVERIFY(visibleNamed(*h, "repairsWideHeader").isEmpty());
         QVERIFY(!item(*h, "repairsAdd")->isVisible()); // the shell's centre button adds
         QCOMPARE(ctl()->count(), 25);
-        QTest::qWait(450); // the entrance is over
+        QVERIFY(h->settle()); // the entrance is over
         h->grab("repairs_narrow_en");
     }
 
@@ -154,14 +99,14 @@ private slots:
     {
         auto h = open({1280, 820});
         settle();
-        const auto header = visibleNamed(h->root(), "repairsWideHeader");
-        const auto wide = visibleNamed(h->root(), "repairWideRow");
+        const auto header = visibleNamed(*h, "repairsWideHeader");
+        const auto wide = visibleNamed(*h, "repairWideRow");
         QCOMPARE(header.size(), 1);
         QVERIFY(!wide.isEmpty());
-        QVERIFY(visibleNamed(h->root(), "repairTile").isEmpty());
+        QVERIFY(visibleNamed(*h, "repairTile").isEmpty());
         QVERIFY(header.first()->mapToScene({0, 0}).y() < wide.first()->mapToScene({0, 0}).y());
         QVERIFY(item(*h, "repairsAdd")->isVisible());
-        QTest::qWait(450);
+        QVERIFY(h->settle());
         h->grab("repairs_wide_en");
     }
 
@@ -180,7 +125,7 @@ private slots:
         QQuickItem *pill = item(*h, "pill_5");
         QVERIFY(pill);
         tabs->setProperty("contentX", pill->x() - 16);
-        QTest::qWait(30);
+        QVERIFY(h->settle());
         QVERIFY(click(*h, "pill_5"));
         QCOMPARE(ctl()->status(), QString("ready"));
         settle();
@@ -210,7 +155,7 @@ private slots:
         const int before = service.count("repairs_list");
         QVERIFY(click(*h, "stateAction"));
         settle();
-        QTest::qWait(50);
+        fx.roundTrip();
         QCOMPARE(service.count("repairs_list"), before + 1);
         QCOMPARE(ctl()->status(), QString());
         QTRY_VERIFY(item(*h, "repairsNoRepairs"));
@@ -246,6 +191,7 @@ private slots:
         input->forceActiveFocus();
         h->typeText("iphone");
         QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(service.last("repairs_list").query.value("search").toString(), QString("iphone"));
         settle();
         const RecordedRequest last = service.last("repairs_list");
         QCOMPARE(last.query.value("search").toString(), QString("iphone"));
@@ -264,14 +210,15 @@ private slots:
         QSignalSpy asked(ctl(), &RepairsController::statusChangeRequested);
         // Whatever the chip starts is dismissed at once here.
         SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
-        QQuickItem *chip = visibleNamed(h->root(), "wideStatus").first();
+        QQuickItem *chip = visibleNamed(*h, "wideStatus").first();
         QVERIFY(h->clickItem(chip));
         QCOMPARE(asked.count(), 1);
         QCOMPARE(asked.first().first().toMap().value("r_id"), first.value("r_id"));
         QCOMPARE(NavState::I().shellDepth(), 1); // the chip opens nothing else
 
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); // not a double click
-        QQuickItem *row = visibleNamed(h->root(), "wideDue").first();
+        // QTest moves its event time past the double-click interval: the next click is its own.
+        QVERIFY(h->settle());
+        QQuickItem *row = visibleNamed(*h, "wideDue").first();
         QVERIFY(h->clickItem(row));
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));
         const QVariantMap detail = NavState::I().entries("shell").last().toMap();
@@ -301,7 +248,7 @@ private slots:
         QTRY_VERIFY(item(*h, "repairsFilterSheet"));
         QTRY_VERIFY(item(*h, "tech_1"));
         QVERIFY(item(*h, "technicianSection")->isVisible());
-        QTest::qWait(350);
+        QVERIFY(h->settle());
         h->grab("repairs_filters_en");
 
         QVERIFY(click(*h, "sort_oldest"));
@@ -314,7 +261,7 @@ private slots:
 
         // A technician gets no technician filter, and no lookups are asked for.
         Scoped::clear();
-        awaitTask(SessionService::I().save(profile("technician")));
+        ScreenFixture::signIn(profile("technician"));
         service.requests.clear();
         auto t = open({420, 860});
         settle();
@@ -330,10 +277,10 @@ private slots:
         settle();
         ctl()->showFilters();
         QTRY_VERIFY(item(*h, "rangeButton"));
-        QTest::qWait(300);
+        QVERIFY(h->settle());
         QVERIFY(click(*h, "rangeButton"));
         QTRY_VERIFY(item(*h, "repairsRangeDialog"));
-        QTest::qWait(250);
+        QVERIFY(h->settle());
         QVERIFY(click(*h, "day_2025-06-03"));
         QVERIFY(click(*h, "day_2025-06-12"));
         h->grab("repairs_range_en");
@@ -352,13 +299,13 @@ private slots:
         {
             auto h = open({420, 860});
             settle();
-            QTest::qWait(450);
+            QVERIFY(h->settle());
             h->grab("repairs_narrow_ar");
         }
         {
             auto h = open({1280, 820});
             settle();
-            QTest::qWait(450);
+            QVERIFY(h->settle());
             h->grab("repairs_wide_ar");
         }
         AppTranslations::I().setLanguage("en");

@@ -16,9 +16,7 @@
 #include "features/repairs/status/status_sheets.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
@@ -61,7 +59,8 @@ class TestStatusSheets : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     std::unique_ptr<FakeChannel> launcher;
     QStringList launched;
     std::unique_ptr<QmlHarness> m_h;
@@ -69,18 +68,8 @@ class TestStatusSheets : public QObject
 
     void loadLayer(const QString &language = "en")
     {
-        AppTranslations::I().setLanguage(language);
-        m_h = std::make_unique<QmlHarness>(QSize(520, 900));
-        QVERIFY2(m_h->loadInline(R"(
-            import QtQuick
-            import Morvelta
-            Rectangle {
-                color: "#F5F6F1"
-                LayoutMirroring.enabled: AppTranslations.rtl
-                LayoutMirroring.childrenInherit: true
-                SheetLayer {}
-            })"),
-                 qPrintable(m_h->errors()));
+        m_h = ScreenFixture::open(ScreenFixture::host({}), {520, 900}, language);
+        QVERIFY(m_h);
     }
     std::shared_ptr<Outcome> open(const QString &sheet, const QVariantMap &args)
     {
@@ -88,27 +77,14 @@ class TestStatusSheets : public QObject
         m_running.push_back(capture(SheetHost::I().showSheet(sheet, args), out));
         return out;
     }
-    QQuickItem *item(const QString &name) const
-    {
-        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-            for (QQuickItem *c : i->childItems())
-                if (QQuickItem *f = walk(c))
-                    return f;
-            return nullptr;
-        };
-        return walk(m_h->root());
-    }
-    void settle() { QTest::qWait(650); }
+    QQuickItem *item(const QString &name) const { return m_h->findVisible(name); }
+    // Sheets in and out, layouts done.
+    void settle() { QVERIFY(m_h->settle()); }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         awaitTask(AppStorage::setWaMode("web"));
         launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &, const QVariant &a) {
             launched.append(a.toMap().value("url").toString());
@@ -118,9 +94,7 @@ private slots:
     }
     void init()
     {
-        AppTranslations::I().setLanguage("en");
-        service.clearScripts();
-        service.requests.clear();
+        fx.reset();
         launched.clear();
         Toast::I().reset();
     }
@@ -128,8 +102,7 @@ private slots:
     {
         SheetHost::I().setPresenter(nullptr);
         m_h.reset();
-        QTest::qWait(20);
-        m_running.clear();
+        ScreenFixture::finish(m_running);
         Scoped::clear();
     }
 
@@ -293,7 +266,7 @@ private slots:
         settle();
         // Without a phone only "none" reacts.
         QVERIFY(m_h->clickItem(item("approvalMode_link")));
-        QTest::qWait(100);
+        fx.roundTrip();
         QCOMPARE(service.count("repairs_approval_request"), 0);
         QVERIFY(m_h->clickItem(item("approvalMode_none")));
         QTRY_COMPARE(Toast::I().kind(), QString("error"));
@@ -343,9 +316,8 @@ private slots:
         QQuickItem *card = item("messageCard_0");
         const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
         QTest::mousePress(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::qWait(1000);
+        QTRY_COMPARE(Toast::I().message(), QString("Copied")); // held long enough
         QTest::mouseRelease(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTRY_COMPARE(Toast::I().message(), QString("Copied"));
         QVERIFY(!out->done);
         QVERIFY(m_h->clickItem(item("emptyChat")));
         QTRY_COMPARE(launched, QStringList{"https://web.whatsapp.com/send?phone=9613123456"});
@@ -383,7 +355,7 @@ private slots:
         QVERIFY(m_h->clickItem(item("statusOption_ready")));
         QTRY_VERIFY(out->done);
         QCOMPARE(out->value.toString(), QString("ready"));
-        QTest::qWait(300);
+        settle(); // the first sheet has left
         auto again = open("StatusSheet", {{"current", "ready"}});
         QTRY_VERIFY(item("waSwitch"));
         QVERIFY(!item("waSwitch")->property("checked").toBool());

@@ -21,9 +21,8 @@
 #include "support/demo_data.h"
 #include "support/demo_repairs.h"
 #include "support/fake_channels.h"
-#include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
-#include "support/test_service.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -165,16 +164,17 @@ class TestTicketPrint : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     QObject toastSink; // stands in for the toast overlay of the root screen
     std::unique_ptr<QmlHarness> m_h;
 
     void signIn()
     {
-        awaitTask(SessionService::I().save({{"token", "acct7:tok"},
-                                            {"user", QVariantMap{{"id", 1}, {"name", "Owner"}, {"role", "admin"}}},
-                                            {"store", QVariantMap{{"id", 1}, {"currency", "USD"}}},
-                                            {"permissions", QVariantMap{{"finance", true}}}}));
+        ScreenFixture::signIn({{"token", "acct7:tok"},
+                               {"user", QVariantMap{{"id", 1}, {"name", "Owner"}, {"role", "admin"}}},
+                               {"store", QVariantMap{{"id", 1}, {"currency", "USD"}}},
+                               {"permissions", QVariantMap{{"finance", true}}}});
     }
 
     // A controller for ticket `id` that has loaded.
@@ -189,39 +189,20 @@ class TestTicketPrint : public QObject
     }
 
     // Items by name along the visual tree (delegates of repeaters included).
-    QQuickItem *item(const QString &name) const
-    {
-        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-            for (QQuickItem *c : i->childItems())
-                if (QQuickItem *f = walk(c))
-                    return f;
-            return nullptr;
-        };
-        return m_h && m_h->root() ? walk(m_h->root()) : nullptr;
-    }
+    QQuickItem *item(const QString &name) const { return m_h ? m_h->findVisible(name) : nullptr; }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
+        QVERIFY(fx.start());
         Toast::I().setShowMs(60000);
         ImageLoader::I().setCacheDirectory(TestEnv::dir() + QStringLiteral("/image-cache"));
         ImageLoader::I().setTimeoutMs(3000);
     }
     void init()
     {
-        service.clearScripts();
-        service.requests.clear();
-        AppConfig::setServiceBase(service.base());
-        ApiClient::I().timeouts = ApiClient::Timeouts();
+        fx.reset();
         DataSync::I().setDebounceMs(40);
-        AppTranslations::I().setLanguage(QStringLiteral("en"));
         awaitTask(AppStorage::setPrintProfile(QStringLiteral("regular")));
         ImageLoader::I().forget();
         ImageLoader::I().setMaxBytes(ImageLoader::kMaxBytes);
@@ -234,7 +215,7 @@ private slots:
     {
         m_h.reset();
         ChannelRegistry::I().reset();
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // ---- readers ----------------------------------------------------------------------------
@@ -464,7 +445,7 @@ private slots:
         auto d = loaded();
         QVERIFY(!d->openWhatsApp());
         QCOMPARE(Toast::I().message(), QString("The customer has no valid phone number"));
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // nothing queued opens it either
         QCOMPARE(links.calls.size(), 1);
     }
 
@@ -534,7 +515,7 @@ private slots:
         const QString url = path.startsWith('/') ? service.base() + path.mid(1) : path;
         service.on("repairs_print", TestReply::ok(answer("R24-00123", url)));
         if (requests > 0)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[IMAGE\\]"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out|load failed|not an image"));
         auto c = loaded();
         QTRY_VERIFY(!c->previewBytes().isEmpty());
         QCOMPARE(count(c->previewBytes(), "/Subtype /Image"), 0);
@@ -556,21 +537,10 @@ private slots:
     // The print screen over the demo's ticket `id`, mirrored in Arabic.
     RepairPrintController *openPrintPage(int id)
     {
-        m_h = std::make_unique<QmlHarness>(QSize(1000, 900));
-        const QByteArray qml = R"(
-            import QtQuick
-            import Morvelta
-            Item {
-                LayoutMirroring.enabled: AppTranslations.rtl
-                LayoutMirroring.childrenInherit: true
-                RepairPrintPage { anchors.fill: parent; routeArgs: )"
-                               + QByteArray::number(id) + R"( }
-                SheetLayer {}
-                ToastOverlay {}
-            })";
-        if (!m_h->loadInline(qml))
-            qWarning().noquote() << m_h->errors();
-        return m_h->root() ? m_h->root()->findChild<RepairPrintController *>("printController") : nullptr;
+        m_h = ScreenFixture::open(ScreenFixture::host("RepairPrintPage", "routeArgs: " + QByteArray::number(id),
+                                                      ScreenFixture::Sheets | ScreenFixture::Toasts),
+                                  {1000, 900}, AppTranslations::I().language());
+        return m_h ? m_h->root()->findChild<RepairPrintController *>("printController") : nullptr;
     }
 
     void screen_data()
@@ -588,9 +558,8 @@ private slots:
         DemoData::install(service);
         AppTranslations::I().setLanguage(language);
         FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return true; });
-        RepairPrintController *ctl = nullptr;
         const QVariantMap ticket = DemoRepairs::tickets(320).first();
-        ctl = openPrintPage(ticket.value("r_id").toInt());
+        RepairPrintController *ctl = openPrintPage(ticket.value("r_id").toInt());
         QVERIFY(ctl);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
         QCOMPARE(ctl->data().track(), ticket.value("track").toString());
@@ -606,7 +575,7 @@ private slots:
             QCOMPARE(m_h->find("printPaper")->property("text").toString(),
                      AppTranslations::I().tr("print.paper") + ":");
             QCOMPARE(m_h->find("printPaperSize")->property("text").toString(), ctl->paperLabel());
-            QTest::qWait(300);
+            QVERIFY(m_h->settle());
             const QString shot = m_h->grab(QStringLiteral("ticket_print_%1_%2").arg(profile, language));
             // The page of the preview is drawn: dark text on white in its middle column.
             const QImage img(shot);
@@ -676,9 +645,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ctl->previewBytes().isEmpty(), 5000);
         QCOMPARE(ctl->ticketId(), 77);
         QCOMPARE(service.last("repairs_print").query.value("id").toString(), QString("77"));
-        QTest::qWait(200);
+        QVERIFY(m_h->settle());
         AppNav::replaceAll("/login");
-        QTest::qWait(100);
+        QTRY_VERIFY(!m_h->find("route:/repairs/print"));
+        QVERIFY(m_h->settle());
         qInstallMessageHandler(g_previous);
         QStringList mine;
         for (const QString &w : g_warnings)
@@ -707,7 +677,7 @@ private slots:
         QVERIFY(m_h->find("printShare")->property("disabled").toBool());
         QVERIFY(!m_h->find("printWhatsApp")->property("active").toBool());
         QVERIFY(m_h->find("printPrint")->property("busy").toBool());
-        QTest::qWait(150);
+        QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("ticket_print_busy"));
         QTRY_VERIFY_WITH_TIMEOUT(!ctl->busy(), 3000);
         QVERIFY(!m_h->find("printShare")->property("disabled").toBool());

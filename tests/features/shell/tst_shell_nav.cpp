@@ -22,6 +22,7 @@
 #include "features/shell/site_card.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -277,7 +278,8 @@ private slots:
         AppNav::section("/parts/log");
         QTRY_COMPARE(shell.section(), QString("/products"));
         AppNav::section("/trading");
-        QTest::qWait(20);
+        QTRY_COMPARE(nav.shellCurrent(), QString("/trading"));
+        QVERIFY(Quiet::pastTimers(0));
         QCOMPARE(changed.count(), 1);
     }
 

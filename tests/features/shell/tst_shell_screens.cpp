@@ -22,9 +22,7 @@
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -82,7 +80,8 @@ class TestShellScreens : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
     SessionService &session = SessionService::I();
 
@@ -103,22 +102,12 @@ class TestShellScreens : public QObject
     }
     static bool click(QmlHarness &h, const QString &name) { return h.clickItem(find(h, name)); }
 
-    // Lets animations and bindings settle before a screenshot.
-    static void settle() { QTest::qWait(400); }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        AppTranslations::I().setLanguage("en");
+        QVERIFY(fx.start());
         Motion::I().setEnabled(false);
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
-        ApiClient::I().timeouts.connect = 2000;
-        ApiClient::I().timeouts.receive = 2000;
         NetStatus::setRegistered(true);
         nav.setShellWait(10, 50);
         NotificationRouter::setWait(20, 100);
@@ -126,18 +115,17 @@ private slots:
 
     void init()
     {
-        service.clearScripts();
-        service.requests.clear();
+        fx.reset();
+        ApiClient::I().timeouts.connect = 2000;
+        ApiClient::I().timeouts.receive = 2000;
         service.on("site_info", TestReply::ok({{"available", true}, {"url", "https://fix-shop.morvelta.test/s/1001"},
                                                {"published", true}, {"new_bookings", 3}}));
-        nav.resetForTests();
         nav.setShellWait(10, 50);
         Scoped::clear();
         session.resetForTests();
-        awaitTask(AppStorage::clearSession());
+        ScreenFixture::signOut();
         PushService::I().resetForTests();
         PushService::I().setUnread(0);
-        AppTranslations::I().setLanguage("en");
         NetStatus::I().resetForTests();
     }
 
@@ -353,7 +341,7 @@ private slots:
         QCOMPARE(find(h, "actingAvatar")->property("name").toString(), QString("Sami"));
         // The frame stands below the bar.
         QVERIFY(find(h, "wideFrame")->mapToScene({0, 0}).y() >= find(h, "actingBar")->height() - 0.5);
-        settle();
+        QVERIFY(h.settle());
         h.grab("shell_acting_en");
 
         QVERIFY(click(h, "actingBack"));
@@ -393,12 +381,12 @@ private slots:
             QCOMPARE(text(find(h, "siteAddress")), QString("fix-shop.morvelta.test/s/1001"));
             QVERIFY(shown(find(h, "siteBookings")));
         } else {
-            QTest::qWait(100);
+            fx.roundTrip();
             QVERIFY(!shown(find(h, "siteCard")));
         }
         QCOMPARE(service.count("site_info"), siteCard ? 1 : 0);
         QCOMPARE(text(find(h, "moreVersion")), QString("Morvelta v2.1.2"));
-        settle();
+        QVERIFY(h.settle());
         h.grab("shell_more_" + role);
 
         QVERIFY(click(h, "moreTile:/reports"));
@@ -475,21 +463,21 @@ private slots:
                               "  ShellPage { anchors.fill: parent } }"),
                  qPrintable(h.errors()));
         QTRY_VERIFY(find(h, "sideItem:/dashboard"));
-        settle();
+        QVERIFY(h.settle());
         h.grab("shell_wide_" + language);
         controller()->go("/repairs");
-        settle();
+        QVERIFY(h.settle());
         h.grab("shell_wide_repairs_" + language);
 
         h.resize({430, 900});
         QTRY_VERIFY(shown(find(h, "phoneFrame")));
         controller()->go("/dashboard");
-        settle();
+        QVERIFY(h.settle());
         h.grab("shell_phone_" + language);
         controller()->go("/more");
         QTRY_VERIFY(find(h, "morePage"));
         QTRY_VERIFY(shown(find(h, "siteCard")));
-        settle();
+        QVERIFY(h.settle());
         h.grab("shell_phone_more_" + language);
         if (language == "ar") {
             // Mirrored: the sidebar stands on the right, the site address still reads left to right.
@@ -572,7 +560,7 @@ private slots:
         QCOMPARE((props.contains("ticketId") ? props : props.value("args").toMap()).value("ticketId").toInt(), 57);
         QTRY_COMPARE(controller()->section(), QString("/repairs"));
         QTRY_VERIFY(find(h, "sideItem:/repairs")->property("active").toBool());
-        settle();
+        QVERIFY(h.settle());
         h.grab("shell_road_repair");
 
         awaitTask(push.onSignedOut());

@@ -9,6 +9,7 @@
 #include "core/widgets/sheet_host.h"
 #include "features/update/update_check.h"
 #include "support/await.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -217,12 +218,12 @@ private slots:
         lifecycle->send(resumed);
         Clock::setFixed(t0.addSecs(30 * 60));
         lifecycle->send(resumed);
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("ping"), 0);
 
         Clock::setFixed(t0.addSecs(31 * 60));
         lifecycle->send(QVariantMap{{"state", "paused"}});
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("ping"), 0);
         lifecycle->send(resumed);
         QTRY_COMPARE(checked.count(), 1);
@@ -232,14 +233,14 @@ private slots:
         // The clock restarts with that check.
         Clock::setFixed(t0.addSecs(50 * 60));
         lifecycle->send(resumed);
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("ping"), 1);
 
         // Once stopped, a resume checks nothing.
         check.stop();
         Clock::setFixed(t0.addSecs(200 * 60));
         lifecycle->send(resumed);
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("ping"), 1);
     }
 
@@ -254,9 +255,9 @@ private slots:
         QTRY_VERIFY(service.count("ping") >= 2);
         check.stop();
         QVERIFY(!check.timerActive());
-        QTest::qWait(50);
+        QVERIFY(Quiet::settled(service)); // what went out before the stop has arrived
         const int pings = service.count("ping");
-        QTest::qWait(150);
+        QVERIFY(Quiet::settled(service, 2 * check.periodMs()));
         QCOMPARE(service.count("ping"), pings);
     }
 };

@@ -12,9 +12,7 @@
 #include "features/update/update_check.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
-#include "support/qml_harness.h"
-#include "support/test_env.h"
-#include "support/test_service.h"
+#include "support/screen_fixture.h"
 
 #include <QtTest>
 
@@ -23,19 +21,13 @@ class TestUpdateScreens : public QObject
     Q_OBJECT
 
 private:
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
 
-    static bool loadPage(QmlHarness &h, const QByteArray &type, const QByteArray &props = {})
+    static std::unique_ptr<QmlHarness> openPage(const QByteArray &type, const QByteArray &props, QSize size)
     {
-        const QByteArray qml = "import QtQuick\nimport Morvelta\nItem {\n"
-                               "  LayoutMirroring.enabled: AppTranslations.rtl\n"
-                               "  LayoutMirroring.childrenInherit: true\n  "
-            + type + " { objectName: \"page\"; anchors.fill: parent; " + props + " }\n  SheetLayer {}\n}\n";
-        const bool ok = h.loadInline(qml);
-        if (!ok)
-            qWarning().noquote() << h.errors();
-        return ok;
+        return ScreenFixture::open(ScreenFixture::host(type, "objectName: \"page\"; " + props), size);
     }
 
     static QQuickItem *item(QmlHarness &h, const QString &name)
@@ -47,16 +39,16 @@ private:
     {
         AppTranslations::I().setLanguage("en");
         h.resize(QSize(1200, 820));
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_en_wide");
         h.resize(QSize(420, 860));
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_en_narrow");
         AppTranslations::I().setLanguage("ar");
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_ar_narrow");
         h.resize(QSize(1200, 820));
-        QTest::qWait(30);
+        QVERIFY(h.settle());
         h.grab(name + "_ar_wide");
         AppTranslations::I().setLanguage("en");
     }
@@ -65,30 +57,23 @@ private slots:
     void initTestCase()
     {
         qputenv("TZ", "UTC");
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        ThemeService::registerFonts();
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
+        QVERIFY(fx.start());
         awaitTask(SessionService::I().init());
         Motion::I().setEnabled(false);
     }
 
     void init()
     {
-        AppTranslations::I().setLanguage("en");
-        service.clearScripts();
-        service.requests.clear();
-        nav.resetForTests();
-        SheetHost::I().setPresenter(nullptr);
+        fx.reset();
     }
 
     void requiredUpdateOpensTheDownloadPage()
     {
         FakeChannel launcher(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
         nav.replaceAll("/update", QVariantMap{{"min", "2.2.0"}, {"url", "https://morvelta.app/mac"}});
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"https://morvelta.app/mac\" })"));
+        auto screen = openPage("UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"https://morvelta.app/mac\" })", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(item(h, "updateVersions")->property("text").toString(), QString("v2.1.2 → v2.2.0"));
         shoot(h, "update_required");
         QVERIFY(h.clickItem(item(h, "updateButton")));
@@ -101,8 +86,9 @@ private slots:
     {
         awaitTask(AppStorage::setWaMode("web"));
         FakeChannel launcher(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
-        QmlHarness h(QSize(420, 860));
-        QVERIFY(loadPage(h, "UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"\" })"));
+        auto screen = openPage("UpdatePage", "routeArgs: ({ min: \"2.2.0\", url: \"\" })", {420, 860});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QVERIFY(h.clickItem(item(h, "updateButton")));
         QTRY_COMPARE(launcher.calls.size(), 1);
         const QString opened = launcher.calls[0].args.toMap().value("url").toString();
@@ -112,16 +98,17 @@ private slots:
     void theOfferDialog()
     {
         nav.replaceAll("/app");
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "Rectangle", "color: AppColors.canvas"));
+        auto screen = openPage("Rectangle", "color: AppColors.canvas", {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         UpdateCheck::I().resetForTests();
         UpdateCheck::I().offer({{"updates", QVariantMap{{"mac", QVariantMap{{"latest", "2.3.0"}, {"url", "https://u"}}}}}}, 0);
         QTRY_VERIFY(item(h, "updateOfferDialog"));
-        QTest::qWait(250);
+        QVERIFY(h.settle());
         h.grab("update_offer_en_wide");
         AppTranslations::I().setLanguage("ar");
         h.resize(QSize(420, 860));
-        QTest::qWait(50);
+        QVERIFY(h.settle());
         h.grab("update_offer_ar_narrow");
         QVERIFY(h.clickItem(item(h, "updateLater")));
         QTRY_COMPARE(AppStorage::updateSkipped(), QString("2.3.0"));
@@ -132,9 +119,11 @@ private slots:
     {
         nav.replaceAll("/maintenance", QVariantMap{{"on", true}});
         service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", true}}}}).after(200));
-        QmlHarness h(QSize(1200, 820));
-        QVERIFY(loadPage(h, "MaintenancePage",
-                         "routeArgs: ({ on: true, message: \"  Moving to a faster server  \", until: \"2025-03-01T09:30:00Z\" })"));
+        auto screen = openPage("MaintenancePage",
+                             "routeArgs: ({ on: true, message: \"  Moving to a faster server  \", until: \"2025-03-01T09:30:00Z\" })",
+                             {1200, 820});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(item(h, "maintenanceMessage")->property("text").toString(), QString("Moving to a faster server"));
         QVERIFY(item(h, "maintenanceUntil"));
         shoot(h, "maintenance");
@@ -153,8 +142,9 @@ private slots:
 
     void maintenanceWithoutMessageShowsTheStandardText()
     {
-        QmlHarness h(QSize(420, 860));
-        QVERIFY(loadPage(h, "MaintenancePage", "routeArgs: ({ on: true, until: \"soon\" })"));
+        auto screen = openPage("MaintenancePage", "routeArgs: ({ on: true, until: \"soon\" })", {420, 860});
+        QVERIFY(screen);
+        QmlHarness &h = *screen;
         QCOMPARE(item(h, "maintenanceMessage")->property("text").toString(), AppTranslations::I().tr("mnt.text"));
         QVERIFY(!item(h, "maintenanceUntil"));
         h.grab("maintenance_standard_en_narrow");

@@ -1,4 +1,5 @@
 #include "features/repairs/detail/repair_detail_items.h"
+#include "core/utils/log.h"
 
 #include "features/repairs/detail/repair_detail_view.h"
 
@@ -76,7 +77,7 @@ std::unique_ptr<ZXing::BitMatrix> _encodeQr(const QString &text)
         writer.setMargin(0);
         return std::make_unique<ZXing::BitMatrix>(writer.encode(text.toStdWString(), 0, 0));
     } catch (const std::exception &e) {
-        qWarning().noquote() << "[REPAIR] tracking code not drawn:" << e.what();
+        qCWarning(lcRepairs).noquote() << "tracking code not drawn:" << e.what();
         return nullptr;
     }
 }

@@ -1,4 +1,5 @@
 #include "features/repairs/parts/part_search_controller.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
@@ -18,7 +19,7 @@ PartSearchController::PartSearchController(Search search, QString currency, QObj
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDebounceMs);
     connect(&m_timer, &QTimer::timeout, this,
-            [this] { runDetached(this->search(m_text.trimmed()), QStringLiteral("[PARTS]")); });
+            [this] { runDetached(this->search(m_text.trimmed()), QStringLiteral("parts")); });
 }
 
 QString PartSearchController::emptyKey() const
@@ -30,7 +31,7 @@ void PartSearchController::start()
 {
     if (m_closed)
         return;
-    runDetached(search(QString()), QStringLiteral("[PARTS]"));
+    runDetached(search(QString()), QStringLiteral("parts"));
 }
 
 void PartSearchController::edit(const QString &text)
@@ -97,7 +98,7 @@ QCoro::Task<void> PartSearchController::search(QString text)
         items = co_await m_search(text);
         ok = true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "[PARTS] search failed:" << e.what();
+        qCWarning(lcParts).noquote() << "search failed:" << e.what();
     }
     // Only the newest search of a shown sheet counts.
     if (!self || m_closed || mine != m_seq)

@@ -1,4 +1,5 @@
 #include "features/repairs/print/repair_pdf.h"
+#include "core/utils/log.h"
 
 #include "core/print/pdf_text.h"
 #include "core/utils/fmt.h"
@@ -152,7 +153,7 @@ std::optional<ZXing::BitMatrix> _encode(ZXing::BarcodeFormat format, const QStri
             writer.setEccLevel(1); // the low level
         return writer.encode(content.toStdWString(), 0, 0);
     } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("[PRINT] code left out (%1 characters): %2")
+        qCWarning(lcPrint).noquote() << QStringLiteral("code left out (%1 characters): %2")
                                     .arg(content.size())
                                     .arg(QString::fromUtf8(e.what()));
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "features/repairs/print/repair_print_controller.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
@@ -22,7 +23,7 @@
 #include <stdexcept>
 
 namespace {
-QString _area() { return QStringLiteral("[PRINT]"); }
+QString _area() { return QStringLiteral("print"); }
 QString _endpoint() { return QStringLiteral("repairs_print"); }
 QVariantMap _query(int id) { return {{QStringLiteral("id"), id}}; }
 QVariantMap _channelArgs(const QString &path, const QString &name)
@@ -279,7 +280,7 @@ QCoro::Task<bool> RepairPrintController::deliver(QString method)
     } catch (const ApiException &e) {
         Toast::I().error(e);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "[PRINT]" << method << "failed:" << e.what();
+        qCWarning(lcPrint).noquote() << method << "failed:" << e.what();
         Toast::I().error(e);
     }
     if (self)

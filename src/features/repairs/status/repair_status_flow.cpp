@@ -1,4 +1,5 @@
 #include "features/repairs/status/repair_status_flow.h"
+#include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
@@ -73,7 +74,7 @@ QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap
             list->patch(id, RepairStatusFlow::rowPatch(status, reply));
         Toast::I().success(RepairStatusFlow::successText(status, reply));
     } catch (const std::exception &e) {
-        qWarning().noquote() << "[STATUS] row update after the change failed:" << e.what();
+        qCWarning(lcStatus).noquote() << "row update after the change failed:" << e.what();
     }
     try {
         if (RepairStatusFlow::asksApproval(status, reply)) {
@@ -85,10 +86,10 @@ QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap
         if (AppStorage::waAfterStatus() && !link.isEmpty()) {
             co_await _pause(RepairStatusFlow::I().linkDelayMs());
             if (!co_await Launch::serviceUrl(link))
-                qWarning() << "[STATUS] the customer message link was not opened";
+                qCWarning(lcStatus) << "the customer message link was not opened";
         }
     } catch (const std::exception &e) {
-        qWarning().noquote() << "[STATUS] follow-up after the change failed:" << e.what();
+        qCWarning(lcStatus).noquote() << "follow-up after the change failed:" << e.what();
     }
 }
 } // namespace
@@ -247,7 +248,7 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
     try {
         co_await _afterAccepted(ticket, status, reply);
     } catch (...) {
-        qWarning() << "[STATUS] follow-up after the change failed";
+        qCWarning(lcStatus) << "follow-up after the change failed";
     }
     co_return QVariant(reply);
 }
