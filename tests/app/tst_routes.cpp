@@ -40,6 +40,15 @@ QObject *hostFor(int entryId, QObject *owner)
 }
 } // namespace
 
+// A page that takes the desktop's back itself.
+class StepPage : public QObject
+{
+    Q_OBJECT
+public:
+    int asked = 0;
+    Q_INVOKABLE void requestBack() { ++asked; }
+};
+
 class TestRoutes : public QObject
 {
     Q_OBJECT
@@ -311,6 +320,98 @@ private slots:
         AppNav::back();
         QCOMPARE(nav.current(), QString("/app"));
         QCOMPARE(nav.shellDepth(), 1);
+    }
+
+    // The navigator of the topmost page goes back: a root page over the shell closes before
+    // the shell's own pages.
+    void backPopsTheNavigatorOfTheTopmostPage()
+    {
+        QObject shell;
+        nav.replaceAll("/app");
+        nav.mountShell(&shell, "/repairs");
+        auto detail = watch(AppNav::to("/repairs/detail", 42));
+        QTRY_COMPARE(nav.shellDepth(), 2);
+        auto print = watch(AppNav::full("/repairs/print", 42));
+        QCOMPARE(nav.current(), QString("/repairs/print"));
+        QVERIFY(nav.canGoBack());
+        AppNav::back();
+        QCOMPARE(nav.current(), QString("/app"));
+        QCOMPARE(nav.shellCurrent(), QString("/repairs/detail"));
+        QTRY_VERIFY(print->done);
+        QVERIFY(!detail->done);
+        AppNav::back();
+        QCOMPARE(nav.shellCurrent(), QString("/repairs"));
+        QTRY_VERIFY(detail->done);
+        QVERIFY(!nav.canGoBack());
+        QVERIFY(!nav.requestBack());
+        QCOMPARE(nav.shellCurrent(), QString("/repairs"));
+    }
+
+    // A page with a requestBack() function takes the desktop's back itself (a wizard that
+    // steps back); other pages are closed.
+    void requestBackAsksThePageFirst()
+    {
+        nav.replaceAll("/login");
+        watch(AppNav::full("/register"));
+        QObject *host = hostFor(nav.currentId(), owner.get());
+        StepPage page;
+        host->setProperty("page", QVariant::fromValue<QObject *>(&page));
+        QVERIFY(nav.requestBack());
+        QCOMPARE(page.asked, 1);
+        QCOMPARE(nav.current(), QString("/register"));
+        host->setProperty("page", QVariant::fromValue<QObject *>(owner.get()));
+        QVERIFY(nav.requestBack());
+        QCOMPARE(nav.current(), QString("/login"));
+    }
+
+    // --- route names with a query ---
+
+    void routeNamesWithAQuery_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("args");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariant>("routeArgs");
+        QTest::newRow("query alone") << "/register?ref=CODE" << QVariant() << "/register"
+                                     << QVariant(QVariantMap{{"ref", "CODE"}});
+        QTest::newRow("percent-decoded") << "/register?ref=FRIEND%2042&lang=%D8%B9" << QVariant() << "/register"
+                                         << QVariant(QVariantMap{{"ref", "FRIEND 42"}, {"lang", QString::fromUtf8("ع")}});
+        QTest::newRow("a map argument wins") << "/register?ref=A&x=1" << QVariant(QVariantMap{{"ref", "B"}}) << "/register"
+                                             << QVariant(QVariantMap{{"ref", "B"}, {"x", "1"}});
+        QTest::newRow("other argument whole") << "/repairs/print?x=1" << QVariant(7) << "/repairs/print" << QVariant(7);
+        QTest::newRow("no query") << "/scan" << QVariant(QVariantMap{{"pick", true}}) << "/scan"
+                                  << QVariant(QVariantMap{{"pick", true}});
+        QTest::newRow("empty query") << "/register?" << QVariant() << "/register" << QVariant();
+    }
+    void routeNamesWithAQuery()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, args);
+        QFETCH(QString, path);
+        QFETCH(QVariant, routeArgs);
+        const RouteDef def = AppPages::resolve(name, args);
+        QCOMPARE(def.path, path);
+        QCOMPARE(def.requested, name);
+        const QVariantMap props = def.comingSoon ? def.props.value("args").toMap() : def.props;
+        QCOMPARE(props.value("routeArgs"), routeArgs);
+
+        // Through AppNav: the page's arguments carry the query.
+        nav.replaceAll("/login");
+        watch(AppNav::full(name, args));
+        QCOMPARE(nav.current(), path);
+        QObject *host = hostFor(nav.currentId(), owner.get());
+        QCOMPARE(nav.argsOf(host), routeArgs);
+    }
+
+    void sectionRoutesTakeAQueryToo()
+    {
+        const RouteDef repairs = SheetRoutes::onSheetRoute("/repairs?status=ready&search=a%20b");
+        QCOMPARE(repairs.path, QString("/repairs"));
+        QVERIFY(repairs.sectionRoot);
+        const QVariantMap props = repairs.comingSoon ? repairs.props.value("args").toMap() : repairs.props;
+        QCOMPARE(props.value("args").toMap(), (QVariantMap{{"status", "ready"}, {"search", "a b"}}));
+        QCOMPARE(AppPages::resolve("/nowhere?x=1").path, QString("/404"));
+        QCOMPARE(AppPages::resolve("/nowhere?x=1").requested, QString("/nowhere?x=1"));
     }
 
     void shellGoesWithItsRootRoute()

@@ -5,6 +5,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/paged_list_state.h"
+#include "core/widgets/row_scroll.h"
 #include "core/widgets/search_debounce.h"
 #include "kit_testing.h"
 #include "support/qml_harness.h"
@@ -347,6 +348,57 @@ private slots:
         QCOMPARE(m_h->root()->property("picked").toStringList(), QStringList({"pending", "ready"}));
         QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("pill_tabs"));
+    }
+
+    // A row 1000 wide in a view of 400: offsets run from 0 to 600.
+    void rowWheel_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<QPointF>("angle");
+        QTest::addColumn<QPointF>("pixels");
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<double>("to");
+        QTest::newRow("notch down goes on") << 100.0 << QPointF(0, -120) << QPointF() << false << 160.0;
+        QTest::newRow("notch up comes back") << 100.0 << QPointF(0, 120) << QPointF() << false << 40.0;
+        QTest::newRow("down in arabic goes left") << 300.0 << QPointF(0, -120) << QPointF() << true << 240.0;
+        QTest::newRow("stops at the end") << 580.0 << QPointF(0, -240) << QPointF() << false << 600.0;
+        QTest::newRow("stops at the start") << 30.0 << QPointF(0, 360) << QPointF() << false << 0.0;
+        QTest::newRow("tilt right") << 100.0 << QPointF(-120, 0) << QPointF() << true << 160.0;
+        QTest::newRow("touchpad pixels win") << 100.0 << QPointF(0, -120) << QPointF(0, -7) << false << 107.0;
+        QTest::newRow("half notch") << 100.0 << QPointF(0, -60) << QPointF() << false << 130.0;
+    }
+    void rowWheel()
+    {
+        QFETCH(double, from);
+        QFETCH(QPointF, angle);
+        QFETCH(QPointF, pixels);
+        QFETCH(bool, rtl);
+        QFETCH(double, to);
+        QCOMPARE(RowScroll::wheel(from, angle, pixels, 1000, 400, rtl), to);
+        // A row that fits its view does not move.
+        QCOMPARE(RowScroll::wheel(0, angle, pixels, 300, 400, rtl), 0.0);
+    }
+
+    void rowReveal_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("itemX");
+        QTest::addColumn<double>("itemWidth");
+        QTest::addColumn<double>("to");
+        QTest::newRow("in view stays") << 100.0 << 200.0 << 80.0 << 100.0;
+        QTest::newRow("past the right edge") << 0.0 << 500.0 << 80.0 << 196.0;
+        QTest::newRow("before the left edge") << 400.0 << 300.0 << 80.0 << 284.0;
+        QTest::newRow("last item to the end") << 0.0 << 920.0 << 80.0 << 600.0;
+        QTest::newRow("first item to the start") << 500.0 << 0.0 << 80.0 << 0.0;
+        QTest::newRow("wider than the view shows its start") << 0.0 << 300.0 << 500.0 << 300.0;
+    }
+    void rowReveal()
+    {
+        QFETCH(double, from);
+        QFETCH(double, itemX);
+        QFETCH(double, itemWidth);
+        QFETCH(double, to);
+        QCOMPARE(RowScroll::reveal(from, itemX, itemWidth, 400, 1000), to);
     }
 
     void parseMoney_data()

@@ -8,6 +8,31 @@ Item {
     objectName: "morveltaApp"
     LayoutMirroring.enabled: AppTranslations.rtl
     LayoutMirroring.childrenInherit: true
+    focus: true
+
+    // The desktop's back: the top sheet or dialog is dismissed, else the topmost page goes
+    // back (Escape, Alt+Left, Alt+Right in right-to-left languages, the mouse's back button).
+    function goBack() {
+        if (!sheets.dismissTop())
+            AppNav.requestBack()
+    }
+    Keys.onPressed: event => {
+        const alt = event.modifiers & Qt.AltModifier
+        const backArrow = AppTranslations.rtl ? Qt.Key_Right : Qt.Key_Left
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back || (alt && event.key === backArrow)) {
+            event.accepted = true
+            root.goBack()
+        } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            // Tab that no item took: on to the next stop of the chain (the tree's order is the
+            // reading order, mirrored layouts included).
+            event.accepted = true
+            const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+            const from = root.Window.activeFocusItem ? root.Window.activeFocusItem : root
+            const next = from.nextItemInFocusChain(forward)
+            if (next)
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        }
+    }
 
     NavStack {
         id: rootStack
@@ -17,12 +42,21 @@ Item {
         Component.onCompleted: AppNav.attachRoot(rootStack)
     }
 
-    SheetLayer {}
+    SheetLayer { id: sheets }
     OfflineBanner {}
     ToastOverlay {}
 
-    // A tap on empty space takes the keyboard focus away from the focused field.
+    // A tap on empty space takes the keyboard focus away from the focused field (a sheet
+    // keeps it: its frame takes Escape).
     TapHandler {
-        onTapped: root.forceActiveFocus()
+        onTapped: if (!sheets.showing) root.forceActiveFocus()
+    }
+    // The mouse's back button anywhere, above every page and sheet; other buttons pass.
+    MouseArea {
+        objectName: "mouseBack"
+        anchors.fill: parent
+        z: 10000
+        acceptedButtons: Qt.BackButton
+        onClicked: root.goBack()
     }
 }

@@ -4,7 +4,6 @@
 #include "core/utils/detached.h"
 
 #include <QPointer>
-#include <QSet>
 
 namespace {
 
@@ -81,34 +80,97 @@ QVariant PagedController::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size())
         return {};
-    const QVariantMap &row = m_items.at(index.row());
+    const int row = index.row();
     switch (role) {
     case RecordRole:
-        return row;
+        return m_items.at(row);
     case IdRole:
-        return row.value(m_idKey);
-    default:
-        return {};
+        return m_items.at(row).value(m_idKey);
+    default: {
+        const int at = role - FirstViewRole;
+        const QVariantList &view = m_views.at(row);
+        return at >= 0 && at < view.size() ? view.at(at) : QVariant();
+    }
     }
 }
 
 QHash<int, QByteArray> PagedController::roleNames() const
 {
-    return {{RecordRole, "record"}, {IdRole, "rowId"}};
+    QHash<int, QByteArray> names{{RecordRole, "record"}, {IdRole, "rowId"}};
+    const QList<QByteArray> view = viewRoleNames();
+    for (int i = 0; i < view.size(); ++i)
+        names.insert(FirstViewRole + i, view.at(i));
+    return names;
 }
 
-QVariantList PagedController::itemList() const
+QVariantList PagedController::rowView(const QVariantMap &) const
 {
-    QVariantList out;
-    out.reserve(m_items.size());
-    for (const QVariantMap &m : m_items)
-        out.append(m);
-    return out;
+    return {};
+}
+
+void PagedController::refreshViews()
+{
+    if (m_items.isEmpty())
+        return;
+    for (int i = 0; i < m_items.size(); ++i)
+        m_views[i] = rowView(m_items.at(i));
+    emit dataChanged(index(0), index(int(m_items.size()) - 1));
 }
 
 QVariantMap PagedController::get(int row) const
 {
     return row >= 0 && row < m_items.size() ? m_items.at(row) : QVariantMap();
+}
+
+int PagedController::indexOfId(const QString &id) const
+{
+    if (!m_keys.contains(id))
+        return -1;
+    for (int i = 0; i < m_items.size(); ++i)
+        if (keyOf(m_items.at(i)) == id)
+            return i;
+    return -1;
+}
+
+bool PagedController::patchById(const QString &id, const QVariantMap &fields)
+{
+    const int row = indexOfId(id);
+    if (row < 0)
+        return false;
+    QVariantMap merged = m_items.at(row);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    setItem(row, merged);
+    return true;
+}
+
+bool PagedController::removeById(const QString &id)
+{
+    if (!m_keys.contains(id))
+        return false;
+    for (int i = int(m_items.size()) - 1; i >= 0; --i) {
+        if (keyOf(m_items.at(i)) != id)
+            continue;
+        beginRemoveRows({}, i, i);
+        dropKey(m_items.at(i));
+        m_items.removeAt(i);
+        m_views.removeAt(i);
+        endRemoveRows();
+    }
+    emit itemsChanged();
+    return true;
+}
+
+void PagedController::addKey(const QVariantMap &record)
+{
+    ++m_keys[keyOf(record)];
+}
+
+void PagedController::dropKey(const QVariantMap &record)
+{
+    const auto it = m_keys.find(keyOf(record));
+    if (it != m_keys.end() && --it.value() <= 0)
+        m_keys.erase(it);
 }
 
 void PagedController::start()
@@ -239,16 +301,18 @@ bool PagedController::apply(const QVariantMap &answer, bool reset)
     if (reset) {
         replaceItems(rows);
     } else {
-        QSet<QString> seen;
-        for (const QVariantMap &m : std::as_const(m_items))
-            seen.insert(m.value(m_idKey).toString());
+        // Rows of the new page are not compared with one another.
         QList<QVariantMap> fresh;
         for (const QVariantMap &m : std::as_const(rows))
-            if (!seen.contains(m.value(m_idKey).toString()))
+            if (!m_keys.contains(keyOf(m)))
                 fresh.append(m);
         if (!fresh.isEmpty()) {
             const int first = int(m_items.size());
             beginInsertRows({}, first, first + int(fresh.size()) - 1);
+            for (const QVariantMap &m : std::as_const(fresh)) {
+                m_views.append(rowView(m));
+                addKey(m);
+            }
             m_items.append(fresh);
             endInsertRows();
             emit itemsChanged();
@@ -273,19 +337,27 @@ void PagedController::replaceItems(const QList<QVariantMap> &rows)
     if (after < before) {
         beginRemoveRows({}, after, before - 1);
         m_items.resize(after);
+        m_views.resize(after);
         endRemoveRows();
     }
     const int common = std::min(before, after);
-    for (int i = 0; i < common; ++i)
+    for (int i = 0; i < common; ++i) {
         m_items[i] = rows.at(i);
+        m_views[i] = rowView(rows.at(i));
+    }
     if (common > 0)
         emit dataChanged(index(0), index(common - 1));
     if (after > before) {
         beginInsertRows({}, before, after - 1);
-        for (int i = before; i < after; ++i)
+        for (int i = before; i < after; ++i) {
             m_items.append(rows.at(i));
+            m_views.append(rowView(rows.at(i)));
+        }
         endInsertRows();
     }
+    m_keys.clear();
+    for (const QVariantMap &m : std::as_const(m_items))
+        addKey(m);
     if (before != 0 || after != 0)
         emit itemsChanged();
 }
@@ -294,7 +366,10 @@ void PagedController::setItem(int row, const QVariantMap &record)
 {
     if (row < 0 || row >= m_items.size())
         return;
+    dropKey(m_items.at(row));
     m_items[row] = record;
+    m_views[row] = rowView(record);
+    addKey(record);
     emit dataChanged(index(row), index(row));
     emit itemsChanged();
 }
@@ -304,7 +379,9 @@ void PagedController::removeItem(int row)
     if (row < 0 || row >= m_items.size())
         return;
     beginRemoveRows({}, row, row);
+    dropKey(m_items.at(row));
     m_items.removeAt(row);
+    m_views.removeAt(row);
     endRemoveRows();
     emit itemsChanged();
 }
@@ -375,9 +452,16 @@ void PagedController::onSearchChanged(const QString &text)
 
 void PagedController::submitSearch(const QString &text)
 {
-    setSearchText(text);
+    // Enter searches at once, also for the text already in force.
+    setSearchNow(text);
+    load();
+}
+
+void PagedController::setSearchNow(const QString &text)
+{
     m_searchTimer.stop();
-    applySearch(text);
+    setSearchText(text);
+    setSearch(text.trimmed());
 }
 
 void PagedController::clearSearch()

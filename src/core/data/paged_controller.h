@@ -4,6 +4,7 @@
 #include "core/data/data_sync.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QQmlEngine>
 #include <QTimer>
@@ -16,14 +17,15 @@
 // The base of lists the service delivers page by page: the first page replaces the rows,
 // further pages append rows not listed yet, the search box is debounced, the list reloads
 // on the data-change bus, and an answer overtaken by a newer load is dropped.
-// Rows are the records as decoded maps (role "record"); subclasses name the endpoint, page
-// size, row key, extra query and extra answer fields.
+// Rows are the records as decoded maps (role "record", with "rowId"); subclasses name the
+// endpoint, page size, row key, extra query and extra answer fields, and may add display
+// roles: values a delegate shows, computed once per row when it arrives or changes.
+// The one error shape of lists: `hasError`, `errorCode`, `errorText`, `errorIsNetwork`.
 class PagedController : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("PagedController is the base of the list controllers")
-    Q_PROPERTY(QVariantList items READ itemList NOTIFY itemsChanged)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
@@ -43,7 +45,7 @@ class PagedController : public QAbstractListModel
 public:
     static constexpr int kSearchDebounceMs = 380;
 
-    enum Roles { RecordRole = Qt::UserRole + 1, IdRole };
+    enum Roles { RecordRole = Qt::UserRole + 1, IdRole, FirstViewRole = Qt::UserRole + 16 };
 
     PagedController(QString endpoint, int limit, QString idKey, QObject *parent = nullptr);
     ~PagedController() override;
@@ -58,7 +60,6 @@ public:
     QString idKey() const { return m_idKey; }
 
     const QList<QVariantMap> &items() const { return m_items; }
-    QVariantList itemList() const;
     int count() const { return int(m_items.size()); }
     Q_INVOKABLE QVariantMap get(int row) const;
 
@@ -100,6 +101,14 @@ public:
     // The query of a page request: page, limit, search when set, then `query()` on top.
     QVariantMap pageQuery(int page) const;
 
+    // The first row whose key equals `id` (as text), or -1.
+    int indexOfId(const QString &id) const;
+    // Writes `fields` over the first row with that key (its display roles are computed
+    // again); false when no row has it.
+    bool patchById(const QString &id, const QVariantMap &fields);
+    // Drops every row with that key; false when none had it.
+    bool removeById(const QString &id);
+
     void setSearchDebounceMs(int ms) { m_searchTimer.setInterval(ms); }
 
 signals:
@@ -120,6 +129,14 @@ protected:
     virtual bool acceptPayload(const QVariantMap &answer, bool reset) const;
     // Reads the extra fields of an accepted answer.
     virtual void onPayload(const QVariantMap &answer, bool reset);
+    // Display roles: their names, and their values for one record in that order.
+    virtual QList<QByteArray> viewRoleNames() const { return {}; }
+    virtual QVariantList rowView(const QVariantMap &record) const;
+    // Computes every row's display roles again (the language changed).
+    void refreshViews();
+    // Enter and route arguments: the search text and the search in force at once, without
+    // a load; the pending keystroke is dropped.
+    void setSearchNow(const QString &text);
 
     // Replaces the rows, keeping the rows' places in views (no model reset).
     void replaceItems(const QList<QVariantMap> &rows);
@@ -134,12 +151,20 @@ private:
     void setError(std::optional<ApiException> error);
     void setSearch(const QString &text);
     void applySearch(const QString &text);
+    QString keyOf(const QVariantMap &record) const { return record.value(m_idKey).toString(); }
+    void addKey(const QVariantMap &record);
+    void dropKey(const QVariantMap &record);
 
     QString m_endpoint;
     int m_limit;
     QString m_idKey;
 
     QList<QVariantMap> m_items;
+    // The display roles of each row, in the order of viewRoleNames().
+    QList<QVariantList> m_views;
+    // How many rows carry each key, kept as rows come and go (the duplicate check of a
+    // further page does not look at every row).
+    QHash<QString, int> m_keys;
     bool m_loading = true;
     bool m_loadingMore = false;
     std::optional<ApiException> m_error;

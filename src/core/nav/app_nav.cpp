@@ -82,7 +82,7 @@ NavEntry NavState::make(const QString &path, const QVariant &args, Stack s)
     NavEntry e;
     e.id = ++m_lastEntry;
     e.name = path;
-    e.args = RouteArgs::plain(args);
+    e.args = RouteArgs::ofName(path, args);
     e.def = s == Stack::Root ? AppPages::resolve(path, e.args) : SheetRoutes::onSheetRoute(path, e.args);
     e.pending = std::make_shared<NavEntry::Pending>();
     return e;
@@ -201,14 +201,48 @@ void NavState::section(const QString &path, const QVariant &args)
     replace(Stack::Shell, path, args);
 }
 
+bool NavState::shellOnTop() const
+{
+    // A shell mounted before any root route (tests) counts as on top until one is pushed.
+    return shellMounted() && (m_root.isEmpty() ? m_shellOwner == 0 : m_root.last().id == m_shellOwner);
+}
+
 void NavState::back(const QVariant &result)
 {
-    if (shellMounted() && m_shell.size() > 1) {
+    if (shellOnTop() && m_shell.size() > 1) {
         popTo(Stack::Shell, m_shell.size() - 2, result);
         return;
     }
     if (m_root.size() > 1)
         popTo(Stack::Root, m_root.size() - 2, result);
+}
+
+bool NavState::canGoBack() const
+{
+    return (shellOnTop() && m_shell.size() > 1) || m_root.size() > 1;
+}
+
+QObject *NavState::topPage() const
+{
+    const QList<NavEntry> &list = shellOnTop() ? m_shell : m_root;
+    if (list.isEmpty())
+        return nullptr;
+    const auto closable = m_closables.constFind(m_pageClosables.value(list.last().id));
+    if (closable == m_closables.cend() || !closable->item)
+        return nullptr;
+    return closable->item->property("page").value<QObject *>();
+}
+
+bool NavState::requestBack()
+{
+    if (QObject *page = topPage(); page && page->metaObject()->indexOfMethod("requestBack()") >= 0) {
+        QMetaObject::invokeMethod(page, "requestBack");
+        return true;
+    }
+    if (!canGoBack())
+        return false;
+    back();
+    return true;
 }
 
 void NavState::close(QObject *item, const QVariant &result)

@@ -35,7 +35,8 @@ public:
     static QCoro::Task<QVariant> full(QString path, QVariant args = {});
     // Makes `path` the only page of the shell navigator; nothing when there is no shell.
     static void section(const QString &path, const QVariant &args = {});
-    // Pops the shell navigator when it can, else closes the top root route.
+    // Pops the navigator that holds the topmost page: the shell's while the shell is the top
+    // root route and can pop, else the root navigator (when it can).
     static void back(const QVariant &result = {});
     // Closes the registered page or sheet holding `item` (walking up its parents) with
     // `result`; without an item, pops the root navigator when it can.
@@ -92,6 +93,12 @@ public:
     Q_INVOKABLE QCoro::QmlTask full(const QString &path, const QVariant &args = {});
     Q_INVOKABLE void section(const QString &path, const QVariant &args = {});
     Q_INVOKABLE void back(const QVariant &result = {});
+    // The desktop's back request (Escape, Alt+Left, the mouse's back button): the topmost
+    // page may take it (a page with a `requestBack()` function, such as a wizard stepping
+    // back), else back(). False when nothing could go back.
+    Q_INVOKABLE bool requestBack();
+    // Whether back() would close a page.
+    Q_INVOKABLE bool canGoBack() const;
     Q_INVOKABLE void close(QObject *item, const QVariant &result = {});
     Q_INVOKABLE void replaceAll(const QString &path, const QVariant &args = {});
 
@@ -173,6 +180,10 @@ private:
     static void finish(const std::shared_ptr<NavEntry::Pending> &p, const QVariant &result);
     static QVariantMap describe(const NavEntry &e);
     int closableOf(QObject *item) const;
+    // The shell's navigator holds the topmost page: the shell is the top root route.
+    bool shellOnTop() const;
+    // The page item of the topmost route (null while it is not built).
+    QObject *topPage() const;
 
     QList<NavEntry> m_root;
     QList<NavEntry> m_shell;

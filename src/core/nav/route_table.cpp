@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QHash>
 #include <QJSValue>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <cmath>
 #include <limits>
@@ -85,6 +87,26 @@ std::optional<QString> RouteArgs::text(const QVariant &value)
     return std::nullopt;
 }
 
+QString RouteArgs::pathOf(const QString &name)
+{
+    const qsizetype q = name.indexOf(u'?');
+    return q < 0 ? name : name.left(q);
+}
+
+QVariantMap RouteArgs::queryOf(const QString &name)
+{
+    const qsizetype q = name.indexOf(u'?');
+    if (q < 0)
+        return {};
+    QVariantMap out;
+    const QUrlQuery query(name.mid(q + 1));
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (!key.isEmpty() && !out.contains(key))
+            out.insert(key, value);
+    }
+    return out;
+}
+
 namespace {
 QVariantMap mapOf(const QVariant &v)
 {
@@ -123,6 +145,20 @@ RouteDef placeholder(const QString &name, const QString &path, const QVariantMap
 }
 } // namespace
 
+QVariant RouteArgs::ofName(const QString &name, const QVariant &args)
+{
+    const QVariant value = plain(args);
+    QVariantMap query = queryOf(name);
+    if (query.isEmpty())
+        return value;
+    if (value.isValid() && !value.isNull() && !isMap(value))
+        return value;
+    const QVariantMap given = mapOf(value);
+    for (auto it = given.begin(); it != given.end(); ++it)
+        query.insert(it.key(), it.value());
+    return query;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Root routes
 
@@ -131,7 +167,7 @@ const QList<AppPages::Route> &AppPages::routes()
     static const QList<Route> table{
         {"/splash", "SplashPage", "fade", 300, false},
         {"/login", "LoginPage", "fadeThrough", kD, false},
-        {"/register", "RegisterPage", "sharedAxis", kD, false},
+        {"/register", "RegisterPage", "sharedAxis", kD, true},
         {"/forgot", "ForgotPage", "sharedAxis", kD, false},
         {"/connection-check", "ConnectionCheckPage", "sharedAxis", kD, false},
         {"/app", "ShellPage", "fadeThrough", kD, false},
@@ -164,15 +200,16 @@ RouteDef AppPages::unknown()
     return s;
 }
 
-RouteDef AppPages::resolve(const QString &path, const QVariant &args)
+RouteDef AppPages::resolve(const QString &name, const QVariant &args)
 {
+    const QString path = RouteArgs::pathOf(name);
     const Route *r = find(path);
     if (!r) {
         RouteDef s = unknown();
-        s.requested = path;
+        s.requested = name;
         return s;
     }
-    const QVariant plainArgs = RouteArgs::plain(args);
+    const QVariant plainArgs = RouteArgs::ofName(name, args);
     QVariantMap props;
     if (r->readsArgs)
         props.insert(QStringLiteral("routeArgs"), plainArgs);
@@ -180,11 +217,11 @@ RouteDef AppPages::resolve(const QString &path, const QVariant &args)
     const QString file = routePageFile(r->page);
     if (!file.isEmpty()) {
         s.path = path;
-        s.requested = path;
+        s.requested = name;
         s.page = file;
         s.props = props;
     } else {
-        s = placeholder(path, path, props);
+        s = placeholder(name, path, props);
     }
     s.intended = r->page;
     s.transition = r->transition;
@@ -336,21 +373,22 @@ void SheetRoutes::sheetRoute(RouteDef &def, bool isRoot)
 
 RouteDef SheetRoutes::onSheetRoute(const QString &name, const QVariant &argument)
 {
-    const QString path = name.isEmpty() ? QStringLiteral("/dashboard") : name;
+    const QString requested = name.isEmpty() ? QStringLiteral("/dashboard") : name;
+    const QString path = RouteArgs::pathOf(requested);
     const QString type = pageType(path);
     RouteDef def;
     if (type.isEmpty()) {
-        def = placeholder(path, path, {});
+        def = placeholder(requested, path, {});
     } else {
-        const QVariantMap props = pageProps(path, argument);
+        const QVariantMap props = pageProps(path, RouteArgs::ofName(requested, argument));
         const QString file = routePageFile(type);
         if (!file.isEmpty()) {
             def.path = path;
-            def.requested = path;
+            def.requested = requested;
             def.page = file;
             def.props = props;
         } else {
-            def = placeholder(path, path, props);
+            def = placeholder(requested, path, props);
         }
         def.intended = type;
     }

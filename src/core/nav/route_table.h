@@ -35,6 +35,14 @@ bool isMap(const QVariant &value);
 std::optional<int> number(const QVariant &value);
 // A text value; nothing for any other value.
 std::optional<QString> text(const QVariant &value);
+// The path of a route name: what comes before its query ("/register?ref=A" gives "/register").
+QString pathOf(const QString &name);
+// The query of a route name as a map of its items, percent-decoded (empty without one).
+QVariantMap queryOf(const QString &name);
+// The argument a route name and an argument give its page: without a query the argument
+// itself; with one, the query's items, and over them the entries of a map argument (an
+// argument that is no map wins whole).
+QVariant ofName(const QString &name, const QVariant &args);
 }
 
 // The placeholder page for routes whose screen is not there: ComingSoonPage(name).
@@ -58,8 +66,9 @@ public:
     // In their fixed order.
     static const QList<Route> &routes();
     static const Route *find(const QString &path);
-    // The route for a name; names not in the table give the "/404" placeholder.
-    static RouteDef resolve(const QString &path, const QVariant &args = {});
+    // The route for a name; names not in the table give the "/404" placeholder. A name may
+    // carry a query ("/register?ref=A"): its items reach the page as arguments (RouteArgs::ofName).
+    static RouteDef resolve(const QString &name, const QVariant &args = {});
     static RouteDef unknown();
 
     // Transition length of most routes.

@@ -138,16 +138,24 @@ QString Fmt::formatPattern(const QDateTime &at, const QString &pattern, const QS
 
 QString Fmt::date(const QVariant &value)
 {
-    const auto at = parse(value);
+    return dateOf(parse(value));
+}
+
+QString Fmt::dateTime(const QVariant &value)
+{
+    return dateTimeOf(parse(value));
+}
+
+QString Fmt::dateOf(const std::optional<QDateTime> &at)
+{
     if (!at)
         return QStringLiteral("—");
     const QString lang = loc();
     return formatPattern(*at, datePattern(lang), lang);
 }
 
-QString Fmt::dateTime(const QVariant &value)
+QString Fmt::dateTimeOf(const std::optional<QDateTime> &at)
 {
-    const auto at = parse(value);
     if (!at)
         return QStringLiteral("—");
     const QString lang = loc();

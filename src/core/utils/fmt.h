@@ -25,6 +25,9 @@ public:
     static QString date(const QVariant &value);
     // Day and short month, " · ", 24-hour time ("Jan 5 · 14:05"); "—" when unparsable.
     static QString dateTime(const QVariant &value);
+    // The same for a date-time parsed already ("—" for nothing).
+    static QString dateOf(const std::optional<QDateTime> &at);
+    static QString dateTimeOf(const std::optional<QDateTime> &at);
     // "now", "5 min ago", "in 2 h", ... against Clock::now(); empty when unparsable.
     static QString relative(const QVariant &value);
     // "Good morning" before 12:00, "Good evening" from 18:00, else "Good afternoon".

@@ -112,6 +112,8 @@ Item {
     Pressable {
         objectName: "buttonPress"
         target: button
+        focusRadius: button.height / 2
+        focusColor: button.kind === "glass" || button.kind === "lime" ? AppColors.lime : AppColors.brand
         haptic: true
         tap: button.disabled ? null : function () { button.action() }
     }

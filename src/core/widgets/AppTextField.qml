@@ -24,6 +24,8 @@ Column {
     property bool autofocus: false
     property alias suffix: suffixHolder.data
     property var autofillHints: []
+    // "next": Enter also moves the focus on to the next stop of the Tab chain.
+    property string inputAction: ""
 
     property bool hidden: password
     readonly property bool focused: input.item ? input.item.activeFocus : false
@@ -44,6 +46,18 @@ Column {
     function focusInput() {
         if (input.item)
             input.item.forceActiveFocus()
+    }
+    // Tab and Shift+Tab leave the field for the next or previous stop; nothing is typed.
+    function _moveFocus(event, forward) {
+        event.accepted = true
+        const next = input.item ? input.item.nextItemInFocusChain(forward) : null
+        if (next && next !== input.item)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    function _accepted() {
+        field.submitted(field.text)
+        if (field.inputAction === "next" && input.item && input.item.activeFocus)
+            field._moveFocus({}, true)
     }
 
     // The filters of this field applied after every edit by the user.
@@ -235,8 +249,11 @@ Column {
                             : field.password ? Qt.ImhHiddenText | Qt.ImhSensitiveData : Qt.ImhNone
             LayoutMirroring.enabled: false
             horizontalAlignment: !field.ltr && AppTranslations.rtl ? TextInput.AlignRight : TextInput.AlignLeft
+            activeFocusOnTab: field.enabled
+            Keys.onTabPressed: event => field._moveFocus(event, true)
+            Keys.onBacktabPressed: event => field._moveFocus(event, false)
             onTextEdited: field._edited(text, cursorPosition)
-            onAccepted: field.submitted(field.text)
+            onAccepted: field._accepted()
             Component.onCompleted: {
                 text = field.text
                 if (field.autofocus)
@@ -262,6 +279,9 @@ Column {
             font.weight: Font.Medium
             LayoutMirroring.enabled: false
             horizontalAlignment: !field.ltr && AppTranslations.rtl ? TextEdit.AlignRight : TextEdit.AlignLeft
+            activeFocusOnTab: field.enabled
+            Keys.onTabPressed: event => field._moveFocus(event, true)
+            Keys.onBacktabPressed: event => field._moveFocus(event, false)
             onTextChanged: if (text !== field.text) field._edited(text, cursorPosition)
             Component.onCompleted: {
                 text = field.text

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The round icon button; `onDark` is the look for dark backdrops.
@@ -35,13 +34,16 @@ Item {
     }
 
     HoverHandler { id: hover }
-    ToolTip.visible: tooltip.length > 0 && hover.hovered && !press.pressed
-    ToolTip.text: tooltip
-    ToolTip.delay: 500
+    KitToolTip {
+        shown: hover.hovered && !press.pressed
+        text: circle.tooltip
+    }
 
     Pressable {
         id: press
         target: circle
+        focusRadius: circle.size / 2
+        focusColor: circle.onDark ? AppColors.lime : AppColors.brand
         tap: typeof circle.action === "function" ? function () { circle.action() } : null
     }
 }

@@ -35,8 +35,10 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
         opacity: frame.reveal
+        // The scrim takes hover too: rows under it do not light up.
         MouseArea {
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: SheetHost.dismiss(frame.requestId)
         }
     }
@@ -53,7 +55,7 @@ Item {
         scale: 0.94 + 0.06 * frame.reveal
 
         KitShadow { preset: "dialog" }
-        MouseArea { anchors.fill: parent }
+        MouseArea { anchors.fill: parent; hoverEnabled: true }
 
         Item {
             id: holder

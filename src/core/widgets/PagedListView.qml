@@ -5,8 +5,9 @@ import Morvelta
 // the first load, the failed-load view when the first load fails, otherwise the rows (or
 // the `empty` part), a spinner while more pages exist, the next page asked for within
 // 400 px of the end, and pull to refresh. A failed or running reload keeps the rows.
-// `delegate` gets the model's roles (PagedController: `record`, `index`); grid tiles size
-// themselves to `tileWidth` x `tileHeight` of the view.
+// `delegate` gets the model's roles (PagedController: `record`, `rowId`, `index`, and the
+// display roles of the list); grid tiles size themselves to `tileWidth` x `tileHeight` of
+// the view. Lists whose rows enter by themselves turn `staggerFirstRows` off.
 Item {
     id: list
     property QtObject controller
@@ -14,6 +15,11 @@ Item {
     property Component empty
     property Component header
     property real skeletonHeight: 72
+    property int skeletonCount: 6
+    property real spacing: 10
+    // Rows scrolled out are reused for rows scrolled in (delegates bound to roles only).
+    property bool reuseItems: false
+    property bool staggerFirstRows: true
     property bool grid: false
     property real maxTileWidth: 240
     property real aspectRatio: 1
@@ -46,7 +52,7 @@ Item {
         }
     }
 
-    // First load: the header and six placeholder rows.
+    // First load: the header and the placeholder rows.
     Flickable {
         objectName: "pagedSkeleton"
         anchors.fill: parent
@@ -60,7 +66,7 @@ Item {
             Loader { width: parent.width; sourceComponent: list.header; active: list.header !== null }
             SkeletonList {
                 width: parent.width
-                count: 6
+                count: list.skeletonCount
                 rowHeight: list.skeletonHeight
             }
         }
@@ -134,7 +140,8 @@ Item {
             objectName: "pagedRows"
             model: list.controller
             delegate: list.delegate
-            spacing: 10
+            spacing: list.spacing
+            reuseItems: list.reuseItems
             header: list.header
             footer: moreFooter
             clip: true
@@ -142,13 +149,13 @@ Item {
             onContentYChanged: state_.scrolled(contentY - originY, contentHeight - height)
             property int lastCount: 0
             onCountChanged: {
-                if (count > 0 && lastCount === 0)
+                if (count > 0 && lastCount === 0 && list.staggerFirstRows)
                     Qt.callLater(list._enterFirstRows)
                 lastCount = count
             }
             Component.onCompleted: {
                 lastCount = count
-                if (count > 0)
+                if (count > 0 && list.staggerFirstRows)
                     Qt.callLater(list._enterFirstRows)
             }
         }

@@ -3,8 +3,10 @@ import Morvelta
 
 // The search box bound to a PagedController: typing feeds the controller's debounced
 // search, Enter searches at once, and the clear button shows once a search has been
-// applied, not while the first characters are typed.
+// applied, not while the first characters are typed. The box follows the controller's
+// text also after typing (a reset of the list empties it).
 SearchField {
+    id: box
     property QtObject controller
     text: controller ? controller.searchText : ""
     showClear: controller ? controller.search.length > 0 : false
@@ -12,4 +14,14 @@ SearchField {
     onEdited: text => { if (controller) controller.onSearchChanged(text) }
     onSubmitted: text => { if (controller) controller.submitSearch(text) }
     onCleared: if (controller) controller.clearSearch()
+
+    // Typing assigns `text`, which ends the binding above; later changes of the
+    // controller's text still reach the box.
+    Connections {
+        target: box.controller
+        function onSearchTextChanged() {
+            if (box.text !== box.controller.searchText)
+                box.text = box.controller.searchText
+        }
+    }
 }

@@ -74,11 +74,10 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        MouseArea {
+        Pressable {
             id: area
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: if (typeof field.tap === "function") field.tap()
+            target: null
+            tap: field.tap
         }
     }
 

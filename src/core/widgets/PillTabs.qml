@@ -3,7 +3,8 @@ import Morvelta
 
 // A scrolling row of pill-shaped filter tabs. `labelOf`, `countOf`, `colorOf` and `iconOf`
 // are functions of a value; a count of 0 still shows its badge, none (null/undefined)
-// shows none. A tap calls `picked`, also on the selected tab.
+// shows none. A tap calls `picked`, also on the selected tab. A vertical mouse wheel
+// scrolls the row along the reading direction; the selected tab is kept in view.
 Flickable {
     id: tabs
     property var values: []
@@ -22,8 +23,45 @@ Flickable {
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    // In right-to-left languages the row starts at the right end.
-    onContentWidthChanged: if (LayoutMirroring.enabled) contentX = Math.max(0, contentWidth - width)
+
+    // Brings the selected tab into view (in right-to-left languages the row starts at its
+    // right end).
+    function reveal() {
+        const rtl = tabs.LayoutMirroring.enabled
+        const pill = tabs.pillOf(tabs.selected)
+        if (!pill) {
+            tabs.contentX = rtl ? Math.max(0, tabs.contentWidth - tabs.width) : 0
+            return
+        }
+        tabs.contentX = Kit.rowReveal(tabs.contentX, row.x + pill.x, pill.width, tabs.width, tabs.contentWidth)
+    }
+    function pillOf(value) {
+        for (let i = 0; i < repeater.count; ++i) {
+            const p = repeater.itemAt(i)
+            if (p && p.modelData === value)
+                return p
+        }
+        return null
+    }
+    onSelectedChanged: revealLater.restart()
+    onWidthChanged: revealLater.restart()
+    onContentWidthChanged: revealLater.restart()
+    LayoutMirroring.onEnabledChanged: revealLater.restart()
+    // After the row has laid out its pills.
+    Timer {
+        id: revealLater
+        interval: 0
+        onTriggered: tabs.reveal()
+    }
+
+    WheelHandler {
+        objectName: "tabsWheel"
+        enabled: tabs.contentWidth > tabs.width
+        onWheel: event => {
+            tabs.contentX = Kit.rowWheel(tabs.contentX, event.angleDelta, event.pixelDelta, tabs.contentWidth,
+                                         tabs.width, tabs.LayoutMirroring.enabled)
+        }
+    }
 
     Row {
         id: row
@@ -33,6 +71,7 @@ Flickable {
         x: tabs.LayoutMirroring.enabled ? Math.max(0, tabs.width - width) : 0
 
         Repeater {
+            id: repeater
             model: tabs.values
             delegate: Rectangle {
                 id: pill

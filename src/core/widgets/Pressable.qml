@@ -3,7 +3,8 @@ import Morvelta
 
 // Makes its parent tappable: the parent shrinks to `pressScale` while pressed (160 ms) and
 // `tap` / `longTap` run. Without either action nothing reacts and nothing shrinks. Place it
-// as a child of the part it serves.
+// as a child of the part it serves. A tappable part is a stop of the Tab chain: Enter,
+// Return or Space run `tap`, and a ring marks it while it has the keyboard focus.
 MouseArea {
     id: press
     property var tap: null
@@ -12,12 +13,16 @@ MouseArea {
     // A selection click before the tap; the desktop has none to give.
     property bool haptic: false
     property Item target: parent
+    // Corner radius of the focus ring (the parent's own radius when it has one).
+    property real focusRadius: parent && parent.radius !== undefined ? parent.radius : 12
+    property color focusColor: AppColors.brand
     readonly property bool tappable: typeof tap === "function" || typeof longTap === "function"
     readonly property bool down: tappable && pressed
 
     anchors.fill: parent
     enabled: tappable
     cursorShape: tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+    activeFocusOnTab: tappable && typeof tap === "function"
 
     onDownChanged: {
         if (!target)
@@ -28,6 +33,27 @@ MouseArea {
     }
     onClicked: if (typeof tap === "function") tap()
     onPressAndHold: if (typeof longTap === "function") longTap()
+
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+            return
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        event.accepted = true
+        if (typeof tap === "function")
+            tap()
+    }
+
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: press.focusRadius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: press.focusColor
+        visible: press.activeFocus
+    }
 
     NumberAnimation {
         id: shrink

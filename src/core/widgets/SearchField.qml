@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The search box: a search icon, one line with Latin digits, and a clear button while
@@ -61,6 +60,7 @@ Item {
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
         horizontalAlignment: TextInput.AlignLeft
+        activeFocusOnTab: true
         onTextEdited: {
             const f = Kit.filterField(false, [], text, cursorPosition)
             if (f.text !== text) {
@@ -102,9 +102,10 @@ Item {
             color: AppColors.muted
         }
         HoverHandler { id: clearHover }
-        ToolTip.visible: clearHover.hovered
-        ToolTip.text: AppTranslations.t("common.clear", AppTranslations.revision)
-        ToolTip.delay: 500
+        KitToolTip {
+            shown: clearHover.hovered
+            text: AppTranslations.t("common.clear", AppTranslations.revision)
+        }
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor

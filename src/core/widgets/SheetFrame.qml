@@ -38,8 +38,10 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
         opacity: frame.reveal
+        // The scrim takes hover too: rows under it do not light up.
         MouseArea {
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: SheetHost.dismiss(frame.requestId)
         }
     }
@@ -60,8 +62,8 @@ Item {
             height: parent.radius
             color: parent.color
         }
-        // Taps on the sheet stay on the sheet.
-        MouseArea { anchors.fill: parent }
+        // Taps and hover on the sheet stay on the sheet.
+        MouseArea { anchors.fill: parent; hoverEnabled: true }
 
         Rectangle {
             objectName: "sheetHandle"

@@ -27,8 +27,32 @@ Item {
             if (!frame)
                 return
             delete layer.frames[id]
+            // The keys go back to the sheet below, else to the screen under the layer.
+            if (frame.activeFocus) {
+                const below = layer.frames[layer.topId()]
+                if (below)
+                    below.forceActiveFocus()
+                else if (layer.parent)
+                    layer.parent.forceActiveFocus()
+            }
             frame.leave()
         }
+    }
+
+    // The request of the newest open sheet or dialog (0 when none).
+    function topId() {
+        let top = 0
+        for (const id in frames)
+            top = Math.max(top, Number(id))
+        return top
+    }
+    // Dismisses the newest sheet or dialog; false when none is open.
+    function dismissTop() {
+        const top = topId()
+        if (top === 0)
+            return false
+        SheetHost.dismiss(top)
+        return true
     }
 
     function open(id, kind, source, args) {

@@ -4,6 +4,7 @@
 
 #include "core/widgets/chart_geometry.h"
 #include "core/widgets/input_rules.h"
+#include "core/widgets/row_scroll.h"
 #include "core/widgets/sheet_scope.h"
 
 Kit &Kit::I()
@@ -36,6 +37,17 @@ QVariantMap Kit::filterField(bool password, const QStringList &formatters, const
 }
 
 bool Kit::insideShell(QQuickItem *item) const { return SheetScope::of(item); }
+
+double Kit::rowWheel(double contentX, QPointF angleDelta, QPointF pixelDelta, double contentWidth,
+                     double viewWidth, bool rightToLeft) const
+{
+    return RowScroll::wheel(contentX, angleDelta, pixelDelta, contentWidth, viewWidth, rightToLeft);
+}
+
+double Kit::rowReveal(double contentX, double itemX, double itemWidth, double viewWidth, double contentWidth) const
+{
+    return RowScroll::reveal(contentX, itemX, itemWidth, viewWidth, contentWidth);
+}
 
 int Kit::enterDelay(int index) const { return qBound(0, index, 6) * 20; }
 

@@ -1,7 +1,5 @@
 #include "core/widgets/paged_list_state.h"
 
-#include "core/nav/route_table.h"
-
 #include <QAbstractItemModel>
 #include <QMetaMethod>
 
@@ -18,7 +16,7 @@ void PagedListState::setModel(QObject *model)
     if (model) {
         const QMetaMethod update = metaObject()->method(metaObject()->indexOfSignal("changed()"));
         const QMetaObject *mo = model->metaObject();
-        for (const char *name : {"loading", "loadingMore", "error", "hasError", "hasMore", "page", "pages"}) {
+        for (const char *name : {"loading", "loadingMore", "hasError", "hasMore", "page", "pages"}) {
             const int idx = mo->indexOfProperty(name);
             if (idx >= 0 && mo->property(idx).hasNotifySignal())
                 m_connections.append(connect(model, mo->property(idx).notifySignal(), this, update));
@@ -62,23 +60,12 @@ int PagedListState::rowCount() const
 
 QVariant PagedListState::error() const
 {
-    const QVariant flagged = read("hasError");
-    if (flagged.isValid()) {
-        if (!flagged.toBool())
-            return {};
-        const QVariant code = read("errorCode");
-        if (code.isValid() && !code.toString().isEmpty())
-            return QVariantMap{{QStringLiteral("code"), code}};
-        return read("errorText");
-    }
-    const QVariant e = RouteArgs::plain(read("error"));
-    if (e.typeId() == QMetaType::QString && e.toString().isEmpty())
+    if (!read("hasError").toBool())
         return {};
-    if (e.typeId() == QMetaType::QVariantMap && e.toMap().isEmpty())
-        return {};
-    if (e.metaType() == QMetaType::fromType<std::nullptr_t>())
-        return {};
-    return e;
+    const QString code = read("errorCode").toString();
+    if (!code.isEmpty())
+        return QVariantMap{{QStringLiteral("code"), code}};
+    return read("errorText");
 }
 
 QString PagedListState::mode() const

@@ -9,10 +9,10 @@
 class QAbstractItemModel;
 
 // What PagedListView shows for a paged list model. The model is any QAbstractListModel with
-// the paged-controller properties: `loading`, the failure of the first page (`hasError`
-// with `errorCode`, or an `error` value that is empty while fine), `hasMore` (or `page`
-// and `pages`), optionally `loadingMore`, and the methods `loadMore()` and `refresh()`
-// (or `load()`).
+// the paged-controller properties: `loading`, the failure of the first page in the one
+// error shape of lists (`hasError`, `errorCode`, `errorText`), `hasMore` (or `page` and
+// `pages`), optionally `loadingMore`, and the methods `loadMore()` and `refresh()` (or
+// `load()`).
 class PagedListState : public QObject
 {
     Q_OBJECT

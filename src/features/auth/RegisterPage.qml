@@ -10,15 +10,14 @@ Item {
 
     RegisterController {
         id: ctl
-        routeName: AppNav.current
+        routeArgs: page.routeArgs
     }
 
-    // The back button of the frame (and the system's back action).
+    // The back button of the frame, and the desktop's back (AppNav.requestBack calls it).
     function requestBack() {
         if (!ctl.back())
             AppNav.close(page)
     }
-    Keys.onEscapePressed: requestBack()
 
     AuthLayout {
         anchors.fill: parent

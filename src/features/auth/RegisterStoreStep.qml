@@ -51,6 +51,7 @@ Item {
             icon: AuthGlyphs.store
             text: step.ctl.storeName
             errorText: step.message("s_name")
+            inputAction: "next"
             onEdited: value => step.ctl.storeName = value
         }
         Item { width: 1; height: 18 }
@@ -124,6 +125,7 @@ Item {
                 icon: AuthGlyphs.city
                 optional: true
                 text: step.ctl.city
+                inputAction: "next"
                 onEdited: value => step.ctl.city = value
             }
             PickerField {
@@ -149,6 +151,7 @@ Item {
             text: step.ctl.phone
             errorText: step.message("u_phone")
             onEdited: value => step.ctl.phone = value
+            onSubmitted: step.ctl.next()
         }
     }
 }

@@ -1,7 +1,8 @@
 #include "features/auth/register_controller.h"
 
-#include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/route_table.h"
 #include "core/session/session_service.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 QString _lookupEndpoint() { return QStringLiteral("lookup_signup"); }
@@ -110,19 +110,16 @@ void RegisterController::setPhone(const QString &v)
     emit fullPhoneChanged();
 }
 
-void RegisterController::setRouteName(const QString &name)
+void RegisterController::setRouteArgs(const QVariant &args)
 {
     // Read once: the code belongs to the route that created the wizard.
-    if (m_routeRead)
+    if (m_routeRead || !args.isValid())
         return;
     m_routeRead = true;
-    m_routeName = name;
-    const qsizetype q = name.indexOf(u'?');
-    if (q >= 0) {
-        const QUrlQuery query(name.mid(q + 1));
-        if (query.hasQueryItem(QStringLiteral("ref")))
-            m_referralCode = query.queryItemValue(QStringLiteral("ref"), QUrl::FullyDecoded);
-    }
+    m_routeArgs = RouteArgs::plain(args);
+    const QVariant ref = RouteArgs::isMap(m_routeArgs) ? m_routeArgs.toMap().value(QStringLiteral("ref")) : QVariant();
+    if (const auto code = RouteArgs::text(ref))
+        m_referralCode = *code;
     emit referralChanged();
 }
 

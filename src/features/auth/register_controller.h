@@ -52,8 +52,8 @@ class RegisterController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantMap checks READ checks NOTIFY checksChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
     Q_PROPERTY(bool done READ done NOTIFY doneChanged)
-    // The route's name, read once for its "ref" parameter ("/register?ref=CODE").
-    Q_PROPERTY(QString routeName READ routeName WRITE setRouteName NOTIFY referralChanged)
+    // The route's arguments, read once for the referral code: "ref" of "/register?ref=CODE".
+    Q_PROPERTY(QVariant routeArgs READ routeArgs WRITE setRouteArgs NOTIFY referralChanged)
     Q_PROPERTY(QString referralCode READ referralCode NOTIFY referralChanged)
 public:
     explicit RegisterController(QObject *parent = nullptr);
@@ -86,8 +86,8 @@ public:
     QVariantMap checks() const { return m_checks; }
     bool submitting() const { return m_submitting; }
     bool done() const { return m_done; }
-    QString routeName() const { return m_routeName; }
-    void setRouteName(const QString &name);
+    QVariant routeArgs() const { return m_routeArgs; }
+    void setRouteArgs(const QVariant &args);
     QString referralCode() const { return m_referralCode; }
 
     QString callingCode() const;
@@ -174,7 +174,7 @@ private:
     QVariantMap m_checks;
     bool m_submitting = false;
     bool m_done = false;
-    QString m_routeName;
+    QVariant m_routeArgs;
     bool m_routeRead = false;
     QString m_referralCode;
 };

@@ -1,9 +1,10 @@
 import QtQuick
 import Morvelta
 
-// Stands in for a route whose screen is not there: titled with the section's name (or
-// "coming soon"), with a centred note in the brand colour.
-Rectangle {
+// Stands in for a route whose screen is not there: a page like any other, in the page
+// frame with its navigator's back button, titled with the section's name (or "coming
+// soon") and showing the icon of the section the route belongs to.
+PageScaffold {
     id: page
     objectName: "comingSoonPage"
     property string name
@@ -11,27 +12,21 @@ Rectangle {
     property var args: ({})
 
     readonly property string label: AppNav.sectionLabel(page.name)
-    readonly property string title: AppTranslations.t(label.length > 0 ? label : "common.soon",
-                                                      AppTranslations.revision)
-    color: AppColors.canvas
+    readonly property string icon: Shell.routeIcon(page.name)
+    title: AppTranslations.t(label.length > 0 ? label : "common.soon", AppTranslations.revision)
 
-    KitText {
-        objectName: "comingSoonTitle"
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
-        text: page.title
-        font.pixelSize: 22
-        font.weight: Font.Bold
-        elide: Text.ElideRight
-        maximumLineCount: 1
-    }
+    Item {
+        width: parent.width
+        height: parent.height
 
-    StateView {
-        objectName: "comingSoonState"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 440)
-        tone: AppColors.brand
-        icon: KitGlyphs.wrench
-        title: AppTranslations.t("common.soon", AppTranslations.revision)
-        message: AppTranslations.t("common.soon_text", AppTranslations.revision)
+        StateView {
+            objectName: "comingSoonState"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, 440)
+            tone: AppColors.brand
+            icon: page.icon
+            title: AppTranslations.t("common.soon", AppTranslations.revision)
+            message: AppTranslations.t("common.soon_text", AppTranslations.revision)
+        }
     }
 }

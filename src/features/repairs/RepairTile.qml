@@ -4,16 +4,26 @@ import Morvelta
 // One repair ticket as a card (the narrow repair list, the dashboard, a customer's file):
 // the status badge, the customer with the total, the device, the status chip with the
 // overdue pill and the due date, and what is still owed. It only draws and forwards taps.
+// The repair list sets the texts from its row roles; other screens give a ticket map as
+// `repair` and the texts follow from it.
 AppCard {
     id: tile
     objectName: "repairTile"
-    property var repair: ({})
+    property var repair: null
     // Optional actions: a tap, a long press.
     property var tapAction: null
     property var longPressAction: null
 
-    readonly property var shown: RepairRow.of(repair, AppTranslations.revision)
-    readonly property color tone: AppColors.status(shown.status, ThemeService.revision)
+    readonly property var fromMap: repair ? RepairRow.of(repair, AppTranslations.revision) : null
+    property string name: fromMap ? fromMap.name : ""
+    property string total: fromMap ? fromMap.total : ""
+    property string device: fromMap ? fromMap.device : ""
+    property string status: fromMap ? fromMap.status : "pending"
+    property string statusLabel: fromMap ? fromMap.statusLabel : ""
+    property bool overdue: fromMap ? fromMap.overdue : false
+    property string dueDate: fromMap ? fromMap.dueDate : ""
+    property string remaining: fromMap ? fromMap.remaining : ""
+    readonly property color tone: AppColors.status(status, ThemeService.revision)
 
     inset: 14
     radius: 20
@@ -49,7 +59,7 @@ AppCard {
                 id: name
                 objectName: "tileName"
                 anchors { left: parent.left; right: total.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                text: tile.shown.name
+                text: tile.name
                 font.pixelSize: 15
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -59,7 +69,7 @@ AppCard {
                 id: total
                 objectName: "tileTotal"
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                text: RepairGlyphs.ltr(tile.shown.total)
+                text: RepairGlyphs.ltr(tile.total)
                 font.pixelSize: 15
                 font.weight: Font.ExtraBold
             }
@@ -68,7 +78,7 @@ AppCard {
         KitText {
             objectName: "tileDevice"
             width: parent.width
-            text: tile.shown.device
+            text: tile.device
             color: AppColors.muted
             font.pixelSize: 13
             elide: Text.ElideRight
@@ -85,12 +95,12 @@ AppCard {
                     id: chip
                     objectName: "tileStatus"
                     small: true
-                    status: tile.shown.status
-                    label: tile.shown.statusLabel
+                    status: tile.status
+                    label: tile.statusLabel
                 }
                 Rectangle {
                     objectName: "tileOverdue"
-                    visible: tile.shown.overdue
+                    visible: tile.overdue
                     anchors.verticalCenter: parent.verticalCenter
                     radius: 99
                     width: overdueText.implicitWidth + 16
@@ -117,7 +127,7 @@ AppCard {
                 }
                 KitText {
                     objectName: "tileDue"
-                    text: tile.shown.dueDate
+                    text: tile.dueDate
                     color: AppColors.muted
                     font.pixelSize: 12
                     anchors.verticalCenter: parent.verticalCenter
@@ -127,10 +137,10 @@ AppCard {
 
         KitText {
             objectName: "tileRemaining"
-            visible: tile.shown.remaining.length > 0
+            visible: tile.remaining.length > 0
             width: parent.width
             text: AppTranslations.t("repair.remaining", AppTranslations.revision) + ": "
-                  + RepairGlyphs.ltr(tile.shown.remaining)
+                  + RepairGlyphs.ltr(tile.remaining)
             color: AppColors.warning
             font.pixelSize: 12
             font.weight: Font.Bold

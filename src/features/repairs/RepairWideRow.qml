@@ -7,10 +7,22 @@ import Morvelta
 Rectangle {
     id: row
     objectName: "repairWideRow"
-    property var repair: ({})
+    // The texts (the repair list sets them from its row roles), or a ticket map as `repair`.
+    property var repair: null
     property var tapAction: null
     property var statusAction: null
-    readonly property var shown: RepairRow.of(repair, AppTranslations.revision)
+    readonly property var fromMap: repair ? RepairRow.of(repair, AppTranslations.revision) : null
+    property string track: fromMap ? fromMap.track : ""
+    property string name: fromMap ? fromMap.name : ""
+    property string phone: fromMap ? fromMap.phone : ""
+    property string device: fromMap ? fromMap.device : ""
+    property string problem: fromMap ? fromMap.problem : ""
+    property string status: fromMap ? fromMap.status : "pending"
+    property string statusLabel: fromMap ? fromMap.statusLabel : ""
+    property string dueDateTime: fromMap ? fromMap.dueDateTime : ""
+    property bool overdue: fromMap ? fromMap.overdue : false
+    property string total: fromMap ? fromMap.total : ""
+    property string remaining: fromMap ? fromMap.remaining : ""
     readonly property bool hovered: hover.hovered
     readonly property real pad: 16
 
@@ -41,7 +53,7 @@ Rectangle {
             objectName: "wideTrack"
             width: cols.at(0)
             anchors.verticalCenter: parent.verticalCenter
-            text: RepairGlyphs.ltr(row.shown.track)
+            text: RepairGlyphs.ltr(row.track)
             color: AppColors.brand
             font.pixelSize: 14
             font.weight: Font.Bold
@@ -55,7 +67,7 @@ Rectangle {
             KitText {
                 objectName: "wideName"
                 width: parent.width
-                text: row.shown.name
+                text: row.name
                 font.pixelSize: 14
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -64,8 +76,8 @@ Rectangle {
             KitText {
                 objectName: "widePhone"
                 width: parent.width
-                visible: row.shown.phone.length > 0
-                text: RepairGlyphs.ltr(row.shown.phone)
+                visible: row.phone.length > 0
+                text: RepairGlyphs.ltr(row.phone)
                 color: AppColors.muted
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -79,7 +91,7 @@ Rectangle {
             KitText {
                 objectName: "wideDevice"
                 width: parent.width
-                text: row.shown.device
+                text: row.device
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
@@ -88,8 +100,8 @@ Rectangle {
             KitText {
                 objectName: "wideProblem"
                 width: parent.width
-                visible: row.shown.problem.length > 0
-                text: row.shown.problem
+                visible: row.problem.length > 0
+                text: row.problem
                 color: AppColors.muted
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -107,8 +119,8 @@ Rectangle {
                 anchors.left: parent.left
                 width: Math.min(implicitWidth, parent.width)
                 small: true
-                status: row.shown.status
-                label: row.shown.statusLabel
+                status: row.status
+                label: row.statusLabel
                 Pressable {
                     objectName: "wideStatusPress"
                     tap: typeof row.statusAction === "function" ? function () { row.statusAction() } : null
@@ -120,10 +132,10 @@ Rectangle {
             objectName: "wideDue"
             width: cols.at(4)
             anchors.verticalCenter: parent.verticalCenter
-            text: row.shown.dueDateTime
-            color: row.shown.overdue ? AppColors.danger : AppColors.muted
+            text: row.dueDateTime
+            color: row.overdue ? AppColors.danger : AppColors.muted
             font.pixelSize: 13
-            font.weight: row.shown.overdue ? Font.Bold : Font.Normal
+            font.weight: row.overdue ? Font.Bold : Font.Normal
             elide: Text.ElideRight
         }
 
@@ -135,7 +147,7 @@ Rectangle {
                 objectName: "wideTotal"
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
-                text: RepairGlyphs.ltr(row.shown.total)
+                text: RepairGlyphs.ltr(row.total)
                 font.pixelSize: 14
                 font.weight: Font.ExtraBold
                 elide: Text.ElideLeft
@@ -143,9 +155,9 @@ Rectangle {
             KitText {
                 objectName: "wideRemaining"
                 width: parent.width
-                visible: row.shown.remaining.length > 0
+                visible: row.remaining.length > 0
                 horizontalAlignment: Text.AlignRight
-                text: RepairGlyphs.ltr(row.shown.remaining)
+                text: RepairGlyphs.ltr(row.remaining)
                 color: AppColors.warning
                 font.pixelSize: 12
                 font.weight: Font.Bold

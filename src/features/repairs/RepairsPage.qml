@@ -4,8 +4,9 @@ import Morvelta
 
 // The shop's repair tickets (shell section "/repairs"): scan, filters and (wide) add in the
 // header; the search box, the status tabs with their counts, and the list: tiles on a
-// narrow window, a column header and wide rows from 992 px. All list state lives in the
-// scoped RepairsController; the page keeps the ids it has shown (entrance) and the scroll.
+// narrow window, a column header and wide rows from 992 px, shown by the kit's paged list.
+// All list state lives in the scoped RepairsController; the page keeps the ids it has
+// shown (entrance).
 PageScaffold {
     id: page
     objectName: "repairsPage"
@@ -108,166 +109,116 @@ PageScaffold {
             onPicked: value => page.ctl.setStatus(value)
         }
 
-        Item {
-            id: listArea
+        PagedListView {
+            id: listView
+            objectName: "repairsList"
             anchors { left: parent.left; right: parent.right; top: tabs.bottom; topMargin: 12; bottom: parent.bottom }
-
-            PagedListState {
-                id: listState
-                model: page.ctl
-            }
-
-            Component {
-                id: enterComponent
-                Enter {}
-            }
-
-            SkeletonList {
-                objectName: "repairsSkeleton"
-                width: parent.width
-                visible: listState.mode === "loading"
-                count: 7
-                rowHeight: 96
-            }
-
-            ErrorView {
-                objectName: "repairsError"
-                anchors.fill: parent
-                visible: listState.mode === "error"
-                error: listState.error
-                retry: function () { page.ctl.load() }
-            }
-
-            Flickable {
-                id: emptyFlick
-                objectName: "repairsEmpty"
-                anchors.fill: parent
-                visible: listState.mode === "content" && !listState.hasRows
-                contentHeight: height
-                boundsBehavior: Flickable.DragOverBounds
-                Item {
-                    width: emptyFlick.width
-                    height: emptyFlick.height
-                    Loader {
-                        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
-                        active: emptyFlick.visible
-                        sourceComponent: page.ctl && page.ctl.narrowed ? noResults : noRepairs
-                    }
+            controller: page.ctl
+            skeletonCount: 7
+            skeletonHeight: 96
+            spacing: page.wideWindow ? 8 : 10
+            reuseItems: true
+            staggerFirstRows: false
+            header: page.wideWindow ? wideHeader : null
+            delegate: page.wideWindow ? wideDelegate : tileDelegate
+            empty: Item {
+                Loader {
+                    anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
+                    sourceComponent: page.ctl && page.ctl.narrowed ? noResults : noRepairs
                 }
             }
-            PullRefresh {
-                flick: emptyFlick
-                visible: emptyFlick.visible
-                action: function () { page.ctl.load() }
-            }
+        }
 
-            Component {
-                id: noResults
-                StateView {
-                    objectName: "repairsNoResults"
-                    icon: KitGlyphs.search
-                    title: AppTranslations.t("repairs.no_results", AppTranslations.revision)
-                    message: AppTranslations.t("repairs.no_results_text", AppTranslations.revision)
-                    actionLabel: AppTranslations.t("repairs.clear_filters", AppTranslations.revision)
-                    action: function () { page.ctl.clearAll() }
-                }
-            }
-            Component {
-                id: noRepairs
-                StateView {
-                    objectName: "repairsNoRepairs"
-                    icon: RepairGlyphs.repairs
-                    title: AppTranslations.t("repairs.empty", AppTranslations.revision)
-                    message: AppTranslations.t("repairs.empty_text", AppTranslations.revision)
-                }
-            }
+        Component {
+            id: enterComponent
+            Enter {}
+        }
 
-            ListView {
-                id: rows
-                objectName: "repairsRows"
-                anchors.fill: parent
-                visible: listState.mode === "content" && listState.hasRows
-                model: page.ctl
-                reuseItems: true
-                cacheBuffer: 0
-                clip: true
-                spacing: page.wideWindow ? 8 : 10
-                boundsBehavior: Flickable.DragOverBounds
-                header: page.wideWindow ? wideHeader : null
-                footer: loadingRow
-                delegate: page.wideWindow ? wideDelegate : tileDelegate
-                onContentYChanged: listState.scrolled(contentY - originY, contentHeight - height)
+        Component {
+            id: noResults
+            StateView {
+                objectName: "repairsNoResults"
+                icon: KitGlyphs.search
+                title: AppTranslations.t("repairs.no_results", AppTranslations.revision)
+                message: AppTranslations.t("repairs.no_results_text", AppTranslations.revision)
+                actionLabel: AppTranslations.t("repairs.clear_filters", AppTranslations.revision)
+                action: function () { page.ctl.clearAll() }
             }
-            PullRefresh {
-                flick: rows
-                visible: rows.visible
-                action: function () { page.ctl.load() }
+        }
+        Component {
+            id: noRepairs
+            StateView {
+                objectName: "repairsNoRepairs"
+                icon: RepairGlyphs.repairs
+                title: AppTranslations.t("repairs.empty", AppTranslations.revision)
+                message: AppTranslations.t("repairs.empty_text", AppTranslations.revision)
             }
+        }
 
-            Component {
-                id: wideHeader
-                RepairsWideHeader {
-                    width: ListView.view ? ListView.view.width : 0
-                    height: implicitHeight + 4
-                }
+        Component {
+            id: wideHeader
+            RepairsWideHeader {
+                width: ListView.view ? ListView.view.width : 0
+                height: implicitHeight + 4
             }
+        }
 
-            Component {
-                id: loadingRow
-                Item {
-                    objectName: "repairsLoadingRow"
-                    width: ListView.view ? ListView.view.width : 0
-                    height: (listState.moreSpinner ? 26 + 36 : 0) + 8
-                    BusySpinner {
-                        objectName: "repairsMoreSpinner"
-                        visible: listState.moreSpinner
-                        width: 26
-                        height: 26
-                        stroke: 2.6
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        y: 18
-                    }
+        // Rows read the list's display roles through `model`; nothing of the ticket map
+        // crosses into QML.
+        Component {
+            id: tileDelegate
+            RepairTile {
+                id: tileItem
+                required property var model
+                required property int index
+                readonly property var rid: model.rid
+                width: ListView.view ? ListView.view.width : 0
+                name: model.name
+                total: model.total
+                device: model.device
+                status: model.status
+                statusLabel: model.statusLabel
+                overdue: model.overdue
+                dueDate: model.dueDate
+                remaining: model.remaining
+                tapAction: function () { pageState.open(tileItem.rid) }
+                longPressAction: function () { page.ctl.requestStatusChangeAt(tileItem.index) }
+                function enter() {
+                    if (pageState.enters(rid, index))
+                        enterComponent.createObject(tileItem, { index: index })
                 }
+                onRidChanged: enter()
+                Component.onCompleted: { page.madeRows += 1; enter() }
             }
+        }
 
-            Component {
-                id: tileDelegate
-                RepairTile {
-                    id: tileItem
-                    required property var record
-                    required property int index
-                    readonly property var rid: record ? record.r_id : 0
-                    width: ListView.view ? ListView.view.width : 0
-                    repair: record
-                    tapAction: function () { pageState.open(tileItem.record) }
-                    longPressAction: function () { page.ctl.requestStatusChange(tileItem.record) }
-                    function enter() {
-                        if (pageState.enters(rid, index))
-                            enterComponent.createObject(tileItem, { index: index })
-                    }
-                    onRidChanged: enter()
-                    Component.onCompleted: { page.madeRows += 1; enter() }
+        Component {
+            id: wideDelegate
+            RepairWideRow {
+                id: wideItem
+                required property var model
+                required property int index
+                readonly property var rid: model.rid
+                width: ListView.view ? ListView.view.width : 0
+                track: model.track
+                name: model.name
+                phone: model.phone
+                device: model.device
+                problem: model.problem
+                status: model.status
+                statusLabel: model.statusLabel
+                dueDateTime: model.dueDateTime
+                overdue: model.overdue
+                total: model.total
+                remaining: model.remaining
+                tapAction: function () { pageState.open(wideItem.rid) }
+                statusAction: function () { page.ctl.requestStatusChangeAt(wideItem.index) }
+                function enter() {
+                    if (pageState.enters(rid, index))
+                        enterComponent.createObject(wideItem, { index: index })
                 }
-            }
-
-            Component {
-                id: wideDelegate
-                RepairWideRow {
-                    id: wideItem
-                    required property var record
-                    required property int index
-                    readonly property var rid: record ? record.r_id : 0
-                    width: ListView.view ? ListView.view.width : 0
-                    repair: record
-                    tapAction: function () { pageState.open(wideItem.record) }
-                    statusAction: function () { page.ctl.requestStatusChange(wideItem.record) }
-                    function enter() {
-                        if (pageState.enters(rid, index))
-                            enterComponent.createObject(wideItem, { index: index })
-                    }
-                    onRidChanged: enter()
-                    Component.onCompleted: { page.madeRows += 1; enter() }
-                }
+                onRidChanged: enter()
+                Component.onCompleted: { page.madeRows += 1; enter() }
             }
         }
     }

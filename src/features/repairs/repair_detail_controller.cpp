@@ -5,7 +5,6 @@
 #include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
-#include "core/session/scoped.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
@@ -13,8 +12,8 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/detail/repair_detail_view.h"
+#include "features/repairs/repair_events.h"
 #include "features/repairs/repair_ticket.h"
-#include "features/repairs/repairs_controller.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -193,22 +192,19 @@ QCoro::Task<void> RepairDetailController::loadTask()
         co_return;
     if (answer) {
         self->setAnswer(*answer);
-        self->syncList();
+        self->announce();
     } else if (failure) {
         self->setError(std::move(failure));
     }
 }
 
-void RepairDetailController::syncList()
+void RepairDetailController::announce()
 {
-    RepairsController *list = Scoped::find<RepairsController>();
-    if (!list)
-        return;
     const QVariantMap ticket = repair();
     QVariantMap fields;
     for (const QString &key : listKeys())
         fields.insert(key, ticket.contains(key) ? ticket.value(key) : _null());
-    list->patch(m_id, fields);
+    RepairEvents::I().patched(m_id, fields);
 }
 
 void RepairDetailController::load() { runDetached(loadTask(), kArea); }
@@ -251,11 +247,8 @@ QCoro::Task<bool> RepairDetailController::deleteTask()
         Toast::I().error(std::current_exception());
     }
     if (deleted) {
-        // The list is updated even when the screen has gone meanwhile.
-        if (RepairsController *list = Scoped::find<RepairsController>()) {
-            list->removeLocal(id);
-            list->load();
-        }
+        // Announced even when the screen has gone meanwhile.
+        RepairEvents::I().removed(id);
         Toast::I().success(_t(QStringLiteral("repair.deleted")));
     }
     if (self)

@@ -38,8 +38,8 @@ struct RepairDetailFlows
 
 // The detail of one repair ticket for one detail screen: the "repairs_detail" answer (the
 // ticket under "repair", "parts", "parts_cost", "status_log", "whatsapp"), reloaded on every
-// data-change tick, copied into the repair list's row after each load, and the actions that
-// live on the detail (status, delete, parts, menu, edit, links).
+// data-change tick, its list-level keys announced on RepairEvents after each load, and the
+// actions that live on the detail (status, delete, parts, menu, edit, links).
 // Loads are numbered: an answer or failure that arrives after a newer load started is
 // dropped. One controller per screen; it is started by the screen and closed with it.
 class RepairDetailController : public QObject
@@ -68,7 +68,7 @@ public:
     ~RepairDetailController() override;
 
     static RepairDetailFlows &flows();
-    // The eleven list-level keys copied into the repair list's row.
+    // The eleven list-level keys announced after each load (the repair list's row takes them).
     static const QStringList &listKeys();
 
     int ticketId() const { return m_id; }
@@ -156,7 +156,8 @@ private:
     void setAnswer(const QVariantMap &answer);
     void setError(std::optional<ApiException> error);
     void setBusy(bool on);
-    void syncList();
+    // Announces the list-level keys of the loaded ticket on RepairEvents.
+    void announce();
 
     int m_id = 0;
     std::optional<QVariantMap> m_answer;

@@ -17,25 +17,44 @@ RepairRow *RepairRow::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QVariantMap RepairRow::texts(const QVariantMap &t)
+const QStringList &RepairRow::keys()
+{
+    static const QStringList k{QStringLiteral("rid"),       QStringLiteral("track"),   QStringLiteral("status"),
+                               QStringLiteral("statusLabel"), QStringLiteral("name"),  QStringLiteral("phone"),
+                               QStringLiteral("device"),    QStringLiteral("problem"), QStringLiteral("total"),
+                               QStringLiteral("remaining"), QStringLiteral("overdue"), QStringLiteral("dueDate"),
+                               QStringLiteral("dueDateTime"), QStringLiteral("currency")};
+    return k;
+}
+
+QVariantList RepairRow::values(const QVariantMap &t)
 {
     const QString currency = RepairTicket::currency(t);
-    return {{QStringLiteral("rid"), RepairTicket::id(t)},
-            {QStringLiteral("track"), RepairTicket::track(t)},
-            {QStringLiteral("status"), RepairTicket::status(t)},
-            {QStringLiteral("statusLabel"), RepairTicket::statusLabel(t)},
-            {QStringLiteral("name"), RepairTicket::clientName(t)},
-            {QStringLiteral("phone"), RepairTicket::clientPhone(t)},
-            {QStringLiteral("device"), RepairTicket::deviceTitle(t)},
-            {QStringLiteral("problem"), RepairTicket::problem(t)},
-            {QStringLiteral("total"), Fmt::money(RepairTicket::total(t), currency)},
-            {QStringLiteral("remaining"), RepairTicket::hasRemaining(t)
-                                              ? Fmt::money(RepairTicket::remaining(t), currency)
-                                              : QString()},
-            {QStringLiteral("overdue"), RepairTicket::isOverdue(t)},
-            {QStringLiteral("dueDate"), Fmt::date(RepairTicket::dueAt(t))},
-            {QStringLiteral("dueDateTime"), Fmt::dateTime(RepairTicket::dueAt(t))},
-            {QStringLiteral("currency"), currency}};
+    // The due time is read once for both of its texts.
+    const std::optional<QDateTime> due = Fmt::parse(RepairTicket::dueAt(t));
+    return {RepairTicket::id(t),
+            RepairTicket::track(t),
+            RepairTicket::status(t),
+            RepairTicket::statusLabel(t),
+            RepairTicket::clientName(t),
+            RepairTicket::clientPhone(t),
+            RepairTicket::deviceTitle(t),
+            RepairTicket::problem(t),
+            Fmt::money(RepairTicket::total(t), currency),
+            RepairTicket::hasRemaining(t) ? Fmt::money(RepairTicket::remaining(t), currency) : QString(),
+            RepairTicket::isOverdue(t),
+            Fmt::dateOf(due),
+            Fmt::dateTimeOf(due),
+            currency};
+}
+
+QVariantMap RepairRow::texts(const QVariantMap &t)
+{
+    const QVariantList v = values(t);
+    QVariantMap out;
+    for (int i = 0; i < v.size(); ++i)
+        out.insert(keys().at(i), v.at(i));
+    return out;
 }
 
 QVariantMap RepairRow::of(const QVariant &ticket, int) const

@@ -2,10 +2,13 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 // What a repair row shows of a ticket (the tile and the wide row): the texts already
-// formatted, so the rows only lay them out.
+// formatted, so the rows only lay them out. The repair list gives them as roles of the
+// same names, computed once per row.
 //   rid, track, status, statusLabel (as sent, "" when missing), name, phone, device
 //   ("—" when empty), problem, total, remaining ("" unless above 0), overdue, dueDate,
 //   dueDateTime ("—" when empty), currency
@@ -18,8 +21,12 @@ public:
     static RepairRow &I();
     static RepairRow *create(QQmlEngine *, QJSEngine *);
 
+    // The names above, in order.
+    static const QStringList &keys();
+    // The values of `keys()` for a ticket, in the same order.
+    static QVariantList values(const QVariantMap &ticket);
     static QVariantMap texts(const QVariantMap &ticket);
-    // QML: `RepairRow.of(repair, AppTranslations.revision)`.
+    // QML, for a ticket map outside the repair list: `RepairRow.of(repair, AppTranslations.revision)`.
     Q_INVOKABLE QVariantMap of(const QVariant &ticket, int revision = 0) const;
 
 private:

@@ -3,7 +3,6 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
-#include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/clock.h"
@@ -13,15 +12,14 @@
 #include "core/widgets/sheet_host.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repair_statuses.h"
-#include "features/repairs/status/repair_status_flow.h"
+#include "features/repairs/repair_events.h"
+#include "features/repairs/repair_row.h"
 #include "features/repairs/status/repair_status_flow.h"
 
 #include <QPointer>
-#include <QSet>
 
 namespace {
 
-const QString kEndpoint = QStringLiteral("repairs_list");
 const QString kRid = QStringLiteral("r_id");
 const QString kOverdue = QStringLiteral("overdue");
 const QString kNewest = QStringLiteral("newest");
@@ -39,31 +37,6 @@ bool _isNumber(const QVariant &v)
     default:
         return false;
     }
-}
-
-// A paging figure: a number or a text of a whole number; null or missing reads as 0.
-// Anything else (or a negative figure) makes the answer unusable.
-std::optional<int> _figure(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    int out = 0;
-    if (_isNumber(v)) {
-        const double d = v.toDouble();
-        if (d != d || d > 2147483647.0)
-            return std::nullopt;
-        out = int(d);
-    } else if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        out = v.toString().trimmed().toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (out < 0)
-        return std::nullopt;
-    return out;
 }
 
 // The tab counts of an answer: nothing to take (missing, null, empty) gives an empty map;
@@ -129,96 +102,54 @@ QCoro::Task<void> _warmLookups(QPointer<RepairLookups> lookups)
 
 } // namespace
 
-RepairsController::RepairsController(QObject *parent) : QAbstractListModel(parent)
+RepairsController::RepairsController(QObject *parent)
+    : PagedController(QStringLiteral("repairs_list"), kLimit, kRid, parent)
 {
-    m_searchTimer.setSingleShot(true);
-    m_searchTimer.setInterval(kSearchDebounceMs);
-    connect(&m_searchTimer, &QTimer::timeout, this, [this] { applySearch(m_pendingSearch); });
     // The shop's hidden statuses come with the profile.
     connect(&SessionService::I(), &SessionService::profileChanged, this, &RepairsController::tabsChanged);
-}
-
-RepairsController::~RepairsController()
-{
-    close();
+    connect(this, &PagedController::searchChanged, this, &RepairsController::noteNarrowed);
+    // Dates and labels of the rows follow the language.
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &RepairsController::refreshViews);
+    connect(&RepairEvents::I(), &RepairEvents::ticketPatched, this, &RepairsController::patch);
+    connect(&RepairEvents::I(), &RepairEvents::ticketRemoved, this, [this](qint64 id) {
+        removeLocal(id);
+        load();
+    });
 }
 
 RepairsController *RepairsController::scoped()
 {
     return Scoped::put<RepairsController>([] {
         auto *c = new RepairsController();
-        QObject::connect(c, &RepairsController::statusChangeRequested, c,
-                         [](const QVariantMap &t) { RepairStatusFlow::I().change(t); });
         c->start();
         return c;
     });
 }
 
 // ---------------------------------------------------------------------------------------------
-// Model
+// Rows
 
-int RepairsController::rowCount(const QModelIndex &parent) const
+QList<QByteArray> RepairsController::viewRoleNames() const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant RepairsController::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
-        return {};
-    const QVariantMap &row = m_rows.at(index.row());
-    switch (role) {
-    case RecordRole:
-        return row;
-    case IdRole:
-        return JsonRead::intv(row, kRid);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> RepairsController::roleNames() const
-{
-    return {{RecordRole, "record"}, {IdRole, "rowId"}};
-}
-
-QVariantList RepairsController::rowList() const
-{
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (const QVariantMap &m : m_rows)
-        out.append(m);
+    QList<QByteArray> out;
+    for (const QString &key : RepairRow::keys())
+        out.append(key.toUtf8());
     return out;
 }
 
-QVariantMap RepairsController::get(int row) const
+QVariantList RepairsController::rowView(const QVariantMap &record) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVariantMap();
+    return RepairRow::values(record);
 }
 
-void RepairsController::replaceRows(const QList<QVariantMap> &rows)
+void RepairsController::patch(qint64 rId, const QVariantMap &fields)
 {
-    // Rows keep their places in views: changed in place, then grown or shrunk at the end.
-    const int before = int(m_rows.size());
-    const int after = int(rows.size());
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_rows.resize(after);
-        endRemoveRows();
-    }
-    const int common = std::min(before, after);
-    for (int i = 0; i < common; ++i)
-        m_rows[i] = rows.at(i);
-    if (common > 0)
-        emit dataChanged(index(0), index(common - 1));
-    if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        for (int i = before; i < after; ++i)
-            m_rows.append(rows.at(i));
-        endInsertRows();
-    }
-    if (before != 0 || after != 0)
-        emit rowsChanged();
+    patchById(QString::number(rId), fields);
+}
+
+void RepairsController::removeLocal(qint64 rId)
+{
+    removeById(QString::number(rId));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,7 +187,15 @@ int RepairsController::activeFilters() const
 
 bool RepairsController::narrowed() const
 {
-    return !m_query.isEmpty() || !m_status.isEmpty() || activeFilters() > 0;
+    return !search().isEmpty() || !m_status.isEmpty() || activeFilters() > 0;
+}
+
+void RepairsController::noteNarrowed()
+{
+    if (narrowed() == m_narrowed)
+        return;
+    m_narrowed = narrowed();
+    emit narrowedChanged();
 }
 
 QString RepairsController::rangeLabel(const QString &from, const QString &to, int) const
@@ -268,13 +207,12 @@ QString RepairsController::rangeLabel(const QString &from, const QString &to, in
     return Fmt::date(_day(a)) + QStringLiteral(" – ") + Fmt::date(_day(b));
 }
 
-QVariantMap RepairsController::_query(int page) const
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+QVariantMap RepairsController::query() const
 {
     QVariantMap q;
-    q.insert(QStringLiteral("page"), page);
-    q.insert(QStringLiteral("limit"), kLimit);
-    if (!m_query.isEmpty())
-        q.insert(QStringLiteral("search"), m_query);
     if (m_status == kOverdue)
         q.insert(kOverdue, 1);
     else if (!m_status.isEmpty())
@@ -290,226 +228,36 @@ QVariantMap RepairsController::_query(int page) const
     return q;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Loading
-
-void RepairsController::start()
+bool RepairsController::acceptPayload(const QVariantMap &answer, bool) const
 {
-    m_subscription = DataSync::I().listen([this] { load(); }, this);
-    load();
+    return _counts(answer.value(QStringLiteral("counts"))).has_value();
 }
 
-void RepairsController::close()
+void RepairsController::onPayload(const QVariantMap &answer, bool)
 {
-    m_subscription.dispose();
-    m_searchTimer.stop();
-}
-
-void RepairsController::load()
-{
-    runDetached(loadTask(), QStringLiteral("repairs list"));
-}
-
-void RepairsController::loadMore()
-{
-    runDetached(loadMoreTask(), QStringLiteral("repairs list"));
-}
-
-QCoro::Task<void> RepairsController::loadTask()
-{
-    const int generation = ++m_generation;
-    setLoading(m_rows.isEmpty());
-    setError(std::nullopt);
-    QPointer<RepairsController> self(this);
-    const QString endpoint = kEndpoint;
-    const QVariantMap q = _query(1);
-
-    std::optional<QVariantMap> answer;
-    std::optional<ApiException> failure;
-    try {
-        answer = co_await ApiClient::I().get(endpoint, q);
-    } catch (const ApiException &e) {
-        failure = e;
-    } catch (const std::exception &e) {
-        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
-    }
-    if (!self || m_generation != generation)
-        co_return; // a newer load took over (or the controller is gone)
-    if (answer && !_apply(*answer, true))
-        failure = ApiException(QStringLiteral("invalid_response"), std::nullopt, std::nullopt,
-                               QStringLiteral("GET repairs_list: unusable list answer"));
-    if (failure)
-        setError(failure);
-    setLoading(false);
-}
-
-QCoro::Task<void> RepairsController::loadMoreTask()
-{
-    if (!(m_page < m_pages) || m_loadingMore || m_loading)
-        co_return;
-    setLoadingMore(true);
-    const int generation = m_generation;
-    QPointer<RepairsController> self(this);
-    const QString endpoint = kEndpoint;
-    const QVariantMap q = _query(m_page + 1);
-
-    std::optional<QVariantMap> answer;
-    try {
-        answer = co_await ApiClient::I().get(endpoint, q);
-    } catch (...) {
-        // Ignored: the next scroll asks again.
-    }
-    if (!self)
-        co_return;
-    if (answer && m_generation == generation)
-        _apply(*answer, false);
-    setLoadingMore(false);
-}
-
-bool RepairsController::_apply(const QVariantMap &answer, bool replace)
-{
-    // Everything is checked before anything changes.
-    const QVariant pv = answer.value(QStringLiteral("pagination"));
-    const QVariantMap pagination = pv.typeId() == QMetaType::QVariantMap ? pv.toMap() : QVariantMap();
-    const auto page = _figure(pagination.value(QStringLiteral("page")));
-    const auto pages = _figure(pagination.value(QStringLiteral("pages")));
-    const auto total = _figure(pagination.value(QStringLiteral("total")));
-    const auto counts = _counts(answer.value(QStringLiteral("counts")));
-    if (!page || !pages || !total || !counts)
-        return false;
-    const QList<QVariantMap> incoming = JsonRead::listv(answer, QStringLiteral("data"));
-
-    if (replace) {
-        replaceRows(incoming);
-    } else {
-        QSet<int> seen;
-        for (const QVariantMap &m : std::as_const(m_rows))
-            seen.insert(JsonRead::intv(m, kRid));
-        QList<QVariantMap> fresh;
-        for (const QVariantMap &m : incoming)
-            if (!seen.contains(JsonRead::intv(m, kRid)))
-                fresh.append(m);
-        if (!fresh.isEmpty()) {
-            const int first = int(m_rows.size());
-            beginInsertRows({}, first, first + int(fresh.size()) - 1);
-            m_rows.append(fresh);
-            endInsertRows();
-            emit rowsChanged();
-        }
-    }
-
-    const int newPage = *page == 0 ? 1 : *page;
-    const int newPages = *pages == 0 ? 1 : *pages;
-    if (newPage != m_page || newPages != m_pages || *total != m_total) {
-        m_page = newPage;
-        m_pages = newPages;
-        m_total = *total;
-        emit pagingChanged();
-    }
-    if (!counts->isEmpty() && *counts != m_counts) {
-        const bool overdueShown = tabs().contains(kOverdue);
-        m_counts = *counts;
-        emit countsChanged();
-        if (tabs().contains(kOverdue) != overdueShown)
-            emit tabsChanged();
-    }
-    return true;
-}
-
-void RepairsController::setLoading(bool on)
-{
-    if (on == m_loading)
+    const QVariantMap counts = _counts(answer.value(QStringLiteral("counts"))).value_or(QVariantMap());
+    if (counts.isEmpty() || counts == m_counts)
         return;
-    m_loading = on;
-    emit loadingChanged();
-}
-
-void RepairsController::setLoadingMore(bool on)
-{
-    if (on == m_loadingMore)
-        return;
-    m_loadingMore = on;
-    emit loadingMoreChanged();
-}
-
-void RepairsController::setError(std::optional<ApiException> error)
-{
-    if (!error && !m_error)
-        return;
-    m_error = std::move(error);
-    emit errorChanged();
+    const bool overdueShown = tabs().contains(kOverdue);
+    m_counts = counts;
+    emit countsChanged();
+    if (tabs().contains(kOverdue) != overdueShown)
+        emit tabsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
-// Search, tabs and filters
-
-void RepairsController::setSearchText(const QString &text)
-{
-    if (text == m_searchText)
-        return;
-    m_searchText = text;
-    emit searchTextChanged();
-}
-
-void RepairsController::setQuery(const QString &text)
-{
-    if (text == m_query)
-        return;
-    const bool wasNarrowed = narrowed();
-    m_query = text;
-    emit queryChanged();
-    if (narrowed() != wasNarrowed)
-        emit narrowedChanged();
-}
+// Tabs and filters
 
 void RepairsController::setStatusValue(const QString &status)
 {
     if (status == m_status)
         return;
-    const bool wasNarrowed = narrowed();
     const bool overdueShown = tabs().contains(kOverdue);
     m_status = status;
     emit statusChanged();
     if (tabs().contains(kOverdue) != overdueShown)
         emit tabsChanged();
-    if (narrowed() != wasNarrowed)
-        emit narrowedChanged();
-}
-
-void RepairsController::applySearch(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed == m_query)
-        return;
-    setQuery(trimmed);
-    load();
-}
-
-void RepairsController::onSearchChanged(const QString &text)
-{
-    setSearchText(text);
-    m_pendingSearch = text;
-    m_searchTimer.start();
-}
-
-void RepairsController::submitSearch(const QString &text)
-{
-    // Enter searches at once, also for the text already in force.
-    setSearchText(text);
-    m_searchTimer.stop();
-    setQuery(text.trimmed());
-    load();
-}
-
-void RepairsController::clearSearch()
-{
-    // A pending keystroke must not bring the cleared text back.
-    m_searchTimer.stop();
-    setSearchText(QString());
-    if (!m_query.isEmpty()) {
-        setQuery(QString());
-        load();
-    }
+    noteNarrowed();
 }
 
 void RepairsController::setStatus(const QString &status)
@@ -523,7 +271,6 @@ void RepairsController::setStatus(const QString &status)
 void RepairsController::setFilters(const QString &sort, std::optional<QVariantMap> tech,
                                    std::optional<std::pair<QDate, QDate>> dates)
 {
-    const bool wasNarrowed = narrowed();
     m_sort = sort;
     m_technician = std::move(tech);
     if (dates && dates->first.isValid() && dates->second.isValid()) {
@@ -533,8 +280,7 @@ void RepairsController::setFilters(const QString &sort, std::optional<QVariantMa
         m_from = m_to = QDate();
     }
     emit filtersChanged();
-    if (narrowed() != wasNarrowed)
-        emit narrowedChanged();
+    noteNarrowed();
     load();
 }
 
@@ -545,9 +291,7 @@ void RepairsController::resetFilters()
 
 void RepairsController::clearAll()
 {
-    m_searchTimer.stop();
-    setSearchText(QString());
-    setQuery(QString());
+    setSearchNow(QString());
     setStatusValue(QString());
     resetFilters();
 }
@@ -570,43 +314,11 @@ void RepairsController::applyArgs(const QVariant &args)
     }
     const QVariant search = m.value(QStringLiteral("search"));
     if (search.typeId() == QMetaType::QString) {
-        m_searchTimer.stop();
-        setSearchText(search.toString());
-        setQuery(m_searchText.trimmed());
+        setSearchNow(search.toString());
         applied = true;
     }
     if (applied)
         load();
-}
-
-void RepairsController::patch(int rId, const QVariantMap &fields)
-{
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (JsonRead::intv(m_rows.at(i), kRid) != rId)
-            continue;
-        QVariantMap merged = m_rows.at(i);
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            merged.insert(it.key(), it.value());
-        m_rows[i] = merged;
-        emit dataChanged(index(i), index(i));
-        emit rowsChanged();
-        return;
-    }
-}
-
-void RepairsController::removeLocal(int rId)
-{
-    bool removed = false;
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        if (JsonRead::intv(m_rows.at(i), kRid) != rId)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_rows.removeAt(i);
-        endRemoveRows();
-        removed = true;
-    }
-    if (removed)
-        emit rowsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -680,7 +392,11 @@ void RepairsController::requestStatusChange(const QVariant &ticket)
     const QVariantMap t = JsonRead::asMap(RouteArgs::plain(ticket));
     if (t.isEmpty())
         return;
-    emit statusChangeRequested(t);
-    // The flow patches the row itself and the data-change bus reloads the list.
+    // Started here only: the flow announces the change and the data-change bus reloads.
     runDetached(changeRepairStatus(t), QStringLiteral("repairs status"));
+}
+
+void RepairsController::requestStatusChangeAt(int row)
+{
+    requestStatusChange(get(row));
 }

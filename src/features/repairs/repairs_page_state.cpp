@@ -28,9 +28,11 @@ bool RepairsPageState::enters(const QVariant &rId, int index)
     return index >= 0 && index < kEnteringRows;
 }
 
-void RepairsPageState::open(const QVariant &row)
+void RepairsPageState::open(const QVariant &ticket)
 {
-    const int id = JsonRead::intv(JsonRead::asMap(RouteArgs::plain(row)), QStringLiteral("r_id"));
+    const QVariant plain = RouteArgs::plain(ticket);
+    const int id = RouteArgs::isMap(plain) ? JsonRead::intv(JsonRead::asMap(plain), QStringLiteral("r_id"))
+                                           : JsonRead::intOf(plain);
     runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("repairs"));
 }
 

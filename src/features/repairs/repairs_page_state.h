@@ -35,8 +35,8 @@ public:
 
     // True the first time ticket `rId` is shown on this page at a row index below 12.
     Q_INVOKABLE bool enters(const QVariant &rId, int index);
-    // Opens the ticket's detail on the shell navigator.
-    Q_INVOKABLE void open(const QVariant &row);
+    // Opens the ticket's detail on the shell navigator: its "r_id", or the ticket map.
+    Q_INVOKABLE void open(const QVariant &ticket);
     // The header's scan and add buttons (full-screen routes, no argument).
     Q_INVOKABLE void scan();
     Q_INVOKABLE void add();

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The signed-in user's photo on the More page, with a camera badge: a tap picks a new photo
@@ -50,9 +49,10 @@ Item {
     }
 
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered
-    ToolTip.text: AppTranslations.t("staff_photo.mine", AppTranslations.revision)
-    ToolTip.delay: 500
+    KitToolTip {
+        shown: hover.hovered
+        text: AppTranslations.t("staff_photo.mine", AppTranslations.revision)
+    }
 
     Pressable {
         target: photo

@@ -64,16 +64,13 @@ Item {
         }
     }
 
-    // The system back action: the section's pages, then the dashboard, then closing.
+    // The system back key: the section's pages, then the dashboard, then closing. Escape,
+    // Alt+Left and the mouse's back button are the root screen's (they never quit).
     function back() {
         if (!Shell.back())
             Qt.quit()
     }
     Keys.onBackPressed: page.back()
-    TapHandler {
-        acceptedButtons: Qt.BackButton
-        onTapped: page.back()
-    }
 
     // The controller's ready hook, once the first frame is out.
     Connections {

@@ -58,6 +58,20 @@ QString sectionOf(const QString &route)
     return QStringLiteral("/dashboard");
 }
 
+QString routeIcon(const QString &route)
+{
+    const auto under = [&route](QLatin1String path) { return route == path || route.startsWith(path + u'/'); };
+    if (under(QLatin1String("/notifications")))
+        return glyph(0xE0CE);
+    if (under(QLatin1String("/scan")))
+        return glyph(0xEBB6);
+    // sectionOf falls back on the dashboard for routes of no section.
+    const QString section = sectionOf(route);
+    const bool own = section != QLatin1String("/dashboard") || under(QLatin1String("/dashboard"));
+    const NavItem *item = own ? navItem(section) : nullptr;
+    return item ? item->icon : glyph(0xE2CE);
+}
+
 const NavItem *navItem(const QString &path)
 {
     for (const NavItem &item : kNavItems) {

@@ -30,3 +30,8 @@ QString sectionOf(const QString &route);
 
 // The item of a section path, or null.
 const NavItem *navItem(const QString &path);
+
+// The icon of the page at `route`: its section's (the route or a "/" prefix of it is a
+// section; trading and stock pages belong to "/products"), the bell for the inbox, the scan
+// glyph for the scan page, else a neutral one. Permissions play no part.
+QString routeIcon(const QString &route);

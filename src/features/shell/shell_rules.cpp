@@ -227,6 +227,8 @@ void ShellQml::openInbox() const
     runDetached(discard(AppNav::to(QStringLiteral("/notifications"))), QStringLiteral("shell"));
 }
 
+QString ShellQml::routeIcon(const QString &route) const { return ::routeIcon(route); }
+
 bool ShellQml::back() const
 {
     ShellController *c = ShellController::find();

@@ -93,6 +93,8 @@ public:
     Q_INVOKABLE void openInbox() const;
     // Whether start-up registered the connectivity state (the offline banner needs it).
     Q_INVOKABLE bool netRegistered() const;
+    // The icon of the page at `route` (its section's, or a neutral one).
+    Q_INVOKABLE QString routeIcon(const QString &route) const;
     // The system back action: false when nothing is left (the caller may quit).
     Q_INVOKABLE bool back() const;
 

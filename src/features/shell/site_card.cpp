@@ -41,7 +41,7 @@ QString WebLinks::publicBase()
     const QString host = SessionService::defaults().webHost;
     if (!host.isEmpty())
         return QStringLiteral("https://") + host;
-    const QUrl base(AppConfig::serviceBase());
+    const QUrl base(QStringLiteral(MORVELTA_SERVICE_BASE)); // the build setting, not the override
     QString origin = base.scheme() + QStringLiteral("://") + base.host();
     if (base.port() > 0)
         origin += u':' + QString::number(base.port());

@@ -9,8 +9,9 @@
 
 #include <QCoro/QCoroTask>
 
-// The service's public web address (scheme and host): the build's web host, else the
-// service base's origin. Shared by the store site card and the web dashboard note.
+// The service's public web address (scheme and host): the build's web host, else the origin
+// of the build's service base (a run-time override of the base, such as a local test
+// service, is not the public site). Shared by the store site card and the web dashboard note.
 class WebLinks
 {
 public:

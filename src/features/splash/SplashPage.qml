@@ -65,30 +65,11 @@ Rectangle {
             opacity: page.animate ? 0 : 1
             clip: true
 
-            Rectangle {
-                anchors.fill: parent
-                radius: 24
-                color: "transparent"
-                border.color: "white"
-                border.width: 6
-            }
-            Canvas {
-                anchors.fill: parent
-                onPaint: {
-                    const c = getContext("2d")
-                    c.reset()
-                    c.strokeStyle = "white"
-                    c.lineWidth = 7
-                    c.lineCap = "round"
-                    c.lineJoin = "round"
-                    c.beginPath()
-                    c.moveTo(24, 60)
-                    c.lineTo(24, 26)
-                    c.lineTo(42, 46)
-                    c.lineTo(60, 26)
-                    c.lineTo(60, 60)
-                    c.stroke()
-                }
+            AppLogo {
+                objectName: "splashLogoMark"
+                size: 84
+                showWordmark: false
+                color: "#FFFFFF"
             }
             Rectangle {
                 id: sheen
@@ -109,29 +90,16 @@ Rectangle {
 
         Item { width: 1; height: 18 }
 
-        // 2. The two-part wordmark.
-        Row {
+        // 2. The two-part wordmark of the sign-in, left to right in every language.
+        AppLogo {
             id: wordmark
             objectName: "splashWordmark"
             anchors.horizontalCenter: parent.horizontalCenter
-            LayoutMirroring.enabled: false
+            showMark: false
+            wordmarkSize: 34
+            color: "#FFFFFF"
             opacity: page.animate ? 0 : 1
             transform: Translate { id: wordShift; y: page.animate ? wordmark.height * 0.4 : 0 }
-            Text {
-                text: "Mor"
-                color: "white"
-                font.family: "IBM Plex Sans"
-                font.pixelSize: 34
-                font.weight: Font.Bold
-            }
-            Text {
-                text: "velta"
-                color: "white"
-                font.family: "IBM Plex Sans"
-                font.pixelSize: 34
-                font.weight: Font.DemiBold
-                opacity: 0.85
-            }
         }
 
         Item { width: 1; height: 40 }

@@ -264,8 +264,8 @@ private slots:
     {
         service.on("auth_register", TestReply::ok({{"token", "new-token"}, {"store", QVariantMap{{"name", "Fix It"}}}}));
         auto ctl = loaded();
-        ctl->setRouteName("/register?ref=FRIEND%2042");
-        ctl->setRouteName("/register?ref=LATER");
+        ctl->setRouteArgs(QVariantMap{{"ref", "FRIEND 42"}});
+        ctl->setRouteArgs(QVariantMap{{"ref", "LATER"}});
         fillAccount(*ctl);
         fillStore(*ctl);
         awaitTask(ctl->nextTask());

@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
     // Scroll the whole list from top to bottom in steps of a flick's frame (the list lays
     // out at once on every move; painting is left out of the figure).
     QQuickItem *page = h.find(QStringLiteral("page"));
-    auto *list = h.find(QStringLiteral("repairsRows"));
+    auto *list = h.findVisible(QStringLiteral("pagedRows"));
     if (!page || !list) {
         out << "the list is not there\n";
         return 1;

@@ -114,7 +114,7 @@ class TestRepairDetail : public QObject
 
     static QVariantMap rowOf(RepairsController *list, int id)
     {
-        for (const QVariantMap &r : list->rows()) {
+        for (const QVariantMap &r : list->items()) {
             if (r.value("r_id").toInt() == id)
                 return r;
         }

@@ -423,7 +423,7 @@ private slots:
         QCOMPARE(service.last("repairs_delete").json().value("id").toInt(), 7);
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/dashboard"));
         QTRY_COMPARE(list->count(), 1);
-        QCOMPARE(list->rows().first().value("r_id").toInt(), 8);
+        QCOMPARE(list->items().first().value("r_id").toInt(), 8);
         QCOMPARE(Toast::I().message(), QString("Repair deleted"));
         const auto requests = SheetHost::I().scriptedRequests();
         QCOMPARE(requests.size(), 2);
@@ -555,7 +555,7 @@ private slots:
         DemoData::install(service);
         auto *list = Scoped::put<RepairsController>();
         awaitTask(list->loadTask());
-        const QVariantMap first = list->rows().first();
+        const QVariantMap first = list->items().first();
         const int id = first.value("r_id").toInt();
         list->patch(id, {{"status_label", QVariant()}});
         openShell({900, 1600});
@@ -565,7 +565,7 @@ private slots:
         RepairDetailController *c = controllerOf(page());
         QCOMPARE(c->repair().value("track"), first.value("track"));
         QVERIFY(!c->repair().value("status_label").toString().isEmpty());
-        QTRY_COMPARE(list->rows().first().value("status_label"), c->repair().value("status_label"));
+        QTRY_COMPARE(list->items().first().value("status_label"), c->repair().value("status_label"));
 
         const QString next = first.value("status") == "delivered" ? "ready" : "delivered";
         const QVariantMap change{{"repair_id", id}, {"status", next}, {"pay_full", 1}};

@@ -10,6 +10,7 @@
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
+#include "features/repairs/repair_events.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repair_row.h"
 #include "features/repairs/repair_statuses.h"
@@ -52,7 +53,7 @@ QVariantMap answer(const QVariantList &data, int page = 1, int pages = 1, const 
 QList<int> ids(const RepairsController &c)
 {
     QList<int> out;
-    for (const QVariantMap &m : c.rows())
+    for (const QVariantMap &m : c.items())
         out.append(m.value("r_id").toInt());
     return out;
 }
@@ -227,7 +228,7 @@ private slots:
 
         c.applyArgs(args);
         QCOMPARE(c.status(), status);
-        QCOMPARE(c.query(), query);
+        QCOMPARE(c.search(), query);
         if (loads) {
             settle(c, before + 1);
             const QVariantMap sent = service.last("repairs_list").query;
@@ -348,7 +349,7 @@ private slots:
         awaitTask(c.loadTask());
         awaitTask(c.loadMoreTask());
         QCOMPARE(ids(c), (QList<int>{1, 2, 3, 4}));
-        QCOMPARE(c.rows().at(1).value("track").toString(), QString("T2"));
+        QCOMPARE(c.items().at(1).value("track").toString(), QString("T2"));
         QCOMPARE(inserted.count(), 2);
         QCOMPARE(inserted.last().at(1).toInt(), 3);
     }
@@ -445,14 +446,55 @@ private slots:
 
         c.patch(2, {{"status", "delivered"}, {"is_overdue", false}, {"remaining", 0}});
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(c.rows().at(1).value("status").toString(), QString("delivered"));
-        QCOMPARE(c.rows().at(1).value("track").toString(), QString("T2")); // other keys kept
-        QCOMPARE(c.rows().at(3).value("status").toString(), QString("ready")); // only the first
+        QCOMPARE(c.items().at(1).value("status").toString(), QString("delivered"));
+        QCOMPARE(c.items().at(1).value("track").toString(), QString("T2")); // other keys kept
+        QCOMPARE(c.items().at(3).value("status").toString(), QString("ready")); // only the first
 
         c.removeLocal(2);
         QCOMPARE(ids(c), (QList<int>{1, 3}));
         c.removeLocal(42);
         QCOMPARE(ids(c), (QList<int>{1, 3}));
+    }
+
+    // Rows carry their display roles from the start and after every patch; the ids known to
+    // the duplicate check follow removals; announced changes reach the rows.
+    void rolesKnownIdsAndAnnouncedChanges()
+    {
+        service.on("repairs_list", [](const RecordedRequest &r) {
+            if (r.query.value("page").toString() == "2")
+                return TestReply::json(answer(tickets({2, 3}), 2, 2));
+            QVariantMap first = ticket(1);
+            first.insert("client", QVariantMap{{"name", "Layla"}});
+            first.insert("due_at", "2024-05-01 18:30");
+            return TestReply::json(answer(QVariantList{first, ticket(2)}, 1, 2));
+        });
+        RepairsController c;
+        awaitTask(c.loadTask());
+        const QHash<int, QByteArray> names = c.roleNames();
+        const auto role = [&](const QByteArray &name) { return names.key(name, -1); };
+        const auto shown = [&](int row, const QByteArray &name) { return c.data(c.index(row), role(name)); };
+        for (const QString &key : RepairRow::keys())
+            QVERIFY2(role(key.toUtf8()) >= 0, qPrintable(key));
+        QCOMPARE(shown(0, "name"), QVariant("Layla"));
+        QCOMPARE(shown(0, "dueDate"), QVariant("May 1, 2024"));
+        QCOMPARE(shown(0, "dueDateTime"), QVariant("May 1 · 18:30"));
+        QCOMPARE(shown(1, "rid"), QVariant(2));
+
+        c.removeLocal(2);
+        awaitTask(c.loadMoreTask());
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3})); // 2 is not known any more
+
+        QSignalSpy changed(&c, &QAbstractItemModel::dataChanged);
+        RepairEvents::I().patched(1, {{"status", "ready"}, {"status_label", "Fertig"}});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(shown(0, "status"), QVariant("ready"));
+        QCOMPARE(shown(0, "statusLabel"), QVariant("Fertig"));
+        QCOMPARE(shown(0, "name"), QVariant("Layla"));
+
+        const int loads = service.count("repairs_list");
+        RepairEvents::I().removed(3);
+        QCOMPARE(ids(c), (QList<int>{1, 2}));
+        QTRY_COMPARE(service.count("repairs_list"), loads + 1);
     }
 
     // --- search and clearing ----------------------------------------------------------------
@@ -469,7 +511,7 @@ private slots:
         QTRY_COMPARE(service.count("repairs_list"), 1);
         QVERIFY(sinceLastKey.elapsed() >= Quiet::coarseMin(60));
         QCOMPARE(service.last("repairs_list").query.value("search").toString(), QString("abc"));
-        QCOMPARE(c.query(), QString("abc"));
+        QCOMPARE(c.search(), QString("abc"));
         c.onSearchChanged("  abc");
         QVERIFY(Quiet::settled(service, 60));
         QCOMPARE(service.count("repairs_list"), 1);
@@ -610,15 +652,36 @@ private slots:
     void statusChangeEntryPoint()
     {
         RepairsController c;
-        QSignalSpy asked(&c, &RepairsController::statusChangeRequested);
         auto scripted = SheetHost::I().setScriptedAnswers({QVariant()}); // the status sheet, dismissed
         c.requestStatusChange(QVariant(ticket(7, "ready")));
         c.requestStatusChange(QVariant("not a ticket"));
-        QCOMPARE(asked.count(), 1);
-        QCOMPARE(asked.at(0).at(0).toMap().value("r_id").toInt(), 7);
         QTRY_COMPARE(scripted->requests.size(), 1); // the status workflow started for that ticket
+        QCOMPARE(scripted->requests.at(0).name, QString("StatusSheet"));
+        QCOMPARE(scripted->requests.at(0).args.value("current").toString(), QString("ready"));
         QVERIFY(Quiet::settled(service));
+        QCOMPARE(scripted->requests.size(), 1);
         QCOMPARE(service.count("repairs_update_status"), 0);
+    }
+
+    // One request of a status change asks once and posts once (the controller is the only
+    // one that starts the flow), and the accepted change comes back to the row as an event.
+    void oneStatusRequestAsksOnceAndPostsOnce()
+    {
+        service.on("repairs_list", TestReply::json(answer(tickets({5, 7}))));
+        service.on("repairs_update_status", TestReply::ok({{"status_label", "Ready"}}));
+        DataSync::I().setDebounceMs(60000); // no reload over the patched row meanwhile
+        RepairsController *c = RepairsController::scoped();
+        settle(*c, 1);
+        // A second start would ask at once and get the second answer (and post again).
+        auto scripted = SheetHost::I().setScriptedAnswers({QString("ready"), QString("ready")});
+        c->requestStatusChangeAt(1);
+        QTRY_COMPARE(service.count("repairs_update_status"), 1);
+        QCOMPARE(service.last("repairs_update_status").json().value("repair_id").toInt(), 7);
+        QTRY_COMPARE(c->items().at(1).value("status").toString(), QString("ready"));
+        QCOMPARE(scripted->requests.size(), 1);
+        QCOMPARE(service.count("repairs_update_status"), 1);
+        c->requestStatusChangeAt(5); // no such row: nothing starts
+        QCOMPARE(scripted->requests.size(), 1);
     }
 
     void entranceOncePerTicketInTheFirstRows()

@@ -80,6 +80,7 @@ private slots:
         DemoRepairs::install(service, 320);
         ScreenFixture::signIn(profile("admin"));
         Scoped::clear();
+        DataSync::I().setDebounceMs(DataSync::kDebounceMs);
     }
 
     void narrowShowsTilesWithoutHeader()
@@ -131,7 +132,7 @@ private slots:
         settle();
         QCOMPARE(service.last("repairs_list").query.value("status").toString(), QString("ready"));
         QCOMPARE(ctl()->total(), ready);
-        for (const QVariantMap &row : ctl()->rows())
+        for (const QVariantMap &row : ctl()->items())
             QCOMPARE(row.value("status").toString(), QString("ready"));
     }
 
@@ -174,7 +175,7 @@ private slots:
         settle();
         QVERIFY(badge->isVisible());
         QCOMPARE(item(*h, "filtersBadgeText")->property("text").toString(), QString("3"));
-        for (const QVariantMap &row : ctl()->rows())
+        for (const QVariantMap &row : ctl()->items())
             QCOMPARE(row.value("technician").toMap().value("id").toInt(), 11);
         ctl()->resetFilters();
         settle();
@@ -206,14 +207,14 @@ private slots:
         // A stand-in for the shell's navigator, on the list's own section.
         QObject shellNav;
         NavState::I().mountShell(&shellNav, "/repairs");
-        const QVariantMap first = ctl()->rows().first();
-        QSignalSpy asked(ctl(), &RepairsController::statusChangeRequested);
-        // Whatever the chip starts is dismissed at once here.
-        SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
+        const QVariantMap first = ctl()->items().first();
+        // The chip's status sheet is dismissed here.
+        auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});
         QQuickItem *chip = visibleNamed(*h, "wideStatus").first();
         QVERIFY(h->clickItem(chip));
-        QCOMPARE(asked.count(), 1);
-        QCOMPARE(asked.first().first().toMap().value("r_id"), first.value("r_id"));
+        QTRY_COMPARE(scripted->requests.size(), 1);
+        QCOMPARE(scripted->requests.first().name, QString("StatusSheet"));
+        QCOMPARE(scripted->requests.first().args.value("current"), first.value("status"));
         QCOMPARE(NavState::I().shellDepth(), 1); // the chip opens nothing else
 
         // QTest moves its event time past the double-click interval: the next click is its own.
@@ -223,16 +224,60 @@ private slots:
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));
         const QVariantMap detail = NavState::I().entries("shell").last().toMap();
         QCOMPARE(detail.value("props").toMap().value("ticketId").toInt(), first.value("r_id").toInt());
-        QCOMPARE(asked.count(), 1);
+        QCOMPARE(scripted->requests.size(), 1);
         NavState::I().unmountShell(&shellNav);
         SheetHost::I().setPresenter(nullptr);
+    }
+
+    // One click on a status chip asks once and posts once.
+    void oneChipClickAsksOnceAndPostsOnce()
+    {
+        service.on("repairs_update_status", TestReply::ok({{"status_label", "Done"}}));
+        DataSync::I().setDebounceMs(60000); // no reload over the patched row meanwhile
+        auto h = open({1280, 820});
+        settle();
+        const QVariantMap first = ctl()->items().first();
+        const QString next = first.value("status") == "cancelled" ? "ready" : "cancelled";
+        // A second start of the flow would get the second answer and post again.
+        auto scripted = SheetHost::I().setScriptedAnswers({next, next});
+        QVERIFY(h->clickItem(visibleNamed(*h, "wideStatus").first()));
+        QTRY_COMPARE(service.count("repairs_update_status"), 1);
+        QCOMPARE(service.last("repairs_update_status").json().value("repair_id").toInt(), first.value("r_id").toInt());
+        // The row shows the change through its roles (the flow has ended its post and patch).
+        QTRY_COMPARE(visibleNamed(*h, "wideStatus").first()->property("label").toString(), QString("Done"));
+        QCOMPARE(scripted->requests.size(), 1);
+        QCOMPARE(service.count("repairs_update_status"), 1);
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    // "Clear filters" on the no-results view empties the search box too.
+    void clearFiltersEmptiesTheSearchBox()
+    {
+        service.on("repairs_list", TestReply::json({{"success", true},
+                                                    {"data", QVariantList{}},
+                                                    {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", 0}}}}));
+        auto h = open({420, 860});
+        settle();
+        auto *input = item(*h, "searchInput");
+        input->forceActiveFocus();
+        h->typeText("zzz");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        settle();
+        QCOMPARE(ctl()->search(), QString("zzz"));
+        QTRY_VERIFY(item(*h, "repairsNoResults") && item(*h, "repairsNoResults")->isVisible());
+        const int before = service.count("repairs_list");
+        QVERIFY(click(*h, "stateAction"));
+        settle();
+        QCOMPARE(ctl()->search(), QString());
+        QCOMPARE(input->property("text").toString(), QString());
+        QCOMPARE(service.count("repairs_list"), before + 1);
     }
 
     void scrollingLoadsFurtherPages()
     {
         auto h = open({420, 860});
         settle();
-        auto *list = qobject_cast<QQuickItem *>(item(*h, "repairsRows"));
+        auto *list = qobject_cast<QQuickItem *>(item(*h, "pagedRows"));
         QVERIFY(list);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_COMPARE_WITH_TIMEOUT(ctl()->count(), 50, 3000);

@@ -315,8 +315,8 @@ private slots:
         SheetHost::I().setScriptedAnswers({status});
         list->requestStatusChange(list->get(0));
         QTRY_COMPARE(service.count("repairs_update_status"), 1);
-        QTRY_COMPARE(list->rows().first().value("status").toString(), status);
-        const QVariantMap got = list->rows().first();
+        QTRY_COMPARE(list->items().first().value("status").toString(), status);
+        const QVariantMap got = list->items().first();
         for (auto it = row.cbegin(); it != row.cend(); ++it)
             QVERIFY2(got.value(it.key()) == it.value() || (it.value().isNull() && got.value(it.key()).isNull()),
                      qPrintable(it.key()));

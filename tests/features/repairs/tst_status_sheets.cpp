@@ -252,8 +252,8 @@ private slots:
         QCOMPARE(service.last("repairs_approval_request").json(),
                  (QVariantMap{{"repair_id", 41}, {"mode", mode}, {"price", "150"}}));
         QCOMPARE(launched, opened);
-        QCOMPARE(list->rows().first().value("total").toDouble(), rowTotal.toDouble());
-        QCOMPARE(list->rows().first().value("remaining").toDouble(), rowTotal.toDouble() - 150);
+        QCOMPARE(list->items().first().value("total").toDouble(), rowTotal.toDouble());
+        QCOMPARE(list->items().first().value("remaining").toDouble(), rowTotal.toDouble() - 150);
     }
 
     void approvalFailureKeepsTheSheet()

@@ -506,9 +506,14 @@ private slots:
 
     void webNote()
     {
+        // No web host built in: the public site is the build's service host, never the host
+        // of the overridden base (the loopback test service here).
         const QString host = WebLinks::host();
-        QCOMPARE(host, QString("127.0.0.1")); // no web host built in: the service's own
-        QCOMPARE(WebLinks::loginUrl(), WebLinks::publicBase() + "/app/auth/login");
+        QVERIFY(AppConfig::serviceBase().contains("127.0.0.1"));
+        QCOMPARE(host, QUrl(QStringLiteral(MORVELTA_SERVICE_BASE)).host());
+        QVERIFY(!host.isEmpty() && host != "127.0.0.1");
+        QCOMPARE(WebLinks::publicBase(), "https://" + host);
+        QCOMPARE(WebLinks::loginUrl(), "https://" + host + "/app/auth/login");
         AppTranslations::I().setLanguage("ar");
         const QString text = WebLinks::noteText();
         AppTranslations::I().setLanguage("en");

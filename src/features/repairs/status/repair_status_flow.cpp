@@ -4,7 +4,6 @@
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
-#include "core/session/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -12,9 +11,9 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/repair_detail_controller.h"
+#include "features/repairs/repair_events.h"
 #include "features/repairs/repair_statuses.h"
 #include "features/repairs/repair_ticket.h"
-#include "features/repairs/repairs_controller.h"
 #include "features/repairs/status/status_sheets.h"
 
 #include <QDebug>
@@ -70,8 +69,7 @@ QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap
 {
     const int id = RepairTicket::id(ticket);
     try {
-        if (RepairsController *list = Scoped::find<RepairsController>())
-            list->patch(id, RepairStatusFlow::rowPatch(status, reply));
+        RepairEvents::I().patched(id, RepairStatusFlow::rowPatch(status, reply));
         Toast::I().success(RepairStatusFlow::successText(status, reply));
     } catch (const std::exception &e) {
         qCWarning(lcStatus).noquote() << "row update after the change failed:" << e.what();

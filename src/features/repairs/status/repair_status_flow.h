@@ -11,7 +11,7 @@
 
 // Changes the status of one repair ticket: the status sheet, the delivery sheet when a device
 // is handed over while money is owed, "repairs_update_status", the close sheet and one resend
-// on a "need_close" refusal, the list row patch and the toast, then the approval request
+// on a "need_close" refusal, the change announced on RepairEvents and the toast, then the approval request
 // sheet (a change to "awaiting" that the service answers with "ask_approval") or the message
 // link the service prepared for the new status. Completes with the service's reply, or with
 // nothing when no change was made or it failed. Never throws.
@@ -33,14 +33,14 @@ public:
     static RepairStatusFlow &I();
     static RepairStatusFlow *create(QQmlEngine *, QJSEngine *);
 
-    // Hands the flows to the repair detail and the list's chip.
+    // Hands the flows to the repair detail.
     static void install();
 
     // The body of "repairs_update_status": id, status, "close_aware", then the delivery keys,
     // then the close keys, in that order.
     static QVariantMap requestBody(int repairId, const QString &status, const QVariantMap &delivery,
                                    const QVariantMap &close);
-    // What the list row takes from an accepted change.
+    // What the ticket's row takes from an accepted change (announced on RepairEvents).
     static QVariantMap rowPatch(const QString &status, const QVariantMap &reply);
     // "Status changed to …" with the service's label, or the status's own name.
     static QString successText(const QString &status, const QVariantMap &reply);

@@ -2,7 +2,6 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
-#include "core/session/scoped.h"
 #include "core/utils/detached.h"
 #include "core/utils/digits.h"
 #include "core/utils/fmt.h"
@@ -11,9 +10,9 @@
 #include "core/utils/money.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
+#include "features/repairs/repair_events.h"
 #include "features/repairs/repair_statuses.h"
 #include "features/repairs/repair_ticket.h"
-#include "features/repairs/repairs_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -257,10 +256,8 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
         const QVariantMap reply = co_await ApiClient::I().post(endpoint, body);
         const QString wa = JsonRead::str(reply, QStringLiteral("wa"));
         const QVariant total = reply.value(QStringLiteral("total"));
-        if (!_isNull(total)) {
-            if (RepairsController *list = Scoped::find<RepairsController>())
-                list->patch(id, _approvalPatch(JsonRead::dblOf(total), RepairTicket::paid(ticket)));
-        }
+        if (!_isNull(total))
+            RepairEvents::I().patched(id, _approvalPatch(JsonRead::dblOf(total), RepairTicket::paid(ticket)));
         if (sheet)
             SheetHost::I().close(sheet, true);
         if (!wa.isEmpty()) {
