@@ -2,7 +2,8 @@
 
 class TestService;
 
-// Demo answers for the standalone test service: a store, an owner account and its data.
+// Demo answers for the standalone test service: a store, an owner account and its data,
+// with `tickets` repair tickets.
 namespace DemoData {
-void install(TestService &service);
+void install(TestService &service, int tickets = 320);
 }

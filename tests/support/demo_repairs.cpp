@@ -1,5 +1,6 @@
 #include "support/demo_repairs.h"
 
+#include "support/demo_words.h"
 #include "support/test_service.h"
 
 #include <QDateTime>
@@ -70,9 +71,23 @@ int _int(const QVariantMap &q, const QString &key, int fallback)
 
 namespace DemoRepairs {
 
+namespace {
+QDateTime g_now;
+}
+
+QDateTime now()
+{
+    return g_now.isValid() ? g_now : QDateTime::currentDateTime();
+}
+
 QDate today()
 {
-    return QDate(2025, 6, 2);
+    return now().date();
+}
+
+void setNow(const QDateTime &at)
+{
+    g_now = at;
 }
 
 QVariantList technicians()
@@ -88,7 +103,7 @@ QList<QVariantMap> tickets(int count)
     Lcg rng{20250602u};
     QList<QVariantMap> out;
     out.reserve(count);
-    const QDateTime now(today(), QTime(10, 0));
+    const QDateTime now = DemoRepairs::now();
     for (int i = 0; i < count; ++i) {
         const int id = 1000 + count - i; // newest first, as received
         int roll = rng.below(100);
@@ -133,7 +148,7 @@ QList<QVariantMap> tickets(int count)
             {"r_id", id},
             {"track", QStringLiteral("MV-%1").arg(24000 + id)},
             {"status", status},
-            {"is_overdue", !closed && due.date() < today()},
+            {"is_overdue", !closed && due.date() < now.date()},
             {"can_edit", true},
             {"created", created.toString("yyyy-MM-dd HH:mm:ss")},
             {"due_at", due.toString("yyyy-MM-dd HH:mm")},
@@ -205,7 +220,16 @@ Selection selectTickets(const QList<QVariantMap> &all, const QVariantMap &query)
     return out;
 }
 
-QVariantMap pageOf(const QList<QVariantMap> &all, const Selection &sel, const QVariantMap &query)
+// A stored ticket as a list row in `lang`: the status label and the fault as described.
+QVariantMap localRow(QVariantMap t, const QString &lang)
+{
+    t.insert("status_label", DemoWords::status(lang, t.value("status").toString()));
+    t.insert("problem", DemoWords::say(lang, t.value("problem").toString()));
+    return t;
+}
+
+QVariantMap pageOf(const QList<QVariantMap> &all, const Selection &sel, const QVariantMap &query,
+                   const QString &lang)
 {
     const int limit = std::clamp(_int(query, "limit", 25), 1, 200);
     const int total = int(sel.shown.size());
@@ -213,7 +237,7 @@ QVariantMap pageOf(const QList<QVariantMap> &all, const Selection &sel, const QV
     const int page = std::clamp(_int(query, "page", 1), 1, pages + 1);
     QVariantList data;
     for (int i = (page - 1) * limit; i < std::min(total, page * limit); ++i)
-        data.append(all.at(sel.shown.at(i)));
+        data.append(localRow(all.at(sel.shown.at(i)), lang));
     return {{"success", true},
             {"data", data},
             {"pagination", QVariantMap{{"page", page}, {"pages", pages}, {"total", total}}},
@@ -230,65 +254,104 @@ QString selectionKey(QVariantMap query)
         key += it.key() + u'=' + it.value().toString() + u'&';
     return key;
 }
-// A status change the demo service accepts (one that ends a repair needs the closing
-// figures), written into its ticket with what was paid.
-bool applyStatusChange(QList<QVariantMap> &all, const QVariantMap &body)
-{
-    const int id = body.value("repair_id").toInt();
-    const QString status = body.value("status").toString();
-    const bool ends = status == "cancelled" || status == "rejected" || status == "unrepairable";
-    if (!kStatuses.contains(status) || (ends && !body.contains("close_fee") && !body.contains("close_skip")))
-        return false;
-    for (QVariantMap &t : all) {
-        if (t.value("r_id").toInt() != id)
-            continue;
-        t.insert("status", status);
-        const double total = t.value("total").toDouble();
-        double paid = t.value("paid").toDouble();
-        if (body.contains("pay_full"))
-            paid = total;
-        else if (body.contains("pay_now"))
-            paid = std::min(total, paid + body.value("pay_now").toDouble());
-        t.insert("paid", paid);
-        t.insert("remaining", total - paid);
-        if (status == "delivered" || status == "cancelled")
-            t.insert("is_overdue", false);
-        return true;
-    }
-    return false;
-}
 } // namespace
 
 QVariantMap listAnswer(const QList<QVariantMap> &all, const QVariantMap &query)
 {
-    return pageOf(all, selectTickets(all, query), query);
+    return pageOf(all, selectTickets(all, query), query, QStringLiteral("en"));
 }
 
-void install(TestService &service, int count)
+Desk::Desk(int count)
+    : tickets(DemoRepairs::tickets(count)),
+      stock{QVariantMap{{"part_id", 501}, {"part_name", "iPhone 13 screen (OLED)"}, {"part_category", "Screens"},
+                        {"quantity", 4}, {"unit_cost", 85.5}},
+            QVariantMap{{"part_id", 502}, {"part_name", "iPhone 13 battery"}, {"part_category", "Batteries"},
+                        {"quantity", 12}, {"unit_cost", 22}},
+            QVariantMap{{"part_id", 503}, {"part_name", "Galaxy S21 charging port"}, {"part_category", "Ports"},
+                        {"quantity", 0}, {"unit_cost", 9.75}},
+            QVariantMap{{"part_id", 504}, {"part_name", "Screen protector 9H"}, {"part_category", ""},
+                        {"quantity", 140}, {"unit_cost", 1.2}}}
 {
-    struct State
+}
+
+QVariantMap *Desk::find(qint64 id)
+{
+    for (QVariantMap &t : tickets) {
+        if (t.value("r_id").toLongLong() == id)
+            return &t;
+    }
+    return nullptr;
+}
+
+QVariantList &Desk::partsOf(qint64 id)
+{
+    auto it = parts.find(id);
+    if (it != parts.end())
+        return *it;
+    // Most tickets past "pending" used a screen, every other one with adhesive.
+    QVariantList lines;
+    const QVariantMap *t = find(id);
+    const QString status = t ? t->value("status").toString() : QString();
+    if (id % 3 != 2 && status != "pending" && status != "cancelled") {
+        lines.append(QVariantMap{{"rp_id", id * 10 + 1}, {"part_id", 501}, {"name", "iPhone 13 screen (OLED)"},
+                                 {"qty", 1}, {"cost", 85.5}});
+        if (id % 2 == 0)
+            lines.append(QVariantMap{{"rp_id", id * 10 + 2}, {"name", "Screen adhesive"}, {"qty", 2}, {"cost", 3}});
+    }
+    return *parts.insert(id, lines);
+}
+
+QVariantList &Desk::logOf(qint64 id)
+{
+    auto it = statusLog.find(id);
+    if (it != statusLog.end())
+        return *it;
+    // The path the ticket took to its status, three hours a step from its intake (closer
+    // together for a ticket taken in only hours ago).
+    static const QHash<QString, QStringList> paths{
+        {"pending", {"pending"}},
+        {"progress", {"pending", "progress"}},
+        {"awaiting", {"pending", "progress", "awaiting"}},
+        {"ready", {"pending", "progress", "ready"}},
+        {"rejected", {"pending", "progress", "awaiting", "rejected"}},
+        {"unrepairable", {"pending", "progress", "unrepairable"}},
+        {"delivered", {"pending", "progress", "ready", "delivered"}},
+        {"cancelled", {"pending", "cancelled"}}};
+    QVariantList log;
+    if (const QVariantMap *t = find(id)) {
+        const QDateTime created = QDateTime::fromString(t->value("created").toString(), "yyyy-MM-dd HH:mm:ss");
+        const QStringList path = paths.value(t->value("status").toString(), {"pending"});
+        const qint64 step = std::clamp<qint64>(created.secsTo(now()) / path.size(), 0, 3 * 3600);
+        for (int i = 0; i < path.size(); ++i)
+            log.append(QVariantMap{{"status", path.at(i)},
+                                   {"at", created.addSecs(i * step).toString("yyyy-MM-dd HH:mm")}});
+    }
+    return *statusLog.insert(id, log);
+}
+
+std::shared_ptr<Desk> install(TestService &service, int count)
+{
+    auto desk = std::make_shared<Desk>(count);
+    // Each selection is kept for its further pages while the desk stays as it was.
+    struct Cache
     {
-        QList<QVariantMap> all;
         QHash<QString, Selection> selections;
-        qsizetype seen = 0; // recorded requests already looked at
+        int revision = 0;
     };
-    auto state = std::make_shared<State>();
-    state->all = tickets(count);
-    TestService *s = &service;
-    service.on("repairs_list", [state, s](const RecordedRequest &r) {
-        // Status changes accepted since the last list request show in the list.
-        for (; state->seen < s->requests.size(); ++state->seen) {
-            const RecordedRequest &w = s->requests.at(state->seen);
-            if (w.endpoint == QLatin1String("repairs_update_status") && applyStatusChange(state->all, w.json()))
-                state->selections.clear();
+    auto cache = std::make_shared<Cache>();
+    service.on("repairs_list", [desk, cache](const RecordedRequest &r) {
+        if (cache->revision != desk->revision) {
+            cache->selections.clear();
+            cache->revision = desk->revision;
         }
         const QString key = selectionKey(r.query);
-        auto it = state->selections.find(key);
-        if (it == state->selections.end())
-            it = state->selections.insert(key, selectTickets(state->all, r.query));
-        return TestReply::json(pageOf(state->all, *it, r.query));
+        auto it = cache->selections.find(key);
+        if (it == cache->selections.end())
+            it = cache->selections.insert(key, selectTickets(desk->tickets, r.query));
+        return TestReply::json(pageOf(desk->tickets, *it, r.query, DemoWords::language(r)));
     });
     service.on("lookup_repair_form", TestReply::ok({{"technicians", technicians()}}));
+    return desk;
 }
 
 } // namespace DemoRepairs

@@ -5,6 +5,7 @@
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/clock.h"
+#include "support/demo_repairs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,8 @@ void TestEnv::init()
     ChannelRegistry::I().reset();
     Clock::reset();
     App::installFeatureHooks();
+    // The demo's tickets are dated back from a fixed day, so tests see the same ones every run.
+    DemoRepairs::setNow(QDateTime(QDate(2025, 6, 2), QTime(10, 0)));
 }
 
 QString TestEnv::dir() { return tmp().path(); }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Per-process test set-up: a private data folder for the store and cache, the fatal-error
-// log inside it, an empty channel registry and the real clock.
+// log inside it, an empty channel registry, the real clock and the demo data on a fixed day.
 namespace TestEnv {
 void init();
 // The private folder of this test process.

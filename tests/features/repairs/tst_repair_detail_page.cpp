@@ -561,7 +561,8 @@ private slots:
     }
 
     // The demo service: a list ticket opens with its detail and patches its row; an accepted
-    // status change shows in the detail; a deleted ticket has no detail any more.
+    // status change shows in the detail, worded in the app's language; a part added to the
+    // ticket shows on it; a deleted ticket has no detail any more.
     void demoTicketOpensChangesAndDeletes()
     {
         service.clearScripts();
@@ -570,13 +571,15 @@ private slots:
         awaitTask(list->loadTask());
         const QVariantMap first = list->items().first();
         const int id = first.value("r_id").toInt();
+        list->patch(id, {{"status_label", QVariant()}});
         openShell({900, 1600});
         AppNav::section("/dashboard");
         runDetached(AppNav::to("/repairs/detail", id));
         QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
         RepairDetailController *c = controllerOf(page());
         QCOMPARE(c->repair().value("track"), first.value("track"));
-        QTRY_VERIFY(list->items().first().contains("status_label"));
+        QVERIFY(!c->repair().value("status_label").toString().isEmpty());
+        QTRY_COMPARE(list->items().first().value("status_label"), c->repair().value("status_label"));
 
         const QString next = first.value("status") == "delivered" ? "ready" : "delivered";
         const QVariantMap change{{"repair_id", id}, {"status", next}, {"pay_full", 1}};
@@ -584,6 +587,32 @@ private slots:
         awaitTask(c->loadTask());
         QCOMPARE(c->repair().value("status").toString(), next);
         QCOMPARE(c->repair().value("remaining").toDouble(), 0.0);
+
+        const QList<QVariantMap> found = awaitTask(c->searchParts("battery"));
+        QCOMPARE(found.size(), 1);
+        const int lines = int(c->parts().size());
+        const double cost = c->partsCost();
+        QVERIFY(awaitTask(c->addPart(found.first(), 2)));
+        QCOMPARE(c->parts().size(), lines + 1);
+        QCOMPARE(c->parts().last().value("name").toString(), QString("iPhone 13 battery"));
+        QCOMPARE(c->parts().last().value("qty").toInt(), 2);
+        QCOMPARE(c->partsCost(), cost + 2 * found.first().value("unit_cost").toDouble());
+        QTRY_VERIFY(shown(in(page(), "partLine" + QString::number(lines))));
+        QCOMPARE(in(in(page(), "partLine" + QString::number(lines)), "partName")->property("text").toString(),
+                 QString("iPhone 13 battery"));
+
+        // In Arabic (a reload that left in English may still land first, so load until it
+        // has gone by).
+        AppTranslations::I().setLanguage("ar");
+        auto labelNow = [c] {
+            awaitTask(c->loadTask());
+            return c->repair().value("status_label").toString();
+        };
+        QTRY_COMPARE(labelNow(), AppTranslations::I().tr("status." + next));
+        QCOMPARE(service.last("repairs_detail").header("x-lang"), QByteArray("ar"));
+        QVERIFY(c->repair().value("status_label") != AppTranslations::I().table("en").value("status." + next));
+        QCOMPARE(c->parts().size(), lines + 1);
+        AppTranslations::I().setLanguage("en");
 
         SheetHost::I().setScriptedAnswers({"delete", true});
         QTRY_VERIFY(shown(in(page(), "detailMore")));

@@ -19,6 +19,7 @@
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
+#include "support/demo_repairs.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
@@ -555,6 +556,15 @@ private slots:
 
     // ---- the screen --------------------------------------------------------------------------
 
+    // The print screen over the demo's ticket `id`, mirrored in Arabic.
+    RepairPrintController *openPrintPage(int id)
+    {
+        m_h = ScreenFixture::open(ScreenFixture::host("RepairPrintPage", "routeArgs: " + QByteArray::number(id),
+                                                      ScreenFixture::Sheets | ScreenFixture::Toasts),
+                                  {1000, 900}, AppTranslations::I().language());
+        return m_h ? m_h->root()->findChild<RepairPrintController *>("printController") : nullptr;
+    }
+
     void screen_data()
     {
         QTest::addColumn<QString>("language");
@@ -570,13 +580,11 @@ private slots:
         DemoData::install(service);
         AppTranslations::I().setLanguage(language);
         FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return true; });
-        m_h = ScreenFixture::open(ScreenFixture::host("RepairPrintPage", "routeArgs: 42",
-                                                      ScreenFixture::Sheets | ScreenFixture::Toasts),
-                                  {1000, 900}, language);
-        QVERIFY(m_h);
-        auto *ctl = m_h->root()->findChild<RepairPrintController *>("printController");
+        const QVariantMap ticket = DemoRepairs::tickets(320).first();
+        RepairPrintController *ctl = openPrintPage(ticket.value("r_id").toInt());
         QVERIFY(ctl);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
+        QCOMPARE(ctl->data().track(), ticket.value("track").toString());
         const QString title = m_h->find("pageTitle")->property("text").toString();
         QCOMPARE(title, AppTranslations::I().tr("print.title"));
 
@@ -597,6 +605,49 @@ private slots:
         }
         QTRY_COMPARE(AppStorage::printProfile(), QString("label"));
         QCOMPARE(ctl->buildCount("regular"), 1);
+    }
+
+    // The demo service prints the ticket that is opened as it stands: after its status was
+    // changed (in the app's language) the print data is that ticket's, with the new status in
+    // the same words, and the printed page carries its tracking number.
+    void demoPrintsTheOpenedTicket_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void demoPrintsTheOpenedTicket()
+    {
+        QFETCH(QString, language);
+        service.clearScripts();
+        DemoData::install(service);
+        AppTranslations::I().setLanguage(language);
+        // Not the first ticket of its tab: the answer follows the id asked for.
+        const QVariantMap list = awaitTask(ApiClient::I().get("repairs_list", {{"page", 1}, {"limit", 25}, {"status", "progress"}}));
+        const QVariantList rows = list.value("data").toList();
+        QVERIFY(rows.size() >= 3);
+        const QVariantMap ticket = rows.at(2).toMap();
+        const int id = ticket.value("r_id").toInt();
+        const QVariantMap changed = awaitTask(ApiClient::I().post("repairs_update_status", {{"repair_id", id}, {"status", "ready"}}));
+        const QString ready = AppTranslations::I().tr("status.ready");
+        QCOMPARE(changed.value("status_label").toString(), ready);
+
+        RepairPrintController *ctl = openPrintPage(id);
+        QVERIFY(ctl);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
+        QCOMPARE(service.last("repairs_print").header("x-lang"), language.toUtf8());
+        const QVariantMap repair = ctl->data().repair();
+        QCOMPARE(repair.value("track").toString(), ticket.value("track").toString());
+        QCOMPARE(repair.value("status_label").toString(), ready);
+        QCOMPARE(repair.value("total").toDouble(), ticket.value("total").toDouble());
+        QCOMPARE(repair.value("client_name").toString(), ticket.value("client").toMap().value("name").toString());
+        QCOMPARE(repair.value("device").toString(), ticket.value("device_title").toString());
+        QCOMPARE(ctl->data().map().value("barcode").toString(), ticket.value("track").toString());
+        QCOMPARE(ctl->data().map().value("dir").toString(), language == "ar" ? QString("rtl") : QString("ltr"));
+        QCOMPARE(ctl->subtitle(), "#" + ticket.value("track").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(!ctl->previewBytes().isEmpty(), 5000);
+        QVERIFY(read(ctl->previewBytes()).text.contains(ticket.value("track").toString()));
+        m_h->grab(QStringLiteral("ticket_print_demo_%1").arg(language));
     }
 
     // The root route "/repairs/print" shows this screen for the ticket id it is given, and
