@@ -423,7 +423,7 @@ private slots:
         awaitTask(list->loadTask());
         openShell({900, 1600});
         AppNav::section("/dashboard");
-        runDetached(AppNav::to("/repairs/detail", list->rows().first().value("r_id")));
+        runDetached(AppNav::to("/repairs/detail", list->items().first().value("r_id")));
         QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
         QTRY_VERIFY(shown(in(page(), "detailMore")));
         QCOMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));

@@ -90,7 +90,9 @@ private slots:
         awaitTask(AppStorage::setWaMode("web"));
         awaitTask(SessionService::I().save({{"user", QVariantMap{{"id", 1}, {"name", "U"}, {"role", "admin"}}},
                                             {"permissions", QVariantMap{{"repairs_add", true}}}}));
-        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &, const QVariant &args) {
+        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &method, const QVariant &args) {
+            if (method != QLatin1String("launch"))
+                return QVariant(false); // no messaging app here: the web link opens
             launched.append(args.toMap().value("url").toString());
             launchedAfter.append(sinceAccepted.elapsed());
             return QVariant(true);
@@ -375,7 +377,7 @@ private slots:
             QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap().value("r_id").toInt(), 41);
             QVERIFY2(total >= 250, qPrintable(QString::number(total)));
         }
-        QCOMPARE(launched, opened.isEmpty() ? QStringList() : QStringList{opened});
+        QTRY_COMPARE(launched, opened.isEmpty() ? QStringList() : QStringList{opened});
         if (!opened.isEmpty())
             QVERIFY2(launchedAfter.first() >= 340, qPrintable(QString::number(launchedAfter.first())));
         QCOMPARE(Toast::I().kind(), QString("success"));
@@ -393,7 +395,8 @@ private slots:
         const QVariant out = run(ticket("progress"), {"ready"});
         RepairStatusFlow::I().setDelays(250, 350);
         QCOMPARE(out.toMap().value("status_label").toString(), QString("Ready"));
-        QCOMPARE(Toast::I().kind(), QString("success"));
+        // The change stands; the user is told the link could not open.
+        QTRY_COMPARE(Toast::I().kind(), QString("error"));
     }
 
     void switchIsRemembered()

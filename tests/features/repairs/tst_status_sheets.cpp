@@ -86,7 +86,9 @@ private slots:
     {
         QVERIFY(fx.start());
         awaitTask(AppStorage::setWaMode("web"));
-        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &, const QVariant &a) {
+        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &method, const QVariant &a) {
+            if (method != QLatin1String("launch"))
+                return QVariant(false); // no messaging app here: the web link opens
             launched.append(a.toMap().value("url").toString());
             return QVariant(true);
         });

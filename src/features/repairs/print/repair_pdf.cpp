@@ -722,7 +722,9 @@ private:
 
 QCoro::Task<QByteArray> RepairPdf::build(QVariantMap data, QString profile, QByteArray logo)
 {
-    co_return co_await build(std::move(data), std::move(profile), logo.isEmpty() ? QImage() : ImageLoader::decode(logo));
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    const QImage image = logo.isEmpty() ? QImage() : ImageLoader::decode(logo);
+    co_return co_await build(std::move(data), std::move(profile), image);
 }
 
 QCoro::Task<QByteArray> RepairPdf::build(QVariantMap data, QString profile, QImage logo)
