@@ -19,6 +19,7 @@ Item {
     property real spacing: 10
     // Rows scrolled out are reused for rows scrolled in (delegates bound to roles only).
     property bool reuseItems: false
+    property int cacheBuffer: 320
     property bool staggerFirstRows: true
     property bool grid: false
     property real maxTileWidth: 240
@@ -142,6 +143,7 @@ Item {
             delegate: list.delegate
             spacing: list.spacing
             reuseItems: list.reuseItems
+            cacheBuffer: list.cacheBuffer
             header: list.header
             footer: moreFooter
             clip: true

@@ -1,19 +1,11 @@
 #include "core/widgets/paint_items.h"
 
 #include <QLinearGradient>
-#include <QMutex>
-#include <QSet>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantMap>
 
-#include <array>
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -28,10 +20,11 @@ void _boxPass(QImage &img, int r, bool horizontal)
     const int len = horizontal ? w : h;
     std::vector<quint32> buf(len);
     const int window = 2 * r + 1;
-    auto *bits = reinterpret_cast<quint32 *>(img.bits());
-    const qsizetype stride = img.bytesPerLine() / 4;
     for (int l = 0; l < lines; ++l) {
-        auto px = [&](int i) -> quint32 & { return horizontal ? bits[l * stride + i] : bits[i * stride + l]; };
+        auto px = [&](int i) -> quint32 & {
+            return horizontal ? reinterpret_cast<quint32 *>(img.scanLine(l))[i]
+                              : reinterpret_cast<quint32 *>(img.scanLine(i))[l];
+        };
         for (int i = 0; i < len; ++i)
             buf[i] = px(i);
         int sum[4] = {0, 0, 0, 0};
@@ -55,15 +48,6 @@ void _boxPass(QImage &img, int r, bool horizontal)
     }
 }
 
-// The box-blur radius of one pass for a shadow blur radius: a blur radius reads as
-// sigma = 0.57735 radius + 0.5, and three box passes of width sqrt(4 sigma^2 + 1) come close
-// to that Gaussian.
-int _boxRadius(qreal radius)
-{
-    const qreal sigma = radius * 0.57735 + 0.5;
-    return std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-}
-
 QColor _color(const QVariant &v)
 {
     return v.value<QColor>();
@@ -76,164 +60,27 @@ void blurImage(QImage &image, qreal radius)
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int r = _boxRadius(radius);
+    // A blur radius reads as sigma = 0.57735 radius + 0.5; three box passes of width
+    // sqrt(4 sigma^2 + 1) come close to that Gaussian.
+    const qreal sigma = radius * 0.57735 + 0.5;
+    const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     for (int pass = 0; pass < 3; ++pass) {
         _boxPass(image, r, true);
         _boxPass(image, r, false);
     }
 }
 
-namespace {
-QList<SoftShadow::Layer> _layers(const QVariantList &shadows)
-{
-    QList<SoftShadow::Layer> out;
-    for (const QVariant &v : shadows) {
-        const QVariantMap s = v.toMap();
-        SoftShadow::Layer l;
-        l.color = _color(s.value(QStringLiteral("color")));
-        if (!l.color.isValid() || l.color.alpha() == 0)
-            continue;
-        l.blur = s.value(QStringLiteral("blur")).toReal();
-        l.dx = s.value(QStringLiteral("dx")).toReal();
-        l.dy = s.value(QStringLiteral("dy")).toReal();
-        l.spread = s.value(QStringLiteral("spread")).toReal();
-        out.append(l);
-    }
-    return out;
-}
-
-// The box and margin of an item in device pixels, and the box the shared image is made for:
-// along an axis where the box is longer than the corners and the blur reach need, the image
-// box is just long enough for one column (row) that looks like every other middle column.
-struct Geometry
-{
-    int margin = 0;
-    QSize box;
-    QSize imageBox;
-    bool stretchX = false;
-    bool stretchY = false;
-};
-
-Geometry _geometry(QSizeF itemSize, qreal margin, qreal radius, const QList<SoftShadow::Layer> &layers, qreal dpr)
-{
-    Geometry g;
-    g.margin = int(std::lround(margin * dpr));
-    g.box = QSize(int(std::lround(itemSize.width() * dpr)) - 2 * g.margin,
-                  int(std::lround(itemSize.height() * dpr)) - 2 * g.margin);
-    if (g.box.width() <= 0 || g.box.height() <= 0)
-        return g;
-    // From the box's edge to where the blurred edge no longer feels the corner.
-    int cx = 0;
-    int cy = 0;
-    for (const auto &l : layers) {
-        const int reach = l.blur > 0 ? 3 * _boxRadius(l.blur * dpr) : 0;
-        cx = std::max(cx, int(std::ceil((radius + std::abs(l.dx) + std::abs(l.spread)) * dpr)) + reach + 2);
-        cy = std::max(cy, int(std::ceil((radius + std::abs(l.dy) + std::abs(l.spread)) * dpr)) + reach + 2);
-    }
-    g.stretchX = g.box.width() > 2 * cx + 3;
-    g.stretchY = g.box.height() > 2 * cy + 3;
-    g.imageBox = QSize(g.stretchX ? 2 * cx + 3 : g.box.width(), g.stretchY ? 2 * cy + 3 : g.box.height());
-    return g;
-}
-
-// The pieces along one axis: {source start, source end, target start, target end}.
-QList<std::array<qreal, 4>> _axis(int imageLength, int stretchAt, qreal itemLength, qreal dpr)
-{
-    if (stretchAt < 0)
-        return {{0, qreal(imageLength), 0, itemLength}};
-    const qreal before = stretchAt / dpr;
-    const qreal after = (imageLength - stretchAt - 1) / dpr;
-    return {{0, qreal(stretchAt), 0, before},
-            {qreal(stretchAt), qreal(stretchAt + 1), before, itemLength - after},
-            {qreal(stretchAt + 1), qreal(imageLength), itemLength - after, itemLength}};
-}
-
-QSize _imageSize(const Geometry &g) { return g.imageBox + QSize(2 * g.margin, 2 * g.margin); }
-
-int _stretchAt(bool stretch, int imageLength) { return stretch ? imageLength / 2 : -1; }
-
-// The shadow textures of each window, by shape. Nodes hold a reference, so a texture outlives
-// the cache entry while an item still draws it; used on the render thread only, but windows
-// may render on different threads.
-struct TextureCache
-{
-    QMutex mutex;
-    QHash<QQuickWindow *, QHash<QByteArray, std::shared_ptr<QSGTexture>>> byWindow;
-    QSet<QQuickWindow *> watched;
-
-    static TextureCache &I()
-    {
-        static TextureCache c;
-        return c;
-    }
-
-    std::shared_ptr<QSGTexture> texture(QQuickWindow *window, const QByteArray &key,
-                                        const std::function<QImage()> &make)
-    {
-        QMutexLocker lock(&mutex);
-        if (!watched.contains(window)) {
-            watched.insert(window);
-            auto forget = [this, window] {
-                QMutexLocker l(&mutex);
-                byWindow.remove(window);
-            };
-            QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window, forget, Qt::DirectConnection);
-            QObject::connect(window, &QObject::destroyed, window, [this, window] {
-                QMutexLocker l(&mutex);
-                byWindow.remove(window);
-                watched.remove(window);
-            }, Qt::DirectConnection);
-        }
-        auto &textures = byWindow[window];
-        if (auto it = textures.constFind(key); it != textures.constEnd())
-            return it.value();
-        // Shapes no item draws any more go first.
-        if (textures.size() >= 48) {
-            for (auto it = textures.begin(); it != textures.end();)
-                it = it.value().use_count() == 1 ? textures.erase(it) : std::next(it);
-        }
-        std::shared_ptr<QSGTexture> t(window->createTextureFromImage(make()));
-        t->setFiltering(QSGTexture::Linear);
-        textures.insert(key, t);
-        return t;
-    }
-
-    int count(QQuickWindow *window)
-    {
-        QMutexLocker lock(&mutex);
-        return int(byWindow.value(window).size());
-    }
-};
-
-class ShadowNode : public QSGNode
-{
-public:
-    QByteArray key;
-    QSizeF size;
-    std::shared_ptr<QSGTexture> texture;
-};
-} // namespace
-
-SoftShadow::SoftShadow(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+SoftShadow::SoftShadow(QQuickItem *parent) : QQuickPaintedItem(parent) {}
 
 void SoftShadow::setShadows(const QVariantList &shadows)
 {
     m_shadows = shadows;
-    QList<Layer> layers = _layers(shadows);
     emit changed();
-    if (layers != m_layers) {
-        m_layers = std::move(layers);
-        update();
-    }
+    update();
 }
 
 void SoftShadow::setRadius(qreal r)
 {
-    if (qFuzzyCompare(r, m_radius))
-        return;
     m_radius = r;
     emit changed();
     update();
@@ -241,130 +88,38 @@ void SoftShadow::setRadius(qreal r)
 
 void SoftShadow::setMargin(qreal m)
 {
-    if (qFuzzyCompare(m, m_margin))
-        return;
     m_margin = m;
     emit changed();
     update();
 }
 
-void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void SoftShadow::paint(QPainter *painter)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
-QByteArray SoftShadow::patchKey(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers, qreal dpr)
-{
-    const Geometry g = _geometry(itemSize, margin, radius, layers, dpr);
-    QByteArray key;
-    key += QByteArray::number(g.imageBox.width()) + 'x' + QByteArray::number(g.imageBox.height());
-    key += ' ' + QByteArray::number(g.stretchX) + QByteArray::number(g.stretchY);
-    key += ' ' + QByteArray::number(g.margin) + ' ' + QByteArray::number(radius) + ' ' + QByteArray::number(dpr);
-    for (const auto &l : layers)
-        key += ' ' + QByteArray::number(l.color.rgba(), 16) + ',' + QByteArray::number(l.blur) + ','
-               + QByteArray::number(l.dx) + ',' + QByteArray::number(l.dy) + ',' + QByteArray::number(l.spread);
-    return key;
-}
-
-SoftShadow::Patch SoftShadow::makePatch(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers,
-                                        qreal dpr)
-{
-    const Geometry g = _geometry(itemSize, margin, radius, layers, dpr);
-    Patch patch;
-    if (g.imageBox.isEmpty())
-        return patch;
-    const QSize size = _imageSize(g);
-    patch.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    patch.image.fill(Qt::transparent);
-    const QRectF box(g.margin, g.margin, g.imageBox.width(), g.imageBox.height());
-    QPainter painter(&patch.image);
-    for (const auto &l : layers) {
-        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    const QRectF box = QRectF(0, 0, width(), height()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    for (const QVariant &v : m_shadows) {
+        const QVariantMap s = v.toMap();
+        const QColor color = _color(s.value(QStringLiteral("color")));
+        if (!color.isValid() || color.alpha() == 0)
+            continue;
+        const qreal blur = s.value(QStringLiteral("blur")).toReal();
+        const qreal spread = s.value(QStringLiteral("spread")).toReal();
+        const QPointF offset(s.value(QStringLiteral("dx")).toReal(), s.value(QStringLiteral("dy")).toReal());
+        QImage img(QSize(int(std::ceil(width())), int(std::ceil(height()))), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         {
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(l.color);
-            const qreal spread = l.spread * dpr;
-            const QRectF r = box.adjusted(-spread, -spread, spread, spread).translated(l.dx * dpr, l.dy * dpr);
-            const qreal rr = std::min({(radius + l.spread) * dpr, r.width() / 2, r.height() / 2});
-            p.drawRoundedRect(r, rr, rr);
+            p.setBrush(color);
+            const QRectF r = box.adjusted(-spread, -spread, spread, spread).translated(offset);
+            const qreal radius = std::min({m_radius + spread, r.width() / 2, r.height() / 2});
+            p.drawRoundedRect(r, radius, radius);
         }
-        blurImage(img, l.blur * dpr);
-        painter.drawImage(QPointF(0, 0), img);
+        blurImage(img, blur);
+        painter->drawImage(QPointF(0, 0), img);
     }
-    painter.end();
-    patch.image.setDevicePixelRatio(dpr);
-    patch.stretchX = _stretchAt(g.stretchX, size.width());
-    patch.stretchY = _stretchAt(g.stretchY, size.height());
-    return patch;
-}
-
-QList<SoftShadow::Piece> SoftShadow::pieces(QSize imageSize, int stretchX, int stretchY, QSizeF itemSize, qreal dpr)
-{
-    QList<Piece> out;
-    const auto xs = _axis(imageSize.width(), stretchX, itemSize.width(), dpr);
-    const auto ys = _axis(imageSize.height(), stretchY, itemSize.height(), dpr);
-    for (const auto &y : ys)
-        for (const auto &x : xs) {
-            if (x[3] <= x[2] || y[3] <= y[2])
-                continue;
-            out.append({QRectF(QPointF(x[0], y[0]), QPointF(x[1], y[1])),
-                        QRectF(QPointF(x[2], y[2]), QPointF(x[3], y[3]))});
-        }
-    return out;
-}
-
-int SoftShadow::sharedImageCount(QQuickWindow *window) { return TextureCache::I().count(window); }
-
-QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    auto *node = static_cast<ShadowNode *>(old);
-    QQuickWindow *w = window();
-    const qreal dpr = w ? w->effectiveDevicePixelRatio() : 1.0;
-    const Geometry g = _geometry(size(), m_margin, m_radius, m_layers, dpr);
-    if (!w || m_layers.isEmpty() || g.imageBox.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    const QByteArray key = patchKey(size(), m_margin, m_radius, m_layers, dpr);
-    if (node && node->key == key && node->size == size())
-        return node;
-    if (!node)
-        node = new ShadowNode;
-    if (node->key != key) {
-        node->texture = TextureCache::I().texture(w, key, [&] {
-            return makePatch(size(), m_margin, m_radius, m_layers, dpr).image;
-        });
-        node->key = key;
-    }
-    node->size = size();
-    const QSize imageSize = _imageSize(g);
-    const QList<Piece> list = pieces(imageSize, _stretchAt(g.stretchX, imageSize.width()),
-                                     _stretchAt(g.stretchY, imageSize.height()), size(), dpr);
-    while (node->childCount() > list.size()) {
-        QSGNode *c = node->lastChild();
-        node->removeChildNode(c);
-        delete c;
-    }
-    while (node->childCount() < list.size()) {
-        QSGImageNode *image = w->createImageNode();
-        image->setOwnsTexture(false);
-        image->setFiltering(QSGTexture::Linear);
-        image->setFlag(QSGNode::OwnedByParent);
-        node->appendChildNode(image);
-    }
-    int i = 0;
-    for (QSGNode *c = node->firstChild(); c; c = c->nextSibling(), ++i) {
-        auto *image = static_cast<QSGImageNode *>(c);
-        image->setTexture(node->texture.get());
-        image->setSourceRect(list.at(i).source);
-        image->setRect(list.at(i).target);
-    }
-    return node;
 }
 
 SkeletonPainter::SkeletonPainter(QQuickItem *parent) : QQuickPaintedItem(parent)

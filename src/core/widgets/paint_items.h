@@ -2,15 +2,12 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QVariantList>
 
 // Soft drop shadows of a rounded box. The item is larger than the box by `margin` on every
-// side (room for the blur); each shadow is {color, blur, dx, dy, spread}. The shadows are
-// blurred once per shape into a shared image that every item of that shape draws stretched
-// as a nine-patch: scrolling never blurs.
-class SoftShadow : public QQuickItem
+// side (room for the blur); each shadow is {color, blur, dx, dy, spread}.
+class SoftShadow : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -18,31 +15,6 @@ class SoftShadow : public QQuickItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY changed)
 public:
-    struct Layer
-    {
-        QColor color;
-        qreal blur = 0;
-        qreal dx = 0;
-        qreal dy = 0;
-        qreal spread = 0;
-        bool operator==(const Layer &) const = default;
-    };
-    // The blurred image of one shape, in device pixels, and how it stretches: along each axis
-    // either the whole image maps onto the item, or the one column (row) at `stretchX`
-    // (`stretchY`) takes up what the item has beyond the image.
-    struct Patch
-    {
-        QImage image;
-        int stretchX = -1;
-        int stretchY = -1;
-    };
-    // One piece of the nine-patch: a part of the image and where it goes in the item.
-    struct Piece
-    {
-        QRectF source;
-        QRectF target;
-    };
-
     explicit SoftShadow(QQuickItem *parent = nullptr);
 
     QVariantList shadows() const { return m_shadows; }
@@ -52,26 +24,13 @@ public:
     qreal margin() const { return m_margin; }
     void setMargin(qreal m);
 
-    // The image for an item of `itemSize` (logical pixels) at device pixel ratio `dpr`. Boxes
-    // longer than the blur needs share one image whatever their length.
-    static Patch makePatch(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers, qreal dpr);
-    // The key naming the image makePatch gives for these arguments.
-    static QByteArray patchKey(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers, qreal dpr);
-    // The pieces that draw a patch image over an item of `itemSize` at `dpr`.
-    static QList<Piece> pieces(QSize imageSize, int stretchX, int stretchY, QSizeF itemSize, qreal dpr);
-    // How many shadow images the window holds (each shared by every item of its shape).
-    static int sharedImageCount(QQuickWindow *window);
+    void paint(QPainter *painter) override;
 
 signals:
     void changed();
 
-protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-
 private:
     QVariantList m_shadows;
-    QList<Layer> m_layers;
     qreal m_radius = 0;
     qreal m_margin = 32;
 };
