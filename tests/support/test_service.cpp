@@ -324,7 +324,7 @@ void TestService::stream(const TestReply &reply, QTcpSocket *socket)
         return;
     }
     // One byte at a time: never silent long enough for an inactivity time-out.
-    socket->write(head + "Content-Length: 100000000\r\n\r\n{");
+    socket->write(head + "Content-Length: 1000000\r\n\r\n{"); // under any cap: only time can end it
     auto *timer = new QTimer(socket);
     connect(timer, &QTimer::timeout, socket, [this, target] {
         if (target && target->state() == QAbstractSocket::ConnectedState) {

@@ -163,11 +163,15 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
         raw = nam->get(request);
     }
     std::unique_ptr<QNetworkReply, _DeleteLater> reply(raw);
+    // Read as the body is consumed, so a capped answer stops the transfer soon after its cap.
+    if (limits.maxBytes > 0)
+        raw->setReadBufferSize(1024 * 1024);
     auto watch = std::make_shared<_Watch>();
     QTimer timer; // declared after the reply: gone (with its connections) before the reply
     timer.setSingleShot(true);
     QTimer deadline; // the whole request, even when bytes keep trickling in
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     const bool hasSendPhase = multipart && limits.send > 0;
 
     // Stops the request from the event loop, not from inside one of the reply's or the

@@ -128,7 +128,8 @@ class TestRepairDetailPage : public QObject
     {
         QStringList out;
         for (const auto &c : launcher->calls)
-            out.append(c.args.toMap().value("url").toString());
+            if (c.method == QLatin1String("launch"))
+                out.append(c.args.toMap().value("url").toString());
         return out;
     }
 
@@ -220,7 +221,10 @@ private slots:
     {
         fx.reset();
         launcher.reset();
-        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [](const QString &, const QVariant &) { return QVariant(true); });
+        // Launches succeed; no messaging app is installed, so chats open on the web.
+        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [](const QString &method, const QVariant &) {
+            return QVariant(method == QLatin1String("launch"));
+        });
         service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
         Scoped::clear();
         SessionService::I().resetForTests();

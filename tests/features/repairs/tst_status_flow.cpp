@@ -78,6 +78,17 @@ class TestStatusFlow : public QObject
         SheetHost::I().setScriptedAnswers(answers);
         return awaitTask(changeRepairStatus(t), 5000);
     }
+    // Counts launches; no messaging app here, so a prepared link opens on the web.
+    FakeChannel::Answer launchCounter()
+    {
+        return [this](const QString &method, const QVariant &args) {
+            if (method != QLatin1String("launch"))
+                return QVariant(false);
+            launched.append(args.toMap().value("url").toString());
+            launchedAfter.append(sinceAccepted.elapsed());
+            return QVariant(true);
+        };
+    }
     QVariantMap body(int i) const { return service.requestsTo("repairs_update_status").at(i).json(); }
 
 private slots:
@@ -90,13 +101,7 @@ private slots:
         awaitTask(AppStorage::setWaMode("web"));
         awaitTask(SessionService::I().save({{"user", QVariantMap{{"id", 1}, {"name", "U"}, {"role", "admin"}}},
                                             {"permissions", QVariantMap{{"repairs_add", true}}}}));
-        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [this](const QString &method, const QVariant &args) {
-            if (method != QLatin1String("launch"))
-                return QVariant(false); // no messaging app here: the web link opens
-            launched.append(args.toMap().value("url").toString());
-            launchedAfter.append(sinceAccepted.elapsed());
-            return QVariant(true);
-        });
+        launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, launchCounter());
         Toast::I().attachOverlay(overlay());
         RepairStatusFlow::I().setDelays(250, 350);
     }
@@ -118,11 +123,7 @@ private slots:
         disconnect(&service, &TestService::received, this, nullptr);
         SheetHost::I().setPresenter(nullptr);
         Scoped::clear();
-        launcher->setAnswer([this](const QString &, const QVariant &args) {
-            launched.append(args.toMap().value("url").toString());
-            launchedAfter.append(sinceAccepted.elapsed());
-            return QVariant(true);
-        });
+        launcher->setAnswer(launchCounter());
     }
 
     void readOnlyTicketOpensNothing()
