@@ -14,21 +14,11 @@
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
+#include "support/warning_log.h"
 
 #include <QtTest>
 
 namespace {
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_warnings.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 QVariant sampleArgs(const QString &path)
 {
     static const QHash<QString, QVariant> samples{
@@ -73,14 +63,14 @@ private slots:
         fx.service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
         awaitTask(SessionService::I().init());
         SplashController::setTimings(60000, 1000); // the splash never moves on by itself here
-        g_previous = qInstallMessageHandler(collect);
+        WarningLog::install();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { WarningLog::uninstall(); }
 
     void everyRouteBuildsWithoutWarnings()
     {
-        g_warnings.clear();
+        WarningLog::clear();
         auto app = ScreenFixture::openApp({1100, 760});
         QVERIFY(app);
         QmlHarness &root = *app;
@@ -109,7 +99,7 @@ private slots:
             AppNav::section(path, sampleArgs(path));
             QTRY_VERIFY2(built(shell, path), qPrintable(path));
         }
-        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join('\n')));
+        QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }
 };
 

@@ -23,6 +23,7 @@
 #include "support/demo_repairs.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
+#include "support/warning_log.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -30,17 +31,6 @@
 #include <memory>
 
 namespace {
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg) && !message.startsWith("Cyclic dependency detected between"))
-        g_warnings.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 const QByteArray kShell = R"(
 import QtQuick
 import Morvelta
@@ -163,10 +153,10 @@ private slots:
         QVERIFY(fx.start());
         DataSync::I().setDebounceMs(30);
         Motion::I().setEnabled(false);
-        g_previous = qInstallMessageHandler(collect);
+        WarningLog::install();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { WarningLog::uninstall(); }
 
     void init()
     {
@@ -180,7 +170,7 @@ private slots:
         p.insert("user", QVariantMap{{"id", 1}, {"name", "Demo Owner"}, {"role", "admin"}});
         ScreenFixture::signIn(p);
         Toast::I().reset();
-        g_warnings.clear();
+        WarningLog::clear();
     }
 
     void cleanup()
@@ -188,7 +178,7 @@ private slots:
         h.reset();
         Scoped::clear();
         NavState::I().resetForTests();
-        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join('\n')));
+        QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }
 
     void everyCard_data()

@@ -26,6 +26,7 @@
 #include "support/demo_data.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
+#include "support/warning_log.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -35,19 +36,6 @@
 #include <memory>
 
 namespace {
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    // Singletons of the module that import the module itself warn once per pair; that is
-    // the module's own matter, not this screen's.
-    if ((type == QtWarningMsg || type == QtCriticalMsg) && !message.startsWith("Cyclic dependency detected between"))
-        g_warnings.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 const QByteArray kShell = R"(
 import QtQuick
 import Morvelta
@@ -213,10 +201,10 @@ private slots:
         DataSync::I().setDebounceMs(30);
         Motion::I().setEnabled(false);
         Toast::I().attachOverlay(&toastOverlay);
-        g_previous = qInstallMessageHandler(collect);
+        WarningLog::install();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { WarningLog::uninstall(); }
 
     void init()
     {
@@ -232,14 +220,14 @@ private slots:
         ScreenFixture::signIn(ownerProfile());
         awaitTask(AppStorage::setWaMode("web"));
         Toast::I().reset();
-        g_warnings.clear();
+        WarningLog::clear();
     }
 
     void cleanup()
     {
         h.reset();
         NavState::I().resetForTests();
-        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join('\n')));
+        QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }
 
     void titleBeforeAndAfterTheAnswer()

@@ -23,6 +23,7 @@
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
+#include "support/warning_log.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -157,17 +158,6 @@ QCoro::Task<QVariant> slowAnswer(QVariant value, int ms)
     timer.start(ms);
     co_await timer;
     co_return value;
-}
-
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg)
-        g_warnings.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
 }
 
 } // namespace
@@ -656,8 +646,8 @@ private slots:
     {
         service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
         SplashController::setTimings(60000, 1000);
-        g_warnings.clear();
-        g_previous = qInstallMessageHandler(collect);
+        WarningLog::clear();
+        WarningLog::install();
         m_h = std::make_unique<QmlHarness>(QSize(1000, 800));
         QVERIFY2(m_h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(m_h->errors()));
         AppNav::replaceAll("/repairs/print", 77);
@@ -671,9 +661,9 @@ private slots:
         AppNav::replaceAll("/login");
         QTRY_VERIFY(!m_h->find("route:/repairs/print"));
         QVERIFY(m_h->settle());
-        qInstallMessageHandler(g_previous);
+        WarningLog::uninstall();
         QStringList mine;
-        for (const QString &w : g_warnings)
+        for (const QString &w : WarningLog::warnings())
             if (w.contains("repairs/print") || w.contains("RepairPrint") || w.contains("PdfPage"))
                 mine.append(w);
         QVERIFY2(mine.isEmpty(), qPrintable(mine.join('\n')));
