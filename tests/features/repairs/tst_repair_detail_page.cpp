@@ -617,9 +617,10 @@ private slots:
         const QString next = first.value("status") == "delivered" ? "ready" : "delivered";
         const QVariantMap change{{"repair_id", id}, {"status", next}, {"pay_full", 1}};
         (void)awaitTask(ApiClient::I().post("repairs_update_status", change));
+        // A reload started meanwhile (a change tick) may be the one that lands.
         awaitTask(c->loadTask());
-        QCOMPARE(c->repair().value("status").toString(), next);
-        QCOMPARE(c->repair().value("remaining").toDouble(), 0.0);
+        QTRY_COMPARE(c->repair().value("status").toString(), next);
+        QTRY_COMPARE(c->repair().value("remaining").toDouble(), 0.0);
 
         const QList<QVariantMap> found = awaitTask(c->searchParts("battery"));
         QCOMPARE(found.size(), 1);
