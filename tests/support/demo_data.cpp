@@ -1,6 +1,7 @@
 #include "support/demo_data.h"
 
 #include "support/demo_desk.h"
+#include "support/demo_intake.h"
 #include "support/demo_repairs.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
@@ -376,6 +377,7 @@ void install(TestService &s, int tickets)
     s.on("auth_logout", TestReply::ok());
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
+    DemoIntake::install(s, desk);
     installNotifications(s, desk);
 }
 
