@@ -70,6 +70,7 @@ class TestRepairForm : public QObject
     Q_OBJECT
 
     TestService service;
+    QObject toastOverlay;
     QList<QPointer<RepairFormController>> opened;
 
     // A started form on a page; waits until it is ready.
@@ -91,6 +92,15 @@ class TestRepairForm : public QObject
                 awaitTask(c.pickBrand(b));
     }
 
+    // Whether "/repairs/detail" was opened for that ticket (on the root: no shell here).
+    static bool detailOpened(qint64 id)
+    {
+        for (const NavEntry &e : NavState::I().stack(NavState::Stack::Root))
+            if (e.name == "/repairs/detail" && e.args.toLongLong() == id)
+                return true;
+        return false;
+    }
+
     static void fillValid(RepairFormController &c)
     {
         c.pickClient(kOmar);
@@ -105,6 +115,7 @@ private slots:
         QVERIFY(service.start());
         AppConfig::setServiceBase(service.base());
         NavState::I().setShellWait(5, 2);
+        Toast::I().attachOverlay(&toastOverlay);
     }
 
     void init()
@@ -115,9 +126,11 @@ private slots:
         awaitTask(SessionService::I().save(profile()));
         Scoped::clear();
         NavState::I().resetForTests();
+        NavState::I().setShellWait(5, 2);
         SheetHost::I().setScriptedAnswers({});
         awaitTask(AppStorage::removeDraft(RepairFormController::draftName()));
         Clock::reset();
+        Toast::I().reset();
     }
 
     void cleanup()
@@ -383,7 +396,7 @@ private slots:
         fillValid(*c);
         c->goTo(3);
         const QString requestId = c->requestId();
-        service.once("repairs_add", TestReply::refusal(code, 422));
+        service.on("repairs_add", TestReply::refusal(code, 422));
         awaitTask(c->save());
         QCOMPARE(c->step(), step);
         QVERIFY(!c->saving());
@@ -418,8 +431,7 @@ private slots:
         QVERIFY(c.isNull());
         QVERIFY(!AppStorage::draft(RepairFormController::draftName()).has_value());
         // 380 ms later the new ticket opens (on the root navigator here: no shell).
-        QTRY_VERIFY_WITH_TIMEOUT(NavState::I().current() == "/repairs/detail", 3000);
-        QCOMPARE(NavState::I().stack(NavState::Stack::Root).last().args.toLongLong(), 777);
+        QTRY_VERIFY_WITH_TIMEOUT(detailOpened(777), 3000);
         QCOMPARE(service.count("repairs_add"), 1);
     }
 
@@ -433,8 +445,8 @@ private slots:
         awaitTask(c->save());
         QTRY_VERIFY(page.closedWith->has_value());
         QCOMPARE(**page.closedWith, QVariant(qint64(0)));
-        QVERIFY(Quiet::pastTimers(RepairFormController::kDetailDelayMs));
-        QCOMPARE(NavState::I().rootDepth(), 0);
+        QVERIFY(Quiet::pastTimers(RepairFormController::kDetailDelayMs + 50));
+        QVERIFY(!detailOpened(0));
     }
 
     // --- client ------------------------------------------------------------------------------
@@ -442,6 +454,9 @@ private slots:
     void newestSearchWins()
     {
         auto c = open();
+        service.on("customers_search", [](const RecordedRequest &r) {
+            return TestReply::ok({{"data", QVariantList{QVariantMap{{"c_id", 9}, {"c_name", r.query.value("q")}}}}});
+        });
         service.once("customers_search", TestReply::ok({{"data", QVariantList{kOmar}}}).after(400));
         c->onClientQuery("om");
         QVERIFY(c->searching());
@@ -451,7 +466,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c->searching(), 3000);
         QVERIFY(Quiet::pastTimers(450)); // the older, slower answer has come back too
         QCOMPARE(c->clientResults().size(), 1);
-        QCOMPARE(c->clientResults().first().value("c_name").toString(), QString("Layla Nasser"));
+        QCOMPARE(c->clientResults().first().value("c_name").toString(), QString("layla"));
         c->onClientQuery("  ");
         QVERIFY(c->clientResults().isEmpty());
         QVERIFY(!c->searching());

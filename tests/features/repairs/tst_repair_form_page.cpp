@@ -189,17 +189,17 @@ private slots:
         QCOMPARE(c->errors().keys(), (QStringList{"brand", "device"}));
         // Tab to the watch tile, Enter picks it: its one brand follows.
         shownIn(item("deviceTile_1"), "tilePress")->forceActiveFocus();
-        for (const QString &name : {"deviceTile_2", "deviceTile_3", "deviceTile_4"})
+        for (const char *name : {"deviceTile_2", "deviceTile_3", "deviceTile_4"})
             walkFocus({name}, true);
         key(Qt::Key_Return);
         QTRY_VERIFY(c->brand().has_value());
         QCOMPARE(c->brand()->value("b_name").toString(), QString("Garmin"));
         QTRY_VERIFY(item("chip_m_id_4101"));
         // A phone: four brands, Apple's 18 models behind "+n more".
-        QVERIFY(h->click("deviceTile_1"));
+        QVERIFY(h->clickItem(item("deviceTile_1")));
         QTRY_VERIFY(item("chip_b_id_11"));
         QVERIFY(!c->brand());
-        QVERIFY(h->click("chip_b_id_11"));
+        QVERIFY(h->clickItem(item("chip_b_id_11")));
         QTRY_VERIFY(item("chipMore_m_id"));
         shot("repair_form_device");
 
@@ -219,13 +219,13 @@ private slots:
         QCOMPARE(c->brand()->value("b_id").toInt(), 11);
         QTRY_VERIFY(item("draftBar"));
         shot("repair_form_draft_bar");
-        QVERIFY(h->click("draftDiscard"));
+        QVERIFY(h->clickItem(item("draftDiscard")));
         QTRY_VERIFY(!item("draftBar"));
         QVERIFY(!c->client() && !c->device());
         QTRY_VERIFY(!AppStorage::draft(RepairFormController::draftName()).has_value());
 
         // A new customer typed with keys: Tab order name -> phone -> address.
-        QVERIFY(h->click("switchNew"));
+        QVERIFY(h->clickItem(item("switchNew")));
         QTRY_VERIFY(item("clientNameField"));
         QVERIFY(h->clickItem(shownIn(item("clientNameField"), "fieldInput")));
         key(Qt::Key_Return); // Enter with nothing typed: on to the phone field
@@ -249,17 +249,17 @@ private slots:
         openShell("en");
         openForm();
         RepairFormController *c = form();
-        c->onClientQuery("Layla");
+        c->onClientQuery("Omar");
         QTRY_VERIFY(item("clientResult_0"));
-        QVERIFY(h->click("clientResult_0"));
-        QVERIFY(h->click("formNext"));
+        QVERIFY(h->clickItem(item("clientResult_0")));
+        QVERIFY(h->clickItem(item("formNext")));
         QTRY_VERIFY(item("deviceTile_4"));
-        QVERIFY(h->click("deviceTile_4"));
+        QVERIFY(h->clickItem(item("deviceTile_4")));
         QTRY_VERIFY(c->brand().has_value());
         for (int i = 0; i < 2; ++i)
-            QVERIFY(h->click("formNext"));
+            QVERIFY(h->clickItem(item("formNext")));
         QTRY_COMPARE(c->step(), 3);
-        QVERIFY(h->click("formNext")); // save
+        QVERIFY(h->clickItem(item("formNext"))); // save
         QTRY_COMPARE(nav.shellCurrent(), QString("/repairs/detail"));
         QTRY_VERIFY(!item("repairFormPage"));
         QVERIFY(!AppStorage::draft(RepairFormController::draftName()).has_value());
@@ -279,15 +279,15 @@ private slots:
         RepairFormController *c = form();
         QTRY_VERIFY(c->model().has_value());
         QVERIFY(item("pickedClient"));
-        QVERIFY(h->click("pageBack")); // client step: the leave rule asks
+        QVERIFY(h->clickItem(item("pageBack"))); // client step: the leave rule asks
         QTRY_VERIFY(item("confirmDialog"));
         shot("repair_form_edit_leave");
         key(Qt::Key_Escape); // dismissed: the form stays
         QTRY_VERIFY(!item("confirmDialog"));
         QVERIFY(item("repairFormPage"));
-        QVERIFY(h->click("formBack"));
+        QVERIFY(h->clickItem(item("formBack")));
         QTRY_VERIFY(item("confirmOk"));
-        QVERIFY(h->click("confirmOk"));
+        QVERIFY(h->clickItem(item("confirmOk")));
         QTRY_VERIFY(!item("repairFormPage"));
         QCOMPARE(service.count("repairs_edit"), 0);
     }

@@ -116,7 +116,7 @@ Column {
                 id: pickedAvatar
                 size: 50
                 name: step.c.client ? String(step.c.client.c_name || "") : ""
-                anchors.verticalCenter: parent.verticalCenter
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             }
             Column {
                 id: pickedTexts
@@ -153,20 +153,27 @@ Column {
         width: parent.width
         spacing: 8
         visible: !step.c.newClient && step.c.client === null
-        AppTextField {
-            id: searchField
-            objectName: "clientSearchField"
-            hint: AppTranslations.t("repair_form.client_search", step.rev)
-            icon: KitGlyphs.search
-            autofocus: !step.c.isEdit
-            text: String(step.c.texts.clientQuery || "")
-            onEdited: text => step.c.onClientQuery(text)
-            onSubmitted: step.c.next()
-            suffix: BusySpinner {
+        Item {
+            width: parent.width
+            height: searchField.height
+            AppTextField {
+                id: searchField
+                objectName: "clientSearchField"
+                width: parent.width
+                hint: AppTranslations.t("repair_form.client_search", step.rev)
+                icon: KitGlyphs.search
+                autofocus: !step.c.isEdit
+                text: String(step.c.texts.clientQuery || "")
+                onEdited: text => step.c.onClientQuery(text)
+                onSubmitted: step.c.next()
+            }
+            BusySpinner {
                 objectName: "clientSearchBusy"
                 visible: step.c.searching
                 width: 16
                 height: 16
+                y: 18
+                anchors { right: parent.right; rightMargin: 16 }
             }
         }
         RepairFormErr { message: String(step.c.errors.client || "") }
@@ -184,7 +191,7 @@ Column {
                 Item {
                     width: parent.width
                     height: 42
-                    RepairFormAvatar { id: av; size: 40; name: String(resultCard.modelData.c_name || ""); anchors.verticalCenter: parent.verticalCenter }
+                    RepairFormAvatar { id: av; size: 40; name: String(resultCard.modelData.c_name || ""); anchors { left: parent.left; verticalCenter: parent.verticalCenter } }
                     Column {
                         anchors { left: av.right; leftMargin: 12; right: plus.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         KitText { width: parent.width; text: String(resultCard.modelData.c_name || ""); font.weight: Font.Bold; elide: Text.ElideRight; maximumLineCount: 1 }
@@ -199,7 +206,7 @@ Column {
             width: parent.width
             visible: step.query.length > 0 && !step.c.searching
             color: AppColors.alpha(AppColors.brand, 0.07)
-            borderColor: AppColors.brand
+            border.color: AppColors.brand
             tap: function () { step.c.startNewClient() }
             Row {
                 width: parent.width

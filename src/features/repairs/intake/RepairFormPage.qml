@@ -20,7 +20,7 @@ PageScaffold {
     bottomBar: RepairFormBottomBar {
         visible: form.ready
         height: form.ready ? 76 : 0
-        width: formPage.width
+        width: parent ? parent.width : 0
         c: form
     }
 

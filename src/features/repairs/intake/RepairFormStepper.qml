@@ -26,7 +26,7 @@ Row {
             required property int index
             readonly property bool isStep: index % 2 === 0
             readonly property int step: index / 2
-            readonly property string state: RepairFormView.stepState(step, stepper.c.step)
+            readonly property string mark: RepairFormView.stepState(step, stepper.c.step)
             width: stepper.cell
             height: stepper.height
 
@@ -55,28 +55,28 @@ Row {
                 Rectangle {
                     id: badge
                     objectName: "stepBadge_" + slot.step
-                    readonly property real size: slot.state === "current" ? 44 : 36
+                    readonly property real size: slot.mark === "current" ? 44 : 36
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 22 - size / 2 + 4
                     width: size
                     height: size
                     radius: size / 2
-                    color: slot.state === "done" ? AppColors.lime : slot.state === "current" ? AppColors.brand : AppColors.surface
-                    border.width: slot.state === "later" ? 1.5 : 0
+                    color: slot.mark === "done" ? AppColors.lime : slot.mark === "current" ? AppColors.brand : AppColors.surface
+                    border.width: slot.mark === "later" ? 1.5 : 0
                     border.color: AppColors.line
                     Behavior on width { NumberAnimation { duration: 200 } }
                     Behavior on color { ColorAnimation { duration: 200 } }
                     KitShadow {
                         preset: "glow"
-                        visible: slot.state === "current"
+                        visible: slot.mark === "current"
                     }
                     IconGlyph {
                         anchors.centerIn: parent
-                        icon: slot.state === "done" ? KitGlyphs.check : (slot.isStep ? stepper.steps[slot.step].icon : "")
-                        bold: slot.state !== "later"
+                        icon: slot.mark === "done" ? KitGlyphs.check : (slot.isStep ? stepper.steps[slot.step].icon : "")
+                        bold: slot.mark !== "later"
                         size: badge.size * 0.45
                         mirror: false
-                        color: slot.state === "done" ? AppColors.deep : slot.state === "current" ? AppColors.lime : AppColors.muted
+                        color: slot.mark === "done" ? AppColors.deep : slot.mark === "current" ? AppColors.lime : AppColors.muted
                     }
                     Pressable {
                         objectName: "stepMark_" + slot.step
@@ -88,9 +88,9 @@ Row {
                     width: parent.width + 8
                     horizontalAlignment: Text.AlignHCenter
                     text: slot.isStep ? AppTranslations.t(stepper.steps[slot.step].key, stepper.rev) : ""
-                    color: slot.state === "later" ? AppColors.muted : AppColors.ink
+                    color: slot.mark === "later" ? AppColors.muted : AppColors.ink
                     font.pixelSize: 12
-                    font.weight: slot.state === "current" ? Font.Bold : Font.Medium
+                    font.weight: slot.mark === "current" ? Font.Bold : Font.Medium
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
