@@ -21,6 +21,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/qml_harness.h"
+#include "support/shown_items.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -29,37 +30,7 @@
 
 #include <memory>
 
-namespace {
-bool within(const QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (const QQuickItem *i = item; i; i = i->parentItem())
-        if (i == ancestor)
-            return true;
-    return false;
-}
-
-bool shown(const QQuickItem *item)
-{
-    for (const QQuickItem *i = item; i; i = i->parentItem())
-        if (!i->isVisible())
-            return false;
-    return item != nullptr;
-}
-
-QQuickItem *shownIn(QQuickItem *scope, const QString &name)
-{
-    QList<QQuickItem *> todo{scope};
-    while (!todo.isEmpty()) {
-        QQuickItem *at = todo.takeFirst();
-        if (!at)
-            continue;
-        if (at->objectName() == name && shown(at))
-            return at;
-        todo.append(at->childItems());
-    }
-    return nullptr;
-}
-} // namespace
+using namespace ShownItems;
 
 class TestRepairFormPage : public QObject
 {
