@@ -11,8 +11,6 @@
 #include "features/repairs/repair_statuses.h"
 #include "features/shell/shell_controller.h"
 
-#include <cmath>
-
 namespace {
 const QString kArea = QStringLiteral("dashboard");
 const QStringList kSteps{QStringLiteral("store"),  QStringLiteral("customer"), QStringLiteral("device"),
