@@ -2,6 +2,7 @@
 
 #include "support/demo_desk.h"
 #include "support/demo_home.h"
+#include "support/demo_intake.h"
 #include "support/demo_repairs.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
@@ -392,6 +393,7 @@ void install(TestService &s, int tickets)
     s.on("auth_logout", TestReply::ok());
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
+    DemoIntake::install(s, desk);
     installNotifications(s, desk);
     DemoHome::install(s, desk);
 }

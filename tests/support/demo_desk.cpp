@@ -98,8 +98,12 @@ QVariantMap fullTicket(Desk &desk, QVariantMap t, const QString &lang)
     const QString status = t.value("status").toString();
     const QDateTime created = QDateTime::fromString(t.value("created").toString(), "yyyy-MM-dd HH:mm:ss");
     t.insert("status_label", DemoWords::status(lang, status));
-    t.insert("problem", DemoWords::say(lang, t.value("problem").toString()));
     t.insert("tracking_url", trackingUrl(t));
+    if (t.value("intake").toBool()) {
+        t.insert("warranty", warrantyOf(desk, t));
+        return t; // taken in on the form: its own fields as saved
+    }
+    t.insert("problem", DemoWords::say(lang, t.value("problem").toString()));
     t.insert("fault_type", DemoWords::say(lang, QStringList{"Screen", "Battery", "Charging", "Board", "Software"}.at(id % 5)));
     t.insert("serial", QStringLiteral("3567891%1").arg(id * 7919 % 100000000, 8, 10, QChar('0')));
     if (id % 3 == 0)

@@ -9,6 +9,8 @@ Item {
     property string text
     property bool danger: false
     property string ok
+    // The cancel button's label; "common.cancel" when empty.
+    property string cancel
 
     readonly property string okLabel: ok.length > 0 ? ok
                                     : AppTranslations.t(danger ? "common.delete" : "common.ok", AppTranslations.revision)
@@ -75,7 +77,7 @@ Item {
             spacing: 8
             DialogButton {
                 objectName: "confirmCancel"
-                label: AppTranslations.t("common.cancel", AppTranslations.revision)
+                label: dialog.cancel.length > 0 ? dialog.cancel : AppTranslations.t("common.cancel", AppTranslations.revision)
                 onActivated: AppNav.close(dialog, false)
             }
             DialogButton {

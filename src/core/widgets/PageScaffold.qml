@@ -36,8 +36,16 @@ Item {
 
     Component.onCompleted: inShell = Kit.insideShell(page)
 
+    // What the back button does instead of the navigator's pop (a wizard stepping back).
+    property var backAction: null
+
     // The shell's navigator pops when it can, otherwise the top root route closes.
-    function goBack() { AppNav.back() }
+    function goBack() {
+        if (typeof backAction === "function")
+            backAction()
+        else
+            AppNav.back()
+    }
 
     Rectangle {
         anchors.fill: parent

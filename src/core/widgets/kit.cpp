@@ -1,5 +1,7 @@
 #include "core/widgets/kit.h"
 
+#include "core/utils/initial.h"
+
 #include "core/theme/app_colors.h"
 
 #include "core/widgets/chart_geometry.h"
@@ -27,6 +29,7 @@ QStringList Kit::payMethods() const
 }
 
 double Kit::parseMoney(const QString &text) const { return ::parseMoney(text); }
+QString Kit::initial(const QString &name) const { return initialOf(name); }
 
 QString Kit::moneyInput(double value) const { return ::moneyInput(value); }
 

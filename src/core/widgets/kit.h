@@ -27,6 +27,8 @@ public:
 
     Q_INVOKABLE double parseMoney(const QString &text) const;
     Q_INVOKABLE QString moneyInput(double value) const;
+    // A name badge's letter (initialOf).
+    Q_INVOKABLE QString initial(const QString &name) const;
     // The filters of a text field (see fieldFilters) applied to its text: {"text", "cursor"}.
     Q_INVOKABLE QVariantMap filterField(bool password, const QStringList &formatters, const QString &text,
                                         int cursor) const;

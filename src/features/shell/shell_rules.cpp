@@ -1,5 +1,7 @@
 #include "features/shell/shell_rules.h"
 
+#include "core/utils/initial.h"
+
 #include "core/nav/app_nav.h"
 #include "core/net/net_status.h"
 #include "core/session/session_service.h"
@@ -74,13 +76,7 @@ QString ShellRules::badgeText(int count)
 
 QString ShellRules::initial(const QString &name)
 {
-    const QString t = name.trimmed();
-    if (t.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t);
-    const qsizetype end = finder.toNextBoundary();
-    const QString first = end > 0 ? t.left(end) : t.left(1);
-    return first.toUpper();
+    return initialOf(name);
 }
 
 QString ShellRules::stripScheme(const QString &url)

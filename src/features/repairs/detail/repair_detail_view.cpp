@@ -1,5 +1,7 @@
 #include "features/repairs/detail/repair_detail_view.h"
 
+#include "core/utils/initial.h"
+
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
 #include "core/utils/fmt.h"
@@ -252,12 +254,7 @@ QVariantMap RepairDetailView::client(const QVariantMap &ticket)
 
 QString RepairDetailView::initial(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
-    const qsizetype end = finder.toNextBoundary();
-    return trimmed.left(end > 0 ? end : 1).toUpper();
+    return initialOf(name);
 }
 
 QVariantList RepairDetailView::deviceRows(const QVariantMap &ticket, int)

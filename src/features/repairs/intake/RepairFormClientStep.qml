@@ -1,0 +1,226 @@
+import QtQuick
+import Morvelta
+
+// The client step: the title, the Existing / New customer switch, then the new customer's
+// fields, the picked customer's card, or the search with its results and the add-as-new
+// card. Everything lives in the form's controller `c`.
+Column {
+    id: step
+    objectName: "clientStep"
+    property var c
+    readonly property int rev: AppTranslations.revision
+    readonly property string query: String(c.texts.clientQuery || "").trim()
+    spacing: 14
+
+    KitText {
+        width: parent.width
+        text: AppTranslations.t("repair_form.client_title", step.rev)
+        font.pixelSize: 22
+        font.weight: Font.Bold
+        wrapMode: Text.Wrap
+    }
+    KitText {
+        width: parent.width
+        text: AppTranslations.t("repair_form.client_sub", step.rev)
+        color: AppColors.muted
+        wrapMode: Text.Wrap
+    }
+
+    // The switch: one part always chosen.
+    Rectangle {
+        width: parent.width
+        height: 48
+        radius: 24
+        color: AppColors.surfaceAlt
+        Row {
+            anchors.fill: parent
+            anchors.margins: 4
+            Repeater {
+                model: [
+                    { on: false, key: "repair_form.existing", icon: KitGlyphs.search, name: "switchExisting" },
+                    { on: true, key: "repair_form.new_client", icon: KitGlyphs.plus, name: "switchNew" }
+                ]
+                delegate: Rectangle {
+                    required property var modelData
+                    readonly property bool chosen: step.c.newClient === modelData.on
+                    objectName: modelData.name
+                    width: (parent.width) / 2
+                    height: parent.height
+                    radius: height / 2
+                    color: chosen ? AppColors.surface : "transparent"
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 6
+                        IconGlyph { icon: modelData.icon; size: 16; color: chosen ? AppColors.brand : AppColors.muted; anchors.verticalCenter: parent.verticalCenter }
+                        KitText {
+                            text: AppTranslations.t(modelData.key, step.rev)
+                            color: chosen ? AppColors.ink : AppColors.muted
+                            font.weight: Font.Bold
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    Pressable { tap: function () { step.c.newClient = modelData.on } }
+                }
+            }
+        }
+    }
+
+    // New customer.
+    Column {
+        width: parent.width
+        spacing: 14
+        visible: step.c.newClient
+        AppTextField {
+            id: nameField
+            objectName: "clientNameField"
+            label: AppTranslations.t("repair_form.client_name", step.rev)
+            icon: KitGlyphs.user
+            inputAction: "next"
+            text: String(step.c.texts.clientName || "")
+            errorText: String(step.c.errors.client_name || "")
+            onEdited: text => step.c.setText("clientName", text)
+        }
+        AppTextField {
+            objectName: "clientPhoneField"
+            label: AppTranslations.t("repair_form.client_phone", step.rev)
+            icon: KitGlyphs.phone
+            keyboardType: "phone"
+            inputAction: "next"
+            ltr: true
+            hint: RepairFormView.phoneHint(step.c.lookups ? step.c.lookups.callingCode : "")
+            text: String(step.c.texts.clientPhone || "")
+            errorText: String(step.c.errors.client_phone || "")
+            onEdited: text => step.c.setText("clientPhone", text)
+        }
+        AppTextField {
+            objectName: "clientAddressField"
+            label: AppTranslations.t("repair_form.client_address", step.rev)
+            icon: KitGlyphs.globe
+            optional: true
+            text: String(step.c.texts.clientAddress || "")
+            onEdited: text => step.c.setText("clientAddress", text)
+            onSubmitted: step.c.next()
+        }
+    }
+
+    // Picked customer.
+    AppCard {
+        objectName: "pickedClient"
+        width: parent.width
+        visible: !step.c.newClient && step.c.client !== null
+        color: AppColors.alpha(AppColors.brand, 0.07)
+        Item {
+            width: parent.width
+            height: Math.max(50, pickedTexts.implicitHeight)
+            RepairFormAvatar {
+                id: pickedAvatar
+                size: 50
+                name: step.c.client ? String(step.c.client.c_name || "") : ""
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            }
+            Column {
+                id: pickedTexts
+                anchors { left: pickedAvatar.right; leftMargin: 12; right: changeBtn.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                KitText {
+                    width: parent.width
+                    text: step.c.client ? String(step.c.client.c_name || "") : ""
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                KitText {
+                    width: parent.width
+                    text: step.c.client ? RepairGlyphs.ltr(String(step.c.client.c_phone || "")) : ""
+                    color: AppColors.muted
+                }
+            }
+            AppButton {
+                id: changeBtn
+                objectName: "changeClient"
+                kind: "ghost"
+                compact: true
+                label: AppTranslations.t("repair_form.change", step.rev)
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                action: function () { step.c.client = null }
+            }
+        }
+    }
+
+    // Search.
+    Column {
+        width: parent.width
+        spacing: 8
+        visible: !step.c.newClient && step.c.client === null
+        Item {
+            width: parent.width
+            height: searchField.height
+            AppTextField {
+                id: searchField
+                objectName: "clientSearchField"
+                width: parent.width
+                hint: AppTranslations.t("repair_form.client_search", step.rev)
+                icon: KitGlyphs.search
+                autofocus: !step.c.isEdit
+                text: String(step.c.texts.clientQuery || "")
+                onEdited: text => step.c.onClientQuery(text)
+                onSubmitted: step.c.next()
+            }
+            BusySpinner {
+                objectName: "clientSearchBusy"
+                visible: step.c.searching
+                width: 16
+                height: 16
+                y: 18
+                anchors { right: parent.right; rightMargin: 16 }
+            }
+        }
+        RepairFormErr { message: String(step.c.errors.client || "") }
+        Repeater {
+            model: step.c.clientResults
+            delegate: AppCard {
+                id: resultCard
+                required property var modelData
+                required property int index
+                objectName: "clientResult_" + index
+                width: parent.width
+                tap: function () { step.c.pickClient(modelData) }
+                opacity: 0
+                NumberAnimation on opacity { to: 1; duration: 200; running: true }
+                Item {
+                    width: parent.width
+                    height: 42
+                    RepairFormAvatar { id: av; size: 40; name: String(resultCard.modelData.c_name || ""); anchors { left: parent.left; verticalCenter: parent.verticalCenter } }
+                    Column {
+                        anchors { left: av.right; leftMargin: 12; right: plus.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        KitText { width: parent.width; text: String(resultCard.modelData.c_name || ""); font.weight: Font.Bold; elide: Text.ElideRight; maximumLineCount: 1 }
+                        KitText { width: parent.width; text: RepairGlyphs.ltr(String(resultCard.modelData.c_phone || "")); color: AppColors.muted; font.pixelSize: 12 }
+                    }
+                    IconGlyph { id: plus; icon: KitGlyphs.plus; size: 18; color: AppColors.brand; anchors { right: parent.right; verticalCenter: parent.verticalCenter } }
+                }
+            }
+        }
+        AppCard {
+            objectName: "addAsNew"
+            width: parent.width
+            visible: step.query.length > 0 && !step.c.searching
+            color: AppColors.alpha(AppColors.brand, 0.07)
+            border.color: AppColors.brand
+            tap: function () { step.c.startNewClient() }
+            Row {
+                width: parent.width
+                spacing: 10
+                IconGlyph { icon: KitGlyphs.plus; size: 18; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
+                KitText {
+                    width: parent.width - 28
+                    text: AppTranslations.tp(step.c.clientResults.length > 0 ? "repair_form.add_as_new" : "repair_form.no_client_add",
+                                             ["q", step.query], step.rev)
+                    color: AppColors.brand
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import Morvelta
+
+// The repair form ("/repairs/add", "/repairs/edit"): the title and step line, the draft
+// notice, the step indicator, the current step sliding in from the side it comes from, and
+// the bottom bar. Every way back goes through the controller: a step back, else the leave
+// rule. The controller closes the page itself after a save.
+PageScaffold {
+    id: formPage
+    objectName: "repairFormPage"
+    property var routeArgs
+    readonly property alias controller: form
+    readonly property int rev: AppTranslations.revision
+
+    title: AppTranslations.t(form.isEdit ? "repair_form.edit_title" : "repair_form.add_title", rev)
+    subtitle: form.ready ? AppTranslations.tp("repair_form.step_of", ["n", form.step + 1, "t", "4"], rev) : ""
+    scrollable: true
+    maxWidth: 760
+    backAction: function () { formPage.requestBack() }
+    bottomBar: RepairFormBottomBar {
+        visible: form.ready
+        height: form.ready ? 76 : 0
+        width: parent ? parent.width : 0
+        c: form
+    }
+
+    // The frame's back button, Escape, Alt+Left and the mouse's back button.
+    function requestBack() { form.requestBack() }
+
+    RepairFormController {
+        id: form
+        objectName: "repairFormController"
+        args: formPage.routeArgs
+        page: formPage
+        Component.onCompleted: start()
+        Component.onDestruction: close()
+    }
+
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && form.ready) {
+            event.accepted = true
+            form.next()
+        }
+    }
+
+    Column {
+        id: body
+        width: formPage.bodyWidth
+        spacing: 0
+
+        SkeletonList {
+            width: parent.width
+            visible: !form.ready && form.loadError === null
+            count: 5
+            rowHeight: 70
+        }
+        ErrorView {
+            width: parent.width
+            height: 420
+            visible: !form.ready && form.loadError !== null
+            error: form.loadError
+            retry: function () { form.retry() }
+        }
+
+        Column {
+            width: parent.width
+            visible: form.ready
+            spacing: 0
+            RepairFormDraftBar {
+                visible: form.draftRestored
+                discard: function () { form.discardDraft() }
+            }
+            Item { width: 1; height: form.draftRestored ? 12 : 0 }
+            RepairFormStepper {
+                width: parent.width
+                c: form
+            }
+            Item { width: 1; height: 18 }
+            Item {
+                id: stepArea
+                width: parent.width
+                height: stepLoader.item ? stepLoader.item.implicitHeight : 0
+                Loader {
+                    id: stepLoader
+                    objectName: "stepLoader"
+                    width: parent.width
+                    active: form.ready
+                    sourceComponent: [clientStep, deviceStep, problemStep, moneyStep][Math.max(0, Math.min(3, form.step))]
+                }
+                ParallelAnimation {
+                    id: slide
+                    NumberAnimation {
+                        target: stepLoader
+                        property: "x"
+                        from: (form.forward ? 1 : -1) * (AppTranslations.rtl ? -1 : 1) * 48
+                        to: 0
+                        duration: 220
+                        easing.type: Easing.OutCubic
+                    }
+                    NumberAnimation { target: stepLoader; property: "opacity"; from: 0; to: 1; duration: 220 }
+                }
+                Connections {
+                    target: form
+                    function onStepChanged() { slide.restart() }
+                }
+            }
+        }
+    }
+
+    Component { id: clientStep; RepairFormClientStep { width: stepLoader.width; c: form } }
+    Component { id: deviceStep; RepairFormDeviceStep { width: stepLoader.width; c: form } }
+    Component { id: problemStep; RepairFormStepTitle { width: stepLoader.width; titleKey: "repair_form.problem_title" } }
+    Component { id: moneyStep; RepairFormStepTitle { width: stepLoader.width; titleKey: "repair_form.money_title" } }
+}

@@ -1,0 +1,1174 @@
+#include "features/repairs/intake/repair_form_controller.h"
+
+#include "features/repairs/intake/quick_name.h"
+#include "features/repairs/repair_lookups.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/utils/min_wait.h"
+#include "core/widgets/failure_view.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+const QString kArea = QStringLiteral("repair_form");
+
+QString _tr(const QString &key) { return AppTranslations::I().tr(key); }
+
+QVariant _null() { return QVariant::fromValue(nullptr); }
+
+QVariant _opt(const std::optional<QVariantMap> &m) { return m ? QVariant(*m) : _null(); }
+QVariant _opt(const std::optional<qint64> &n) { return n ? QVariant(*n) : _null(); }
+
+QVariantList _plain(const QList<QVariantMap> &rows)
+{
+    QVariantList out;
+    for (const QVariantMap &m : rows)
+        out.append(m);
+    return out;
+}
+
+std::optional<QVariantMap> _mapArg(const QVariant &v)
+{
+    const QVariant plain = RouteArgs::plain(v);
+    if (!RouteArgs::isMap(plain))
+        return std::nullopt;
+    return JsonRead::asMap(plain);
+}
+
+qint64 _id(const std::optional<QVariantMap> &row, const char *key)
+{
+    return row ? JsonRead::intv(*row, QString::fromLatin1(key)) : 0;
+}
+
+std::optional<QVariantMap> _rowWithId(const QList<QVariantMap> &rows, const char *key, qint64 id)
+{
+    for (const QVariantMap &r : rows) {
+        if (JsonRead::intv(r, QString::fromLatin1(key)) == id)
+            return r;
+    }
+    return std::nullopt;
+}
+
+// After a successful save, with the page already closed: nothing here touches the form.
+QCoro::Task<void> _afterSave(bool create, qint64 rId, QString track)
+{
+    if (create)
+        Toast::I().success(AppTranslations::I().trParams(QStringLiteral("repair_form.created"), {{QStringLiteral("t"), track}}));
+    else
+        Toast::I().success(_tr(QStringLiteral("repair_form.updated")));
+    // The repair list reloads on the data-change tick that the post raised.
+    if (!create || rId <= 0)
+        co_return;
+    co_await MinWait::pause(RepairFormController::kDetailDelayMs);
+    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), rId), kArea);
+}
+} // namespace
+
+// --- helpers -----------------------------------------------------------------------------
+
+const QStringList &RepairFormController::textKeys()
+{
+    static const QStringList keys{"clientQuery", "clientName", "clientPhone", "clientAddress", "problem", "pass", "serial",
+                                  "plate", "vin", "mileage", "total", "paid", "cost", "notes"};
+    return keys;
+}
+
+int RepairFormController::stepOfCode(const QString &code)
+{
+    static const QHash<QString, int> steps{{"client_required", 0},      {"client_not_found", 0},
+                                           {"device_and_brand_required", 1}, {"device_not_found", 1},
+                                           {"brand_not_found", 1},       {"model_not_found", 1},
+                                           {"technician_not_found", 3},  {"due_at_required", 3},
+                                           {"invalid_status", 3}};
+    return steps.value(code, -1);
+}
+
+QString RepairFormController::numText(double v)
+{
+    if (v == 0)
+        return {};
+    if (v != std::floor(v))
+        return QString::number(v, 'f', 2);
+    return QString::number(qint64(v));
+}
+
+double RepairFormController::readNum(const QString &text)
+{
+    bool ok = false;
+    const double v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString RepairFormController::fmtDue(const QDateTime &at)
+{
+    if (!at.isValid())
+        return {};
+    const QDate d = at.date();
+    const QTime t = at.time();
+    return QStringLiteral("%1-%2-%3 %4:%5")
+        .arg(d.year())
+        .arg(d.month(), 2, 10, QChar(u'0'))
+        .arg(d.day(), 2, 10, QChar(u'0'))
+        .arg(t.hour(), 2, 10, QChar(u'0'))
+        .arg(t.minute(), 2, 10, QChar(u'0'));
+}
+
+QDateTime RepairFormController::parseDue(const QString &text)
+{
+    QString iso = text.trimmed();
+    const qsizetype space = iso.indexOf(u' ');
+    if (space >= 0)
+        iso[space] = u'T';
+    QDateTime at = QDateTime::fromString(iso, Qt::ISODate);
+    if (at.isValid())
+        at.setTimeSpec(Qt::LocalTime);
+    return at;
+}
+
+bool RepairFormController::looksLikePhone(const QString &text)
+{
+    static const QRegularExpression phone(QStringLiteral("^[+0-9 ()-]{5,}$"));
+    return phone.match(text).hasMatch();
+}
+
+QString RepairFormController::makeRequestId()
+{
+    static const char digits[] = "0123456789abcdef";
+    QString out;
+    for (int i = 0; i < 12; ++i)
+        out.append(QChar::fromLatin1(digits[QRandomGenerator::system()->bounded(16)]));
+    return out;
+}
+
+QString RepairFormController::draftName()
+{
+    const SessionService &s = SessionService::I();
+    const QString code = JsonRead::str(s.store(), QStringLiteral("s_code"));
+    const QString user = JsonRead::str(s.user(), QStringLiteral("id"));
+    return QStringLiteral("repair_add_%1_%2").arg(code.isEmpty() ? QStringLiteral("0") : code,
+                                                   user.isEmpty() ? QStringLiteral("0") : user);
+}
+
+// --- construction --------------------------------------------------------------------------
+
+RepairFormController::RepairFormController(QObject *parent)
+    : QObject(parent), m_lookups(RepairLookups::I()), m_requestId(makeRequestId())
+{
+    for (const QString &k : textKeys())
+        m_texts.insert(k, QString());
+    MinWait::setUp(m_searchTimer, kSearchDelayMs);
+    MinWait::setUp(m_draftTimer, kDraftDelayMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { runDetached(runSearch(m_pendingQuery), kArea); });
+    connect(&m_draftTimer, &QTimer::timeout, this, &RepairFormController::saveDraftNow);
+}
+
+RepairFormController::RepairFormController(const QVariantMap &args, QObject *parent) : RepairFormController(parent)
+{
+    setArgs(args);
+}
+
+RepairFormController::~RepairFormController()
+{
+    close();
+}
+
+void RepairFormController::setArgs(const QVariant &args)
+{
+    if (m_started)
+        return;
+    m_args = RouteArgs::plain(args);
+    const std::optional<QVariantMap> map = _mapArg(m_args);
+    m_id.reset();
+    m_repair.reset();
+    m_initialClient.reset();
+    if (map) {
+        const QVariant id = map->value(QStringLiteral("id"));
+        if (id.isValid() && !id.isNull())
+            m_id = JsonRead::intOf(id);
+        m_repair = _mapArg(map->value(QStringLiteral("repair")));
+        m_initialClient = _mapArg(map->value(QStringLiteral("client")));
+    }
+    emit argsChanged();
+}
+
+void RepairFormController::setPage(QObject *page)
+{
+    m_page = page;
+    emit argsChanged();
+}
+
+bool RepairFormController::canCatalog() const { return RepairLookups::canCatalog(); }
+
+QVariant RepairFormController::loadErrorValue() const
+{
+    return m_loadError ? QVariant(failureValue(*m_loadError)) : _null();
+}
+
+// --- simple fields ---------------------------------------------------------------------------
+
+void RepairFormController::setText(const QString &key, const QString &value)
+{
+    if (!m_texts.contains(key) || m_texts.value(key).toString() == value)
+        return;
+    m_texts.insert(key, value);
+    emit textsChanged();
+    if (key == QLatin1String("clientName"))
+        removeError(QStringLiteral("client_name"));
+    else if (key == QLatin1String("clientPhone"))
+        removeError(QStringLiteral("client_phone"));
+    else if (key == QLatin1String("paid") || key == QLatin1String("total"))
+        removeError(QStringLiteral("paid"));
+}
+
+void RepairFormController::setNewClient(bool on)
+{
+    if (m_newClient != on) {
+        m_newClient = on;
+        emit clientChanged();
+    }
+    setErrors({});
+}
+
+QVariant RepairFormController::clientValue() const { return _opt(m_client); }
+
+void RepairFormController::setClientValue(const QVariant &v)
+{
+    setClient(_mapArg(v));
+}
+
+void RepairFormController::setClient(std::optional<QVariantMap> c)
+{
+    m_client = std::move(c);
+    emit clientChanged();
+    runDetached(checkWarranty(), kArea);
+}
+
+QVariantList RepairFormController::clientResultList() const { return _plain(m_clientResults); }
+QVariant RepairFormController::deviceValue() const { return _opt(m_device); }
+QVariant RepairFormController::brandValue() const { return _opt(m_brand); }
+QVariant RepairFormController::modelValue() const { return _opt(m_model); }
+QVariantList RepairFormController::brandList() const { return _plain(m_brands); }
+QVariantList RepairFormController::modelList() const { return _plain(m_models); }
+QVariantList RepairFormController::warrantyHitList() const { return _plain(m_warrantyHits); }
+QVariant RepairFormController::technicianValue() const { return _opt(m_technicianId); }
+QVariant RepairFormController::warrantyOfValue() const { return _opt(m_warrantyOf); }
+
+#define MV_SETTER(Name, member, Type)                   \
+    void RepairFormController::Name(Type v)             \
+    {                                                   \
+        if (member == v)                                \
+            return;                                     \
+        member = v;                                     \
+        emit fieldsChanged();                           \
+    }
+MV_SETTER(setFaultType, m_faultType, const QString &)
+MV_SETTER(setPattern, m_pattern, const QString &)
+MV_SETTER(setStatus, m_status, const QString &)
+MV_SETTER(setPhoto, m_photo, const QString &)
+MV_SETTER(setPayMethod, m_payMethod, const QString &)
+MV_SETTER(setWarrantyDays, m_warrantyDays, int)
+#undef MV_SETTER
+
+void RepairFormController::setDueAt(const QDateTime &v)
+{
+    if (m_dueAt == v)
+        return;
+    m_dueAt = v;
+    removeError(QStringLiteral("due_at"));
+    emit fieldsChanged();
+}
+
+void RepairFormController::setTechnicianValue(const QVariant &v)
+{
+    const QVariant plain = RouteArgs::plain(v);
+    const qint64 id = JsonRead::intOf(plain);
+    m_technicianId = (plain.isValid() && !plain.isNull() && id > 0) ? std::optional<qint64>(id) : std::nullopt;
+    emit fieldsChanged();
+}
+
+void RepairFormController::setWarrantyOfValue(const QVariant &v)
+{
+    const QVariant plain = RouteArgs::plain(v);
+    m_warrantyOf = (plain.isValid() && !plain.isNull()) ? std::optional<qint64>(JsonRead::intOf(plain)) : std::nullopt;
+    emit warrantyChanged();
+}
+
+void RepairFormController::removeError(const QString &key)
+{
+    if (m_errors.remove(key) > 0)
+        emit errorsChanged();
+}
+
+void RepairFormController::setErrors(const QVariantMap &e)
+{
+    if (e == m_errors)
+        return;
+    m_errors = e;
+    emit errorsChanged();
+}
+
+void RepairFormController::addError(QVariantMap &errors, const QString &key, const QString &message) const
+{
+    errors.insert(key, _tr(message));
+}
+
+void RepairFormController::setSaving(bool on)
+{
+    if (m_saving == on)
+        return;
+    m_saving = on;
+    emit stateChanged();
+}
+
+// --- life ------------------------------------------------------------------------------------
+
+void RepairFormController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    if (!m_id)
+        m_warrantyDays = SessionService::I().warrantyDays();
+    if (drafting()) {
+        for (auto signal : {&RepairFormController::textsChanged, &RepairFormController::clientChanged,
+                            &RepairFormController::deviceChanged, &RepairFormController::fieldsChanged,
+                            &RepairFormController::stepChanged})
+            connect(this, signal, this, &RepairFormController::draftLater);
+    }
+    runDetached(init(), kArea);
+}
+
+void RepairFormController::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_started)
+        saveDraftNow();
+    m_draftTimer.stop();
+    m_searchTimer.stop();
+}
+
+void RepairFormController::retry()
+{
+    runDetached(init(), kArea);
+}
+
+QCoro::Task<void> RepairFormController::init()
+{
+    QPointer<RepairFormController> self(this);
+    m_loadError.reset();
+    emit stateChanged();
+    try {
+        RepairLookups *lookups = m_lookups ? m_lookups.data() : RepairLookups::I();
+        m_lookups = lookups;
+        co_await lookups->ensure(false);
+        if (!self)
+            co_return;
+        fill();
+        if (!m_id && !m_repair && !m_initialClient)
+            co_await restoreDraft();
+        if (!self)
+            co_return;
+        m_ready = true;
+        emit stateChanged();
+    } catch (const ApiException &e) {
+        if (self) {
+            m_loadError = e;
+            emit stateChanged();
+        }
+    }
+}
+
+QDateTime RepairFormController::defaultDue() const
+{
+    const QDateTime at = parseDue(m_lookups ? m_lookups->defaultDueAt() : QString());
+    return at.isValid() ? at : QDateTime::currentDateTime().addSecs(24 * 3600);
+}
+
+void RepairFormController::fill()
+{
+    m_dueAt = defaultDue();
+    emit fieldsChanged();
+    if (m_initialClient)
+        setClient(m_initialClient);
+    if (!m_repair)
+        return;
+    const QVariantMap &r = *m_repair;
+    const QVariantMap c = JsonRead::mapv(r, QStringLiteral("client"));
+    if (!c.isEmpty())
+        setClient(QVariantMap{{QStringLiteral("c_id"), c.value(QStringLiteral("id"))},
+                              {QStringLiteral("c_name"), c.value(QStringLiteral("name"))},
+                              {QStringLiteral("c_phone"), c.value(QStringLiteral("phone"))},
+                              {QStringLiteral("c_address"), c.value(QStringLiteral("address"))}});
+    const qint64 deviceId = JsonRead::intv(r, QStringLiteral("device_id"));
+    if (deviceId > 0) {
+        m_device = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", deviceId);
+        if (!m_device)
+            m_device = QVariantMap{{QStringLiteral("d_id"), deviceId},
+                                   {QStringLiteral("d_name"), JsonRead::str(r, QStringLiteral("device"))}};
+        emit deviceChanged();
+        const QVariant modelId = r.value(QStringLiteral("model_id"));
+        runDetached(loadBrands(JsonRead::intv(r, QStringLiteral("brand_id")),
+                               modelId.isValid() && !modelId.isNull() ? std::optional<qint64>(JsonRead::intOf(modelId))
+                                                                      : std::nullopt),
+                    kArea);
+    }
+    for (const char *key : {"problem", "pass", "serial", "plate", "vin", "notes", "mileage"})
+        m_texts.insert(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
+    for (const char *key : {"total", "paid", "cost"})
+        m_texts.insert(QString::fromLatin1(key), numText(JsonRead::dbl(r, QString::fromLatin1(key))));
+    emit textsChanged();
+    m_faultType = JsonRead::str(r, QStringLiteral("fault_type"));
+    m_pattern = JsonRead::str(r, QStringLiteral("pattern"));
+    m_extras.clear();
+    for (const QVariant &v : r.value(QStringLiteral("extras_list")).toList())
+        m_extras.append(JsonRead::strOf(v));
+    const QDateTime due = parseDue(JsonRead::str(r, QStringLiteral("due_at")));
+    if (due.isValid())
+        m_dueAt = due;
+    const QVariantMap tech = JsonRead::mapv(r, QStringLiteral("technician"));
+    m_technicianId = tech.isEmpty() ? std::nullopt : std::optional<qint64>(JsonRead::intv(tech, QStringLiteral("id")));
+    m_status = JsonRead::str(r, QStringLiteral("status"), QStringLiteral("pending"));
+    m_warrantyDays = int(JsonRead::intv(r, QStringLiteral("warranty_days")));
+    emit fieldsChanged();
+}
+
+// --- steps -------------------------------------------------------------------------------
+
+bool RepairFormController::validate(int step)
+{
+    QVariantMap e;
+    switch (step) {
+    case 0:
+        if (m_newClient) {
+            if (text(QStringLiteral("clientName")).trimmed().isEmpty())
+                addError(e, QStringLiteral("client_name"), QStringLiteral("val.required"));
+            if (text(QStringLiteral("clientPhone")).trimmed().size() < 5)
+                addError(e, QStringLiteral("client_phone"), QStringLiteral("val.phone"));
+        } else if (!m_client) {
+            addError(e, QStringLiteral("client"), QStringLiteral("repair_form.choose_client"));
+        }
+        break;
+    case 1:
+        if (!m_device)
+            addError(e, QStringLiteral("device"), QStringLiteral("val.choose"));
+        if (!m_brand)
+            addError(e, QStringLiteral("brand"), QStringLiteral("val.choose"));
+        break;
+    case 3: {
+        if (!m_dueAt.isValid())
+            addError(e, QStringLiteral("due_at"), QStringLiteral("val.required"));
+        const double total = readNum(text(QStringLiteral("total")));
+        if (readNum(text(QStringLiteral("paid"))) > total && total > 0)
+            addError(e, QStringLiteral("paid"), QStringLiteral("repair_form.paid_more"));
+        break;
+    }
+    default:
+        break;
+    }
+    m_errors = e; // the check always starts from nothing
+    emit errorsChanged();
+    return e.isEmpty();
+}
+
+void RepairFormController::setStep(int step, bool forward)
+{
+    m_forward = forward;
+    m_step = std::clamp(step, 0, 3);
+    emit stepChanged();
+}
+
+void RepairFormController::next()
+{
+    if (!validate(m_step))
+        return;
+    if (m_step == 3) {
+        runDetached(save(), kArea);
+        return;
+    }
+    setStep(m_step + 1, true);
+}
+
+bool RepairFormController::back()
+{
+    if (m_step == 0)
+        return false;
+    setStep(m_step - 1, false);
+    return true;
+}
+
+void RepairFormController::goTo(int target)
+{
+    target = std::clamp(target, 0, 3);
+    if (target > m_step) {
+        for (int s = m_step; s < target; ++s) {
+            if (!validate(s)) {
+                setStep(s, s > m_step);
+                return;
+            }
+        }
+    }
+    setStep(target, target > m_step);
+}
+
+// --- save ------------------------------------------------------------------------------------
+
+QVariantMap RepairFormController::payload() const
+{
+    QVariantMap body;
+    if (m_id)
+        body.insert(QStringLiteral("id"), *m_id);
+    else
+        body.insert(QStringLiteral("request_id"), m_requestId);
+    if (m_newClient) {
+        body.insert(QStringLiteral("client_name"), text(QStringLiteral("clientName")).trimmed());
+        body.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")).trimmed());
+        body.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")).trimmed());
+    } else {
+        body.insert(QStringLiteral("client"), m_client ? m_client->value(QStringLiteral("c_id")) : QVariant());
+    }
+    body.insert(QStringLiteral("device"), _id(m_device, "d_id"));
+    body.insert(QStringLiteral("brand"), _id(m_brand, "b_id"));
+    body.insert(QStringLiteral("model"), _id(m_model, "m_id"));
+    body.insert(QStringLiteral("problem"), text(QStringLiteral("problem")).trimmed());
+    body.insert(QStringLiteral("fault_type"), m_faultType);
+    body.insert(QStringLiteral("extras"), QVariant(m_extras));
+    body.insert(QStringLiteral("pass"), text(QStringLiteral("pass")).trimmed());
+    body.insert(QStringLiteral("pattern"), m_pattern);
+    for (const char *key : {"serial", "plate", "vin", "mileage", "notes"})
+        body.insert(QString::fromLatin1(key), text(QString::fromLatin1(key)).trimmed());
+    for (const char *key : {"total", "paid", "cost"})
+        body.insert(QString::fromLatin1(key), readNum(text(QString::fromLatin1(key))));
+    body.insert(QStringLiteral("due_at"), fmtDue(m_dueAt));
+    body.insert(QStringLiteral("technician"), m_technicianId.value_or(0));
+    body.insert(QStringLiteral("status"), m_status);
+    body.insert(QStringLiteral("pay_method"), m_payMethod);
+    if (SessionService::I().warrantyOn())
+        body.insert(QStringLiteral("warranty_days"), m_warrantyDays);
+    if (m_warrantyOf)
+        body.insert(QStringLiteral("warranty_of"), *m_warrantyOf);
+    return body;
+}
+
+QCoro::Task<void> RepairFormController::save()
+{
+    if (m_saving || m_saved)
+        co_return;
+    for (int s = 0; s <= 3; ++s) {
+        if (!validate(s)) {
+            if (s != m_step)
+                setStep(s, s > m_step);
+            co_return;
+        }
+    }
+    QPointer<RepairFormController> self(this);
+    setSaving(true);
+    const bool create = !m_id;
+    const QString endpoint = create ? QStringLiteral("repairs_add") : QStringLiteral("repairs_edit");
+    const QVariantMap body = payload();
+    QVariantMap answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await ApiClient::I().post(endpoint, body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const ApiException &e) {
+                const int step = stepOfCode(e.code);
+                if (step >= 0)
+                    goTo(step);
+            } catch (...) {
+            }
+            setSaving(false);
+        }
+        Toast::I().error(failure);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_saved = true;
+    m_draftTimer.stop();
+    if (create)
+        runDetached(AppStorage::removeDraft(draftName()), kArea);
+    const qint64 rId = JsonRead::intv(answer, QStringLiteral("r_id"));
+    const QString track = JsonRead::str(answer, QStringLiteral("track"));
+    setSaving(false);
+    // Closing the page deletes this controller: from here on only locals are used.
+    if (QObject *page = m_page.data())
+        AppNav::close(page, create ? QVariant(rId) : QVariant(true));
+    runDetached(_afterSave(create, rId, track), kArea);
+}
+
+// --- client ------------------------------------------------------------------------------------
+
+void RepairFormController::onClientQuery(const QString &text)
+{
+    setText(QStringLiteral("clientQuery"), text);
+    m_searchTimer.stop();
+    if (text.trimmed().isEmpty()) {
+        m_search.drop();
+        m_clientResults.clear();
+        m_searching = false;
+        emit searchChanged();
+        return;
+    }
+    m_pendingQuery = text;
+    m_searching = true;
+    emit searchChanged();
+    m_searchTimer.start();
+}
+
+QCoro::Task<void> RepairFormController::runSearch(QString q)
+{
+    QPointer<RepairFormController> self(this);
+    const NewestAnswer::Ticket run = m_search.next();
+    QPointer<RepairLookups> lookups = m_lookups;
+    if (lookups) {
+        try {
+            const QList<QVariantMap> rows = co_await lookups->customers(q.trimmed());
+            if (self && m_search.isCurrent(run)) {
+                m_clientResults = rows;
+                emit searchChanged();
+            }
+        } catch (const ApiException &) {
+            // a failed search keeps the last results
+        }
+    }
+    if (self && m_search.isCurrent(run)) {
+        m_searching = false;
+        emit searchChanged();
+    }
+}
+
+void RepairFormController::pickClient(const QVariant &row)
+{
+    const std::optional<QVariantMap> map = _mapArg(row);
+    if (!map)
+        return;
+    setClient(map);
+    removeError(QStringLiteral("client"));
+}
+
+void RepairFormController::startNewClient()
+{
+    const QString q = text(QStringLiteral("clientQuery")).trimmed();
+    if (!q.isEmpty())
+        setText(looksLikePhone(q) ? QStringLiteral("clientPhone") : QStringLiteral("clientName"), q);
+    m_newClient = true;
+    setClient(std::nullopt);
+}
+
+QCoro::Task<void> RepairFormController::checkWarranty()
+{
+    QPointer<RepairFormController> self(this);
+    const NewestAnswer::Ticket run = m_warrantyAnswer.next();
+    const bool had = !m_warrantyHits.isEmpty() || m_warrantyOf;
+    m_warrantyHits.clear();
+    m_warrantyOf.reset();
+    if (had)
+        emit warrantyChanged();
+    const qint64 cId = _id(m_client, "c_id");
+    if (m_id || cId <= 0 || !SessionService::I().warrantyOn())
+        co_return;
+    try {
+        const QVariantMap query{{QStringLiteral("client"), cId}};
+        const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("repairs_warranty_check"), query);
+        if (!self || !m_warrantyAnswer.isCurrent(run) || _id(m_client, "c_id") != cId)
+            co_return;
+        m_warrantyHits = JsonRead::listv(answer, QStringLiteral("items"));
+        emit warrantyChanged();
+    } catch (const ApiException &) {
+        // silent: the box just stays away
+    }
+}
+
+// --- device, brand, model ---------------------------------------------------------------------
+
+QCoro::Task<void> RepairFormController::pickDevice(QVariantMap row)
+{
+    if (m_device && _id(m_device, "d_id") == JsonRead::intv(row, QStringLiteral("d_id")))
+        co_return;
+    m_device = row;
+    m_brand.reset();
+    m_model.reset();
+    m_brands.clear(); // the lists shown always belong to the current choice
+    m_models.clear();
+    m_modelsAnswer.drop();
+    emit deviceChanged();
+    removeError(QStringLiteral("device"));
+    co_await loadBrands(std::nullopt, std::nullopt);
+}
+
+QCoro::Task<void> RepairFormController::loadBrands(std::optional<qint64> selectId, std::optional<qint64> modelId)
+{
+    if (!m_device)
+        co_return;
+    QPointer<RepairFormController> self(this);
+    QPointer<RepairLookups> lookups = m_lookups;
+    if (!lookups)
+        co_return;
+    const NewestAnswer::Ticket run = m_brandsAnswer.next();
+    m_brandsLoading = true;
+    emit deviceChanged();
+    try {
+        const QList<QVariantMap> rows = co_await lookups->brands(_id(m_device, "d_id"));
+        if (!self || !m_brandsAnswer.isCurrent(run))
+            co_return;
+        m_brands = rows;
+        m_brandsLoading = false;
+        emit deviceChanged();
+        if (selectId) {
+            if (const auto found = _rowWithId(rows, "b_id", *selectId))
+                co_await pickBrand(*found, modelId);
+        } else if (rows.size() == 1) {
+            co_await pickBrand(rows.first(), std::nullopt);
+        }
+    } catch (const ApiException &e) {
+        if (!self || !m_brandsAnswer.isCurrent(run))
+            co_return;
+        Toast::I().error(e);
+    }
+    if (self && m_brandsAnswer.isCurrent(run) && m_brandsLoading) {
+        m_brandsLoading = false;
+        emit deviceChanged();
+    }
+}
+
+QCoro::Task<void> RepairFormController::pickBrand(QVariantMap row, std::optional<qint64> modelId)
+{
+    QPointer<RepairFormController> self(this);
+    QPointer<RepairLookups> lookups = m_lookups;
+    m_brand = row;
+    m_model.reset();
+    m_models.clear();
+    const NewestAnswer::Ticket run = m_modelsAnswer.next();
+    m_modelsLoading = true;
+    emit deviceChanged();
+    removeError(QStringLiteral("brand"));
+    if (!lookups)
+        co_return;
+    QList<QVariantMap> rows;
+    try {
+        rows = co_await lookups->models(JsonRead::intv(row, QStringLiteral("b_id")));
+    } catch (const ApiException &) {
+        rows.clear(); // no models shown, no message
+    }
+    if (!self || !m_modelsAnswer.isCurrent(run))
+        co_return;
+    m_models = rows;
+    if (modelId)
+        m_model = _rowWithId(rows, "m_id", *modelId);
+    m_modelsLoading = false;
+    emit deviceChanged();
+}
+
+std::optional<QVariantMap> RepairFormController::pickModel(const QVariantMap &row)
+{
+    if (m_model && _id(m_model, "m_id") == JsonRead::intv(row, QStringLiteral("m_id")))
+        m_model.reset();
+    else
+        m_model = row;
+    emit deviceChanged();
+    return m_model;
+}
+
+QCoro::Task<void> RepairFormController::quickAddDevice()
+{
+    QPointer<RepairFormController> self(this);
+    const std::optional<QString> name = co_await askQuickName(_tr(QStringLiteral("repair_form.qa_device")));
+    if (!name || !self || !m_lookups)
+        co_return;
+    try {
+        QPointer<RepairLookups> lookups = m_lookups;
+        const QVariantMap entry = co_await lookups->addDevice(*name);
+        if (!self)
+            co_return;
+        co_await pickDevice(entry);
+        Toast::I().success(_tr(QStringLiteral("repair_form.qa_added")));
+    } catch (const ApiException &e) {
+        Toast::I().error(e);
+    }
+}
+
+QCoro::Task<void> RepairFormController::quickAddBrand(QString given)
+{
+    if (!m_device)
+        co_return;
+    QPointer<RepairFormController> self(this);
+    const qint64 deviceId = _id(m_device, "d_id");
+    std::optional<QString> name = given.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(given.trimmed());
+    if (!name)
+        name = co_await askQuickName(_tr(QStringLiteral("repair_form.qa_brand")), JsonRead::str(*m_device, QStringLiteral("d_name")));
+    if (!name || !self || !m_lookups || _id(m_device, "d_id") != deviceId)
+        co_return;
+    try {
+        QPointer<RepairLookups> lookups = m_lookups;
+        const QVariantMap entry = co_await lookups->addBrand(deviceId, *name);
+        if (!lookups)
+            co_return;
+        const QList<QVariantMap> rows = co_await lookups->brands(deviceId);
+        if (!self || _id(m_device, "d_id") != deviceId)
+            co_return;
+        m_brands = rows;
+        m_brandsAnswer.drop();
+        m_brandsLoading = false;
+        emit deviceChanged();
+        co_await pickBrand(entry, std::nullopt);
+        Toast::I().success(_tr(QStringLiteral("repair_form.qa_added")));
+    } catch (const ApiException &e) {
+        Toast::I().error(e);
+    }
+}
+
+QCoro::Task<void> RepairFormController::quickAddModel(QString given)
+{
+    if (!m_device || !m_brand)
+        co_return;
+    QPointer<RepairFormController> self(this);
+    const qint64 deviceId = _id(m_device, "d_id");
+    const qint64 brandId = _id(m_brand, "b_id");
+    std::optional<QString> name = given.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(given.trimmed());
+    if (!name)
+        name = co_await askQuickName(_tr(QStringLiteral("repair_form.qa_model")), JsonRead::str(*m_brand, QStringLiteral("b_name")));
+    if (!name || !self || !m_lookups || _id(m_brand, "b_id") != brandId)
+        co_return;
+    try {
+        QPointer<RepairLookups> lookups = m_lookups;
+        const QVariantMap entry = co_await lookups->addModel(deviceId, brandId, *name);
+        if (!lookups)
+            co_return;
+        const QList<QVariantMap> rows = co_await lookups->models(brandId);
+        if (!self || _id(m_brand, "b_id") != brandId)
+            co_return;
+        m_models = rows;
+        m_modelsAnswer.drop();
+        m_modelsLoading = false;
+        m_model = entry;
+        emit deviceChanged();
+        Toast::I().success(_tr(QStringLiteral("repair_form.qa_added")));
+    } catch (const ApiException &e) {
+        Toast::I().error(e);
+    }
+}
+
+QCoro::Task<void> RepairFormController::quickAddList(QString list)
+{
+    QPointer<RepairFormController> self(this);
+    const bool fault = list == QLatin1String("fault");
+    const std::optional<QString> name =
+        co_await askQuickName(_tr(fault ? QStringLiteral("repair_form.qa_fault") : QStringLiteral("repair_form.qa_accessory")));
+    if (!name || !self || !m_lookups)
+        co_return;
+    try {
+        QPointer<RepairLookups> lookups = m_lookups;
+        const QString stored = co_await lookups->addListItem(fault ? QStringLiteral("fault") : QStringLiteral("accessory"), *name);
+        if (!self)
+            co_return;
+        if (fault) {
+            setFaultType(stored);
+        } else if (!m_extras.contains(stored)) {
+            m_extras.append(stored);
+            emit fieldsChanged();
+        }
+        Toast::I().success(_tr(QStringLiteral("repair_form.qa_added")));
+    } catch (const ApiException &e) {
+        Toast::I().error(e);
+    }
+}
+
+void RepairFormController::chooseDevice(const QVariant &row)
+{
+    if (const auto m = _mapArg(row))
+        runDetached(pickDevice(*m), kArea);
+}
+
+void RepairFormController::chooseBrand(const QVariant &row)
+{
+    if (const auto m = _mapArg(row))
+        runDetached(pickBrand(*m, std::nullopt), kArea);
+}
+
+void RepairFormController::chooseModel(const QVariant &row)
+{
+    if (const auto m = _mapArg(row))
+        pickModel(*m);
+}
+
+void RepairFormController::addDevice() { runDetached(quickAddDevice(), kArea); }
+void RepairFormController::addBrand(const QString &name) { runDetached(quickAddBrand(name), kArea); }
+void RepairFormController::addModel(const QString &name) { runDetached(quickAddModel(name), kArea); }
+void RepairFormController::addListItem(const QString &list) { runDetached(quickAddList(list), kArea); }
+
+// --- problem step ---------------------------------------------------------------------------
+
+void RepairFormController::toggleExtra(const QString &name)
+{
+    if (!m_extras.removeOne(name))
+        m_extras.append(name);
+    emit fieldsChanged();
+}
+
+QCoro::Task<void> RepairFormController::applyPreset(QVariantMap preset)
+{
+    QPointer<RepairFormController> self(this);
+    const QString title = JsonRead::str(preset, QStringLiteral("title"));
+    const QString problem = text(QStringLiteral("problem"));
+    if (problem.trimmed().isEmpty())
+        setText(QStringLiteral("problem"), title);
+    else if (!problem.contains(title))
+        setText(QStringLiteral("problem"), problem.trimmed() + u'\n' + title);
+    const double cost = JsonRead::dbl(preset, QStringLiteral("cost"));
+    if (cost <= 0)
+        co_return;
+    const double total = readNum(text(QStringLiteral("total")));
+    if (total > 0 && total != cost) {
+        const QVariantMap args{{QStringLiteral("title"), _tr(QStringLiteral("repair_form.preset_overwrite"))},
+                               {QStringLiteral("ok"), _tr(QStringLiteral("common.yes"))},
+                               {QStringLiteral("cancel"), _tr(QStringLiteral("common.no"))}};
+        const QVariant answer = co_await showAppDialog(QStringLiteral("ConfirmDialog"), args);
+        if (!self || !confirmed(answer))
+            co_return;
+    }
+    setText(QStringLiteral("total"), numText(cost));
+}
+
+// --- draft -------------------------------------------------------------------------------------
+
+bool RepairFormController::dirty() const
+{
+    if (!text(QStringLiteral("problem")).isEmpty() || !text(QStringLiteral("clientName")).isEmpty())
+        return true;
+    if (m_client && !m_initialClient && !m_id)
+        return true;
+    return m_device.has_value() && !m_id;
+}
+
+QVariantMap RepairFormController::copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const
+{
+    QVariantMap out;
+    if (!row)
+        return out;
+    for (const QString &k : keys) {
+        const QVariant v = row->value(k);
+        if (v.isValid() && !v.isNull())
+            out.insert(k, v);
+    }
+    return out;
+}
+
+QVariantMap RepairFormController::draftMap() const
+{
+    // The device password and the unlock pattern never go to disk.
+    QVariantMap d;
+    d.insert(QStringLiteral("step"), m_step);
+    d.insert(QStringLiteral("client"), m_client ? QVariant(copyRow(m_client, {"c_id", "c_name", "c_phone", "c_address"})) : _null());
+    d.insert(QStringLiteral("new_client"), m_newClient);
+    d.insert(QStringLiteral("client_name"), text(QStringLiteral("clientName")));
+    d.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")));
+    d.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")));
+    d.insert(QStringLiteral("device"), m_device ? QVariant(copyRow(m_device, {"d_id", "d_name", "icon_url"})) : _null());
+    d.insert(QStringLiteral("brand"), m_brand ? QVariant(_id(m_brand, "b_id")) : _null());
+    d.insert(QStringLiteral("model"), m_model ? QVariant(_id(m_model, "m_id")) : _null());
+    d.insert(QStringLiteral("problem"), text(QStringLiteral("problem")));
+    d.insert(QStringLiteral("fault_type"), m_faultType);
+    d.insert(QStringLiteral("extras"), QVariant(m_extras));
+    for (const char *key : {"serial", "plate", "vin", "mileage", "total", "paid", "cost", "notes"})
+        d.insert(QString::fromLatin1(key), text(QString::fromLatin1(key)));
+    d.insert(QStringLiteral("due_at"), m_dueAt.isValid() ? QVariant(m_dueAt.toString(Qt::ISODate)) : _null());
+    d.insert(QStringLiteral("technician"), _opt(m_technicianId));
+    d.insert(QStringLiteral("status"), m_status);
+    d.insert(QStringLiteral("pay_method"), m_payMethod);
+    d.insert(QStringLiteral("warranty_days"), m_warrantyDays);
+    return d;
+}
+
+void RepairFormController::draftLater()
+{
+    if (m_closed)
+        return;
+    m_draftTimer.start();
+}
+
+void RepairFormController::saveDraftNow()
+{
+    m_draftTimer.stop();
+    if (!drafting() || m_saved || m_quiet || !m_ready)
+        return;
+    if (dirty())
+        runDetached(AppStorage::setDraft(draftName(), draftMap()), kArea);
+    else
+        runDetached(AppStorage::removeDraft(draftName()), kArea);
+}
+
+QCoro::Task<void> RepairFormController::restoreDraft()
+{
+    const std::optional<QVariantMap> stored = AppStorage::draft(draftName());
+    if (!stored)
+        co_return;
+    QPointer<RepairFormController> self(this);
+    const QVariantMap d = *stored;
+    auto textOf = [&d](const char *key) { return JsonRead::str(d, QString::fromLatin1(key)); };
+    auto isNone = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
+    m_quiet = true;
+    bool complete = false;
+    [&] {
+        const QVariant client = d.value(QStringLiteral("client"));
+        if (!isNone(client) && !RouteArgs::isMap(client))
+            return; // an unexpected value ends the restore here
+        if (!isNone(client))
+            setClient(JsonRead::asMap(client));
+        m_newClient = d.value(QStringLiteral("new_client")).typeId() == QMetaType::Bool && d.value(QStringLiteral("new_client")).toBool();
+        emit clientChanged();
+        m_texts.insert(QStringLiteral("clientName"), textOf("client_name"));
+        m_texts.insert(QStringLiteral("clientPhone"), textOf("client_phone"));
+        m_texts.insert(QStringLiteral("clientAddress"), textOf("client_address"));
+        m_texts.insert(QStringLiteral("problem"), textOf("problem"));
+        m_faultType = textOf("fault_type");
+        const QVariant extras = d.value(QStringLiteral("extras"));
+        if (!isNone(extras) && extras.typeId() != QMetaType::QVariantList && extras.typeId() != QMetaType::QStringList)
+            return;
+        m_extras.clear();
+        for (const QVariant &v : extras.toList())
+            m_extras.append(JsonRead::strOf(v));
+        for (const char *key : {"serial", "plate", "vin", "mileage", "total", "paid", "cost", "notes"})
+            m_texts.insert(QString::fromLatin1(key), textOf(key));
+        emit textsChanged();
+        const QDateTime due = QDateTime::fromString(textOf("due_at"), Qt::ISODate);
+        if (due.isValid())
+            m_dueAt = due;
+        const QVariant tech = d.value(QStringLiteral("technician"));
+        m_technicianId = isNone(tech) ? std::nullopt : std::optional<qint64>(JsonRead::intOf(tech));
+        if (!textOf("status").isEmpty())
+            m_status = textOf("status");
+        if (!textOf("pay_method").isEmpty())
+            m_payMethod = textOf("pay_method");
+        const QVariant days = d.value(QStringLiteral("warranty_days"));
+        bool number = false;
+        const int n = days.toInt(&number);
+        if (number && days.typeId() != QMetaType::QString)
+            m_warrantyDays = n;
+        emit fieldsChanged();
+        complete = true;
+    }();
+    if (complete) {
+        const QVariant device = d.value(QStringLiteral("device"));
+        if (RouteArgs::isMap(device)) {
+            const QVariantMap kept = JsonRead::asMap(device);
+            const qint64 dId = JsonRead::intv(kept, QStringLiteral("d_id"));
+            const auto known = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", dId);
+            m_device = known ? *known : kept;
+            emit deviceChanged();
+            const QVariant brand = d.value(QStringLiteral("brand"));
+            const QVariant model = d.value(QStringLiteral("model"));
+            // -1 when no brand was stored: a device with one brand does not get it picked.
+            co_await loadBrands(isNone(brand) ? qint64(-1) : JsonRead::intOf(brand),
+                                isNone(model) ? std::nullopt : std::optional<qint64>(JsonRead::intOf(model)));
+            if (!self)
+                co_return;
+        }
+        const QVariant step = d.value(QStringLiteral("step"));
+        setStep(int(std::clamp<qint64>(JsonRead::intOf(step), 0, 3)), true);
+        m_draftRestored = true;
+        emit stateChanged();
+    }
+    m_quiet = false;
+    draftLater();
+}
+
+void RepairFormController::discardDraft()
+{
+    runDetached(AppStorage::removeDraft(draftName()), kArea);
+    m_quiet = true;
+    m_newClient = false;
+    setClient(std::nullopt);
+    for (const QString &k : textKeys())
+        m_texts.insert(k, QString());
+    emit textsChanged();
+    m_search.drop();
+    m_searchTimer.stop();
+    m_clientResults.clear();
+    m_searching = false;
+    emit searchChanged();
+    m_device.reset();
+    m_brand.reset();
+    m_model.reset();
+    m_brands.clear();
+    m_models.clear();
+    m_brandsAnswer.drop();
+    m_modelsAnswer.drop();
+    m_brandsLoading = m_modelsLoading = false;
+    emit deviceChanged();
+    m_faultType.clear();
+    m_pattern.clear();
+    m_extras.clear();
+    m_technicianId.reset();
+    m_status = QStringLiteral("pending");
+    m_payMethod = QStringLiteral("cash");
+    if (!m_id)
+        m_warrantyDays = SessionService::I().warrantyDays();
+    m_dueAt = defaultDue();
+    emit fieldsChanged();
+    setErrors({});
+    setStep(0, false);
+    m_draftRestored = false;
+    emit stateChanged();
+    m_quiet = false;
+}
+
+// --- leaving -----------------------------------------------------------------------------------
+
+QCoro::Task<bool> RepairFormController::confirmLeave()
+{
+    QPointer<RepairFormController> self(this);
+    QPointer<QObject> page = m_page;
+    if (dirty()) {
+        if (!m_id) {
+            saveDraftNow();
+            Toast::I().info(_tr(QStringLiteral("repair_form.draft_kept")));
+        } else {
+            if (m_leaving)
+                co_return false;
+            m_leaving = true;
+            const QVariantMap args{{QStringLiteral("title"), _tr(QStringLiteral("repair_form.leave_title"))},
+                                   {QStringLiteral("text"), _tr(QStringLiteral("repair_form.leave_text"))},
+                                   {QStringLiteral("danger"), true},
+                                   {QStringLiteral("ok"), _tr(QStringLiteral("repair_form.leave"))},
+                                   {QStringLiteral("cancel"), _tr(QStringLiteral("repair_form.stay"))}};
+            const QVariant answer = co_await showAppDialog(QStringLiteral("ConfirmDialog"), args);
+            if (self)
+                self->m_leaving = false;
+            if (!confirmed(answer))
+                co_return false;
+        }
+    }
+    if (!page)
+        co_return false;
+    AppNav::close(page.data());
+    co_return true;
+}
+
+void RepairFormController::requestBack()
+{
+    if (!back())
+        cancel();
+}
+
+void RepairFormController::cancel()
+{
+    runDetached(confirmLeave(), kArea);
+}

@@ -1,0 +1,268 @@
+// The repair form screen in the whole program against the demo service, driven with keys
+// and clicks: the client step's search and new customer, the device step's grid and chips,
+// the step indicator, Escape and the back button through the steps and the leave rule, the
+// draft bar after reopening and "Start over", a saved ticket landing on its detail, and the
+// edit's leave dialog. Screenshots in English and Arabic go to the test output.
+#include "core/api/api_cache.h"
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/net/net_status.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/theme/theme_service.h"
+#include "core/utils/app_config.h"
+#include "core/utils/detached.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/sheet_host.h"
+#include "features/repairs/intake/repair_form_controller.h"
+#include "features/splash/splash_controller.h"
+#include "support/await.h"
+#include "support/demo_data.h"
+#include "support/qml_harness.h"
+#include "support/shown_items.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ShownItems;
+
+class TestRepairFormPage : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+    NavState &nav = NavState::I();
+    std::unique_ptr<QmlHarness> h;
+
+    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
+    QQuickItem *focused() const { return h->view().activeFocusItem(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&h->view(), k, m); }
+    RepairFormController *form() const
+    {
+        QQuickItem *page = item("repairFormPage");
+        return page ? page->findChild<RepairFormController *>("repairFormController") : nullptr;
+    }
+
+    void openShell(const QString &language, QSize size = {1100, 900})
+    {
+        const QVariantMap answer = awaitTask(ApiClient::I().post(
+            "auth_login", {{"email", "owner@demo.test"}, {"password", "demo1234"}, {"device_name", "test"}}));
+        awaitTask(SessionService::I().save(answer));
+        AppTranslations::I().setLanguage(language);
+        h = std::make_unique<QmlHarness>(size);
+        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
+        h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        AppNav::replaceAll("/app");
+        QTRY_VERIFY(nav.shellMounted());
+    }
+
+    void openForm(const QString &path = "/repairs/add", const QVariant &args = {})
+    {
+        runDetached(AppNav::full(path, args));
+        QTRY_VERIFY(form() && form()->ready());
+        QVERIFY(h->settle());
+    }
+
+    // Tab (or Shift+Tab) lands in each named item in turn.
+    void walkFocus(const QStringList &names, bool forward)
+    {
+        for (const QString &name : names) {
+            key(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QQuickItem *target = item(name);
+            QVERIFY2(target, qPrintable(name));
+            QTRY_VERIFY2(within(focused(), target),
+                         qPrintable(QString("%1 expected, focus on %2").arg(name, focused() ? focused()->objectName() : "nothing")));
+        }
+    }
+
+    QString shot(const QString &name)
+    {
+        [&] { QVERIFY(h->settle()); }();
+        return h->grab(name + "_" + AppTranslations::I().language());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+        ThemeService::registerFonts();
+        DemoData::install(service, 60);
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        awaitTask(SessionService::I().init());
+        Motion::I().setEnabled(false);
+        NetStatus::setRegistered(true);
+        SplashController::setTimings(60000, 1000);
+    }
+
+    void init()
+    {
+        nav.resetForTests();
+        nav.setShellWait(10, 50);
+        Scoped::clear();
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        awaitTask(AppStorage::removeDraft(RepairFormController::draftName()));
+        awaitTask(AppStorage::clearSession());
+        SessionService::I().resetForTests();
+        AppTranslations::I().setLanguage("en");
+    }
+
+    void intakeWithKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void intakeWithKeys()
+    {
+        QFETCH(QString, language);
+        openShell(language);
+        openForm();
+        RepairFormController *c = form();
+        QCOMPARE(c->step(), 0);
+
+        // The search field has the focus: typing searches, the results and the add card show.
+        QTRY_VERIFY(within(focused(), item("clientSearchField")));
+        h->typeText("Omar");
+        QTRY_VERIFY(item("clientResult_0"));
+        QTRY_VERIFY(item("addAsNew"));
+        shot("repair_form_client_search");
+
+        // Tab reaches the first result; Enter picks it.
+        walkFocus({"clientResult_0"}, true);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(c->client().has_value());
+        QTRY_VERIFY(item("pickedClient"));
+
+        // Enter on the page goes on; the device step shows the grid.
+        h->view().contentItem()->forceActiveFocus();
+        item("repairFormPage")->forceActiveFocus();
+        key(Qt::Key_Return);
+        QTRY_COMPARE(c->step(), 1);
+        QTRY_VERIFY(item("deviceTile_4"));
+        // Enter without a device: the messages show, the step stays.
+        key(Qt::Key_Return);
+        QCOMPARE(c->step(), 1);
+        QCOMPARE(c->errors().keys(), (QStringList{"brand", "device"}));
+        // Tab to the watch tile, Enter picks it: its one brand follows.
+        shownIn(item("deviceTile_1"), "tilePress")->forceActiveFocus();
+        for (const char *name : {"deviceTile_2", "deviceTile_3", "deviceTile_4"})
+            walkFocus({name}, true);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(c->brand().has_value());
+        QCOMPARE(c->brand()->value("b_name").toString(), QString("Garmin"));
+        QTRY_VERIFY(item("chip_m_id_4101"));
+        // A phone: four brands, Apple's 18 models behind "+n more".
+        QVERIFY(h->clickItem(item("deviceTile_1")));
+        QTRY_VERIFY(item("chip_b_id_11"));
+        QVERIFY(!c->brand());
+        QVERIFY(h->clickItem(item("chip_b_id_11")));
+        QTRY_VERIFY(item("chipMore_m_id"));
+        shot("repair_form_device");
+
+        // Escape goes one step back, then leaves the form and keeps a draft.
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(c->step(), 0);
+        QPointer<RepairFormController> gone = c;
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(gone.isNull());
+        QTRY_VERIFY(!item("repairFormPage"));
+        QVERIFY(AppStorage::draft(RepairFormController::draftName()).has_value());
+
+        // Reopened: the draft is back with its bar; "Start over" empties the form.
+        openForm();
+        c = form();
+        QVERIFY(c->draftRestored());
+        QCOMPARE(c->brand()->value("b_id").toInt(), 11);
+        QTRY_VERIFY(item("draftBar"));
+        shot("repair_form_draft_bar");
+        QVERIFY(h->clickItem(item("draftDiscard")));
+        QTRY_VERIFY(!item("draftBar"));
+        QVERIFY(!c->client() && !c->device());
+        QTRY_VERIFY(!AppStorage::draft(RepairFormController::draftName()).has_value());
+
+        // A new customer typed with keys: Tab order name -> phone -> address.
+        QVERIFY(h->clickItem(item("switchNew")));
+        QTRY_VERIFY(item("clientNameField"));
+        QVERIFY(h->clickItem(shownIn(item("clientNameField"), "fieldInput")));
+        key(Qt::Key_Return); // Enter with nothing typed: on to the phone field
+        walkFocus({"clientAddressField"}, true);
+        walkFocus({"clientPhoneField", "clientNameField"}, false);
+        h->typeText("Nour Saleh");
+        key(Qt::Key_Tab);
+        h->typeText("+1 555 2020");
+        key(Qt::Key_Tab);
+        key(Qt::Key_Return); // Enter in the last field: next step
+        QTRY_COMPARE(c->step(), 1);
+        QCOMPARE(c->text("clientName"), QString("Nour Saleh"));
+        QCOMPARE(c->text("clientPhone"), QString("+1 555 2020"));
+        c->goTo(0);
+        QTRY_VERIFY(item("clientPhoneField"));
+        shot("repair_form_client_new");
+    }
+
+    void saveLandsOnTheNewTicket()
+    {
+        openShell("en");
+        openForm();
+        RepairFormController *c = form();
+        c->onClientQuery("Omar");
+        QTRY_VERIFY(item("clientResult_0"));
+        QVERIFY(h->clickItem(item("clientResult_0")));
+        QVERIFY(h->clickItem(item("formNext")));
+        QTRY_VERIFY(item("deviceTile_4"));
+        QVERIFY(h->clickItem(item("deviceTile_4")));
+        QTRY_VERIFY(c->brand().has_value());
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(h->clickItem(item("formNext")));
+        QTRY_COMPARE(c->step(), 3);
+        QVERIFY(h->clickItem(item("formNext"))); // save
+        QTRY_COMPARE(nav.shellCurrent(), QString("/repairs/detail"));
+        QTRY_VERIFY(!item("repairFormPage"));
+        QVERIFY(!AppStorage::draft(RepairFormController::draftName()).has_value());
+        const QVariantMap body = service.last("repairs_add").json();
+        QCOMPARE(body.value("device").toInt(), 4);
+        QCOMPARE(body.value("brand").toInt(), 41);
+    }
+
+    void editAsksBeforeLeaving_data() { intakeWithKeys_data(); }
+    void editAsksBeforeLeaving()
+    {
+        QFETCH(QString, language);
+        openShell(language, {900, 800});
+        const QVariantMap ticket{{"r_id", 1001}, {"problem", "Cracked screen"}, {"device_id", 1}, {"brand_id", 12}, {"model_id", 1201},
+                                 {"client", QVariantMap{{"id", 501}, {"name", "Omar Haddad"}, {"phone", "+1 555 1037"}}}};
+        openForm("/repairs/edit", QVariantMap{{"id", 1001}, {"repair", ticket}});
+        RepairFormController *c = form();
+        QTRY_VERIFY(c->model().has_value());
+        QVERIFY(item("pickedClient"));
+        QVERIFY(h->clickItem(item("pageBack"))); // client step: the leave rule asks
+        QTRY_VERIFY(item("confirmDialog"));
+        shot("repair_form_edit_leave");
+        key(Qt::Key_Escape); // dismissed: the form stays
+        QTRY_VERIFY(!item("confirmDialog"));
+        QVERIFY(item("repairFormPage"));
+        QVERIFY(h->clickItem(item("formBack")));
+        QTRY_VERIFY(item("confirmOk"));
+        QVERIFY(h->clickItem(item("confirmOk")));
+        QTRY_VERIFY(!item("repairFormPage"));
+        QCOMPARE(service.count("repairs_edit"), 0);
+    }
+};
+
+QTEST_MAIN(TestRepairFormPage)
+#include "tst_repair_form_page.moc"
