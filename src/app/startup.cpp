@@ -14,8 +14,6 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
-#include "features/repairs/parts/repair_parts_flows.h"
-#include "features/repairs/status/repair_status_flow.h"
 #include "features/notifications/notification_router.h"
 #include "features/update/maintenance_page.h"
 #include "features/update/update_check.h"
@@ -82,14 +80,6 @@ QList<Startup::Step> Startup::defaultSteps()
                   }});
     steps.append({QStringLiteral("feature hooks"), []() -> QCoro::Task<void> {
                       App::installFeatureHooks();
-                      co_return;
-                  }});
-    steps.append({QStringLiteral("repair status flow"), []() -> QCoro::Task<void> {
-                      RepairStatusFlow::install();
-                      co_return;
-                  }});
-    steps.append({QStringLiteral("repair parts flows"), []() -> QCoro::Task<void> {
-                      RepairPartsFlows::install();
                       co_return;
                   }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {

@@ -1,11 +1,19 @@
 #include "core/widgets/paint_items.h"
 
 #include <QLinearGradient>
+#include <QMutex>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <QSet>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantMap>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,13 +28,13 @@ void _boxPass(QImage &img, int r, bool horizontal)
     const int len = horizontal ? w : h;
     std::vector<quint32> buf(len);
     const int window = 2 * r + 1;
+    auto *bits = reinterpret_cast<quint32 *>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / 4;
     for (int l = 0; l < lines; ++l) {
-        auto px = [&](int i) -> quint32 & {
-            return horizontal ? reinterpret_cast<quint32 *>(img.scanLine(l))[i]
-                              : reinterpret_cast<quint32 *>(img.scanLine(i))[l];
-        };
+        quint32 *const base = horizontal ? bits + l * stride : bits + l;
+        const qsizetype step = horizontal ? 1 : stride;
         for (int i = 0; i < len; ++i)
-            buf[i] = px(i);
+            buf[i] = base[i * step];
         int sum[4] = {0, 0, 0, 0};
         auto add = [&](int i, int sign) {
             if (i < 0 || i >= len)
@@ -40,18 +48,218 @@ void _boxPass(QImage &img, int r, bool horizontal)
         for (int i = -r; i <= r; ++i)
             add(i, 1);
         for (int i = 0; i < len; ++i) {
-            px(i) = (quint32(sum[0] / window) << 24) | (quint32(sum[1] / window) << 16)
-                    | (quint32(sum[2] / window) << 8) | quint32(sum[3] / window);
+            base[i * step] = (quint32(sum[0] / window) << 24) | (quint32(sum[1] / window) << 16)
+                             | (quint32(sum[2] / window) << 8) | quint32(sum[3] / window);
             add(i + r + 1, 1);
             add(i - r, -1);
         }
     }
 }
 
-QColor _color(const QVariant &v)
+// The box-blur radius of one pass for a shadow blur radius: a blur radius reads as
+// sigma = 0.57735 radius + 0.5, and three box passes of width sqrt(4 sigma^2 + 1) come close
+// to that Gaussian.
+int _boxRadius(qreal radius)
 {
-    return v.value<QColor>();
+    const qreal sigma = radius * 0.57735 + 0.5;
+    return std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
 }
+
+QList<SoftShadow::Layer> _layers(const QVariantList &shadows)
+{
+    QList<SoftShadow::Layer> out;
+    for (const QVariant &v : shadows) {
+        const QVariantMap s = v.toMap();
+        SoftShadow::Layer l;
+        l.color = s.value(QStringLiteral("color")).value<QColor>();
+        if (!l.color.isValid() || l.color.alpha() == 0)
+            continue;
+        l.blur = s.value(QStringLiteral("blur")).toReal();
+        l.dx = s.value(QStringLiteral("dx")).toReal();
+        l.dy = s.value(QStringLiteral("dy")).toReal();
+        l.spread = s.value(QStringLiteral("spread")).toReal();
+        out.append(l);
+    }
+    return out;
+}
+
+// The margin and box of an item in device pixels, and the box the shared image is made for:
+// along an axis where the box is longer than the corners and the blur's reach need, the
+// image box is just long enough for one middle column (row) that stands for all the others.
+struct Geometry
+{
+    int margin = 0;
+    QSize box;
+    QSize imageBox;
+    bool stretchX = false;
+    bool stretchY = false;
+
+    QSize imageSize() const { return imageBox + QSize(2 * margin, 2 * margin); }
+};
+
+Geometry _geometry(QSizeF itemSize, qreal margin, qreal radius, const QList<SoftShadow::Layer> &layers, qreal dpr)
+{
+    Geometry g;
+    g.margin = int(std::lround(margin * dpr));
+    g.box = QSize(int(std::lround(itemSize.width() * dpr)) - 2 * g.margin,
+                  int(std::lround(itemSize.height() * dpr)) - 2 * g.margin);
+    if (g.box.width() <= 0 || g.box.height() <= 0 || layers.isEmpty())
+        return g;
+    int cx = 0;
+    int cy = 0;
+    for (const auto &l : layers) {
+        const int reach = l.blur > 0 ? 3 * _boxRadius(l.blur * dpr) : 0;
+        cx = std::max(cx, int(std::ceil((radius + std::abs(l.dx) + std::abs(l.spread)) * dpr)) + reach + 2);
+        cy = std::max(cy, int(std::ceil((radius + std::abs(l.dy) + std::abs(l.spread)) * dpr)) + reach + 2);
+    }
+    g.stretchX = g.box.width() > 2 * cx + 3;
+    g.stretchY = g.box.height() > 2 * cy + 3;
+    g.imageBox = QSize(g.stretchX ? 2 * cx + 3 : g.box.width(), g.stretchY ? 2 * cy + 3 : g.box.height());
+    return g;
+}
+
+QByteArray _key(const Geometry &g, qreal radius, const QList<SoftShadow::Layer> &layers, qreal dpr)
+{
+    QByteArray key;
+    key += QByteArray::number(g.imageBox.width()) + 'x' + QByteArray::number(g.imageBox.height());
+    key += ' ' + QByteArray::number(g.stretchX) + QByteArray::number(g.stretchY);
+    key += ' ' + QByteArray::number(g.margin) + ' ' + QByteArray::number(radius) + ' ' + QByteArray::number(dpr);
+    for (const auto &l : layers)
+        key += ' ' + QByteArray::number(l.color.rgba(), 16) + ',' + QByteArray::number(l.blur) + ','
+               + QByteArray::number(l.dx) + ',' + QByteArray::number(l.dy) + ',' + QByteArray::number(l.spread);
+    return key;
+}
+
+// The pieces along one axis: {source start, source end, target start, target end}.
+QList<std::array<qreal, 4>> _axis(int imageLength, int stretchAt, qreal itemLength, qreal dpr)
+{
+    if (stretchAt < 0)
+        return {{0, qreal(imageLength), 0, itemLength}};
+    const qreal before = stretchAt / dpr;
+    const qreal after = (imageLength - stretchAt - 1) / dpr;
+    return {{0, qreal(stretchAt), 0, before},
+            {qreal(stretchAt), qreal(stretchAt + 1), before, itemLength - after},
+            {qreal(stretchAt + 1), qreal(imageLength), itemLength - after, itemLength}};
+}
+
+// The blurred images by shape, shared by every item and window. Items ask from the render
+// thread, so the cache is locked. The few shapes of the kit stay; beyond that (boxes too
+// small to stretch come in many sizes) the oldest go first.
+class ImageCache
+{
+public:
+    static ImageCache &I()
+    {
+        static ImageCache c;
+        return c;
+    }
+
+    SoftShadow::Patch get(const QByteArray &key, const std::function<SoftShadow::Patch()> &make)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (auto it = m_patches.constFind(key); it != m_patches.constEnd())
+            return it.value();
+        SoftShadow::Patch p = make();
+        if (m_order.size() >= kMax)
+            m_patches.remove(m_order.takeFirst());
+        m_patches.insert(key, p);
+        m_order.append(key);
+        return p;
+    }
+
+    int count()
+    {
+        QMutexLocker lock(&m_mutex);
+        return int(m_patches.size());
+    }
+
+private:
+    static constexpr int kMax = 64;
+    QMutex m_mutex;
+    QHash<QByteArray, SoftShadow::Patch> m_patches;
+    QList<QByteArray> m_order;
+};
+
+// The textures each window made of the shared images. A texture belongs to its window's
+// scene graph: it is made there, on that window's render thread, and the window's entry
+// goes when its scene graph is invalidated or the window is destroyed. Nodes hold a
+// reference, so a texture lives while a node draws it.
+class TextureCache
+{
+public:
+    static TextureCache &I()
+    {
+        // Left for the process to end with: windows drop their textures as they go.
+        static auto *c = new TextureCache;
+        return *c;
+    }
+
+    std::shared_ptr<QSGTexture> get(QQuickWindow *window, const SoftShadow::Patch &patch)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_watched.contains(window)) {
+            m_watched.insert(window);
+            QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window,
+                             [this, window] { drop(window, false); }, Qt::DirectConnection);
+            QObject::connect(window, &QObject::destroyed, window, [this, window] { drop(window, true); },
+                             Qt::DirectConnection);
+        }
+        auto &textures = m_byWindow[window];
+        if (auto it = textures.constFind(patch.key); it != textures.constEnd())
+            return it.value();
+        QSGTexture *made = window->createTextureFromImage(patch.image);
+        if (!made)
+            return {};
+        std::shared_ptr<QSGTexture> t(made);
+        t->setFiltering(QSGTexture::Linear);
+        if (textures.size() >= 48) {
+            for (auto it = textures.begin(); it != textures.end();)
+                it = it.value().use_count() == 1 ? textures.erase(it) : std::next(it);
+        }
+        textures.insert(patch.key, t);
+        return t;
+    }
+
+    int count(QQuickWindow *window)
+    {
+        QMutexLocker lock(&m_mutex);
+        return int(m_byWindow.value(window).size());
+    }
+
+private:
+    void drop(QQuickWindow *window, bool destroyed)
+    {
+        QHash<QByteArray, std::shared_ptr<QSGTexture>> gone;
+        {
+            QMutexLocker lock(&m_mutex);
+            gone = m_byWindow.take(window);
+            if (destroyed)
+                m_watched.remove(window);
+        }
+    }
+
+    QMutex m_mutex;
+    QHash<QQuickWindow *, QHash<QByteArray, std::shared_ptr<QSGTexture>>> m_byWindow;
+    QSet<QQuickWindow *> m_watched;
+};
+
+// The node of one item: the pieces as image nodes drawing the window's texture of the patch.
+class ShadowNode : public QSGNode
+{
+public:
+    ~ShadowNode() override
+    {
+        // The pieces go before the texture they draw.
+        while (QSGNode *c = firstChild()) {
+            removeChildNode(c);
+            delete c;
+        }
+    }
+
+    QByteArray key;
+    QSizeF size;
+    std::shared_ptr<QSGTexture> texture;
+};
 } // namespace
 
 void blurImage(QImage &image, qreal radius)
@@ -60,27 +268,33 @@ void blurImage(QImage &image, qreal radius)
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // A blur radius reads as sigma = 0.57735 radius + 0.5; three box passes of width
-    // sqrt(4 sigma^2 + 1) come close to that Gaussian.
-    const qreal sigma = radius * 0.57735 + 0.5;
-    const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const int r = _boxRadius(radius);
     for (int pass = 0; pass < 3; ++pass) {
         _boxPass(image, r, true);
         _boxPass(image, r, false);
     }
 }
 
-SoftShadow::SoftShadow(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+SoftShadow::SoftShadow(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
 
 void SoftShadow::setShadows(const QVariantList &shadows)
 {
     m_shadows = shadows;
+    QList<Layer> layers = _layers(shadows);
     emit changed();
-    update();
+    if (layers != m_layers) {
+        m_layers = std::move(layers);
+        update();
+    }
 }
 
 void SoftShadow::setRadius(qreal r)
 {
+    if (r == m_radius)
+        return;
     m_radius = r;
     emit changed();
     update();
@@ -88,38 +302,128 @@ void SoftShadow::setRadius(qreal r)
 
 void SoftShadow::setMargin(qreal m)
 {
+    if (m == m_margin)
+        return;
     m_margin = m;
     emit changed();
     update();
 }
 
-void SoftShadow::paint(QPainter *painter)
+void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    const QRectF box = QRectF(0, 0, width(), height()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
-    if (box.width() <= 0 || box.height() <= 0)
-        return;
-    for (const QVariant &v : m_shadows) {
-        const QVariantMap s = v.toMap();
-        const QColor color = _color(s.value(QStringLiteral("color")));
-        if (!color.isValid() || color.alpha() == 0)
-            continue;
-        const qreal blur = s.value(QStringLiteral("blur")).toReal();
-        const qreal spread = s.value(QStringLiteral("spread")).toReal();
-        const QPointF offset(s.value(QStringLiteral("dx")).toReal(), s.value(QStringLiteral("dy")).toReal());
-        QImage img(QSize(int(std::ceil(width())), int(std::ceil(height()))), QImage::Format_ARGB32_Premultiplied);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void SoftShadow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
+SoftShadow::Patch SoftShadow::makePatch(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers,
+                                        qreal dpr)
+{
+    const Geometry g = _geometry(itemSize, margin, radius, layers, dpr);
+    Patch patch;
+    if (g.imageBox.isEmpty())
+        return patch;
+    patch.key = _key(g, radius, layers, dpr);
+    const QSize size = g.imageSize();
+    patch.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    patch.image.fill(Qt::transparent);
+    const QRectF box(g.margin, g.margin, g.imageBox.width(), g.imageBox.height());
+    QPainter painter(&patch.image);
+    for (const auto &l : layers) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         {
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            const QRectF r = box.adjusted(-spread, -spread, spread, spread).translated(offset);
-            const qreal radius = std::min({m_radius + spread, r.width() / 2, r.height() / 2});
-            p.drawRoundedRect(r, radius, radius);
+            p.setBrush(l.color);
+            const qreal spread = l.spread * dpr;
+            const QRectF r = box.adjusted(-spread, -spread, spread, spread).translated(l.dx * dpr, l.dy * dpr);
+            const qreal rr = std::min({(radius + l.spread) * dpr, r.width() / 2, r.height() / 2});
+            p.drawRoundedRect(r, rr, rr);
         }
-        blurImage(img, blur);
-        painter->drawImage(QPointF(0, 0), img);
+        blurImage(img, l.blur * dpr);
+        painter.drawImage(QPointF(0, 0), img);
     }
+    painter.end();
+    patch.stretchX = g.stretchX ? size.width() / 2 : -1;
+    patch.stretchY = g.stretchY ? size.height() / 2 : -1;
+    return patch;
+}
+
+SoftShadow::Patch SoftShadow::patch(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers,
+                                    qreal dpr)
+{
+    const Geometry g = _geometry(itemSize, margin, radius, layers, dpr);
+    if (g.imageBox.isEmpty())
+        return {};
+    return ImageCache::I().get(_key(g, radius, layers, dpr),
+                               [&] { return makePatch(itemSize, margin, radius, layers, dpr); });
+}
+
+QList<SoftShadow::Piece> SoftShadow::pieces(const Patch &patch, QSizeF itemSize, qreal dpr)
+{
+    QList<Piece> out;
+    const auto xs = _axis(patch.image.width(), patch.stretchX, itemSize.width(), dpr);
+    const auto ys = _axis(patch.image.height(), patch.stretchY, itemSize.height(), dpr);
+    for (const auto &y : ys)
+        for (const auto &x : xs) {
+            if (x[3] <= x[2] || y[3] <= y[2])
+                continue;
+            out.append({QRectF(QPointF(x[0], y[0]), QPointF(x[1], y[1])),
+                        QRectF(QPointF(x[2], y[2]), QPointF(x[3], y[3]))});
+        }
+    return out;
+}
+
+int SoftShadow::sharedImageCount()
+{
+    return ImageCache::I().count();
+}
+
+int SoftShadow::textureCount(QQuickWindow *window)
+{
+    return TextureCache::I().count(window);
+}
+
+QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<ShadowNode *>(old);
+    QQuickWindow *w = window();
+    const qreal dpr = w ? w->effectiveDevicePixelRatio() : 1.0;
+    const Patch p = w ? patch(size(), m_margin, m_radius, m_layers, dpr) : Patch();
+    std::shared_ptr<QSGTexture> texture = p.image.isNull() ? nullptr : TextureCache::I().get(w, p);
+    if (!texture) {
+        delete node;
+        return nullptr;
+    }
+    if (node && node->key == p.key && node->size == size())
+        return node;
+    // A node of new pieces, each with its texture, joins the tree whole: the software
+    // renderer neither reads a piece added to a node already in the tree at its place nor
+    // follows pieces changed in place. The old node goes (it leaves its parent as it goes).
+    delete node;
+    node = new ShadowNode;
+    for (const Piece &piece : pieces(p, size(), dpr)) {
+        QSGImageNode *image = w->createImageNode();
+        image->setOwnsTexture(false);
+        image->setFiltering(QSGTexture::Linear);
+        image->setTexture(texture.get());
+        image->setSourceRect(piece.source);
+        image->setRect(piece.target);
+        node->appendChildNode(image);
+    }
+    node->texture = std::move(texture);
+    node->key = p.key;
+    node->size = size();
+    return node;
 }
 
 SkeletonPainter::SkeletonPainter(QQuickItem *parent) : QQuickPaintedItem(parent)

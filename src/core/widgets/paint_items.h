@@ -2,12 +2,16 @@
 
 #include <QColor>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QVariantList>
 
 // Soft drop shadows of a rounded box. The item is larger than the box by `margin` on every
-// side (room for the blur); each shadow is {color, blur, dx, dy, spread}.
-class SoftShadow : public QQuickPaintedItem
+// side (room for the blur); each shadow is {color, blur, dx, dy, spread}. The shadows of a
+// shape are blurred once into an image shared by every item of that shape (and every window),
+// and drawn stretched as a nine-patch: scrolling a list of cards never blurs. Each window
+// makes its own texture of that image, dropped with the window's scene graph.
+class SoftShadow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -15,6 +19,33 @@ class SoftShadow : public QQuickPaintedItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY changed)
 public:
+    struct Layer
+    {
+        QColor color;
+        qreal blur = 0;
+        qreal dx = 0;
+        qreal dy = 0;
+        qreal spread = 0;
+        bool operator==(const Layer &) const = default;
+    };
+    // The blurred image of one shape, in device pixels, and how it stretches: along each axis
+    // either the whole image maps onto the item, or the one column (row) at `stretchX`
+    // (`stretchY`) takes up what the item has beyond the image.
+    struct Patch
+    {
+        QByteArray key;
+        QImage image;
+        int stretchX = -1;
+        int stretchY = -1;
+    };
+    // One piece of the nine-patch: a part of the image (device pixels) and where it goes in
+    // the item (logical pixels).
+    struct Piece
+    {
+        QRectF source;
+        QRectF target;
+    };
+
     explicit SoftShadow(QQuickItem *parent = nullptr);
 
     QVariantList shadows() const { return m_shadows; }
@@ -24,13 +55,29 @@ public:
     qreal margin() const { return m_margin; }
     void setMargin(qreal m);
 
-    void paint(QPainter *painter) override;
+    // The shared image for an item of `itemSize` (logical pixels) at device pixel ratio
+    // `dpr`, made on first use. Boxes longer than the blur needs share one image whatever
+    // their length. Empty when the box is.
+    static Patch patch(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers, qreal dpr);
+    // The same image made afresh, without the cache.
+    static Patch makePatch(QSizeF itemSize, qreal margin, qreal radius, const QList<Layer> &layers, qreal dpr);
+    // The pieces that draw a patch over an item of `itemSize` at `dpr`.
+    static QList<Piece> pieces(const Patch &patch, QSizeF itemSize, qreal dpr);
+    // How many shadow images are kept, and how many textures a window holds.
+    static int sharedImageCount();
+    static int textureCount(QQuickWindow *window);
 
 signals:
     void changed();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
     QVariantList m_shadows;
+    QList<Layer> m_layers;
     qreal m_radius = 0;
     qreal m_margin = 32;
 };

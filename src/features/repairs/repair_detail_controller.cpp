@@ -12,13 +12,17 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/detail/repair_detail_view.h"
+#include "features/repairs/parts/repair_parts.h"
 #include "features/repairs/repair_events.h"
 #include "features/repairs/repair_ticket.h"
+#include "features/repairs/status/repair_status_flow.h"
 
 #include <QClipboard>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPointer>
+
+#include <stdexcept>
 
 namespace {
 const QString kArea = QStringLiteral("REPAIR");
@@ -60,6 +64,30 @@ QCoro::Task<void> _share(QString text)
 }
 
 QVariant _null() { return QVariant::fromValue(nullptr); }
+
+// The picker's calls into a detail that may have closed meanwhile.
+QCoro::Task<QVariantList> _searchVia(QPointer<RepairDetailController> detail, QString query)
+{
+    if (!detail)
+        throw std::runtime_error("the repair is no longer shown");
+    const QList<QVariantMap> items = co_await detail->searchParts(query);
+    co_return RepairParts::mapsOf(items);
+}
+
+QCoro::Task<bool> _addVia(QPointer<RepairDetailController> detail, QVariantMap item, int quantity)
+{
+    if (!detail)
+        co_return false;
+    const bool added = co_await detail->addPart(item, quantity);
+    co_return added;
+}
+
+bool _same(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    return aNull || bNull ? aNull == bNull : a == b;
+}
 } // namespace
 
 RepairDetailController::RepairDetailController(QObject *parent) : QObject(parent) {}
@@ -67,12 +95,6 @@ RepairDetailController::RepairDetailController(QObject *parent) : QObject(parent
 RepairDetailController::RepairDetailController(qint64 ticketId, QObject *parent) : QObject(parent), m_id(ticketId) {}
 
 RepairDetailController::~RepairDetailController() { close(); }
-
-RepairDetailFlows &RepairDetailController::flows()
-{
-    static RepairDetailFlows f;
-    return f;
-}
 
 const QStringList &RepairDetailController::listKeys()
 {
@@ -163,10 +185,53 @@ QString RepairDetailController::rawStatus() const { return JsonRead::str(repair(
 void RepairDetailController::start()
 {
     m_subscription = DataSync::I().listen([this] { load(); }, this);
+    if (!m_patched)
+        m_patched = connect(&RepairEvents::I(), &RepairEvents::ticketPatched, this, &RepairDetailController::onPatched);
+    if (!m_removed)
+        m_removed = connect(&RepairEvents::I(), &RepairEvents::ticketRemoved, this, &RepairDetailController::onRemoved);
     load();
 }
 
-void RepairDetailController::close() { m_subscription.dispose(); }
+void RepairDetailController::close()
+{
+    m_subscription.dispose();
+    disconnect(m_patched);
+    disconnect(m_removed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes made elsewhere
+
+bool RepairDetailController::holds(const QVariantMap &fields) const
+{
+    const QVariantMap ticket = repair();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (!_same(ticket.value(it.key()), it.value()))
+            return false;
+    }
+    return true;
+}
+
+void RepairDetailController::onPatched(qint64 id, const QVariantMap &fields)
+{
+    // Comparing (not only skipping its own announcements) also stops two details of one
+    // ticket from reloading each other.
+    if (id != m_id || m_announcing || (m_answer && holds(fields)))
+        return;
+    load();
+}
+
+void RepairDetailController::onRemoved(qint64 id)
+{
+    // Its own delete leaves the screen instead.
+    if (id != m_id || m_announcing)
+        return;
+    close();
+    ++m_generation; // a load in flight has nothing to show any more
+    m_answer.reset();
+    emit answerChanged();
+    setError(ApiException(QStringLiteral("not_found"), 404));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Loading
@@ -204,7 +269,9 @@ void RepairDetailController::announce()
     QVariantMap fields;
     for (const QString &key : listKeys())
         fields.insert(key, ticket.contains(key) ? ticket.value(key) : _null());
+    m_announcing = true;
     RepairEvents::I().patched(m_id, fields);
+    m_announcing = false;
 }
 
 void RepairDetailController::load() { runDetached(loadTask(), kArea); }
@@ -214,20 +281,8 @@ void RepairDetailController::load() { runDetached(loadTask(), kArea); }
 
 QCoro::Task<void> RepairDetailController::changeStatusTask()
 {
-    const auto flow = flows().changeStatus;
-    if (!flow)
-        co_return;
-    QPointer<RepairDetailController> self(this);
-    const QVariantMap ticket = repair();
-    QVariant reply;
-    try {
-        reply = co_await flow(ticket);
-    } catch (...) {
-        reply = QVariant();
-    }
-    if (!self || !reply.isValid())
-        co_return;
-    co_await self->loadTask();
+    // The flow announces an accepted change; the detail reloads from that announcement.
+    co_await changeRepairStatus(repair());
 }
 
 void RepairDetailController::changeStatus() { runDetached(changeStatusTask(), kArea); }
@@ -248,7 +303,11 @@ QCoro::Task<bool> RepairDetailController::deleteTask()
     }
     if (deleted) {
         // Announced even when the screen has gone meanwhile.
+        if (self)
+            self->m_announcing = true;
         RepairEvents::I().removed(id);
+        if (self)
+            self->m_announcing = false;
         Toast::I().success(_t(QStringLiteral("repair.deleted")));
     }
     if (self)
@@ -315,6 +374,17 @@ QCoro::Task<void> RepairDetailController::removePart(QVariantMap line, QVariantM
         self->setBusy(false);
 }
 
+PartPickerTarget RepairDetailController::partPickerTarget()
+{
+    const QPointer<RepairDetailController> self(this);
+    PartPickerTarget target;
+    target.owner = this;
+    target.search = [self](QString query) { return _searchVia(self, std::move(query)); };
+    target.add = [self](QVariantMap item, int quantity) { return _addVia(self, std::move(item), quantity); };
+    target.currency = JsonRead::str(repair(), QStringLiteral("currency"));
+    return target;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The screen's flows
 
@@ -373,36 +443,21 @@ QCoro::Task<void> RepairDetailController::editTask()
 
 QCoro::Task<void> RepairDetailController::approvalTask()
 {
-    const auto flow = flows().approval;
-    if (!flow)
-        co_return;
     QPointer<RepairDetailController> self(this);
     const QVariantMap ticket = repair();
-    bool recorded = false;
-    try {
-        recorded = co_await flow(ticket);
-    } catch (...) {
-        recorded = false;
-    }
+    const bool recorded = co_await showApprovalSheet(ticket);
+    // The request is not a list-level change: the detail reloads for it itself.
     if (self && recorded)
         self->load();
 }
 
 QCoro::Task<void> RepairDetailController::returnPartTask(QVariantMap line)
 {
-    const auto flow = flows().partDestination;
-    if (!flow)
-        co_return;
     QPointer<RepairDetailController> self(this);
-    QVariant choice;
-    try {
-        choice = co_await flow(m_id, line);
-    } catch (...) {
-        choice = QVariant();
-    }
-    if (!self || choice.typeId() != QMetaType::QVariantMap)
+    const std::optional<QVariantMap> choice = co_await askPartDestination(m_id, line);
+    if (!self || !choice)
         co_return;
-    co_await self->removePart(line, choice.toMap());
+    co_await self->removePart(line, *choice);
 }
 
 void RepairDetailController::more() { runDetached(moreTask(), kArea); }
@@ -440,29 +495,14 @@ void RepairDetailController::openTracking() { runDetached(Launch::url(RepairTick
 
 void RepairDetailController::callClient() { runDetached(Launch::call(RepairTicket::clientPhone(repair())), kArea); }
 
-void RepairDetailController::openMessages(const QString &status)
-{
-    if (const auto flow = flows().whatsApp) {
-        runDetached(flow(whatsapp(), status), kArea);
-        return;
-    }
-    // Until the message sheet is installed: the chat with the current status message.
-    const QVariantMap wa = whatsapp();
-    const QString phone = JsonRead::str(wa, QStringLiteral("phone"));
-    if (phone.isEmpty()) {
-        Toast::I().info(_t(QStringLiteral("repair.no_phone")));
-        return;
-    }
-    const QString current = JsonRead::str(JsonRead::mapv(wa, QStringLiteral("current")), QStringLiteral("url"));
-    runDetached(current.isEmpty() ? Launch::whatsapp(phone) : Launch::url(current), kArea);
-}
+void RepairDetailController::openMessages(const QString &status) { runDetached(showWhatsAppSheet(whatsapp(), status), kArea); }
 
 void RepairDetailController::askApproval() { runDetached(approvalTask(), kArea); }
 
 void RepairDetailController::addPartFlow()
 {
-    if (const auto flow = flows().partPicker)
-        runDetached(flow(this), kArea);
+    // The target holds this controller weakly: a screen closed meanwhile adds nothing.
+    runDetached(showPartPicker(partPickerTarget()), kArea);
 }
 
 void RepairDetailController::returnPart(const QVariantMap &line) { runDetached(returnPartTask(line), kArea); }

@@ -11,35 +11,19 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <functional>
 #include <optional>
 
 #include <QCoro/QCoroTask>
 
-class RepairDetailController;
-
-// The flows of the repair desk that the detail screen starts but does not own. Each is
-// installed by the code that owns it; an entry point whose flow is not installed yet does
-// nothing.
-struct RepairDetailFlows
-{
-    // The status change of a ticket (a copy): gives the service's reply, or nothing when it
-    // was cancelled or failed.
-    std::function<QCoro::Task<QVariant>(QVariantMap ticket)> changeStatus;
-    // The customer message sheet: the ticket's "whatsapp" object and its status.
-    std::function<QCoro::Task<void>(QVariantMap whatsapp, QString status)> whatsApp;
-    // The approval request sheet on a ticket copy: true when the request was recorded.
-    std::function<QCoro::Task<bool>(QVariantMap ticket)> approval;
-    // The stock part picker; it adds through the controller's addPart.
-    std::function<QCoro::Task<void>(RepairDetailController *controller)> partPicker;
-    // Where a part goes when it is unlinked: the choice map, or nothing when cancelled.
-    std::function<QCoro::Task<QVariant>(qint64 repairId, QVariantMap line)> partDestination;
-};
+struct PartPickerTarget;
 
 // The detail of one repair ticket for one detail screen: the "repairs_detail" answer (the
 // ticket under "repair", "parts", "parts_cost", "status_log", "whatsapp"), reloaded on every
 // data-change tick, its list-level keys announced on RepairEvents after each load, and the
 // actions that live on the detail (status, delete, parts, menu, edit, links).
+// While started it follows RepairEvents: a patch of its ticket that differs from what it
+// holds reloads it (its own announcement after a load, or another detail's of the same
+// answer, does not); a removal made elsewhere drops the answer for the "not_found" error.
 // Loads are numbered: an answer or failure that arrives after a newer load started is
 // dropped. One controller per screen; it is started by the screen and closed with it.
 class RepairDetailController : public QObject
@@ -67,7 +51,6 @@ public:
     explicit RepairDetailController(qint64 ticketId, QObject *parent = nullptr);
     ~RepairDetailController() override;
 
-    static RepairDetailFlows &flows();
     // The eleven list-level keys announced after each load (the repair list's row takes them).
     static const QStringList &listKeys();
 
@@ -94,7 +77,8 @@ public:
     QString status() const;
     QString rawStatus() const;
 
-    // Start hook: reload on every bus tick, then load. Close hook: end the subscription.
+    // Start hook: reload on every bus tick and follow RepairEvents, then load. Close hook:
+    // end both subscriptions.
     Q_INVOKABLE void start();
     Q_INVOKABLE void close();
     bool started() const { return m_subscription.active(); }
@@ -102,7 +86,7 @@ public:
     // --- the controller's operations ---
     // Completes when the load has ended; never fails.
     QCoro::Task<void> loadTask();
-    // Runs the status flow; reloads after a reply.
+    // Runs the status flow; the change comes back through RepairEvents.
     QCoro::Task<void> changeStatusTask();
     // True when the ticket was deleted.
     QCoro::Task<bool> deleteTask();
@@ -136,8 +120,7 @@ public:
     Q_INVOKABLE void shareLink();
     Q_INVOKABLE void openTracking();
     Q_INVOKABLE void callClient();
-    // The customer message sheet with the given status ("" when the ticket has none). While
-    // no sheet is installed it opens the chat with the current status message.
+    // The customer message sheet with the given status ("" when the ticket has none).
     Q_INVOKABLE void openMessages(const QString &status);
     Q_INVOKABLE void askApproval();
     Q_INVOKABLE void addPartFlow();
@@ -158,11 +141,22 @@ private:
     void setBusy(bool on);
     // Announces the list-level keys of the loaded ticket on RepairEvents.
     void announce();
+    // RepairEvents of other senders.
+    void onPatched(qint64 id, const QVariantMap &fields);
+    void onRemoved(qint64 id);
+    // Whether the held ticket already has these values (a missing key counts as null).
+    bool holds(const QVariantMap &fields) const;
+    // What the part picker adds through: this controller's search and addPart, held weakly.
+    PartPickerTarget partPickerTarget();
 
     qint64 m_id = 0;
     std::optional<QVariantMap> m_answer;
     std::optional<ApiException> m_error;
     bool m_busy = false;
     int m_generation = 0;
+    // Set while this controller announces on RepairEvents: it does not answer itself.
+    bool m_announcing = false;
     DataSync::Subscription m_subscription;
+    QMetaObject::Connection m_patched;
+    QMetaObject::Connection m_removed;
 };

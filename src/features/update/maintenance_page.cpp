@@ -90,8 +90,15 @@ void MaintenanceController::retry()
 
 QCoro::Task<void> MaintenanceController::recheck(bool silent)
 {
-    if (m_checking)
+    if (m_inFlight) {
+        // A re-check is already out: a retry shows it as checking until it answers.
+        if (!silent && !m_checking) {
+            m_checking = true;
+            emit checkingChanged();
+        }
         co_return;
+    }
+    m_inFlight = true;
     QPointer<MaintenanceController> self(this);
     if (!silent) {
         m_checking = true;
@@ -113,7 +120,10 @@ QCoro::Task<void> MaintenanceController::recheck(bool silent)
     } catch (const std::exception &e) {
         qCDebug(lcMaintenance) << "re-check failed:" << e.what();
     }
-    if (!silent && self) {
+    if (!self)
+        co_return;
+    m_inFlight = false;
+    if (m_checking) {
         m_checking = false;
         emit checkingChanged();
     }

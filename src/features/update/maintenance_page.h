@@ -68,5 +68,6 @@ private:
     QVariant m_block;
     QTimer m_timer;
     bool m_checking = false;
+    bool m_inFlight = false; // one re-check at a time, shown or silent
     int m_pingLimitMs = 8000;
 };

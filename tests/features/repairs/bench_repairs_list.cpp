@@ -12,12 +12,12 @@
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
+#include "support/memory_use.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTextStream>
@@ -37,19 +37,6 @@ Rectangle {
     }
 }
 )";
-
-// Resident memory of this process in KiB (VmRSS of /proc/self/status).
-long rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray &line : lines)
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void drain(int ms = 0)
 {
@@ -85,7 +72,7 @@ int main(int argc, char *argv[])
     }
     AppConfig::setServiceBase(service.base());
 
-    const long rssStart = rssKb();
+    const long rssStart = MemoryUse::rssKb();
     QmlHarness h({420, 860});
     if (!h.loadInline(kHost)) {
         out << "cannot load the page: " << h.errors() << "\n";
@@ -103,7 +90,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     drain(100);
-    const long rssPage1 = rssKb();
+    const long rssPage1 = MemoryUse::rssKb();
 
     // Page by page, as scrolling asks for them.
     QList<double> perPage;
@@ -122,7 +109,7 @@ int main(int argc, char *argv[])
         perPage.append(t.nsecsElapsed() / 1e6);
     }
     const double loadMs = total.nsecsElapsed() / 1e6;
-    const long rssLoaded = rssKb();
+    const long rssLoaded = MemoryUse::rssKb();
     if (ctl->count() != count) {
         out << "loaded " << ctl->count() << " of " << count << " tickets\n";
         return 1;
@@ -178,7 +165,7 @@ int main(int argc, char *argv[])
     out << QString::asprintf("  scrolling all %d rows (%d steps, %.0f ms): %d rows built (%d before scrolling); "
                              "a screenful is %d rows of at least %.0f px in a %.0f px view\n",
                              count, steps, scrollMs, made, madeBefore, screenful, minRow, viewHeight);
-    const long rssEnd = rssKb();
+    const long rssEnd = MemoryUse::rssKb();
     out << QString::asprintf("  memory after scrolling: %.1f MiB\n", rssEnd / 1024.0);
     if (made > screenful) {
         out << "FAIL: the list built more rows than a screenful\n";

@@ -3,7 +3,8 @@
 // move of the list and one synchronous render of the window (software renderer). Prints per frame size the
 // frames over 16 ms, the p95 and the longest frame, the memory (RSS) after loading, and
 // the time to take in a further page near the start and near the end of the loading.
-// Each frame size runs in its own process, so the memory figures do not add up.
+// Each frame size runs in its own process, so the memory figures do not add up; the loopback
+// service with the tickets runs in the parent, so they are the client's alone.
 // --small: 1,000 tickets and fewer frames (CI).
 #include "core/i18n/app_translations.h"
 #include "core/theme/theme_service.h"
@@ -15,16 +16,18 @@
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
+#include "support/memory_use.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,18 +43,6 @@ Rectangle {
     }
 }
 )";
-
-long rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray &line : lines)
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void drain()
 {
@@ -75,7 +66,7 @@ QQuickItem *findList(QmlHarness &h)
     return nullptr;
 }
 
-int runFrame(const QString &frame, bool small, QTextStream &out)
+int runFrame(const QString &frame, const QString &base, bool small, QTextStream &out)
 {
     const bool wide = frame == QLatin1String("wide");
     const QSize size = wide ? QSize(1440, 900) : QSize(420, 860);
@@ -90,13 +81,9 @@ int runFrame(const QString &frame, bool small, QTextStream &out)
     awaitTask(SessionService::I().save({{"user", QVariantMap{{"id", 1}, {"role", "admin"}}},
                                         {"store", QVariantMap{{"currency", "USD"}}},
                                         {"permissions", QVariantMap{{"repairs_add", true}}}}));
-    TestService service;
-    DemoRepairs::install(service, count);
-    if (!service.start()) {
-        out << "cannot start the loopback service\n";
-        return 1;
-    }
-    AppConfig::setServiceBase(service.base());
+    AppConfig::setServiceBase(base);
+    const long rssStart = MemoryUse::rssKb();
+    const long heapStart = MemoryUse::heapKb();
 
     QmlHarness h(size);
     if (!h.loadInline(kHost)) {
@@ -114,6 +101,10 @@ int runFrame(const QString &frame, bool small, QTextStream &out)
         out << "the first page did not load\n";
         return 1;
     }
+    for (int i = 0; i < 20; ++i)
+        drain();
+    const long rssPage1 = MemoryUse::rssKb();
+    const long heapPage1 = MemoryUse::heapKb();
 
     // Every further page, as scrolling asks for them; the view takes each in.
     QList<double> perPage;
@@ -135,7 +126,8 @@ int runFrame(const QString &frame, bool small, QTextStream &out)
     }
     for (int i = 0; i < 20; ++i)
         drain();
-    const long rssLoaded = rssKb();
+    const long rssLoaded = MemoryUse::rssKb();
+    const long heapLoaded = MemoryUse::heapKb();
 
     QQuickItem *list = findList(h);
     if (!list) {
@@ -146,6 +138,11 @@ int runFrame(const QString &frame, bool small, QTextStream &out)
     const int n = std::min<int>(5, int(perPage.size()));
     out << QString::asprintf("%s frame %dx%d: %d tickets in %d pages, memory after loading %.1f MiB (RSS)\n",
                              qPrintable(frame), size.width(), size.height(), count, pages, rssLoaded / 1024.0);
+    out << QString::asprintf("  memory (RSS / heap in use): %.1f / %.1f MiB before the page, %.1f / %.1f MiB with "
+                             "page 1 shown, %.1f / %.1f MiB with all; %.2f KiB per ticket\n",
+                             rssStart / 1024.0, heapStart / 1024.0, rssPage1 / 1024.0, heapPage1 / 1024.0,
+                             rssLoaded / 1024.0, heapLoaded / 1024.0,
+                             double(heapLoaded - heapPage1) / std::max(1, count - int(RepairsController::kLimit)));
     out << QString::asprintf("  further page (request and take-in): page 2..%d median %.2f ms, page %d..%d median %.2f ms\n",
                              n + 1, median(perPage.mid(0, n)), pages - n + 1, pages,
                              median(perPage.mid(perPage.size() - n)));
@@ -185,21 +182,38 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
 
     const int at = int(args.indexOf(QStringLiteral("--frame")));
-    if (at > 0 && at + 1 < args.size())
-        return runFrame(args.at(at + 1), small, out);
+    const int sv = int(args.indexOf(QStringLiteral("--service")));
+    if (at > 0 && at + 1 < args.size() && sv > 0 && sv + 1 < args.size())
+        return runFrame(args.at(at + 1), args.at(sv + 1), small, out);
 
     out << "repairs page scrolling, " << (small ? "small" : "full") << " run\n";
     out.flush();
+    // The tickets and the service live here; each frame size runs the page in a child.
+    const int count = small ? 1000 : 10000;
+    TestService service;
+    DemoRepairs::install(service, count);
+    if (!service.start()) {
+        out << "cannot start the loopback service\n";
+        return 1;
+    }
     int rc = 0;
     for (const QString &frame : {QStringLiteral("phone"), QStringLiteral("wide")}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList childArgs{QStringLiteral("--frame"), frame};
+        QStringList childArgs{QStringLiteral("--frame"), frame, QStringLiteral("--service"), service.base()};
         if (small)
             childArgs.append(QStringLiteral("--small"));
+        QEventLoop loop;
+        QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(280000, &loop, &QEventLoop::quit);
         child.start(QCoreApplication::applicationFilePath(), childArgs);
-        if (!child.waitForFinished(280000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        loop.exec(); // the service answers while the child runs
+        if (child.state() != QProcess::NotRunning || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0) {
             out << frame << " frame failed\n";
+            child.kill();
+            child.waitForFinished();
             rc = 1;
         }
     }

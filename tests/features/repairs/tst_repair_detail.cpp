@@ -1,5 +1,6 @@
 // The repair detail's controller against the loopback service (loads, stale answers, the
-// list row patch, delete, parts, the status hand-over, the menu flow) and the rules of what
+// list row patch, changes announced elsewhere, delete, parts, the status, approval and part
+// return flows, the menu flow) and the rules of what
 // the detail shows: who sees what, the hero's pills and warranty texts, the progress step,
 // the approval box, the device, money, parts and history cards, and the tracking QR code.
 #define ZX_USE_UTF8 // ZXing results as UTF-8 text
@@ -18,6 +19,7 @@
 #include "features/repairs/detail/repair_detail_items.h"
 #include "features/repairs/detail/repair_detail_view.h"
 #include "features/repairs/repair_detail_controller.h"
+#include "features/repairs/repair_events.h"
 #include "features/repairs/repair_ticket.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
@@ -137,7 +139,8 @@ private slots:
 
     void init()
     {
-        // A write of the previous case may still be waiting to tick.
+        // A case may have held the bus back; a write of it may still be waiting to tick.
+        DataSync::I().setDebounceMs(30);
         QTRY_VERIFY(!DataSync::I().pending());
         QVERIFY(Quiet::settled(service));
         service.clearScripts();
@@ -147,7 +150,6 @@ private slots:
         Toast::I().reset();
         SheetHost::I().setPresenter(nullptr);
         NavState::I().resetForTests();
-        RepairDetailController::flows() = {};
     }
 
     // --- loading ---------------------------------------------------------------------------
@@ -446,31 +448,46 @@ private slots:
 
     // --- flows owned elsewhere -----------------------------------------------------------------------
 
-    void statusChangeReloadsOnlyAfterAReply()
+    // The status flow, started from the detail: a dismissal changes nothing; an accepted
+    // change comes back to the detail as an announcement (before the data-change bus ticks).
+    void statusChangeReloadsThroughTheAnnouncement()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        QString status = "progress";
+        service.on("repairs_detail", [&](const RecordedRequest &) {
+            QVariantMap t = fullTicket();
+            t.insert("status", status);
+            return TestReply::ok(detailAnswer(t));
+        });
+        service.on("repairs_update_status", [&](const RecordedRequest &r) {
+            status = r.json().value("status").toString();
+            return TestReply::ok({{"status_label", "Ready"}});
+        });
         RepairDetailController c(7);
-        awaitTask(c.loadTask());
+        c.start();
+        QTRY_COMPARE(service.count("repairs_detail"), 1);
+        QTRY_VERIFY(c.hasAnswer());
 
-        // Not installed yet: nothing happens.
+        auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});
         awaitTask(c.changeStatusTask());
+        QCOMPARE(scripted->requests.size(), 1);
+        QCOMPARE(scripted->requests.first().name, QString("StatusSheet"));
+        QCOMPARE(scripted->requests.first().args.value("current").toString(), QString("progress"));
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
+        QCOMPARE(service.count("repairs_update_status"), 0);
         QCOMPARE(service.count("repairs_detail"), 1);
 
-        QVariantMap seen;
-        QVariant reply;
-        RepairDetailController::flows().changeStatus = [&](QVariantMap ticket) -> QCoro::Task<QVariant> {
-            seen = ticket;
-            co_return reply;
-        };
+        DataSync::I().setDebounceMs(60000);
+        const int tick = DataSync::I().tick();
+        scripted = SheetHost::I().setScriptedAnswers({QString("ready")});
         awaitTask(c.changeStatusTask());
-        QCOMPARE(seen.value("r_id").toInt(), 7);
-        QCOMPARE(service.count("repairs_detail"), 1);
-
-        reply = QVariantMap{{"success", true}};
-        awaitTask(c.changeStatusTask());
+        QCOMPARE(service.count("repairs_update_status"), 1);
+        QTRY_COMPARE(c.status(), QString("ready"));
         QCOMPARE(service.count("repairs_detail"), 2);
+        QCOMPARE(DataSync::I().tick(), tick);
+        QCOMPARE(scripted->requests.size(), 1);
     }
 
+    // The approval sheet's answer and the part destination dialog's choice.
     void approvalAndPartReturnHandOver()
     {
         service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
@@ -478,28 +495,167 @@ private slots:
         RepairDetailController c(7);
         awaitTask(c.loadTask());
 
-        bool recorded = false;
-        RepairDetailController::flows().approval = [&](QVariantMap) -> QCoro::Task<bool> { co_return recorded; };
+        auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});
         awaitTask(c.approvalTask());
+        QCOMPARE(scripted->requests.first().name, QString("ApprovalRequestSheet"));
+        QCOMPARE(scripted->requests.first().args.value("ticket").toMap().value("r_id").toInt(), 7);
         QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_detail"), 1);
-        recorded = true;
+        SheetHost::I().setScriptedAnswers({true});
         awaitTask(c.approvalTask());
         QTRY_COMPARE(service.count("repairs_detail"), 2);
 
         // The destination dialog's choice goes to removePart; a cancellation sends nothing.
-        QVariant choice;
-        int askedFor = 0;
-        RepairDetailController::flows().partDestination = [&](int id, QVariantMap) -> QCoro::Task<QVariant> {
-            askedFor = id;
-            co_return choice;
-        };
+        scripted = SheetHost::I().setScriptedAnswers({QVariant()});
         awaitTask(c.returnPartTask({{"rp_id", 3}}));
-        QCOMPARE(askedFor, 7);
-        QCOMPARE(service.count("repairs_parts"), 0);
-        choice = QVariantMap{{"dest", "stock"}, {"note", ""}};
+        QCOMPARE(scripted->requests.size(), 1);
+        QCOMPARE(service.count("repairs_parts"), 1);
+        QCOMPARE(service.last("repairs_parts").json(),
+                 (QVariantMap{{"action", "remove_options"}, {"repair_id", 7}, {"rp_id", 3}}));
+        SheetHost::I().setScriptedAnswers({QVariantMap{{"dest", "stock"}, {"note", ""}}});
         awaitTask(c.returnPartTask({{"rp_id", 3}}));
+        QCOMPARE(service.count("repairs_parts"), 3);
+        QCOMPARE(service.last("repairs_parts").json().value("action").toString(), QString("remove"));
         QCOMPARE(service.last("repairs_parts").json().value("dest").toString(), QString("stock"));
+    }
+
+    // --- changes announced elsewhere ------------------------------------------------------------
+
+    // An open detail reloads for a patch of its ticket that differs from what it holds.
+    void reloadsForADifferingPatch_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("another ticket") << qint64(8) << QVariantMap{{"status", "ready"}} << 1;
+        QTest::newRow("values it holds") << qint64(7) << QVariantMap{{"status", "progress"}, {"total", 120.0}} << 1;
+        QTest::newRow("null for a key it lacks")
+            << qint64(7) << QVariantMap{{"warranty_of", QVariant::fromValue(nullptr)}} << 1;
+        QTest::newRow("another status") << qint64(7) << QVariantMap{{"status", "ready"}} << 2;
+        QTest::newRow("null for a key it has") << qint64(7) << QVariantMap{{"due_at", QVariant::fromValue(nullptr)}} << 2;
+        QTest::newRow("a new key") << qint64(7) << QVariantMap{{"approval", "requested"}} << 2;
+    }
+    void reloadsForADifferingPatch()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QVariantMap, fields);
+        QFETCH(int, loads);
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        RepairDetailController c(7);
+        c.start();
+        QTRY_VERIFY(c.hasAnswer());
+        RepairEvents::I().patched(id, fields);
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(service.count("repairs_detail"), loads);
+
+        // Closed, it no longer follows.
+        c.close();
+        RepairEvents::I().patched(7, {{"status", "delivered"}});
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(service.count("repairs_detail"), loads);
+    }
+
+    // Two details of one ticket: each one's announcement after a load matches what the other
+    // holds, so neither reloads the other.
+    void twoDetailsOfOneTicketDoNotReloadEachOther()
+    {
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        RepairDetailController a(7);
+        a.start();
+        QTRY_VERIFY(a.hasAnswer());
+        RepairDetailController b(7);
+        b.start();
+        QTRY_VERIFY(b.hasAnswer());
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(service.count("repairs_detail"), 2);
+        a.load();
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(service.count("repairs_detail"), 3);
+    }
+
+    // A status change started from the list reaches the open detail of that ticket through
+    // the announcement (the data-change bus is held back); the list asks once and posts once.
+    void listStatusChangeUpdatesTheOpenDetail()
+    {
+        QString status = "progress";
+        auto *list = listWithRows({QVariantMap{{"r_id", 7}, {"status", "progress"}}, QVariantMap{{"r_id", 8}, {"status", "ready"}}});
+        service.on("repairs_detail", [&](const RecordedRequest &r) {
+            QVariantMap t = fullTicket(r.query.value("id").toInt());
+            if (r.query.value("id").toInt() == 7)
+                t.insert("status", status);
+            return TestReply::ok(detailAnswer(t));
+        });
+        service.on("repairs_update_status", [&](const RecordedRequest &r) {
+            status = r.json().value("status").toString();
+            return TestReply::ok({{"status_label", "Ready"}, {"money", QVariantMap{{"paid", 120}, {"remaining", 0}}}});
+        });
+        RepairDetailController seven(7);
+        RepairDetailController eight(8);
+        seven.start();
+        eight.start();
+        QTRY_VERIFY(seven.hasAnswer() && eight.hasAnswer());
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(service.count("repairs_detail"), 2);
+
+        DataSync::I().setDebounceMs(60000);
+        const int tick = DataSync::I().tick();
+        // A second start of the flow would get the second answer and post again.
+        auto scripted = SheetHost::I().setScriptedAnswers({QString("ready"), QString("ready")});
+        list->requestStatusChange(rowOf(list, 7));
+        QTRY_COMPARE(seven.status(), QString("ready"));
+        // The detail shows what the service answers, not the patch.
+        QCOMPARE(seven.repair().value("remaining").toInt(), 70);
+        QCOMPARE(rowOf(list, 7).value("status").toString(), QString("ready"));
+        // The row took the flow's patch, then the detail's announcement after its reload.
+        QCOMPARE(rowOf(list, 7).value("status_label").toString(), QString("In progress"));
+        QCOMPARE(rowOf(list, 7).value("remaining").toInt(), 70);
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(scripted->requests.size(), 1);
+        QCOMPARE(service.count("repairs_update_status"), 1);
+        // Ticket 7 once more; ticket 8 left alone.
+        QCOMPARE(service.count("repairs_detail"), 3);
+        QCOMPARE(service.last("repairs_detail").query.value("id").toString(), QString("7"));
+        QCOMPARE(eight.status(), QString("progress"));
+        QCOMPARE(DataSync::I().tick(), tick);
+    }
+
+    // A ticket deleted elsewhere: the open detail drops it for the not-found error and stops
+    // reloading; the detail that deleted it keeps its answer (its screen leaves).
+    void removalElsewhereMarksTheDetailGone()
+    {
+        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_delete", TestReply::ok());
+        RepairDetailController open(7);
+        RepairDetailController other(8);
+        RepairDetailController deleting(7);
+        open.start();
+        other.start();
+        deleting.start();
+        QTRY_VERIFY(open.hasAnswer() && other.hasAnswer() && deleting.hasAnswer());
+        QVERIFY(Quiet::settled(service));
+        QSignalSpy errors(&open, &RepairDetailController::errorChanged);
+
+        QVERIFY(awaitTask(deleting.deleteTask()));
+        QVERIFY(!open.hasAnswer());
+        QVERIFY(open.hasError());
+        QCOMPARE(open.error()->code, QString("not_found"));
+        QCOMPARE(open.errorValue().toMap().value("code").toString(), QString("not_found"));
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(!open.started());
+        QVERIFY(deleting.hasAnswer());
+        QVERIFY(!deleting.hasError());
+        QVERIFY(other.hasAnswer());
+
+        // The delete raised the bus: the others reload, the gone one does not.
+        const int loads = service.count("repairs_detail");
+        QTRY_COMPARE(service.count("repairs_detail"), loads + 2);
+        QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
+        QCOMPARE(service.count("repairs_detail"), loads + 2);
+        QVERIFY(!open.hasAnswer());
+        deleting.close();
+        RepairEvents::I().patched(7, {{"status", "ready"}});
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(service.count("repairs_detail"), loads + 2);
     }
 
     void editReloadsOnlyWhenTheFormSaved_data()

@@ -1,8 +1,8 @@
 // The repair detail screen in the shell's navigator against the loopback service: the title
 // before and after the answer, the error view with retry, one or two columns at 860 px of
 // body width, the password reveal, calling and messaging the client through the link
-// channel, copying, deleting from the menu, read-only tickets, two screens of tickets at
-// once, the progress and approval card, and screenshots of a full ticket in English and
+// channel, copying, deleting from the menu, changes and deletions made elsewhere, read-only
+// tickets, two screens of tickets at once, the progress and approval card, and screenshots of a full ticket in English and
 // Arabic, narrow and wide.
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
@@ -20,6 +20,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/repair_detail_controller.h"
+#include "features/repairs/repair_events.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
@@ -230,7 +231,6 @@ private slots:
         SessionService::I().resetForTests();
         ScreenFixture::signIn(ownerProfile());
         awaitTask(AppStorage::setWaMode("web"));
-        RepairDetailController::flows() = {};
         Toast::I().reset();
         g_warnings.clear();
     }
@@ -365,25 +365,39 @@ private slots:
         QVERIFY(h->clickItem(in(p, "clientCall")));
         QTRY_COMPARE(launched(), QStringList{"tel:+9647701234567"});
 
-        // No message sheet installed: the chat with the current status message opens.
+        // The customer message sheet gets the phone and the cards of the status: the client
+        // card's button passes the ticket's status, the hero's the shown one ("pending" for a
+        // ticket without one), whose own message is left out of the cards.
+        QVariantMap t = fullTicket();
+        QVariantMap answer = detailAnswer(t);
+        QVariantMap wa = answer.value("whatsapp").toMap();
+        wa.insert("by_status", QVariantMap{{"pending", QVariantMap{{"url", "https://wa.me/1?text=p"}, {"text", "P"}}},
+                                           {"ready", QVariantMap{{"url", "https://wa.me/1?text=r"}, {"text", "R"}}}});
+        answer.insert("whatsapp", wa);
+        t.remove("status");
+        QVariantMap noStatus = answer;
+        noStatus.insert("repair", t);
+        service.on("repairs_detail", TestReply::ok(answer));
+        awaitTask(controllerOf(p)->loadTask());
+        auto scripted = SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
         QVERIFY(h->clickItem(in(p, "clientWhatsApp")));
-        QTRY_COMPARE(launched().size(), 2);
-        QVERIFY(launched().last().startsWith("https://web.whatsapp.com/send?"));
-        QVERIFY(launched().last().contains("phone=9647701234567"));
+        QTRY_COMPARE(scripted->requests.size(), 1);
+        QCOMPARE(scripted->requests.at(0).name, QString("CustomerMessageSheet"));
+        QCOMPARE(scripted->requests.at(0).args.value("phone").toString(), QString("9647701234567"));
+        QStringList statuses;
+        for (const QVariant &card : scripted->requests.at(0).args.value("cards").toList())
+            statuses.append(card.toMap().value("status").toString());
+        QCOMPARE(statuses, (QStringList{"", "pending", "ready"}));
 
-        // With the sheet installed, it gets the messages and the status (hero: "pending"
-        // for a ticket without one).
-        QVariantMap got;
-        QString status;
-        RepairDetailController::flows().whatsApp = [&](QVariantMap wa, QString s) -> QCoro::Task<void> {
-            got = wa;
-            status = s;
-            co_return;
-        };
+        service.on("repairs_detail", TestReply::ok(noStatus));
+        awaitTask(controllerOf(p)->loadTask());
         QVERIFY(h->clickItem(in(p, "heroAction_whatsapp")));
-        QTRY_COMPARE(status, QString("progress"));
-        QCOMPARE(got.value("phone").toString(), QString("9647701234567"));
-        QCOMPARE(launched().size(), 2);
+        QTRY_COMPARE(scripted->requests.size(), 2);
+        statuses.clear();
+        for (const QVariant &card : scripted->requests.at(1).args.value("cards").toList())
+            statuses.append(card.toMap().value("status").toString());
+        QCOMPARE(statuses, (QStringList{"", "ready"}));
+        QCOMPARE(launched().size(), 1);
     }
 
     void copiesTrackingNumberAndLink()
@@ -448,6 +462,28 @@ private slots:
         QCOMPARE(requests.last().name, QString("ConfirmDialog"));
     }
 
+    // A change announced elsewhere reloads the screen; a deletion made elsewhere shows the
+    // not-found view in place of the ticket.
+    void changesMadeElsewhereReachTheScreen()
+    {
+        openShell({900, 1600});
+        QQuickItem *p = openTicket();
+        QCOMPARE(in(p, "heroStatusChip")->property("status").toString(), QString("progress"));
+        QVariantMap t = fullTicket();
+        t.insert("status", "ready");
+        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        RepairEvents::I().patched(7, {{"status", "ready"}});
+        QTRY_COMPARE(in(p, "heroStatusChip")->property("status").toString(), QString("ready"));
+
+        RepairEvents::I().removed(8);
+        RepairEvents::I().removed(7);
+        QTRY_VERIFY(shown(in(p, "errorView")));
+        QVERIFY(!in(p, "repairDetailBody"));
+        QCOMPARE(in(p, "errorView")->property("title").toString(), QString("Not found. It may have been deleted"));
+        QCOMPARE(in(p, "pageTitle")->property("text").toString(), QString("Repair"));
+        QCOMPARE(NavState::I().shellCurrent(), QString("/repairs/detail"));
+    }
+
     void readOnlyTicketHidesEditing()
     {
         QVariantMap t = fullTicket();
@@ -475,13 +511,18 @@ private slots:
         RepairDetailController *c = controllerOf(p);
         QVERIFY(shown(in(p, "partsAdd")));
 
-        RepairDetailController *picked = nullptr;
-        RepairDetailController::flows().partPicker = [&](RepairDetailController *target) -> QCoro::Task<void> {
-            picked = target;
-            co_return;
-        };
+        // The picker adds to this ticket through the detail, which reloads.
+        service.on("repairs_parts", TestReply::ok());
+        const int loads = service.count("repairs_detail");
+        auto scripted = SheetHost::I().setScriptedAnswers(
+            {QVariantMap{{"part_id", 31}, {"part_name", "Screen"}, {"quantity", 5}}, 2});
         QVERIFY(h->clickItem(in(p, "partsAdd")));
-        QTRY_COMPARE(picked, c);
+        QTRY_COMPARE(service.count("repairs_parts"), 1);
+        QCOMPARE(scripted->requests.at(0).name, QString("PartSearchSheet"));
+        QCOMPARE(service.last("repairs_parts").json(),
+                 (QVariantMap{{"action", "add"}, {"repair_id", 7}, {"part_id", 31}, {"qty", 2}}));
+        QTRY_VERIFY(service.count("repairs_detail") > loads);
+        QTRY_VERIFY(!c->busy());
 
         auto deleting = c->deleteTask();
         QTRY_VERIFY(shown(in(p, "partsBusy")));

@@ -17,7 +17,6 @@
 #include "features/repairs/parts/part_quantity.h"
 #include "features/repairs/parts/part_search_controller.h"
 #include "features/repairs/parts/repair_parts.h"
-#include "features/repairs/parts/repair_parts_flows.h"
 #include "features/repairs/repair_detail_controller.h"
 #include "support/await.h"
 #include "support/quiet.h"
@@ -44,22 +43,33 @@ QVariantList stock()
     return {item(501, "iPhone 13 screen", 4, 85.5), item(502, "iPhone 13 battery", 12, 22, "Batteries")};
 }
 
-// A stand-in for the repair detail controller: what the picker needs of it, through the
-// real service client.
+// A stand-in for the repair detail: the picker target it hands over, through the real
+// service client.
 class FakeDetail : public QObject
 {
 public:
     explicit FakeDetail(int id) : m_id(id) {}
-    QCoro::Task<QVariantList> searchParts(QString q) { return RepairParts::search(m_id, std::move(q)); }
-    QCoro::Task<bool> addPart(QVariantMap item, int qty) { return addTask(m_id, std::move(item), qty, &added); }
-    QVariantMap repair() const { return {{"r_id", m_id}, {"currency", "USD"}}; }
+    PartPickerTarget target()
+    {
+        PartPickerTarget t;
+        t.owner = this;
+        const int id = m_id;
+        const QPointer<FakeDetail> self(this);
+        t.search = [id](QString q) { return RepairParts::search(id, std::move(q)); };
+        t.add = [id, self](QVariantMap item, int qty) { return addTask(id, std::move(item), qty, self); };
+        t.currency = "USD";
+        return t;
+    }
     int added = 0;
 
 private:
-    static QCoro::Task<bool> addTask(int id, QVariantMap item, int qty, int *count)
+    static QCoro::Task<bool> addTask(int id, QVariantMap item, int qty, QPointer<FakeDetail> self)
     {
+        if (!self)
+            co_return false;
         co_await RepairParts::add(id, std::move(item), qty);
-        ++*count;
+        if (self)
+            ++self->added;
         co_return true;
     }
     int m_id;
@@ -377,7 +387,7 @@ private slots:
         service.on("repairs_parts", TestReply::ok());
         SheetHost::I().setScriptedAnswers(answers);
         FakeDetail detail(42);
-        QCOMPARE(awaitTask(showPartPicker(partPickerTargetOf(&detail))), added);
+        QCOMPARE(awaitTask(showPartPicker(detail.target())), added);
         QStringList names;
         for (const SheetRequest &r : SheetHost::I().scriptedRequests())
             names.append(r.name);
@@ -399,7 +409,7 @@ private slots:
     {
         service.on("repairs_parts", TestReply::ok());
         auto detail = std::make_unique<FakeDetail>(42);
-        PartPickerTarget target = partPickerTargetOf(detail.get());
+        PartPickerTarget target = detail->target();
         detail.reset();
         SheetHost::I().setScriptedAnswers({item(501, "Screen", 4), 1});
         QCOMPARE(awaitTask(showPartPicker(target)), false);
@@ -549,11 +559,10 @@ private slots:
         QCOMPARE(d.confirm("").toMap(), (QVariantMap{{"dest", "supplier"}, {"supplier", 7}, {"note", ""}}));
     }
 
-    // The flows installed on the repair detail: the picker adds through the detail's own
-    // addPart, and the destination choice reaches the detail's removal.
+    // The repair detail's part actions: the picker adds through the detail's own addPart, and
+    // the destination choice reaches the detail's removal.
     void detailFlows()
     {
-        RepairPartsFlows::install();
         service.on("repairs_parts", [](const RecordedRequest &r) {
             const QString action = r.json().value("action").toString();
             if (action == "remove_options")
@@ -565,8 +574,11 @@ private slots:
         service.on("repairs_detail", TestReply::ok({{"repair", QVariantMap{{"r_id", 42}, {"currency", "USD"}}},
                                                     {"parts", QVariantList{}}}));
         RepairDetailController detail(42);
-        SheetHost::I().setScriptedAnswers({item(502, "iPhone 13 battery", 12), 2});
-        awaitTask(RepairDetailController::flows().partPicker(&detail));
+        awaitTask(detail.loadTask());
+        auto scripted = SheetHost::I().setScriptedAnswers({item(502, "iPhone 13 battery", 12), 2});
+        detail.addPartFlow();
+        QTRY_COMPARE(service.count("repairs_detail"), 2); // reloaded after the add
+        QCOMPARE(scripted->requests.size(), 2);
         QList<QVariantMap> bodies;
         for (const RecordedRequest &r : service.requestsTo("repairs_parts"))
             bodies.append(r.json());

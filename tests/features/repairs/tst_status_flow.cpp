@@ -408,23 +408,25 @@ private slots:
         QVERIFY(!RepairStatusFlow::I().waAfterStatus());
     }
 
+    // The detail's actions run the status flow, the approval sheet and the message sheet on
+    // its ticket.
     void detailActionsRunTheFlows()
     {
-        RepairDetailController::flows() = {};
-        RepairStatusFlow::install();
-        QVERIFY(RepairDetailController::flows().changeStatus);
-        QVERIFY(RepairDetailController::flows().approval);
-        QVERIFY(RepairDetailController::flows().whatsApp);
+        service.on("repairs_detail", TestReply::ok({{"repair", ticket()}, {"whatsapp", waLink("https://x.test")}}));
+        RepairDetailController detail(41);
+        awaitTask(detail.loadTask());
         SheetHost::I().setScriptedAnswers({QVariant(), true});
-        QVERIFY(!awaitTask(RepairDetailController::flows().changeStatus(ticket()), 3000).isValid());
-        QVERIFY(awaitTask(RepairDetailController::flows().approval(ticket()), 3000));
+        awaitTask(detail.changeStatusTask(), 3000);
+        awaitTask(detail.approvalTask(), 3000);
         QCOMPARE(sheetNames(), (QStringList{"StatusSheet", "ApprovalRequestSheet"}));
+        QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap().value("r_id").toInt(), 41);
+        QCOMPARE(service.count("repairs_update_status"), 0);
+        // A recorded request reloads the detail.
+        QTRY_COMPARE(service.count("repairs_detail"), 2);
         // No phone: only the info toast, no sheet.
-        awaitTask(RepairDetailController::flows().whatsApp(QVariantMap{{"current", waLink("https://x.test")}}, "ready"),
-                  3000);
+        detail.openMessages("ready");
+        QTRY_COMPARE(Toast::I().message(), QString("This customer has no phone number"));
         QCOMPARE(sheetNames().size(), 2);
-        QCOMPARE(Toast::I().message(), QString("This customer has no phone number"));
-        RepairDetailController::flows() = {};
     }
 
     void statusesFollowTheShop()

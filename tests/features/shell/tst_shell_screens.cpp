@@ -265,8 +265,13 @@ private slots:
         h.resize({1200, 800});
         QTRY_VERIFY(shown(find(h, "wideFrame")));
         QTRY_VERIFY(find(h, "sideItem:/dashboard"));
-        for (const QVariant &v : find(h, "sidebarList")->property("model").toList()) {
-            const QString path = v.toMap().value("path").toString();
+        // The list makes rows as they come into view: bring each one in before reading it.
+        QQuickItem *list = find(h, "sidebarList");
+        const QVariantList entries = list->property("model").toList();
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString path = entries.at(i).toMap().value("path").toString();
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2 /* Contain */));
+            QTRY_VERIFY2(find(h, "sideItem:" + path), qPrintable(path));
             QVERIFY(!find(h, "sideItem:" + path)->property("active").toBool());
         }
     }

@@ -127,6 +127,23 @@ private slots:
         QVERIFY(!ctl.timerActive());
     }
 
+    // Re-checks that overlap (a slow ping, a short interval, a retry) end maintenance once.
+    void overlappingRechecksEndOnce()
+    {
+        nav.replaceAll("/maintenance", QVariantMap{{"on", true}});
+        service.on("ping", TestReply::ok({{"api_version", "3"}}).after(150));
+        MaintenanceController ctl;
+        QSignalSpy ended(&ctl, &MaintenanceController::ended);
+        QCoro::Task<void> first = ctl.recheck(true);
+        awaitTask(ctl.recheck(true));
+        awaitTask(ctl.recheck(false));
+        QVERIFY(ctl.checking()); // the retry shows the check that is out
+        awaitTask(std::move(first));
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(service.requestsTo("ping").size(), 1);
+        QVERIFY(!ctl.checking());
+    }
+
     void aStillRunningMaintenanceUpdatesTheBlock()
     {
         nav.replaceAll("/maintenance", QVariantMap{{"on", true}});

@@ -151,7 +151,7 @@ QVariantList mapsOf(const QVariant &list)
 QCoro::Task<bool> showPartPicker(PartPickerTarget target)
 {
     const bool hadOwner = !target.owner.isNull();
-    auto *search = new PartSearchController(target.searchParts, target.currency);
+    auto *search = new PartSearchController(target.search, target.currency);
     QPointer<PartSearchController> searchGuard(search);
     const QString searchSheet = _searchSheet();
     const QVariant picked = co_await SheetHost::I().showSheet(searchSheet, _searchArgs(search));
@@ -168,9 +168,9 @@ QCoro::Task<bool> showPartPicker(PartPickerTarget target)
     const int quantity = int(std::min<qint64>(JsonRead::intOf(answered), RepairParts::maxQuantity(item)));
     if (quantity <= 0)
         co_return false;
-    if ((hadOwner && !target.owner) || !target.addPart)
+    if ((hadOwner && !target.owner) || !target.add)
         co_return false;
-    const bool added = co_await target.addPart(item, quantity);
+    const bool added = co_await target.add(item, quantity);
     co_return added;
 }
 

@@ -11,8 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
-#include <type_traits>
 
 #include <QCoro/QCoroTask>
 
@@ -58,20 +56,21 @@ inline QVariantList mapsOf(const QVariantList &list) { return mapsOf(QVariant(li
 
 } // namespace RepairParts
 
-// What the part picker needs of the repair it adds to (the repair detail controller).
+// What the part picker needs of the repair it adds to (the repair detail hands it over, so
+// the picker knows nothing of the detail).
 struct PartPickerTarget
 {
     // When set and gone (the detail screen closed), the flow stops without adding.
     QPointer<QObject> owner;
     // The stock search for a text; failures are thrown.
-    std::function<QCoro::Task<QVariantList>(QString)> searchParts;
+    std::function<QCoro::Task<QVariantList>(QString)> search;
     // Adds the item in that quantity; true on success (the target shows its own toasts).
-    std::function<QCoro::Task<bool>(QVariantMap, int)> addPart;
+    std::function<QCoro::Task<bool>(QVariantMap, int)> add;
     // The repair's currency (the costs of the items).
     QString currency;
 };
 
-// Search sheet, then quantity sheet, then the target's addPart. Dismissing either sheet ends
+// Search sheet, then quantity sheet, then the target's add. Dismissing either sheet ends
 // the flow with nothing done (false). True when the part was added.
 QCoro::Task<bool> showPartPicker(PartPickerTarget target);
 
@@ -80,51 +79,3 @@ QCoro::Task<bool> showPartPicker(PartPickerTarget target);
 // "note"}, or nothing when the options failed to load (an error toast is shown) or the
 // dialog was cancelled.
 QCoro::Task<std::optional<QVariantMap>> askPartDestination(qint64 repairId, QVariantMap line);
-
-namespace RepairParts::detail {
-template<typename T>
-struct TaskValue;
-template<typename T>
-struct TaskValue<QCoro::Task<T>>
-{
-    using type = T;
-};
-
-template<typename C>
-QCoro::Task<QVariantList> searchVia(QPointer<C> controller, QString query)
-{
-    if (!controller)
-        throw std::runtime_error("the repair is no longer shown");
-    const auto items = co_await controller->searchParts(query);
-    co_return mapsOf(items);
-}
-
-template<typename C>
-QCoro::Task<bool> addVia(QPointer<C> controller, QVariantMap item, int quantity)
-{
-    if (!controller)
-        co_return false;
-    using R = typename TaskValue<decltype(controller->addPart(item, quantity))>::type;
-    if constexpr (std::is_void_v<R>) {
-        co_await controller->addPart(item, quantity);
-        co_return true;
-    } else {
-        const bool added = co_await controller->addPart(item, quantity);
-        co_return added;
-    }
-}
-} // namespace RepairParts::detail
-
-// The picker target of a repair detail controller: its `searchParts(QString)`,
-// `addPart(QVariantMap, int)` and `repair()` (for the currency).
-template<typename C>
-PartPickerTarget partPickerTargetOf(C *controller)
-{
-    PartPickerTarget t;
-    t.owner = controller;
-    QPointer<C> c(controller);
-    t.searchParts = [c](QString q) { return RepairParts::detail::searchVia<C>(c, std::move(q)); };
-    t.addPart = [c](QVariantMap item, int qty) { return RepairParts::detail::addVia<C>(c, std::move(item), qty); };
-    t.currency = JsonRead::str(QVariant::fromValue(controller->repair()), QStringLiteral("currency"));
-    return t;
-}

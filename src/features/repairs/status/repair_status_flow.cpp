@@ -11,7 +11,6 @@
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_detail_controller.h"
 #include "features/repairs/repair_events.h"
 #include "features/repairs/repair_statuses.h"
 #include "features/repairs/repair_ticket.h"
@@ -98,14 +97,6 @@ RepairStatusFlow *RepairStatusFlow::create(QQmlEngine *, QJSEngine *)
 {
     QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
     return &I();
-}
-
-void RepairStatusFlow::install()
-{
-    RepairDetailFlows &flows = RepairDetailController::flows();
-    flows.changeStatus = [](QVariantMap ticket) { return changeRepairStatus(std::move(ticket)); };
-    flows.approval = [](QVariantMap ticket) { return showApprovalSheet(std::move(ticket)); };
-    flows.whatsApp = [](QVariantMap wa, QString status) { return showWhatsAppSheet(std::move(wa), std::move(status)); };
 }
 
 QVariantMap RepairStatusFlow::requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,

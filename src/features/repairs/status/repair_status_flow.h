@@ -33,9 +33,6 @@ public:
     static RepairStatusFlow &I();
     static RepairStatusFlow *create(QQmlEngine *, QJSEngine *);
 
-    // Hands the flows to the repair detail.
-    static void install();
-
     // The body of "repairs_update_status": id, status, "close_aware", then the delivery keys,
     // then the close keys, in that order.
     static QVariantMap requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,
