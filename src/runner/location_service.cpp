@@ -1,8 +1,8 @@
 // Channel "morvelta/location": the computer's position through Qt Positioning. Without a
-// position source every method fails with "unavailable"; an unknown method with
-// "not_implemented".
+// position source location services count as off: "serviceEnabled" answers false and the
+// other methods fail with "unavailable"; an unknown method fails with "not_implemented".
 //
-//   serviceEnabled    {}             -> bool: the source offers some positioning method
+//   serviceEnabled    {}             -> bool: there is a source and it offers some method
 //   checkPermission   {}             -> "granted", or "denied" after the source refused access
 //   requestPermission {}             -> "granted": the desktop asks (if at all) when the
 //                                       position is read, so a refused access is tried again
@@ -64,11 +64,12 @@ QCoro::Task<QVariant> LocationService::handle(QString method, QVariant args)
     if (!known)
         notImplemented(_channel, method);
     QGeoPositionInfoSource *src = source();
+    // A computer without any position source has location services off.
+    if (method == QLatin1String("serviceEnabled"))
+        co_return src && src->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
     if (!src)
         unavailable(_channel, method, QStringLiteral("no position source on this computer"));
 
-    if (method == QLatin1String("serviceEnabled"))
-        co_return src->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
     if (method == QLatin1String("checkPermission"))
         co_return m_denied ? QStringLiteral("denied") : QStringLiteral("granted");
     if (method == QLatin1String("requestPermission")) {

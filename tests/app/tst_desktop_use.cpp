@@ -363,6 +363,34 @@ private slots:
         QTRY_COMPARE(nav.shellCurrent(), QString("/dashboard"));
     }
 
+    void enterAnswersTheDialog_data()
+    {
+        QTest::addColumn<bool>("danger");
+        QTest::newRow("question") << false;
+        QTest::newRow("delete") << true;
+    }
+    // Enter confirms a plain question; a delete waits for its button, reached with Tab.
+    void enterAnswersTheDialog()
+    {
+        QFETCH(bool, danger);
+        openShell({1300, 860});
+        auto result = std::make_shared<QVariant>("open");
+        runDetached([](std::shared_ptr<QVariant> r, bool danger) -> QCoro::Task<void> {
+            const bool yes = co_await SheetHost::I().confirm("Go on?", danger);
+            *r = yes;
+        }(result, danger));
+        QTRY_VERIFY(item("dialogFrame"));
+        key(Qt::Key_Return);
+        if (danger) {
+            QTRY_VERIFY(item("confirmOk")); // still asking
+            QCOMPARE(*result, QVariant("open"));
+            key(Qt::Key_Tab);
+            key(Qt::Key_Tab);
+            key(Qt::Key_Return);
+        }
+        QTRY_COMPARE(*result, QVariant(true));
+    }
+
     // Every page a user can open over the shell or over the sign-in has a back button, and
     // Escape takes it back; placeholders stand in the page frame with their section's icon.
     void everyPageHasAWayBack()

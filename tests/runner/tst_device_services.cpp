@@ -306,10 +306,12 @@ private slots:
 
     // ---- location
 
-    void locationWithoutASourceIsUnavailable()
+    void locationWithoutASourceIsOff()
     {
         LocationService service([](QObject *) -> QGeoPositionInfoSource * { return nullptr; });
-        for (const char *m : {"serviceEnabled", "checkPermission", "requestPermission", "currentPosition"}) {
+        // Location services count as off, so the library shows its "off" text.
+        QCOMPARE(awaitTask(service.handle("serviceEnabled", {}), 5000), QVariant(false));
+        for (const char *m : {"checkPermission", "requestPermission", "currentPosition"}) {
             const auto e = awaitThrows<PlatformException>(service.handle(m, {}), 5000);
             QCOMPARE(e.code(), QString(ChannelCodes::Unavailable));
         }

@@ -1,6 +1,7 @@
 #include "support/demo_data.h"
 
 #include "support/demo_desk.h"
+#include "support/demo_home.h"
 #include "support/demo_repairs.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
@@ -17,6 +18,7 @@ namespace DemoData {
 namespace {
 const QByteArray kOwnerToken = "demo-token:1";
 const QByteArray kStaffToken = "demo-staff:2";
+const QByteArray kTechToken = "demo-tech:3";
 
 QVariantMap allPermissions()
 {
@@ -52,6 +54,16 @@ QVariantMap staffProfile()
                                   {"calling_code", "+1"}}},
             {"permissions", QVariantMap{{"repairs_add", true}, {"repairs_edit", true}, {"customers", true}}},
             {"acting_owner", QVariantMap{{"id", 1}, {"name", "Demo Owner"}}}};
+}
+
+// A technician signed in with his own account (not the owner acting as him).
+QVariantMap techProfile()
+{
+    QVariantMap p = staffProfile();
+    p.remove("acting_owner");
+    p.insert("user", QVariantMap{{"id", 3}, {"name", "Tarek Demo Technician"}, {"email", "tech@demo.test"},
+                                 {"role", "technician"}});
+    return p;
 }
 } // namespace
 
@@ -155,6 +167,8 @@ void installSignedOut(TestService &s)
             return TestReply::refusal("missing_credentials", 400);
         if (email == "owner@demo.test" && password == "demo1234")
             return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
+        if (email == "tech@demo.test" && password == "demo1234")
+            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kTechToken)}}, techProfile()));
         for (const DemoAccount &a : std::as_const(g_accounts)) {
             if (a.email.compare(email, Qt::CaseInsensitive) == 0 && a.password == password)
                 return TestReply::ok(a.profile);
@@ -354,6 +368,8 @@ void install(TestService &s, int tickets)
             return TestReply::ok(profile());
         if (token == kStaffToken)
             return TestReply::ok(staffProfile());
+        if (token == kTechToken)
+            return TestReply::ok(techProfile());
         return TestReply::refusal("unauthorized", 401);
     });
     s.on("staff_login_as", [](const RecordedRequest &r) {
@@ -377,6 +393,7 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     installNotifications(s, desk);
+    DemoHome::install(s, desk);
 }
 
 } // namespace DemoData

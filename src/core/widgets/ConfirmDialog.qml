@@ -16,6 +16,13 @@ Item {
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 48
 
+    // Enter answers yes, as the confirm button does; a question that deletes waits for the
+    // button itself (Tab to it).
+    function accept() {
+        if (!dialog.danger)
+            AppNav.close(dialog, true)
+    }
+
     component DialogButton: Rectangle {
         id: btn
         property alias label: caption.text
@@ -33,11 +40,11 @@ Item {
             font.pixelSize: 14
             font.weight: btn.strong ? Font.Bold : Font.DemiBold
         }
-        MouseArea {
+        Pressable {
             id: area
-            anchors.fill: parent
             hoverEnabled: true
-            onClicked: btn.activated()
+            pressScale: 1
+            tap: function () { btn.activated() }
         }
     }
 

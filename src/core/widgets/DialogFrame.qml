@@ -14,6 +14,15 @@ Item {
     anchors.fill: parent
     focus: true
     Keys.onEscapePressed: SheetHost.dismiss(frame.requestId)
+    // Enter runs the dialog's own answer when it has one (`accept()`); a focused button
+    // takes Enter itself first.
+    Keys.onReturnPressed: frame.accept()
+    Keys.onEnterPressed: frame.accept()
+
+    function accept() {
+        if (content && typeof content.accept === "function")
+            content.accept()
+    }
 
     Component.onCompleted: enter.start()
     onContentChanged: if (content) content.width = Qt.binding(() => holder.width)

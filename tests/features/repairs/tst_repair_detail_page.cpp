@@ -638,7 +638,9 @@ private slots:
         const int lines = int(c->parts().size());
         const double cost = c->partsCost();
         QVERIFY(awaitTask(c->addPart(found.first(), 2)));
-        QCOMPARE(c->parts().size(), lines + 1);
+        // The add reloads the detail; a reload started meanwhile (a change tick) may be the one
+        // that lands.
+        QTRY_COMPARE(c->parts().size(), lines + 1);
         QCOMPARE(c->parts().last().value("name").toString(), QString("iPhone 13 battery"));
         QCOMPARE(c->parts().last().value("qty").toInt(), 2);
         QCOMPARE(c->partsCost(), cost + 2 * found.first().value("unit_cost").toDouble());

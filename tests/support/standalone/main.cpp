@@ -36,6 +36,6 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << "Morvelta test service on " << service.base() << "\n"
                         << tickets << " repair tickets, dated back from now\n"
-                        << "Sign in with owner@demo.test / demo1234\n";
+                        << "Sign in with owner@demo.test / demo1234 (a technician: tech@demo.test / demo1234)\n";
     return app.exec();
 }

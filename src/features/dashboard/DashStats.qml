@@ -1,0 +1,66 @@
+import QtQuick
+import Morvelta
+
+// The status cards in their fixed order, as many to a row as the width allows.
+Flow {
+    id: stats
+    objectName: "dashStats"
+    property var counts: ({})
+    property int rev: 0
+    readonly property var cards: Dashboard.statusCards(counts, rev)
+    readonly property int perRow: Dashboard.perRow(width, cards.length)
+    readonly property real cardWidth: Dashboard.cardWidth(width, perRow)
+
+    spacing: 12
+
+    Repeater {
+        model: stats.cards
+        AppCard {
+            id: card
+            objectName: "statCard_" + modelData.status
+            readonly property color tone: AppColors.status(modelData.status, ThemeService.revision)
+            readonly property int position: index
+            width: stats.cardWidth
+            height: 124
+            inset: 14
+            tap: function () { Dashboard.openStatus(modelData.status) }
+            Enter { index: card.position }
+
+            Column {
+                width: parent.width
+                spacing: 8
+                Rectangle {
+                    anchors.left: parent.left
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: "transparent"
+                    border.width: 2.5
+                    border.color: card.tone
+                    IconGlyph {
+                        anchors.centerIn: parent
+                        icon: AppIcons.status(modelData.status === "overdue" ? "pending" : modelData.status)
+                        size: 19
+                        color: card.tone
+                        mirror: false
+                    }
+                }
+                AnimatedCount {
+                    objectName: "statCount"
+                    x: AppTranslations.rtl ? parent.width - width : 0 // the count keeps left to right
+                    value: modelData.count
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                }
+                KitText {
+                    width: parent.width
+                    text: modelData.label
+                    color: AppColors.muted
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Morvelta
+
+// Today's two figures: tickets taken in and tickets due.
+Row {
+    id: row
+    objectName: "dashToday"
+    property var today: ({})
+    property int rev: 0
+    spacing: 12
+
+    Repeater {
+        model: [
+            { key: "dash.today_received", value: Number(row.today.received || 0), tone: AppColors.success, icon: KitGlyphs.plus },
+            { key: "dash.today_due", value: Number(row.today.due_today || 0), tone: AppColors.warning, icon: DashGlyphs.calendar }
+        ]
+        AppCard {
+            width: (row.width - 12) / 2
+            height: 112
+            inset: 14
+            Column {
+                width: parent.width
+                spacing: 6
+                IconGlyph {
+                    anchors.left: parent.left
+                    icon: modelData.icon
+                    size: 22
+                    color: modelData.tone
+                }
+                AnimatedCount {
+                    objectName: "todayCount"
+                    x: AppTranslations.rtl ? parent.width - width : 0 // the count keeps left to right
+                    value: modelData.value
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                }
+                KitText {
+                    width: parent.width
+                    text: AppTranslations.t(modelData.key, row.rev)
+                    color: AppColors.muted
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,150 @@
+#include "features/dashboard/dashboard_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/session/scoped.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/failure_view.h"
+
+#include <QPointer>
+
+namespace {
+const QString kArea = QStringLiteral("dashboard");
+
+QVariantMap _mapAt(const std::optional<QVariantMap> &data, const QString &key)
+{
+    return data ? JsonRead::mapv(*data, key) : QVariantMap();
+}
+
+QVariant _mapOrNone(const std::optional<QVariantMap> &data, const QString &key)
+{
+    if (!data)
+        return {};
+    const QVariant v = data->value(key);
+    return v.typeId() == QMetaType::QVariantMap ? v : QVariant();
+}
+
+QVariantList _plain(const QList<QVariantMap> &list)
+{
+    QVariantList out;
+    out.reserve(list.size());
+    for (const QVariantMap &m : list)
+        out.append(m);
+    return out;
+}
+} // namespace
+
+DashboardController::DashboardController(QObject *parent) : QObject(parent)
+{
+    for (int id : AppStorage::annHidden())
+        m_hidden.append(id);
+}
+
+DashboardController *DashboardController::scoped()
+{
+    return Scoped::put<DashboardController>([] {
+        auto *c = new DashboardController();
+        c->start();
+        return c;
+    });
+}
+
+void DashboardController::start()
+{
+    m_sync = DataSync::I().listen([this] { load(); }, this);
+    load();
+}
+
+QVariant DashboardController::errorValue() const { return m_error ? QVariant(failureValue(*m_error)) : QVariant(); }
+
+QVariantList DashboardController::hiddenValue() const
+{
+    QVariantList out;
+    for (qint64 id : m_hidden)
+        out.append(id);
+    return out;
+}
+
+QVariantMap DashboardController::counts() const { return _mapAt(m_data, QStringLiteral("counts")); }
+QVariantMap DashboardController::today() const { return _mapAt(m_data, QStringLiteral("today")); }
+qint64 DashboardController::lowStock() const
+{
+    return m_data ? JsonRead::intv(*m_data, QStringLiteral("low_stock_parts")) : 0;
+}
+QVariant DashboardController::finance() const { return _mapOrNone(m_data, QStringLiteral("finance")); }
+QVariant DashboardController::onboarding() const { return _mapOrNone(m_data, QStringLiteral("onboarding")); }
+
+QList<QVariantMap> DashboardController::latest() const
+{
+    return m_data ? JsonRead::listv(*m_data, QStringLiteral("latest_repairs")) : QList<QVariantMap>();
+}
+QVariantList DashboardController::latestValue() const { return _plain(latest()); }
+
+QList<QVariantMap> DashboardController::announcements() const
+{
+    QList<QVariantMap> out;
+    if (!m_data)
+        return out;
+    for (const QVariantMap &a : JsonRead::listv(*m_data, QStringLiteral("announcements"))) {
+        if (!m_hidden.contains(JsonRead::intv(a, QStringLiteral("id"))))
+            out.append(a);
+    }
+    return out;
+}
+QVariantList DashboardController::announcementsValue() const { return _plain(announcements()); }
+
+void DashboardController::setLoading(bool on)
+{
+    if (on == m_loading)
+        return;
+    m_loading = on;
+    emit loadingChanged();
+}
+
+void DashboardController::setError(std::optional<ApiException> error)
+{
+    if (!error && !m_error)
+        return;
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void DashboardController::load() { runDetached(loadTask(), kArea); }
+
+QCoro::Task<void> DashboardController::loadTask()
+{
+    QPointer<DashboardController> self(this);
+    if (!m_data)
+        setLoading(true);
+    setError(std::nullopt);
+    const QString endpoint = QStringLiteral("dashboard");
+    std::optional<QVariantMap> answer;
+    std::optional<ApiException> failure;
+    try {
+        answer = co_await ApiClient::I().get(endpoint);
+    } catch (const ApiException &e) {
+        failure = e;
+    } catch (const std::exception &e) {
+        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (answer) {
+        self->m_data = std::move(answer);
+        ++self->m_replyId;
+        emit self->dataChanged();
+        emit self->announcementsChanged();
+    } else {
+        self->setError(std::move(failure));
+    }
+    self->setLoading(false);
+}
+
+void DashboardController::hideAnn(qint64 id)
+{
+    runDetached(AppStorage::hideAnn(int(id)), kArea);
+    m_hidden.append(id);
+    emit hiddenChanged();
+    emit announcementsChanged();
+}

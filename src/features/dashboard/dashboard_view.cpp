@@ -1,0 +1,190 @@
+#include "features/dashboard/dashboard_view.h"
+
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/session/session_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "features/dashboard/dashboard_controller.h"
+#include "features/repairs/repair_statuses.h"
+#include "features/shell/shell_controller.h"
+
+namespace {
+const QString kArea = QStringLiteral("dashboard");
+const QStringList kSteps{QStringLiteral("store"),  QStringLiteral("customer"), QStringLiteral("device"),
+                         QStringLiteral("repair"), QStringLiteral("whatsapp"), QStringLiteral("invoice")};
+
+QString _t(const QString &key) { return AppTranslations::I().tr(key); }
+
+void _go(const QString &route, const QVariant &arg = {}) { ShellController::put()->go(route, arg); }
+} // namespace
+
+QVariantList DashboardView::statusCards(const QStringList &enabled, const QVariantMap &counts)
+{
+    auto count = [&counts](const QString &s) { return JsonRead::intv(counts, s); };
+    QStringList order{QStringLiteral("ready"), QStringLiteral("pending"), QStringLiteral("progress")};
+    for (const QString &s : {QStringLiteral("awaiting"), QStringLiteral("rejected")}) {
+        if (enabled.contains(s) || count(s) > 0)
+            order.append(s);
+    }
+    order << QStringLiteral("delivered") << QStringLiteral("cancelled") << QStringLiteral("overdue");
+    QVariantList out;
+    for (const QString &s : order)
+        out.append(QVariantMap{{QStringLiteral("status"), s},
+                               {QStringLiteral("label"), _t(QStringLiteral("status.") + s)},
+                               {QStringLiteral("count"), count(s)}});
+    return out;
+}
+
+int DashboardView::perRow(double width, int cards)
+{
+    if (width >= 1100)
+        return std::max(1, cards);
+    return width >= 560 ? 4 : 2;
+}
+
+double DashboardView::cardWidth(double width, int perRow)
+{
+    const int n = std::max(1, perRow);
+    return std::max(0.0, (width - (n - 1) * 12.0) / n);
+}
+
+int DashboardView::skeletonPerRow(double width)
+{
+    if (width >= 900)
+        return 6;
+    return width >= 560 ? 3 : 2;
+}
+
+QString DashboardView::firstName(const QString &name)
+{
+    const qsizetype space = name.indexOf(u' ');
+    return space < 0 ? name : name.left(space);
+}
+
+QVariantList DashboardView::onboardingSteps(const QVariantMap &onboarding)
+{
+    QVariantList out;
+    for (const QString &key : kSteps) {
+        const QVariant v = onboarding.value(key);
+        const bool done = v.typeId() == QMetaType::Bool && v.toBool();
+        out.append(QVariantMap{{QStringLiteral("key"), key},
+                               {QStringLiteral("label"), _t(QStringLiteral("dash.ob_") + key)},
+                               {QStringLiteral("done"), done},
+                               {QStringLiteral("tappable"), !done && key != QLatin1String("store")}});
+    }
+    return out;
+}
+
+int DashboardView::onboardingDone(const QVariantMap &onboarding)
+{
+    int n = 0;
+    for (const QVariant &step : onboardingSteps(onboarding))
+        n += step.toMap().value(QStringLiteral("done")).toBool() ? 1 : 0;
+    return n;
+}
+
+QVariantMap DashboardView::stepTarget(const QString &key)
+{
+    auto target = [](const char *route, const QVariant &arg = {}, bool full = false) {
+        return QVariantMap{{QStringLiteral("route"), QString::fromLatin1(route)},
+                           {QStringLiteral("arg"), arg},
+                           {QStringLiteral("full"), full}};
+    };
+    if (key == QLatin1String("customer"))
+        return target("/customers");
+    if (key == QLatin1String("device"))
+        return target("/products", QStringLiteral("devices"));
+    if (key == QLatin1String("repair"))
+        return target("/repairs/add", {}, true);
+    if (key == QLatin1String("whatsapp"))
+        return target("/repairs");
+    if (key == QLatin1String("invoice"))
+        return target("/invoices");
+    return {};
+}
+
+QString DashboardView::level(const QString &level)
+{
+    if (level == QLatin1String("warning") || level == QLatin1String("success"))
+        return level;
+    return QStringLiteral("info");
+}
+
+// ---------------------------------------------------------------------------------------------
+// QML face
+
+DashboardViewQml &DashboardViewQml::I()
+{
+    static auto *instance = new DashboardViewQml();
+    return *instance;
+}
+
+DashboardViewQml *DashboardViewQml::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+DashboardController *DashboardViewQml::controller() const { return DashboardController::scoped(); }
+
+QString DashboardViewQml::title(int) const
+{
+    const QString name = JsonRead::str(SessionService::I().user(), QStringLiteral("name"));
+    return AppTranslations::I().trParams(QStringLiteral("dash.hello"), {{QStringLiteral("greet"), Fmt::greeting()},
+                                                                        {QStringLiteral("name"), DashboardView::firstName(name)}});
+}
+
+QString DashboardViewQml::subtitle(int) const { return Fmt::dateOf(Clock::now()); }
+
+QVariantList DashboardViewQml::statusCards(const QVariantMap &counts, int) const
+{
+    return DashboardView::statusCards(repairStatuses(), counts);
+}
+
+bool DashboardViewQml::showAddRepair(bool wide, int) const
+{
+    return DashboardView::showAddRepair(wide, SessionService::I().can(QStringLiteral("repairs_add")));
+}
+
+QVariantList DashboardViewQml::onboardingSteps(const QVariantMap &onboarding, int) const
+{
+    return DashboardView::onboardingSteps(onboarding);
+}
+
+int DashboardViewQml::onboardingDone(const QVariantMap &onboarding) const
+{
+    return DashboardView::onboardingDone(onboarding);
+}
+
+void DashboardViewQml::openStatus(const QString &status) const
+{
+    if (status == QLatin1String("overdue"))
+        _go(QStringLiteral("/repairs"), QVariantMap{{QStringLiteral("overdue"), true}});
+    else
+        _go(QStringLiteral("/repairs"), QVariantMap{{QStringLiteral("status"), status}});
+}
+
+void DashboardViewQml::openLowStock() const { _go(QStringLiteral("/products"), QStringLiteral("parts")); }
+
+void DashboardViewQml::openStep(const QString &key) const
+{
+    const QVariantMap t = DashboardView::stepTarget(key);
+    if (t.isEmpty())
+        return;
+    if (t.value(QStringLiteral("full")).toBool())
+        runDetached(AppNav::full(t.value(QStringLiteral("route")).toString()), kArea);
+    else
+        _go(t.value(QStringLiteral("route")).toString(), t.value(QStringLiteral("arg")));
+}
+
+void DashboardViewQml::openRepair(const QVariant &rId) const
+{
+    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), JsonRead::intOf(rId)), kArea);
+}
+
+void DashboardViewQml::seeAll() const { _go(QStringLiteral("/repairs")); }
+
+void DashboardViewQml::addRepair() const { runDetached(AppNav::full(QStringLiteral("/repairs/add")), kArea); }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+class DashboardController;
+
+// The home screen's rules: the status cards and their widths, the greeting, the header's
+// "Add repair" button, the getting-started steps, and where each card leads.
+class DashboardView
+{
+public:
+    // The status cards in their fixed order: ready, pending, progress; awaiting and rejected
+    // when enabled or counted; delivered, cancelled, overdue. Each {status, label, count}.
+    static QVariantList statusCards(const QStringList &enabled, const QVariantMap &counts);
+    // Status cards per row for an available width: all of them from 1100, four from 560, else two.
+    static int perRow(double width, int cards);
+    // One card's width with 12 between cards.
+    static double cardWidth(double width, int perRow);
+    // Skeleton boxes per row: six from 900, three from 560, else two.
+    static int skeletonPerRow(double width);
+    // The first word of the name as written (the text before the first space).
+    static QString firstName(const QString &name);
+    static bool showAddRepair(bool wide, bool canAdd) { return wide && canAdd; }
+    // The getting-started steps in order, each {key, label, done}; a step is done only when
+    // its value is the boolean true.
+    static QVariantList onboardingSteps(const QVariantMap &onboarding);
+    static int onboardingDone(const QVariantMap &onboarding);
+    // The route and argument a step opens ({} for "store"): {route, arg, full}.
+    static QVariantMap stepTarget(const QString &key);
+    // "warning", "success" or "info".
+    static QString level(const QString &level);
+};
+
+// QML face: `Dashboard.controller()`, the rules above and the navigation of the cards.
+class DashboardViewQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Dashboard)
+    QML_SINGLETON
+public:
+    static DashboardViewQml &I();
+    static DashboardViewQml *create(QQmlEngine *, QJSEngine *);
+
+    Q_INVOKABLE DashboardController *controller() const;
+    Q_INVOKABLE QString title(int rev = 0) const;
+    Q_INVOKABLE QString subtitle(int rev = 0) const;
+    Q_INVOKABLE QVariantList statusCards(const QVariantMap &counts, int rev = 0) const;
+    Q_INVOKABLE int perRow(double width, int cards) const { return DashboardView::perRow(width, cards); }
+    Q_INVOKABLE double cardWidth(double width, int perRow) const { return DashboardView::cardWidth(width, perRow); }
+    Q_INVOKABLE int skeletonPerRow(double width) const { return DashboardView::skeletonPerRow(width); }
+    Q_INVOKABLE bool showAddRepair(bool wide, int rev = 0) const;
+    Q_INVOKABLE QVariantList onboardingSteps(const QVariantMap &onboarding, int rev = 0) const;
+    Q_INVOKABLE int onboardingDone(const QVariantMap &onboarding) const;
+    Q_INVOKABLE QString level(const QString &level) const { return DashboardView::level(level); }
+
+    // Where the cards lead.
+    Q_INVOKABLE void openStatus(const QString &status) const;
+    Q_INVOKABLE void openLowStock() const;
+    Q_INVOKABLE void openStep(const QString &key) const;
+    Q_INVOKABLE void openRepair(const QVariant &rId) const;
+    Q_INVOKABLE void seeAll() const;
+    Q_INVOKABLE void addRepair() const;
+
+private:
+    explicit DashboardViewQml(QObject *parent = nullptr) : QObject(parent) {}
+};

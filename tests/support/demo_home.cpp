@@ -1,0 +1,151 @@
+#include "support/demo_home.h"
+
+#include "support/demo_words.h"
+#include "support/test_service.h"
+
+#include <QHash>
+
+namespace DemoHome {
+
+namespace {
+struct Day
+{
+    QString in;
+    QString out;
+};
+QHash<QByteArray, Day> g_days; // by session token
+int g_geo = -1;                // -1: as the environment says
+
+bool geoRequired()
+{
+    if (g_geo >= 0)
+        return g_geo == 1;
+    return qEnvironmentVariable("MORVELTA_DEMO_GEO") == QLatin1String("1");
+}
+
+// The owner and his staff sign in with their own tokens; the owner manages.
+bool manages(const QByteArray &token) { return token.startsWith("demo-token:"); }
+
+QString nowText() { return DemoRepairs::now().toString("HH:mm"); }
+
+QVariantMap me(const QByteArray &token)
+{
+    const Day d = g_days.value(token);
+    const QString next = d.in.isEmpty() ? "in" : d.out.isEmpty() ? "out" : "done";
+    return {{"next", next},
+            {"can_self", true},
+            {"now", nowText()},
+            {"in", d.in},
+            {"out", d.out},
+            {"shift", "09:00 – 18:00"},
+            {"geo_required", geoRequired()},
+            {"radius", 150}};
+}
+
+TestReply punch(const RecordedRequest &r)
+{
+    const QByteArray token = r.header("x-auth-token");
+    const QVariantMap body = r.json();
+    const QString lang = DemoWords::language(r);
+    const QString expect = body.value("expect").toString();
+    Day &d = g_days[token];
+    const QString next = me(token).value("next").toString();
+    if (expect != next) {
+        const QString text = expect == "in" ? "You already checked in today" : "You already checked out today";
+        return TestReply::refusal("already_punched", 200, {{"text", DemoWords::say(lang, text)}, {"me", me(token)}});
+    }
+    if (geoRequired() && (!body.contains("lat") || !body.contains("lng")))
+        return TestReply::refusal("location_required", 200,
+                                  {{"text", DemoWords::say(lang, "Your location is needed to punch")}});
+    (expect == "in" ? d.in : d.out) = nowText();
+    const QString message = expect == "in" ? "Checked in at @t" : "Checked out at @t";
+    return TestReply::ok({{"message", DemoWords::say(lang, message, {{"t", nowText()}})}, {"me", me(token)}});
+}
+
+TestReply hr(const RecordedRequest &r)
+{
+    const QByteArray token = r.header("x-auth-token");
+    const QString action = r.method == QLatin1String("POST") ? r.json().value("action").toString()
+                                                              : r.query.value("action").toString();
+    if (action == "status")
+        return TestReply::ok({{"me", me(token)}, {"can_manage", manages(token)}});
+    if (action == "punch" && r.method == QLatin1String("POST"))
+        return punch(r);
+    return TestReply::refusal("invalid_action", 400);
+}
+
+QVariantList announcements(const QString &lang)
+{
+    return {QVariantMap{{"id", 41},
+                        {"level", "warning"},
+                        {"title", DemoWords::say(lang, "Planned maintenance")},
+                        {"message", DemoWords::say(lang, "The service pauses on Sunday from 02:00 to 03:00.")},
+                        {"link_url", "https://morvelta.app/status"},
+                        {"link_text", DemoWords::say(lang, "Status page")}},
+            QVariantMap{{"id", 42},
+                        {"level", "success"},
+                        {"title", DemoWords::say(lang, "Your store site is live")},
+                        {"message", DemoWords::say(lang, "Customers can now book repairs online.")}},
+            QVariantMap{{"id", 43},
+                        {"level", "info"},
+                        {"title", ""},
+                        {"message", DemoWords::say(lang, "New: print labels for your parts.")},
+                        {"link_url", "https://morvelta.app/news"}}};
+}
+
+TestReply dashboard(DemoRepairs::Desk &desk, const RecordedRequest &r)
+{
+    const QString lang = DemoWords::language(r);
+    const QVariantMap list = DemoRepairs::listAnswer(desk.tickets, {{"limit", 5}});
+    const QDate today = DemoRepairs::today();
+    qint64 received = 0;
+    qint64 due = 0;
+    double revenue = 0;
+    double outstanding = 0;
+    for (const QVariantMap &t : std::as_const(desk.tickets)) {
+        const QDate created = QDate::fromString(t.value("created").toString().left(10), "yyyy-MM-dd");
+        const QString status = t.value("status").toString();
+        const bool open = status != "delivered" && status != "cancelled" && status != "rejected"
+                          && status != "unrepairable";
+        received += created == today ? 1 : 0;
+        due += open && QDate::fromString(t.value("due_at").toString().left(10), "yyyy-MM-dd") == today ? 1 : 0;
+        if (created.year() == today.year() && created.month() == today.month())
+            revenue += t.value("paid").toDouble();
+        outstanding += t.value("remaining").toDouble();
+    }
+    qint64 low = 0;
+    for (const QVariant &part : std::as_const(desk.stock))
+        low += part.toMap().value("quantity").toInt() <= 5 ? 1 : 0;
+    const double expenses = 1250.5;
+    return TestReply::ok(
+        {{"counts", list.value("counts")},
+         {"today", QVariantMap{{"received", received}, {"due_today", due}}},
+         {"low_stock_parts", low},
+         {"finance", QVariantMap{{"currency", "USD"},
+                                 {"month", QVariantMap{{"revenue", revenue}, {"profit", revenue - expenses},
+                                                       {"expenses", expenses}}},
+                                 {"outstanding", outstanding}}},
+         {"onboarding", QVariantMap{{"store", true}, {"customer", true}, {"device", false}, {"repair", true},
+                                    {"whatsapp", false}, {"invoice", false}}},
+         {"latest_repairs", list.value("data")},
+         {"announcements", announcements(lang)}});
+}
+} // namespace
+
+void reset(bool geo)
+{
+    g_days.clear();
+    g_geo = geo ? 1 : 0;
+}
+
+void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+{
+    s.on("hr", [](const RecordedRequest &r) { return hr(r); });
+    s.on("demo_hr_geo", [](const RecordedRequest &r) {
+        g_geo = r.query.value("on").toString() == "1" ? 1 : 0;
+        return TestReply::ok({{"geo_required", g_geo == 1}});
+    });
+    s.on("dashboard", [desk](const RecordedRequest &r) { return dashboard(*desk, r); });
+}
+
+} // namespace DemoHome
