@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/ and runs every
-# test headless. Any ASan, UBSan or leak report fails the run.
+# test headless. Any ASan, UBSan or leak report, in a test or in a program a test starts,
+# fails the run. MV_JOBS gives the build jobs (3), MV_TEST_JOBS the test jobs (4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -17,14 +18,30 @@ if [ ! -f build-sanitize/CMakeCache.txt ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B build-sanitize "$@"
 fi
+# Tests run several times slower here: scale their time limits.
+grep -q '^MV_TEST_TIMEOUT_SCALE:STRING=5$' build-sanitize/CMakeCache.txt \
+  || cmake -S . -B build-sanitize -DMV_TEST_TIMEOUT_SCALE=5 >/dev/null
 cmake --build build-sanitize -j"${MV_JOBS:-3}"
 
 supp="$PWD/scripts/sanitize-suppressions.txt"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1:strict_init_order=1:detect_stack_use_after_return=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Reports go to files (one per process), so that programs whose output a test drops count too.
+reports="$PWD/build-sanitize/sanitizer-reports"
+rm -rf "$reports" && mkdir -p "$reports"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1:strict_init_order=1:detect_stack_use_after_return=0:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p build-sanitize/test-runtime && chmod 700 build-sanitize/test-runtime
 export XDG_RUNTIME_DIR="$PWD/build-sanitize/test-runtime"
 cd build-sanitize
-ctest --output-on-failure -j"${MV_TEST_JOBS:-4}" --timeout 600
+status=0
+ctest --output-on-failure -j"${MV_TEST_JOBS:-4}" --timeout 600 || status=$?
+if [ -n "$(ls -A "$reports")" ]; then
+  for f in "$reports"/*; do
+    echo "=== $f"
+    cat "$f"
+  done
+  echo "Sanitizer reports: $(ls "$reports" | wc -l) (in $reports)" >&2
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

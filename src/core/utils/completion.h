@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "core/utils/resume.h"
 
 #include <coroutine>
 #include <exception>
@@ -17,9 +16,8 @@
 //   done.resolve(value);              // elsewhere: resumes every awaiter on the next turn
 //
 // The first resolve() or fail() wins; later ones are ignored. Awaiters are resumed on the
-// next turn of the event loop (at once when there is no application object), never inside
-// the code that resolves. Awaiting a settled completion returns at once. Every awaiter gets
-// its own copy of the value.
+// next turn of the event loop (Resume::later), never inside the code that resolves. Awaiting
+// a settled completion returns at once. Every awaiter gets its own copy of the value.
 //
 // Awaiters share the result with the owner, so the owner may go away while they wait: when
 // the last copy of the Completion goes before it is settled, the awaiters get T{} (nothing).
@@ -96,12 +94,8 @@ private:
         state->value = std::move(value);
         state->error = std::move(error);
         const auto waiters = std::exchange(state->waiters, {});
-        for (const std::coroutine_handle<> h : waiters) {
-            if (QCoreApplication *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [h] { h.resume(); }, Qt::QueuedConnection);
-            else
-                h.resume();
-        }
+        for (const std::coroutine_handle<> h : waiters)
+            Resume::later(h);
         return true;
     }
 

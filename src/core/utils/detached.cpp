@@ -1,12 +1,15 @@
 #include "core/utils/detached.h"
 
 #include "core/utils/error_log.h"
+#include "core/utils/resume.h"
 
 namespace {
 QCoro::Task<void> guard(QCoro::Task<void> task, QString area)
 {
     try {
         co_await std::move(task);
+    } catch (const Resume::Ended &) {
+        // A wait cut short by the application's end.
     } catch (...) {
         ErrorLog::logCurrentException(area);
     }

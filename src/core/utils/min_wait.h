@@ -27,7 +27,8 @@ void after(int ms, const QObject *context, Functor &&f)
     QTimer::singleShot(ms, Qt::PreciseTimer, context, std::forward<Functor>(f));
 }
 
-// Resumes no earlier than `ms` from now (at once for 0 or less).
+// Resumes no earlier than `ms` from now (at once for 0 or less); throws Resume::Ended when
+// the application object goes first.
 QCoro::Task<void> pause(int ms);
 
 } // namespace MinWait

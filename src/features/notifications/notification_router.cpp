@@ -6,12 +6,11 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
+#include "core/utils/min_wait.h"
 #include "features/shell/shell_controller.h"
 
 #include <QRegularExpression>
 #include <QUrl>
-
-#include <QCoro/QCoroTimer>
 
 #include <chrono>
 
@@ -112,7 +111,7 @@ void NotificationRouter::openPayload(const QVariantMap &payload)
 QCoro::Task<void> NotificationRouter::open(QVariantMap payload)
 {
     for (int i = 0; i < g_tries && !appReady(); ++i)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(g_stepMs));
+        co_await MinWait::pause(g_stepMs);
     if (AppStorage::token().isEmpty())
         co_return;
 

@@ -6,6 +6,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
+#include "core/utils/min_wait.h"
 #include "features/update/maintenance_page.h"
 #include "features/update/time_limit.h"
 #include "features/update/update_check.h"
@@ -13,8 +14,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
-
-#include <QCoro/QCoroTimer>
 
 #include <chrono>
 
@@ -65,7 +64,7 @@ QCoro::Task<void> SplashController::waitMinimum(qint64 startedNs)
     // wait in nanoseconds until the time has really passed.
     const qint64 endNs = startedNs + qint64(g_minDisplayMs) * 1'000'000;
     for (qint64 leftNs = endNs - monotonic().nsecsElapsed(); leftNs > 0; leftNs = endNs - monotonic().nsecsElapsed())
-        co_await QCoro::sleepFor(std::chrono::milliseconds(leftNs / 1'000'000 + 1));
+        co_await MinWait::pause(int(leftNs / 1'000'000 + 1));
 }
 
 QCoro::Task<void> SplashController::run()
