@@ -29,6 +29,7 @@
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
+#include "support/shown_items.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -36,39 +37,9 @@
 #include <memory>
 
 namespace {
-bool within(const QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (const QQuickItem *i = item; i; i = i->parentItem()) {
-        if (i == ancestor)
-            return true;
-    }
-    return false;
-}
-
-// Visible, and every ancestor too.
-bool shown(const QQuickItem *item)
-{
-    for (const QQuickItem *i = item; i; i = i->parentItem()) {
-        if (!i->isVisible())
-            return false;
-    }
-    return item != nullptr;
-}
-
-// The first shown item of that name below `scope`, breadth first.
-QQuickItem *shownIn(QQuickItem *scope, const QString &name)
-{
-    QList<QQuickItem *> todo{scope};
-    while (!todo.isEmpty()) {
-        QQuickItem *at = todo.takeFirst();
-        if (!at)
-            continue;
-        if (at->objectName() == name && shown(at))
-            return at;
-        todo.append(at->childItems());
-    }
-    return nullptr;
-}
+using ShownItems::shown;
+using ShownItems::shownIn;
+using ShownItems::within;
 
 QVariant sampleArgs(const QString &path)
 {

@@ -24,6 +24,7 @@
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/warning_log.h"
+#include "support/shown_items.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -47,6 +48,8 @@ Item {
 )";
 } // namespace
 
+using ShownItems::shown;
+
 class TestDashboardPage : public QObject
 {
     Q_OBJECT
@@ -54,17 +57,6 @@ class TestDashboardPage : public QObject
     ScreenFixture fx;
     TestService &service = fx.service;
     std::unique_ptr<QmlHarness> h;
-
-    static bool shown(QQuickItem *item)
-    {
-        if (!item)
-            return false;
-        for (QQuickItem *i = item; i; i = i->parentItem()) {
-            if (!i->isVisible())
-                return false;
-        }
-        return true;
-    }
 
     static QQuickItem *in(QQuickItem *scope, const QString &name)
     {

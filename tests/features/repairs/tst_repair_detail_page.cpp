@@ -27,6 +27,7 @@
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/warning_log.h"
+#include "support/shown_items.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -102,6 +103,8 @@ QVariantMap ownerProfile(bool approval = true)
             {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", approval}}}};
 }
 } // namespace
+
+using ShownItems::shown;
 
 class TestRepairDetailPage : public QObject
 {
@@ -181,17 +184,6 @@ class TestRepairDetailPage : public QObject
         [&] { QTRY_VERIFY((p = page()) && controllerOf(p) && controllerOf(p)->hasAnswer()); }();
         [&] { QTRY_VERIFY(in(p, "repairDetailBody")); }();
         return p;
-    }
-
-    static bool shown(QQuickItem *item)
-    {
-        if (!item)
-            return false;
-        for (QQuickItem *i = item; i; i = i->parentItem()) {
-            if (!i->isVisible())
-                return false;
-        }
-        return true;
     }
 
 private slots:

@@ -23,6 +23,7 @@
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
+#include "support/shown_items.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -65,15 +66,7 @@ QQuickItem *findIn(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// Visible, and every ancestor too.
-bool shown(QQuickItem *item)
-{
-    for (QQuickItem *i = item; i; i = i->parentItem()) {
-        if (!i->isVisible())
-            return false;
-    }
-    return item != nullptr;
-}
+using ShownItems::shown;
 } // namespace
 
 class TestShellScreens : public QObject
