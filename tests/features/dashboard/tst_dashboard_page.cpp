@@ -25,6 +25,7 @@
 #include "support/screen_fixture.h"
 #include "support/warning_log.h"
 #include "support/shown_items.h"
+#include "support/shell_host.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -32,20 +33,7 @@
 #include <memory>
 
 namespace {
-const QByteArray kShell = R"(
-import QtQuick
-import Morvelta
-Item {
-    LayoutMirroring.enabled: AppTranslations.rtl
-    LayoutMirroring.childrenInherit: true
-    Rectangle { anchors.fill: parent; color: AppColors.canvas }
-    SectionScope {
-        anchors.fill: parent
-        ShellNavigator { anchors.fill: parent; animate: false }
-    }
-    ToastOverlay {}
-}
-)";
+const QByteArray kShell = shellHostQml(true);
 } // namespace
 
 using ShownItems::shown;

@@ -28,6 +28,7 @@
 #include "support/screen_fixture.h"
 #include "support/warning_log.h"
 #include "support/shown_items.h"
+#include "support/shell_host.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,19 +38,7 @@
 #include <memory>
 
 namespace {
-const QByteArray kShell = R"(
-import QtQuick
-import Morvelta
-Item {
-    LayoutMirroring.enabled: AppTranslations.rtl
-    LayoutMirroring.childrenInherit: true
-    Rectangle { anchors.fill: parent; color: AppColors.canvas }
-    SectionScope {
-        anchors.fill: parent
-        ShellNavigator { anchors.fill: parent; animate: false }
-    }
-}
-)";
+const QByteArray kShell = shellHostQml(false);
 
 QVariantMap fullTicket(qint64 id = 7)
 {
