@@ -2,10 +2,10 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringDecoder>
 #include <QVariantList>
 
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -25,6 +25,9 @@ public:
         blanks();
         if (!take('{'))
             return std::nullopt;
+        // Checked once here, so each text below converts without checking again.
+        if (!QByteArrayView(m_p, m_end - m_p).isValidUtf8())
+            return std::nullopt;
         QVariantMap out;
         if (!objectBody(out, 1))
             return std::nullopt;
@@ -37,9 +40,12 @@ public:
 private:
     const char *m_p;
     const char *m_end;
-    // Rows of a list repeat the same keys: one QString per distinct key text.
+    // Rows of a list repeat the same keys, and many short values (statuses, currencies,
+    // models, dates): one QString per distinct text, shared.
     QHash<QByteArrayView, QString> m_keys;
-    QString m_scratch;
+    QHash<QByteArrayView, QString> m_values;
+    static constexpr qsizetype kShortValue = 24;
+    static constexpr qsizetype kMaxValues = 4096;
 
     void blanks()
     {
@@ -62,12 +68,13 @@ private:
         return true;
     }
 
-    // After "{".
-    bool objectBody(QVariantMap &out, int depth)
+    // After "{". Built as a std::map and handed over whole (no detach check per key).
+    bool objectBody(QVariantMap &result, int depth)
     {
         blanks();
         if (take('}'))
             return true;
+        std::map<QString, QVariant> out;
         for (;;) {
             blanks();
             QString key;
@@ -79,11 +86,14 @@ private:
             QVariant v;
             if (!value(v, depth))
                 return false;
-            out.insert(key, std::move(v)); // a repeated key keeps its last value
+            out.insert_or_assign(std::move(key), std::move(v)); // a repeated key keeps its last value
             blanks();
             if (take(','))
                 continue;
-            return take('}');
+            if (!take('}'))
+                return false;
+            result = QVariantMap(std::move(out));
+            return true;
         }
     }
 
@@ -240,24 +250,27 @@ private:
         return string(out);
     }
 
+    // The whole text is valid UTF-8 (checked in run()).
     static bool utf8(QByteArrayView raw, QString &out)
     {
-        bool ascii = true;
-        for (const char c : raw) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii) {
-            out = QString::fromLatin1(raw.data(), raw.size());
+        out = QString::fromUtf8(raw);
+        return true;
+    }
+
+    // A value text without escapes; short ones are shared.
+    bool plainValue(QByteArrayView raw, QString &out)
+    {
+        if (raw.size() > kShortValue)
+            return utf8(raw, out);
+        auto it = m_values.constFind(raw);
+        if (it != m_values.constEnd()) {
+            out = *it;
             return true;
         }
-        // Broken UTF-8 is left to the caller's slower path, which reads it as replacement
-        // characters the way the rest of the client does.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out = decoder.decode(raw);
-        return !decoder.hasError();
+        utf8(raw, out);
+        if (m_values.size() < kMaxValues)
+            m_values.insert(raw, out);
+        return true;
     }
 
     bool hex4(char16_t &unit)
@@ -291,7 +304,7 @@ private:
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (c == '"') {
                 if (!escaped)
-                    return utf8(QByteArrayView(run, m_p++ - run), out);
+                    return plainValue(QByteArrayView(run, m_p++ - run), out);
                 QString tail;
                 if (!utf8(QByteArrayView(run, m_p - run), tail))
                     return false;
