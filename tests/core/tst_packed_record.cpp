@@ -44,16 +44,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("ticket") << QByteArray(
-            R"({"r_id":42,"track":"MV-24042","is_overdue":false,"can_edit":true,"total":125.5,"paid":100.0,)"
-            R"("client":{"id":501,"name":"Layla Nasser","phone":"+1 555 1037","address":""},"technician":{},)"
-            R"("notes":null,"extras_list":["charger","case",3,[true,null]],"device_title":""})");
+            "{\"r_id\":42,\"track\":\"MV-24042\",\"is_overdue\":false,\"can_edit\":true,\"total\":125.5,\"paid\":100.0,"
+            "\"client\":{\"id\":501,\"name\":\"Layla Nasser\",\"phone\":\"+1 555 1037\",\"address\":\"\"},\"technician\":{},"
+            "\"notes\":null,\"extras_list\":[\"charger\",\"case\",3,[true,null]],\"device_title\":\"\"}");
         QTest::newRow("whole and odd numbers") << QByteArray(
-            R"({"a":0,"b":-0.0,"c":1e300,"d":-9223372036854775808,"e":9223372036854775808,"f":0.1,)"
-            R"("g":123456789.125,"i":2.0e3})");
+            "{\"a\":0,\"b\":-0.0,\"c\":1e300,\"d\":-9223372036854775808,\"e\":9223372036854775808,\"f\":0.1,"
+            "\"g\":123456789.125,\"i\":2.0e3}");
         QTest::newRow("texts") << QByteArray(
-            R"({"ar":"عميل رقم ٤٢","emoji":"\ud83d\udd27 fix","esc":"a\"b\\c\/d\n\t\u0001\u0000e",)"
-            R"("ctl":"\u001f","empty":"","key \"quoted\"":1,"ключ":"значение"})");
-        QTest::newRow("deep") << QByteArray(R"({"a":{"b":{"c":[[{"d":[]}],{}]}}})");
+            "{\"ar\":\"عميل رقم ٤٢\",\"emoji\":\"\\ud83d\\udd27 fix\",\"esc\":\"a\\\"b\\\\c\\/d\\n\\t\\u0001\\u0000e\","
+            "\"ctl\":\"\\u001f\",\"empty\":\"\",\"key \\\"quoted\\\"\":1,\"ключ\":\"значение\"}");
+        QTest::newRow("deep") << QByteArray("{\"a\":{\"b\":{\"c\":[[{\"d\":[]}],{}]}}}");
     }
     void answersComeBackTheSame()
     {

@@ -3,8 +3,12 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <QVarLengthArray>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <numeric>
 #include <map>
 #include <cmath>
 #include <cstring>
@@ -68,13 +72,15 @@ private:
         return true;
     }
 
-    // After "{". Built as a std::map and handed over whole (no detach check per key).
+    // After "{". The fields are read in document order, then handed to the map in key order
+    // (each insert at the end: no search, no detach check). Rows of a list have the same keys
+    // in the same order, so the key order found for the last object at a depth is reused.
     bool objectBody(QVariantMap &result, int depth)
     {
         blanks();
         if (take('}'))
             return true;
-        std::map<QString, QVariant> out;
+        QVarLengthArray<std::pair<QString, QVariant>, 24> fields;
         for (;;) {
             blanks();
             QString key;
@@ -86,15 +92,61 @@ private:
             QVariant v;
             if (!value(v, depth))
                 return false;
-            out.insert_or_assign(std::move(key), std::move(v)); // a repeated key keeps its last value
+            fields.emplace_back(std::move(key), std::move(v));
             blanks();
             if (take(','))
                 continue;
             if (!take('}'))
                 return false;
-            result = QVariantMap(std::move(out));
-            return true;
+            break;
         }
+        const QVarLengthArray<int, 24> &order = keyOrder(fields, depth);
+        std::map<QString, QVariant> out;
+        for (const int i : order) {
+            auto &[key, v] = fields[i];
+            if (!out.empty() && std::prev(out.end())->first == key)
+                std::prev(out.end())->second = std::move(v); // a repeated key keeps its last value
+            else
+                out.emplace_hint(out.end(), std::move(key), std::move(v));
+        }
+        result = QVariantMap(std::move(out));
+        return true;
+    }
+
+    struct Order
+    {
+        QList<QString> keys; // shared texts: compared by address first
+        QVarLengthArray<int, 24> order;
+    };
+    std::array<Order, 8> m_orders;
+    QVarLengthArray<int, 24> m_order;
+
+    // Indexes of `fields` by key (equal keys in document order).
+    const QVarLengthArray<int, 24> &keyOrder(const QVarLengthArray<std::pair<QString, QVariant>, 24> &fields,
+                                             int depth)
+    {
+        Order *cached = depth < int(m_orders.size()) ? &m_orders[depth] : nullptr;
+        if (cached && cached->keys.size() == fields.size()) {
+            bool same = true;
+            for (qsizetype i = 0; same && i < fields.size(); ++i) {
+                const QString &a = cached->keys.at(i);
+                const QString &b = fields[i].first;
+                same = a.constData() == b.constData() ? a.size() == b.size() : a == b;
+            }
+            if (same)
+                return cached->order;
+        }
+        QVarLengthArray<int, 24> &order = cached ? cached->order : m_order;
+        order.resize(fields.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&fields](int a, int b) { return fields[a].first < fields[b].first; });
+        if (cached) {
+            cached->keys.clear();
+            for (const auto &f : fields)
+                cached->keys.append(f.first);
+        }
+        return order;
     }
 
     // After "[".
