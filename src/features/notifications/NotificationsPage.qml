@@ -145,11 +145,14 @@ PageScaffold {
             spacing: 8
             clip: true
 
+            // The entry is named by its id: the list may change while the row shrinks.
+            property var leavingId: null
             function removeRow() {
+                leavingId = rowItem.model.nid
                 if (Motion.on)
                     shrink.start()
                 else
-                    page.ctl.removeAt(rowItem.index)
+                    page.ctl.removeId(leavingId)
             }
 
             KitText {
@@ -180,7 +183,7 @@ PageScaffold {
             SequentialAnimation {
                 id: shrink
                 NumberAnimation { target: rowItem; property: "height"; to: 0; duration: 300; easing.type: Easing.InCubic }
-                ScriptAction { script: page.ctl.removeAt(rowItem.index) }
+                ScriptAction { script: page.ctl.removeId(rowItem.leavingId) }
             }
         }
     }

@@ -282,6 +282,13 @@ void NotificationsController::removeAt(int row)
         runDetached(removeTask(items().at(row)), kArea);
 }
 
+void NotificationsController::removeId(qint64 id)
+{
+    const int row = indexOfId(QString::number(id));
+    if (row >= 0)
+        removeAt(row);
+}
+
 void NotificationsController::markAll() { runDetached(markAllTask(), kArea); }
 
 void NotificationsController::clearAll() { runDetached(clearAllTask(), kArea); }

@@ -58,6 +58,9 @@ public:
     // QML entry points by row; they never throw.
     Q_INVOKABLE void openAt(int row);
     Q_INVOKABLE void removeAt(int row);
+    // Removes the entry with that id wherever it stands now (a swipe's row may have moved
+    // while it shrank away); nothing when it is no longer listed.
+    Q_INVOKABLE void removeId(qint64 id);
     Q_INVOKABLE void markAll();
     Q_INVOKABLE void clearAll();
 

@@ -128,6 +128,8 @@ private slots:
             QTest::addRow("remove unread, %s", how) << "remove1" << fails << 5 << 4 << del << QList<qint64>{2, 3};
             QTest::addRow("remove read, %s", how) << "remove3" << fails << 5 << 5 << delRead << QList<qint64>{1, 2};
             QTest::addRow("mark all, %s", how) << "markAll" << fails << 5 << 0 << all << QList<qint64>{1, 2, 3};
+            // A swipe names its entry by id: the row it had may hold another entry by then.
+            QTest::addRow("remove by id, %s", how) << "removeId3" << fails << 5 << 5 << delRead << QList<qint64>{1, 2};
         }
     }
     void unreadCounter()
@@ -150,6 +152,10 @@ private slots:
             ctl->removeAt(0);
         else if (action == "remove3")
             ctl->removeAt(2);
+        else if (action == "removeId3") {
+            ctl->removeId(99); // not listed: nothing
+            ctl->removeId(3);
+        }
         else
             ctl->markAll();
         QCOMPARE(PushService::I().unread(), atOnce);
