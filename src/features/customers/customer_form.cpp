@@ -98,5 +98,5 @@ QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial)
     const auto id = RouteArgs::number(result);
     if (!id)
         co_return std::nullopt;
-    co_return *id;
+    co_return qint64(*id);
 }
