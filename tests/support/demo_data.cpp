@@ -1,5 +1,6 @@
 #include "support/demo_data.h"
 
+#include "support/demo_customers.h"
 #include "support/demo_desk.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
@@ -259,6 +260,7 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
+    DemoCustomers::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);
