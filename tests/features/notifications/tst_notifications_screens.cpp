@@ -240,9 +240,10 @@ private slots:
         QTest::keyClick(&h->view(), Qt::Key_Delete);
         QTRY_COMPARE(c->count(), before - 2);
 
-        // Mark all read from the header.
+        // Mark all read from the header (once the removed rows have shrunk away).
+        QVERIFY(h->settle());
         QVERIFY(h->clickItem(item("notifMarkAll")));
-        QCOMPARE(PushService::I().unread(), 0);
+        QTRY_COMPARE(PushService::I().unread(), 0);
         QTRY_COMPARE(service.last("notifications_read").json(), (QVariantMap{{"all", 1}}));
         QVERIFY(!shownIn(tileAt(0), "notifDot"));
 
@@ -277,7 +278,7 @@ private slots:
         QFETCH(bool, isOwner);
         if (!isOwner)
             ScreenFixture::signIn(technician());
-        openShell({1200, 1700}, "en", "/notifications");
+        openShell({1200, 3000}, "en", "/notifications"); // tall enough that no card sits below the fold
         QTRY_VERIFY(item("notifMenu"));
         QVERIFY(h->settle());
         QVERIFY(h->clickItem(item("notifMenu")));
@@ -290,11 +291,15 @@ private slots:
         QCOMPARE(item("storeType:repair_new") != nullptr, isOwner);
         QVERIFY(!item("saveButton")); // nothing changed yet
 
+        // Each click waits for the page to settle: the save bar coming in moves what is below.
         QVERIFY(h->clickItem(shownIn(item("mine:offer"), "mineSwitch")));
+        QVERIFY(h->settle());
         // A locked kind does not move.
         QVERIFY(h->clickItem(shownIn(item("mine:security_login"), "mineSwitch")));
+        QVERIFY(h->settle());
         if (isOwner) {
             QVERIFY(h->clickItem(shownIn(item("storeType:low_stock"), "roleChip:technician")));
+            QVERIFY(h->settle());
             // A kind switched on shows its receivers.
             QVERIFY(!shownIn(item("storeType:repair_overdue"), "receivers"));
             QVERIFY(h->clickItem(shownIn(item("storeType:repair_overdue"), "storeSwitch")));
