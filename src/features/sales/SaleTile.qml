@@ -23,7 +23,7 @@ AppCard {
         width: 44
         height: 44
         radius: 14
-        anchors.verticalCenter: parent.verticalCenter
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         color: AppColors.alpha(tile.returned ? AppColors.danger : AppColors.brand, 0.12)
         IconGlyph {
             anchors.centerIn: parent

@@ -356,19 +356,21 @@ private slots:
 
     void theListShownBelongsToTheChipShown()
     {
+        // The older range's answer comes first and is dropped: the first list shown is the
+        // newer range's.
         Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-        const QVariantMap slow{{"data", QVariantList{QVariantMap{{"id", 1}, {"ref", "OLD"}}}}, {"totals", QVariantMap{{"count", 1}}}};
-        const QVariantMap fast{{"data", QVariantList{QVariantMap{{"id", 2}, {"ref", "NEW"}}}}, {"totals", QVariantMap{{"count", 1}}}};
-        service.once("sales_list", TestReply::ok(slow).after(300));
-        service.once("sales_list", TestReply::ok(fast));
+        const QVariantMap older{{"data", QVariantList{QVariantMap{{"id", 1}, {"ref", "OLD"}}}}, {"totals", QVariantMap{{"count", 1}}}};
+        const QVariantMap newer{{"data", QVariantList{QVariantMap{{"id", 2}, {"ref", "NEW"}}}}, {"totals", QVariantMap{{"count", 1}}}};
+        service.on("sales_list", [older, newer](const RecordedRequest &r) {
+            return r.query.value("from").toString() == "2026-03-10" ? TestReply::ok(older) : TestReply::ok(newer).after(300);
+        });
         SalesHistoryController c;
         c.choose("today");
         c.choose("month");
         QTRY_VERIFY(c.hasReply());
-        Quiet::roundTrip(service);
-        QTRY_COMPARE(service.count("sales_list"), 2);
         QCOMPARE(c.range(), QString("month"));
         QCOMPARE(c.rows().value(0).toMap().value("title").toString(), QString("NEW"));
+        QCOMPARE(service.count("sales_list"), 2);
     }
 
     void historyView_data()

@@ -129,6 +129,11 @@ private slots:
         QVERIFY(!h->findVisible("saleReturn")); // wholly returned now
         QTRY_VERIFY(service.count("sales_list") > lists); // the history reloads
         QTRY_COMPARE(Toast::I().kind(), QString("success"));
+
+        // Escape closes the sheet.
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!h->findVisible("saleSheet"));
+        QTRY_COMPARE(SheetHost::I().openCount(), 0);
     }
 
     void customerPurchases()
