@@ -625,11 +625,11 @@ private slots:
         QCOMPARE(service.count("lookup_brands"), brandRequests); // memo
 
         // "Start over" empties the form and removes the draft; leaving then keeps none.
-        r->setPhoto("/tmp/p.jpg");
+        r->setPhoto("jpeg bytes");
         r->discardDraft();
         QVERIFY(!r->draftRestored() && !r->client() && !r->device() && r->text("problem").isEmpty());
         QCOMPARE(r->step(), 0);
-        QCOMPARE(r->photo(), QString("/tmp/p.jpg"));
+        QCOMPARE(r->photo(), QByteArray("jpeg bytes"));
         QVERIFY(!r->dirty());
         r->close();
         QVERIFY(Quiet::pastTimers(0));
