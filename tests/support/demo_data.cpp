@@ -1,6 +1,7 @@
 #include "support/demo_data.h"
 
 #include "support/demo_desk.h"
+#include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
 #include "support/demo_repairs.h"
@@ -394,6 +395,7 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
+    DemoGuide::install(s, desk);
     installNotifications(s, desk);
     DemoHome::install(s, desk);
 }
