@@ -26,6 +26,7 @@
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
+#include "support/fake_channels.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -241,8 +242,24 @@ private slots:
 
         focusField("registerName");
         h->typeText("Lina Haddad");
-        walkFocus({"registerEmail", "registerPassword", "registerNext", "registerHaveAccount"}, true);
-        walkFocus({"registerNext", "registerPassword", "registerEmail"}, false);
+        // The consent sentence's two links are stops of their own; Enter opens the focused one.
+        walkFocus({"registerEmail", "registerPassword", "registerNext", "consentLink_terms", "consentLink_privacy",
+                   "registerHaveAccount"},
+                  true);
+        walkFocus({"consentLink_privacy"}, false);
+        QTRY_VERIFY(item("legalConsent")->property("text").toString().contains("background-color"));
+        h->grab("register_consent_focus_" + language);
+        {
+            FakeChannel launcher(Channels::UrlLauncher, [](const QString &method, const QVariant &) {
+                return QVariant(method == "launch" || method == "canLaunch");
+            });
+            key(Qt::Key_Return);
+            QTRY_COMPARE(launcher.methods().count("launch"), 1);
+            const QString url = launcher.calls.last().args.toMap().value("url").toString();
+            QVERIFY2(url.contains("privacy"), qPrintable(url));
+        }
+        walkFocus({"consentLink_terms", "registerNext", "registerPassword", "registerEmail"}, false);
+        QVERIFY(!item("legalConsent")->property("text").toString().contains("background-color"));
         h->typeText("lina@fixit.test");
         key(Qt::Key_Return); // next field
         QTRY_VERIFY(within(focused(), item("registerPassword")));

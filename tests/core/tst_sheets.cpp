@@ -54,7 +54,8 @@ class TestSheets : public QObject
                 color: "#F5F6F1"
                 Rectangle { objectName: "page"; anchors.fill: parent; anchors.margins: 40; color: "white"
                     property int taps: 0
-                    MouseArea { anchors.fill: parent; onClicked: parent.taps++ } }
+                    MouseArea { anchors.fill: parent; onClicked: parent.taps++ }
+                    TextInput { objectName: "pageField"; width: 200; height: 30; activeFocusOnTab: true } }
                 SheetLayer {}
             })"),
                  qPrintable(m_h->errors()));
@@ -175,6 +176,60 @@ private slots:
         QTest::keyClick(&m_h->view(), Qt::Key_Escape);
         QTRY_VERIFY(out->done);
         QCOMPARE(out->value, QVariant(false));
+    }
+
+    void tabStaysInTheTopSheet_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("dialog") << true;
+        QTest::newRow("sheet") << false;
+    }
+    // Tab and Shift+Tab go round the open sheet or dialog, never to the page under it; once
+    // it is closed the keys reach the page again.
+    void tabStaysInTheTopSheet()
+    {
+        QFETCH(bool, dialog);
+        loadLayer();
+        std::shared_ptr<Outcome> out;
+        if (dialog) {
+            out = startConfirm(SheetHost::I().confirm(QStringLiteral("Leave?")));
+        } else {
+            const QVariantList options{QVariantMap{{"value", 1}, {"label", "One"}},
+                                       QVariantMap{{"value", 2}, {"label", "Two"}}};
+            out = start(SheetHost::I().showSheet(QStringLiteral("SearchPickerSheet"),
+                                                 QVariantMap{{"options", options}, {"title", "Pick"}}));
+        }
+        const QString frameName = dialog ? "dialogFrame" : "sheetFrame";
+        QTRY_VERIFY(findItem(frameName));
+        QVERIFY(m_h->settle());
+        QQuickItem *frame = findItem(frameName);
+        QSet<QQuickItem *> visited;
+        for (const auto &[key, modifier] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            for (int i = 0; i < 7; ++i) {
+                QTest::keyClick(&m_h->view(), key, modifier);
+                QQuickItem *now = m_h->view().activeFocusItem();
+                QVERIFY2(now && (now == frame || frame->isAncestorOf(now)),
+                         qPrintable(QStringLiteral("focus left the sheet for %1").arg(now ? now->objectName() : "nothing")));
+                visited.insert(now);
+            }
+        }
+        QVERIFY2(visited.size() >= 2, "Tab moves between the sheet's own stops");
+
+        if (dialog) {
+            QTest::keyClick(&m_h->view(), Qt::Key_Escape);
+        } else {
+            // The options are stops too: Enter picks the focused one.
+            QQuickItem *second = findItem("pickerOption_1");
+            for (int i = 0; i < 6 && !second->isAncestorOf(m_h->view().activeFocusItem()); ++i)
+                QTest::keyClick(&m_h->view(), Qt::Key_Tab);
+            QVERIFY(second->isAncestorOf(m_h->view().activeFocusItem()));
+            QTest::keyClick(&m_h->view(), Qt::Key_Return);
+        }
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value, dialog ? QVariant(false) : QVariant(2));
+        QTRY_VERIFY(!findItem(frameName));
+        QTest::keyClick(&m_h->view(), Qt::Key_Tab);
+        QTRY_COMPARE(m_h->view().activeFocusItem(), m_h->find("pageField"));
     }
 
     void confirmDialog_data()

@@ -24,10 +24,16 @@ Item {
             content.accept()
     }
 
+    // Tab and Shift+Tab go round the open sheet, never to the page under it.
+    FocusTrap { id: trap; scope: frame }
+
     Component.onCompleted: enter.start()
     onContentChanged: if (content) content.width = Qt.binding(() => holder.width)
 
+    function holdsFocus() { return trap.holdsFocus() }
+
     function leave() {
+        trap.active = false
         enter.stop()
         exit.start()
     }

@@ -2,7 +2,8 @@ import QtQuick
 import Morvelta
 
 // The search picker's sheet: a title, a search box (focused at once for more than 12
-// options) and the options that match; a tap closes the sheet with the option's value.
+// options) and the options that match; a tap, or Enter on the focused option, closes the
+// sheet with the option's value.
 Item {
     id: sheet
     objectName: "searchPickerSheet"
@@ -111,10 +112,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: AppNav.close(sheet, entry.value)
+            // A Tab stop too: Enter or Space picks the focused option.
+            Pressable {
+                pressScale: 1
+                tap: function () { AppNav.close(sheet, entry.value) }
             }
         }
     }

@@ -16,10 +16,16 @@ Item {
     focus: true
     Keys.onEscapePressed: SheetHost.dismiss(frame.requestId)
 
+    // Tab and Shift+Tab go round the open sheet, never to the page under it.
+    FocusTrap { id: trap; scope: frame }
+
     Component.onCompleted: enter.start()
     onContentChanged: if (content) content.width = Qt.binding(() => holder.width)
 
+    function holdsFocus() { return trap.holdsFocus() }
+
     function leave() {
+        trap.active = false
         enter.stop()
         exit.start()
     }

@@ -27,15 +27,16 @@ Item {
             if (!frame)
                 return
             delete layer.frames[id]
+            const hadFocus = frame.holdsFocus()
+            frame.leave()
             // The keys go back to the sheet below, else to the screen under the layer.
-            if (frame.activeFocus) {
+            if (hadFocus) {
                 const below = layer.frames[layer.topId()]
                 if (below)
                     below.forceActiveFocus()
                 else if (layer.parent)
                     layer.parent.forceActiveFocus()
             }
-            frame.leave()
         }
     }
 

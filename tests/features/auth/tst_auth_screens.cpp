@@ -371,7 +371,7 @@ private slots:
         QQuickItem *mark = logo->findChild<QQuickItem *>("logoMark");
         QQuickItem *word = logo->findChild<QQuickItem *>("logoWordmark");
         QVERIFY(mark->mapToScene(QPointF(0, 0)).x() < word->mapToScene(QPointF(0, 0)).x());
-        QVERIFY(h.find("consent")->property("text").toString().contains("<a href=\"terms\">"));
+        QVERIFY(h.find("consent")->property("text").toString().contains("<a href=\"terms\" style="));
         h.grab("brand_pieces_ar");
     }
 };

@@ -65,6 +65,12 @@ private slots:
         AppTranslations::I().setLanguage("ar");
         QVERIFY(BrandKit::I().consentHtml().contains("<a href=\"privacy\"><b><u>" + AppTranslations::I().tr("legal.privacy")));
         AppTranslations::I().setLanguage("en");
+
+        // The keyboard's link is drawn on the tint; the links carry their colour themselves.
+        QCOMPARE(BrandKit::I().consentLinks(), QStringList({"terms", "privacy"}));
+        const QString focused = BrandKit::I().consentHtml(0, "privacy", QColor("#124E4A"), QColor(18, 78, 74, 51));
+        QVERIFY(focused.contains("<a href=\"terms\" style=\"color:#124e4a;\"><b><u>Terms of Service"));
+        QVERIFY(focused.contains("<a href=\"privacy\" style=\"color:#124e4a;background-color:rgba(18,78,74,51);\">"));
     }
 
     void wordmarkAccentFollowsTheLogoColour()

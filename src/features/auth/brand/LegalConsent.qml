@@ -2,23 +2,49 @@ import QtQuick
 import Morvelta
 
 // "By creating an account you agree to the {terms} and the {privacy}." with the two
-// names as links to the service's web pages.
+// names as links to the service's web pages. Each link is a stop of the Tab chain: the
+// focused one is drawn on a tint, and Enter or Space opens it.
 Text {
     id: consent
     objectName: "legalConsent"
+    property string focusedLink: ""
+    readonly property color linkTone: ThemeService.dark ? "#379683" : "#124E4A"
+
     width: parent ? parent.width : 300
-    text: BrandKit.consentHtml(AppTranslations.revision)
-    textFormat: Text.StyledText
+    text: BrandKit.consentHtml(AppTranslations.revision, focusedLink, linkTone, Qt.rgba(linkTone.r, linkTone.g, linkTone.b, 0.2))
+    textFormat: Text.RichText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter
     font.family: AppTheme.fontFamily
     font.pixelSize: 13
     lineHeight: 1.5
     color: AppColors.muted
-    linkColor: ThemeService.dark ? "#379683" : "#124E4A"
-    onLinkActivated: link => Launch.page(SessionService.pageUrl(link))
+    onLinkActivated: link => consent.open(link)
+
+    function open(link) { Launch.page(SessionService.pageUrl(link)) }
 
     HoverHandler {
         cursorShape: consent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    Repeater {
+        model: BrandKit.consentLinks(AppTranslations.revision)
+        delegate: Item {
+            required property string modelData
+            objectName: "consentLink_" + modelData
+            activeFocusOnTab: true
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    consent.focusedLink = modelData
+                else if (consent.focusedLink === modelData)
+                    consent.focusedLink = ""
+            }
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+                    return
+                event.accepted = true
+                consent.open(modelData)
+            }
+        }
     }
 }

@@ -38,7 +38,7 @@ QVariantList BrandKit::consentParts(const QString &sentence)
     return parts;
 }
 
-QString BrandKit::consentHtml(int) const
+QString BrandKit::consentHtml(int, const QString &focused, const QColor &linkColor, const QColor &focusColor) const
 {
     const AppTranslations &tr = AppTranslations::I();
     QString html;
@@ -47,12 +47,33 @@ QString BrandKit::consentHtml(int) const
         const QString name = part.value(QStringLiteral("link")).toString();
         if (name.isEmpty()) {
             html += part.value(QStringLiteral("text")).toString().toHtmlEscaped();
-        } else {
-            html += QStringLiteral("<a href=\"%1\"><b><u>%2</u></b></a>")
-                        .arg(name, tr.tr(QStringLiteral("legal.") + name).toHtmlEscaped());
+            continue;
         }
+        QString style;
+        if (linkColor.isValid())
+            style += QStringLiteral("color:%1;").arg(linkColor.name());
+        if (name == focused && focusColor.isValid())
+            style += QStringLiteral("background-color:rgba(%1,%2,%3,%4);")
+                         .arg(focusColor.red())
+                         .arg(focusColor.green())
+                         .arg(focusColor.blue())
+                         .arg(focusColor.alpha());
+        const QString styleAttr = style.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(style);
+        html += QStringLiteral("<a href=\"%1\"%2><b><u>%3</u></b></a>")
+                    .arg(name, styleAttr, tr.tr(QStringLiteral("legal.") + name).toHtmlEscaped());
     }
     return html;
+}
+
+QStringList BrandKit::consentLinks(int) const
+{
+    QStringList names;
+    for (const QVariant &v : consentParts(AppTranslations::I().tr(QStringLiteral("legal.consent")))) {
+        const QString name = v.toMap().value(QStringLiteral("link")).toString();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
 }
 
 qreal BrandKit::luminance(const QColor &c)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // Rules of the brand pieces of the signed-out screens.
@@ -23,9 +24,14 @@ public:
     // The consent sentence cut at every "{terms}" and "{privacy}": maps {"text", "link"},
     // "link" being "terms", "privacy" or "" for plain text. Other braces stay text.
     static QVariantList consentParts(const QString &sentence);
-    // The translated consent sentence as styled text: plain parts escaped, each link the
-    // bold, underlined translation of "legal." + its name, with the name as its address.
-    Q_INVOKABLE QString consentHtml(int revision = 0) const;
+    // The translated consent sentence as markup: plain parts escaped, each link the bold,
+    // underlined translation of "legal." + its name, with the name as its address. With a
+    // valid `linkColor` the links carry it in their style (rich text ignores Text.linkColor),
+    // and the link named `focused` is drawn on `focusColor`: the keyboard's place.
+    Q_INVOKABLE QString consentHtml(int revision = 0, const QString &focused = QString(),
+                                    const QColor &linkColor = QColor(), const QColor &focusColor = QColor()) const;
+    // The link names of the consent sentence in reading order.
+    Q_INVOKABLE QStringList consentLinks(int revision = 0) const;
 
     // The colour of the wordmark's second part: lime on a light logo colour (relative
     // luminance above 0.5), green otherwise.
