@@ -2,6 +2,7 @@
 
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
+#include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
 #include "support/demo_notifications.h"
@@ -261,6 +262,7 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
+    DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
