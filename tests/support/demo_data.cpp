@@ -8,6 +8,7 @@
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
 #include "support/demo_sales.h"
+#include "support/demo_inventory.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -265,6 +266,7 @@ void install(TestService &s, int tickets)
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoSales::install(s, desk);
+    DemoInventory::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);

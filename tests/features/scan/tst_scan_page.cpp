@@ -1,0 +1,341 @@
+// The scan page in the whole program against the demo service: where a ticket code leads,
+// pick mode's single code and its close, lookup mode's refused code ignored for a while, a
+// page closed during a lookup, the camera view through a fake scanner channel and its error
+// view, the keyboard reader view. Screenshots in English and Arabic go to the test output.
+#include "core/api/api_cache.h"
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/net/net_status.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/theme/theme_service.h"
+#include "core/utils/app_config.h"
+#include "core/utils/detached.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/scan/scan_page_state.h"
+#include "features/splash/splash_controller.h"
+#include "support/await.h"
+#include "support/demo_data.h"
+#include "support/fake_channels.h"
+#include "support/qml_harness.h"
+#include "support/shown_items.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace ShownItems;
+
+class TestScanPage : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+    NavState &nav = NavState::I();
+    std::unique_ptr<QmlHarness> h;
+
+    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
+    ScanPageState *scan() const
+    {
+        QQuickItem *page = item("scanPage");
+        return page ? page->findChild<ScanPageState *>("scanState") : nullptr;
+    }
+
+    void openShell(const QString &language = "en", QSize size = {1000, 760})
+    {
+        const QVariantMap answer = awaitTask(ApiClient::I().post(
+            "auth_login", {{"email", "owner@demo.test"}, {"password", "demo1234"}, {"device_name", "test"}}));
+        awaitTask(SessionService::I().save(answer));
+        AppTranslations::I().setLanguage(language);
+        h = std::make_unique<QmlHarness>(size);
+        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
+        h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        AppNav::replaceAll("/app");
+        QTRY_VERIFY(nav.shellMounted());
+    }
+
+    // Opens the scan page; in pick mode `picked` gets what scanCode completes with.
+    void openScan(bool pick, std::shared_ptr<std::optional<QString>> picked = {})
+    {
+        if (pick) {
+            runDetached([](std::shared_ptr<std::optional<QString>> out) -> QCoro::Task<void> {
+                const QString code = co_await scanCode();
+                if (out)
+                    *out = code;
+            }(picked));
+        } else {
+            runDetached(AppNav::full("/scan"));
+        }
+        QTRY_VERIFY(scan());
+        QVERIFY(h->settle());
+    }
+
+    QString track(qint64 id) const { return QStringLiteral("MV-%1").arg(24000 + id); }
+
+    QString shot(const QString &name)
+    {
+        [&] { QVERIFY(h->settle()); }();
+        return h->grab("scan_" + name + "_" + AppTranslations::I().language());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+        ThemeService::registerFonts();
+        DemoData::install(service, 60);
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        awaitTask(SessionService::I().init());
+        Motion::I().setEnabled(false);
+        NetStatus::setRegistered(true);
+        SplashController::setTimings(60000, 1000);
+    }
+
+    void init()
+    {
+        nav.resetForTests();
+        nav.setShellWait(10, 50);
+        Scoped::clear();
+        SheetHost::I().setPresenter(nullptr);
+        ScanPageState::ignoreMs = 3000;
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        service.clearScripts();
+        DemoData::install(service, 60);
+        awaitTask(AppStorage::clearSession());
+        SessionService::I().resetForTests();
+        AppTranslations::I().setLanguage("en");
+    }
+
+    void target_data()
+    {
+        QTest::addColumn<QVariantMap>("answer");
+        QTest::addColumn<qint64>("rId");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("edit") << QVariantMap{{"action", "edit"}, {"r_id", 7}} << qint64(7) << "";
+        QTest::newRow("no action counts as edit") << QVariantMap{{"r_id", 7}} << qint64(7) << "";
+        QTest::newRow("edit without id searches") << QVariantMap{{"action", "edit"}, {"r_id", 0}, {"search", "Ali"}}
+                                                  << qint64(0) << "Ali";
+        QTest::newRow("list searches the reply") << QVariantMap{{"action", "list_client"}, {"r_id", 7}, {"search", "Ali"}}
+                                                 << qint64(0) << "Ali";
+        QTest::newRow("no search: the code") << QVariantMap{{"action", "list_track"}} << qint64(0) << "CODE-1";
+        QTest::newRow("empty search stays") << QVariantMap{{"action", "list_track"}, {"search", ""}} << qint64(0) << "";
+    }
+    void target()
+    {
+        QFETCH(QVariantMap, answer);
+        QFETCH(qint64, rId);
+        QFETCH(QString, search);
+        const ScanTarget t = ScanTarget::of(answer, "CODE-1");
+        QCOMPARE(t.rId, rId);
+        QCOMPARE(t.search, search);
+    }
+
+    void pickArgument_data()
+    {
+        QTest::addColumn<QVariant>("args");
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("pick true") << QVariant(QVariantMap{{"pick", true}}) << true;
+        QTest::newRow("pick false") << QVariant(QVariantMap{{"pick", false}}) << false;
+        QTest::newRow("pick as text") << QVariant(QVariantMap{{"pick", "true"}}) << false;
+        QTest::newRow("no map") << QVariant(true) << false;
+        QTest::newRow("none") << QVariant() << false;
+    }
+    void pickArgument()
+    {
+        QFETCH(QVariant, args);
+        QFETCH(bool, pick);
+        QCOMPARE(ScanPageState::pickOf(args), pick);
+    }
+
+    // Pick mode: the keyboard reader hands back the first trimmed code once; a second code
+    // before the page has gone changes nothing; no lookup is made.
+    void pickReturnsOneCode()
+    {
+        openShell();
+        auto picked = std::make_shared<std::optional<QString>>();
+        openScan(true, picked);
+        ScanPageState *s = scan();
+        QVERIFY(s->pick());
+        QVERIFY(item("scanKeyboardView"));
+        shot("keyboard_pick");
+        s->handle("   ");
+        QVERIFY(!s->done());
+        QQuickItem *field = item("scanKeyboardField");
+        QVERIFY(field);
+        QTRY_VERIFY(h->view().activeFocusItem() && within(h->view().activeFocusItem(), field));
+        h->typeText("  8690001112223 ");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        s->handle("OTHER");
+        QTRY_VERIFY(picked->has_value());
+        QCOMPARE(picked->value(), QString("8690001112223"));
+        QTRY_VERIFY(!item("scanPage"));
+        QCOMPARE(service.count("repairs_lookup_track"), 0);
+    }
+
+    void pickClosedGivesNothing()
+    {
+        openShell();
+        auto picked = std::make_shared<std::optional<QString>>();
+        openScan(true, picked);
+        QQuickItem *close = item("scanKeyboardClose");
+        QVERIFY(close);
+        QTest::mouseClick(&h->view(), Qt::LeftButton, {}, close->mapToScene(QPointF(23, 23)).toPoint());
+        QTRY_VERIFY(picked->has_value());
+        QVERIFY(picked->value().isEmpty());
+    }
+
+    // Lookup mode: a ticket the service opens as itself, one it opens as the searched list.
+    void lookupLeads_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("even id opens the ticket") << qint64(10);
+        QTest::newRow("odd id opens the list") << qint64(11);
+    }
+    void lookupLeads()
+    {
+        QFETCH(qint64, id);
+        openShell();
+        openScan(false);
+        scan()->handle(" " + track(id).toLower() + " ");
+        QTRY_VERIFY(!item("scanPage"));
+        QCOMPARE(service.last("repairs_lookup_track").query.value("code").toString(), track(id).toLower());
+        if (id % 2 == 0) {
+            QTRY_COMPARE(nav.shellCurrent(), QString("/repairs/detail"));
+            const QVariantList shell = nav.entries("shell");
+            QCOMPARE(shell.last().toMap().value("args").toLongLong(), id);
+        } else {
+            QTRY_COMPARE(nav.shellCurrent(), QString("/repairs"));
+            QTRY_COMPARE(nav.entries("shell").last().toMap().value("args").toMap().value("search").toString(), track(id));
+        }
+    }
+
+    // An unknown code: one toast, the same code ignored until the wait is over, another code
+    // looked up at once; the page stays.
+    void refusedCodeIgnoredForAWhile()
+    {
+        ScanPageState::ignoreMs = 1500;
+        openShell();
+        openScan(false);
+        ScanPageState *s = scan();
+        s->handle("NOPE-1");
+        QTRY_COMPARE(s->ignored(), QString("NOPE-1"));
+        QVERIFY(!s->busy());
+        QCOMPARE(Toast::I().message(), AppTranslations::I().t("scan.not_found"));
+        s->handle("NOPE-1");
+        QCOMPARE(service.count("repairs_lookup_track"), 1);
+        QVERIFY(!s->busy());
+        s->handle("NOPE-2");
+        QTRY_COMPARE(service.count("repairs_lookup_track"), 2);
+        QTRY_COMPARE(s->ignored(), QString("NOPE-2"));
+        // The first failure's wait clears whichever code is held.
+        QTRY_VERIFY_WITH_TIMEOUT(s->ignored().isEmpty(), 10000);
+        s->handle("NOPE-1");
+        QTRY_COMPARE(service.count("repairs_lookup_track"), 3);
+        QVERIFY(item("scanPage"));
+        shot("keyboard_lookup");
+    }
+
+    void closedDuringLookupOpensNothing()
+    {
+        openShell();
+        const int depth = nav.rootDepth();
+        openScan(false);
+        TestReply slow = TestReply::ok({{"action", "edit"}, {"r_id", 10}});
+        slow.delayMs = 400;
+        service.once("repairs_lookup_track", slow);
+        const QString before = nav.shellCurrent();
+        QCoro::Task<void> lookup = scan()->handleTask(track(10));
+        QVERIFY(scan()->busy());
+        scan()->close();
+        QTRY_VERIFY(!item("scanPage"));
+        awaitTask(std::move(lookup)); // the answer came after the page went: nothing is opened
+        QCOMPARE(service.count("repairs_lookup_track"), 1);
+        QCOMPARE(nav.rootDepth(), depth);
+        QCOMPARE(nav.shellCurrent(), before);
+    }
+
+    // The camera view through the scanner channel: started at once, codes from its events
+    // (the first of a detection), torch flag flipping, stopped when the page goes; a camera
+    // that does not start shows the error view.
+    void cameraView_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("en") << "en" << true;
+        QTest::newRow("ar") << "ar" << true;
+        QTest::newRow("en no camera") << "en" << false;
+        QTest::newRow("ar no camera") << "ar" << false;
+    }
+    void cameraView()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, starts);
+        FakeChannel scanner(Channels::Scanner, [starts](const QString &method, const QVariant &) -> QVariant {
+            if (method == "start" && !starts)
+                throw PlatformException(ChannelCodes::Unavailable, "no camera");
+            if (method == "torch")
+                return false;
+            return true;
+        });
+        openShell(language);
+        auto picked = std::make_shared<std::optional<QString>>();
+        openScan(true, picked);
+        ScanPageState *s = scan();
+        QVERIFY(s->camera());
+        QVERIFY(item("scanCameraView"));
+        QTRY_COMPARE(scanner.methods().value(0), QString("start"));
+        QTRY_COMPARE(s->cameraError(), !starts);
+        QCOMPARE(bool(item("scanCameraError")), !starts);
+        shot(starts ? "camera" : "camera_error");
+        s->toggleTorch();
+        QVERIFY(s->torch());
+        s->toggleTorch();
+        QVERIFY(!s->torch());
+        EventChannel *codes = ChannelRegistry::I().events(Channels::ScannerCodes);
+        codes->send(QVariantList{QVariantMap{{"format", "QRCode"}}, QVariantMap{{"code", "SECOND"}}});
+        QVERIFY(!s->done());
+        codes->send(QVariantList{QVariantMap{{"code", " 123456 "}, {"format", "EAN13"}}, QVariantMap{{"code", "X"}}});
+        QTRY_VERIFY(picked->has_value());
+        QCOMPARE(picked->value(), QString("123456"));
+        QTRY_VERIFY(scanner.methods().contains("stop"));
+        QCOMPARE(scanner.methods().contains("torch"), starts);
+    }
+
+    // The type-the-code dialog: Latin digits, Enter hands the code on.
+    void typedCode()
+    {
+        FakeChannel scanner(Channels::Scanner, [](const QString &, const QVariant &) -> QVariant { return true; });
+        openShell("ar");
+        auto picked = std::make_shared<std::optional<QString>>();
+        openScan(true, picked);
+        QQuickItem *type = item("scanType");
+        QVERIFY(type);
+        QTest::mouseClick(&h->view(), Qt::LeftButton, {}, type->mapToScene(QPointF(type->width() / 2, type->height() / 2)).toPoint());
+        QTRY_VERIFY(item("scanCodeField"));
+        QTRY_VERIFY(h->view().activeFocusItem() && within(h->view().activeFocusItem(), item("scanCodeField")));
+        h->typeText(QString::fromUtf8("٨٦٩٠١٢"));
+        shot("type_dialog");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(picked->has_value());
+        QCOMPARE(picked->value(), QString("869012"));
+    }
+};
+
+QTEST_MAIN(TestScanPage)
+#include "tst_scan_page.moc"
