@@ -14,6 +14,24 @@ Rectangle {
 
     color: "#000000"
     focus: true
+    // What a keyboard-like reader typed over the camera view, until its Enter.
+    property string typed: ""
+
+    Keys.onPressed: event => {
+        if (!scan.camera)
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            const code = root.typed
+            root.typed = ""
+            if (code.trim().length > 0) {
+                scan.handle(code)
+                event.accepted = true
+            }
+        } else if (event.text.length === 1 && event.text >= " ") {
+            root.typed += event.text
+            event.accepted = true
+        }
+    }
 
     ScanPageState {
         id: scan

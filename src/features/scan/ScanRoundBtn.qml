@@ -12,7 +12,6 @@ Item {
 
     implicitWidth: 46
     implicitHeight: 46
-    activeFocusOnTab: true
 
     Rectangle {
         anchors.fill: parent

@@ -179,9 +179,13 @@ private slots:
         QQuickItem *field = item("scanKeyboardField");
         QVERIFY(field);
         QTRY_VERIFY(h->view().activeFocusItem() && within(h->view().activeFocusItem(), field));
+        QPointer<ScanPageState> alive(s);
         h->typeText("  8690001112223 ");
         QTest::keyClick(&h->view(), Qt::Key_Return);
-        s->handle("OTHER");
+        if (alive) {
+            QVERIFY(alive->done());
+            alive->handle("OTHER");
+        }
         QTRY_VERIFY(picked->has_value());
         QCOMPARE(picked->value(), QString("8690001112223"));
         QTRY_VERIFY(!item("scanPage"));
@@ -315,6 +319,25 @@ private slots:
         QCOMPARE(picked->value(), QString("123456"));
         QTRY_VERIFY(scanner.methods().contains("stop"));
         QCOMPARE(scanner.methods().contains("torch"), starts);
+    }
+
+    // A reader that types like a keyboard reaches the camera view (and its error view) too.
+    void readerOverCameraView()
+    {
+        FakeChannel scanner(Channels::Scanner, [](const QString &method, const QVariant &) -> QVariant {
+            if (method == "start")
+                throw PlatformException(ChannelCodes::Unavailable, "no camera");
+            return true;
+        });
+        openShell();
+        auto picked = std::make_shared<std::optional<QString>>();
+        openScan(true, picked);
+        QTRY_VERIFY(scan()->cameraError());
+        item("scanPage")->forceActiveFocus();
+        QTest::keyClicks(&h->view(), "4006381333931");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(picked->has_value());
+        QCOMPARE(picked->value(), QString("4006381333931"));
     }
 
     // The type-the-code dialog: Latin digits, Enter hands the code on.
