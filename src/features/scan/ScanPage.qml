@@ -33,6 +33,12 @@ Rectangle {
         }
     }
 
+    Timer {
+        interval: 0
+        running: !scan.camera
+        onTriggered: if (field.editor) field.editor.forceActiveFocus()
+    }
+
     ScanPageState {
         id: scan
         objectName: "scanState"
@@ -145,7 +151,7 @@ Rectangle {
                     GradientStop { position: 1; color: "transparent" }
                 }
                 SequentialAnimation on y {
-                    running: scanLine.visible && cameraView.visible
+                    running: scan.camera && !scan.busy
                     loops: Animation.Infinite
                     NumberAnimation { from: 16; to: root.side - 20; duration: 1800; easing.type: Easing.InOutQuad }
                     NumberAnimation { from: root.side - 20; to: 16; duration: 1800; easing.type: Easing.InOutQuad }
@@ -258,7 +264,7 @@ Rectangle {
                     color: AppColors.lime
                 }
                 SequentialAnimation on scale {
-                    running: keyboardView.visible
+                    running: !scan.camera
                     loops: Animation.Infinite
                     NumberAnimation { from: 1.0; to: 1.06; duration: 1400; easing.type: Easing.InOutQuad }
                     NumberAnimation { from: 1.06; to: 1.0; duration: 1400; easing.type: Easing.InOutQuad }

@@ -177,7 +177,7 @@ QCoro::Task<void> ScanPageState::handleTask(QString raw)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !m_page || !NavState::I().hasClosable(m_page))
+    if (!self || !m_page || m_closed)
         co_return; // the page went meanwhile
     if (!failure) {
         const ScanTarget target = ScanTarget::of(answer, code);
@@ -246,6 +246,7 @@ void ScanPageState::switchCamera()
 
 void ScanPageState::close()
 {
+    m_closed = true;
     if (m_page)
         AppNav::close(m_page.data());
 }

@@ -104,6 +104,7 @@ private:
     bool m_camera = false;
     bool m_cameraError = false;
     bool m_done = false;
+    bool m_closed = false; // the close button was pressed
     bool m_busy = false;
     bool m_torch = false;
     QString m_ignored;

@@ -110,6 +110,7 @@ private slots:
         Scoped::clear();
         SheetHost::I().setPresenter(nullptr);
         ScanPageState::ignoreMs = 3000;
+        service.requests.clear();
     }
 
     void cleanup()
@@ -217,7 +218,8 @@ private slots:
         openShell();
         openScan(false);
         scan()->handle(" " + track(id).toLower() + " ");
-        QTRY_VERIFY(!item("scanPage"));
+        QTRY_COMPARE(service.count("repairs_lookup_track"), 1);
+        QTRY_VERIFY2(!item("scanPage"), qPrintable(Toast::I().message()));
         QCOMPARE(service.last("repairs_lookup_track").query.value("code").toString(), track(id).toLower());
         if (id % 2 == 0) {
             QTRY_COMPARE(nav.shellCurrent(), QString("/repairs/detail"));
@@ -334,7 +336,8 @@ private slots:
         openScan(true, picked);
         QTRY_VERIFY(scan()->cameraError());
         item("scanPage")->forceActiveFocus();
-        QTest::keyClicks(&h->view(), "4006381333931");
+        for (const QChar c : QStringLiteral("4006381333931"))
+            QTest::keyClick(&h->view(), c.toLatin1());
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(picked->has_value());
         QCOMPARE(picked->value(), QString("4006381333931"));
