@@ -6,6 +6,7 @@
 #include "support/demo_intake.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
+#include "support/demo_trading.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -261,6 +262,7 @@ void install(TestService &s, int tickets)
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
     DemoCustomers::install(s, desk);
+    DemoTrading::install(s);
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);
