@@ -169,7 +169,8 @@ Item {
             objectName: "pagedRows"
             model: list.controller
             delegate: list.delegate
-            cellWidth: list.tileWidth + 12
+            // The columns share the width: a tile plus 12 per cell would leave no room for the last one.
+            cellWidth: width / list.columns
             cellHeight: list.tileHeight + 12
             header: list.header
             footer: moreFooter
