@@ -2,10 +2,12 @@
 
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
+#include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
+#include "support/demo_sales.h"
 #include "support/demo_trading.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
@@ -261,8 +263,10 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
+    DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoTrading::install(s);
+    DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);
