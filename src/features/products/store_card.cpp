@@ -1,6 +1,7 @@
 #include "features/products/store_card.h"
 
 #include "core/api/api_client.h"
+#include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/utils/completion.h"
 #include "core/utils/detached.h"
@@ -289,7 +290,7 @@ QVariant StoreCard::chosenSection(qint64 value)
 
 QStringList StoreCard::fieldOptions(const QVariant &field, bool trim) const
 {
-    return options(JsonRead::asMap(field), trim);
+    return options(JsonRead::asMap(RouteArgs::plain(field)), trim);
 }
 
 QVariantList StoreCard::sections(const QString &noneLabel, int) const

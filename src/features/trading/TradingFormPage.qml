@@ -101,10 +101,6 @@ PageScaffold {
                 anchors { right: parent.right; bottom: parent.bottom; margins: 12 }
                 IconGlyph { anchors.centerIn: parent; icon: TradingLook.pencil; size: 16; mirror: false }
             }
-            Pressable {
-                pressScale: 0.99
-                tap: st.uploading ? null : function () { st.pickPhoto() }
-            }
         }
 
         TradingFormCard {

@@ -112,7 +112,7 @@ public:
     Q_INVOKABLE QString specValue(const QVariant &fieldId) const;
     Q_INVOKABLE void setSpecValue(const QVariant &fieldId, const QString &text);
     // A spec field's choices as this form shows them (not trimmed).
-    Q_INVOKABLE QStringList specOptions(const QVariant &field) const { return StoreCard::options(JsonRead::asMap(field), false); }
+    Q_INVOKABLE QStringList specOptions(const QVariant &field) const { return StoreCard::I().fieldOptions(field, false); }
 
     bool showBuyFields() const;
     bool showProfit() const;

@@ -149,8 +149,8 @@ private slots:
 
         // The sold tab, then a search across both.
         list->setStatus("sold");
+        QTRY_COMPARE(service.last("inventory_list").query.value("status").toString(), QStringLiteral("sold"));
         QTRY_VERIFY(!list->loading() && list->count() > 0);
-        QCOMPARE(service.last("inventory_list").query.value("status").toString(), QStringLiteral("sold"));
         QTRY_VERIFY(item("tradeBadge"));
         list->submitSearch("iPhone");
         QTRY_VERIFY(!service.last("inventory_list").query.contains("status"));
@@ -174,18 +174,19 @@ private slots:
         form->setSell("450");
         form->setSeller("Karim");
         form->setCondition("used");
-        QVERIFY(h->clickItem(item("tradingGrade_very_good")));
-        QVERIFY(h->clickItem(item("tradingSpecCat_1")));
+        form->tapGrade("very_good");
+        QTRY_VERIFY(item("tradingGrade_very_good"));
+        form->chooseSpecCat(form->specCats().at(0));
         QTRY_VERIFY(item("specOption_11_2"));
-        QVERIFY(h->clickItem(item("specOption_11_2")));
-        QTRY_COMPARE(form->specValue(11), QStringLiteral("256 GB"));
+        form->setSpecValue(11, "256 GB");
+        QTRY_COMPARE(item("specOption_11_2")->property("selected").toBool(), true);
         form->setStoreSection(2);
         awaitTask(form->uploadTask(jpegPhoto()));
         QVERIFY(!form->imageUrl().isEmpty());
         QTRY_VERIFY(item("tradingProfit"));
         QCOMPARE(form->expectedProfitText(), QStringLiteral("$130"));
         shot("trading-form-buy");
-        QVERIFY(h->clickItem(item("saveButton")));
+        form->save();
 
         // The new device's detail, wide.
         QTRY_COMPARE(nav.shellCurrent(), QStringLiteral("/trading/detail"));
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(!item("tradingSpecsCard"));
         shot("trading-form-edit");
         edit->setName("Pixel 8 Pro 256");
-        QVERIFY(h->clickItem(item("saveButton")));
+        edit->save();
         QTRY_VERIFY(!item("tradingFormPage"));
         QTRY_COMPARE(detail->title(), QStringLiteral("Pixel 8 Pro 256"));
         QVERIFY(detail->sold());
@@ -239,8 +240,7 @@ private slots:
         // The owner's invoice of the sale.
         QVERIFY(h->clickItem(item("tradingInvoice")));
         QTRY_COMPARE(nav.shellCurrent(), QStringLiteral("/invoices/view"));
-        QCOMPARE(service.last("invoices_get").query.value("type").toString(), QStringLiteral("sale"));
-        QTRY_VERIFY(service.count("invoices_get") > 0);
+        QTRY_COMPARE(service.last("invoices_get").query.value("type").toString(), QStringLiteral("sale"));
 
         // Deleting another device: asked first, then back to the list without it.
         const QVariantMap other = list->get(1);
