@@ -109,6 +109,8 @@ Item {
     Loader {
         id: rows
         anchors.fill: parent
+        // A grid cell is a tile and its 12 of spacing: the last column's spacing lies past the edge.
+        anchors.rightMargin: list.grid ? -12 : 0
         visible: state_.mode === "content" && state_.hasRows
         sourceComponent: list.grid ? gridRows : listRows
     }
@@ -169,8 +171,7 @@ Item {
             objectName: "pagedRows"
             model: list.controller
             delegate: list.delegate
-            // The columns share the width: a tile plus 12 per cell would leave no room for the last one.
-            cellWidth: width / list.columns
+            cellWidth: list.tileWidth + 12
             cellHeight: list.tileHeight + 12
             header: list.header
             footer: moreFooter
