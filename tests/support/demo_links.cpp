@@ -36,7 +36,9 @@ const QList<Preset> &presetTable()
                                  {3, "SamMobile firmware", "https://www.sammobile.com/firmwares", "firmware"},
                                  {4, "iFixit guides", "https://www.ifixit.com", "schematics"},
                                  {5, "3uTools", "https://www.3u.com", "tools"},
-                                 {6, "Repair technicians group", "https://t.me/repairtechs", "groups"}};
+                                 {6, "Repair technicians group", "https://t.me/repairtechs", "groups"},
+                                 {7, "GSMArena specs", "https://www.gsmarena.com", "tools"},
+                                 {8, "Mobile parts wholesale", "https://www.mobileparts.example", "suppliers"}};
     return p;
 }
 

@@ -33,7 +33,7 @@ PageScaffold {
 
     Item {
         width: page.bodyWidth
-        height: ctl.hasReply ? content.height : (ctl.showError ? 420 : skeleton.height)
+        height: ctl.hasReply ? mainColumn.height : (ctl.showError ? 420 : skeleton.height)
 
         SkeletonList {
             id: skeleton
@@ -53,7 +53,7 @@ PageScaffold {
         }
 
         Column {
-            id: content
+            id: mainColumn
             visible: ctl.hasReply
             width: parent.width
             spacing: 14
@@ -230,7 +230,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     objectName: "referralPerson:" + index
-                    width: content.width
+                    width: mainColumn.width
                     inset: 14
                     height: personRow.implicitHeight + 2 * inset
                     Row {
@@ -286,7 +286,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     objectName: "referralWithdrawal:" + index
-                    width: content.width
+                    width: mainColumn.width
                     inset: 14
                     height: requestRow.implicitHeight + 2 * inset
                     Row {

@@ -274,7 +274,7 @@ private slots:
         QVERIFY(!c.loading());
         QVERIFY(c.error().isNull());
         QCOMPARE(c.links().size(), 11);
-        QCOMPARE(c.presets().size(), 6);
+        QCOMPARE(c.presets().size(), 8);
         const QVariantMap board = c.board();
         QStringList pinned;
         for (const QVariant &tile : board.value("pinned").toList())
@@ -398,7 +398,7 @@ private slots:
         awaitTask(c.presetsTask());
         const SheetRequest request = presenter->requests.first();
         QCOMPARE(request.name, QString("LinkPresetsSheet"));
-        QCOMPARE(request.args.value("presets").toList().size(), 6);
+        QCOMPARE(request.args.value("presets").toList().size(), 8);
         QCOMPARE(service.requestsTo("links").at(1).json(),
                  (QVariantMap{{"action", "presets"}, {"pre", QVariantList{2, 5}}}));
         QCOMPARE(Toast::I().message(), QString("Saved"));

@@ -24,6 +24,8 @@
 #include "support/shown_items.h"
 #include "support/warning_log.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -83,6 +85,8 @@ class TestLinksScreens : public QObject
     // Opens the menu of a link and picks an action.
     void menu(qint64 id, const QString &action)
     {
+        QTRY_COMPARE(SheetHost::I().openCount(), 0);
+        QVERIFY(h->settle());
         QVERIFY(h->clickItem(shownIn(item("link:" + QString::number(id)), "linkMore")));
         QTRY_VERIFY(item("linkAction:" + action));
         QVERIFY(h->settle());
@@ -259,9 +263,8 @@ private slots:
         QTRY_VERIFY(!item("preset:2")->property("checked").toBool());
         QVERIFY(h->clickItem(item("presetsAdd")));
         QTRY_COMPARE(Toast::I().message(), QString("Saved"));
-        QCOMPARE(posts().last().json().value("action").toString(), QString("presets"));
-        QVERIFY(posts().last().json().value("pre").toList().isEmpty() == false);
-        QVERIFY(!posts().last().json().value("pre").toList().contains(2));
+        QCOMPARE(posts().last().json(), (QVariantMap{{"action", "presets"}, {"pre", QVariantList{7, 8}}}));
+        QTRY_VERIFY(item("link:100") && item("link:101"));
     }
 
     void openingALink()
@@ -296,6 +299,15 @@ private slots:
                           {"host", "Shop.Example"}, {"can_edit", true}};
         QVariantMap first{{"id", 1}, {"url", "https://wa.me/1"}, {"title", "Chat"}, {"cat", "groups"}, {"host", "wa.me"}};
         service.on("links", TestReply::ok({{"data", QVariantList{first, odd, plain}}, {"presets", QVariantList{}}}));
+        QByteArray png;
+        {
+            QImage icon(16, 16, QImage::Format_ARGB32);
+            icon.fill(Qt::red);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            icon.save(&buffer, "PNG");
+        }
+        service.on("favicon", TestReply::raw(png, "image/png"));
         AppConfig::setFaviconService(service.base() + "app/api_mobile/favicon.php?sz=64&domain=");
         open({1200, 1600});
         QTRY_VERIFY(!service.requestsTo("favicon").isEmpty());
@@ -304,8 +316,11 @@ private slots:
         for (const RecordedRequest &r : service.requestsTo("favicon"))
             asked.append(r.query.value("domain").toString());
         QCOMPARE(asked, QStringList{"shop.example"});
-        // It failed to load: the generic icon stands in.
-        QVERIFY(shownIn(item("link:51"), "linkIcon"));
+        // The site's icon in place of the generic one; the branded host keeps its own.
+        QTRY_VERIFY(!shownIn(item("link:51"), "linkIcon"));
+        QVERIFY(shownIn(item("link:51"), "linkFavicon")->property("loaded").toBool());
+        QVERIFY(shownIn(item("link:50"), "linkIcon"));
+        QVERIFY(shownIn(item("link:1"), "linkIcon"));
     }
 };
 

@@ -151,8 +151,9 @@ private slots:
         open(size, language, route);
         QTRY_VERIFY(item(ready));
         QVERIFY(h->settle());
-        const QString title = item("pageTitle")->property("text").toString();
-        QCOMPARE(title.contains(QRegularExpression("[a-zA-Z]")), language == "en");
+        // The title reads in the language.
+        const QString titleKey = route == "/referral" ? "nav.referral" : route == "/settings/profile" ? "set.profile" : "del.title";
+        QCOMPARE(item("pageTitle")->property("text").toString(), AppTranslations::I().table(language).value(titleKey));
         if (route == "/referral") {
             // The link's QR code only on a window wider than 420 px.
             QCOMPARE(item("referralQr") != nullptr, size.width() > 420);
