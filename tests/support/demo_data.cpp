@@ -3,11 +3,13 @@
 #include "support/demo_own_account.h"
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
+#include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
+#include "support/demo_sales.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -262,7 +264,9 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
+    DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
+    DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);
