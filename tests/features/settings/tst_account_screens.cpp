@@ -298,7 +298,7 @@ private slots:
         h->grab("referral-withdraw-en");
         QVERIFY(h->clickItem(item("withdrawSend")));
         QTRY_COMPARE(Toast::I().message(), QString("Request sent"));
-        QCOMPARE(service.last("referral").method, QString("GET")); // reloaded after the post
+        QTRY_COMPARE(service.last("referral").method, QString("GET")); // reloaded after the post
         QTRY_VERIFY(item("referralWithdrawal:4"));
         QVERIFY(!item("referralWithdraw")->property("hasAction").toBool());
     }
