@@ -1,6 +1,5 @@
 import QtQuick
 import Morvelta
-import QtQuick.Controls
 
 // Shown instead of a screen part whose build failed.
 Rectangle {

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <map>
+
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
@@ -613,30 +615,43 @@ QString ApiClient::snippet(const QByteArray &utf8, int max)
 
 QVariantMap ApiClient::clean(const QVariantMap &map)
 {
-    // Most entries stay as they are: the result shares the map until an entry changes.
-    QVariantMap out = map;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QVariant &v = it.value();
-        if (!v.isValid() || v.isNull()) {
-            out.remove(it.key());
-            continue;
-        }
+    // A map with nothing to change is given back as it is (shared); otherwise it is built
+    // once, in key order, without copying it first.
+    const auto change = [](const QString &key, const QVariant &v, QVariant *to) {
+        if (!v.isValid() || v.isNull())
+            return true;
         switch (v.typeId()) {
         case QMetaType::Bool:
-            out.insert(it.key(), v.toBool() ? 1 : 0);
-            break;
+            if (to)
+                *to = v.toBool() ? 1 : 0;
+            return true;
         case QMetaType::QString: {
-            const QString text = v.toString();
+            const QString &text = *static_cast<const QString *>(v.constData());
             const QString latin = toLatinDigits(text);
-            if (!latin.isSharedWith(text) && !it.key().contains(QLatin1String("pass"), Qt::CaseInsensitive))
-                out.insert(it.key(), latin);
-            break;
+            if (latin.isSharedWith(text) || key.contains(QLatin1String("pass"), Qt::CaseInsensitive))
+                return false;
+            if (to)
+                *to = latin;
+            return true;
         }
         default:
-            break;
+            return false;
         }
+    };
+    auto it = map.cbegin();
+    while (it != map.cend() && !change(it.key(), it.value(), nullptr))
+        ++it;
+    if (it == map.cend())
+        return map;
+    std::map<QString, QVariant> out;
+    for (auto in = map.cbegin(); in != map.cend(); ++in) {
+        const QVariant &v = in.value();
+        if (!v.isValid() || v.isNull())
+            continue;
+        QVariant changed;
+        out.emplace_hint(out.end(), in.key(), change(in.key(), v, &changed) ? std::move(changed) : v);
     }
-    return out;
+    return QVariantMap(std::move(out));
 }
 
 namespace {
@@ -670,6 +685,9 @@ std::optional<QVariantMap> ApiClient::decodeJson(const QByteArray &body)
     }
     while (!text.isEmpty() && _isBlank(text.back()))
         text.chop(1);
+    // The common answer: one object in valid UTF-8, parsed where it lies.
+    if (auto object = JsonDecode::object(text))
+        return object;
     // Rare shapes go the way of text: broken UTF-8 reads as replacement characters, and
     // other white space at either end is trimmed.
     QByteArray repaired;
@@ -682,8 +700,10 @@ std::optional<QVariantMap> ApiClient::decodeJson(const QByteArray &body)
     }
     if (text.isEmpty())
         return std::nullopt;
-    if (auto object = JsonDecode::object(text))
-        return object;
+    if (!repaired.isNull()) {
+        if (auto object = JsonDecode::object(text))
+            return object;
+    }
     QJsonParseError err{};
     if (auto object = _objectOf(text, &err))
         return object;

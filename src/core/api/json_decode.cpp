@@ -2,10 +2,14 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringDecoder>
 #include <QVariantList>
+#include <QVarLengthArray>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <numeric>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -25,6 +29,9 @@ public:
         blanks();
         if (!take('{'))
             return std::nullopt;
+        // Checked once here, so each text below converts without checking again.
+        if (!QByteArrayView(m_p, m_end - m_p).isValidUtf8())
+            return std::nullopt;
         QVariantMap out;
         if (!objectBody(out, 1))
             return std::nullopt;
@@ -37,9 +44,12 @@ public:
 private:
     const char *m_p;
     const char *m_end;
-    // Rows of a list repeat the same keys: one QString per distinct key text.
+    // Rows of a list repeat the same keys, and many short values (statuses, currencies,
+    // models, dates): one QString per distinct text, shared.
     QHash<QByteArrayView, QString> m_keys;
-    QString m_scratch;
+    QHash<QByteArrayView, QString> m_values;
+    static constexpr qsizetype kShortValue = 24;
+    static constexpr qsizetype kMaxValues = 4096;
 
     void blanks()
     {
@@ -62,12 +72,15 @@ private:
         return true;
     }
 
-    // After "{".
-    bool objectBody(QVariantMap &out, int depth)
+    // After "{". The fields are read in document order, then handed to the map in key order
+    // (each insert at the end: no search, no detach check). Rows of a list have the same keys
+    // in the same order, so the key order found for the last object at a depth is reused.
+    bool objectBody(QVariantMap &result, int depth)
     {
         blanks();
         if (take('}'))
             return true;
+        QVarLengthArray<std::pair<QString, QVariant>, 24> fields;
         for (;;) {
             blanks();
             QString key;
@@ -79,12 +92,61 @@ private:
             QVariant v;
             if (!value(v, depth))
                 return false;
-            out.insert(key, std::move(v)); // a repeated key keeps its last value
+            fields.emplace_back(std::move(key), std::move(v));
             blanks();
             if (take(','))
                 continue;
-            return take('}');
+            if (!take('}'))
+                return false;
+            break;
         }
+        const QVarLengthArray<int, 24> &order = keyOrder(fields, depth);
+        std::map<QString, QVariant> out;
+        for (const int i : order) {
+            auto &[key, v] = fields[i];
+            if (!out.empty() && std::prev(out.end())->first == key)
+                std::prev(out.end())->second = std::move(v); // a repeated key keeps its last value
+            else
+                out.emplace_hint(out.end(), std::move(key), std::move(v));
+        }
+        result = QVariantMap(std::move(out));
+        return true;
+    }
+
+    struct Order
+    {
+        QList<QString> keys; // shared texts: compared by address first
+        QVarLengthArray<int, 24> order;
+    };
+    std::array<Order, 8> m_orders;
+    QVarLengthArray<int, 24> m_order;
+
+    // Indexes of `fields` by key (equal keys in document order).
+    const QVarLengthArray<int, 24> &keyOrder(const QVarLengthArray<std::pair<QString, QVariant>, 24> &fields,
+                                             int depth)
+    {
+        Order *cached = depth < int(m_orders.size()) ? &m_orders[depth] : nullptr;
+        if (cached && cached->keys.size() == fields.size()) {
+            bool same = true;
+            for (qsizetype i = 0; same && i < fields.size(); ++i) {
+                const QString &a = cached->keys.at(i);
+                const QString &b = fields[i].first;
+                same = a.constData() == b.constData() ? a.size() == b.size() : a == b;
+            }
+            if (same)
+                return cached->order;
+        }
+        QVarLengthArray<int, 24> &order = cached ? cached->order : m_order;
+        order.resize(fields.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&fields](int a, int b) { return fields[a].first < fields[b].first; });
+        if (cached) {
+            cached->keys.clear();
+            for (const auto &f : fields)
+                cached->keys.append(f.first);
+        }
+        return order;
     }
 
     // After "[".
@@ -240,24 +302,27 @@ private:
         return string(out);
     }
 
+    // The whole text is valid UTF-8 (checked in run()).
     static bool utf8(QByteArrayView raw, QString &out)
     {
-        bool ascii = true;
-        for (const char c : raw) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii) {
-            out = QString::fromLatin1(raw.data(), raw.size());
+        out = QString::fromUtf8(raw);
+        return true;
+    }
+
+    // A value text without escapes; short ones are shared.
+    bool plainValue(QByteArrayView raw, QString &out)
+    {
+        if (raw.size() > kShortValue)
+            return utf8(raw, out);
+        auto it = m_values.constFind(raw);
+        if (it != m_values.constEnd()) {
+            out = *it;
             return true;
         }
-        // Broken UTF-8 is left to the caller's slower path, which reads it as replacement
-        // characters the way the rest of the client does.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out = decoder.decode(raw);
-        return !decoder.hasError();
+        utf8(raw, out);
+        if (m_values.size() < kMaxValues)
+            m_values.insert(raw, out);
+        return true;
     }
 
     bool hex4(char16_t &unit)
@@ -291,7 +356,7 @@ private:
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (c == '"') {
                 if (!escaped)
-                    return utf8(QByteArrayView(run, m_p++ - run), out);
+                    return plainValue(QByteArrayView(run, m_p++ - run), out);
                 QString tail;
                 if (!utf8(QByteArrayView(run, m_p - run), tail))
                     return false;

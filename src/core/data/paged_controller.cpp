@@ -83,9 +83,9 @@ QVariant PagedController::data(const QModelIndex &index, int role) const
     const int row = index.row();
     switch (role) {
     case RecordRole:
-        return m_items.at(row);
+        return m_items.at(row).record.map();
     case IdRole:
-        return m_items.at(row).value(m_idKey);
+        return m_items.at(row).id;
     default: {
         const int at = role - FirstViewRole;
         const QVariantList &view = m_views.at(row);
@@ -113,13 +113,22 @@ void PagedController::refreshViews()
     if (m_items.isEmpty())
         return;
     for (int i = 0; i < m_items.size(); ++i)
-        m_views[i] = rowView(m_items.at(i));
+        m_views[i] = rowView(m_items.at(i).record.map());
     emit dataChanged(index(0), index(int(m_items.size()) - 1));
 }
 
 QVariantMap PagedController::get(int row) const
 {
-    return row >= 0 && row < m_items.size() ? m_items.at(row) : QVariantMap();
+    return row >= 0 && row < m_items.size() ? m_items.at(row).record.map() : QVariantMap();
+}
+
+QList<QVariantMap> PagedController::items() const
+{
+    QList<QVariantMap> out;
+    out.reserve(m_items.size());
+    for (const Row &r : m_items)
+        out.append(r.record.map());
+    return out;
 }
 
 int PagedController::indexOfId(const QString &id) const
@@ -137,7 +146,7 @@ bool PagedController::patchById(const QString &id, const QVariantMap &fields)
     const int row = indexOfId(id);
     if (row < 0)
         return false;
-    QVariantMap merged = m_items.at(row);
+    QVariantMap merged = m_items.at(row).record.map();
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         merged.insert(it.key(), it.value());
     setItem(row, merged);
@@ -161,14 +170,14 @@ bool PagedController::removeById(const QString &id)
     return true;
 }
 
-void PagedController::addKey(const QVariantMap &record)
+void PagedController::addKey(const Row &row)
 {
-    ++m_keys[keyOf(record)];
+    ++m_keys[keyOf(row)];
 }
 
-void PagedController::dropKey(const QVariantMap &record)
+void PagedController::dropKey(const Row &row)
 {
-    const auto it = m_keys.find(keyOf(record));
+    const auto it = m_keys.find(keyOf(row));
     if (it != m_keys.end() && --it.value() <= 0)
         m_keys.erase(it);
 }
@@ -304,16 +313,16 @@ bool PagedController::apply(const QVariantMap &answer, bool reset)
         // Rows of the new page are not compared with one another.
         QList<QVariantMap> fresh;
         for (const QVariantMap &m : std::as_const(rows))
-            if (!m_keys.contains(keyOf(m)))
+            if (!m_keys.contains(m.value(m_idKey).toString()))
                 fresh.append(m);
         if (!fresh.isEmpty()) {
             const int first = int(m_items.size());
             beginInsertRows({}, first, first + int(fresh.size()) - 1);
             for (const QVariantMap &m : std::as_const(fresh)) {
                 m_views.append(rowView(m));
-                addKey(m);
+                m_items.append(rowOf(m));
+                addKey(m_items.last());
             }
-            m_items.append(fresh);
             endInsertRows();
             emit itemsChanged();
         }
@@ -342,7 +351,7 @@ void PagedController::replaceItems(const QList<QVariantMap> &rows)
     }
     const int common = std::min(before, after);
     for (int i = 0; i < common; ++i) {
-        m_items[i] = rows.at(i);
+        m_items[i] = rowOf(rows.at(i));
         m_views[i] = rowView(rows.at(i));
     }
     if (common > 0)
@@ -350,14 +359,14 @@ void PagedController::replaceItems(const QList<QVariantMap> &rows)
     if (after > before) {
         beginInsertRows({}, before, after - 1);
         for (int i = before; i < after; ++i) {
-            m_items.append(rows.at(i));
+            m_items.append(rowOf(rows.at(i)));
             m_views.append(rowView(rows.at(i)));
         }
         endInsertRows();
     }
     m_keys.clear();
-    for (const QVariantMap &m : std::as_const(m_items))
-        addKey(m);
+    for (const Row &r : std::as_const(m_items))
+        addKey(r);
     if (before != 0 || after != 0)
         emit itemsChanged();
 }
@@ -367,9 +376,9 @@ void PagedController::setItem(int row, const QVariantMap &record)
     if (row < 0 || row >= m_items.size())
         return;
     dropKey(m_items.at(row));
-    m_items[row] = record;
+    m_items[row] = rowOf(record);
     m_views[row] = rowView(record);
-    addKey(record);
+    addKey(m_items.at(row));
     emit dataChanged(index(row), index(row));
     emit itemsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/data/data_sync.h"
+#include "core/data/packed_record.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -17,7 +18,8 @@
 // The base of lists the service delivers page by page: the first page replaces the rows,
 // further pages append rows not listed yet, the search box is debounced, the list reloads
 // on the data-change bus, and an answer overtaken by a newer load is dropped.
-// Rows are the records as decoded maps (role "record", with "rowId"); subclasses name the
+// Rows are the records as decoded maps (role "record", with "rowId"), kept packed (see
+// PackedRecord) and unpacked when asked for; subclasses name the
 // endpoint, page size, row key, extra query and extra answer fields, and may add display
 // roles: values a delegate shows, computed once per row when it arrives or changes.
 // The one error shape of lists: `hasError`, `errorCode`, `errorText`, `errorIsNetwork`.
@@ -59,7 +61,8 @@ public:
     int limit() const { return m_limit; }
     QString idKey() const { return m_idKey; }
 
-    const QList<QVariantMap> &items() const { return m_items; }
+    // Every row's record (unpacked: for tests and rare reads).
+    QList<QVariantMap> items() const;
     int count() const { return int(m_items.size()); }
     Q_INVOKABLE QVariantMap get(int row) const;
 
@@ -151,15 +154,21 @@ private:
     void setError(std::optional<ApiException> error);
     void setSearch(const QString &text);
     void applySearch(const QString &text);
-    QString keyOf(const QVariantMap &record) const { return record.value(m_idKey).toString(); }
-    void addKey(const QVariantMap &record);
-    void dropKey(const QVariantMap &record);
+    struct Row
+    {
+        PackedRecord record;
+        QVariant id; // the record's key value
+    };
+    Row rowOf(const QVariantMap &record) const { return {PackedRecord(record), record.value(m_idKey)}; }
+    static QString keyOf(const Row &row) { return row.id.toString(); }
+    void addKey(const Row &row);
+    void dropKey(const Row &row);
 
     QString m_endpoint;
     int m_limit;
     QString m_idKey;
 
-    QList<QVariantMap> m_items;
+    QList<Row> m_items;
     // The display roles of each row, in the order of viewRoleNames().
     QList<QVariantList> m_views;
     // How many rows carry each key, kept as rows come and go (the duplicate check of a

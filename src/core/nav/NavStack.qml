@@ -1,10 +1,11 @@
 import QtQuick
 import Morvelta
-import QtQuick.Controls
+// The template alone: no style to load before the first screen (every transition is ours).
+import QtQuick.Templates as T
 
 // A navigator that shows what AppNav's root (or shell) stack says. Each route brings its
 // own transition; popping plays it backwards.
-StackView {
+T.StackView {
     id: nav
     property bool shell: false
     property bool animate: true
@@ -23,7 +24,7 @@ StackView {
         return { entryId: entry.id, routePath: entry.path, pageUrl: entry.page, pageProps: entry.props,
                  objectName: "route:" + entry.path }
     }
-    function operation() { return nav.animate ? StackView.Transition : StackView.Immediate }
+    function operation() { return nav.animate ? T.StackView.Transition : T.StackView.Immediate }
     function mine() { return nav.shell ? AppNav.isShellNavigator(nav) : AppNav.isRootNavigator(nav) }
 
     function use(entry, reverse) {
@@ -44,7 +45,7 @@ StackView {
     function showReplace(entry) {
         use(entry, false)
         if (nav.depth === 0)
-            nav.push(hostComponent, hostProps(entry), StackView.Immediate)
+            nav.push(hostComponent, hostProps(entry), T.StackView.Immediate)
         else
             nav.replace(null, hostComponent, hostProps(entry), operation())
     }

@@ -414,7 +414,11 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     for (const Piece &piece : pieces(p, size(), dpr)) {
         QSGImageNode *image = w->createImageNode();
         image->setOwnsTexture(false);
-        image->setFiltering(QSGTexture::Linear);
+        // A stretched piece repeats one row or column of pixels: nearest sampling draws it
+        // the same, and far faster in the software renderer than smooth scaling.
+        const bool stretched = piece.target.width() * dpr > piece.source.width() + 0.5
+                               || piece.target.height() * dpr > piece.source.height() + 0.5;
+        image->setFiltering(stretched ? QSGTexture::Nearest : QSGTexture::Linear);
         image->setTexture(texture.get());
         image->setSourceRect(piece.source);
         image->setRect(piece.target);
@@ -502,4 +506,34 @@ void ArcItem::paint(QPainter *painter)
     painter->setPen(QPen(m_color, m_stroke, Qt::SolidLine, Qt::RoundCap));
     const QRectF r((width() - s) / 2 + m_stroke / 2, (height() - s) / 2 + m_stroke / 2, s - m_stroke, s - m_stroke);
     painter->drawArc(r, 90 * 16, -qRound(std::clamp(m_span, 0.0, 1.0) * 360 * 16));
+}
+
+GlowPainter::GlowPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    connect(this, &GlowPainter::changed, this, [this] { update(); });
+}
+
+void GlowPainter::paint(QPainter *painter)
+{
+    const qreal w = width(), h = height();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    for (const QVariant &v : std::as_const(m_glows)) {
+        const QVariantMap g = v.toMap();
+        const qreal d = std::max(w, h) * g.value(QStringLiteral("size")).toReal();
+        if (d <= 0)
+            continue;
+        QLinearGradient fade(0, -d / 2, 0, d / 2);
+        fade.setColorAt(0, Qt::transparent);
+        const QVariant tint = g.value(QStringLiteral("tint"));
+        fade.setColorAt(0.5, tint.typeId() == QMetaType::QColor ? tint.value<QColor>() : QColor(tint.toString()));
+        fade.setColorAt(1, Qt::transparent);
+        painter->save();
+        painter->translate(w * g.value(QStringLiteral("x")).toReal(), h * g.value(QStringLiteral("y")).toReal());
+        painter->rotate(m_angle);
+        painter->setOpacity(g.value(QStringLiteral("alpha")).toReal());
+        painter->setBrush(fade);
+        painter->drawEllipse(QRectF(-d / 2, -d / 2, d, d));
+        painter->restore();
+    }
 }

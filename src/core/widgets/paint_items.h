@@ -138,5 +138,28 @@ private:
     qreal m_span = 0.72;
 };
 
+// Soft round glows, each a disc whose colour fades to nothing at both ends along a line
+// turned by `angle` degrees: what a rotated round Rectangle with a transparent-tint-transparent
+// gradient draws, painted straight, without turning a full-size image (costly in software).
+// `glows`: maps {x, y (centre, share of the size), size (diameter, share of the longer side),
+// tint, alpha}.
+class GlowPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList glows MEMBER m_glows NOTIFY changed)
+    Q_PROPERTY(qreal angle MEMBER m_angle NOTIFY changed)
+public:
+    explicit GlowPainter(QQuickItem *parent = nullptr);
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    QVariantList m_glows;
+    qreal m_angle = 0;
+};
+
 // Gaussian-like blur of an image (three box passes) for a shadow blur radius in pixels.
 void blurImage(QImage &image, qreal radius);

@@ -20,28 +20,14 @@ Rectangle {
     Item {
         anchors.fill: parent
         clip: true
-        Repeater {
-            model: [
+        GlowPainter {
+            anchors.fill: parent
+            angle: 35
+            glows: [
                 { x: 0.18, y: 0.22, size: 0.9, tint: "#2E8B6F", alpha: 0.55 },
                 { x: 0.85, y: 0.30, size: 0.7, tint: "#B6E35A", alpha: 0.22 },
                 { x: 0.55, y: 0.95, size: 1.0, tint: "#1F6F5B", alpha: 0.6 }
             ]
-            delegate: Rectangle {
-                readonly property real d: Math.max(page.width, page.height) * modelData.size
-                width: d
-                height: d
-                radius: d / 2
-                x: page.width * modelData.x - d / 2
-                y: page.height * modelData.y - d / 2
-                opacity: modelData.alpha
-                gradient: Gradient {
-                    orientation: Gradient.Vertical
-                    GradientStop { position: 0.0; color: "transparent" }
-                    GradientStop { position: 0.5; color: modelData.tint }
-                    GradientStop { position: 1.0; color: "transparent" }
-                }
-                rotation: 35
-            }
         }
         Rectangle {
             anchors.fill: parent
