@@ -81,7 +81,7 @@ QDate monthOf(const QString &key)
 QVariantList days(const Person &p, const QDate &first, const QString &lang)
 {
     const QDate today = DemoRepairs::today();
-    QVariantList out;
+    QVariantList list;
     for (QDate d = first; d.month() == first.month(); d = d.addDays(1)) {
         QVariantMap day{{"date", d.toString("yyyy-MM-dd")}, {"dow", d.dayOfWeek()}};
         QString status = "present", in = "08:5" + QString::number(d.day() % 10), out = "17:0" + QString::number(d.day() % 7);
@@ -118,9 +118,9 @@ QVariantList days(const Person &p, const QDate &first, const QString &lang)
         day.insert("late", late);
         day.insert("note", note);
         day.insert("edited", edited);
-        out.append(day);
+        list.append(day);
     }
-    return out;
+    return list;
 }
 
 QVariantMap employeeRecord(const Person &p)

@@ -231,23 +231,23 @@ QColor HrViewsQml::toneColor(const QString &tone, int) const
 
 QString HrViewsQml::badgeText(const QString &prefix, const QString &status, int) const { return _t(prefix + status); }
 
-QVariantList HrViewsQml::lines(const QVariant &statement, const QVariant &employee, bool ownView, int) const
+QVariantList HrViewsQml::lines(const QVariantMap &statement, const QVariantMap &employee, bool ownView, int) const
 {
-    return HrViews::lines(JsonRead::asMap(statement), JsonRead::asMap(employee), ownView,
+    return HrViews::lines(statement, employee, ownView,
                           SessionService::I().currency());
 }
 
-QVariantList HrViewsQml::days(const QVariant &days, bool tappable, int) const
+QVariantList HrViewsQml::days(const QVariantList &days, bool tappable, int) const
 {
     QList<QVariantMap> list;
-    for (const QVariant &d : days.toList()) {
+    for (const QVariant &d : days) {
         if (d.typeId() == QMetaType::QVariantMap)
             list.append(d.toMap());
     }
     return HrViews::days(list, tappable);
 }
 
-QVariantList HrViewsQml::totals(const QVariant &totals, int) const { return HrViews::totals(JsonRead::asMap(totals)); }
+QVariantList HrViewsQml::totals(const QVariantMap &totals, int) const { return HrViews::totals(totals); }
 
 QVariantList HrViewsQml::sectionChips(const QString &current, bool attendanceOn, int) const
 {

@@ -65,10 +65,10 @@ public:
     Q_INVOKABLE QColor statusColor(const QString &status, int revision = 0) const;
     Q_INVOKABLE QColor toneColor(const QString &tone, int revision = 0) const;
     Q_INVOKABLE QString badgeText(const QString &prefix, const QString &status, int revision = 0) const;
-    Q_INVOKABLE QVariantList lines(const QVariant &statement, const QVariant &employee, bool ownView,
+    Q_INVOKABLE QVariantList lines(const QVariantMap &statement, const QVariantMap &employee, bool ownView,
                                    int revision = 0) const;
-    Q_INVOKABLE QVariantList days(const QVariant &days, bool tappable, int revision = 0) const;
-    Q_INVOKABLE QVariantList totals(const QVariant &totals, int revision = 0) const;
+    Q_INVOKABLE QVariantList days(const QVariantList &days, bool tappable, int revision = 0) const;
+    Q_INVOKABLE QVariantList totals(const QVariantMap &totals, int revision = 0) const;
     Q_INVOKABLE QVariantList sectionChips(const QString &current, bool attendanceOn, int revision = 0) const;
     // Runs a chip tap; true when the caller's own tab switch should run.
     Q_INVOKABLE bool tapChip(const QString &current, const QString &key, bool hasOnTab) const;

@@ -487,7 +487,7 @@ private slots:
     {
         service.on("hr", TestReply::ok(
                              {{"month", "2025-02"},
-                              {"currency", ""},
+                              {"currency", "SAR"},
                               {"totals", QVariantMap{{"gross", "1500.50"}, {"paid", "x"}, {"remaining", 900}}},
                               {"rows", QVariantList{QVariantMap{{"id", 4}, {"name", "Sami"}, {"gross", 1000}, {"commissions", 120},
                                                                 {"advances_open", 50}, {"remaining", 300}, {"status", "partial"}},
