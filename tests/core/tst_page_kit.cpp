@@ -204,6 +204,47 @@ private slots:
         QTest::mouseRelease(&m_h->view(), Qt::LeftButton, Qt::NoModifier, centre);
         QCOMPARE(card->property("taps").toInt(), 1);
     }
+
+    // The save bar: fading, it takes no room while the form is clean and comes with the first
+    // change; always shown, it stays and acts only while the page says so.
+    void saveBarModes_data()
+    {
+        QTest::addColumn<bool>("fading");
+        QTest::newRow("fading") << true;
+        QTest::newRow("always shown") << false;
+    }
+    void saveBarModes()
+    {
+        QFETCH(bool, fading);
+        load(QByteArray(R"(Column { width: 400
+                    SaveBar { objectName: "bar"; fading: )") + (fading ? "true" : "false") + R"(
+                        property int saves: 0
+                        action: function () { saves++ } }
+                    Rectangle { objectName: "below"; width: 10; height: 10 } })",
+             {400, 300});
+        auto *bar = m_h->find("bar");
+        auto *below = m_h->find("below");
+        QCOMPARE(bar->isVisible(), !fading);
+        QCOMPARE(below->y() == 0, fading);
+        if (!fading) {
+            // Clean: shown, but a press does nothing.
+            QVERIFY(m_h->clickItem(visibleItem("saveButton")));
+            QCOMPARE(bar->property("saves").toInt(), 0);
+        }
+        bar->setProperty("active", true);
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(below->y() > 40);
+        QVERIFY(m_h->clickItem(visibleItem("saveButton")));
+        QCOMPARE(bar->property("saves").toInt(), 1);
+        // Busy: still shown (also when fading), presses ignored.
+        bar->setProperty("busy", true);
+        bar->setProperty("active", false);
+        QVERIFY(bar->isVisible());
+        QVERIFY(m_h->clickItem(visibleItem("saveButton")));
+        QCOMPARE(bar->property("saves").toInt(), 1);
+        bar->setProperty("busy", false);
+        QTRY_COMPARE(bar->isVisible(), !fading);
+    }
 };
 
 QTEST_MAIN(TestPageKit)

@@ -1,8 +1,11 @@
 #include "support/demo_data.h"
 
+#include "support/demo_customers.h"
 #include "support/demo_desk.h"
+#include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
+#include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
@@ -214,145 +217,9 @@ void installSignedOut(TestService &s)
 }
 } // namespace
 
-// Notifications, the device registration, the store's site and the profile photo. The
-// notifications are about the demo's own tickets and stock, worded in the request's language;
-// new bookings arrive while the demo runs (one every two minutes), so polling has news to show.
-namespace {
-struct DemoNotification
+// The store's site and the profile photo.
+static void installSite(TestService &s)
 {
-    int id;
-    QString type;
-    QString level;
-    QString title; // English, worded per request
-    QString body;
-    QList<std::pair<QString, QString>> params;
-    QVariantMap data;
-    QDateTime at;
-    bool read;
-};
-
-class DemoInbox
-{
-public:
-    explicit DemoInbox(std::shared_ptr<DemoRepairs::Desk> desk) : m_desk(std::move(desk))
-    {
-        m_started.start();
-        const QDateTime now = DemoRepairs::now();
-        for (const QVariantMap &t : std::as_const(m_desk->tickets)) {
-            if (t.value("status") == "ready" && !t.value("client").toMap().isEmpty()) {
-                m_list.append({101, "repair", "success", "Repair ready", "@device for @name is ready for pickup",
-                               {{"device", t.value("device_title").toString()},
-                                {"name", t.value("client").toMap().value("name").toString()}},
-                               {{"go", "repair"}, {"id", t.value("r_id")}}, now.addSecs(-3 * 3600), true});
-                break;
-            }
-        }
-        const QVariantMap part = m_desk->stock.value(0).toMap();
-        m_list.append({102, "stock", "warning", "Low stock", "@part: @n left",
-                       {{"part", part.value("part_name").toString()}, {"n", part.value("quantity").toString()}},
-                       {{"go", "part"}}, now.addSecs(-40 * 60), false});
-        m_list.append({103, "account", "info", "Welcome to Morvelta", "Your store site is published", {},
-                       {{"go", "profile"}}, now.addSecs(-5 * 60), false});
-        for (const QVariantMap &t : std::as_const(m_desk->tickets)) {
-            if (t.value("status") == "pending")
-                m_bookings.append(t.value("r_id").toLongLong());
-        }
-    }
-
-    // The entries, one more for every two minutes since the start.
-    const QList<DemoNotification> &list()
-    {
-        const qint64 due = m_started.elapsed() / 120000;
-        while (m_added < due && m_list.size() < 60 && !m_bookings.isEmpty()) {
-            const qint64 id = m_bookings.at(m_added % m_bookings.size());
-            ++m_added;
-            const QVariantMap *t = m_desk->find(id);
-            if (!t)
-                continue;
-            m_list.append({m_list.last().id + 1, "repair", "info", "New repair booked", "Booking @track from the store site",
-                           {{"track", t->value("track").toString()}}, {{"go", "repair"}, {"id", id}},
-                           DemoRepairs::now(), false});
-        }
-        return m_list;
-    }
-
-    int unread()
-    {
-        int n = 0;
-        for (const DemoNotification &d : list())
-            n += d.read ? 0 : 1;
-        return n;
-    }
-
-    static QString title(const DemoNotification &n, const QString &lang) { return DemoWords::say(lang, n.title); }
-    static QString body(const DemoNotification &n, const QString &lang) { return DemoWords::say(lang, n.body, n.params); }
-
-private:
-    std::shared_ptr<DemoRepairs::Desk> m_desk;
-    QList<DemoNotification> m_list;
-    QList<qint64> m_bookings; // pending tickets, booked one after another
-    qint64 m_added = 0;
-    QElapsedTimer m_started;
-};
-
-TestReply notificationsUnread(DemoInbox &inbox, const RecordedRequest &r)
-{
-    const QString lang = DemoWords::language(r);
-    const qint64 since = r.query.value("since_id").toLongLong();
-    QVariantList latest;
-    int last = 0;
-    const auto &list = inbox.list();
-    for (auto it = list.crbegin(); it != list.crend(); ++it) {
-        last = std::max(last, it->id);
-        if (it->id > since && latest.size() < 10)
-            latest.append(QVariantMap{{"id", it->id},
-                                      {"title", DemoInbox::title(*it, lang)},
-                                      {"body", DemoInbox::body(*it, lang)},
-                                      {"data", it->data}});
-    }
-    return TestReply::ok({{"unread", inbox.unread()}, {"last_id", last}, {"latest", latest}});
-}
-
-TestReply notificationsList(DemoInbox &inbox, const RecordedRequest &r)
-{
-    const QString lang = DemoWords::language(r);
-    const QString filter = r.query.value("filter").toString();
-    const int page = std::max(1, r.query.value("page").toInt());
-    const int limit = std::clamp(r.query.value("limit").toInt(), 1, 100);
-    QVariantList rows;
-    const auto &list = inbox.list();
-    for (auto it = list.crbegin(); it != list.crend(); ++it) {
-        if (filter == "unread" && it->read)
-            continue;
-        const bool byType = filter == "repairs" ? it->type == "repair" : filter == "stock" ? it->type == "stock"
-                                                                         : filter == "account" ? it->type == "account"
-                                                                                                : true;
-        if (byType)
-            rows.append(QVariantMap{{"id", it->id},
-                                    {"type", it->type},
-                                    {"level", it->level},
-                                    {"title", DemoInbox::title(*it, lang)},
-                                    {"body", DemoInbox::body(*it, lang)},
-                                    {"created", it->at.toString("yyyy-MM-dd HH:mm:ss")},
-                                    {"read", it->read},
-                                    {"data", it->data}});
-    }
-    const int total = int(rows.size());
-    const int pages = std::max(1, (total + limit - 1) / limit);
-    return TestReply::ok({{"data", rows.mid((page - 1) * limit, limit)},
-                          {"pagination", QVariantMap{{"page", page}, {"pages", pages}, {"total", total}}},
-                          {"unread", inbox.unread()}});
-}
-} // namespace
-
-static void installNotifications(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
-{
-    auto inbox = std::make_shared<DemoInbox>(desk);
-    s.on("notifications_unread", [inbox](const RecordedRequest &r) { return notificationsUnread(*inbox, r); });
-    s.on("notifications_list", [inbox](const RecordedRequest &r) { return notificationsList(*inbox, r); });
-    s.on("devices_register", [inbox](const RecordedRequest &) {
-        return TestReply::ok({{"push_server", false}, {"unread", inbox->unread()}});
-    });
     s.on("site_info", TestReply::ok({{"available", true},
                                      {"url", "https://demo-repair-shop.morvelta.app"},
                                      {"published", true},
@@ -394,7 +261,10 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
-    installNotifications(s, desk);
+    DemoGuide::install(s, desk);
+    DemoCustomers::install(s, desk);
+    DemoNotifications::install(s, desk);
+    installSite(s);
     DemoHome::install(s, desk);
 }
 

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeDatabase>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -155,6 +156,10 @@ QString _timeoutKind(_Phase p)
 QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest request, QByteArray verb,
                                 QByteArray body, QHttpMultiPart *multipart, _Limits limits)
 {
+    if (!nam) { // the application is ending
+        delete multipart;
+        co_return _Exchange();
+    }
     QNetworkReply *raw = nullptr;
     if (multipart) {
         raw = nam->post(request, multipart);
@@ -592,11 +597,24 @@ ApiClient::ApiClient(QObject *parent) : QObject(parent), m_nam(new QNetworkAcces
     m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
+void ApiClient::endNetwork()
+{
+    delete m_nam;
+    m_nam = nullptr;
+}
+
 ApiClient &ApiClient::I()
 {
-    static ApiClient *instance = new ApiClient();
+    static ApiClient *instance = [] {
+        auto *made = new ApiClient();
+        // The manager's network thread must stop while the application still exists: left
+        // running, it can deliver an event after the application object is gone.
+        qAddPostRoutine([] { ApiClient::I().endNetwork(); });
+        return made;
+    }();
     return *instance;
 }
+
 
 QString ApiClient::address(const QString &endpoint)
 {

@@ -90,5 +90,6 @@ public:
 
 private:
     explicit ApiClient(QObject *parent = nullptr);
+    void endNetwork();
     QNetworkAccessManager *m_nam = nullptr;
 };

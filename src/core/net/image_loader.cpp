@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QImageReader>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -56,7 +57,16 @@ QImage ImageLoader::decode(const QByteArray &bytes, qint64 maxPixels)
 
 ImageLoader &ImageLoader::I()
 {
-    static ImageLoader *instance = new ImageLoader();
+    static ImageLoader *instance = [] {
+        auto *made = new ImageLoader();
+        // As the service client: the network thread stops before the application ends.
+        qAddPostRoutine([] {
+            ImageLoader &loader = ImageLoader::I();
+            delete loader.m_nam;
+            loader.m_nam = nullptr;
+        });
+        return made;
+    }();
     return *instance;
 }
 
@@ -73,7 +83,8 @@ void ImageLoader::setCacheDirectory(const QString &dir)
     QDir().mkpath(dir);
     cache->setCacheDirectory(dir);
     cache->setMaximumCacheSize(kDiskCacheBytes);
-    m_nam->setCache(cache); // the manager takes it and drops the previous one
+    if (m_nam)
+        m_nam->setCache(cache); // the manager takes it and drops the previous one
     m_cache = cache;
 }
 
@@ -92,7 +103,7 @@ bool ImageLoader::allowed(const QUrl &url)
 QCoro::Task<QImage> ImageLoader::fetch(QString address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!allowed(url))
+    if (!allowed(url) || !m_nam)
         co_return QImage();
 
     const qint64 cap = m_maxBytes;

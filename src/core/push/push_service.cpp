@@ -206,6 +206,14 @@ void PushService::setEnabledFlag(bool on)
     emit stateChanged();
 }
 
+void PushService::setMessagingReady(bool on)
+{
+    if (on == m_messagingReady)
+        return;
+    m_messagingReady = on;
+    emit stateChanged();
+}
+
 int PushService::localId(qint64 entryId) { return int(entryId & 0x7FFFFFFF); }
 
 void PushService::setDelays(int pendingMs, int tokenWaitMs)
@@ -307,7 +315,7 @@ QCoro::Task<void> PushService::initMessaging()
     }
     if (!self)
         co_return;
-    m_messagingReady = true;
+    setMessagingReady(true);
 
     const QString push = channel(Channels::Push);
     const QString presentation = text("setForegroundPresentation");

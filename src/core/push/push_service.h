@@ -28,6 +28,7 @@ class PushService : public QObject
     Q_PROPERTY(bool pushServer READ pushServer NOTIFY stateChanged)
     Q_PROPERTY(bool hasPushToken READ hasPushToken NOTIFY stateChanged)
     Q_PROPERTY(bool enabled READ enabled NOTIFY stateChanged)
+    Q_PROPERTY(bool messagingReady READ messagingReady NOTIFY stateChanged)
 public:
     static PushService &I();
     static PushService *create(QQmlEngine *, QJSEngine *);
@@ -46,6 +47,8 @@ public:
     void raiseBump();
 
     bool pushServer() const { return m_pushServer; }
+    // The service delivers push (device registration and notification settings answers).
+    void setPushServer(bool on);
     bool hasPushToken() const { return m_hasPushToken; }
     bool enabled() const { return m_enabled; }
 
@@ -109,9 +112,9 @@ private:
     void onTap(const QVariant &event);
     void onPushEvent(const QVariant &event);
     void onLifecycle(const QVariant &event);
-    void setPushServer(bool on);
     void setHasPushToken(bool on);
     void setEnabledFlag(bool on);
+    void setMessagingReady(bool on);
     void route(const QVariantMap &data);
     void openLater(const QVariantMap &data);
 

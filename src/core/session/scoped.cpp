@@ -1,5 +1,6 @@
 #include "core/session/scoped.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace {
@@ -18,6 +19,9 @@ std::vector<Registration> &registry()
 
 void Scoped::add(std::type_index type, QObject *object)
 {
+    // Whatever is still registered when the application ends is deleted with it.
+    static const bool atExit = (qAddPostRoutine(&Scoped::clear), true);
+    Q_UNUSED(atExit);
     for (auto &r : registry()) {
         if (r.type == type) {
             r.object = object;

@@ -10,7 +10,7 @@
 
 // Find-or-create registry of the long-lived controllers of one session (list controllers,
 // the shell controller, lookups). Everything created through put() is deleted by clear(),
-// which runs on sign-out and on every restart of the interface.
+// which runs on sign-out, on every restart of the interface and when the application ends.
 class Scoped
 {
 public:

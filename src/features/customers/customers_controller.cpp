@@ -1,8 +1,31 @@
 #include "features/customers/customers_controller.h"
 
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/initial.h"
+#include "core/utils/json_read.h"
+#include "features/customers/customer_form.h"
+
+#include <QPointer>
+
 CustomersController::CustomersController(QObject *parent)
     : PagedController(QStringLiteral("customers_list"), 25, QStringLiteral("c_id"), parent)
 {
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &CustomersController::refreshViews);
+}
+
+CustomersController *CustomersController::scoped()
+{
+    return Scoped::put<CustomersController>([] {
+        auto *c = new CustomersController();
+        c->start();
+        return c;
+    });
 }
 
 void CustomersController::setSort(const QString &value)
@@ -14,7 +37,57 @@ void CustomersController::setSort(const QString &value)
     load();
 }
 
+QStringList CustomersController::sorts() const
+{
+    return {QStringLiteral("recent"), QStringLiteral("name"), QStringLiteral("debt")};
+}
+
 QVariantMap CustomersController::query() const
 {
     return {{QStringLiteral("sort"), m_sort}};
+}
+
+QList<QByteArray> CustomersController::viewRoleNames() const
+{
+    return {"name", "phone", "initial", "repairs", "lastVisit", "debt"};
+}
+
+QVariantList CustomersController::rowView(const QVariantMap &r) const
+{
+    const QString name = JsonRead::str(r, QStringLiteral("c_name"));
+    const QString lastVisit = JsonRead::str(r, QStringLiteral("last_visit"));
+    const double remaining = JsonRead::dbl(r, QStringLiteral("remaining"));
+    return {name,
+            JsonRead::str(r, QStringLiteral("c_phone")),
+            initialOf(name),
+            AppTranslations::I().trParams(QStringLiteral("customers.repairs_n"),
+                                          {{QStringLiteral("n"), QString::number(JsonRead::intv(r, QStringLiteral("repairs_count")))}}),
+            lastVisit.isEmpty() ? QString() : Fmt::relative(lastVisit),
+            remaining > 0 ? Fmt::money(remaining, SessionService::I().currency()) : QString()};
+}
+
+QCoro::Task<void> CustomersController::addTask()
+{
+    QPointer<CustomersController> self(this);
+    const std::optional<qint64> id = co_await showCustomerForm();
+    if (!id)
+        co_return;
+    if (self)
+        self->load();
+    co_await AppNav::to(QStringLiteral("/customers/detail"), *id);
+}
+
+void CustomersController::add()
+{
+    runDetached(addTask(), QStringLiteral("customers"));
+}
+
+void CustomersController::open(const QVariant &customerId)
+{
+    const qint64 id = RouteArgs::number(RouteArgs::plain(customerId)).value_or(0);
+    runDetached(AppNav::to(QStringLiteral("/customers/detail"), id), QStringLiteral("customers"));
+}
+
+CustomersPageState::CustomersPageState(QObject *parent) : QObject(parent), m_controller(CustomersController::scoped())
+{
 }

@@ -1,13 +1,74 @@
 #include "features/notifications/notifications_controller.h"
 
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
 #include "core/push/push_service.h"
+#include "core/session/scoped.h"
+#include "core/utils/clock.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/notifications/notification_router.h"
+#include "features/notifications/notification_rules.h"
+
+#include <QPointer>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+const QString kArea = QStringLiteral("notifications");
+const QString kRead = QStringLiteral("notifications_read");
+
+// The bodies of "notifications_read" (numbers go as numbers).
+QVariantMap readBody(qint64 id, bool remove)
+{
+    QVariantMap body{{QStringLiteral("ids"), QVariantList{id}}};
+    if (remove)
+        body.insert(QStringLiteral("delete"), 1);
+    return body;
+}
+
+QVariantMap allBody(bool remove)
+{
+    QVariantMap body{{QStringLiteral("all"), 1}};
+    if (remove)
+        body.insert(QStringLiteral("delete"), 1);
+    return body;
+}
+
+// The view roles, in order; `header` is worked out from the row before.
+enum View { Nid, Icon, Tone, Title, Body, Picture, Time, Unread, HasTarget, Day, Header, ViewCount };
+
+QString t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
+
+QVariantMap with(QVariantMap m, const QString &key, const QVariant &value)
+{
+    m.insert(key, value);
+    return m;
+}
+} // namespace
 
 NotificationsController::NotificationsController(QObject *parent)
     : PagedController(QStringLiteral("notifications_list"), 30, QStringLiteral("id"), parent)
 {
     MinWait::setUp(m_bumpTimer, kBumpDelayMs);
     connect(&m_bumpTimer, &QTimer::timeout, this, [this] { load(); });
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &NotificationsController::refreshViews);
+    // A row's header depends on the row before it.
+    connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { touchHeaders(first, last + 1); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int) { touchHeaders(first, first); });
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &a, const QModelIndex &b, const QList<int> &roles) {
+                if (roles != QList<int>{headerRole()})
+                    touchHeaders(a.row(), b.row() + 1);
+            });
+    opener = [](QVariantMap data) { runDetached(NotificationRouter::open(std::move(data)), kArea); };
 }
 
 NotificationsController::~NotificationsController()
@@ -15,11 +76,26 @@ NotificationsController::~NotificationsController()
     close();
 }
 
+NotificationsController *NotificationsController::scoped()
+{
+    return Scoped::put<NotificationsController>([] {
+        auto *c = new NotificationsController();
+        c->start();
+        return c;
+    });
+}
+
+QStringList NotificationsController::filters()
+{
+    return {QStringLiteral("all"),   QStringLiteral("unread"),  QStringLiteral("repairs"), QStringLiteral("stock"),
+            QStringLiteral("sales"), QStringLiteral("account"), QStringLiteral("system")};
+}
+
 void NotificationsController::start()
 {
+    PagedController::start();
     if (!m_bumpConnection)
         m_bumpConnection = connect(&PushService::I(), &PushService::bumpChanged, this, [this] { m_bumpTimer.start(); });
-    PagedController::start();
 }
 
 void NotificationsController::close()
@@ -46,14 +122,173 @@ QVariantMap NotificationsController::query() const
     return {{QStringLiteral("filter"), m_filter}};
 }
 
+int NotificationsController::unreadOf(const QVariantMap &answer)
+{
+    const QVariant v = answer.value(QStringLiteral("unread"));
+    bool ok = false;
+    const double n = v.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(n) && n > 0 ? int(n) : 0;
+}
+
 void NotificationsController::onPayload(const QVariantMap &answer, bool reset)
 {
-    if (!reset)
-        return;
-    const QVariant unread = answer.value(QStringLiteral("unread"));
-    bool ok = false;
-    int n = unread.toInt(&ok);
-    if (!ok)
-        n = int(unread.toDouble(&ok));
-    PushService::I().setUnread(ok ? n : 0);
+    if (reset)
+        PushService::I().setUnread(unreadOf(answer));
 }
+
+// --- rows ---
+
+QList<QByteArray> NotificationsController::viewRoleNames() const
+{
+    return {"nid", "icon", "tone", "title", "body", "picture", "time", "unread", "hasTarget", "day", "header"};
+}
+
+QVariantList NotificationsController::rowView(const QVariantMap &r) const
+{
+    QVariantList v(ViewCount);
+    v[Nid] = JsonRead::intv(r, QStringLiteral("id"));
+    v[Icon] = NotificationRules::notifIcon(JsonRead::str(r, QStringLiteral("type")));
+    v[Tone] = NotificationRules::tone(JsonRead::str(r, QStringLiteral("level")));
+    v[Title] = JsonRead::str(r, QStringLiteral("title"));
+    v[Body] = JsonRead::str(r, QStringLiteral("body")).trimmed();
+    v[Picture] = NotificationRules::picture(r.value(QStringLiteral("image")));
+    v[Time] = Fmt::relative(r.value(QStringLiteral("created")));
+    v[Unread] = !JsonRead::boolv(r, QStringLiteral("read"));
+    v[HasTarget] = !JsonRead::mapv(r, QStringLiteral("data")).isEmpty();
+    v[Day] = NotificationRules::dayLabel(r.value(QStringLiteral("created")), Clock::now());
+    v[Header] = QString();
+    return v;
+}
+
+int NotificationsController::headerRole() const { return int(FirstViewRole) + int(Header); }
+int NotificationsController::dayRole() const { return int(FirstViewRole) + int(Day); }
+
+QVariant NotificationsController::data(const QModelIndex &index, int role) const
+{
+    if (role != headerRole())
+        return PagedController::data(index, role);
+    const int row = index.row();
+    if (row < 0 || row >= count())
+        return {};
+    const QString day = PagedController::data(index, dayRole()).toString();
+    if (row == 0)
+        return day;
+    return PagedController::data(this->index(row - 1), dayRole()).toString() == day ? QString() : day;
+}
+
+void NotificationsController::touchHeaders(int first, int last)
+{
+    first = std::max(0, first);
+    last = std::min(count() - 1, last);
+    if (first <= last)
+        emit dataChanged(index(first), index(last), {headerRole()});
+}
+
+// --- actions ---
+
+void NotificationsController::lowerUnread()
+{
+    PushService &push = PushService::I();
+    if (push.unread() > 0)
+        push.setUnread(push.unread() - 1);
+}
+
+void NotificationsController::open(const QVariantMap &record)
+{
+    if (!JsonRead::boolv(record, QStringLiteral("read"))) {
+        const int row = indexOfId(record.value(idKey()).toString());
+        if (row >= 0)
+            setItem(row, with(items().at(row), QStringLiteral("read"), true));
+        lowerUnread();
+        runDetached(_post(readBody(JsonRead::intv(record, QStringLiteral("id")), false)), kArea);
+    }
+    const QVariantMap target = JsonRead::mapv(record, QStringLiteral("data"));
+    if (!target.isEmpty() && opener)
+        opener(target);
+}
+
+QCoro::Task<void> NotificationsController::removeTask(QVariantMap record)
+{
+    const int row = indexOfId(record.value(idKey()).toString());
+    if (row >= 0)
+        removeItem(row);
+    setTotal(std::max(0, total() - 1));
+    if (!JsonRead::boolv(record, QStringLiteral("read")))
+        lowerUnread();
+    const QVariantMap body = readBody(JsonRead::intv(record, QStringLiteral("id")), true);
+    co_await _post(body);
+}
+
+QCoro::Task<void> NotificationsController::markAllTask()
+{
+    QPointer<NotificationsController> self(this);
+    for (int row = 0; row < count(); ++row) {
+        if (!JsonRead::boolv(items().at(row), QStringLiteral("read")))
+            setItem(row, with(items().at(row), QStringLiteral("read"), true));
+    }
+    PushService::I().setUnread(0);
+    const QVariantMap body = allBody(false);
+    co_await _post(body);
+    if (!self)
+        co_return;
+    if (m_filter == QLatin1String("unread"))
+        co_await loadTask();
+}
+
+QCoro::Task<void> NotificationsController::clearAllTask()
+{
+    QPointer<NotificationsController> self(this);
+    const QString title = t("notif.clear_all");
+    const bool yes = co_await SheetHost::I().confirm(title, true, title, t("notif.clear_all_q"));
+    if (!self || !yes)
+        co_return;
+    replaceItems({});
+    setTotal(0);
+    PushService::I().setUnread(0);
+    const QVariantMap body = allBody(true);
+    co_await _post(body);
+    if (!self)
+        co_return;
+    co_await loadTask();
+}
+
+QCoro::Task<void> NotificationsController::_post(QVariantMap body)
+{
+    QPointer<NotificationsController> self(this);
+    std::optional<QVariantMap> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await ApiClient::I().post(kRead, body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        Toast::I().error(failure);
+    else if (answer)
+        PushService::I().setUnread(unreadOf(*answer));
+}
+
+void NotificationsController::openAt(int row)
+{
+    if (row >= 0 && row < count())
+        open(items().at(row));
+}
+
+void NotificationsController::removeAt(int row)
+{
+    if (row >= 0 && row < count())
+        runDetached(removeTask(items().at(row)), kArea);
+}
+
+void NotificationsController::removeId(qint64 id)
+{
+    const int row = indexOfId(QString::number(id));
+    if (row >= 0)
+        removeAt(row);
+}
+
+void NotificationsController::markAll() { runDetached(markAllTask(), kArea); }
+
+void NotificationsController::clearAll() { runDetached(clearAllTask(), kArea); }

@@ -7,6 +7,8 @@ Item {
     property string icon
     property string title
     property string trailingText: ""
+    // The end mark in place of the chevron (an outside page's arrow).
+    property string trailingIcon: ""
     property bool hasSwitch: false
     property bool switchOn: false
     property color tone: AppColors.brand
@@ -59,7 +61,8 @@ Item {
             IconGlyph {
                 visible: !row.hasSwitch && row.trailingText.length === 0
                 anchors.verticalCenter: parent.verticalCenter
-                icon: Shell.glyphs.chevron
+                icon: row.trailingIcon.length > 0 ? row.trailingIcon : Shell.glyphs.chevron
+                mirror: row.trailingIcon.length === 0 && AppTranslations.rtl
                 size: 16
                 color: AppColors.hint
             }

@@ -1,6 +1,8 @@
-// Time to build the repair ticket document in each print profile, in English and Arabic.
+// Time to build the documents: the repair ticket in each print profile and the invoice, in
+// English and Arabic.
 // Usage: bench_ticket_pdf [--small]   (--small: one run each)
 #include "core/print/pdf_text.h"
+#include "features/invoices/invoice_pdf.h"
 #include "features/repairs/print/repair_pdf.h"
 #include "support/await.h"
 #include "support/test_env.h"
@@ -119,6 +121,31 @@ int main(int argc, char **argv)
             std::printf("%-8s %s: best %.1f ms, mean %.1f ms over %d run(s), %lld bytes\n", profile,
                         arabic ? "ar" : "en", best, total / runs, runs, static_cast<long long>(size));
         }
+    }
+
+    const QImage invoiceLogo = QImage::fromData(logo);
+    for (bool arabic : {false, true}) {
+        const QVariantMap invoice{
+            {"store", QVariantMap{{"name", arabic ? "مركز الهاتف" : "Phone Care Center"}, {"phone", "+964 770 000 1111"},
+                                  {"address", arabic ? "بغداد، شارع الصناعة" : "12 Industry Street, Baghdad"}}},
+            {"bill_to", QVariantMap{{"name", arabic ? "رنا حسن" : "Rana Hassan"}, {"phone", "0770 123 4567"}}},
+            {"line", QVariantMap{{"description", arabic ? "تبديل الشاشة" : "Screen replacement"}, {"notes", "iPhone 13 Pro"},
+                                 {"amount", 1250}}},
+            {"currency", arabic ? "IQD" : "USD"}, {"invoice_no", "INV-2024-0042"}, {"date", "2024-05-03"},
+            {"tracking", "R24-00123"}, {"total", 1250}, {"paid", 250}, {"due", 1000}};
+        double best = 1e18, total = 0;
+        qsizetype size = 0;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const QByteArray pdf = awaitTask(InvoicePdf::build(invoice, invoiceLogo, arabic), 60000);
+            const double ms = t.nsecsElapsed() / 1e6;
+            best = std::min(best, ms);
+            total += ms;
+            size = pdf.size();
+        }
+        std::printf("invoice  %s: best %.1f ms, mean %.1f ms over %d run(s), %lld bytes\n", arabic ? "ar" : "en", best,
+                    total / runs, runs, static_cast<long long>(size));
     }
     return 0;
 }

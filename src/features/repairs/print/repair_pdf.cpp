@@ -2,6 +2,7 @@
 #include "core/utils/log.h"
 
 #include "core/net/image_loader.h"
+#include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
@@ -33,98 +34,22 @@
 
 namespace {
 
-// The writer works in device units of 1/720 inch: ten units to the point.
-constexpr int kDpi = 720;
-constexpr double kUnitsPerPt = kDpi / 72.0;
+using PdfUnits::kDpi;
+using PdfAlign::kLeft;
+using PdfAlign::kRight;
+using PdfAlign::kCentre;
 
-double _pt(double points) { return points * kUnitsPerPt; }
-double _mm(double millimetres) { return millimetres * kDpi / 25.4; }
-double _toPt(double units) { return units / kUnitsPerPt; }
+double _pt(double points) { return PdfUnits::pt(points); }
+double _mm(double millimetres) { return PdfUnits::mm(millimetres); }
+double _toPt(double units) { return PdfUnits::toPt(units); }
 
 const QColor kText(0, 0, 0);
 const QColor kCaption(0x42, 0x42, 0x42);
 const QColor kGrey(0x61, 0x61, 0x61);
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignAbsolute;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignAbsolute;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
-
 Qt::LayoutDirection _dirOf(const QString &text) { return PdfText::dir(text); }
 
-// One text laid out at a fixed width: shaped, wrapped and aligned.
-class Para
-{
-public:
-    Para() = default;
-    Para(const QString &text, const QFont &font, const QColor &color, Qt::LayoutDirection dir,
-         Qt::Alignment align, double width, QPaintDevice *device)
-        : m_layout(std::make_shared<QTextLayout>(text, font, device))
-        , m_color(color)
-    {
-        QTextOption option;
-        option.setTextDirection(dir);
-        option.setAlignment(align);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_layout->setTextOption(option);
-        m_layout->setCacheEnabled(true);
-        const double lineWidth = std::max(width, 1.0);
-        double y = 0;
-        m_layout->beginLayout();
-        for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
-            line.setLineWidth(lineWidth);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-            m_lineBottoms.append(y);
-        }
-        m_layout->endLayout();
-        m_height = y;
-    }
-
-    // The width the text needs on one line, rounded up.
-    static double naturalWidth(const QString &text, const QFont &font, QPaintDevice *device)
-    {
-        return std::ceil(exactWidth(text, font, device));
-    }
-
-    static double exactWidth(const QString &text, const QFont &font, QPaintDevice *device)
-    {
-        QTextLayout layout(text, font, device);
-        layout.beginLayout();
-        double w = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(1e6);
-            w = std::max(w, line.naturalTextWidth());
-        }
-        layout.endLayout();
-        return w;
-    }
-
-    double height() const { return m_height; }
-    const QList<double> &lineBottoms() const { return m_lineBottoms; }
-    // Distance from the top to the first baseline.
-    double ascent() const { return m_layout && m_layout->lineCount() > 0 ? m_layout->lineAt(0).ascent() : 0; }
-
-    // Draws the lines that lie within [from, to] (block coordinates), so a block split
-    // over two pages puts each line on one page only.
-    void draw(QPainter &p, const QPointF &at, double from, double to) const
-    {
-        if (!m_layout)
-            return;
-        p.setPen(m_color);
-        for (int i = 0; i < m_layout->lineCount(); ++i) {
-            const QTextLine line = m_layout->lineAt(i);
-            const double top = at.y() + line.y();
-            if (top >= from - 0.5 && top + line.height() <= to + 0.5)
-                line.draw(&p, at);
-        }
-    }
-
-private:
-    std::shared_ptr<QTextLayout> m_layout;
-    QColor m_color;
-    double m_height = 0;
-    QList<double> m_lineBottoms;
-};
+using Para = PdfPara;
 
 // One piece of the column: its height at the column's width, the offsets inside it where a
 // page may end (line boundaries), and how to paint the part between two offsets with the
@@ -183,18 +108,6 @@ QPainterPath _modules(const ZXing::BitMatrix &m, double moduleW, double moduleH)
     return path;
 }
 
-// The font with the families that write Latin script moved to the front.
-QFont _latinFirst(QFont font)
-{
-    QStringList families = font.families();
-    std::stable_partition(families.begin(), families.end(), [](const QString &family) {
-        return QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin);
-    });
-    if (!families.isEmpty())
-        font.setFamilies(families);
-    return font;
-}
-
 class TicketLayout
 {
 public:
@@ -211,8 +124,7 @@ public:
         , m_labels(JsonRead::mapv(data, QStringLiteral("labels")))
         , m_captions(JsonRead::mapv(m_labels, QStringLiteral("fields")))
         , m_rtl(JsonRead::str(data, QStringLiteral("dir")) == QLatin1String("rtl"))
-        , m_regularLatin(_latinFirst(regular))
-        , m_boldLatin(_latinFirst(bold))
+        , m_fonts(regular, bold)
     {
         const RepairPdf::Geometry g = RepairPdf::geometry(m_settings);
         m_pageWmm = g.pageMm.width();
@@ -243,12 +155,9 @@ public:
         const double offsetX = _mm(m_settings.offsetXMm());
         const double offsetY = _mm(m_settings.offsetYMm());
         const bool roll = m_pageHmm <= 0;
-        const double pageWpt = _toPt(_mm(m_pageWmm));
-        double pageHpt = _toPt(_mm(m_pageHmm));
-        if (roll)
-            pageHpt = std::ceil(_toPt(column + 2 * margin + std::max(0.0, offsetY)));
-        const QPageSize size(QSizeF(pageWpt, std::max(pageHpt, 1.0)), QPageSize::Point, QString(),
-                             QPageSize::ExactMatch);
+        const double pageWpt = PdfUnits::mmToPt(m_pageWmm);
+        const QPageSize size = roll ? PdfPage::roll(pageWpt, _toPt(column + 2 * margin + std::max(0.0, offsetY)))
+                                    : PdfPage::fixed(QSizeF(pageWpt, PdfUnits::mmToPt(m_pageHmm)));
         if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())))
             throw std::runtime_error("The PDF writer refused the page size");
 
@@ -347,16 +256,7 @@ private:
         return pages;
     }
 
-    // The theme's font for a text: a text without Arabic script takes the families that
-    // also write Latin first, so its lines get their (tighter) line height.
-    QFont font(double sizePt, bool bold, const QString &text) const
-    {
-        const bool arabic = PdfText::hasArabic(text);
-        QFont f = bold ? (arabic ? m_bold : m_boldLatin) : (arabic ? m_regular : m_regularLatin);
-        f.setPointSizeF(std::max(sizePt, 0.5));
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
-    }
+    QFont font(double sizePt, bool bold, const QString &text) const { return m_fonts.font(sizePt, bold, text); }
 
     Qt::Alignment startAlign() const { return m_rtl ? kRight : kLeft; }
 
@@ -705,8 +605,7 @@ private:
     const QVariantMap m_labels;
     const QVariantMap m_captions;
     const bool m_rtl;
-    const QFont m_regularLatin;
-    const QFont m_boldLatin;
+    const PdfFonts m_fonts;
 
     double m_pageWmm = 80;
     double m_pageHmm = 0;

@@ -1,0 +1,83 @@
+import QtQuick
+import Morvelta
+
+// The customer book (shell section "/customers"): the search box, the sort pills and the
+// paged list of customers. The list state lives in the scoped CustomersController.
+PageScaffold {
+    id: page
+    objectName: "customersPage"
+    readonly property CustomersController ctl: pageState.controller
+    readonly property int rev: AppTranslations.revision + SessionService.revision
+
+    title: AppTranslations.t("nav.customers", rev)
+    showBack: false
+
+    CustomersPageState { id: pageState }
+
+    actions: [
+        AppButton {
+            objectName: "customersAdd"
+            visible: CustomerRules.canEdit(page.rev)
+            compact: true
+            icon: KitGlyphs.plus
+            label: AppTranslations.t("customers.add", page.rev)
+            action: function () { page.ctl.add() }
+        }
+    ]
+
+    Item {
+        anchors.fill: parent
+
+        PagedSearch {
+            id: search
+            objectName: "customersSearch"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            controller: page.ctl
+            hint: AppTranslations.t("customers.search", page.rev)
+        }
+
+        PillTabs {
+            id: sorts
+            objectName: "customersSorts"
+            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
+            values: page.ctl.sorts
+            selected: page.ctl.sort
+            labelOf: function (k) { return AppTranslations.t("customers.sort_" + k, page.rev) }
+            colorOf: function (k) { return k === "debt" ? AppColors.warning : AppColors.brand }
+            iconOf: function (k) {
+                return k === "recent" ? KitGlyphs.refresh : (k === "name" ? KitGlyphs.user : KitGlyphs.money)
+            }
+            onPicked: value => page.ctl.setSort(value)
+        }
+
+        PagedListView {
+            id: list
+            objectName: "customersList"
+            anchors { left: parent.left; right: parent.right; top: sorts.bottom; topMargin: 12; bottom: parent.bottom }
+            controller: page.ctl
+            skeletonCount: 7
+            skeletonHeight: 84
+            delegate: CustomerTile {
+                required property var model
+                width: ListView.view ? ListView.view.width : 0
+                name: model.name
+                phone: model.phone
+                repairs: model.repairs
+                lastVisit: model.lastVisit
+                debt: model.debt
+                readonly property var cid: model.rowId
+                tapAction: function () { page.ctl.open(cid) }
+            }
+            empty: Item {
+                StateView {
+                    objectName: "customersEmpty"
+                    anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
+                    icon: page.ctl.search.length > 0 ? KitGlyphs.search : KitGlyphs.user
+                    title: page.ctl.search.length > 0 ? AppTranslations.t("common.no_results", page.rev)
+                                                      : AppTranslations.t("customers.empty", page.rev)
+                    message: page.ctl.search.length > 0 ? "" : AppTranslations.t("customers.empty_text", page.rev)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,183 @@
+#include "features/customers/customer_detail_controller.h"
+
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "features/customers/customer_form.h"
+#include "features/customers/customer_record.h"
+#include "features/customers/customers_controller.h"
+#include "features/debts/debt_money.h"
+
+#include <QPointer>
+
+namespace {
+QString _area() { return QStringLiteral("customers"); }
+}
+
+CustomerDetailController::CustomerDetailController(QObject *parent)
+    : OneReplyController(QStringLiteral("customers_detail"), parent)
+{
+    connect(this, &OneReplyController::replyChanged, this, &CustomerDetailController::accessChanged);
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &CustomerDetailController::accessChanged);
+}
+
+void CustomerDetailController::setCustomerId(qint64 id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    emit customerIdChanged();
+}
+
+QVariantMap CustomerDetailController::query() const
+{
+    return {{QStringLiteral("id"), m_id}};
+}
+
+QVariantMap CustomerDetailController::customer() const
+{
+    return JsonRead::mapv(reply(), QStringLiteral("customer"));
+}
+
+QVariantMap CustomerDetailController::summary() const
+{
+    return JsonRead::mapv(reply(), QStringLiteral("summary"));
+}
+
+QVariantList CustomerDetailController::repairs() const
+{
+    QVariantList out;
+    for (const QVariantMap &r : JsonRead::listv(reply(), QStringLiteral("repairs")))
+        out.append(r);
+    return out;
+}
+
+QString CustomerDetailController::title() const
+{
+    return JsonRead::str(customer(), QStringLiteral("c_name"));
+}
+
+QString CustomerDetailController::phone() const
+{
+    return JsonRead::str(customer(), QStringLiteral("c_phone"));
+}
+
+QString CustomerDetailController::waDigits() const
+{
+    return Launch::waDigits(phone(), JsonRead::str(SessionService::I().store(), QStringLiteral("calling_code")));
+}
+
+QString CustomerDetailController::owes() const
+{
+    return debtMoney(JsonRead::mapv(reply(), QStringLiteral("balances")));
+}
+
+bool CustomerDetailController::owesAny() const
+{
+    return !JsonRead::mapv(reply(), QStringLiteral("balances")).isEmpty();
+}
+
+int CustomerDetailController::salesCount() const
+{
+    const QVariant sales = reply().value(QStringLiteral("sales"));
+    return sales.typeId() == QMetaType::QVariantList ? int(sales.toList().size()) : 0;
+}
+
+QString CustomerDetailController::lastVisit() const
+{
+    const QString at = JsonRead::str(summary(), QStringLiteral("last_visit"));
+    return at.isEmpty() ? QString() : Fmt::date(at);
+}
+
+bool CustomerDetailController::showAccount() const
+{
+    return SessionService::I().can(QStringLiteral("debts")) || owesAny();
+}
+
+bool CustomerDetailController::accountOpens() const
+{
+    return SessionService::I().can(QStringLiteral("debts"));
+}
+
+bool CustomerDetailController::canNewRepair() const
+{
+    return SessionService::I().can(QStringLiteral("repairs_add"));
+}
+
+QCoro::Task<void> CustomerDetailController::editTask()
+{
+    QPointer<CustomerDetailController> self(this);
+    const std::optional<qint64> id = co_await showCustomerForm(customer());
+    if (!id || !self)
+        co_return;
+    self->load();
+    if (CustomersController *list = Scoped::find<CustomersController>())
+        list->load();
+}
+
+QCoro::Task<void> CustomerDetailController::newRepairTask()
+{
+    QPointer<CustomerDetailController> self(this);
+    const QVariantMap args{{QStringLiteral("client"), CustomerRecord::clientArg(customer())}};
+    co_await AppNav::full(QStringLiteral("/repairs/add"), args);
+    if (self)
+        self->load();
+}
+
+QCoro::Task<void> CustomerDetailController::openAccountTask()
+{
+    if (!accountOpens())
+        co_return;
+    QPointer<CustomerDetailController> self(this);
+    co_await AppNav::to(QStringLiteral("/debts/account"), m_id);
+    if (self)
+        self->load();
+}
+
+QCoro::Task<void> CustomerDetailController::openRepairTask(qint64 repairId)
+{
+    QPointer<CustomerDetailController> self(this);
+    co_await AppNav::to(QStringLiteral("/repairs/detail"), repairId);
+    if (self)
+        self->load();
+}
+
+void CustomerDetailController::edit()
+{
+    if (hasReply() && canEditCustomers())
+        runDetached(editTask(), _area());
+}
+
+void CustomerDetailController::newRepair()
+{
+    if (hasReply() && canNewRepair())
+        runDetached(newRepairTask(), _area());
+}
+
+void CustomerDetailController::openAccount()
+{
+    runDetached(openAccountTask(), _area());
+}
+
+void CustomerDetailController::openRepair(const QVariant &repairId)
+{
+    runDetached(openRepairTask(RouteArgs::number(RouteArgs::plain(repairId)).value_or(0)), _area());
+}
+
+void CustomerDetailController::call()
+{
+    if (!phone().trimmed().isEmpty())
+        runDetached(Launch::call(phone()), _area());
+}
+
+void CustomerDetailController::whatsapp()
+{
+    const QString digits = waDigits();
+    if (!digits.isEmpty())
+        runDetached(Launch::whatsapp(digits), _area());
+}

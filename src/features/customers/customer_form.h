@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+// The add or edit sheet of one customer: its three fields, the checks, and the save. The
+// sheet closes with the saved customer's id (`saved`); a failure keeps it open as typed.
+class CustomerFormController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap initial READ initial WRITE setInitial NOTIFY initialChanged)
+    Q_PROPERTY(bool edit READ edit NOTIFY initialChanged)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY fieldsChanged)
+    Q_PROPERTY(QString phone MEMBER m_phone NOTIFY fieldsChanged)
+    Q_PROPERTY(QString address MEMBER m_address NOTIFY fieldsChanged)
+    // Field name ("name", "phone") to the translated message.
+    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit CustomerFormController(QObject *parent = nullptr);
+
+    QVariantMap initial() const { return m_initial; }
+    // Prefills the fields from the record (editing); an empty map adds.
+    void setInitial(const QVariantMap &initial);
+    bool edit() const { return !m_initial.isEmpty(); }
+    QVariantMap errors() const { return m_errors; }
+    bool busy() const { return m_busy; }
+    void setFields(const QString &name, const QString &phone, const QString &address);
+
+    // Checks, then adds or edits. The saved customer's id, or nothing (refused or failed).
+    QCoro::Task<std::optional<qint64>> saveTask();
+    // QML: emits `saved` with the id on success.
+    Q_INVOKABLE void save();
+
+signals:
+    void initialChanged();
+    void fieldsChanged();
+    void errorsChanged();
+    void busyChanged();
+    void saved(qint64 id);
+
+private:
+    void setBusy(bool on);
+
+    QVariantMap m_initial;
+    QString m_name;
+    QString m_phone;
+    QString m_address;
+    QVariantMap m_errors;
+    bool m_busy = false;
+};
+
+// Opens the customer sheet (adding without `initial`, editing with a customer record) and
+// completes with the saved customer's id, or nothing when the sheet was dismissed.
+QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial = {});

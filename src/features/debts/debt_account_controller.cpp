@@ -1,0 +1,164 @@
+#include "features/debts/debt_account_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/debts/debt_money.h"
+
+#include <QPointer>
+
+namespace {
+QString _area() { return QStringLiteral("debts"); }
+}
+
+DebtAccountController::DebtAccountController(QObject *parent)
+    : OneReplyController(QStringLiteral("client_account"), parent)
+{
+    connect(this, &OneReplyController::replyChanged, this, &DebtAccountController::rowsChanged);
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &DebtAccountController::rowsChanged);
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &DebtAccountController::rowsChanged);
+}
+
+void DebtAccountController::setClientId(qint64 id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    emit clientIdChanged();
+}
+
+QVariantMap DebtAccountController::query() const
+{
+    return {{QStringLiteral("client_id"), m_id}};
+}
+
+QString DebtAccountController::name() const
+{
+    return JsonRead::str(JsonRead::mapv(reply(), QStringLiteral("client")), QStringLiteral("name"));
+}
+
+QVariantMap DebtAccountController::balances() const
+{
+    return JsonRead::mapv(reply(), QStringLiteral("balances"));
+}
+
+QString DebtAccountController::owes() const
+{
+    return debtMoney(balances());
+}
+
+QString DebtAccountController::age() const
+{
+    const qint64 days = JsonRead::intv(reply(), QStringLiteral("days"));
+    if (!owesAny() || days <= 0)
+        return {};
+    return AppTranslations::I().trParams(QStringLiteral("debts.days_ago"), {{QStringLiteral("d"), QString::number(days)}});
+}
+
+QString DebtAccountController::whatsapp() const
+{
+    return JsonRead::str(reply(), QStringLiteral("whatsapp"));
+}
+
+QVariantList DebtAccountController::rows() const
+{
+    const bool admin = SessionService::I().role() == QLatin1String("admin");
+    const bool sales = SessionService::I().can(QStringLiteral("sales"));
+    QVariantList out;
+    for (const QVariantMap &row : JsonRead::listv(reply(), QStringLiteral("statement")))
+        out.append(DebtRules::statementRow(row, admin, sales));
+    return out;
+}
+
+QVariantMap DebtAccountController::statementAt(int index) const
+{
+    const QList<QVariantMap> all = JsonRead::listv(reply(), QStringLiteral("statement"));
+    return index >= 0 && index < all.size() ? all.at(index) : QVariantMap();
+}
+
+bool DebtAccountController::canOpenFile(int) const
+{
+    return SessionService::I().can(QStringLiteral("customers"));
+}
+
+bool DebtAccountController::canOpenPurchases(int) const
+{
+    return SessionService::I().can(QStringLiteral("sales"));
+}
+
+QCoro::Task<void> DebtAccountController::receiveTask()
+{
+    if (!owesAny())
+        co_return;
+    QPointer<DebtAccountController> self(this);
+    const QVariantMap args{{QStringLiteral("clientId"), m_id}, {QStringLiteral("balances"), balances()}};
+    const QVariant result = co_await showAppSheet(QStringLiteral("PaySheet"), args);
+    if (self && result.toBool())
+        self->load();
+}
+
+QCoro::Task<void> DebtAccountController::undoTask(int index)
+{
+    const QVariantMap row = statementAt(index);
+    if (SessionService::I().role() != QLatin1String("admin") || JsonRead::str(row, QStringLiteral("type")) != QLatin1String("payment"))
+        co_return;
+    QPointer<DebtAccountController> self(this);
+    const AppTranslations &t = AppTranslations::I();
+    const bool yes = co_await confirmDialog(t.tr(QStringLiteral("debts.undo")), true, {}, t.tr(QStringLiteral("debts.undo_text")));
+    if (!yes)
+        co_return;
+    const QVariantMap body{{QStringLiteral("delete"), JsonRead::intv(row, QStringLiteral("ref"))}};
+    const QString endpoint = QStringLiteral("client_payment");
+    try {
+        co_await ApiClient::I().post(endpoint, body);
+        Toast::I().success(AppTranslations::I().tr(QStringLiteral("common.saved")));
+        if (self)
+            self->load();
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+}
+
+void DebtAccountController::receive()
+{
+    runDetached(receiveTask(), _area());
+}
+
+void DebtAccountController::undo(int index)
+{
+    runDetached(undoTask(index), _area());
+}
+
+void DebtAccountController::tapRow(int index)
+{
+    const QVariantMap view = DebtRules::statementRow(statementAt(index), false, SessionService::I().can(QStringLiteral("sales")));
+    const QString opens = view.value(QStringLiteral("opens")).toString();
+    const qint64 ref = view.value(QStringLiteral("ref")).toLongLong();
+    if (opens == QLatin1String("repair"))
+        runDetached(AppNav::to(QStringLiteral("/repairs/detail"), ref), _area());
+    // A sale opens its sheet once the point of sale provides it.
+}
+
+void DebtAccountController::sendStatement()
+{
+    if (!whatsapp().isEmpty())
+        runDetached(Launch::url(whatsapp()), _area());
+}
+
+void DebtAccountController::openFile()
+{
+    if (canOpenFile())
+        runDetached(AppNav::to(QStringLiteral("/customers/detail"), m_id), _area());
+}
+
+void DebtAccountController::openPurchases()
+{
+    if (canOpenPurchases())
+        runDetached(AppNav::to(QStringLiteral("/sales/history"), m_id), _area());
+}

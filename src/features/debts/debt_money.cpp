@@ -1,0 +1,109 @@
+#include "features/debts/debt_money.h"
+
+#include "core/i18n/app_translations.h"
+#include "core/session/session_service.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/input_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString debtMoney(const QVariantMap &balances)
+{
+    if (balances.isEmpty())
+        return Fmt::money(0, SessionService::I().currency());
+    QStringList parts;
+    for (auto it = balances.cbegin(); it != balances.cend(); ++it)
+        parts.append(Fmt::money(JsonRead::dblOf(it.value()), it.key()));
+    return parts.join(QStringLiteral(" + "));
+}
+
+bool DebtRules::isOld(qint64 days)
+{
+    return days >= 30;
+}
+
+QString DebtRules::signedAmount(double amount, const QString &currency)
+{
+    const QString sign = amount >= 0 ? QStringLiteral("+ ") : QStringLiteral("\u2212 ");
+    return sign + Fmt::money(std::abs(amount), currency);
+}
+
+QStringList DebtRules::currenciesByAmount(const QVariantMap &balances)
+{
+    QStringList codes = balances.keys();
+    std::stable_sort(codes.begin(), codes.end(), [&balances](const QString &a, const QString &b) {
+        return JsonRead::dblOf(balances.value(a)) > JsonRead::dblOf(balances.value(b));
+    });
+    return codes;
+}
+
+QString DebtRules::amountFor(const QVariantMap &balances, const QString &currency)
+{
+    return moneyInput(JsonRead::dblOf(balances.value(currency)));
+}
+
+QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool canSales)
+{
+    const AppTranslations &t = AppTranslations::I();
+    const QString type = JsonRead::str(row, QStringLiteral("type"));
+    const QString title = JsonRead::str(row, QStringLiteral("title"));
+    const QString label = JsonRead::str(row, QStringLiteral("label"));
+    const QString currency = JsonRead::str(row, QStringLiteral("currency"));
+    const QString sep = QStringLiteral(" · ");
+    QStringList sub;
+    if (!label.isEmpty())
+        sub.append(label);
+    sub.append(Fmt::dateTime(row.value(QStringLiteral("at"))));
+
+    QVariantMap out;
+    const bool payment = type == QLatin1String("payment");
+    if (payment) {
+        QString method = JsonRead::str(row, QStringLiteral("method"));
+        if (method.isEmpty())
+            method = QStringLiteral("cash");
+        out.insert(QStringLiteral("kind"), QStringLiteral("payment"));
+        out.insert(QStringLiteral("title"), t.tr(QStringLiteral("debts.payment")) + sep + t.tr(QStringLiteral("sales.m_") + method));
+        if (!title.isEmpty())
+            sub.append(title);
+        out.insert(QStringLiteral("opens"), QString());
+    } else {
+        const bool sale = type == QLatin1String("sale");
+        out.insert(QStringLiteral("kind"), sale ? QStringLiteral("sale") : QStringLiteral("repair"));
+        out.insert(QStringLiteral("title"),
+                   t.tr(sale ? QStringLiteral("debts.sale") : QStringLiteral("debts.repair")) + sep + title);
+        const double open = JsonRead::dbl(row, QStringLiteral("open"));
+        if (open > 0)
+            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Fmt::money(open, currency));
+        QString opens;
+        if (sale && canSales)
+            opens = QStringLiteral("sale");
+        else if (type == QLatin1String("repair"))
+            opens = QStringLiteral("repair");
+        out.insert(QStringLiteral("opens"), opens);
+    }
+    out.insert(QStringLiteral("subtitle"), sub.join(sep));
+    out.insert(QStringLiteral("amount"), signedAmount(JsonRead::dbl(row, QStringLiteral("amount")), currency));
+    out.insert(QStringLiteral("credit"), payment);
+    out.insert(QStringLiteral("undo"), payment && admin);
+    out.insert(QStringLiteral("ref"), JsonRead::intv(row, QStringLiteral("ref")));
+    return out;
+}
+
+DebtMoney &DebtMoney::I()
+{
+    static auto *instance = new DebtMoney();
+    return *instance;
+}
+
+DebtMoney *DebtMoney::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+QString DebtMoney::text(const QVariantMap &balances, int) const
+{
+    return debtMoney(balances);
+}

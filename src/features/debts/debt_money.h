@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// What a customer owes, as text: each currency's amount by Fmt::money in the map's order,
+// joined with " + "; zero in the store currency for an empty map. Amounts of different
+// currencies are never added.
+QString debtMoney(const QVariantMap &balances);
+
+namespace DebtRules {
+// A debt of 30 days or more is shown as old (red, bold).
+bool isOld(qint64 days);
+// A statement amount with its sign: "+ " for zero or more, "− " (U+2212) below zero, then the
+// money text of the absolute amount.
+QString signedAmount(double amount, const QString &currency);
+// The currency codes of the balances, the largest amount first (equal amounts keep the map's
+// order).
+QStringList currenciesByAmount(const QVariantMap &balances);
+// The pay sheet's amount text for a currency of the balances (moneyInput).
+QString amountFor(const QVariantMap &balances, const QString &currency);
+
+// One statement row as the account shows it: kind ("payment", "sale", "repair"), title,
+// subtitle, amount (signed text), credit (a payment: green), undo (an admin's payment row),
+// opens ("sale" with the "sales" permission, "repair" for a row of type exactly "repair",
+// else "").
+QVariantMap statementRow(const QVariantMap &row, bool admin, bool canSales);
+}
+
+// QML face: `DebtMoney.text(balances, SessionService.revision)`.
+class DebtMoney : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static DebtMoney &I();
+    static DebtMoney *create(QQmlEngine *, QJSEngine *);
+    Q_INVOKABLE QString text(const QVariantMap &balances, int revision = 0) const;
+    Q_INVOKABLE bool isOld(qint64 days) const { return DebtRules::isOld(days); }
+
+private:
+    explicit DebtMoney(QObject *parent = nullptr) : QObject(parent) {}
+};

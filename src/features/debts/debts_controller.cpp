@@ -1,0 +1,99 @@
+#include "features/debts/debts_controller.h"
+
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/utils/detached.h"
+#include "core/utils/initial.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "features/debts/debt_money.h"
+
+#include <QPointer>
+
+DebtsController::DebtsController(QObject *parent) : OneReplyController(QStringLiteral("debts_list"), parent) {}
+
+QVariantMap DebtsController::query() const
+{
+    return {{QStringLiteral("sort"), m_sort}, {QStringLiteral("q"), m_search}};
+}
+
+QVariantList DebtsController::rows() const
+{
+    QVariantList out;
+    for (const QVariantMap &r : JsonRead::listv(reply(), QStringLiteral("data"))) {
+        const QString name = JsonRead::str(r, QStringLiteral("name"));
+        const qint64 days = JsonRead::intv(r, QStringLiteral("days"));
+        out.append(QVariantMap{
+            {QStringLiteral("client"), JsonRead::intv(r, QStringLiteral("client"))},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("initial"), initialOf(name)},
+            {QStringLiteral("days"),
+             AppTranslations::I().trParams(QStringLiteral("debts.days_ago"), {{QStringLiteral("d"), QString::number(days)}})},
+            {QStringLiteral("old"), DebtRules::isOld(days)},
+            {QStringLiteral("owes"), debtMoney(JsonRead::mapv(r, QStringLiteral("balances")))},
+            {QStringLiteral("whatsapp"), JsonRead::str(r, QStringLiteral("whatsapp"))}});
+    }
+    return out;
+}
+
+QString DebtsController::totals() const
+{
+    return debtMoney(JsonRead::mapv(reply(), QStringLiteral("totals")));
+}
+
+QString DebtsController::summary() const
+{
+    return AppTranslations::I().trParams(
+        QStringLiteral("debts.summary"),
+        {{QStringLiteral("n"), QString::number(JsonRead::intv(reply(), QStringLiteral("count")))},
+         {QStringLiteral("d"), QString::number(JsonRead::intv(reply(), QStringLiteral("oldest_days")))}});
+}
+
+QString DebtsController::partial() const
+{
+    if (JsonRead::intv(reply(), QStringLiteral("more")) <= 0)
+        return {};
+    return AppTranslations::I().trParams(
+        QStringLiteral("debts.partial"),
+        {{QStringLiteral("n"), QString::number(JsonRead::listv(reply(), QStringLiteral("data")).size())},
+         {QStringLiteral("t"), QString::number(JsonRead::intv(reply(), QStringLiteral("count")))}});
+}
+
+void DebtsController::setSort(const QString &sort)
+{
+    if (sort != m_sort) {
+        m_sort = sort;
+        emit sortChanged();
+    }
+    load();
+}
+
+void DebtsController::setSearch(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed != m_search) {
+        m_search = trimmed;
+        emit searchChanged();
+    }
+    load();
+}
+
+QCoro::Task<void> DebtsController::openTask(qint64 clientId)
+{
+    QPointer<DebtsController> self(this);
+    co_await AppNav::to(QStringLiteral("/debts/account"), clientId);
+    if (self)
+        self->load();
+}
+
+void DebtsController::open(const QVariant &clientId)
+{
+    runDetached(openTask(RouteArgs::number(RouteArgs::plain(clientId)).value_or(0)), QStringLiteral("debts"));
+}
+
+void DebtsController::remind(const QString &link)
+{
+    if (!link.isEmpty())
+        runDetached(Launch::url(link), QStringLiteral("debts"));
+}

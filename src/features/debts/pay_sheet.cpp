@@ -1,0 +1,98 @@
+#include "features/debts/pay_sheet.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/utils/detached.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/toast.h"
+#include "features/debts/debt_money.h"
+
+#include <QPointer>
+
+PaySheetController::PaySheetController(QObject *parent) : QObject(parent) {}
+
+void PaySheetController::setBalances(const QVariantMap &balances)
+{
+    m_balances = balances;
+    const QStringList codes = DebtRules::currenciesByAmount(balances);
+    emit setUpChanged();
+    pick(codes.value(0));
+}
+
+QStringList PaySheetController::currencies() const
+{
+    return m_balances.size() > 1 ? m_balances.keys() : QStringList();
+}
+
+void PaySheetController::pick(const QString &currency)
+{
+    m_cur = currency;
+    emit curChanged();
+    setAmount(DebtRules::amountFor(m_balances, currency));
+}
+
+void PaySheetController::setAmount(const QString &text)
+{
+    m_amount = text;
+    emit amountChanged();
+}
+
+void PaySheetController::setMethod(const QString &method)
+{
+    m_method = method;
+    emit methodChanged();
+}
+
+void PaySheetController::setNote(const QString &note)
+{
+    m_note = note;
+    emit noteChanged();
+}
+
+void PaySheetController::setBusy(bool on)
+{
+    if (m_busy == on)
+        return;
+    m_busy = on;
+    emit busyChanged();
+}
+
+QCoro::Task<bool> PaySheetController::saveTask()
+{
+    if (m_busy)
+        co_return false;
+    const double amount = parseMoney(m_amount);
+    if (!(amount > 0)) {
+        Toast::I().error(AppTranslations::I().tr(QStringLiteral("debts.invalid_amount")));
+        co_return false;
+    }
+    QPointer<PaySheetController> self(this);
+    setBusy(true);
+    const QVariantMap body{{QStringLiteral("client_id"), m_clientId},
+                           {QStringLiteral("amount"), amount},
+                           {QStringLiteral("currency"), m_cur},
+                           {QStringLiteral("method"), m_method},
+                           {QStringLiteral("note"), m_note.trimmed()}};
+    const QString endpoint = QStringLiteral("client_payment");
+    bool done = false;
+    try {
+        co_await ApiClient::I().post(endpoint, body);
+        Toast::I().success(AppTranslations::I().tr(QStringLiteral("debts.received")));
+        done = true;
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (self)
+        self->setBusy(false);
+    co_return done;
+}
+
+void PaySheetController::save()
+{
+    QPointer<PaySheetController> self(this);
+    runDetached([](QPointer<PaySheetController> sheet) -> QCoro::Task<void> {
+        const bool done = co_await sheet->saveTask();
+        if (sheet && done)
+            emit sheet->saved();
+    }(self), QStringLiteral("debts"));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// The pay sheet of an account: the currency (the largest balance first; chips only with more
+// than one currency), the amount (that currency's balance to begin with), the method, the
+// note, and recording the payment ("client_payment"). Closes with true once recorded.
+class PaySheetController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qint64 clientId MEMBER m_clientId NOTIFY setUpChanged)
+    Q_PROPERTY(QVariantMap balances READ balances WRITE setBalances NOTIFY setUpChanged)
+    // The currency chips: empty with a single currency.
+    Q_PROPERTY(QStringList currencies READ currencies NOTIFY setUpChanged)
+    Q_PROPERTY(QString cur READ cur NOTIFY curChanged)
+    Q_PROPERTY(QString amount MEMBER m_amount NOTIFY amountChanged)
+    Q_PROPERTY(QString method MEMBER m_method NOTIFY methodChanged)
+    Q_PROPERTY(QString note MEMBER m_note NOTIFY noteChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit PaySheetController(QObject *parent = nullptr);
+
+    QVariantMap balances() const { return m_balances; }
+    // Sets the balances, the first currency and its amount.
+    void setBalances(const QVariantMap &balances);
+    QStringList currencies() const;
+    QString cur() const { return m_cur; }
+    QString amount() const { return m_amount; }
+    bool busy() const { return m_busy; }
+
+    // Chooses a currency and puts its balance in the amount field.
+    Q_INVOKABLE void pick(const QString &currency);
+    void setAmount(const QString &text);
+    void setMethod(const QString &method);
+    void setNote(const QString &note);
+
+    // Refuses an amount not above 0 ("debts.invalid_amount"), else posts. True when recorded.
+    QCoro::Task<bool> saveTask();
+    // QML: emits `saved` once recorded.
+    Q_INVOKABLE void save();
+
+signals:
+    void setUpChanged();
+    void curChanged();
+    void amountChanged();
+    void methodChanged();
+    void noteChanged();
+    void busyChanged();
+    void saved();
+
+private:
+    void setBusy(bool on);
+
+    qint64 m_clientId = 0;
+    QVariantMap m_balances;
+    QString m_cur;
+    QString m_amount;
+    QString m_method = QStringLiteral("cash");
+    QString m_note;
+    bool m_busy = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "support/demo_repairs.h"
+
+#include <memory>
+
+class TestService;
+
+// The demo's customer book, debts and invoices: a few hundred customers (the clients of the
+// demo tickets among them) with their files, sorted and searched; what they owe per currency
+// with the statements and payments; and the invoices of delivered repairs and sold devices,
+// cancelled and deleted on the desk. Payments, edits and cancellations show in every answer.
+namespace DemoCustomers {
+void install(TestService &service, const std::shared_ptr<DemoRepairs::Desk> &desk);
+}
