@@ -10,6 +10,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/clock.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/toast.h"
 #include "features/hr/hr_api.h"
@@ -19,6 +20,7 @@
 #include "support/demo_data.h"
 #include "support/demo_home.h"
 #include "support/demo_hr.h"
+#include "support/demo_repairs.h"
 #include "support/screen_fixture.h"
 #include "support/shell_host.h"
 #include "support/shown_items.h"
@@ -95,11 +97,17 @@ private slots:
         WarningLog::install();
     }
 
-    void cleanupTestCase() { WarningLog::uninstall(); }
+    void cleanupTestCase()
+    {
+        Clock::reset();
+        WarningLog::uninstall();
+    }
 
     void init()
     {
         fx.reset();
+        // The pages' months follow the app's clock; the demo's days follow its own "now".
+        Clock::setFixed(DemoRepairs::now());
         DemoData::install(service, 10);
         DemoHome::reset(false);
         Scoped::clear();
