@@ -64,6 +64,7 @@ Column {
                 id: avatar
                 name: modelData.name
                 dot: HrViews.statusColor(modelData.status, board.rev)
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
             }
             Column {
@@ -157,6 +158,7 @@ Column {
             HrAvatar {
                 id: plain
                 name: modelData.name
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
             }
             KitText {

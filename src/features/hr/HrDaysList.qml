@@ -35,7 +35,8 @@ AppCard {
                 }
                 Column {
                     id: when
-                    x: 10
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
                     width: 74
                     anchors.verticalCenter: parent.verticalCenter
                     KitText {
@@ -86,11 +87,10 @@ AppCard {
                     anchors.right: trailing.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    horizontalAlignment: AppTranslations.rtl ? Text.AlignLeft : Text.AlignRight
+                    horizontalAlignment: Text.AlignRight
                     text: modelData.times
                     elide: Text.ElideRight
                     font.pixelSize: 13
-                    LayoutMirroring.enabled: false
                 }
                 Pressable {
                     target: row

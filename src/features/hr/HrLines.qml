@@ -60,7 +60,6 @@ AppCard {
                     color: HrViews.toneColor(modelData.tone || "", card.rev)
                     font.pixelSize: modelData.bold ? 17 : 14
                     font.weight: Font.Bold
-                    LayoutMirroring.enabled: false
                 }
             }
         }

@@ -78,6 +78,7 @@ Column {
             HrAvatar {
                 id: avatar
                 name: modelData.name
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
             }
             Column {
@@ -118,7 +119,6 @@ Column {
                     color: HrViews.toneColor(modelData.remainingTone, payroll.rev)
                     font.pixelSize: 15
                     font.weight: Font.Bold
-                    LayoutMirroring.enabled: false
                 }
                 HrBadge {
                     anchors.right: parent.right
