@@ -7,6 +7,7 @@
 #include "support/demo_intake.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
+#include "support/demo_sales.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -263,6 +264,7 @@ void install(TestService &s, int tickets)
     DemoIntake::install(s, desk);
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
+    DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);
