@@ -71,12 +71,14 @@ Item {
             onEdited: t => {
                 sheet.deduct = t
                 sheet.cash = HrEmployeeRules.cashFor(sheet.remaining, t)
+                cashField.text = sheet.cash
             }
         }
         Column {
             width: parent.width
             spacing: 4
             AppTextField {
+                id: cashField
                 objectName: "hrPayCash"
                 width: parent.width
                 label: AppTranslations.t("hr.cash_now", sheet.rev)

@@ -228,8 +228,10 @@ Column {
                             first: HrEmployeeRules.hireFirst(), last: HrEmployeeRules.hireLast(),
                             day: HrEmployeeRules.hireStart(view.v.hired)
                         }, function (day) {
-                            if (typeof day === "string" && day.length > 0)
-                                f.set("hired", day)
+                            if (typeof day !== "string" || day.length === 0)
+                                return
+                            hired.text = day
+                            f.set("hired", day)
                         })
                     }
                 }

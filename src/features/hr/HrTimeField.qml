@@ -18,7 +18,9 @@ AppTextField {
             SheetHost.openDialog("TimePickerDialog", { hour: start.hour, minute: start.minute }, function (t) {
                 if (t === undefined || t === null)
                     return
-                field.edited(HrEmployeeRules.timeText(t.hour, t.minute))
+                const picked = HrEmployeeRules.timeText(t.hour, t.minute)
+                field.text = picked // typing has replaced the owner's binding
+                field.edited(picked)
             })
         }
     }

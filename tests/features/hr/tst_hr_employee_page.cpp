@@ -10,6 +10,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/toast.h"
 #include "features/hr/hr_api.h"
+#include "features/hr/hr_employee.h"
 #include "features/hr/hr_employee_controller.h"
 #include "support/demo_data.h"
 #include "support/demo_home.h"
@@ -46,12 +47,25 @@ class TestHrEmployeePage : public QObject
     }
     QString month() const { return DemoRepairs::today().toString("yyyy-MM"); }
 
-    void open(const QString &language, const QByteArray &props, QSize size = {1100, 1000})
+    void open(const QString &language, const QByteArray &props, QSize size = {1000, 2400})
     {
         h = ScreenFixture::open(ScreenFixture::host("HrEmployeePage", props, ScreenFixture::Sheets | ScreenFixture::Toasts),
                                 size, language);
         QVERIFY(h);
         QTRY_VERIFY(page());
+    }
+
+    // Clicks an item that lies inside the window (false when it is missing or off screen).
+    bool tap(QQuickItem *target)
+    {
+        if (!target)
+            return false;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        if (!QRectF(QPointF(0, 0), QSizeF(h->view().size())).contains(centre)) {
+            qWarning() << "off screen:" << target->objectName() << centre;
+            return false;
+        }
+        return h->clickItem(target);
     }
 
     // Types into a field: focus it, select what it holds, type over it.
@@ -130,7 +144,7 @@ private slots:
         QVERIFY(owed > 150);
 
         // Pay: the deduct field keeps the cash in step; pay 100 now with 150 taken off.
-        QVERIFY(h->clickItem(item("hrPay")));
+        QVERIFY(tap(item("hrPay")));
         QTRY_VERIFY(item("hrPaySheet"));
         QVERIFY(h->settle());
         QCOMPARE(text("hrPayDeduct"), QString("150"));
@@ -139,8 +153,8 @@ private slots:
         QCOMPARE(text("hrPayCash"), HrEmployee::cashFor(owed, "50"));
         typeInto("hrPayDeduct", "150");
         typeInto("hrPayCash", "100");
-        QVERIFY(h->clickItem(item("hrMethod_transfer")));
-        QVERIFY(h->clickItem(item("hrPayConfirm")));
+        QVERIFY(tap(item("hrMethod_transfer")));
+        QVERIFY(tap(item("hrPayConfirm")));
         QTRY_VERIFY(!item("hrPaySheet"));
         QCOMPARE(Toast::I().kind(), QString("success"));
         QTRY_COMPARE(h->allVisible("hrPayment").size(), 2);
@@ -149,24 +163,26 @@ private slots:
         QCOMPARE(page()->remaining(), owed - 250);
 
         // An overpayment is refused with the service's text; the sheet stays.
-        QVERIFY(h->clickItem(item("hrPay")));
+        QVERIFY(h->settle());
+        QVERIFY(tap(item("hrPay")));
         QTRY_VERIFY(item("hrPaySheet"));
+        QVERIFY(h->settle());
         QVERIFY(!item("hrPayDeduct")); // no open advances
         typeInto("hrPayCash", "999999");
-        QVERIFY(h->clickItem(item("hrPayConfirm")));
+        QVERIFY(tap(item("hrPayConfirm")));
         QTRY_COMPARE(Toast::I().kind(), QString("error"));
         QVERIFY(item("hrPaySheet"));
         QTest::keyClick(&h->view(), Qt::Key_Escape);
         QTRY_VERIFY(!item("hrPaySheet"));
 
         // An advance: the amount field has the focus.
-        QVERIFY(h->clickItem(item("hrAdvance")));
+        QVERIFY(tap(item("hrAdvance")));
         QTRY_VERIFY(item("hrAdvanceSheet"));
         QVERIFY(h->settle());
         QTRY_VERIFY(item("hrAdvanceAmount")->property("focused").toBool());
         h->typeText("40,5");
         h->grab("hr-employee-advance-sheet-" + language);
-        QVERIFY(h->clickItem(item("hrAdvanceSave")));
+        QVERIFY(tap(item("hrAdvanceSave")));
         QTRY_VERIFY(!item("hrAdvanceSheet"));
         QTRY_COMPARE(page()->advancesOpen(), 40.5);
         QTRY_VERIFY(item("hrAdvances"));
@@ -174,11 +190,11 @@ private slots:
         // Cancel the new payment: its advances open again.
         const QList<QQuickItem *> undo = h->allVisible("hrUndoPay");
         QCOMPARE(undo.size(), 2);
-        QVERIFY(h->clickItem(undo.last()));
+        QVERIFY(tap(undo.last()));
         QTRY_VERIFY(item("confirmOk"));
         QVERIFY(h->settle());
         h->grab("hr-employee-undo-" + language);
-        QVERIFY(h->clickItem(item("confirmOk")));
+        QVERIFY(tap(item("confirmOk")));
         QTRY_COMPARE(h->allVisible("hrPayment").size(), 1);
         QTRY_COMPARE(page()->advancesOpen(), 190.5);
     }
@@ -201,25 +217,25 @@ private slots:
 
         // The first day of the month (every demo month has one before today) as worked.
         const QList<QQuickItem *> days = h->allVisible("hrDay");
-        QVERIFY(h->clickItem(days.last()));
+        QVERIFY(tap(days.last()));
         QTRY_VERIFY(item("hrDaySheet"));
         QVERIFY(h->settle());
-        QVERIFY(h->clickItem(item("hrDayType_work")));
+        QVERIFY(tap(item("hrDayType_work")));
         QTRY_VERIFY(item("hrDayInPick"));
         typeInto("hrDayIn", "8:5");
-        QVERIFY(h->clickItem(item("hrDayInPick")));
+        QVERIFY(tap(item("hrDayInPick")));
         QTRY_VERIFY(item("timePickerDialog"));
         QCOMPARE(text("hourValue"), QString("08"));
         QCOMPARE(text("minuteValue"), QString("05"));
         QVERIFY(h->settle());
         h->grab("hr-employee-time-picker-" + language);
-        QVERIFY(h->clickItem(item("hourUp")));
-        QVERIFY(h->clickItem(item("timeOk")));
+        QVERIFY(tap(item("hourUp")));
+        QVERIFY(tap(item("timeOk")));
         QTRY_VERIFY(!item("timePickerDialog"));
-        QCOMPARE(text("hrDayIn"), QString("09:05"));
+        QTRY_COMPARE(text("hrDayIn"), QString("09:05"));
         typeInto("hrDayOut", "17:30");
         h->grab("hr-employee-day-sheet-" + language);
-        QVERIFY(h->clickItem(item("hrDaySave")));
+        QVERIFY(tap(item("hrDaySave")));
         QTRY_VERIFY(!item("hrDaySheet"));
         QCOMPARE(service.last("hr").method, QString("GET"));
         const QVariantMap sent = service.requestsTo("hr").at(service.count("hr") - 2).json();
@@ -246,20 +262,20 @@ private slots:
         QTRY_VERIFY(item("hrProfileForm"));
         QVERIFY(!item("hrEmployeeTabs"));
         QCOMPARE(service.count("hr"), 0);
-        QVERIFY(h->clickItem(item("hrFSave")));
+        QVERIFY(tap(item("hrFSave")));
         QTRY_COMPARE(Toast::I().message(), AppTranslations::I().tr("hr.name_required"));
         typeInto("hrFName", "Samir Nouri");
         typeInto("hrFPayAmount", "1200");
-        QVERIFY(h->clickItem(item("hrFHiredPick")));
+        QVERIFY(tap(item("hrFHiredPick")));
         QTRY_VERIFY(item("dayPickerDialog"));
         QVERIFY(h->settle());
         h->grab("hr-employee-date-picker-" + language);
-        QVERIFY(h->clickItem(item("dayOk")));
+        QVERIFY(tap(item("dayOk")));
         QTRY_VERIFY(!item("dayPickerDialog"));
-        QCOMPARE(text("hrFHired"), DemoRepairs::today().toString("yyyy-MM-dd"));
+        QTRY_COMPARE(text("hrFHired"), DemoRepairs::today().toString("yyyy-MM-dd"));
         QVERIFY(h->settle());
         h->grab("hr-employee-new-" + language);
-        QVERIFY(h->clickItem(item("hrFSave")));
+        QVERIFY(tap(item("hrFSave")));
         QTRY_COMPARE(page()->tab(), QString("pay"));
         QVERIFY(page()->employeeId() > 16);
         QTRY_COMPARE(page()->title(), QString("Samir Nouri"));
@@ -270,12 +286,12 @@ private slots:
         page()->setTab("profile");
         QTRY_VERIFY(item("hrProfileForm"));
         QCOMPARE(text("hrFPayAmount"), QString("1200"));
-        QVERIFY(h->clickItem(item("hrFPayType_hourly")));
-        QVERIFY(h->clickItem(item("hrFAttOnTrack")));
+        QVERIFY(tap(item("hrFPayType_hourly")));
+        QVERIFY(tap(item("hrFAttOnTrack")));
         QTRY_VERIFY(item("hrFHourlyWarn"));
         QVERIFY(h->settle());
         h->grab("hr-employee-profile-" + language);
-        QVERIFY(h->clickItem(item("hrFSave")));
+        QVERIFY(tap(item("hrFSave")));
         QTRY_COMPARE(Toast::I().kind(), QString("success"));
         QTRY_COMPARE(page()->employee().value("pay_type").toString(), QString("hourly"));
         QCOMPARE(page()->employee().value("att_enabled").toBool(), false);
