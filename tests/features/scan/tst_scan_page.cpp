@@ -20,6 +20,7 @@
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
+#include "support/demo_repairs.h"
 #include "support/fake_channels.h"
 #include "support/qml_harness.h"
 #include "support/shown_items.h"
@@ -79,7 +80,14 @@ class TestScanPage : public QObject
         QVERIFY(h->settle());
     }
 
-    QString track(qint64 id) const { return QStringLiteral("MV-%1").arg(24000 + id); }
+    // The tracking code of a demo ticket, as the repairs list shows it.
+    static QString track(qint64 id)
+    {
+        for (const QVariantMap &t : DemoRepairs::tickets(60))
+            if (t.value("r_id").toLongLong() == id)
+                return t.value("track").toString();
+        return {};
+    }
 
     QString shot(const QString &name)
     {
@@ -209,12 +217,13 @@ private slots:
     void lookupLeads_data()
     {
         QTest::addColumn<qint64>("id");
-        QTest::newRow("even id opens the ticket") << qint64(10);
-        QTest::newRow("odd id opens the list") << qint64(11);
+        QTest::newRow("even id opens the ticket") << qint64(1010);
+        QTest::newRow("odd id opens the list") << qint64(1011);
     }
     void lookupLeads()
     {
         QFETCH(qint64, id);
+        QVERIFY(!track(id).isEmpty());
         openShell();
         openScan(false);
         scan()->handle(" " + track(id).toLower() + " ");
@@ -224,10 +233,10 @@ private slots:
         if (id % 2 == 0) {
             QTRY_COMPARE(nav.shellCurrent(), QString("/repairs/detail"));
             const QVariantList shell = nav.entries("shell");
-            QCOMPARE(shell.last().toMap().value("args").toLongLong(), id);
+            QCOMPARE(shell.last().toMap().value("props").toMap().value("ticketId").toLongLong(), id);
         } else {
             QTRY_COMPARE(nav.shellCurrent(), QString("/repairs"));
-            QTRY_COMPARE(nav.entries("shell").last().toMap().value("args").toMap().value("search").toString(), track(id));
+            QTRY_COMPARE(nav.entries("shell").last().toMap().value("props").toMap().value("args").toMap().value("search").toString(), track(id));
         }
     }
 
@@ -262,11 +271,11 @@ private slots:
         openShell();
         const int depth = nav.rootDepth();
         openScan(false);
-        TestReply slow = TestReply::ok({{"action", "edit"}, {"r_id", 10}});
+        TestReply slow = TestReply::ok({{"action", "edit"}, {"r_id", 1010}});
         slow.delayMs = 400;
         service.once("repairs_lookup_track", slow);
         const QString before = nav.shellCurrent();
-        QCoro::Task<void> lookup = scan()->handleTask(track(10));
+        QCoro::Task<void> lookup = scan()->handleTask(track(1010));
         QVERIFY(scan()->busy());
         scan()->close();
         QTRY_VERIFY(!item("scanPage"));
