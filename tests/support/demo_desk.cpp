@@ -541,18 +541,20 @@ void install(TestService &s, const std::shared_ptr<Desk> &desk)
     // A scanned tracking code: the saved scan action decides what the scan page opens.
     s.on("repairs_lookup_track", [desk, settings](const RecordedRequest &r) {
         const QString code = r.query.value("code").toString().trimmed();
-        QString action = settings->value("scan").toMap().value("action").toString();
-        if (action.isEmpty())
-            action = QStringLiteral("edit");
+        const QString saved = settings->value("scan").toMap().value("action").toString();
         for (const QVariantMap &t : std::as_const(desk->tickets)) {
-            if (t.value("track").toString().compare(code, Qt::CaseInsensitive) != 0)
+            if (code.isEmpty() || t.value("track").toString().compare(code, Qt::CaseInsensitive) != 0)
                 continue;
+            // With no saved action the demo varies: even tickets open, odd ones list their code.
+            const QString action = !saved.isEmpty() ? saved
+                                   : t.value("r_id").toLongLong() % 2 == 0 ? QStringLiteral("edit")
+                                                                            : QStringLiteral("list_track");
             const QString search = action == QLatin1String("list_client")
                                        ? t.value("client").toMap().value("name").toString()
                                        : t.value("track").toString();
             return TestReply::ok({{"action", action}, {"r_id", t.value("r_id")}, {"search", search}});
         }
-        return TestReply::ok({{"action", action}, {"r_id", 0}, {"search", code}});
+        return TestReply::refusal("not_found", 404);
     });
     s.on("demo_logo", TestReply::raw(demoLogo(), "image/png"));
 }

@@ -14,19 +14,6 @@ bool owner(const RecordedRequest &r)
 
 void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
 {
-    s.on("repairs_lookup_track", [desk](const RecordedRequest &r) {
-        const QString code = r.query.value("code").toString().trimmed();
-        for (const QVariantMap &t : desk->tickets) {
-            const QString track = t.value("track").toString();
-            if (code.isEmpty() || track.compare(code, Qt::CaseInsensitive) != 0)
-                continue;
-            const qint64 id = t.value("r_id").toLongLong();
-            if (id % 2 == 0)
-                return TestReply::ok({{"action", "edit"}, {"r_id", id}});
-            return TestReply::ok({{"action", "list_track"}, {"r_id", id}, {"search", track}});
-        }
-        return TestReply::refusal("not_found", 404);
-    });
     auto label = std::make_shared<QVariantMap>();
     s.on("parts_label_settings", [label](const RecordedRequest &r) {
         if (!owner(r))
