@@ -12,7 +12,14 @@ Item {
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 48
 
-    function accept() { AppNav.close(dialog, field.text) }
+    // Enter reaches both the field and the dialog frame: the first one closes.
+    property bool closing: false
+    function accept() {
+        if (closing)
+            return
+        closing = true
+        AppNav.close(dialog, field.text)
+    }
 
     Column {
         id: column
