@@ -1,4 +1,5 @@
 #include "core/net/image_loader.h"
+#include "core/net/network_end.h"
 #include "core/utils/log.h"
 
 #include <QBuffer>
@@ -61,9 +62,7 @@ ImageLoader &ImageLoader::I()
         auto *made = new ImageLoader();
         // As the service client: the network thread stops before the application ends.
         qAddPostRoutine([] {
-            ImageLoader &loader = ImageLoader::I();
-            delete loader.m_nam;
-            loader.m_nam = nullptr;
+            endNetworkManager(ImageLoader::I().m_nam);
         });
         return made;
     }();
