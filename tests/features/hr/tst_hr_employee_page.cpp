@@ -182,7 +182,7 @@ private slots:
         QTRY_VERIFY(item("hrAdvanceAmount")->property("focused").toBool());
         h->typeText("40,5");
         h->grab("hr-employee-advance-sheet-" + language);
-        QVERIFY(tap(item("hrAdvanceSave")));
+        QTest::keyClick(&h->view(), Qt::Key_Return); // Enter in the field sends, as the button does
         QTRY_VERIFY(!item("hrAdvanceSheet"));
         QTRY_COMPARE(page()->advancesOpen(), 40.5);
         QTRY_VERIFY(item("hrAdvances"));
