@@ -396,7 +396,9 @@ private slots:
             runDetached(AppNav::full(path, sampleArgs(path)));
             const QString shownPath = AppPages::find(path) ? path : QString("/404");
             QTRY_VERIFY2(built(shownPath), qPrintable(path));
-            QTRY_VERIFY2(shownIn(routeHost(shownPath), "pageBack") || shownIn(routeHost(shownPath), "authBack"),
+            // The scan page's own close button (camera or keyboard view) is its way back.
+            QTRY_VERIFY2(shownIn(routeHost(shownPath), "pageBack") || shownIn(routeHost(shownPath), "authBack")
+                             || shownIn(routeHost(shownPath), "scanClose") || shownIn(routeHost(shownPath), "scanKeyboardClose"),
                          qPrintable(path + " has no back button"));
             key(Qt::Key_Escape);
             QTRY_VERIFY2(nav.current() == "/app", qPrintable(path + " did not go back"));

@@ -541,14 +541,12 @@ void install(TestService &s, const std::shared_ptr<Desk> &desk)
     // A scanned tracking code: the saved scan action decides what the scan page opens.
     s.on("repairs_lookup_track", [desk, settings](const RecordedRequest &r) {
         const QString code = r.query.value("code").toString().trimmed();
-        const QString saved = settings->value("scan").toMap().value("action").toString();
+        QString action = settings->value("scan").toMap().value("action").toString();
+        if (action.isEmpty())
+            action = QStringLiteral("edit");
         for (const QVariantMap &t : std::as_const(desk->tickets)) {
             if (code.isEmpty() || t.value("track").toString().compare(code, Qt::CaseInsensitive) != 0)
                 continue;
-            // With no saved action the demo varies: even tickets open, odd ones list their code.
-            const QString action = !saved.isEmpty() ? saved
-                                   : t.value("r_id").toLongLong() % 2 == 0 ? QStringLiteral("edit")
-                                                                            : QStringLiteral("list_track");
             const QString search = action == QLatin1String("list_client")
                                        ? t.value("client").toMap().value("name").toString()
                                        : t.value("track").toString();

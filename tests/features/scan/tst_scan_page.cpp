@@ -224,6 +224,8 @@ private slots:
     {
         QFETCH(qint64, id);
         QVERIFY(!track(id).isEmpty());
+        if (id % 2 != 0) // the service may answer with the list to show instead of the ticket
+            service.once("repairs_lookup_track", TestReply::ok({{"action", "list_track"}, {"r_id", id}, {"search", track(id)}}));
         openShell();
         openScan(false);
         scan()->handle(" " + track(id).toLower() + " ");
