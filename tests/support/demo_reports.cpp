@@ -400,6 +400,14 @@ QByteArray workbook(const QString &which, const QVariantMap &query, const QDate 
         keys = kKeys + QStringList{"stocktake"};
     else
         keys = {which};
+    QList<QVariantMap> sections;
+    for (const QString &k : keys)
+        sections.append(section(k, period));
+    return workbookOf(sections);
+}
+
+QByteArray workbookOf(const QList<QVariantMap> &sections)
+{
     QTemporaryDir dir;
     if (!dir.isValid())
         return {};
@@ -410,8 +418,8 @@ QByteArray workbook(const QString &which, const QVariantMap &query, const QDate 
     lxw_format *bold = workbook_add_format(wb);
     format_set_bold(bold);
     QStringList used;
-    for (const QString &k : keys)
-        writeSection(wb, bold, kTitles.value(k, k), section(k, period), used);
+    for (const QVariantMap &s : sections)
+        writeSection(wb, bold, s.value("title").toString(), s, used);
     if (workbook_close(wb) != LXW_NO_ERROR)
         return {};
     QFile f(path);

@@ -28,6 +28,8 @@ QVariantMap reply(const QVariantMap &query, const QDate &today);
 QVariantMap section(const QString &key, const QPair<QDate, QDate> &days);
 // The stock table's row count.
 int stockRows();
+// A workbook of the given sections ({key, title, kpis, tables}); empty when it cannot be made.
+QByteArray workbookOf(const QList<QVariantMap> &sections);
 // The workbook of `which` ("all", "stocktake" or a section key); empty when it cannot be made.
 QByteArray workbook(const QString &which, const QVariantMap &query, const QDate &today);
 }
