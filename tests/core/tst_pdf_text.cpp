@@ -45,24 +45,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("rtl");
-        QTest::newRow("Latin") << "Screen repair" << false;
-        QTest::newRow("Latin with one Arabic letter") << QString::fromUtf8("iPhone 13 ب") << true;
-        QTest::newRow("digits and punctuation") << "12,500.00 - (3) #" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("١٢٣") << true;
-        QTest::newRow("first of the main block") << QString(QChar(0x0600)) << true;
-        QTest::newRow("last of the main block") << QString(QChar(0x06FF)) << true;
-        QTest::newRow("supplement") << QString(QChar(0x0750)) << true;
-        QTest::newRow("supplement end") << QString(QChar(0x077F)) << true;
-        QTest::newRow("after the supplement") << QString(QChar(0x0780)) << false;
-        QTest::newRow("extended-A") << QString(QChar(0x08A0)) << true;
-        QTest::newRow("extended-A end") << QString(QChar(0x08FF)) << true;
-        QTest::newRow("presentation forms A") << QString(QChar(0xFB50)) << true;
-        QTest::newRow("presentation forms A end") << QString(QChar(0xFDFF)) << true;
-        QTest::newRow("presentation forms B") << QString(QChar(0xFE70)) << true;
-        QTest::newRow("presentation forms B end") << QString(QChar(0xFEFF)) << true;
-        QTest::newRow("Hebrew") << QString::fromUtf8("שלום") << false;
-        QTest::newRow("before the block") << QString(QChar(0x05FF)) << false;
+        // The receipt's and the labels' narrower test: the main block only.
+        QTest::addColumn<bool>("letter");
+        QTest::newRow("Latin") << "Screen repair" << false << false;
+        QTest::newRow("Latin with one Arabic letter") << QString::fromUtf8("iPhone 13 ب") << true << true;
+        QTest::newRow("digits and punctuation") << "12,500.00 - (3) #" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("١٢٣") << true << true;
+        QTest::newRow("first of the main block") << QString(QChar(0x0600)) << true << true;
+        QTest::newRow("last of the main block") << QString(QChar(0x06FF)) << true << true;
+        QTest::newRow("supplement") << QString(QChar(0x0750)) << true << false;
+        QTest::newRow("supplement end") << QString(QChar(0x077F)) << true << false;
+        QTest::newRow("after the supplement") << QString(QChar(0x0780)) << false << false;
+        QTest::newRow("extended-A") << QString(QChar(0x08A0)) << true << false;
+        QTest::newRow("extended-A end") << QString(QChar(0x08FF)) << true << false;
+        QTest::newRow("presentation forms A") << QString(QChar(0xFB50)) << true << false;
+        QTest::newRow("presentation forms A end") << QString(QChar(0xFDFF)) << true << false;
+        QTest::newRow("presentation forms B") << QString(QChar(0xFE70)) << true << false;
+        QTest::newRow("presentation forms B end") << QString(QChar(0xFEFF)) << true << false;
+        QTest::newRow("Hebrew") << QString::fromUtf8("שלום") << false << false;
+        QTest::newRow("before the block") << QString(QChar(0x05FF)) << false << false;
     }
     void direction()
     {
@@ -70,6 +72,9 @@ private slots:
         QFETCH(bool, rtl);
         QCOMPARE(PdfText::hasArabic(text), rtl);
         QCOMPARE(PdfText::dir(text), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QFETCH(bool, letter);
+        QCOMPARE(PdfText::hasArabicLetter(text), letter);
+        QCOMPARE(PdfText::letterDir(text), letter ? Qt::RightToLeft : Qt::LeftToRight);
     }
 
     void fontsComeFromTheResourcesAndLoadOnce()

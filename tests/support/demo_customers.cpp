@@ -554,6 +554,23 @@ std::shared_ptr<Book> makeBook(const DemoRepairs::Desk &desk)
 
 } // namespace
 
+QList<QVariantMap> deviceSales(const DemoRepairs::Desk &desk)
+{
+    const auto book = makeBook(desk);
+    QList<QVariantMap> out;
+    for (const Sale &s : std::as_const(book->sales)) {
+        const QVariantMap *c = findCustomer(*book, s.client);
+        out.append({{"id", s.id},
+                    {"client", QVariantMap{{"id", s.client}, {"name", c ? c->value("c_name") : QVariant()}}},
+                    {"device", s.device},
+                    {"total", s.total},
+                    {"paid", s.paid},
+                    {"currency", s.currency},
+                    {"created", s.at.toString("yyyy-MM-dd HH:mm:ss")}});
+    }
+    return out;
+}
+
 void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
 {
     auto book = makeBook(*desk);

@@ -2,6 +2,9 @@
 
 #include "support/demo_repairs.h"
 
+#include <QList>
+#include <QVariantMap>
+
 #include <memory>
 
 class TestService;
@@ -12,4 +15,7 @@ class TestService;
 // cancelled and deleted on the desk. Payments, edits and cancellations show in every answer.
 namespace DemoCustomers {
 void install(TestService &service, const std::shared_ptr<DemoRepairs::Desk> &desk);
+// The devices sold on the customers' accounts, as the book starts: {"id", "client" {"id",
+// "name"}, "device", "total", "paid", "currency", "created"}.
+QList<QVariantMap> deviceSales(const DemoRepairs::Desk &desk);
 }

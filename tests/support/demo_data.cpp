@@ -3,10 +3,12 @@
 #include "support/demo_catalog.h"
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
+#include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
+#include "support/demo_sales.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -263,7 +265,9 @@ void install(TestService &s, int tickets)
     const auto catalog = DemoCatalog::make();
     DemoIntake::install(s, desk, catalog);
     DemoCatalog::install(s, catalog);
+    DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
+    DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);

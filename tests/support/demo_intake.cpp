@@ -148,6 +148,11 @@ TestReply save(DemoRepairs::Desk &desk, Catalogue &c, const RecordedRequest &r, 
                        {"fault_type", b.value("fault_type")},
                        {"extras_list", b.value("extras")},
                        {"serial", b.value("serial")},
+                       {"pass", b.value("pass")},
+                       {"pattern", b.value("pattern")},
+                       {"plate", b.value("plate")},
+                       {"vin", b.value("vin")},
+                       {"mileage", b.value("mileage")},
                        {"notes", b.value("notes")},
                        {"due_at", b.value("due_at")},
                        {"status", b.value("status").toString().isEmpty() ? QStringLiteral("pending") : b.value("status").toString()},
@@ -157,6 +162,10 @@ TestReply save(DemoRepairs::Desk &desk, Catalogue &c, const RecordedRequest &r, 
                        {"cost", b.value("cost")},
                        {"warranty_days", b.value("warranty_days")},
                        {"intake", true}};
+    if (b.value("warranty_days").toInt() > 0)
+        fields.insert("warranty", QVariantMap{{"days", b.value("warranty_days")}});
+    if (b.contains("warranty_of"))
+        fields.insert("warranty_of", b.value("warranty_of"));
     if (create) {
         // A retry of the same request answers with the ticket it made.
         const QString requestId = b.value("request_id").toString();

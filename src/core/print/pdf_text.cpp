@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -102,4 +103,14 @@ bool PdfText::hasArabic(const QString &text)
 Qt::LayoutDirection PdfText::dir(const QString &text)
 {
     return hasArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+bool PdfText::hasArabicLetter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+Qt::LayoutDirection PdfText::letterDir(const QString &text)
+{
+    return hasArabicLetter(text) ? Qt::RightToLeft : Qt::LeftToRight;
 }

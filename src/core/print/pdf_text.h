@@ -29,6 +29,10 @@ public:
     static bool hasArabic(const QString &text);
     // Right to left when hasArabic, else left to right.
     static Qt::LayoutDirection dir(const QString &text);
+    // The narrower test of the receipt and the labels: any character of U+0600–U+06FF.
+    static bool hasArabicLetter(const QString &text);
+    // Right to left when hasArabicLetter, else left to right.
+    static Qt::LayoutDirection letterDir(const QString &text);
 
     // The bundled files (":/fonts/MorPdf-Regular.ttf", ":/fonts/MorPdf-Bold.ttf").
     static QString regularFile();

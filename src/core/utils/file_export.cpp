@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <stdexcept>
+
 namespace {
 // The length of `s` in UTF-8.
 qsizetype _utf8Bytes(QStringView s) { return QStringView(s).toUtf8().size(); }
@@ -80,6 +82,42 @@ QString FileExport::writePrivate(const QByteArray &bytes, const QString &fileNam
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
+}
+
+QString FileExport::keepSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_')
+            out.append(c);
+    }
+    while (out.startsWith(u'.'))
+        out.remove(0, 1);
+    return out;
+}
+
+FileExport::TempFile FileExport::writeTemp(const QByteArray &bytes, const QString &name)
+{
+    QString base = fitName(keepSafe(name));
+    if (base.isEmpty())
+        base = QStringLiteral("document.pdf");
+    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
+    if (!dir->isValid())
+        throw std::runtime_error("Cannot create a temporary folder: " + dir->errorString().toStdString());
+    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString path = dir->filePath(base);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const std::string why = file.errorString().toStdString();
+        file.close();
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why);
+    }
+    file.close();
+    return {path, dir};
 }
 
 QCoro::Task<bool> FileExport::deliver(QByteArray bytes, QString fileName, QString mimeType)

@@ -3,10 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 #include <QCoro/QCoroTask>
 
 // Hands a file made from bytes to the system's share service. Names made from service
 // data are reduced to a safe base name and written into a fresh private folder.
+class QTemporaryDir;
+
 class FileExport
 {
 public:
@@ -23,4 +27,17 @@ public:
     // Writes `bytes` as safeFileName(fileName) into a new owner-only temporary folder and
     // returns the file's path, or "" when it could not be written.
     static QString writePrivate(const QByteArray &bytes, const QString &fileName);
+
+    // Keeps letters, digits, ".", "-" and "_" (drops the rest) and drops leading dots.
+    static QString keepSafe(const QString &text);
+    // A file written for sharing or printing. Its folder is private to the owner and is
+    // removed with the last copy of this value.
+    struct TempFile
+    {
+        QString path;
+        std::shared_ptr<QTemporaryDir> dir;
+    };
+    // Writes the bytes as `name` (keepSafe, fitName; "document.pdf" when nothing is left) into
+    // a fresh private temporary folder. Throws std::runtime_error when it cannot be written.
+    static TempFile writeTemp(const QByteArray &bytes, const QString &name);
 };

@@ -28,6 +28,7 @@ QString moneyInput(double value)
 
 namespace {
 bool _moneyChar(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u','; }
+bool _digit(QChar c) { return c >= u'0' && c <= u'9'; }
 } // namespace
 
 FilteredText applyInputFilters(const QStringList &filters, const QString &text, int cursor)
@@ -37,11 +38,12 @@ FilteredText applyInputFilters(const QStringList &filters, const QString &text, 
         if (f == QLatin1String("latin")) {
             // One character for one: the cursor stays where it was.
             out.text = toLatinDigits(out.text);
-        } else if (f == QLatin1String("money")) {
+        } else if (f == QLatin1String("money") || f == QLatin1String("digits")) {
+            const bool money = f == QLatin1String("money");
             QString kept;
             int newCursor = 0;
             for (int i = 0; i < out.text.size(); ++i) {
-                if (_moneyChar(out.text.at(i))) {
+                if (money ? _moneyChar(out.text.at(i)) : _digit(out.text.at(i))) {
                     kept.append(out.text.at(i));
                     if (i < out.cursor)
                         ++newCursor;

@@ -15,6 +15,7 @@ QString moneyInput(double value);
 // Input filters by name, applied in order to the whole text of a field:
 //   "latin" - Arabic-Indic and Persian digits and separators become Latin ones;
 //   "money" - only 0-9, "." and "," are kept.
+//   "digits" - only 0-9 are kept.
 struct FilteredText
 {
     QString text;

@@ -10,6 +10,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/debts/debt_money.h"
+#include "features/sales/sale_sheet_controller.h"
 
 #include <QPointer>
 
@@ -142,7 +143,8 @@ void DebtAccountController::tapRow(int index)
     const qint64 ref = view.value(QStringLiteral("ref")).toLongLong();
     if (opens == QLatin1String("repair"))
         runDetached(AppNav::to(QStringLiteral("/repairs/detail"), ref), _area());
-    // A sale opens its sheet once the point of sale provides it.
+    else if (opens == QLatin1String("sale"))
+        runDetached(showSaleSheet(ref), _area());
 }
 
 void DebtAccountController::sendStatement()

@@ -8,6 +8,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/launch.h"
+#include "core/utils/photo_shrink.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/shell/shell_rules.h"
@@ -15,8 +16,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUuid>
@@ -33,18 +32,17 @@ QVariantMap openArgs()
 // At most 1280 x 1280, JPEG quality 75, in a private temporary folder.
 QString shrunk(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
+    const QByteArray bytes = PhotoShrink::jpegFromFile(path, 1280, 75);
+    if (bytes.isEmpty())
         return path; // the service judges what it cannot read
-    if (image.width() > 1280 || image.height() > 1280)
-        image = image.scaled(1280, 1280, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QString dir = QDir::tempPath() + QStringLiteral("/morvelta-photos");
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString out = dir + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".jpg");
-    return image.save(out, "JPG", 75) ? out : path;
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return path;
+    return out;
 }
 
 QCoro::Task<QString> pickFromDisk()

@@ -1,9 +1,10 @@
-// Time to build the documents: the repair ticket in each print profile and the invoice, in
-// English and Arabic.
+// Time to build the documents: the repair ticket in each print profile, the invoice, in
+// English and Arabic, and the sale receipt on each paper for a short and a 200-line sale.
 // Usage: bench_ticket_pdf [--small]   (--small: one run each)
 #include "core/print/pdf_text.h"
 #include "features/invoices/invoice_pdf.h"
 #include "features/repairs/print/repair_pdf.h"
+#include "features/sales/receipt_pdf.h"
 #include "support/await.h"
 #include "support/test_env.h"
 
@@ -146,6 +147,35 @@ int main(int argc, char **argv)
         }
         std::printf("invoice  %s: best %.1f ms, mean %.1f ms over %d run(s), %lld bytes\n", arabic ? "ar" : "en", best,
                     total / runs, runs, static_cast<long long>(size));
+    }
+
+    // A receipt prints after every sale.
+    const QVariantMap store{{"name", "Phone Care Center"}, {"phone", "+964 770 000 1111"}, {"address", "12 Industry Street"}};
+    for (int lines : {3, 200}) {
+        QVariantList items;
+        for (int i = 0; i < lines; ++i)
+            items.append(QVariantMap{{"line_id", i + 1}, {"name", QStringLiteral("Item %1").arg(i + 1)}, {"qty", 1 + i % 3},
+                                     {"price", 4.5}, {"line", 4.5 * (1 + i % 3)}});
+        const QVariantMap sale{{"ref", "S-0041"}, {"created", "2024-05-03 10:15:00"}, {"seller", "Mona"},
+                               {"client", QVariantMap{{"name", "Rana Hassan"}}}, {"items", items}, {"subtotal", 100},
+                               {"discount", 5}, {"total", 95}, {"paid", 50}, {"remaining", 45}, {"method", "cash"},
+                               {"currency", "USD"}};
+        for (const char *paper : {"roll_58", "roll_80", "a4"}) {
+            const QVariantMap settings{{"paper", paper}};
+            double best = 1e18, total = 0;
+            qsizetype size = 0;
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const QByteArray pdf = awaitTask(ReceiptPdf::build(sale, settings, std::nullopt, store), 60000);
+                const double ms = t.nsecsElapsed() / 1e6;
+                best = std::min(best, ms);
+                total += ms;
+                size = pdf.size();
+            }
+            std::printf("receipt  %-7s %3d lines: best %.1f ms, mean %.1f ms over %d run(s), %lld bytes\n", paper, lines,
+                        best, total / runs, runs, static_cast<long long>(size));
+        }
     }
     return 0;
 }

@@ -1086,23 +1086,6 @@ private slots:
         QVERIFY(RepairDetailView::timeline({}).isEmpty());
     }
 
-    void patternDots_data()
-    {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QList<int>>("dots");
-        QTest::newRow("L shape") << "0,3,6,7,8" << QList<int>{0, 3, 6, 7, 8};
-        QTest::newRow("spaces and junk") << " 2, 9,x,-1, 4 ,1.5" << QList<int>{2, 4};
-        QTest::newRow("empty") << "" << QList<int>{};
-    }
-    void patternDots()
-    {
-        QFETCH(QString, pattern);
-        QFETCH(QList<int>, dots);
-        QCOMPARE(RepairDetailView::patternDots(pattern), dots);
-        PatternView view;
-        view.setPattern(pattern);
-        QCOMPARE(view.dotCount(), int(dots.size()));
-    }
 
     void shareTextCarriesTheLink()
     {

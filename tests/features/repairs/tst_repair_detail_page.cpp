@@ -303,7 +303,12 @@ private slots:
             const double second = cards.value("detailClientCard")->width();
             QCOMPARE(first + second + 14, body->width());
             QCOMPARE(first / second, 1.5);
-            QTRY_COMPARE(top(cards.value("detailDeviceCard")).y(), top(cards.value("detailClientCard")).y());
+            // The second column opens with the photo card, then the client.
+            QQuickItem *photo = in(p, "detailPhotoCard");
+            QVERIFY(shown(photo));
+            QCOMPARE(photo->parentItem()->objectName(), QString("detailSecondColumn"));
+            QTRY_COMPARE(top(cards.value("detailDeviceCard")).y(), top(photo).y());
+            QVERIFY(top(cards.value("detailClientCard")).y() > top(photo).y());
             QTRY_COMPARE(top(cards.value("detailDeviceCard")).y(),
                          top(cards.value("detailProgress")).y() + cards.value("detailProgress")->height() + 14);
         }

@@ -589,6 +589,175 @@ private slots:
         QCOMPARE(c->text("total"), QString("45.50"));
     }
 
+    // The preset box: blank text sends nothing and clears; a pick applies and empties it.
+    void presetSearch()
+    {
+        auto c = open();
+        c->presetQuery("   ");
+        QVERIFY(Quiet::pastTimers(RepairFormController::kPresetDelayMs));
+        QCOMPARE(service.count("lookup_fault_presets"), 0);
+        c->presetQuery("bat");
+        QTRY_COMPARE(c->presetResults().size(), 1);
+        QCOMPARE(service.last("lookup_fault_presets").query.value("q").toString(), QString("bat"));
+        QVERIFY(!c->presetsBusy());
+        c->presetQuery("");
+        QVERIFY(c->presetResults().isEmpty()); // at once
+        c->presetQuery("scr");
+        QTRY_COMPARE(c->presetResults().size(), 1);
+        awaitTask(c->choosePreset(c->presetResults().first()));
+        QCOMPARE(c->text("total"), QString("120"));
+        QVERIFY(c->presetResults().isEmpty());
+    }
+
+    // What the problem and money steps show for the role, the permissions, the store's
+    // warranty and the lookups' field map and lists.
+    void sections_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QVariantMap>("perms");
+        QTest::addColumn<QVariantMap>("fieldShow");
+        QTest::addColumn<bool>("emptyLists");
+        QTest::addColumn<QStringList>("hidden");
+        const QStringList none;
+        QTest::newRow("owner, no field map") << "admin" << QVariantMap{{"finance", true}} << QVariantMap{} << false << none;
+        QTest::newRow("owner, lists empty") << "admin" << QVariantMap{{"finance", true}} << QVariantMap{} << true
+                                            << QStringList{"technician"};
+        QTest::newRow("cashier, lists empty") << "cashier" << QVariantMap{} << QVariantMap{} << true
+                                              << QStringList{"cost", "extras", "fault_type", "quick_add", "technician"};
+        QTest::newRow("technician") << "technician" << QVariantMap{{"finance", true}} << QVariantMap{} << false
+                                    << QStringList{"quick_add", "technician"};
+        QTest::newRow("details hidden only when all four are")
+            << "admin" << QVariantMap{{"finance", true}} << QVariantMap{{"serial", false}, {"plate", false}, {"vin", false}, {"mileage", false}}
+            << false << QStringList{"details", "mileage", "plate", "serial", "vin"};
+        QTest::newRow("fields off") << "admin" << QVariantMap{{"finance", true}}
+                                    << QVariantMap{{"photo", false}, {"pass", false}, {"pattern", false}, {"notes", false},
+                                                   {"technician", false}, {"extras", false}, {"fault_type", false}, {"vin", false}}
+                                    << false << QStringList{"extras", "fault_type", "notes", "pass", "pattern", "photo", "technician", "vin"};
+    }
+    void sections()
+    {
+        QFETCH(QString, role);
+        QFETCH(QVariantMap, perms);
+        QFETCH(QVariantMap, fieldShow);
+        QFETCH(bool, emptyLists);
+        QFETCH(QStringList, hidden);
+        awaitTask(SessionService::I().save(profile(role, true, perms)));
+        service.on("lookup_repair_form", [fieldShow, emptyLists](const RecordedRequest &) {
+            QVariantMap answer{{"devices", QVariantList{kPhone}},
+                               {"field_show", fieldShow},
+                               {"fault_presets_enabled", true},
+                               {"fault_types", emptyLists ? QVariantList{} : QVariantList{QVariantMap{{"id", 1}, {"name", "Screen"}}}},
+                               {"accessories", emptyLists ? QVariantList{} : QVariantList{QVariantMap{{"id", 1}, {"name", "Case"}}}},
+                               {"technicians", emptyLists ? QVariantList{} : QVariantList{QVariantMap{{"u_id", 12}, {"u_name", "Tarek"}}}}};
+            return TestReply::ok(answer);
+        });
+        auto c = open();
+        const QVariantMap shown = c->sections();
+        QStringList off;
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            if (!it.value().toBool())
+                off.append(it.key());
+        QCOMPARE(off, hidden);
+    }
+
+    void faultAndAccessoryChips()
+    {
+        const QVariantMap ticket{{"r_id", 9}, {"fault_type", "Water"}, {"extras_list", QVariantList{"Box", "Case"}}, {"device_id", 1}};
+        auto c = open({{"id", 9}, {"repair", ticket}});
+        auto names = [](const QVariantList &chips, bool selectedOnly) {
+            QStringList out;
+            for (const QVariant &v : chips)
+                if (!selectedOnly || v.toMap().value("selected").toBool())
+                    out.append(v.toMap().value("name").toString());
+            return out;
+        };
+        QCOMPARE(names(c->faultChips(), false), (QStringList{"Water", "Screen", "Battery", "Charging"}));
+        QCOMPARE(names(c->faultChips(), true), QStringList{"Water"});
+        c->tapFaultType("Water"); // the chosen one again empties it
+        QVERIFY(c->faultType().isEmpty());
+        QCOMPARE(names(c->extraChips(), false), (QStringList{"Case", "Charger", "SIM tray", "Box"}));
+        QCOMPARE(names(c->extraChips(), true), (QStringList{"Case", "Box"}));
+        QVERIFY(!c->sections().value("photo").toBool()); // an edit has no photo row
+    }
+
+    // The due chips and pickers on the injectable clock.
+    void duePresets_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QList<QDateTime>>("values");
+        QTest::newRow("after 19:00 today evening is still today")
+            << QDateTime(QDate(2025, 6, 10), QTime(21, 30))
+            << QList<QDateTime>{QDateTime(QDate(2025, 6, 10), QTime(19, 0)), QDateTime(QDate(2025, 6, 11), QTime(12, 0)),
+                                QDateTime(QDate(2025, 6, 13), QTime(12, 0)), QDateTime(QDate(2025, 6, 17), QTime(12, 0))};
+        QTest::newRow("month end") << QDateTime(QDate(2025, 4, 30), QTime(9, 0))
+                                   << QList<QDateTime>{QDateTime(QDate(2025, 4, 30), QTime(19, 0)), QDateTime(QDate(2025, 5, 1), QTime(12, 0)),
+                                                       QDateTime(QDate(2025, 5, 3), QTime(12, 0)), QDateTime(QDate(2025, 5, 7), QTime(12, 0))};
+        QTest::newRow("31 December") << QDateTime(QDate(2025, 12, 31), QTime(8, 15, 40))
+                                     << QList<QDateTime>{QDateTime(QDate(2025, 12, 31), QTime(19, 0)), QDateTime(QDate(2026, 1, 1), QTime(12, 0)),
+                                                         QDateTime(QDate(2026, 1, 3), QTime(12, 0)), QDateTime(QDate(2026, 1, 7), QTime(12, 0))};
+    }
+    void duePresets()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QList<QDateTime>, values);
+        Clock::setFixed(now);
+        auto c = open();
+        const QVariantList chips = c->dueChips();
+        QCOMPARE(chips.size(), 4);
+        for (qsizetype i = 0; i < chips.size(); ++i)
+            QCOMPARE(chips.at(i).toMap().value("at").toDateTime(), values.at(i));
+        c->pickDuePreset("repair_form.due_tomorrow");
+        QCOMPARE(c->dueAt(), values.at(1));
+        // 30 seconds off still selects the chip; a whole minute does not.
+        c->setDueAt(values.at(2).addSecs(30));
+        QVERIFY(c->dueChips().at(2).toMap().value("selected").toBool());
+        c->setDueAt(values.at(2).addSecs(60));
+        QVERIFY(!c->dueChips().at(2).toMap().value("selected").toBool());
+        // The pickers: a dismissed time keeps the start's hour and minute.
+        c->setDueAt(QDateTime(now.date(), QTime(16, 45)));
+        c->pickDue(now.date().addDays(5).toString(Qt::ISODate));
+        QCOMPARE(c->dueAt(), QDateTime(now.date().addDays(5), QTime(16, 45)));
+        c->pickDue(now.date().addDays(6).toString(Qt::ISODate), 9, 5);
+        QCOMPARE(c->dueAt(), QDateTime(now.date().addDays(6), QTime(9, 5)));
+        QCOMPARE(c->dueFirstDay(), QDate(now.date().year() - 2, 1, 1).toString(Qt::ISODate));
+        QCOMPARE(c->dueLastDay(), QDate(now.date().year() + 3, 1, 1).toString(Qt::ISODate));
+        c->setDueAt({});
+        QCOMPARE(c->dueStart(), now.addDays(1));
+    }
+
+    void paidInFullAndSummary()
+    {
+        auto c = open();
+        c->validate(3);
+        c->setText("total", "");
+        c->setText("paid", "30");
+        c->paidInFull();
+        QVERIFY(c->text("paid").isEmpty());
+        QCOMPARE(c->summary().at(1).toMap().value("text").toString(), QString::fromUtf8("—"));
+        fillValid(*c);
+        c->setText("problem", "  Cracked  ");
+        const QVariantList rows = c->summary();
+        QCOMPARE(rows.at(0).toMap().value("text").toString(), QString("Omar Haddad"));
+        QCOMPARE(rows.at(1).toMap().value("text").toString(), QString::fromUtf8("Phone · Apple"));
+        QCOMPARE(rows.at(2).toMap().value("text").toString(), QString("Cracked"));
+    }
+
+    // The photo held by the form goes up after the create, with the new ticket's id.
+    void photoUploadedAfterCreate()
+    {
+        service.on("repairs_photo", TestReply::ok({{"photo_url", "http://x/p.jpg"}}));
+        service.on("repairs_add", TestReply::ok({{"r_id", 321}, {"track", "MV-321"}}));
+        FakePage page;
+        auto c = open({}, page.item);
+        fillValid(*c);
+        c->setPhoto("jpeg bytes");
+        awaitTask(c->save());
+        QTRY_COMPARE(service.count("repairs_photo"), 1);
+        const RecordedRequest sent = service.last("repairs_photo");
+        QVERIFY(sent.body.contains("jpeg bytes"));
+        QVERIFY(sent.body.contains("name=\"repair_id\"\r\n\r\n321"));
+    }
+
     // --- draft -------------------------------------------------------------------------------
 
     void draftRoundTripWithoutSecrets()
@@ -625,11 +794,11 @@ private slots:
         QCOMPARE(service.count("lookup_brands"), brandRequests); // memo
 
         // "Start over" empties the form and removes the draft; leaving then keeps none.
-        r->setPhoto("/tmp/p.jpg");
+        r->setPhoto("jpeg bytes");
         r->discardDraft();
         QVERIFY(!r->draftRestored() && !r->client() && !r->device() && r->text("problem").isEmpty());
         QCOMPARE(r->step(), 0);
-        QCOMPARE(r->photo(), QString("/tmp/p.jpg"));
+        QCOMPARE(r->photo(), QByteArray("jpeg bytes"));
         QVERIFY(!r->dirty());
         r->close();
         QVERIFY(Quiet::pastTimers(0));

@@ -16,7 +16,7 @@
 #include "features/repairs/repair_statuses.h"
 #include "features/repairs/repairs_controller.h"
 #include "features/repairs/repairs_page_state.h"
-#include "features/repairs/widgets/date_range_picker.h"
+#include "core/widgets/date_range_picker.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
 #include "support/quiet.h"

@@ -842,8 +842,8 @@ private slots:
     {
         const QByteArray bytes = build(answer(), "label");
         const QString name = RepairPdf::fileName(answer(), "label");
-        RepairPdf::File a = RepairPdf::writeTemp(bytes, name);
-        RepairPdf::File b = RepairPdf::writeTemp(bytes, name);
+        FileExport::TempFile a = FileExport::writeTemp(bytes, name);
+        FileExport::TempFile b = FileExport::writeTemp(bytes, name);
         QCOMPARE(QFileInfo(a.path).fileName(), QString("morvelta_R24-00123_label.pdf"));
         QVERIFY(QFileInfo(a.path).absolutePath() != QFileInfo(b.path).absolutePath());
         QFile f(a.path);
@@ -858,7 +858,7 @@ private slots:
         QVERIFY(QFileInfo(a.path).absolutePath().startsWith(QDir::tempPath()));
 
         // A name that tries to leave the folder stays inside it.
-        RepairPdf::File c = RepairPdf::writeTemp(bytes, "../../escape.pdf");
+        FileExport::TempFile c = FileExport::writeTemp(bytes, "../../escape.pdf");
         QCOMPARE(QFileInfo(c.path).absolutePath(), QFileInfo(c.dir->path()).absoluteFilePath());
 
         // The folder goes with the last holder.
@@ -883,7 +883,7 @@ private slots:
         QVERIFY(name.toUtf8().size() <= FileExport::kMaxNameBytes);
         QVERIFY(name.startsWith("morvelta_"));
         QVERIFY(name.endsWith(".pdf"));
-        const RepairPdf::File f = RepairPdf::writeTemp("%PDF-1.4", name);
+        const FileExport::TempFile f = FileExport::writeTemp("%PDF-1.4", name);
         QVERIFY(QFileInfo::exists(f.path));
         QCOMPARE(QFileInfo(f.path).fileName(), name);
     }
@@ -900,7 +900,7 @@ private slots:
         qputenv("TMPDIR", blocker.toUtf8());
         bool threw = false;
         try {
-            RepairPdf::writeTemp("x", "a.pdf");
+            FileExport::writeTemp("x", "a.pdf");
         } catch (const std::runtime_error &) {
             threw = true;
         }

@@ -104,18 +104,12 @@ Item {
         onToggleReveal: if (body.page) body.page.passRevealed = !body.page.passRevealed
         Enter { index: 3 }
     }
-    Loader {
+    RepairPhotoCard {
         id: photo
         objectName: "detailPhotoCard"
         width: parent ? parent.width : 0
-        readonly property string file: RepairDetailView.photoCardUrl()
-        active: file.length > 0
-        visible: active && RepairDetailView.photoVisible(body.ticket, body.rev)
-        source: file
-        onLoaded: {
-            if ("ticket" in item)
-                item.ticket = Qt.binding(function () { return body.ticket })
-        }
+        repair: body.ticket
+        rev: body.rev
         Enter { index: 3 }
     }
     RepairMoneyCard {

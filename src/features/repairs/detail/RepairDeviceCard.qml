@@ -138,9 +138,10 @@ AppCard {
                         anchors.left: parent.left
                         width: 84
                         height: 84
-                        pattern: modelData.kind === "pattern" ? modelData.value : ""
+                        value: modelData.kind === "pattern" ? modelData.value : ""
                         color: AppColors.brand
-                        dotColor: AppColors.hint
+                        dotColor: AppColors.muted
+                        ringColor: AppColors.lime
                     }
                     Flow {
                         id: chips

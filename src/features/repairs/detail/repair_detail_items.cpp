@@ -1,7 +1,6 @@
 #include "features/repairs/detail/repair_detail_items.h"
 #include "core/utils/log.h"
 
-#include "features/repairs/detail/repair_detail_view.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -12,57 +11,6 @@
 #include <ZXing/MultiFormatWriter.h>
 
 #include <algorithm>
-
-// ---------------------------------------------------------------------------------------------
-// PatternView
-
-PatternView::PatternView(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-    connect(this, &PatternView::changed, this, [this] { update(); });
-}
-
-void PatternView::setPattern(const QString &pattern)
-{
-    if (m_pattern == pattern)
-        return;
-    m_pattern = pattern;
-    m_dots = RepairDetailView::patternDots(pattern);
-    emit changed();
-}
-
-void PatternView::paint(QPainter *painter)
-{
-    const double side = std::min(width(), height());
-    if (side <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    const double cell = side / 3;
-    auto centre = [cell](int dot) { return QPointF((dot % 3 + 0.5) * cell, (dot / 3 + 0.5) * cell); };
-    const double dotR = std::max(2.0, side * 0.045);
-
-    painter->setPen(Qt::NoPen);
-    for (int dot = 0; dot < 9; ++dot) {
-        painter->setBrush(m_dots.contains(dot) ? m_color : m_dotColor);
-        painter->drawEllipse(centre(dot), dotR, dotR);
-    }
-    if (m_dots.isEmpty())
-        return;
-
-    QColor stroke = m_color;
-    stroke.setAlphaF(0.75);
-    QPen pen(stroke, std::max(2.0, side * 0.04), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    QPainterPath path(centre(m_dots.first()));
-    for (qsizetype i = 1; i < m_dots.size(); ++i)
-        path.lineTo(centre(m_dots.at(i)));
-    painter->drawPath(path);
-
-    // The first dot carries a ring.
-    painter->setPen(QPen(m_color, std::max(1.5, side * 0.025)));
-    painter->drawEllipse(centre(m_dots.first()), dotR * 2.3, dotR * 2.3);
-}
 
 // ---------------------------------------------------------------------------------------------
 // RepairQrCode

@@ -1,4 +1,5 @@
 #include "features/repairs/detail/repair_detail_view.h"
+#include "features/repairs/widgets/warranty.h"
 
 #include "core/utils/initial.h"
 
@@ -142,19 +143,10 @@ QVariantList RepairDetailView::heroActions(bool canEdit, int)
     return out;
 }
 
-QString RepairDetailView::warrantyLabel(int days)
-{
-    if (days == 365)
-        return _t(QStringLiteral("warranty.one_year"));
-    if (days == 180)
-        return _t(QStringLiteral("warranty.six_months"));
-    return _t(QStringLiteral("warranty.n_days"), QStringLiteral("n"), QString::number(days));
-}
-
 QString RepairDetailView::warrantyText(const QVariantMap &warranty, int)
 {
     const QString head = _t(QStringLiteral("warranty.title")) + QStringLiteral(": ")
-                         + warrantyLabel(JsonRead::intv(warranty, QStringLiteral("days")));
+                         + warrantyLabel(int(JsonRead::intv(warranty, QStringLiteral("days"))));
     const QString dot = QStringLiteral(" · ");
     const QVariant end = warranty.value(QStringLiteral("end"));
     if (!end.isValid() || end.isNull())
@@ -363,18 +355,6 @@ QString RepairDetailView::shareText(const QString &trackingUrl, int)
     return _t(QStringLiteral("repair.track_link_text")) + u'\n' + trackingUrl;
 }
 
-QList<int> RepairDetailView::patternDots(const QString &pattern)
-{
-    QList<int> dots;
-    for (const QString &part : pattern.split(u',')) {
-        bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
-        if (ok && n >= 0 && n <= 8)
-            dots.append(n);
-    }
-    return dots;
-}
-
 QString RepairDetailView::ltr(const QString &text)
 {
     static const QChar mark(0x200E); // left-to-right mark
@@ -386,17 +366,4 @@ QString RepairDetailView::paragraph(const QString &text, double lineHeight)
     QString html = text.toHtmlEscaped();
     html.replace(u'\n', QStringLiteral("<br/>"));
     return QStringLiteral("<p style=\"line-height:%1%\">").arg(qRound(lineHeight * 100)) + html + QStringLiteral("</p>");
-}
-
-QString RepairDetailView::photoCardUrl() { return SheetHost::resolve(QStringLiteral("RepairPhotoCard")).toString(); }
-
-bool RepairDetailView::photoVisible(const QVariantMap &ticket, int)
-{
-    if (photoCardUrl().isEmpty())
-        return false;
-    if (!RepairTicket::photoUrl(ticket).isEmpty())
-        return true;
-    if (!RepairTicket::canEdit(ticket))
-        return false;
-    return SessionService::I().showField(QStringLiteral("photo")) && SessionService::I().canOr(QStringLiteral("repairs_edit"));
 }

@@ -53,8 +53,6 @@ public:
     Q_INVOKABLE static QVariantList heroActions(bool canEdit, int rev = 0);
     // The warranty pill's text from the ticket's "warranty" object.
     Q_INVOKABLE static QString warrantyText(const QVariantMap &warranty, int rev = 0);
-    // "1 year" for 365, "6 months" for 180, else "<n> days".
-    static QString warrantyLabel(int days);
 
     // --- progress ---
     // The four steps of the path.
@@ -106,13 +104,7 @@ public:
     // Plain text as a rich-text paragraph with the given line height (1.55 = 155 %).
     Q_INVOKABLE static QString paragraph(const QString &text, double lineHeight = 1.55);
 
-    // The device photo card: the module file of `RepairPhotoCard` ("" while there is none)
-    // and whether a ticket shows it.
-    Q_INVOKABLE static QString photoCardUrl();
-    Q_INVOKABLE static bool photoVisible(const QVariantMap &ticket, int rev = 0);
 
-    // The dots of a stored unlock pattern in drawing order (0..8; anything else skipped).
-    static QList<int> patternDots(const QString &pattern);
 
 private:
     explicit RepairDetailView(QObject *parent = nullptr) : QObject(parent) {}

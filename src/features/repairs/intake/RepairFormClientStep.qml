@@ -148,6 +148,14 @@ Column {
         }
     }
 
+    WarrantyHits {
+        width: parent.width
+        visible: !step.c.newClient && step.c.client !== null && step.c.warrantyHits.length > 0
+        items: step.c.warrantyHits
+        selected: step.c.warrantyOf
+        onPicked: id => step.c.warrantyOf = id
+    }
+
     // Search.
     Column {
         width: parent.width

@@ -15,7 +15,7 @@ Item {
         icon: label.icon
         size: 18
         color: AppColors.brand
-        anchors.verticalCenter: parent.verticalCenter
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
     }
     KitText {
         anchors { left: glyph.right; leftMargin: 8; right: trailingRow.left; rightMargin: 8; verticalCenter: parent.verticalCenter }

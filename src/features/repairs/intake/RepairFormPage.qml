@@ -109,6 +109,6 @@ PageScaffold {
 
     Component { id: clientStep; RepairFormClientStep { width: stepLoader.width; c: form } }
     Component { id: deviceStep; RepairFormDeviceStep { width: stepLoader.width; c: form } }
-    Component { id: problemStep; RepairFormStepTitle { width: stepLoader.width; titleKey: "repair_form.problem_title" } }
-    Component { id: moneyStep; RepairFormStepTitle { width: stepLoader.width; titleKey: "repair_form.money_title" } }
+    Component { id: problemStep; RepairFormProblemStep { width: stepLoader.width; c: form } }
+    Component { id: moneyStep; RepairFormMoneyStep { width: stepLoader.width; c: form } }
 }

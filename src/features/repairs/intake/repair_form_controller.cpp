@@ -2,6 +2,8 @@
 
 #include "features/repairs/intake/quick_name.h"
 #include "features/repairs/repair_lookups.h"
+#include "features/repairs/repair_statuses.h"
+#include "features/repairs/widgets/repair_photo.h"
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
@@ -9,7 +11,9 @@
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/clock.h"
 #include "core/utils/detached.h"
+#include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
 #include "core/widgets/failure_view.h"
@@ -60,8 +64,12 @@ std::optional<QVariantMap> _rowWithId(const QList<QVariantMap> &rows, const char
 }
 
 // After a successful save, with the page already closed: nothing here touches the form.
-QCoro::Task<void> _afterSave(bool create, qint64 rId, QString track)
+QCoro::Task<void> _afterSave(bool create, qint64 rId, QString track, QByteArray photo)
 {
+    // The photo goes up once the ticket exists, without holding anything else back.
+    if (create && rId > 0 && !photo.isEmpty())
+        runDetached([](qint64 id, QByteArray jpeg) -> QCoro::Task<void> { co_await uploadRepairPhoto(id, jpeg); }(rId, photo),
+                    kArea);
     if (create)
         Toast::I().success(AppTranslations::I().trParams(QStringLiteral("repair_form.created"), {{QStringLiteral("t"), track}}));
     else
@@ -168,6 +176,8 @@ RepairFormController::RepairFormController(QObject *parent)
         m_texts.insert(k, QString());
     MinWait::setUp(m_searchTimer, kSearchDelayMs);
     MinWait::setUp(m_draftTimer, kDraftDelayMs);
+    MinWait::setUp(m_presetTimer, kPresetDelayMs);
+    connect(&m_presetTimer, &QTimer::timeout, this, [this] { runDetached(runPresets(m_presetText.trimmed()), kArea); });
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { runDetached(runSearch(m_pendingQuery), kArea); });
     connect(&m_draftTimer, &QTimer::timeout, this, &RepairFormController::saveDraftNow);
 }
@@ -274,7 +284,6 @@ QVariant RepairFormController::warrantyOfValue() const { return _opt(m_warrantyO
 MV_SETTER(setFaultType, m_faultType, const QString &)
 MV_SETTER(setPattern, m_pattern, const QString &)
 MV_SETTER(setStatus, m_status, const QString &)
-MV_SETTER(setPhoto, m_photo, const QString &)
 MV_SETTER(setPayMethod, m_payMethod, const QString &)
 MV_SETTER(setWarrantyDays, m_warrantyDays, int)
 #undef MV_SETTER
@@ -357,6 +366,7 @@ void RepairFormController::close()
         saveDraftNow();
     m_draftTimer.stop();
     m_searchTimer.stop();
+    m_presetTimer.stop();
 }
 
 void RepairFormController::retry()
@@ -393,7 +403,7 @@ QCoro::Task<void> RepairFormController::init()
 QDateTime RepairFormController::defaultDue() const
 {
     const QDateTime at = parseDue(m_lookups ? m_lookups->defaultDueAt() : QString());
-    return at.isValid() ? at : QDateTime::currentDateTime().addSecs(24 * 3600);
+    return at.isValid() ? at : Clock::now().addSecs(24 * 3600);
 }
 
 void RepairFormController::fill()
@@ -607,11 +617,12 @@ QCoro::Task<void> RepairFormController::save()
         runDetached(AppStorage::removeDraft(draftName()), kArea);
     const qint64 rId = JsonRead::intv(answer, QStringLiteral("r_id"));
     const QString track = JsonRead::str(answer, QStringLiteral("track"));
+    const QByteArray photo = m_photo;
     setSaving(false);
     // Closing the page deletes this controller: from here on only locals are used.
     if (QObject *page = m_page.data())
         AppNav::close(page, create ? QVariant(rId) : QVariant(true));
-    runDetached(_afterSave(create, rId, track), kArea);
+    runDetached(_afterSave(create, rId, track, photo), kArea);
 }
 
 // --- client ------------------------------------------------------------------------------------
@@ -946,6 +957,251 @@ QCoro::Task<void> RepairFormController::applyPreset(QVariantMap preset)
     }
     setText(QStringLiteral("total"), numText(cost));
 }
+
+void RepairFormController::presetQuery(const QString &text)
+{
+    m_presetText = text;
+    m_presetTimer.stop();
+    if (text.trimmed().isEmpty()) {
+        clearPresets();
+        return;
+    }
+    m_presetTimer.start();
+}
+
+QCoro::Task<void> RepairFormController::runPresets(QString q)
+{
+    QPointer<RepairFormController> self(this);
+    QPointer<RepairLookups> lookups = m_lookups;
+    if (!lookups)
+        co_return;
+    const NewestAnswer::Ticket run = m_presetAnswer.next();
+    m_presetsBusy = true;
+    emit presetsChanged();
+    try {
+        const QList<QVariantMap> rows = co_await lookups->presets(q);
+        if (self && m_presetAnswer.isCurrent(run))
+            m_presetResults = rows;
+    } catch (const ApiException &) {
+        // a failed search keeps the last results
+    }
+    if (self && m_presetAnswer.isCurrent(run)) {
+        m_presetsBusy = false;
+        emit presetsChanged();
+    }
+}
+
+QVariantList RepairFormController::presetResultList() const { return _plain(m_presetResults); }
+
+void RepairFormController::clearPresets()
+{
+    m_presetTimer.stop();
+    m_presetAnswer.drop();
+    m_presetText.clear();
+    m_presetResults.clear();
+    m_presetsBusy = false;
+    emit presetsChanged();
+}
+
+QCoro::Task<void> RepairFormController::choosePreset(QVariantMap preset)
+{
+    QPointer<RepairFormController> self(this);
+    co_await applyPreset(preset);
+    if (self)
+        clearPresets();
+}
+
+void RepairFormController::pickPreset(const QVariant &preset)
+{
+    if (const auto m = _mapArg(preset))
+        runDetached(choosePreset(*m), kArea);
+}
+
+namespace {
+QStringList _names(const QList<QVariantMap> &rows)
+{
+    QStringList out;
+    for (const QVariantMap &r : rows) {
+        const QString name = JsonRead::str(r, QStringLiteral("name"));
+        if (!name.isEmpty())
+            out.append(name);
+    }
+    return out;
+}
+} // namespace
+
+QVariantList RepairFormController::faultChips(int) const
+{
+    QStringList names = _names(m_lookups ? m_lookups->faultTypes() : QList<QVariantMap>{});
+    if (!m_faultType.isEmpty() && !names.contains(m_faultType))
+        names.prepend(m_faultType);
+    QVariantList out;
+    for (const QString &n : names)
+        out.append(QVariantMap{{QStringLiteral("name"), n}, {QStringLiteral("selected"), n == m_faultType}});
+    return out;
+}
+
+QVariantList RepairFormController::extraChips(int) const
+{
+    QStringList names = _names(m_lookups ? m_lookups->accessories() : QList<QVariantMap>{});
+    for (const QString &e : m_extras)
+        if (!names.contains(e))
+            names.append(e);
+    QVariantList out;
+    for (const QString &n : names)
+        out.append(QVariantMap{{QStringLiteral("name"), n}, {QStringLiteral("selected"), m_extras.contains(n)}});
+    return out;
+}
+
+void RepairFormController::tapFaultType(const QString &name)
+{
+    setFaultType(name == m_faultType ? QString() : name);
+}
+
+QVariantMap RepairFormController::sections(int) const
+{
+    const SessionService &s = SessionService::I();
+    auto show = [this](const char *key) { return !m_lookups || m_lookups->show(QString::fromLatin1(key)); };
+    const bool admin = s.isAdmin();
+    const bool hasFaults = !_names(m_lookups ? m_lookups->faultTypes() : QList<QVariantMap>{}).isEmpty() || !m_faultType.isEmpty();
+    const bool hasExtras = !_names(m_lookups ? m_lookups->accessories() : QList<QVariantMap>{}).isEmpty() || !m_extras.isEmpty();
+    QVariantMap out;
+    out.insert(QStringLiteral("presets"), m_lookups && m_lookups->presetsEnabled());
+    out.insert(QStringLiteral("photo"), !m_id && show("photo"));
+    out.insert(QStringLiteral("fault_type"), show("fault_type") && (hasFaults || admin));
+    out.insert(QStringLiteral("extras"), show("extras") && (hasExtras || admin));
+    out.insert(QStringLiteral("quick_add"), admin);
+    out.insert(QStringLiteral("pass"), show("pass"));
+    out.insert(QStringLiteral("pattern"), show("pattern"));
+    bool details = false;
+    for (const char *key : {"serial", "plate", "vin", "mileage"}) {
+        out.insert(QString::fromLatin1(key), show(key));
+        details = details || show(key);
+    }
+    out.insert(QStringLiteral("details"), details);
+    out.insert(QStringLiteral("cost"), s.can(QStringLiteral("finance")));
+    out.insert(QStringLiteral("technician"),
+               show("technician") && m_lookups && !m_lookups->technicians().isEmpty() && !s.isTechnician());
+    out.insert(QStringLiteral("warranty"), s.warrantyOn());
+    out.insert(QStringLiteral("notes"), show("notes"));
+    out.insert(QStringLiteral("parts_note"), !m_id);
+    return out;
+}
+
+// --- money step ------------------------------------------------------------------------------
+
+void RepairFormController::paidInFull()
+{
+    setText(QStringLiteral("paid"), text(QStringLiteral("total")));
+    removeError(QStringLiteral("paid"));
+}
+
+QList<QPair<QString, QDateTime>> RepairFormController::duePresets(const QDateTime &now)
+{
+    const QDate today = now.date();
+    auto at = [](const QDate &d, int hour) { return QDateTime(d, QTime(hour, 0)); };
+    return {{QStringLiteral("repair_form.due_today"), at(today, 19)},
+            {QStringLiteral("repair_form.due_tomorrow"), at(today.addDays(1), 12)},
+            {QStringLiteral("repair_form.due_3days"), at(today.addDays(3), 12)},
+            {QStringLiteral("repair_form.due_week"), at(today.addDays(7), 12)}};
+}
+
+bool RepairFormController::sameMinute(const QDateTime &a, const QDateTime &b)
+{
+    return a.isValid() && b.isValid() && a.secsTo(b) / 60 == 0;
+}
+
+QVariantList RepairFormController::dueChips(int) const
+{
+    QVariantList out;
+    for (const auto &[key, at] : duePresets(Clock::now()))
+        out.append(QVariantMap{{QStringLiteral("key"), key},
+                               {QStringLiteral("label"), _tr(key)},
+                               {QStringLiteral("at"), at},
+                               {QStringLiteral("selected"), sameMinute(m_dueAt, at)}});
+    return out;
+}
+
+void RepairFormController::pickDuePreset(const QString &key)
+{
+    for (const auto &[k, at] : duePresets(Clock::now()))
+        if (k == key)
+            setDueAt(at);
+    removeError(QStringLiteral("due_at"));
+}
+
+QDateTime RepairFormController::dueStart() const
+{
+    return m_dueAt.isValid() ? m_dueAt : Clock::now().addDays(1);
+}
+
+QString RepairFormController::dueFirstDay() const
+{
+    return QDate(Clock::now().date().year() - 2, 1, 1).toString(Qt::ISODate);
+}
+
+QString RepairFormController::dueLastDay() const
+{
+    return QDate(Clock::now().date().year() + 3, 1, 1).toString(Qt::ISODate);
+}
+
+void RepairFormController::pickDue(const QString &day, int hour, int minute)
+{
+    const QDate date = QDate::fromString(day, Qt::ISODate);
+    if (!date.isValid())
+        return;
+    const QDateTime start = dueStart();
+    const QTime time = (hour >= 0 && minute >= 0) ? QTime(hour, minute) : QTime(start.time().hour(), start.time().minute());
+    setDueAt(QDateTime(date, time.isValid() ? time : QTime(start.time().hour(), start.time().minute())));
+    removeError(QStringLiteral("due_at"));
+}
+
+QVariantMap RepairFormController::dueTexts(int) const
+{
+    if (!m_dueAt.isValid())
+        return {{QStringLiteral("when"), QStringLiteral("—")}, {QStringLiteral("relative"), QString()}};
+    return {{QStringLiteral("when"), Fmt::dateTime(m_dueAt)}, {QStringLiteral("relative"), Fmt::relative(m_dueAt)}};
+}
+
+QStringList RepairFormController::statusChoices(int) const { return repairStatuses(m_status); }
+
+QVariantList RepairFormController::summary(int) const
+{
+    const QString client = m_newClient ? text(QStringLiteral("clientName")).trimmed()
+                                       : (m_client ? JsonRead::str(*m_client, QStringLiteral("c_name")) : QString());
+    QStringList device;
+    for (const auto &[row, key] : {std::pair{&m_device, "d_name"}, std::pair{&m_brand, "b_name"}, std::pair{&m_model, "m_name"}}) {
+        const QString name = *row ? JsonRead::str(**row, QString::fromLatin1(key)) : QString();
+        if (!name.isEmpty())
+            device.append(name);
+    }
+    auto row = [](int step, const QString &t) {
+        return QVariantMap{{QStringLiteral("step"), step}, {QStringLiteral("text"), t.isEmpty() ? QStringLiteral("—") : t}};
+    };
+    return {row(0, client), row(1, device.join(QStringLiteral(" · "))), row(2, text(QStringLiteral("problem")).trimmed())};
+}
+
+// --- photo -------------------------------------------------------------------------------------
+
+void RepairFormController::setPhoto(const QByteArray &jpeg)
+{
+    if (jpeg == m_photo)
+        return;
+    m_photo = jpeg;
+    emit photoChanged();
+}
+
+QString RepairFormController::photoPreview() const { return photoDataUrl(m_photo); }
+
+QCoro::Task<void> RepairFormController::choosePhoto()
+{
+    QPointer<RepairFormController> self(this);
+    const std::optional<QByteArray> picked = co_await pickRepairPhoto();
+    if (picked && self)
+        setPhoto(*picked);
+}
+
+void RepairFormController::pickPhoto() { runDetached(choosePhoto(), kArea); }
 
 // --- draft -------------------------------------------------------------------------------------
 

@@ -68,7 +68,9 @@ class RepairFormController : public QObject
     Q_PROPERTY(QDateTime dueAt READ dueAt WRITE setDueAt NOTIFY fieldsChanged)
     Q_PROPERTY(QVariant technicianId READ technicianValue WRITE setTechnicianValue NOTIFY fieldsChanged)
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY fieldsChanged)
-    Q_PROPERTY(QString photo READ photo WRITE setPhoto NOTIFY fieldsChanged)
+    // The photo picked for a new ticket (JPEG bytes), uploaded after the create.
+    Q_PROPERTY(bool hasPhoto READ hasPhoto NOTIFY photoChanged)
+    Q_PROPERTY(QString photoPreview READ photoPreview NOTIFY photoChanged)
     Q_PROPERTY(QString payMethod READ payMethod WRITE setPayMethod NOTIFY fieldsChanged)
     Q_PROPERTY(int warrantyDays READ warrantyDays WRITE setWarrantyDays NOTIFY fieldsChanged)
 
@@ -76,7 +78,12 @@ class RepairFormController : public QObject
     Q_PROPERTY(QVariant warrantyOf READ warrantyOfValue WRITE setWarrantyOfValue NOTIFY warrantyChanged)
 
     Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+
+    // The preset search of the problem step.
+    Q_PROPERTY(QVariantList presetResults READ presetResultList NOTIFY presetsChanged)
+    Q_PROPERTY(bool presetsBusy READ presetsBusy NOTIFY presetsChanged)
 public:
+    static constexpr int kPresetDelayMs = 300;
     static constexpr int kSearchDelayMs = 320;
     static constexpr int kDraftDelayMs = 500;
     static constexpr int kDetailDelayMs = 380;
@@ -151,8 +158,13 @@ public:
     void setTechnicianValue(const QVariant &v);
     QString status() const { return m_status; }
     void setStatus(const QString &v);
-    QString photo() const { return m_photo; }
-    void setPhoto(const QString &v);
+    QByteArray photo() const { return m_photo; }
+    void setPhoto(const QByteArray &jpeg);
+    bool hasPhoto() const { return !m_photo.isEmpty(); }
+    QString photoPreview() const;
+    QCoro::Task<void> choosePhoto();
+    Q_INVOKABLE void pickPhoto();
+    Q_INVOKABLE void clearPhoto() { setPhoto({}); }
     QString payMethod() const { return m_payMethod; }
     void setPayMethod(const QString &v);
     int warrantyDays() const { return m_warrantyDays; }
@@ -206,6 +218,49 @@ public:
     // --- problem step ---
     Q_INVOKABLE void toggleExtra(const QString &name);
     QCoro::Task<void> applyPreset(QVariantMap preset);
+    // The preset box: a search 300 ms after the last change (blank text clears at once);
+    // a failed search keeps the last results.
+    Q_INVOKABLE void presetQuery(const QString &text);
+    QList<QVariantMap> presetResults() const { return m_presetResults; }
+    QVariantList presetResultList() const;
+    bool presetsBusy() const { return m_presetsBusy; }
+    // A result row: applies it (with its question), then the results are emptied.
+    QCoro::Task<void> choosePreset(QVariantMap preset);
+    Q_INVOKABLE void pickPreset(const QVariant &preset);
+    Q_INVOKABLE void clearPresets();
+    // Fault type chips: the store's names (a current one missing from them first):
+    // {"name", "selected"}.
+    Q_INVOKABLE QVariantList faultChips(int rev = 0) const;
+    // Accessory chips: the store's names, then the picked ones it lacks: {"name", "selected"}.
+    Q_INVOKABLE QVariantList extraChips(int rev = 0) const;
+    // Fault type chip: picks it, or empties the choice when it was the chosen one.
+    Q_INVOKABLE void tapFaultType(const QString &name);
+    // What the problem and money steps show for the store's field map, the lists, the role
+    // and the permissions: a map of section -> bool ("photo", "fault_type", "extras", "pass",
+    // "pattern", "details", "serial", "plate", "vin", "mileage", "cost", "technician",
+    // "warranty", "notes", "parts_note", "quick_add").
+    Q_INVOKABLE QVariantMap sections(int rev = 0) const;
+
+    // --- money step ---
+    Q_INVOKABLE void paidInFull();
+    // The four due chips from the injectable clock: {"key", "at", "selected"}.
+    Q_INVOKABLE QVariantList dueChips(int rev = 0) const;
+    static QList<QPair<QString, QDateTime>> duePresets(const QDateTime &now);
+    // Less than a whole minute apart.
+    static bool sameMinute(const QDateTime &a, const QDateTime &b);
+    Q_INVOKABLE void pickDuePreset(const QString &key);
+    // The due pickers: the start value (dueAt, else now plus a day), the selectable days and
+    // the result of a picked day with a picked time (an invalid time keeps the start's).
+    Q_INVOKABLE QDateTime dueStart() const;
+    Q_INVOKABLE QString dueFirstDay() const;
+    Q_INVOKABLE QString dueLastDay() const;
+    Q_INVOKABLE void pickDue(const QString &day, int hour = -1, int minute = -1);
+    // The due box's texts: {"when", "relative"} ("—" and "" when none).
+    Q_INVOKABLE QVariantMap dueTexts(int rev = 0) const;
+    // The statuses offered for the current one.
+    Q_INVOKABLE QStringList statusChoices(int rev = 0) const;
+    // The summary's rows: {"step", "text"} for the client, the device and the problem.
+    Q_INVOKABLE QVariantList summary(int rev = 0) const;
 
     // --- body ---
     QVariantMap payload() const;
@@ -248,6 +303,8 @@ signals:
     void fieldsChanged();
     void warrantyChanged();
     void errorsChanged();
+    void photoChanged();
+    void presetsChanged();
 
 private:
     void fill();
@@ -300,7 +357,13 @@ private:
     QDateTime m_dueAt;
     std::optional<qint64> m_technicianId;
     QString m_status = QStringLiteral("pending");
-    QString m_photo;
+    QByteArray m_photo;
+    QList<QVariantMap> m_presetResults;
+    bool m_presetsBusy = false;
+    QString m_presetText;
+    QTimer m_presetTimer;
+    NewestAnswer m_presetAnswer;
+    QCoro::Task<void> runPresets(QString q);
     QString m_payMethod = QStringLiteral("cash");
     int m_warrantyDays = 0;
     std::optional<qint64> m_warrantyOf;

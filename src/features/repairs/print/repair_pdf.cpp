@@ -2,6 +2,8 @@
 #include "core/utils/log.h"
 
 #include "core/net/image_loader.h"
+#include "core/print/pdf_codes.h"
+#include "core/print/pdf_column.h"
 #include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
 #include "core/utils/file_export.h"
@@ -10,8 +12,6 @@
 #include "features/settings/print_profile_settings.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPageLayout>
@@ -20,12 +20,8 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextLayout>
 
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,62 +47,8 @@ Qt::LayoutDirection _dirOf(const QString &text) { return PdfText::dir(text); }
 
 using Para = PdfPara;
 
-// One piece of the column: its height at the column's width, the offsets inside it where a
-// page may end (line boundaries), and how to paint the part between two offsets with the
-// block's top left at the origin.
-struct Block
-{
-    double height = 0;
-    QList<double> breaks;
-    std::function<void(QPainter &, double from, double to)> paint;
-};
-
-// A slice of a block placed on a page.
-struct Placement
-{
-    int block = 0;
-    double from = 0;
-    double to = 0;
-    double y = 0;
-};
-
-// Encodes a barcode into its module matrix; nothing when the content cannot be encoded.
-std::optional<ZXing::BitMatrix> _encode(ZXing::BarcodeFormat format, const QString &content)
-{
-    try {
-        ZXing::MultiFormatWriter writer(format);
-        writer.setMargin(0);
-        if (format == ZXing::BarcodeFormat::QRCode)
-            writer.setEccLevel(1); // the low level
-        return writer.encode(content.toStdWString(), 0, 0);
-    } catch (const std::exception &e) {
-        qCWarning(lcPrint).noquote() << QStringLiteral("code left out (%1 characters): %2")
-                                    .arg(content.size())
-                                    .arg(QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
-}
-
-// The dark modules of a matrix as one path of filled rectangles (runs merged per row).
-QPainterPath _modules(const ZXing::BitMatrix &m, double moduleW, double moduleH)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (int y = 0; y < m.height(); ++y) {
-        int x = 0;
-        while (x < m.width()) {
-            if (!m.get(x, y)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < m.width() && m.get(x, y))
-                ++x;
-            path.addRect(QRectF(start * moduleW, y * moduleH, (x - start) * moduleW, moduleH));
-        }
-    }
-    return path;
-}
+using Block = PdfBlock;
+using Placement = PdfPlacement;
 
 class TicketLayout
 {
@@ -166,17 +108,11 @@ public:
         double scale = 1.0;
         const double contentH = _mm(m_pageHmm - 2 * m_marginMm);
         if (roll || m_label) {
-            QList<Placement> all;
-            double y = 0;
-            for (int i = 0; i < m_blocks.size(); ++i) {
-                all.append({i, 0, m_blocks[i].height, y});
-                y += m_blocks[i].height;
-            }
-            pages.append(all);
+            pages.append(PdfColumn::stack(m_blocks));
             if (m_label && column > contentH && column > 0)
                 scale = contentH / column;
         } else {
-            pages = paginate(contentH);
+            pages = PdfColumn::paginate(m_blocks, contentH);
         }
 
         QPainter p;
@@ -197,15 +133,7 @@ public:
                     p.translate((m_width - m_width * scale) / 2.0, 0);
                     p.scale(scale, scale);
                 }
-                for (const Placement &pl : page) {
-                    const Block &b = m_blocks[pl.block];
-                    p.save();
-                    if (pl.from > 0 || pl.to < b.height) // a part: drawings stop at the cut
-                        p.setClipRect(QRectF(-margin, pl.y, m_width + 2 * margin, pl.to - pl.from));
-                    p.translate(0, pl.y - pl.from);
-                    b.paint(p, pl.from, pl.to);
-                    p.restore();
-                }
+                PdfColumn::paint(p, m_blocks, page, m_width, margin);
                 p.restore();
             }
         }
@@ -216,46 +144,6 @@ public:
     }
 
 private:
-    // Splits the column into pages of the given content height, ending a page at a block's
-    // end or at one of its line boundaries.
-    QList<QList<Placement>> paginate(double pageH) const
-    {
-        QList<QList<Placement>> pages(1);
-        double y = 0;
-        for (int i = 0; i < m_blocks.size(); ++i) {
-            const Block &b = m_blocks[i];
-            double from = 0;
-            while (from < b.height) {
-                const double room = pageH - y;
-                if (b.height - from <= room + 0.01) {
-                    pages.last().append({i, from, b.height, y});
-                    y += b.height - from;
-                    break;
-                }
-                // The furthest line boundary that still fits.
-                double cut = -1;
-                for (double br : b.breaks) {
-                    if (br > from + 0.01 && br - from <= room + 0.01)
-                        cut = br;
-                }
-                if (cut < 0 && y > 0) {
-                    pages.append(QList<Placement>());
-                    y = 0;
-                    continue;
-                }
-                if (cut < 0) // a single line taller than the page
-                    cut = std::min(b.height, from + pageH);
-                pages.last().append({i, from, cut, y});
-                from = cut;
-                if (from < b.height) {
-                    pages.append(QList<Placement>());
-                    y = 0;
-                }
-            }
-        }
-        return pages;
-    }
-
     QFont font(double sizePt, bool bold, const QString &text) const { return m_fonts.font(sizePt, bold, text); }
 
     Qt::Alignment startAlign() const { return m_rtl ? kRight : kLeft; }
@@ -412,12 +300,11 @@ private:
         const QString content = JsonRead::str(m_data, QStringLiteral("qr"));
         if (content.isEmpty())
             return;
-        const auto matrix = _encode(ZXing::BarcodeFormat::QRCode, content);
-        if (!matrix || matrix->width() <= 0)
-            return;
         const double side = std::min(_mm(m_settings.qrSizeMm()), m_width);
-        const double module = side / matrix->width();
-        const QPainterPath path = _modules(*matrix, module, module);
+        const auto drawn = PdfCodes::path(PdfCodes::Kind::Qr, content, QSizeF(side, side));
+        if (!drawn)
+            return;
+        const QPainterPath path = *drawn;
         const double top = _pt(4);
         const double x = (m_width - side) / 2.0;
         Para hint;
@@ -442,14 +329,14 @@ private:
         const QString content = JsonRead::str(m_data, QStringLiteral("barcode"));
         if (content.isEmpty())
             return;
-        const auto matrix = _encode(ZXing::BarcodeFormat::Code128, content);
-        if (!matrix || matrix->width() <= 0)
-            return;
         double width = _mm((m_pageWmm - 8) * 0.9);
         if (width <= 0 || width > m_width)
             width = m_width;
         const double barsH = _mm(m_settings.barcodeHeightMm());
-        const QPainterPath path = _modules(*matrix, width / matrix->width(), barsH / std::max(1, matrix->height()));
+        const auto drawn = PdfCodes::path(PdfCodes::Kind::Code128, content, QSizeF(width, barsH));
+        if (!drawn)
+            return;
+        const QPainterPath path = *drawn;
         const double top = _pt(3);
         const double x = (m_width - width) / 2.0;
         const Para text = para(content, m_f * 0.8, false, kText, Qt::LeftToRight, kCentre, m_width);
@@ -648,47 +535,11 @@ RepairPdf::Geometry RepairPdf::geometry(const PrintProfileSettings &settings)
     return g;
 }
 
-QString RepairPdf::safeName(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_'))
-            out.append(c);
-    }
-    while (out.startsWith(QLatin1Char('.')))
-        out.remove(0, 1);
-    return out;
-}
-
 QString RepairPdf::fileName(const QVariantMap &data, const QString &profile, qint64 id)
 {
     QString track = JsonRead::str(JsonRead::mapv(data, QStringLiteral("repair")), QStringLiteral("track"));
     if (track.isEmpty())
         track = QString::number(id);
-    return FileExport::fitName(QStringLiteral("morvelta_") + safeName(track) + QStringLiteral("_") + safeName(profile)
+    return FileExport::fitName(QStringLiteral("morvelta_") + FileExport::keepSafe(track) + QStringLiteral("_") + FileExport::keepSafe(profile)
                                + QStringLiteral(".pdf"));
-}
-
-RepairPdf::File RepairPdf::writeTemp(const QByteArray &bytes, const QString &name)
-{
-    QString base = FileExport::fitName(safeName(name));
-    if (base.isEmpty())
-        base = QStringLiteral("document.pdf");
-    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
-    if (!dir->isValid())
-        throw std::runtime_error("Cannot create a temporary folder: " + dir->errorString().toStdString());
-    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = dir->filePath(base);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const std::string why = file.errorString().toStdString();
-        file.close();
-        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why);
-    }
-    file.close();
-    return {path, dir};
 }

@@ -8,11 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <memory>
-
 #include <QCoro/QCoroTask>
-
-class QTemporaryDir;
 
 // The repair ticket as a PDF document, laid out from a "repairs_print" answer in one print
 // profile ("regular", "thermal" or "label"): the fields the profile switches on, in the
@@ -46,17 +42,4 @@ public:
     // "morvelta_" + tracking number + "_" + profile + ".pdf"; the answer's repair "track", or
     // `id` when it has none, reduced to a safe file name.
     static QString fileName(const QVariantMap &data, const QString &profile, qint64 id = 0);
-    // Keeps letters, digits, ".", "-" and "_" and drops leading dots.
-    static QString safeName(const QString &text);
-
-    // A document written to disk for sharing or printing. The folder is private to the
-    // owner and is removed with the last copy of this value.
-    struct File
-    {
-        QString path;
-        std::shared_ptr<QTemporaryDir> dir;
-    };
-    // Writes the bytes as `name` (reduced to a safe name) into a fresh private temporary
-    // folder. Throws std::runtime_error when the file cannot be written.
-    static File writeTemp(const QByteArray &bytes, const QString &name);
 };

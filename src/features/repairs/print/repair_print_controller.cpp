@@ -12,6 +12,7 @@
 #include "core/utils/launch.h"
 #include "core/widgets/failure_view.h"
 #include "core/widgets/toast.h"
+#include "core/utils/file_export.h"
 #include "features/repairs/print/repair_pdf.h"
 
 #include <QDebug>
@@ -272,7 +273,7 @@ QCoro::Task<bool> RepairPrintController::deliver(QString method)
         const QString name = RepairPdf::fileName(m_data.map(), profile, m_id);
         const QByteArray bytes = co_await pdfFor(profile);
         // The file lives in a private folder until the platform is done with it.
-        const RepairPdf::File file = RepairPdf::writeTemp(bytes, name);
+        const FileExport::TempFile file = FileExport::writeTemp(bytes, name);
         const QString channel = QString::fromLatin1(Channels::Print);
         const QVariantMap args = _channelArgs(file.path, name);
         const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);

@@ -1,4 +1,4 @@
-#include "features/repairs/widgets/date_range_picker.h"
+#include "core/widgets/date_range_picker.h"
 
 #include "core/utils/clock.h"
 #include "core/utils/fmt.h"
@@ -138,7 +138,7 @@ void DateRangePicker::tap(const QString &day)
     const QDate d = _parse(day);
     if (!selectable(d))
         return;
-    if (!m_start.isValid() || m_end.isValid() || d < m_start) {
+    if (m_single || !m_start.isValid() || m_end.isValid() || d < m_start) {
         m_start = d;
         m_end = QDate();
     } else {

@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <QVariantList>
 
-// The "received between" picker: a month grid between the first and last selectable days.
-// The first tap picks the start; the next tap on a later (or the same) day picks the end,
-// one on an earlier day starts over from there. Days are "YYYY-MM-DD" texts.
+// A month grid between the first and last selectable days. For a range (the repair
+// filter's "received between"), the first tap picks the start; the next tap on a later (or
+// the same) day picks the end, one on an earlier day starts over from there. With `single`
+// every tap picks one day (start). Days are "YYYY-MM-DD" texts.
 class DateRangePicker : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(bool single MEMBER m_single NOTIFY changed)
     Q_PROPERTY(QString first READ first WRITE setFirst NOTIFY changed)
     Q_PROPERTY(QString last READ last WRITE setLast NOTIFY changed)
     Q_PROPERTY(QString start READ start WRITE setStart NOTIFY changed)
@@ -67,5 +69,6 @@ private:
     QDate m_start;
     QDate m_end;
     QDate m_month; // first day of the month shown
+    bool m_single = false;
     int m_revision = 0;
 };

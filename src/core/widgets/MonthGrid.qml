@@ -1,0 +1,97 @@
+import QtQuick
+import Morvelta
+
+// The month view of a DateRangePicker: the month with its arrows, the weekday names and the
+// day cells (a range is shaded; its ends, or the picked day, are filled).
+Column {
+    id: month
+    property DateRangePicker calendar
+    spacing: 10
+
+    Item {
+        width: parent.width
+        height: 36
+        CircleBtn {
+            objectName: "monthPrev"
+            size: 34
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            icon: KitGlyphs.chevronStart
+            opacity: month.calendar.canPrev ? 1 : 0.35
+            action: function () { month.calendar.shift(-1) }
+        }
+        KitText {
+            objectName: "monthTitle"
+            anchors.centerIn: parent
+            text: month.calendar.monthTitle
+            font.pixelSize: 15
+            font.weight: Font.Bold
+        }
+        CircleBtn {
+            objectName: "monthNext"
+            size: 34
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            icon: KitGlyphs.chevronEnd
+            opacity: month.calendar.canNext ? 1 : 0.35
+            action: function () { month.calendar.shift(1) }
+        }
+    }
+
+    Grid {
+        id: days
+        columns: 7
+        width: parent.width
+        readonly property real cell: width / 7
+        Repeater {
+            model: month.calendar.weekdays
+            delegate: KitText {
+                required property string modelData
+                width: days.cell
+                height: 24
+                horizontalAlignment: Text.AlignHCenter
+                text: modelData
+                color: AppColors.muted
+                font.pixelSize: 12
+                font.weight: Font.Bold
+            }
+        }
+        Repeater {
+            model: month.calendar.cells
+            delegate: Item {
+                required property var modelData
+                objectName: "day_" + modelData.iso
+                width: days.cell
+                height: 38
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 3
+                    anchors.bottomMargin: 3
+                    visible: modelData.inRange && !(modelData.isStart && modelData.isEnd)
+                    color: AppColors.brandSoft
+                }
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 32
+                    height: 32
+                    radius: 16
+                    visible: modelData.isStart || modelData.isEnd
+                    color: AppColors.brand
+                }
+                KitText {
+                    anchors.centerIn: parent
+                    text: modelData.day
+                    color: (modelData.isStart || modelData.isEnd) ? "#FFFFFF"
+                           : !modelData.enabled ? AppColors.line
+                           : modelData.inMonth ? AppColors.ink : AppColors.hint
+                    font.pixelSize: 13
+                    font.weight: (modelData.isStart || modelData.isEnd) ? Font.Bold : Font.Normal
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: modelData.enabled
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: month.calendar.tap(modelData.iso)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#include "features/guide/guide_rules.h"
+
+#include "core/nav/route_table.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/sheet_host.h"
+
+#include <QHash>
+
+namespace {
+QString glyph(char16_t code) { return QString(QChar(code)); }
+} // namespace
+
+QString GuideRules::icon(const QString &key)
+{
+    static const QHash<QString, char16_t> icons{
+        {QStringLiteral("power"), 0xE3DA},          {QStringLiteral("plug-charging"), 0xEB5C},
+        {QStringLiteral("battery-warning"), 0xE0C8}, {QStringLiteral("monitor"), 0xE32E},
+        {QStringLiteral("speaker-high"), 0xE44A},    {QStringLiteral("camera"), 0xE10E},
+        {QStringLiteral("wifi-high"), 0xE4EA},       {QStringLiteral("drop"), 0xE210},
+        {QStringLiteral("thermometer-hot"), 0xE5CA}, {QStringLiteral("game-controller"), 0xE26E},
+        {QStringLiteral("hard-drives"), 0xE2A0},     {QStringLiteral("code"), 0xE1BC},
+    };
+    return glyph(icons.value(key, 0xE5D4)); // the repairs icon
+}
+
+QVariantList GuideRules::group(const QVariantList &items)
+{
+    QVariantList groups;
+    QHash<QString, qsizetype> at;
+    QList<QVariantList> members;
+    for (const QVariant &v : items) {
+        const QVariantMap item = JsonRead::asMap(v);
+        const QString key = JsonRead::str(item, QStringLiteral("category"));
+        auto it = at.constFind(key);
+        if (it == at.constEnd()) {
+            it = at.insert(key, groups.size());
+            groups.append(QVariantMap{{QStringLiteral("key"), key},
+                                      {QStringLiteral("name"), JsonRead::str(item, QStringLiteral("category_name"))},
+                                      {QStringLiteral("icon"), icon(JsonRead::str(item, QStringLiteral("icon")))}});
+            members.append(QVariantList());
+        }
+        members[*it].append(item);
+    }
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        QVariantMap g = groups.at(i).toMap();
+        g.insert(QStringLiteral("items"), members.at(i));
+        groups[i] = g;
+    }
+    return groups;
+}
+
+int GuideRules::columns(double width) { return width >= 900 ? 3 : width >= 560 ? 2 : 1; }
+
+QString GuideRules::deviceLabel(const QVariantMap &device)
+{
+    return JsonRead::str(device, QStringLiteral("name")) + QStringLiteral(" (")
+           + QString::number(JsonRead::intv(device, QStringLiteral("count"))) + u')';
+}
+
+std::optional<QVariantMap> GuideRules::entryAfterSave(const QString &price, const QString &minutes, const QString &note)
+{
+    const QString p = price.trimmed(), m = minutes.trimmed(), n = note.trimmed();
+    if (p.isEmpty() && m.isEmpty() && n.isEmpty())
+        return std::nullopt;
+    QVariantMap entry;
+    bool ok = false;
+    const double priceValue = QString(p).replace(u',', u'.').toDouble(&ok);
+    if (ok)
+        entry.insert(QStringLiteral("price"), priceValue);
+    const qint64 minutesValue = m.toLongLong(&ok);
+    if (ok)
+        entry.insert(QStringLiteral("minutes"), minutesValue);
+    entry.insert(QStringLiteral("note"), n);
+    return entry;
+}
+
+bool GuideRules::canNote()
+{
+    const QString role = SessionService::I().role();
+    return role == QLatin1String("admin") || role == QLatin1String("cashier");
+}
+
+QString GuideRules::suggestKey(qint64 device, qint64 brand, qint64 model)
+{
+    return QStringLiteral("%1-%2-%3").arg(device).arg(brand).arg(model);
+}
+
+QCoro::Task<void> showGuideFault(qint64 id)
+{
+    const QString sheet = QStringLiteral("GuideFaultSheet");
+    QVariantMap args;
+    args.insert(QStringLiteral("faultId"), id);
+    co_await SheetHost::I().showSheet(sheet, args);
+}
+
+// --- QML -----------------------------------------------------------------------------------------
+
+GuideView &GuideView::I()
+{
+    static auto *one = new GuideView();
+    return *one;
+}
+
+GuideView *GuideView::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+QString GuideView::guideGlyph() const { return glyph(0xE0E6); }
+
+bool GuideView::hasNote(const QVariantMap &fault) { return JsonRead::boolv(fault, QStringLiteral("has_note")); }
+
+QString GuideView::text(const QVariant &value)
+{
+    const QVariant v = RouteArgs::plain(value);
+    if (!v.isValid() || v.isNull())
+        return {};
+    return JsonRead::strOf(v);
+}
+
+QStringList GuideView::texts(const QVariant &list)
+{
+    QStringList out;
+    for (const QVariant &v : RouteArgs::plain(list).toList())
+        out.append(text(v));
+    return out;
+}
+
+void GuideView::openFault(qint64 id) { runDetached(showGuideFault(id), QStringLiteral("guide")); }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+// The fault guide's display rules, shared by the guide page, the fault sheet and the
+// suggestions of the repair form.
+namespace GuideRules {
+// The icon-font glyph of a service icon key (exact match); any other key, the empty one
+// included, gives the repairs icon.
+QString icon(const QString &key);
+// Faults grouped by the text of "category" in the order of each group's first fault:
+// {"key", "name" (the first fault's "category_name"), "icon" (its glyph), "items"}.
+QVariantList group(const QVariantList &items);
+// 3 columns from 900 px, 2 from 560, else 1.
+int columns(double width);
+// "<name> (<count>)"; a count that is not a number is 0.
+QString deviceLabel(const QVariantMap &device);
+// The shop's entry after a save: nothing when all three texts are empty; the price read
+// with "," as "." and the minutes as a whole number are left out when they are not numbers.
+std::optional<QVariantMap> entryAfterSave(const QString &price, const QString &minutes, const QString &note);
+// Owners and cashiers may write the shop's entry.
+bool canNote();
+// The suggestions' request key: "<device>-<brand or 0>-<model or 0>".
+QString suggestKey(qint64 device, qint64 brand, qint64 model);
+} // namespace GuideRules
+
+// Opens one fault's sheet; completes when it closes.
+QCoro::Task<void> showGuideFault(qint64 id);
+
+// QML face of the rules above.
+class GuideView : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString guideGlyph READ guideGlyph CONSTANT)
+public:
+    static GuideView &I();
+    static GuideView *create(QQmlEngine *, QJSEngine *);
+
+    QString guideGlyph() const;
+    Q_INVOKABLE static QString icon(const QString &key) { return GuideRules::icon(key); }
+    Q_INVOKABLE static int columns(double width) { return GuideRules::columns(width); }
+    Q_INVOKABLE static QString deviceLabel(const QVariantMap &device) { return GuideRules::deviceLabel(device); }
+    Q_INVOKABLE static bool hasNote(const QVariantMap &fault);
+    Q_INVOKABLE static bool canNote(int rev = 0) { return (void)rev, GuideRules::canNote(); }
+    // Texts of a fault list as they show: every element by its text form.
+    Q_INVOKABLE static QStringList texts(const QVariant &list);
+    // A value's text form ("" for none).
+    Q_INVOKABLE static QString text(const QVariant &value);
+    Q_INVOKABLE void openFault(qint64 id);
+
+private:
+    explicit GuideView(QObject *parent = nullptr) : QObject(parent) {}
+};

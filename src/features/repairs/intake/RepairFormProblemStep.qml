@@ -1,0 +1,265 @@
+import QtQuick
+import Morvelta
+
+// The problem step: the fault presets, the description, the guide's suggestions, the photo
+// (new tickets), fault type and accessory chips (with the owner's quick adds), password,
+// unlock pattern and the optional identifiers. Everything lives in the form's controller `c`.
+Column {
+    id: step
+    objectName: "problemStep"
+    property var c
+    readonly property int rev: AppTranslations.revision
+    readonly property var shown: c.sections(rev + lookupsRev)
+    property int lookupsRev: 0
+    property bool detailsOpen: ["serial", "plate", "vin", "mileage"].some(k => String(c.texts[k] || "").length > 0)
+    readonly property string currency: c.lookups ? c.lookups.currency : ""
+    spacing: 14
+
+    Connections {
+        target: step.c.lookups
+        function onDataChanged() { step.lookupsRev++ }
+    }
+    Connections {
+        target: step.c
+        function onFieldsChanged() { step.lookupsRev++ }
+    }
+    Component.onCompleted: c.clearPresets()
+
+    KitText {
+        width: parent.width
+        text: AppTranslations.t("repair_form.problem_title", step.rev)
+        font.pixelSize: 22
+        font.weight: Font.Bold
+        wrapMode: Text.Wrap
+    }
+
+    // Fault presets.
+    Rectangle {
+        objectName: "presetBox"
+        visible: step.shown.presets === true
+        width: parent.width
+        implicitHeight: presetColumn.implicitHeight + 24
+        radius: 16
+        color: AppColors.alpha(AppColors.brand, 0.05)
+        border.width: 1
+        border.color: AppColors.alpha(AppColors.brand, 0.25)
+        Column {
+            id: presetColumn
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 8
+            RepairFormLabel { text: AppTranslations.t("repair_form.presets", step.rev); icon: KitGlyphs.receipt }
+            Item {
+                width: parent.width
+                height: presetField.height
+                AppTextField {
+                    id: presetField
+                    objectName: "presetSearch"
+                    width: parent.width
+                    icon: KitGlyphs.search
+                    hint: AppTranslations.t("repair_form.presets_hint", step.rev)
+                    formatters: ["latin"]
+                    onEdited: text => step.c.presetQuery(text)
+                }
+                BusySpinner {
+                    visible: step.c.presetsBusy
+                    width: 16
+                    height: 16
+                    y: 18
+                    anchors { right: parent.right; rightMargin: 16 }
+                }
+            }
+            Repeater {
+                model: step.c.presetResults
+                delegate: Rectangle {
+                    id: presetRow
+                    required property var modelData
+                    required property int index
+                    objectName: "preset_" + index
+                    width: presetColumn.width
+                    height: 44
+                    radius: 12
+                    color: AppColors.surface
+                    opacity: 0
+                    NumberAnimation on opacity { to: 1; duration: 200; running: true }
+                    IconGlyph { id: pIcon; icon: KitGlyphs.wrench; size: 16; color: AppColors.brand; anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter } }
+                    KitText {
+                        anchors { left: pIcon.right; leftMargin: 8; right: price.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        text: String(presetRow.modelData.title || "")
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                    }
+                    KitText {
+                        id: price
+                        anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                        text: RepairGlyphs.ltr(Fmt.money(Number(presetRow.modelData.cost) || 0, String(presetRow.modelData.currency || "")))
+                        font.weight: Font.Bold
+                    }
+                    Pressable {
+                        // The row goes with the results: everything it needs first.
+                        tap: function () {
+                            const preset = presetRow.modelData
+                            presetField.text = ""
+                            step.forceActiveFocus()
+                            step.c.pickPreset(preset)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    AppTextField {
+        objectName: "problemField"
+        width: parent.width
+        label: AppTranslations.t("repair_form.problem", step.rev)
+        hint: AppTranslations.t("repair_form.problem_hint", step.rev)
+        maxLines: 4
+        keyboardType: "multiline"
+        text: String(step.c.texts.problem || "")
+        onEdited: text => step.c.setText("problem", text)
+    }
+
+    GuideSuggest {
+        width: parent.width
+        device: step.c.device ? RepairFormView.idOf(step.c.device.d_id) : 0
+        brand: step.c.brand ? RepairFormView.idOf(step.c.brand.b_id) : 0
+        model: step.c.model ? RepairFormView.idOf(step.c.model.m_id) : 0
+    }
+
+    RepairPhotoPicker {
+        visible: step.shown.photo === true
+        width: parent.width
+        preview: step.c.photoPreview
+        pick: function () { step.c.pickPhoto() }
+        remove: function () { step.c.clearPhoto() }
+    }
+
+    // Fault type.
+    Column {
+        width: parent.width
+        spacing: 10
+        visible: step.shown.fault_type === true
+        RepairFormLabel { text: AppTranslations.t("repair_form.fault_type", step.rev); icon: RepairDetailGlyphs.faultType }
+        Flow {
+            objectName: "faultChips"
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: step.c.faultChips(step.lookupsRev)
+                delegate: FilterChoiceChip {
+                    required property var modelData
+                    objectName: "fault_" + modelData.name
+                    label: modelData.name
+                    selected: modelData.selected
+                    action: function () { step.c.tapFaultType(modelData.name) }
+                }
+            }
+            RepairFormAddChip {
+                objectName: "addFault"
+                visible: step.shown.quick_add === true
+                label: AppTranslations.t("repair_form.qa_fault", step.rev)
+                action: function () { step.c.addListItem("fault") }
+            }
+        }
+    }
+
+    // Accessories.
+    Column {
+        width: parent.width
+        spacing: 10
+        visible: step.shown.extras === true
+        RepairFormLabel { text: AppTranslations.t("repair_form.extras", step.rev); icon: RepairDetailGlyphs.extras }
+        Flow {
+            objectName: "extraChips"
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: step.c.extraChips(step.lookupsRev)
+                delegate: FilterChoiceChip {
+                    required property var modelData
+                    objectName: "extra_" + modelData.name
+                    label: modelData.name
+                    selected: modelData.selected
+                    action: function () { step.c.toggleExtra(modelData.name) }
+                }
+            }
+            RepairFormAddChip {
+                objectName: "addExtra"
+                visible: step.shown.quick_add === true
+                label: AppTranslations.t("repair_form.qa_accessory", step.rev)
+                action: function () { step.c.addListItem("accessory") }
+            }
+        }
+    }
+
+    AppTextField {
+        objectName: "passField"
+        visible: step.shown.pass === true
+        width: parent.width
+        label: AppTranslations.t("repair_form.pass", step.rev)
+        icon: RepairDetailGlyphs.pass
+        ltr: true
+        optional: true
+        text: String(step.c.texts.pass || "")
+        onEdited: text => step.c.setText("pass", text)
+    }
+
+    Column {
+        width: parent.width
+        spacing: 10
+        visible: step.shown.pattern === true
+        RepairFormLabel { text: AppTranslations.t("repair_form.pattern", step.rev); icon: RepairDetailGlyphs.pattern }
+        PatternInputBox {
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 200
+            value: step.c.pattern
+            onEdited: text => step.c.pattern = text
+        }
+    }
+
+    // Optional identifiers.
+    Column {
+        width: parent.width
+        spacing: 10
+        visible: step.shown.details === true
+        AppButton {
+            objectName: "detailsToggle"
+            anchors.left: parent.left
+            kind: "ghost"
+            compact: true
+            icon: KitGlyphs.caret
+            label: AppTranslations.t(step.detailsOpen ? "repair_form.less" : "repair_form.more", step.rev)
+            action: function () { step.detailsOpen = !step.detailsOpen }
+        }
+        Column {
+            objectName: "detailsBox"
+            width: parent.width
+            spacing: 12
+            visible: step.detailsOpen
+            Repeater {
+                model: [
+                    { key: "serial", label: "repair_form.serial", hint: "repair_form.serial_hint", digits: false },
+                    { key: "plate", label: "repair_form.plate", hint: "", digits: false },
+                    { key: "vin", label: "repair_form.vin", hint: "", digits: false },
+                    { key: "mileage", label: "repair_form.mileage", hint: "", digits: true }
+                ]
+                delegate: AppTextField {
+                    required property var modelData
+                    objectName: modelData.key + "Field"
+                    visible: step.shown[modelData.key] === true
+                    width: parent.width
+                    label: AppTranslations.t(modelData.label, step.rev)
+                    hint: modelData.hint.length > 0 ? AppTranslations.t(modelData.hint, step.rev) : ""
+                    ltr: true
+                    optional: true
+                    keyboardType: modelData.digits ? "number" : "text"
+                    formatters: modelData.digits ? ["latin", "digits"] : []
+                    text: String(step.c.texts[modelData.key] || "")
+                    onEdited: text => step.c.setText(modelData.key, text)
+                }
+            }
+        }
+    }
+}
