@@ -12,8 +12,9 @@
 //   decodeImage  {path}       -> [{code, format}] for every code in the image file (empty
 //                                when none); "bad_arguments" when the file is not an image
 //
-// Events on "morvelta/scanner/codes": {code, format} for each code seen by the camera; the
-// same code is sent again only after two seconds.
+// Events on "morvelta/scanner/codes": {code, format} for each code seen by the camera (QR Code,
+// Code 128, Code 39, EAN-13, EAN-8, UPC-A and UPC-E only), when it differs from the code sent
+// just before; a new start sends the first code again.
 #include "runner/scanner_service.h"
 
 #include "core/platform/channels.h"
@@ -33,13 +34,21 @@ using namespace ServiceSupport;
 namespace {
 const QString _channel = QString::fromLatin1(Channels::Scanner);
 
+// The symbologies read from camera frames.
+const ZXing::BarcodeFormats kCameraFormats = ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::Code128
+                                             | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::EAN13
+                                             | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::UPCA
+                                             | ZXing::BarcodeFormat::UPCE;
+
+// Every code of the picture in `formats` (none given: any).
 QVariantList _decode(const uchar *data, int width, int height, ZXing::ImageFormat format, int rowStride,
-                     int pixStride = 0)
+                     int pixStride = 0, ZXing::BarcodeFormats formats = {})
 {
     if (!data || width <= 0 || height <= 0)
         return {};
     const ZXing::ImageView view(data, width, height, format, rowStride, pixStride);
     ZXing::DecodeHints hints;
+    hints.setFormats(formats);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     QVariantList out;
@@ -53,20 +62,22 @@ QVariantList _decode(const uchar *data, int width, int height, ZXing::ImageForma
 }
 } // namespace
 
-ScannerService::ScannerService(EventChannel *codes, QObject *parent) : QObject(parent), m_codes(codes)
-{
-    m_clock.start();
-}
+ScannerService::ScannerService(EventChannel *codes, QObject *parent) : QObject(parent), m_codes(codes) {}
 
 ScannerService::~ScannerService() { stopCamera(); }
 
-QVariantList ScannerService::decode(const QImage &image)
+namespace {
+QVariantList _decodeImage(const QImage &image, ZXing::BarcodeFormats formats)
 {
     if (image.isNull())
         return {};
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    return _decode(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    return _decode(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()), 0,
+                   formats);
 }
+} // namespace
+
+QVariantList ScannerService::decode(const QImage &image) { return _decodeImage(image, {}); }
 
 void ScannerService::handleFrame(const QVideoFrame &frame)
 {
@@ -97,50 +108,48 @@ void ScannerService::handleFrame(const QVideoFrame &frame)
     case QVideoFrameFormat::Format_IMC4:
     case QVideoFrameFormat::Format_Y8:
         // The first plane is the luminance.
-        codes = _decode(bits, w, h, ZXing::ImageFormat::Lum, stride);
+        codes = _decode(bits, w, h, ZXing::ImageFormat::Lum, stride, 0, kCameraFormats);
         break;
     case QVideoFrameFormat::Format_YUYV:
-        codes = _decode(bits, w, h, ZXing::ImageFormat::Lum, stride, 2);
+        codes = _decode(bits, w, h, ZXing::ImageFormat::Lum, stride, 2, kCameraFormats);
         break;
     case QVideoFrameFormat::Format_UYVY:
-        codes = _decode(bits + 1, w, h, ZXing::ImageFormat::Lum, stride, 2);
+        codes = _decode(bits + 1, w, h, ZXing::ImageFormat::Lum, stride, 2, kCameraFormats);
         break;
     case QVideoFrameFormat::Format_ARGB8888:
     case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
     case QVideoFrameFormat::Format_XRGB8888:
-        codes = _decode(bits, w, h, ZXing::ImageFormat::XRGB, stride);
+        codes = _decode(bits, w, h, ZXing::ImageFormat::XRGB, stride, 0, kCameraFormats);
         break;
     case QVideoFrameFormat::Format_BGRA8888:
     case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
     case QVideoFrameFormat::Format_BGRX8888:
-        codes = _decode(bits, w, h, ZXing::ImageFormat::BGRX, stride);
+        codes = _decode(bits, w, h, ZXing::ImageFormat::BGRX, stride, 0, kCameraFormats);
         break;
     case QVideoFrameFormat::Format_ABGR8888:
     case QVideoFrameFormat::Format_XBGR8888:
-        codes = _decode(bits, w, h, ZXing::ImageFormat::XBGR, stride);
+        codes = _decode(bits, w, h, ZXing::ImageFormat::XBGR, stride, 0, kCameraFormats);
         break;
     case QVideoFrameFormat::Format_RGBA8888:
     case QVideoFrameFormat::Format_RGBX8888:
-        codes = _decode(bits, w, h, ZXing::ImageFormat::RGBX, stride);
+        codes = _decode(bits, w, h, ZXing::ImageFormat::RGBX, stride, 0, kCameraFormats);
         break;
     default:
         decoded = false;
     }
     f.unmap();
     if (!decoded)
-        codes = decode(frame.toImage());
+        codes = _decodeImage(frame.toImage(), kCameraFormats);
     sendCodes(codes);
 }
 
 void ScannerService::sendCodes(const QVariantList &codes)
 {
-    const qint64 now = m_clock.elapsed();
     for (const QVariant &c : codes) {
         const QString code = c.toMap().value(QStringLiteral("code")).toString();
-        const auto last = m_lastSent.constFind(code);
-        if (last != m_lastSent.constEnd() && now - last.value() < m_repeatIntervalMs)
+        if (m_lastCode && *m_lastCode == code)
             continue;
-        m_lastSent.insert(code, now);
+        m_lastCode = code;
         m_codes->send(c);
     }
 }
@@ -252,7 +261,7 @@ void ScannerService::stopCamera()
     m_camera = nullptr;
     m_session = nullptr;
     m_sink = nullptr;
-    m_lastSent.clear();
+    m_lastCode.reset();
     if (m_starting)
         m_starting->reject(PlatformException(ChannelCodes::Unavailable, QStringLiteral("camera stopped")));
     if (camera)

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <optional>
+
 #include <QCoro/QCoroTask>
 
 #include "runner/service_support.h"
@@ -36,7 +38,6 @@ public:
     static QVariantList decode(const QImage &image);
 
     void setFrameIntervalMs(int ms) { m_frameIntervalMs = ms; }
-    void setRepeatIntervalMs(int ms) { m_repeatIntervalMs = ms; }
     bool running() const { return m_camera != nullptr; }
 
 private:
@@ -51,8 +52,7 @@ private:
     QPointer<ServiceSupport::Pending> m_starting;
     int m_cameraIndex = -1; // -1: the system's default camera
     QElapsedTimer m_lastFrame;
-    QHash<QString, qint64> m_lastSent; // code -> ms on m_clock
-    QElapsedTimer m_clock;
+    // The code sent just before (none since the start).
+    std::optional<QString> m_lastCode;
     int m_frameIntervalMs = 150;
-    int m_repeatIntervalMs = 2000;
 };

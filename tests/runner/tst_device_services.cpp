@@ -454,7 +454,7 @@ private slots:
         }
     }
 
-    void cameraFramesSendEachCodeOnce()
+    void cameraFramesSendACodeWhenItChanges()
     {
         EventChannel codes(QStringLiteral("codes"));
         QSignalSpy sent(&codes, &EventChannel::event);
@@ -466,17 +466,21 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0][0].toMap().value("code").toString(), QString("SALE-7781"));
         QCOMPARE(sent[0][0].toMap().value("format").toString(), QString("QRCode"));
-        // The same code in the next frames is not sent again...
+        // The same code in the next frames is not sent again, however long it stays...
         service.handleFrame(nv12Frame(qr));
         service.handleFrame(bgraFrame(qr));
         QCOMPARE(sent.size(), 1);
-        // ...until the repeat interval has passed; a new code goes at once.
+        // ...a new code goes at once, and the first one again after it.
         service.handleFrame(bgraFrame(barcode(ZXing::BarcodeFormat::Code128, "PART-1", 300, 100)));
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[1][0].toMap().value("code").toString(), QString("PART-1"));
-        service.setRepeatIntervalMs(0);
         service.handleFrame(nv12Frame(qr));
         QCOMPARE(sent.size(), 3);
+        // Only the symbologies of the scan page: a Data Matrix in view is not reported.
+        service.handleFrame(nv12Frame(barcode(ZXing::BarcodeFormat::DataMatrix, "DM-1", 200, 200)));
+        QCOMPARE(sent.size(), 3);
+        // An image file is read whatever its symbology.
+        QCOMPARE(ScannerService::decode(barcode(ZXing::BarcodeFormat::DataMatrix, "DM-1", 200, 200)).size(), 1);
     }
 
     void framesCloserThanTheIntervalAreSkipped()
