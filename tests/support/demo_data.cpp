@@ -1,11 +1,13 @@
 #include "support/demo_data.h"
 
 #include "support/demo_catalog.h"
+#include "support/demo_own_account.h"
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
+#include "support/demo_links.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
 #include "support/demo_sales.h"
@@ -171,9 +173,9 @@ void installSignedOut(TestService &s)
         const QString password = body.value("password").toString();
         if (email.isEmpty() || password.isEmpty())
             return TestReply::refusal("missing_credentials", 400);
-        if (email == "owner@demo.test" && password == "demo1234")
+        if (email == "owner@demo.test" && DemoOwnAccount::passwordMatches(email, password))
             return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
-        if (email == "tech@demo.test" && password == "demo1234")
+        if (email == "tech@demo.test" && DemoOwnAccount::passwordMatches(email, password))
             return TestReply::ok(withProfile({{"token", QString::fromLatin1(kTechToken)}}, techProfile()));
         for (const DemoAccount &a : std::as_const(g_accounts)) {
             if (a.email.compare(email, Qt::CaseInsensitive) == 0 && a.password == password)
@@ -271,6 +273,8 @@ void install(TestService &s, int tickets)
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);
+    DemoOwnAccount::install(s);
+    DemoLinks::install(s);
 }
 
 } // namespace DemoData

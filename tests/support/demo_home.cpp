@@ -1,5 +1,6 @@
 #include "support/demo_home.h"
 
+#include "support/demo_hr.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -71,7 +72,9 @@ TestReply hr(const RecordedRequest &r)
         return TestReply::ok({{"me", me(token)}, {"can_manage", manages(token)}});
     if (action == "punch" && r.method == QLatin1String("POST"))
         return punch(r);
-    return TestReply::refusal("invalid_action", 400);
+    TestReply staff = TestReply::refusal("invalid_action", 400);
+    DemoHr::handle(r, staff);
+    return staff;
 }
 
 QVariantList announcements(const QString &lang)
@@ -136,6 +139,7 @@ void reset(bool geo)
 {
     g_days.clear();
     g_geo = geo ? 1 : 0;
+    DemoHr::reset();
 }
 
 void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)

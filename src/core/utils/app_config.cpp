@@ -3,11 +3,19 @@
 #include <QHostAddress>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 QString &overrideBase()
 {
     static QString b;
     return b;
+}
+
+std::optional<QString> &overrideFavicon()
+{
+    static std::optional<QString> a;
+    return a;
 }
 
 QString withSlash(QString b)
@@ -56,3 +64,9 @@ QString AppConfig::checkBase(const QString &base)
     }
     return QStringLiteral("the service base \"%1\" must use https").arg(base);
 }
+
+QString AppConfig::faviconService() { return overrideFavicon().value_or(QStringLiteral(MORVELTA_FAVICON_SERVICE)); }
+
+void AppConfig::setFaviconService(const QString &address) { overrideFavicon() = address; }
+
+void AppConfig::resetFaviconService() { overrideFavicon().reset(); }

@@ -16,4 +16,10 @@ public:
     // Accepts https:// bases, and http:// only for loopback hosts (127.0.0.1, localhost, ::1).
     // Returns an empty text when acceptable, otherwise why not.
     static QString checkBase(const QString &base);
+
+    // The address the links board asks for a site's small icon, followed by the host name;
+    // empty turns site icons off. The build setting, unless a test set another.
+    static QString faviconService();
+    static void setFaviconService(const QString &address);
+    static void resetFaviconService();
 };

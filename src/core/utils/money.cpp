@@ -66,3 +66,8 @@ QString Money::fixed(double x, int decimals)
 }
 
 double Money::round2(double x) { return fixed(x, 2).toDouble(); }
+
+qint64 Money::toCents(double x)
+{
+    return std::isfinite(x) ? qint64(std::llround(round2(x) * 100.0)) : 0;
+}

@@ -12,6 +12,9 @@ public:
     static double round2(double x);
     // The same rounding (the name used where amounts are settled in cents).
     static double cents(double x) { return round2(x); }
+    // x as a whole number of cents (the same rounding), for sums worked out exactly.
+    static qint64 toCents(double x);
+    static double fromCents(qint64 cents) { return double(cents) / 100.0; }
 
     // x as fixed decimal text with `decimals` places, rounded halves away from zero on its
     // shortest decimal text; no grouping, Latin digits, no "-0".

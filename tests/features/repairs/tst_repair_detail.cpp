@@ -14,6 +14,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/widgets/qr_code.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/detail/repair_detail_items.h"
@@ -1097,7 +1098,7 @@ private slots:
     void trackingQrReadsBack()
     {
         const QString url = "https://demo.test/track/A-1207?k=9f8e7d";
-        const QImage image = RepairQrCode::render(url, 104 * 3, Qt::black, Qt::white);
+        const QImage image = QrCode::render(url, 104 * 3, Qt::black, Qt::white);
         QImage framed(image.width() + 60, image.height() + 60, QImage::Format_Grayscale8);
         framed.fill(Qt::white);
         {
@@ -1112,7 +1113,7 @@ private slots:
         QVERIFY(result.isValid());
         QCOMPARE(QString::fromStdString(result.text()), url);
 
-        RepairQrCode item;
+        QrCode item;
         item.setText("");
         QCOMPARE(item.modules(), 0);
         item.setText(url);

@@ -28,7 +28,7 @@ AppCard {
             color: "#FFFFFF"
             border.width: 1
             border.color: AppColors.line
-            RepairQrCode {
+            QrCode {
                 objectName: "trackingQr"
                 x: 8
                 y: 8

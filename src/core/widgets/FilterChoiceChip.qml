@@ -1,7 +1,7 @@
 import QtQuick
 import Morvelta
 
-// A choice chip of the filter sheet: filled in the brand colour while selected.
+// The kit's choice chip: filled in the brand colour while selected.
 Rectangle {
     id: chip
     property string label

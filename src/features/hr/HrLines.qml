@@ -1,0 +1,67 @@
+import QtQuick
+import Morvelta
+
+// A pay statement as lines: label (and note) at the start, the amount at the end, left to
+// right; dividers between the parts.
+AppCard {
+    id: card
+    objectName: "hrLines"
+    property var statement: ({})
+    property var employee: ({})
+    property bool ownView: false
+    readonly property int rev: AppTranslations.revision + AppColors.revision + SessionService.revision
+
+    width: parent ? parent.width : 300
+    height: column.height + 2 * inset
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 10
+        Repeater {
+            model: HrViews.lines(card.statement, card.employee, card.ownView, card.rev)
+            delegate: Item {
+                objectName: modelData.kind === "divider" ? "hrLineDivider" : "hrLine"
+                width: column.width
+                height: modelData.kind === "divider" ? 1 : Math.max(labels.height, amount.height)
+                Rectangle {
+                    visible: modelData.kind === "divider"
+                    anchors.fill: parent
+                    color: AppColors.line
+                }
+                Column {
+                    id: labels
+                    visible: modelData.kind !== "divider"
+                    anchors.left: parent.left
+                    width: parent.width - amount.width - 12
+                    spacing: 2
+                    KitText {
+                        width: parent.width
+                        text: modelData.label || ""
+                        font.pixelSize: modelData.bold ? 16 : 14
+                        font.weight: modelData.bold ? Font.Bold : Font.Normal
+                        wrapMode: Text.Wrap
+                    }
+                    KitText {
+                        visible: (modelData.note || "").length > 0
+                        width: parent.width
+                        text: modelData.note || ""
+                        color: AppColors.muted
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                    }
+                }
+                KitText {
+                    id: amount
+                    objectName: "hrLineAmount"
+                    visible: modelData.kind !== "divider"
+                    anchors.right: parent.right
+                    text: modelData.amount || ""
+                    color: HrViews.toneColor(modelData.tone || "", card.rev)
+                    font.pixelSize: modelData.bold ? 17 : 14
+                    font.weight: Font.Bold
+                }
+            }
+        }
+    }
+}

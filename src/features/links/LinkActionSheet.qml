@@ -1,0 +1,63 @@
+import QtQuick
+import Morvelta
+
+// A link's menu: its title over the actions LinksController offers for it; a tap closes
+// the sheet with the action's key.
+Item {
+    id: sheet
+    objectName: "linkActionSheet"
+    property var link: ({})
+    property var actions: []
+
+    implicitHeight: column.implicitHeight + 24
+
+    Column {
+        id: column
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 16 }
+        spacing: 4
+
+        KitText {
+            width: parent.width
+            text: sheet.link.title || ""
+            font.pixelSize: 17
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+            bottomPadding: 6
+        }
+        Repeater {
+            model: sheet.actions
+            delegate: Rectangle {
+                id: row
+                required property var modelData
+                objectName: "linkAction:" + modelData.key
+                width: column.width
+                height: 50
+                radius: 12
+                color: hover.hovered ? AppColors.alpha(AppColors.brand, 0.06) : "transparent"
+                HoverHandler { id: hover }
+                Row {
+                    anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                    spacing: 14
+                    IconGlyph {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: row.modelData.icon
+                        size: 20
+                        mirror: false
+                        color: row.modelData.danger ? AppColors.danger : AppColors.brand
+                    }
+                    KitText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: AppTranslations.t(row.modelData.label, AppTranslations.revision)
+                        color: row.modelData.danger ? AppColors.danger : AppColors.ink
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                }
+                Pressable {
+                    target: row
+                    tap: function () { AppNav.close(sheet, row.modelData.key) }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,215 @@
+import QtQuick
+import Morvelta
+
+// "My links" ("/links"): the shop's saved links under seven categories, the pinned ones on
+// top, a search and category chips; each link opens, or offers its menu. The board, the
+// actions and the sheets are LinksController's.
+PageScaffold {
+    id: page
+    objectName: "linksPage"
+    readonly property int rev: AppTranslations.revision
+    readonly property var board: ctl.board
+
+    title: tr("links.title")
+    subtitle: tr("links.sub")
+    scrollable: true
+    refresh: function () { ctl.load() }
+
+    function tr(key) { return AppTranslations.t(key, page.rev) }
+
+    actions: [
+        CircleBtn {
+            objectName: "linksPresets"
+            icon: "\ue606"
+            tooltip: page.tr("links.presets")
+            action: ctl.presets.length > 0 ? function () { ctl.addPresets() } : null
+            opacity: ctl.presets.length > 0 ? 1 : 0.45
+        },
+        AppButton {
+            objectName: "linksAdd"
+            compact: true
+            icon: KitGlyphs.plus
+            label: page.tr("links.add")
+            action: function () { ctl.edit() }
+        }
+    ]
+
+    LinksController {
+        id: ctl
+        Component.onCompleted: start()
+    }
+
+    component Section: Column {
+        id: section
+        property string icon
+        property string label
+        property color tone: AppColors.brand
+        property var tiles: []
+        readonly property int columns: ctl.columns(width)
+        readonly property real tileWidth: ctl.tileWidth(width, columns)
+        width: parent ? parent.width : 0
+        spacing: 10
+        Row {
+            spacing: 8
+            IconGlyph {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: section.icon
+                size: 18
+                mirror: false
+                color: section.tone
+            }
+            KitText {
+                text: section.label
+                color: section.tone
+                font.pixelSize: 15
+                font.weight: Font.Bold
+            }
+        }
+        Flow {
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: section.tiles
+                delegate: LinkTile {
+                    required property var modelData
+                    objectName: "link:" + modelData.id
+                    width: section.tileWidth
+                    tile: modelData
+                    onOpened: ctl.open(modelData.link)
+                    onMenu: ctl.menu(modelData.link)
+                }
+            }
+        }
+    }
+
+    Item {
+        width: page.bodyWidth
+        height: ctl.loading ? 200 : (ctl.error ? 420 : (ctl.links.length === 0 ? 420 : boardColumn.height))
+
+        BusySpinner {
+            objectName: "linksLoading"
+            anchors.centerIn: parent
+            visible: ctl.loading
+        }
+        ErrorView {
+            objectName: "linksError"
+            anchors.fill: parent
+            visible: !ctl.loading && Boolean(ctl.error)
+            error: ctl.error
+            retry: function () { ctl.load() }
+        }
+        EmptyView {
+            objectName: "linksEmpty"
+            anchors.fill: parent
+            visible: !ctl.loading && !ctl.error && ctl.links.length === 0
+            icon: "\ue2e2"
+            title: page.tr("links.empty_t")
+            message: page.tr("links.empty_d")
+            actionLabel: page.tr("links.presets")
+            action: function () { ctl.addPresets() }
+        }
+
+        Column {
+            id: boardColumn
+            visible: !ctl.loading && !ctl.error && ctl.links.length > 0
+            width: parent.width
+            spacing: 16
+
+            SearchField {
+                objectName: "linksSearch"
+                width: parent.width
+                hint: page.tr("links.search")
+                debounced: false
+                onEdited: t => ctl.search = t
+            }
+
+            Flickable {
+                id: chips
+                objectName: "linksChips"
+                width: parent.width
+                height: 38
+                contentWidth: chipRow.width
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                WheelHandler {
+                    enabled: chips.contentWidth > chips.width
+                    onWheel: event => {
+                        chips.contentX = Kit.rowWheel(chips.contentX, event.angleDelta, event.pixelDelta,
+                                                      chips.contentWidth, chips.width, chips.LayoutMirroring.enabled)
+                    }
+                }
+                Row {
+                    id: chipRow
+                    spacing: 8
+                    Repeater {
+                        model: page.board.chips
+                        delegate: Rectangle {
+                            id: chip
+                            required property var modelData
+                            objectName: "chip:" + (modelData.key || "all")
+                            height: 36
+                            width: chipContent.implicitWidth + 28
+                            radius: 18
+                            color: modelData.selected ? AppColors.brand : AppColors.surface
+                            border.width: modelData.selected ? 0 : 1
+                            border.color: AppColors.line
+                            Row {
+                                id: chipContent
+                                anchors.centerIn: parent
+                                spacing: 6
+                                IconGlyph {
+                                    visible: chip.modelData.icon.length > 0
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    icon: chip.modelData.icon
+                                    size: 15
+                                    mirror: false
+                                    color: chip.modelData.selected ? "#FFFFFF" : AppColors.brand
+                                }
+                                KitText {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: page.tr(chip.modelData.label) + " (" + chip.modelData.count + ")"
+                                    color: chip.modelData.selected ? "#FFFFFF" : AppColors.ink
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                            Pressable {
+                                target: chip
+                                tap: function () { ctl.choose(chip.modelData.key) }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Section {
+                objectName: "linksPinned"
+                visible: page.board.pinned.length > 0
+                icon: "\ue3e2"
+                label: page.tr("links.pinned")
+                tone: AppColors.warning
+                tiles: page.board.pinned
+            }
+            Repeater {
+                model: page.board.sections
+                delegate: Section {
+                    required property var modelData
+                    objectName: "linksSection:" + modelData.key
+                    icon: modelData.icon
+                    label: page.tr(modelData.label)
+                    tiles: modelData.links
+                }
+            }
+            KitText {
+                objectName: "linksNothing"
+                visible: page.board.sections.length === 0
+                width: parent.width
+                topPadding: 40
+                horizontalAlignment: Text.AlignHCenter
+                text: page.tr("common.empty")
+                color: AppColors.muted
+            }
+        }
+    }
+}

@@ -1,0 +1,207 @@
+#include "features/links/links_board.h"
+
+#include "core/utils/json_read.h"
+
+#include <QUrl>
+
+namespace {
+QString glyph(char16_t code) { return QString(QChar(code)); }
+
+QString lower(const QVariant &link, const char *key) { return JsonRead::str(link, QString::fromLatin1(key)).toLower(); }
+
+bool matches(const QVariant &link, const QString &q)
+{
+    if (q.isEmpty())
+        return true;
+    const QString text = lower(link, "title") + u' ' + lower(link, "host") + u' ' + lower(link, "note");
+    return text.contains(q);
+}
+
+bool endsWithAny(const QString &h, std::initializer_list<const char *> domains)
+{
+    for (const char *d : domains) {
+        if (h.endsWith(QLatin1String(d)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+const QStringList &LinksBoard::categories()
+{
+    static const QStringList keys{QStringLiteral("official"), QStringLiteral("firmware"), QStringLiteral("schematics"),
+                                  QStringLiteral("tools"),    QStringLiteral("groups"),   QStringLiteral("suppliers"),
+                                  QStringLiteral("other")};
+    return keys;
+}
+
+QString LinksBoard::effectiveCategory(const QString &cat)
+{
+    return categories().contains(cat) ? cat : QStringLiteral("other");
+}
+
+QString LinksBoard::categoryLabel(const QString &key) { return QStringLiteral("links.cat_") + key; }
+
+QString LinksBoard::categoryIcon(const QString &key)
+{
+    static const QHash<QString, QString> icons{
+        {QStringLiteral("official"), glyph(0xE606)},   // seal-check
+        {QStringLiteral("firmware"), glyph(0xE610)},   // cpu
+        {QStringLiteral("schematics"), glyph(0xE9C2)}, // circuitry
+        {QStringLiteral("tools"), glyph(0xECA0)},      // toolbox
+        {QStringLiteral("groups"), glyph(0xE17C)},     // chats
+        {QStringLiteral("suppliers"), glyph(0xE4B4)},  // truck
+        {QStringLiteral("other"), glyph(0xE2E2)},      // link
+    };
+    return icons.value(key, icons.value(QStringLiteral("other")));
+}
+
+LinksBoard::Board LinksBoard::derive(const QVariantList &links, const QString &selected, const QString &search)
+{
+    const QString q = search.trimmed().toLower();
+    Board board;
+
+    board.chips.append({QString(), int(links.size()), selected.isEmpty()});
+    for (const QString &key : categories()) {
+        int count = 0;
+        for (const QVariant &link : links)
+            count += JsonRead::str(link, QStringLiteral("cat")) == key ? 1 : 0;
+        if (count > 0)
+            board.chips.append({key, count, selected == key});
+    }
+
+    if (selected.isEmpty() && q.isEmpty()) {
+        for (const QVariant &link : links) {
+            if (JsonRead::boolv(link, QStringLiteral("pin")))
+                board.pinned.append(link);
+        }
+    }
+
+    for (const QString &key : categories()) {
+        if (!selected.isEmpty() && selected != key)
+            continue;
+        Section section{key, {}};
+        for (const QVariant &link : links) {
+            if (effectiveCategory(JsonRead::str(link, QStringLiteral("cat"))) == key && matches(link, q))
+                section.links.append(link);
+        }
+        if (!section.links.isEmpty())
+            board.sections.append(section);
+    }
+    return board;
+}
+
+QString LinksBoard::toggled(const QString &selected, const QString &chip)
+{
+    return chip == selected ? QString() : chip;
+}
+
+int LinksBoard::columns(double width)
+{
+    if (width >= 900)
+        return 3;
+    if (width >= 560)
+        return 2;
+    return 1;
+}
+
+double LinksBoard::tileWidth(double width, int columns)
+{
+    columns = std::max(1, columns);
+    return (width - 10.0 * (columns - 1)) / columns;
+}
+
+QString LinksBoard::hostKind(const QString &host)
+{
+    const QString h = host.toLower();
+    if (endsWithAny(h, {"wa.me", "whatsapp.com"}))
+        return QStringLiteral("whatsapp");
+    if (endsWithAny(h, {"t.me"}) || h.contains(QLatin1String("telegram")))
+        return QStringLiteral("telegram");
+    if (endsWithAny(h, {"facebook.com", "fb.com"}))
+        return QStringLiteral("facebook");
+    if (endsWithAny(h, {"youtube.com", "youtu.be"}))
+        return QStringLiteral("youtube");
+    if (endsWithAny(h, {"instagram.com"}))
+        return QStringLiteral("instagram");
+    return {};
+}
+
+QString LinksBoard::hostIcon(const QString &kind)
+{
+    static const QHash<QString, QString> icons{
+        {QStringLiteral("whatsapp"), glyph(0xE5D0)},  {QStringLiteral("telegram"), glyph(0xE5BC)},
+        {QStringLiteral("facebook"), glyph(0xE226)},  {QStringLiteral("youtube"), glyph(0xE4FC)},
+        {QStringLiteral("instagram"), glyph(0xE2D0)},
+    };
+    return icons.value(kind, glyph(0xE2E2));
+}
+
+QString LinksBoard::plainHost(const QString &host)
+{
+    if (host.isEmpty() || host.size() > 253)
+        return {};
+    for (const QChar c : host) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.'
+                        || u == u'-';
+        if (!ok)
+            return {};
+    }
+    return host.toLower();
+}
+
+QString LinksBoard::faviconUrl(const QString &host, const QString &service)
+{
+    const QString plain = plainHost(host);
+    if (service.isEmpty() || plain.isEmpty() || !hostKind(plain).isEmpty())
+        return {};
+    return service + QString::fromLatin1(QUrl::toPercentEncoding(plain));
+}
+
+QString LinksBoard::formCategory(const QVariantMap &link)
+{
+    const QVariant cat = link.value(QStringLiteral("cat"));
+    if (!cat.isValid() || cat.isNull())
+        return QStringLiteral("other");
+    return JsonRead::strOf(cat);
+}
+
+QVariantMap LinksBoard::saveBody(const std::optional<qint64> &id, const QString &url, const QString &title,
+                                 const QString &note, const QString &cat, bool pin)
+{
+    QVariantMap body{{QStringLiteral("action"), QStringLiteral("save")},
+                     {QStringLiteral("url"), url.trimmed()},
+                     {QStringLiteral("title"), title.trimmed()},
+                     {QStringLiteral("note"), note.trimmed()},
+                     {QStringLiteral("cat"), cat},
+                     {QStringLiteral("pin"), pin ? 1 : 0}};
+    if (id)
+        body.insert(QStringLiteral("id"), *id);
+    return body;
+}
+
+QVariantMap LinksBoard::actionBody(const QString &action, qint64 id)
+{
+    return {{QStringLiteral("action"), action}, {QStringLiteral("id"), id}};
+}
+
+QVariantMap LinksBoard::presetsBody(const QList<qint64> &ids)
+{
+    QVariantList pre;
+    for (const qint64 id : ids)
+        pre.append(id);
+    return {{QStringLiteral("action"), QStringLiteral("presets")}, {QStringLiteral("pre"), pre}};
+}
+
+qint64 LinksBoard::presetId(const QVariant &preset) { return JsonRead::intv(preset, QStringLiteral("i")); }
+
+QList<qint64> LinksBoard::initialPicks(const QVariantList &presets)
+{
+    QList<qint64> out;
+    for (const QVariant &p : presets) {
+        if (!JsonRead::boolv(p, QStringLiteral("have")))
+            out.append(presetId(p));
+    }
+    return out;
+}

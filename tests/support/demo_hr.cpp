@@ -1,0 +1,351 @@
+#include "support/demo_hr.h"
+
+#include "support/demo_repairs.h"
+#include "support/demo_words.h"
+#include "support/test_service.h"
+
+#include <QHash>
+
+namespace DemoHr {
+
+namespace {
+struct Person
+{
+    qint64 id;
+    qint64 userId; // 0: no login
+    QString name;
+    QString role; // empty: no login
+    QString job;
+    QString payType; // monthly, hourly, none
+    double base;     // monthly salary, hourly rate or fixed pay
+    bool repComm;
+    bool saleComm;
+    bool tracked;
+    QString in;
+    QString out;
+};
+
+struct State
+{
+    bool attOn = true;
+    bool geoOn = true;
+    QVariant lat = 41.0082376;
+    QVariant lng = 28.9783589;
+    qint64 radius = 150;
+    QString tz = "Europe/Istanbul";
+    qint64 grace = 10;
+    bool showEarnings = true;
+    QList<Person> team;
+};
+
+State initial()
+{
+    State s;
+    s.team = {{11, 1, "Demo Owner", "admin", "", "monthly", 2500, false, false, true, "08:41", ""},
+              {12, 3, "Tarek Demo Technician", "technician", "", "monthly", 1400, true, false, true, "09:12", ""},
+              {13, 2, "Demo Technician", "technician", "", "monthly", 1200, true, true, true, "08:30", "16:05"},
+              {14, 4, "Lina Haddad", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
+              {15, 0, "Omar Said", "", "Courier", "none", 300, true, false, true, "", ""},
+              {16, 0, "Hana Yusuf", "", "", "monthly", 800, false, false, false, "", ""}};
+    return s;
+}
+
+State &state()
+{
+    static State s = initial();
+    return s;
+}
+
+bool manages(const QByteArray &token) { return token.startsWith("demo-token:"); }
+
+qint64 userOf(const QByteArray &token)
+{
+    const qsizetype colon = token.indexOf(':');
+    return colon < 0 ? 0 : token.mid(colon + 1).toLongLong();
+}
+
+QString actionOf(const RecordedRequest &r)
+{
+    return r.method == QLatin1String("POST") ? r.json().value("action").toString() : r.query.value("action").toString();
+}
+
+QDate monthOf(const QString &key)
+{
+    const QDate d = QDate::fromString(key + "-01", "yyyy-MM-dd");
+    const QDate today = DemoRepairs::today();
+    return d.isValid() ? d : QDate(today.year(), today.month(), 1);
+}
+
+// One person's days of a month: every status once, late and edited days, the future after
+// today, rest on Sundays.
+QVariantList days(const Person &p, const QDate &first, const QString &lang)
+{
+    const QDate today = DemoRepairs::today();
+    QVariantList list;
+    for (QDate d = first; d.month() == first.month(); d = d.addDays(1)) {
+        QVariantMap day{{"date", d.toString("yyyy-MM-dd")}, {"dow", d.dayOfWeek()}};
+        QString status = "present", in = "08:5" + QString::number(d.day() % 10), out = "17:0" + QString::number(d.day() % 7);
+        qint64 late = 0;
+        QString note;
+        bool edited = false;
+        if (d > today) {
+            status = "future";
+            in.clear();
+            out.clear();
+        } else if (d == today) {
+            status = p.in.isEmpty() ? "not_yet" : p.out.isEmpty() ? "in" : "left";
+            in = p.in;
+            out = p.out;
+        } else if (d.dayOfWeek() == 7) {
+            status = "rest";
+            in.clear();
+            out.clear();
+        } else {
+            switch (d.day()) {
+            case 2: status = "absent"; in.clear(); out.clear(); break;
+            case 3: late = 12 + p.id % 5; in = "09:1" + QString::number(p.id % 10); edited = true; break;
+            case 4: status = "leave"; in.clear(); out.clear(); note = DemoWords::say(lang, "Family visit"); edited = true; break;
+            case 5: status = "sick"; in.clear(); out.clear(); note = DemoWords::say(lang, "Flu"); break;
+            case 6: status = "off"; in.clear(); out.clear(); note = DemoWords::say(lang, "Public holiday"); break;
+            case 8: status = "no_out"; out.clear(); break;
+            case 9: status = "working"; break;
+            default: break;
+            }
+        }
+        day.insert("status", status);
+        day.insert("in", in);
+        day.insert("out", out);
+        day.insert("late", late);
+        day.insert("note", note);
+        day.insert("edited", edited);
+        list.append(day);
+    }
+    return list;
+}
+
+QVariantMap employeeRecord(const Person &p)
+{
+    QVariantMap e{{"id", p.id},
+                  {"name", p.name},
+                  {"job", p.job},
+                  {"pay_type", p.payType},
+                  {"rep_comm_type", p.repComm ? "percent" : "none"},
+                  {"sale_comm_type", p.saleComm ? "percent" : "none"},
+                  {"att_enabled", p.tracked}};
+    if (p.userId)
+        e.insert("user_id", p.userId);
+    if (!p.role.isEmpty())
+        e.insert("role", p.role);
+    return e;
+}
+
+QVariantMap statement(const Person &p, const QDate &first, const QString &lang)
+{
+    const QVariantList dayList = p.tracked && state().attOn ? days(p, first, lang) : QVariantList{};
+    qint64 worked = 0, absent = 0, lateMin = 0;
+    double hours = 0;
+    for (const QVariant &v : dayList) {
+        const QVariantMap d = v.toMap();
+        const QString st = d.value("status").toString();
+        if (st == "present" || st == "working" || st == "in" || st == "left" || st == "no_out") {
+            ++worked;
+            hours += 8.25;
+        }
+        absent += st == "absent";
+        lateMin += d.value("late").toLongLong();
+    }
+    const double base = p.payType == "hourly" ? p.base * hours : p.base;
+    const double allowance = p.id % 2 ? 50 : 0;
+    const qint64 repairs = p.repComm ? 9 + p.id % 4 : 0;
+    const qint64 sales = p.saleComm ? 14 : 0;
+    const double repComm = repairs * 12.5;
+    const double saleComm = sales * 4.25;
+    const double bonus = p.id == 12 ? 75 : 0;
+    const double gross = base + allowance + repComm + saleComm + bonus;
+    const double cash = p.id == 13 ? gross - 100 : p.id == 12 ? 600 : 0;
+    const double advances = p.id == 12 ? 100 : p.id == 13 ? 100 : 0;
+    const double remaining = std::max(0.0, gross - cash - advances);
+    const double open = p.id == 12 ? 150 : p.id == 14 ? 60 : 0;
+    const QString status = remaining <= 0 ? (cash > 0 ? "paid" : "nothing") : cash > 0 ? "partial" : "due";
+    QVariantList payments;
+    if (cash > 0)
+        payments.append(QVariantMap{{"id", 900 + p.id}, {"date", first.addDays(14).toString("yyyy-MM-dd")},
+                                    {"cash", cash}, {"advances", advances}, {"by", "Demo Owner"}, {"note", ""}});
+    QVariantList advanceList;
+    if (open > 0)
+        advanceList.append(QVariantMap{{"date", first.addDays(9).toString("yyyy-MM-dd")},
+                                       {"note", DemoWords::say(lang, "Rent help")}, {"amount", open}});
+    return {{"month", first.toString("yyyy-MM")},
+            {"currency", "USD"},
+            {"lines", QVariantMap{{"base", base},
+                                  {"base_note", p.payType == "hourly" ? QString("%1 h × $%2").arg(hours).arg(p.base) : QString()},
+                                  {"allowance", allowance},
+                                  {"repair_commission", repComm},
+                                  {"sale_commission", saleComm},
+                                  {"target_bonus", bonus}}},
+            {"gross", gross},
+            {"paid", QVariantMap{{"cash", cash}, {"advances", advances}}},
+            {"remaining", remaining},
+            {"advances_open", open},
+            {"status", status},
+            {"suggest", QVariantMap{{"deduct", open}, {"cash", std::max(0.0, remaining - open)}}},
+            {"payments", payments},
+            {"advances", advanceList},
+            {"repairs", QVariantMap{{"count", repairs}, {"rows", QVariantList{}}}},
+            {"sales", QVariantMap{{"count", sales}, {"rows", QVariantList{}}}},
+            {"attendance", QVariantMap{{"days", dayList},
+                                       {"totals", QVariantMap{{"worked", worked}, {"hours", hours}, {"absent", absent},
+                                                              {"late_min", lateMin}}}}}};
+}
+
+QString nowText() { return DemoRepairs::now().toString("HH:mm"); }
+
+QVariantMap boardAnswer()
+{
+    QVariantList rows, none;
+    for (const Person &p : std::as_const(state().team)) {
+        const QVariantMap emp{{"id", p.id}, {"name", p.name}};
+        if (!p.tracked) {
+            none.append(emp);
+            continue;
+        }
+        const QString status = p.in.isEmpty() ? "not_yet" : p.out.isEmpty() ? "in" : "left";
+        QVariantMap row{{"employee", emp},
+                        {"status", status},
+                        {"in", p.in},
+                        {"out", p.out},
+                        {"late", p.in > "09:10" ? 2 + p.id % 5 : 0},
+                        {"in_src", p.userId ? "self" : "manager"},
+                        {"next", p.in.isEmpty() ? "in" : p.out.isEmpty() ? "out" : "done"}};
+        if (p.userId && !p.in.isEmpty())
+            row.insert("in_dist", 20 + p.id);
+        rows.append(row);
+    }
+    return {{"att_on", state().attOn}, {"rows", rows}, {"no_attendance", none}};
+}
+
+QVariantMap payrollAnswer(const QDate &first, const QString &lang)
+{
+    QVariantList rows;
+    double gross = 0, paid = 0, remaining = 0;
+    for (const Person &p : std::as_const(state().team)) {
+        const QVariantMap s = statement(p, first, lang);
+        const QVariantMap lines = s.value("lines").toMap();
+        gross += s.value("gross").toDouble();
+        paid += s.value("paid").toMap().value("cash").toDouble() + s.value("paid").toMap().value("advances").toDouble();
+        remaining += s.value("remaining").toDouble();
+        rows.append(QVariantMap{{"id", p.id},
+                                {"name", p.name},
+                                {"gross", s.value("gross")},
+                                {"commissions", lines.value("repair_commission").toDouble() + lines.value("sale_commission").toDouble()},
+                                {"advances_open", s.value("advances_open")},
+                                {"remaining", s.value("remaining")},
+                                {"status", s.value("status")}});
+    }
+    return {{"month", first.toString("yyyy-MM")},
+            {"currency", "USD"},
+            {"totals", QVariantMap{{"gross", gross}, {"paid", paid}, {"remaining", remaining}}},
+            {"rows", rows}};
+}
+
+QVariantMap settingsAnswer()
+{
+    const State &s = state();
+    QVariantList employees;
+    for (const Person &p : s.team)
+        employees.append(employeeRecord(p));
+    return {{"settings", QVariantMap{{"att_on", s.attOn},
+                                     {"geo_on", s.geoOn},
+                                     {"geo_lat", s.lat},
+                                     {"geo_lng", s.lng},
+                                     {"geo_radius", s.radius},
+                                     {"tz", s.tz},
+                                     {"grace_min", s.grace},
+                                     {"show_earnings", s.showEarnings}}},
+            {"employees", employees}};
+}
+
+bool truthy(const QVariant &v) { return v.toString() == "1" || v.toString() == "true"; }
+
+TestReply saveSettings(const QVariantMap &body)
+{
+    State &s = state();
+    s.attOn = truthy(body.value("att_on"));
+    if (s.attOn && body.contains("att_emps")) {
+        const QStringList ids = body.value("att_emps").toString().split(',');
+        for (Person &p : s.team)
+            p.tracked = ids.contains(QString::number(p.id));
+    }
+    s.geoOn = truthy(body.value("geo_on"));
+    s.lat = body.value("geo_lat");
+    s.lng = body.value("geo_lng");
+    s.radius = std::clamp<qint64>(body.value("geo_radius").toLongLong(), 30, 1000);
+    s.tz = body.value("tz").toString();
+    s.grace = body.value("grace_min").toLongLong();
+    s.showEarnings = truthy(body.value("show_earnings"));
+    return TestReply::ok(settingsAnswer());
+}
+
+TestReply punchFor(const QVariantMap &body, const QString &lang)
+{
+    for (Person &p : state().team) {
+        if (p.id != body.value("emp_id").toLongLong())
+            continue;
+        const QString expect = body.value("expect").toString();
+        const QString next = p.in.isEmpty() ? "in" : p.out.isEmpty() ? "out" : "done";
+        if (expect != next)
+            return TestReply::refusal("already_punched", 200,
+                                      {{"text", DemoWords::say(lang, expect == "in" ? "Already checked in today"
+                                                                                     : "Already checked out today")}});
+        (expect == "in" ? p.in : p.out) = nowText();
+        return TestReply::ok({{"message", DemoWords::say(lang, expect == "in" ? "@n checked in at @t" : "@n checked out at @t",
+                                                         {{"n", p.name}, {"t", nowText()}})}});
+    }
+    return TestReply::refusal("not_found", 404);
+}
+} // namespace
+
+void reset() { state() = initial(); }
+
+void setShowEarnings(bool on) { state().showEarnings = on; }
+
+bool handle(const RecordedRequest &r, TestReply &reply)
+{
+    const QString action = actionOf(r);
+    const QString lang = DemoWords::language(r);
+    const QByteArray token = r.header("x-auth-token");
+    const bool post = r.method == QLatin1String("POST");
+    if (action == "my" && !post) {
+        const qint64 user = userOf(token);
+        for (const Person &p : std::as_const(state().team)) {
+            if (p.userId == user) {
+                reply = TestReply::ok({{"employee", employeeRecord(p)},
+                                       {"statement", statement(p, monthOf(r.query.value("month").toString()), lang)},
+                                       {"show_earnings", state().showEarnings}});
+                return true;
+            }
+        }
+        reply = TestReply::refusal("not_found", 404);
+        return true;
+    }
+    static const QStringList managed{"board", "punch_for", "payroll", "settings"};
+    if (!managed.contains(action))
+        return false;
+    if (!manages(token)) {
+        reply = TestReply::refusal("forbidden", 403);
+        return true;
+    }
+    if (action == "board" && !post)
+        reply = TestReply::ok(boardAnswer());
+    else if (action == "punch_for" && post)
+        reply = punchFor(r.json(), lang);
+    else if (action == "payroll" && !post)
+        reply = TestReply::ok(payrollAnswer(monthOf(r.query.value("month").toString()), lang));
+    else if (action == "settings")
+        reply = post ? saveSettings(r.json()) : TestReply::ok(settingsAnswer());
+    else
+        reply = TestReply::refusal("invalid_action", 400);
+    return true;
+}
+
+} // namespace DemoHr
