@@ -11,6 +11,7 @@
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
 #include "support/demo_sales.h"
+#include "support/demo_trading.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -269,6 +270,7 @@ void install(TestService &s, int tickets)
     DemoCatalog::install(s, catalog);
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
+    DemoTrading::install(s);
     DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);

@@ -5,6 +5,9 @@
 #include "support/test_service.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace DemoHr {
 
@@ -23,6 +26,28 @@ struct Person
     bool tracked;
     QString in;
     QString out;
+    QVariantMap file; // the rest of the employee file as last saved
+};
+
+// A salary payment made through the demo: which open advances it took off, and how much.
+struct Payment
+{
+    qint64 id;
+    qint64 emp;
+    QString month;
+    double cash;
+    QString date;
+    QString note;
+    QList<std::pair<qint64, double>> taken;
+};
+
+struct Advance
+{
+    qint64 id;
+    qint64 emp;
+    double left;
+    QString date;
+    QString note;
 };
 
 struct State
@@ -36,6 +61,10 @@ struct State
     qint64 grace = 10;
     bool showEarnings = true;
     QList<Person> team;
+    QList<Payment> payments;
+    QList<Advance> advances;
+    QHash<QString, QVariantMap> dayEdits; // "emp|yyyy-MM-dd" → {type, in, out, note}
+    qint64 nextId = 5000;
 };
 
 State initial()
@@ -47,6 +76,8 @@ State initial()
               {14, 4, "Lina Haddad", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
               {15, 0, "Omar Said", "", "Courier", "none", 300, true, false, true, "", ""},
               {16, 0, "Hana Yusuf", "", "", "monthly", 800, false, false, false, "", ""}};
+    const QString tenth = DemoRepairs::today().toString("yyyy-MM-10");
+    s.advances = {{4001, 12, 150, tenth, "Rent help"}, {4002, 14, 60, tenth, "Rent help"}};
     return s;
 }
 
@@ -54,6 +85,16 @@ State &state()
 {
     static State s = initial();
     return s;
+}
+
+QString dayKey(qint64 emp, const QString &date) { return QString::number(emp) + u'|' + date; }
+
+double openAdvances(qint64 emp)
+{
+    double open = 0;
+    for (const Advance &a : std::as_const(state().advances))
+        open += a.emp == emp ? a.left : 0;
+    return open;
 }
 
 bool manages(const QByteArray &token) { return token.startsWith("demo-token:"); }
@@ -112,6 +153,16 @@ QVariantList days(const Person &p, const QDate &first, const QString &lang)
             default: break;
             }
         }
+        if (const auto edit = state().dayEdits.constFind(dayKey(p.id, day.value("date").toString()));
+            edit != state().dayEdits.constEnd()) {
+            const QString type = edit->value("type").toString();
+            in = type == "work" ? edit->value("in").toString() : QString();
+            out = type == "work" ? edit->value("out").toString() : QString();
+            status = type != "work" ? type : in.isEmpty() ? "absent" : out.isEmpty() ? "no_out" : "present";
+            note = edit->value("note").toString();
+            late = 0;
+            edited = true;
+        }
         day.insert("status", status);
         day.insert("in", in);
         day.insert("out", out);
@@ -132,6 +183,7 @@ QVariantMap employeeRecord(const Person &p)
                   {"rep_comm_type", p.repComm ? "percent" : "none"},
                   {"sale_comm_type", p.saleComm ? "percent" : "none"},
                   {"att_enabled", p.tracked}};
+    e.insert(p.file);
     if (p.userId)
         e.insert("user_id", p.userId);
     if (!p.role.isEmpty())
@@ -162,19 +214,30 @@ QVariantMap statement(const Person &p, const QDate &first, const QString &lang)
     const double saleComm = sales * 4.25;
     const double bonus = p.id == 12 ? 75 : 0;
     const double gross = base + allowance + repComm + saleComm + bonus;
-    const double cash = p.id == 13 ? gross - 100 : p.id == 12 ? 600 : 0;
-    const double advances = p.id == 12 ? 100 : p.id == 13 ? 100 : 0;
-    const double remaining = std::max(0.0, gross - cash - advances);
-    const double open = p.id == 12 ? 150 : p.id == 14 ? 60 : 0;
-    const QString status = remaining <= 0 ? (cash > 0 ? "paid" : "nothing") : cash > 0 ? "partial" : "due";
+    double cash = p.id == 13 ? gross - 100 : p.id == 12 ? 600 : 0;
+    double advances = p.id == 12 ? 100 : p.id == 13 ? 100 : 0;
     QVariantList payments;
     if (cash > 0)
         payments.append(QVariantMap{{"id", 900 + p.id}, {"date", first.addDays(14).toString("yyyy-MM-dd")},
                                     {"cash", cash}, {"advances", advances}, {"by", "Demo Owner"}, {"note", ""}});
+    for (const Payment &pay : std::as_const(state().payments)) {
+        if (pay.emp != p.id || pay.month != first.toString("yyyy-MM"))
+            continue;
+        double taken = 0;
+        for (const auto &t : pay.taken)
+            taken += t.second;
+        cash += pay.cash;
+        advances += taken;
+        payments.append(QVariantMap{{"id", pay.id}, {"date", pay.date}, {"cash", pay.cash}, {"advances", taken},
+                                    {"by", "Demo Owner"}, {"note", pay.note}});
+    }
+    const double remaining = std::max(0.0, gross - cash - advances);
+    const double open = openAdvances(p.id);
+    const QString status = remaining <= 0 ? (cash > 0 ? "paid" : "nothing") : cash > 0 ? "partial" : "due";
     QVariantList advanceList;
-    if (open > 0)
-        advanceList.append(QVariantMap{{"date", first.addDays(9).toString("yyyy-MM-dd")},
-                                       {"note", DemoWords::say(lang, "Rent help")}, {"amount", open}});
+    for (const Advance &a : std::as_const(state().advances))
+        if (a.emp == p.id && a.left > 0)
+            advanceList.append(QVariantMap{{"id", a.id}, {"date", a.date}, {"note", DemoWords::say(lang, a.note)}, {"amount", a.left}});
     return {{"month", first.toString("yyyy-MM")},
             {"currency", "USD"},
             {"lines", QVariantMap{{"base", base},
@@ -303,6 +366,159 @@ TestReply punchFor(const QVariantMap &body, const QString &lang)
     }
     return TestReply::refusal("not_found", 404);
 }
+
+Person *personOf(qint64 id)
+{
+    for (Person &p : state().team)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+TestReply employeeAnswer(qint64 id, const QDate &first, const QString &lang)
+{
+    const Person *p = personOf(id);
+    if (!p)
+        return TestReply::refusal("not_found", 404);
+    return TestReply::ok({{"employee", employeeRecord(*p)}, {"statement", statement(*p, first, lang)}, {"att_on", state().attOn}});
+}
+
+TestReply refused(const QString &lang, const QString &english)
+{
+    return TestReply::refusal("invalid", 200, {{"text", DemoWords::say(lang, english)}});
+}
+
+// A typed amount as the service reads it: a plain decimal, else nothing.
+std::optional<double> amountOf(const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && d >= 0 ? std::optional<double>(d) : std::nullopt;
+}
+
+TestReply pay(const QVariantMap &body, const QString &lang)
+{
+    const Person *p = personOf(body.value("emp_id").toLongLong());
+    if (!p)
+        return TestReply::refusal("not_found", 404);
+    const QDate first = monthOf(body.value("month").toString());
+    const auto cash = amountOf(body.value("cash"));
+    const auto deduct = body.value("deduct").toString().isEmpty() ? std::optional<double>(0) : amountOf(body.value("deduct"));
+    if (!cash || !deduct)
+        return refused(lang, "Enter a valid amount");
+    const double remaining = statement(*p, first, lang).value("remaining").toDouble();
+    if (*deduct > openAdvances(p->id) + 0.001)
+        return refused(lang, "More than his open advances");
+    if (*cash + *deduct > remaining + 0.001)
+        return refused(lang, "More than what is still owed");
+    if (*cash + *deduct <= 0)
+        return refused(lang, "Enter a valid amount");
+    Payment payment{state().nextId++, p->id, first.toString("yyyy-MM"), *cash, DemoRepairs::today().toString("yyyy-MM-dd"),
+                    body.value("note").toString(), {}};
+    double left = *deduct;
+    for (Advance &a : state().advances) {
+        if (a.emp != p->id || a.left <= 0 || left <= 0)
+            continue;
+        const double take = std::min(a.left, left);
+        a.left -= take;
+        left -= take;
+        payment.taken.append({a.id, take});
+    }
+    state().payments.append(payment);
+    return TestReply::ok({{"message", DemoWords::say(lang, "Payment recorded")}, {"id", payment.id}});
+}
+
+TestReply employeeWrite(const QString &action, const QVariantMap &body, const QString &lang)
+{
+    State &s = state();
+    if (action == "pay")
+        return pay(body, lang);
+    if (action == "advance") {
+        const Person *p = personOf(body.value("emp_id").toLongLong());
+        const auto amount = amountOf(body.value("amount"));
+        if (!p)
+            return TestReply::refusal("not_found", 404);
+        if (!amount || *amount <= 0)
+            return refused(lang, "Enter a valid amount");
+        s.advances.append({s.nextId++, p->id, *amount, DemoRepairs::today().toString("yyyy-MM-dd"), body.value("note").toString()});
+        return TestReply::ok({{"message", DemoWords::say(lang, "Advance recorded")}});
+    }
+    if (action == "undo_pay") {
+        const qint64 id = body.value("pay_id").toLongLong();
+        for (qsizetype i = 0; i < s.payments.size(); ++i) {
+            if (s.payments[i].id != id)
+                continue;
+            for (const auto &[advance, amount] : std::as_const(s.payments[i].taken))
+                for (Advance &a : s.advances)
+                    if (a.id == advance)
+                        a.left += amount;
+            s.payments.removeAt(i);
+            return TestReply::ok({{"message", DemoWords::say(lang, "Payment cancelled")}});
+        }
+        return refused(lang, "This payment cannot be cancelled");
+    }
+    if (action == "set_day") {
+        const Person *p = personOf(body.value("emp_id").toLongLong());
+        const QString date = body.value("date").toString();
+        const QString type = body.value("type").toString();
+        static const QStringList types{"work", "leave", "sick", "off", "clear"};
+        if (!p || !QDate::fromString(date, "yyyy-MM-dd").isValid() || !types.contains(type))
+            return refused(lang, "This day cannot be changed");
+        const QRegularExpression time("^([01]\\d|2[0-3]):[0-5]\\d$");
+        const QString in = body.value("in").toString(), out = body.value("out").toString();
+        if (type == "work" && (!time.match(in).hasMatch() || (!out.isEmpty() && (!time.match(out).hasMatch() || out < in))))
+            return refused(lang, "Check the times");
+        if (type == "clear")
+            s.dayEdits.remove(dayKey(p->id, date));
+        else
+            s.dayEdits.insert(dayKey(p->id, date), {{"type", type}, {"in", in}, {"out", out}, {"note", body.value("note")}});
+        return TestReply::ok({{"message", DemoWords::say(lang, "Day saved")}});
+    }
+    // save_employee
+    Person *p = body.contains("id") ? personOf(body.value("id").toLongLong()) : nullptr;
+    if (body.contains("id") && !p)
+        return TestReply::refusal("not_found", 404);
+    const QString name = body.value("emp_name").toString().trimmed();
+    if ((!p || !p->userId) && name.isEmpty())
+        return refused(lang, "Name is required");
+    if (!p) {
+        qint64 id = 0;
+        for (const Person &q : std::as_const(s.team))
+            id = std::max(id, q.id);
+        s.team.append(Person{id + 1, 0, name, "", "", "monthly", 0, false, false, true, "", "", {}});
+        p = &s.team.last();
+    }
+    if (!p->userId)
+        p->name = name;
+    p->job = body.value("emp_job").toString();
+    p->payType = body.value("pay_type").toString();
+    p->base = body.value("pay_amount").toDouble();
+    p->repComm = body.value("rep_comm_type").toString() != "none";
+    p->saleComm = body.value("sale_comm_type").toString() != "none";
+    p->tracked = truthy(body.value("att_enabled"));
+    QVariantList days;
+    for (const QString &d : body.value("work_days").toString().split(',', Qt::SkipEmptyParts))
+        days.append(d.toLongLong());
+    p->file = {{"phone", body.value("emp_phone")},
+               {"national_id", body.value("emp_national_id")},
+               {"hired", body.value("emp_hired")},
+               {"status", body.value("emp_status")},
+               {"pay_amount", body.value("pay_amount")},
+               {"allowance", body.value("allowance")},
+               {"rep_comm_value", body.value("rep_comm_value")},
+               {"sale_comm_value", body.value("sale_comm_value")},
+               {"target_amount", body.value("target_amount")},
+               {"target_pct", body.value("target_pct")},
+               {"att_self", truthy(body.value("att_self"))},
+               {"att_from", body.value("att_from")},
+               {"att_to", body.value("att_to")},
+               {"work_days", days},
+               {"notes", body.value("emp_notes")}};
+    // The chosen types stand as sent; the flags above only drive the demo's figures.
+    p->file.insert("rep_comm_type", body.value("rep_comm_type"));
+    p->file.insert("sale_comm_type", body.value("sale_comm_type"));
+    return TestReply::ok({{"message", DemoWords::say(lang, "Employee saved")}, {"id", p->id}});
+}
 } // namespace
 
 void reset() { state() = initial(); }
@@ -328,7 +544,8 @@ bool handle(const RecordedRequest &r, TestReply &reply)
         reply = TestReply::refusal("not_found", 404);
         return true;
     }
-    static const QStringList managed{"board", "punch_for", "payroll", "settings"};
+    static const QStringList managed{"board",  "punch_for", "payroll", "settings", "employee",
+                                     "pay",    "advance",   "undo_pay", "set_day", "save_employee"};
     if (!managed.contains(action))
         return false;
     if (!manages(token)) {
@@ -343,6 +560,11 @@ bool handle(const RecordedRequest &r, TestReply &reply)
         reply = TestReply::ok(payrollAnswer(monthOf(r.query.value("month").toString()), lang));
     else if (action == "settings")
         reply = post ? saveSettings(r.json()) : TestReply::ok(settingsAnswer());
+    else if (action == "employee" && !post)
+        reply = employeeAnswer(r.query.value("id").toLongLong(), monthOf(r.query.value("month").toString()), lang);
+    else if (post && (action == "pay" || action == "advance" || action == "undo_pay" || action == "set_day"
+                      || action == "save_employee"))
+        reply = employeeWrite(action, r.json(), lang);
     else
         reply = TestReply::refusal("invalid_action", 400);
     return true;

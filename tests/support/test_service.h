@@ -96,6 +96,8 @@ public:
     // The standing answer of an endpoint.
     void on(const QString &endpoint, const TestReply &reply);
     void on(const QString &endpoint, Handler handler);
+    // The standing answer of an endpoint (none when unscripted), to wrap it.
+    Handler standing(const QString &endpoint) const { return m_standing.value(endpoint); }
     // Answers queued for the next requests to an endpoint, before its standing answer.
     void once(const QString &endpoint, const TestReply &reply);
     void clearScripts();

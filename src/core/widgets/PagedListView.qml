@@ -109,6 +109,8 @@ Item {
     Loader {
         id: rows
         anchors.fill: parent
+        // A grid cell is a tile and its 12 of spacing: the last column's spacing lies past the edge.
+        anchors.rightMargin: list.grid ? -12 : 0
         visible: state_.mode === "content" && state_.hasRows
         sourceComponent: list.grid ? gridRows : listRows
     }

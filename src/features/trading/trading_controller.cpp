@@ -1,8 +1,40 @@
 #include "features/trading/trading_controller.h"
 
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "features/trading/traded_device.h"
+
+#include <QPointer>
+
+namespace {
+QString _area() { return QStringLiteral("trading"); }
+
+QVariantMap badge(const QString &label, const QString &tone, const QString &icon = {})
+{
+    return {{QStringLiteral("label"), label}, {QStringLiteral("tone"), tone}, {QStringLiteral("icon"), icon}};
+}
+} // namespace
+
 TradingController::TradingController(QObject *parent)
     : PagedController(QStringLiteral("inventory_list"), 25, QStringLiteral("i_id"), parent)
 {
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &TradingController::refreshViews);
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &TradingController::refreshViews);
+}
+
+TradingController *TradingController::scoped()
+{
+    return Scoped::put<TradingController>([] {
+        auto *c = new TradingController();
+        c->start();
+        return c;
+    });
 }
 
 void TradingController::setStatus(const QString &value)
@@ -19,4 +51,64 @@ QVariantMap TradingController::query() const
     if (!search().isEmpty())
         return {};
     return {{QStringLiteral("status"), m_status}};
+}
+
+QList<QByteArray> TradingController::viewRoleNames() const
+{
+    return {"deviceId", "name", "photo", "tag", "price", "wasPrice", "profit", "profitNegative", "badges"};
+}
+
+QVariantList TradingController::rowView(const QVariantMap &d) const
+{
+    const AppTranslations &t = AppTranslations::I();
+    const QString currency = TradedDevice::sellCurrency(d);
+    const double sell = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
+    const double original = JsonRead::dbl(d, QStringLiteral("i_original_price"));
+    const double profit = itemProfit(d);
+    const bool priced = sell > 0;
+    QVariantList badges;
+    if (TradedDevice::isSold(d))
+        badges.append(badge(t.tr(QStringLiteral("trading.status_sold")), QStringLiteral("emerald")));
+    if (JsonRead::boolv(d, QStringLiteral("i_featured")))
+        badges.append(badge(t.tr(QStringLiteral("trading.featured")), QStringLiteral("amber"), TradingLook::star()));
+    const QString condition = JsonRead::str(d, QStringLiteral("i_condition"));
+    if (!condition.isEmpty())
+        badges.append(badge(t.tr(QStringLiteral("trading.cond_") + condition), QStringLiteral("brand")));
+    const bool showProfit = priced && SessionService::I().can(QStringLiteral("finance"));
+    return {d.value(QStringLiteral("i_id")),
+            JsonRead::str(d, QStringLiteral("i_name")),
+            JsonRead::str(d, QStringLiteral("image_url")),
+            TradedDevice::photoTag(d.value(QStringLiteral("i_id"))),
+            priced ? Fmt::money(sell, currency) : QStringLiteral("—"),
+            priced && original > sell ? Fmt::money(original, currency) : QString(),
+            showProfit ? t.tr(QStringLiteral("trading.profit")) + QStringLiteral(": ") + Fmt::money(profit, currency) : QString(),
+            profit < 0,
+            badges};
+}
+
+QCoro::Task<void> TradingController::buyTask()
+{
+    QPointer<TradingController> self(this);
+    const QVariant result = co_await AppNav::full(QStringLiteral("/trading/form"));
+    const auto id = RouteArgs::number(result);
+    if (!id)
+        co_return;
+    if (self)
+        self->load();
+    co_await AppNav::to(QStringLiteral("/trading/detail"), qint64(*id));
+}
+
+void TradingController::buy()
+{
+    runDetached(buyTask(), _area());
+}
+
+void TradingController::open(const QVariant &deviceId)
+{
+    const qint64 id = RouteArgs::number(RouteArgs::plain(deviceId)).value_or(0);
+    runDetached(AppNav::to(QStringLiteral("/trading/detail"), id), _area());
+}
+
+TradingPageState::TradingPageState(QObject *parent) : QObject(parent), m_controller(TradingController::scoped())
+{
 }

@@ -1,0 +1,248 @@
+#include "features/hr/hr_employee_controller.h"
+
+#include "core/i18n/app_translations.h"
+#include "core/session/session_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/failure_view.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/hr/hr_api.h"
+#include "features/hr/hr_employee.h"
+#include "features/hr/hr_views.h"
+
+#include <QPointer>
+
+namespace {
+const QString kArea = QStringLiteral("employee page");
+QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
+} // namespace
+
+HrEmployeeController::HrEmployeeController(QObject *parent) : QObject(parent)
+{
+    m_month = HrEmployee::parseMonth(QVariant(), Clock::now().date());
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &HrEmployeeController::replyChanged);
+}
+
+QString HrEmployeeController::monthKey() const { return hrMonth(m_month); }
+bool HrEmployeeController::canNext() const { return HrViews::canStepNext(m_month, Clock::now().date()); }
+QVariant HrEmployeeController::errorValue() const { return m_error ? failureValue(m_error) : QVariant(); }
+QVariantMap HrEmployeeController::employee() const
+{
+    return JsonRead::mapv(m_reply.value_or(QVariantMap()), QStringLiteral("employee"));
+}
+QVariantMap HrEmployeeController::statement() const
+{
+    return JsonRead::mapv(m_reply.value_or(QVariantMap()), QStringLiteral("statement"));
+}
+QString HrEmployeeController::title() const { return HrEmployee::title(m_id, employee()); }
+QString HrEmployeeController::subtitle() const { return m_id == 0 ? QString() : HrEmployee::subtitle(employee()); }
+QString HrEmployeeController::cur() const { return HrEmployee::currency(m_reply, SessionService::I().currency()); }
+QVariantList HrEmployeeController::payments() const { return HrEmployee::payments(statement(), cur()); }
+QVariantList HrEmployeeController::advances() const { return HrEmployee::advances(statement(), cur()); }
+QVariantList HrEmployeeController::repairs() const { return HrEmployee::repairs(statement(), cur()); }
+QVariantList HrEmployeeController::sales() const { return HrEmployee::sales(statement(), cur()); }
+double HrEmployeeController::remaining() const { return JsonRead::dbl(statement(), QStringLiteral("remaining")); }
+double HrEmployeeController::advancesOpen() const { return JsonRead::dbl(statement(), QStringLiteral("advances_open")); }
+qint64 HrEmployeeController::repairsCount() const
+{
+    return JsonRead::intv(JsonRead::mapv(statement(), QStringLiteral("repairs")), QStringLiteral("count"));
+}
+qint64 HrEmployeeController::salesCount() const
+{
+    return JsonRead::intv(JsonRead::mapv(statement(), QStringLiteral("sales")), QStringLiteral("count"));
+}
+
+void HrEmployeeController::start(qint64 id, const QString &tab, const QVariant &month)
+{
+    m_id = id;
+    m_tab = id == 0 ? QStringLiteral("profile") : tab;
+    m_month = HrEmployee::parseMonth(month, Clock::now().date());
+    emit stateChanged();
+    if (m_id > 0)
+        load();
+}
+
+void HrEmployeeController::load() { runDetached(loadTask(), kArea); }
+
+QCoro::Task<void> HrEmployeeController::loadTask()
+{
+    QPointer<HrEmployeeController> self(this);
+    if (m_error) {
+        m_error = nullptr;
+        emit replyChanged();
+    }
+    const auto run = m_runs.next();
+    const QVariantMap query{{QStringLiteral("id"), m_id}, {QStringLiteral("month"), monthKey()}};
+    QVariantMap answer;
+    try {
+        const QString action = QStringLiteral("employee");
+        answer = co_await HrApi::get(action, query);
+    } catch (...) {
+        if (self && self->m_runs.isCurrent(run)) {
+            self->m_error = std::current_exception();
+            emit self->replyChanged();
+        }
+        co_return;
+    }
+    // The store flag follows every answer, also one the page no longer waits for.
+    HrState::I().fromEmployee(answer);
+    if (!self || !self->m_runs.isCurrent(run))
+        co_return;
+    self->m_reply = answer;
+    emit self->replyChanged();
+}
+
+void HrEmployeeController::setTab(const QString &tab)
+{
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    emit stateChanged();
+}
+
+void HrEmployeeController::setMonth(const QDate &month)
+{
+    m_month = QDate(month.year(), month.month(), 1);
+    emit stateChanged();
+    load();
+}
+
+void HrEmployeeController::stepMonth(int delta)
+{
+    if (delta > 0 && !canNext())
+        return;
+    setMonth(HrViews::stepMonth(m_month, delta > 0 ? 1 : -1));
+}
+
+void HrEmployeeController::saved(qint64 id)
+{
+    if (m_id == 0) {
+        m_id = id;
+        m_tab = QStringLiteral("pay");
+        emit stateChanged();
+    }
+    load();
+}
+
+void HrEmployeeController::pay()
+{
+    const QVariantMap s = statement();
+    const QVariantMap suggest = JsonRead::mapv(s, QStringLiteral("suggest"));
+    runDetached(sheetTask(QStringLiteral("HrPaySheet"),
+                          {{QStringLiteral("empId"), m_id},
+                           {QStringLiteral("cur"), cur()},
+                           {QStringLiteral("month"), JsonRead::str(s, QStringLiteral("month"))},
+                           {QStringLiteral("remaining"), JsonRead::dbl(s, QStringLiteral("remaining"))},
+                           {QStringLiteral("openAdvances"), JsonRead::dbl(s, QStringLiteral("advances_open"))},
+                           {QStringLiteral("deduct"), HrEmployee::prefill(suggest.value(QStringLiteral("deduct")))},
+                           {QStringLiteral("cash"), HrEmployee::prefill(suggest.value(QStringLiteral("cash")))}}),
+                kArea);
+}
+
+void HrEmployeeController::advance()
+{
+    runDetached(sheetTask(QStringLiteral("HrAdvanceSheet"), {{QStringLiteral("empId"), m_id}, {QStringLiteral("cur"), cur()}}),
+                kArea);
+}
+
+void HrEmployeeController::editDay(const QVariantMap &day)
+{
+    runDetached(sheetTask(QStringLiteral("HrDaySheet"),
+                          {{QStringLiteral("empId"), m_id},
+                           {QStringLiteral("date"), day.value(QStringLiteral("date"))},
+                           {QStringLiteral("type"), HrEmployee::dayType(JsonRead::str(day, QStringLiteral("status")))},
+                           {QStringLiteral("checkIn"), JsonRead::str(day, QStringLiteral("in"))},
+                           {QStringLiteral("checkOut"), JsonRead::str(day, QStringLiteral("out"))},
+                           {QStringLiteral("reason"), JsonRead::str(day, QStringLiteral("note"))}}),
+                kArea);
+}
+
+QCoro::Task<void> HrEmployeeController::sheetTask(QString sheet, QVariantMap args)
+{
+    QPointer<HrEmployeeController> self(this);
+    const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
+    if (self && result.toBool())
+        co_await self->loadTask();
+}
+
+void HrEmployeeController::undoPay(const QVariant &payId) { runDetached(undoPayTask(payId), kArea); }
+
+QCoro::Task<void> HrEmployeeController::undoPayTask(QVariant payId)
+{
+    QPointer<HrEmployeeController> self(this);
+    const bool sure = co_await SheetHost::I().confirm(_t("hr.btn_undo_pay"), true, {}, _t("hr.confirm_undo_pay"));
+    if (!sure)
+        co_return;
+    try {
+        const QString action = QStringLiteral("undo_pay");
+        const QVariantMap reply = co_await HrApi::post(action, HrEmployee::undoPayBody(payId));
+        Toast::I().success(JsonRead::str(reply, QStringLiteral("message")));
+    } catch (...) {
+        HrApi::toastError(std::current_exception());
+        co_return;
+    }
+    if (self)
+        co_await self->loadTask();
+}
+
+void HrSheetSender::pay(qint64 empId, const QString &month, const QString &cash, const QString &deduct,
+                        double openAdvances, const QString &method, const QString &note)
+{
+    runDetached(sendTask(QStringLiteral("pay"), HrEmployee::payBody(empId, month, cash, deduct, openAdvances, method, note)),
+                kArea);
+}
+
+void HrSheetSender::advance(qint64 empId, const QString &amount, const QString &note)
+{
+    runDetached(sendTask(QStringLiteral("advance"), HrEmployee::advanceBody(empId, amount, note)), kArea);
+}
+
+void HrSheetSender::setDay(qint64 empId, const QVariant &date, const QString &type, const QString &in,
+                           const QString &out, const QString &note)
+{
+    runDetached(sendTask(QStringLiteral("set_day"), HrEmployee::setDayBody(empId, date, type, in, out, note)), kArea);
+}
+
+QString HrEmployeeRules::cashFor(double remaining, const QString &deductText) const
+{
+    return HrEmployee::cashFor(remaining, deductText);
+}
+
+QVariantMap HrEmployeeRules::pickerStart(const QString &text) const
+{
+    const QTime t = HrEmployee::pickerStart(text);
+    return {{QStringLiteral("hour"), t.hour()}, {QStringLiteral("minute"), t.minute()}};
+}
+
+QString HrEmployeeRules::timeText(int hour, int minute) const { return HrEmployee::timeText(hour, minute); }
+
+QCoro::Task<void> HrSheetSender::sendTask(QString action, QVariantMap body)
+{
+    if (m_busy)
+        co_return;
+    QPointer<HrSheetSender> self(this);
+    m_busy = true;
+    emit busyChanged();
+    try {
+        const QVariantMap reply = co_await HrApi::post(action, body);
+        Toast::I().success(JsonRead::str(reply, QStringLiteral("message")));
+    } catch (...) {
+        HrApi::toastError(std::current_exception());
+        if (self) {
+            self->m_busy = false;
+            emit self->busyChanged();
+        }
+        co_return;
+    }
+    if (self)
+        emit self->sent();
+}
+
+QString HrEmployeeRules::hireFirst() const { return HrEmployee::hireFirst().toString(Qt::ISODate); }
+QString HrEmployeeRules::hireLast() const { return HrEmployee::hireLast(Clock::now().date()).toString(Qt::ISODate); }
+QString HrEmployeeRules::hireStart(const QString &text) const
+{
+    return HrEmployee::hireStart(text, Clock::now().date()).toString(Qt::ISODate);
+}

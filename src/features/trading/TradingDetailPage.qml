@@ -1,0 +1,295 @@
+import QtQuick
+import Morvelta
+
+// One traded device (shell route "/trading/detail"): the photo, status chips, name and serial,
+// the price card in its currencies, the one action (sell, or the owner's invoice once sold),
+// the specs and the seller and buyer. Two columns from 820 px of width.
+PageScaffold {
+    id: page
+    objectName: "tradingDetailPage"
+    property double deviceId: 0
+    readonly property alias controller: c
+    readonly property int rev: AppTranslations.revision + SessionService.revision
+    readonly property bool twoColumns: bodyWidth >= 820
+
+    title: c.title
+    scrollable: true
+    maxWidth: 1100
+    refresh: function () { c.load() }
+
+    actions: [
+        CircleBtn {
+            objectName: "tradingEdit"
+            visible: c.canEdit
+            icon: TradingLook.pencil
+            mirrorIcon: false
+            tooltip: AppTranslations.t("common.edit", page.rev)
+            action: function () { c.edit() }
+        },
+        CircleBtn {
+            objectName: "tradingDelete"
+            visible: c.canDelete
+            icon: TradingLook.trash
+            mirrorIcon: false
+            tooltip: AppTranslations.t("common.delete", page.rev)
+            action: function () { c.remove() }
+        }
+    ]
+
+    TradingDetailController {
+        id: c
+        deviceId: page.deviceId
+        Component.onCompleted: start()
+        Component.onDestruction: close()
+    }
+
+    function toneOf(t) {
+        return t === "success" ? AppColors.success : t === "danger" ? AppColors.danger : t === "info" ? AppColors.info
+             : t === "amber" ? AppColors.warning : t === "muted" ? AppColors.muted : AppColors.brand
+    }
+
+    Item {
+        width: page.bodyWidth
+        height: c.hasReply ? body.height : (c.showError ? 420 : skeleton.height)
+
+        SkeletonList {
+            id: skeleton
+            width: parent.width
+            visible: c.showPlaceholder
+            count: 4
+            rowHeight: 110
+        }
+        ErrorView {
+            objectName: "tradingError"
+            width: parent.width
+            height: 420
+            visible: c.showError
+            error: c.error
+            retry: function () { c.load() }
+        }
+
+        Item {
+            id: body
+            objectName: "tradingBody"
+            visible: c.hasReply
+            width: parent.width
+            readonly property real gap: 16
+            readonly property real colWidth: page.twoColumns ? (width - gap) / 2 : width
+            height: page.twoColumns ? Math.max(photo.height + gap + people.height, info.height)
+                                    : photo.height + info.height + people.height + 2 * gap
+
+            Rectangle {
+                id: photo
+                objectName: "tradingDetailPhoto"
+                property string sharedTag: TradingLook.photoTag(c.item.i_id)
+                x: 0
+                y: 0
+                width: body.colWidth
+                height: width / 1.15
+                radius: 22
+                color: AppColors.surfaceAlt
+                IconGlyph {
+                    anchors.centerIn: parent
+                    visible: !shot.loaded
+                    icon: TradingLook.device
+                    size: 72
+                    color: AppColors.hint
+                    mirror: false
+                }
+                TradePhoto {
+                    id: shot
+                    anchors.fill: parent
+                    radius: 22
+                    source: c.item.image_url || ""
+                }
+            }
+
+            Column {
+                id: info
+                objectName: "tradingInfo"
+                x: page.twoColumns ? (AppTranslations.rtl ? 0 : body.colWidth + body.gap) : 0
+                y: page.twoColumns ? 0 : photo.height + body.gap
+                width: body.colWidth
+                spacing: 14
+
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    Enter { index: 0 }
+                    Flow {
+                        objectName: "tradingChips"
+                        width: parent.width
+                        spacing: 6
+                        Repeater {
+                            model: c.chips
+                            delegate: TradingChip {
+                                required property var modelData
+                                label: modelData.label
+                                icon: modelData.icon
+                                tone: page.toneOf(modelData.tone)
+                            }
+                        }
+                    }
+                    KitText {
+                        objectName: "tradingName"
+                        width: parent.width
+                        text: c.item.i_name || ""
+                        font.pixelSize: 24
+                        font.weight: Font.ExtraBold
+                        wrapMode: Text.Wrap
+                    }
+                    TextEdit {
+                        objectName: "tradingSerial"
+                        visible: String(c.item.i_serial || "").length > 0
+                        width: parent.width
+                        readOnly: true
+                        selectByMouse: true
+                        text: "SN: " + (c.item.i_serial || "")
+                        horizontalAlignment: AppTranslations.rtl ? Text.AlignRight : Text.AlignLeft
+                        color: AppColors.muted
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 13
+                    }
+                }
+
+                AppCard {
+                    objectName: "tradingPriceCard"
+                    width: parent.width
+                    implicitHeight: lines.implicitHeight + 2 * inset
+                    Enter { index: 1 }
+                    Column {
+                        id: lines
+                        width: parent.width
+                        spacing: 8
+                        Repeater {
+                            model: c.lines
+                            delegate: Item {
+                                required property var modelData
+                                width: lines.width
+                                height: modelData.key === "divider" ? 9 : row.height
+                                Rectangle {
+                                    visible: modelData.key === "divider"
+                                    width: parent.width
+                                    height: 1
+                                    y: 4
+                                    color: AppColors.line
+                                }
+                                TradingLine {
+                                    id: row
+                                    objectName: "tradingLine_" + modelData.key
+                                    visible: modelData.key !== "divider"
+                                    width: parent.width
+                                    label: modelData.label
+                                    value: modelData.value
+                                    big: modelData.big
+                                    bold: modelData.bold
+                                    struck: modelData.struck
+                                    tone: modelData.tone ? page.toneOf(modelData.tone) : undefined
+                                }
+                            }
+                        }
+                    }
+                }
+
+                AppButton {
+                    objectName: "tradingSell"
+                    visible: c.action === "sell"
+                    expand: true
+                    kind: "lime"
+                    icon: TradingLook.coins
+                    label: AppTranslations.t("trading.sell", page.rev)
+                    action: function () { c.sell() }
+                }
+                AppButton {
+                    objectName: "tradingInvoice"
+                    visible: c.action === "invoice"
+                    expand: true
+                    kind: "outline"
+                    icon: TradingLook.invoice
+                    label: AppTranslations.t("trading.invoice", page.rev)
+                    action: function () { c.invoice() }
+                }
+            }
+
+            Column {
+                id: people
+                objectName: "tradingPeople"
+                x: page.twoColumns ? (AppTranslations.rtl ? body.colWidth + body.gap : 0) : 0
+                y: page.twoColumns ? photo.height + body.gap : info.y + info.height + body.gap
+                width: body.colWidth
+                spacing: 14
+
+                AppCard {
+                    objectName: "tradingSpecs"
+                    visible: c.specTiles.length > 0
+                    width: parent.width
+                    implicitHeight: specHead.height + tiles.implicitHeight + 12 + 2 * inset
+                    Enter { index: 3 }
+                    SectionTitle {
+                        id: specHead
+                        width: parent.width
+                        title: AppTranslations.t("trading.specs", page.rev)
+                        icon: TradingLook.list
+                    }
+                    Flow {
+                        id: tiles
+                        y: specHead.height + 12
+                        width: parent.width
+                        spacing: 8
+                        Repeater {
+                            model: c.specTiles
+                            delegate: Rectangle {
+                                required property var modelData
+                                objectName: "tradingSpecTile"
+                                width: tileRow.implicitWidth + 24
+                                height: 50
+                                radius: 14
+                                color: AppColors.surfaceAlt
+                                Row {
+                                    id: tileRow
+                                    anchors.centerIn: parent
+                                    spacing: 8
+                                    IconGlyph {
+                                        icon: modelData.icon
+                                        size: 18
+                                        color: AppColors.brand
+                                        mirror: false
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                    Column {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        KitText { text: modelData.label; color: AppColors.muted; font.pixelSize: 11 }
+                                        KitText { text: modelData.value; font.pixelSize: 13; font.weight: Font.Bold }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                TradingPersonCard {
+                    objectName: "tradingSeller"
+                    visible: c.sellerCard.name !== undefined
+                    width: parent.width
+                    label: AppTranslations.t("trading.seller", page.rev)
+                    icon: TradingLook.seller
+                    person: c.sellerCard
+                    callAction: function () { c.call("seller") }
+                    whatsappAction: function () { c.whatsapp("seller") }
+                    Enter { index: 4 }
+                }
+                TradingPersonCard {
+                    objectName: "tradingBuyer"
+                    visible: c.buyerCard.name !== undefined
+                    width: parent.width
+                    label: AppTranslations.t("trading.buyer", page.rev)
+                    icon: TradingLook.buyer
+                    person: c.buyerCard
+                    callAction: function () { c.call("buyer") }
+                    whatsappAction: function () { c.whatsapp("buyer") }
+                    Enter { index: 5 }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import Morvelta
+
+// The traded-device stock (shell route "/trading"): the search box, the available and sold
+// tabs and the grid of device cards. The list state lives in the scoped TradingController.
+PageScaffold {
+    id: page
+    objectName: "tradingPage"
+    readonly property TradingController ctl: pageState.controller
+    readonly property int rev: AppTranslations.revision + SessionService.revision
+
+    title: AppTranslations.t("nav.trading", rev)
+
+    TradingPageState { id: pageState }
+
+    actions: [
+        AppButton {
+            objectName: "tradingBuy"
+            visible: CustomerRules.canEdit(page.rev)
+            compact: true
+            icon: KitGlyphs.plus
+            label: AppTranslations.t("trading.buy", page.rev)
+            action: function () { page.ctl.buy() }
+        }
+    ]
+
+    Item {
+        anchors.fill: parent
+
+        PagedSearch {
+            id: search
+            objectName: "tradingSearch"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            controller: page.ctl
+            hint: AppTranslations.t("trading.search", page.rev)
+        }
+
+        PillTabs {
+            id: tabs
+            objectName: "tradingTabs"
+            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
+            opacity: page.ctl.search.length > 0 ? 0.4 : 1
+            values: ["available", "sold"]
+            selected: page.ctl.status
+            labelOf: function (k) { return AppTranslations.t("trading.status_" + k, page.rev) }
+            colorOf: function (k) { return k === "sold" ? TradingLook.emerald : AppColors.brand }
+            iconOf: function (k) { return k === "sold" ? TradingLook.tick : TradingLook.box }
+            onPicked: value => page.ctl.setStatus(value)
+        }
+
+        PagedListView {
+            id: list
+            objectName: "tradingList"
+            anchors { left: parent.left; right: parent.right; top: tabs.bottom; topMargin: 12; bottom: parent.bottom }
+            controller: page.ctl
+            grid: true
+            maxTileWidth: 240
+            aspectRatio: 0.72
+            skeletonCount: 4
+            skeletonHeight: 120
+            delegate: TradeCard {
+                required property var model
+                width: list.tileWidth
+                height: list.tileHeight
+                name: model.name
+                photo: model.photo
+                tag: model.tag
+                price: model.price
+                wasPrice: model.wasPrice
+                profit: model.profit
+                profitNegative: model.profitNegative
+                badges: model.badges
+                readonly property var did: model.deviceId
+                tapAction: function () { page.ctl.open(did) }
+            }
+            empty: Item {
+                StateView {
+                    objectName: "tradingEmpty"
+                    anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
+                    icon: page.ctl.search.length > 0 ? KitGlyphs.search : TradingLook.box
+                    title: page.ctl.search.length > 0 ? AppTranslations.t("common.no_results", page.rev)
+                                                      : AppTranslations.t("trading.empty", page.rev)
+                }
+            }
+        }
+    }
+}

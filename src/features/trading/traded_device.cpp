@@ -1,0 +1,123 @@
+#include "features/trading/traded_device.h"
+
+#include "core/session/session_service.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/json_read.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+constexpr MvColor kEmerald{0xFF10A673, 0xFF3CC48A};
+
+QString orStore(const QString &code)
+{
+    return code.isEmpty() ? SessionService::I().currency() : code;
+}
+} // namespace
+
+namespace TradedDevice {
+
+qint64 id(const QVariantMap &device)
+{
+    return JsonRead::intv(device, QStringLiteral("i_id"));
+}
+
+bool isSold(const QVariantMap &device)
+{
+    return JsonRead::str(device, QStringLiteral("i_status")) == QLatin1String("sold");
+}
+
+QString sellCurrency(const QVariantMap &device)
+{
+    return orStore(JsonRead::str(device, QStringLiteral("i_sell_currency")));
+}
+
+QString buyCurrency(const QVariantMap &device)
+{
+    return orStore(JsonRead::str(device, QStringLiteral("i_buy_currency")));
+}
+
+QString photoTag(const QVariant &id)
+{
+    return QStringLiteral("trade_") + JsonRead::strOf(id);
+}
+
+MvColor gradeColor(const QString &grade)
+{
+    if (grade == QLatin1String("excellent"))
+        return AppColors::success;
+    if (grade == QLatin1String("very_good"))
+        return AppColors::info;
+    if (grade == QLatin1String("good"))
+        return AppColors::warning;
+    if (grade == QLatin1String("needs_repair"))
+        return AppColors::danger;
+    return AppColors::muted;
+}
+
+QStringList grades()
+{
+    return {QStringLiteral("excellent"), QStringLiteral("very_good"), QStringLiteral("good"), QStringLiteral("needs_repair")};
+}
+
+} // namespace TradedDevice
+
+double itemProfit(const QVariantMap &device)
+{
+    return JsonRead::dbl(device, QStringLiteral("i_sell_price")) - JsonRead::dbl(device, QStringLiteral("i_buy_price"))
+           - JsonRead::dbl(device, QStringLiteral("i_repair_cost"));
+}
+
+QString specIcon(const QString &name)
+{
+    static const std::array<std::pair<const char *, char16_t>, 28> table{{
+        {"battery-charging", 0xE0BA}, {"bluetooth", 0xE0DA},    {"calendar", 0xE108},   {"camera", 0xE10E},
+        {"car", 0xE112},              {"cpu", 0xE610},          {"device-mobile-camera", 0xE1E2},
+        {"drop", 0xE210},             {"engine", 0xEA80},       {"gas-pump", 0xE768},   {"gauge", 0xE628},
+        {"hard-drives", 0xE2A0},      {"lightning", 0xE2DE},    {"memory", 0xE9C4},     {"microphone", 0xE326},
+        {"monitor", 0xE32E},          {"package", 0xE390},      {"palette", 0xE6C8},    {"ruler", 0xE6B8},
+        {"scales", 0xE750},           {"shield-check", 0xE40C}, {"speaker-high", 0xE44A}, {"star", 0xE46A},
+        {"television", 0xE754},       {"thermometer", 0xE5C6},  {"video-camera", 0xE4DA}, {"watch", 0xE4E6},
+        {"wifi-high", 0xE4EA},
+    }};
+    constexpr char16_t kTag = 0xE478;
+    QString key = name;
+    const qsizetype at = key.indexOf(QLatin1String("ph-"));
+    if (at >= 0)
+        key.remove(at, 3);
+    key = key.trimmed();
+    for (const auto &[n, code] : table)
+        if (key == QLatin1String(n))
+            return QString(QChar(code));
+    return QString(QChar(kTag));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TradingLook::TradingLook(QObject *parent) : QObject(parent)
+{
+    connect(&AppColorsQml::I(), &AppColorsQml::changed, this, &TradingLook::themeChanged);
+}
+
+TradingLook &TradingLook::I()
+{
+    static auto *instance = new TradingLook();
+    return *instance;
+}
+
+TradingLook *TradingLook::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
+    return &I();
+}
+
+QColor TradingLook::emerald() const
+{
+    return kEmerald;
+}
+
+QColor TradingLook::grade(const QString &grade, int) const
+{
+    return TradedDevice::gradeColor(grade);
+}

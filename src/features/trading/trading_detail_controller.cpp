@@ -1,0 +1,388 @@
+#include "features/trading/trading_detail_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "core/utils/launch.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/customers/customer_record.h"
+#include "features/trading/traded_device.h"
+#include "features/trading/trading_controller.h"
+
+#include <QPointer>
+
+namespace {
+QString _area() { return QStringLiteral("trading"); }
+QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
+
+QVariantMap chip(const QString &label, const QString &tone, const QString &icon = {})
+{
+    return {{QStringLiteral("label"), label}, {QStringLiteral("tone"), tone}, {QStringLiteral("icon"), icon}};
+}
+
+QVariantMap line(const QString &key, const QString &label, const QString &value)
+{
+    return {{QStringLiteral("key"), key},     {QStringLiteral("label"), label},   {QStringLiteral("value"), value},
+            {QStringLiteral("big"), false},   {QStringLiteral("bold"), false},    {QStringLiteral("struck"), false},
+            {QStringLiteral("tone"), QString()}};
+}
+
+QString callingCode()
+{
+    return JsonRead::str(SessionService::I().store(), QStringLiteral("calling_code"));
+}
+} // namespace
+
+TradingDetailController::TradingDetailController(QObject *parent)
+    : OneReplyController(QStringLiteral("inventory_detail"), parent)
+{
+    connect(this, &OneReplyController::replyChanged, this, &TradingDetailController::viewChanged);
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &TradingDetailController::viewChanged);
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &TradingDetailController::viewChanged);
+}
+
+void TradingDetailController::setDeviceId(qint64 id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    emit deviceIdChanged();
+}
+
+QVariantMap TradingDetailController::query() const
+{
+    return {{QStringLiteral("id"), m_id}};
+}
+
+QVariantMap TradingDetailController::item() const
+{
+    return JsonRead::mapv(reply(), QStringLiteral("item"));
+}
+
+QString TradingDetailController::title() const
+{
+    return hasReply() ? JsonRead::str(item(), QStringLiteral("i_name")) : _t("trading.title");
+}
+
+bool TradingDetailController::sold() const
+{
+    return TradedDevice::isSold(item());
+}
+
+QVariantList TradingDetailController::chips() const
+{
+    const QVariantMap d = item();
+    QVariantList out;
+    if (sold())
+        out.append(chip(_t("trading.status_sold"), QStringLiteral("success"), TradingLook::tick()));
+    else
+        out.append(chip(_t("trading.status_available"), QStringLiteral("brand"), TradingLook::box()));
+    const QString condition = JsonRead::str(d, QStringLiteral("i_condition"));
+    if (!condition.isEmpty())
+        out.append(chip(AppTranslations::I().tr(QStringLiteral("trading.cond_") + condition), QStringLiteral("info")));
+    if (JsonRead::boolv(d, QStringLiteral("i_featured")))
+        out.append(chip(_t("trading.featured"), QStringLiteral("amber"), TradingLook::star()));
+    const QString category = JsonRead::str(d, QStringLiteral("i_category"));
+    if (!category.isEmpty())
+        out.append(chip(category, QStringLiteral("muted")));
+    return out;
+}
+
+QVariantList TradingDetailController::lines() const
+{
+    const QVariantMap d = item();
+    const QString sellCur = TradedDevice::sellCurrency(d);
+    const QString buyCur = TradedDevice::buyCurrency(d);
+    const double sell = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
+    const double original = JsonRead::dbl(d, QStringLiteral("i_original_price"));
+    const bool isSold = sold();
+    QVariantList out;
+    QVariantMap price = line(QStringLiteral("price"), isSold ? _t("trading.sold_for") : _t("trading.sell_price"),
+                             sell > 0 ? Fmt::money(sell, sellCur) : QStringLiteral("—"));
+    price.insert(QStringLiteral("big"), true);
+    out.append(price);
+    if (original > 0) {
+        QVariantMap was = line(QStringLiteral("original"), _t("trading.original_price"), Fmt::money(original, sellCur));
+        was.insert(QStringLiteral("struck"), true);
+        out.append(was);
+    }
+    if (!SessionService::I().can(QStringLiteral("finance")))
+        return out;
+    out.append(line(QStringLiteral("divider"), QString(), QString()));
+    out.append(line(QStringLiteral("buy"), _t("trading.buy_price"),
+                    Fmt::money(JsonRead::dbl(d, QStringLiteral("i_buy_price")), buyCur)));
+    const double repair = JsonRead::dbl(d, QStringLiteral("i_repair_cost"));
+    if (repair > 0)
+        out.append(line(QStringLiteral("repair"), _t("trading.repair_cost"), Fmt::money(repair, buyCur)));
+    if (sell > 0) {
+        const double profit = itemProfit(d);
+        QVariantMap p = line(QStringLiteral("profit"), isSold ? _t("trading.profit") : _t("trading.expected_profit"),
+                             Fmt::money(profit, sellCur));
+        p.insert(QStringLiteral("bold"), true);
+        p.insert(QStringLiteral("tone"), profit >= 0 ? QStringLiteral("success") : QStringLiteral("danger"));
+        out.append(p);
+    }
+    return out;
+}
+
+QVariantList TradingDetailController::specTiles() const
+{
+    QVariantList out;
+    const QVariantMap specs = JsonRead::mapv(item(), QStringLiteral("specs"));
+    for (auto it = specs.cbegin(); it != specs.cend(); ++it) {
+        const bool rich = it.value().typeId() == QMetaType::QVariantMap;
+        const QVariantMap entry = rich ? it.value().toMap() : QVariantMap();
+        out.append(QVariantMap{
+            {QStringLiteral("label"), it.key()},
+            {QStringLiteral("value"), rich ? JsonRead::str(entry, QStringLiteral("value")) : JsonRead::strOf(it.value())},
+            {QStringLiteral("icon"), specIcon(rich ? JsonRead::str(entry, QStringLiteral("icon")) : QString())}});
+    }
+    return out;
+}
+
+QVariantMap TradingDetailController::person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const
+{
+    const QVariantMap d = item();
+    const QString name = JsonRead::str(d, nameKey);
+    const QString phone = JsonRead::str(d, phoneKey);
+    QStringList sub;
+    if (!phone.isEmpty())
+        sub.append(phone);
+    sub.append(Fmt::date(d.value(dateKey)));
+    return {{QStringLiteral("name"), name.isEmpty() ? QStringLiteral("—") : name},
+            {QStringLiteral("phone"), phone},
+            {QStringLiteral("sub"), sub.join(QStringLiteral(" · "))},
+            {QStringLiteral("call"), !phone.trimmed().isEmpty()},
+            {QStringLiteral("whatsapp"), !Launch::waDigits(phone, callingCode()).isEmpty()}};
+}
+
+QVariantMap TradingDetailController::sellerCard() const
+{
+    const QVariantMap d = item();
+    if (JsonRead::str(d, QStringLiteral("i_buy_client")).isEmpty() && JsonRead::str(d, QStringLiteral("i_buy_phone")).isEmpty())
+        return {};
+    return person(QStringLiteral("i_buy_client"), QStringLiteral("i_buy_phone"), QStringLiteral("i_created"));
+}
+
+QVariantMap TradingDetailController::buyerCard() const
+{
+    const QVariantMap d = item();
+    if (!sold()
+        || (JsonRead::str(d, QStringLiteral("i_sell_client")).isEmpty() && JsonRead::str(d, QStringLiteral("i_sell_phone")).isEmpty()))
+        return {};
+    return person(QStringLiteral("i_sell_client"), QStringLiteral("i_sell_phone"), QStringLiteral("i_updated"));
+}
+
+bool TradingDetailController::canEdit() const
+{
+    return hasReply() && canEditCustomers();
+}
+
+bool TradingDetailController::canDelete() const
+{
+    return hasReply() && SessionService::I().isAdmin();
+}
+
+QString TradingDetailController::action() const
+{
+    if (!hasReply())
+        return {};
+    if (!sold() && canEditCustomers())
+        return QStringLiteral("sell");
+    if (sold() && SessionService::I().isAdmin())
+        return QStringLiteral("invoice");
+    return {};
+}
+
+void TradingDetailController::refreshList()
+{
+    if (TradingController *list = Scoped::find<TradingController>())
+        list->load();
+}
+
+QCoro::Task<void> TradingDetailController::sellTask()
+{
+    QPointer<TradingDetailController> self(this);
+    const QVariantMap args{{QStringLiteral("device"), item()}};
+    const QVariant result = co_await showAppSheet(QStringLiteral("TradingSellSheet"), args);
+    if (!self || result != QVariant(true))
+        co_return;
+    self->load();
+    self->refreshList();
+}
+
+QCoro::Task<void> TradingDetailController::editTask()
+{
+    QPointer<TradingDetailController> self(this);
+    const QVariant result = co_await AppNav::full(QStringLiteral("/trading/form"), item());
+    if (!self || result.isNull() || !result.isValid())
+        co_return;
+    self->load();
+    self->refreshList();
+}
+
+QCoro::Task<void> TradingDetailController::deleteTask()
+{
+    QPointer<TradingDetailController> self(this);
+    const bool sure = co_await confirmDialog(_t("trading.delete_title"), true, QString(), _t("trading.delete_text"));
+    if (!sure || !self)
+        co_return;
+    try {
+        const QVariantMap body{{QStringLiteral("id"), self->m_id}};
+        co_await ApiClient::I().post(QStringLiteral("inventory_delete"), body);
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+        co_return;
+    }
+    Toast::I().success(_t("trading.deleted"));
+    if (!self)
+        co_return;
+    self->refreshList();
+    AppNav::back();
+}
+
+QCoro::Task<void> TradingDetailController::invoiceTask()
+{
+    const QVariantMap args{{QStringLiteral("type"), QStringLiteral("sale")}, {QStringLiteral("id"), TradedDevice::id(item())}};
+    co_await AppNav::to(QStringLiteral("/invoices/view"), args);
+}
+
+void TradingDetailController::sell()
+{
+    if (action() == QLatin1String("sell"))
+        runDetached(sellTask(), _area());
+}
+
+void TradingDetailController::edit()
+{
+    if (canEdit())
+        runDetached(editTask(), _area());
+}
+
+void TradingDetailController::remove()
+{
+    if (canDelete())
+        runDetached(deleteTask(), _area());
+}
+
+void TradingDetailController::invoice()
+{
+    if (action() == QLatin1String("invoice"))
+        runDetached(invoiceTask(), _area());
+}
+
+void TradingDetailController::call(const QString &who)
+{
+    const QVariantMap card = who == QLatin1String("buyer") ? buyerCard() : sellerCard();
+    if (card.value(QStringLiteral("call")).toBool())
+        runDetached(Launch::call(card.value(QStringLiteral("phone")).toString()), _area());
+}
+
+void TradingDetailController::whatsapp(const QString &who)
+{
+    const QVariantMap card = who == QLatin1String("buyer") ? buyerCard() : sellerCard();
+    const QString digits = Launch::waDigits(card.value(QStringLiteral("phone")).toString(), callingCode());
+    if (!digits.isEmpty())
+        runDetached(Launch::whatsapp(digits), _area());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TradingSellController::TradingSellController(QObject *parent) : QObject(parent) {}
+
+void TradingSellController::setDevice(const QVariantMap &device)
+{
+    m_device = device;
+    emit deviceChanged();
+    setPrice(moneyInput(JsonRead::dbl(device, QStringLiteral("i_sell_price"))));
+    emit priceChanged();
+}
+
+void TradingSellController::setPrice(const QString &text)
+{
+    if (text == m_price)
+        return;
+    m_price = text;
+    emit priceChanged();
+}
+
+void TradingSellController::setBuyer(const QString &name, const QString &phone)
+{
+    m_buyerName = name;
+    m_buyerPhone = phone;
+    emit buyerChanged();
+}
+
+bool TradingSellController::showProfit() const
+{
+    return SessionService::I().can(QStringLiteral("finance"));
+}
+
+double TradingSellController::profit() const
+{
+    return parseMoney(m_price) - JsonRead::dbl(m_device, QStringLiteral("i_buy_price"))
+           - JsonRead::dbl(m_device, QStringLiteral("i_repair_cost"));
+}
+
+QString TradingSellController::profitText() const
+{
+    return Fmt::money(profit(), currency());
+}
+
+QString TradingSellController::currency() const
+{
+    return SessionService::I().currency();
+}
+
+void TradingSellController::setBusy(bool on)
+{
+    if (m_busy == on)
+        return;
+    m_busy = on;
+    emit busyChanged();
+}
+
+QCoro::Task<bool> TradingSellController::saveTask()
+{
+    if (m_busy)
+        co_return false;
+    const double price = parseMoney(m_price);
+    m_error = price > 0 ? QString() : _t("val.required");
+    emit errorChanged();
+    if (price <= 0)
+        co_return false;
+    QPointer<TradingSellController> self(this);
+    setBusy(true);
+    bool ok = false;
+    const QVariantMap body{{QStringLiteral("id"), m_device.value(QStringLiteral("i_id"))},
+                           {QStringLiteral("sell_price"), price},
+                           {QStringLiteral("client"), m_buyerName.trimmed()},
+                           {QStringLiteral("phone"), m_buyerPhone.trimmed()}};
+    try {
+        co_await ApiClient::I().post(QStringLiteral("inventory_sell"), body);
+        Toast::I().success(_t("trading.sold_ok"));
+        ok = true;
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (self)
+        self->setBusy(false);
+    co_return ok;
+}
+
+void TradingSellController::save()
+{
+    QPointer<TradingSellController> self(this);
+    runDetached([](QPointer<TradingSellController> sheet) -> QCoro::Task<void> {
+        const bool ok = co_await sheet->saveTask();
+        if (sheet && ok)
+            emit sheet->saved();
+    }(self), _area());
+}

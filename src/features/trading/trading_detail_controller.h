@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/data/one_reply_controller.h"
+
+#include <QVariantList>
+
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+// One traded device ("inventory_detail" {"id"} -> "item"): its figures in their currencies,
+// who may act on it, and the actions: sell (the sell sheet), edit (the form), delete (the
+// owner), the sale invoice (the owner, once sold), and calls to the seller and the buyer.
+class TradingDetailController : public OneReplyController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qint64 deviceId READ deviceId WRITE setDeviceId NOTIFY deviceIdChanged)
+    Q_PROPERTY(QVariantMap item READ item NOTIFY replyChanged)
+    Q_PROPERTY(QString title READ title NOTIFY replyChanged)
+    Q_PROPERTY(bool sold READ sold NOTIFY replyChanged)
+    // Chips: [{label, tone, icon}] in the order status, condition, featured, category; tone
+    // "success", "brand", "info", "amber" or "muted".
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY viewChanged)
+    // The price card: [{key, label, value, big, bold, struck, tone}], tone "" or "success"/"danger".
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY viewChanged)
+    // Spec tiles: [{label, value, icon}].
+    Q_PROPERTY(QVariantList specTiles READ specTiles NOTIFY replyChanged)
+    // Seller and buyer cards: {name, phone, date, call, whatsapp} or an empty map when not shown.
+    Q_PROPERTY(QVariantMap sellerCard READ sellerCard NOTIFY viewChanged)
+    Q_PROPERTY(QVariantMap buyerCard READ buyerCard NOTIFY viewChanged)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY viewChanged)
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY viewChanged)
+    // The one button: "sell", "invoice" or "".
+    Q_PROPERTY(QString action READ action NOTIFY viewChanged)
+public:
+    explicit TradingDetailController(QObject *parent = nullptr);
+
+    qint64 deviceId() const { return m_id; }
+    void setDeviceId(qint64 id);
+
+    QVariantMap item() const;
+    QString title() const;
+    bool sold() const;
+    QVariantList chips() const;
+    QVariantList lines() const;
+    QVariantList specTiles() const;
+    QVariantMap sellerCard() const;
+    QVariantMap buyerCard() const;
+    bool canEdit() const;
+    bool canDelete() const;
+    QString action() const;
+
+    QCoro::Task<void> sellTask();
+    QCoro::Task<void> editTask();
+    QCoro::Task<void> deleteTask();
+    QCoro::Task<void> invoiceTask();
+    Q_INVOKABLE void sell();
+    Q_INVOKABLE void edit();
+    Q_INVOKABLE void remove();
+    Q_INVOKABLE void invoice();
+    // "seller" or "buyer".
+    Q_INVOKABLE void call(const QString &who);
+    Q_INVOKABLE void whatsapp(const QString &who);
+
+signals:
+    void deviceIdChanged();
+    void viewChanged();
+
+protected:
+    QVariantMap query() const override;
+
+private:
+    void refreshList();
+    QVariantMap person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const;
+
+    qint64 m_id = 0;
+};
+
+// The sell sheet of one device: the price (prefilled with the asking price), the buyer, the
+// live profit (with the "finance" permission) and the sale. Closes with true.
+class TradingSellController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap device READ device WRITE setDevice NOTIFY deviceChanged)
+    Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY priceChanged)
+    Q_PROPERTY(QString buyerName MEMBER m_buyerName NOTIFY buyerChanged)
+    Q_PROPERTY(QString buyerPhone MEMBER m_buyerPhone NOTIFY buyerChanged)
+    Q_PROPERTY(bool showProfit READ showProfit NOTIFY deviceChanged)
+    Q_PROPERTY(double profit READ profit NOTIFY priceChanged)
+    Q_PROPERTY(QString profitText READ profitText NOTIFY priceChanged)
+    Q_PROPERTY(QString currency READ currency CONSTANT)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit TradingSellController(QObject *parent = nullptr);
+
+    QVariantMap device() const { return m_device; }
+    void setDevice(const QVariantMap &device);
+    QString price() const { return m_price; }
+    void setPrice(const QString &text);
+    void setBuyer(const QString &name, const QString &phone);
+    bool showProfit() const;
+    double profit() const;
+    QString profitText() const;
+    QString currency() const;
+    QString error() const { return m_error; }
+    bool busy() const { return m_busy; }
+
+    // Checks the price, then records the sale; true when it was saved.
+    QCoro::Task<bool> saveTask();
+    // QML: emits `saved` on success.
+    Q_INVOKABLE void save();
+
+signals:
+    void deviceChanged();
+    void priceChanged();
+    void buyerChanged();
+    void errorChanged();
+    void busyChanged();
+    void saved();
+
+private:
+    void setBusy(bool on);
+
+    QVariantMap m_device;
+    QString m_price;
+    QString m_buyerName;
+    QString m_buyerPhone;
+    QString m_error;
+    bool m_busy = false;
+};

@@ -1,0 +1,310 @@
+#include "features/trading/trading_form.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/route_table.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/toast.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTemporaryFile>
+
+namespace {
+QString _area() { return QStringLiteral("trading"); }
+
+// An optional amount: the number when something is typed, else the empty text.
+QVariant amountOrEmpty(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant(QString()) : QVariant(parseMoney(text));
+}
+} // namespace
+
+TradingFormController::TradingFormController(QObject *parent) : QObject(parent)
+{
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &TradingFormController::accessChanged);
+    connect(this, &TradingFormController::initialChanged, this, &TradingFormController::accessChanged);
+    connect(this, &TradingFormController::accessChanged, this, &TradingFormController::fieldsChanged);
+}
+
+TradingFormController::~TradingFormController() = default;
+
+void TradingFormController::setInitial(const QVariant &value)
+{
+    const QVariant given = RouteArgs::plain(value);
+    const QVariant plain = given.typeId() == QMetaType::QVariantMap ? given : QVariant();
+    if (plain.isNull()) {
+        m_initial.reset();
+    } else {
+        const QVariantMap r = plain.toMap();
+        m_initial = r;
+        m_name = JsonRead::str(r, QStringLiteral("i_name"));
+        m_category = JsonRead::str(r, QStringLiteral("i_category"));
+        m_serial = JsonRead::str(r, QStringLiteral("i_serial"));
+        m_buy = moneyInput(JsonRead::dbl(r, QStringLiteral("i_buy_price")));
+        m_prep = moneyInput(JsonRead::dbl(r, QStringLiteral("i_repair_cost")));
+        m_sell = moneyInput(JsonRead::dbl(r, QStringLiteral("i_sell_price")));
+        m_original = moneyInput(JsonRead::dbl(r, QStringLiteral("i_original_price")));
+        m_seller = JsonRead::str(r, QStringLiteral("i_buy_client"));
+        m_sellerPhone = JsonRead::str(r, QStringLiteral("i_buy_phone"));
+        m_condition = JsonRead::str(r, QStringLiteral("i_condition"));
+        m_featured = JsonRead::boolv(r, QStringLiteral("i_featured"));
+        const QString grade = JsonRead::str(r, QStringLiteral("i_grade"));
+        m_grade = grade.isEmpty() ? std::nullopt : std::optional<QString>(grade);
+        m_showPublic = JsonRead::boolv(r, QStringLiteral("i_show_public"));
+        const qint64 section = JsonRead::intv(r, QStringLiteral("i_section_id"));
+        m_storeSection = section >= 1 ? std::optional<qint64>(section) : std::nullopt;
+        m_imageUrl = JsonRead::str(r, QStringLiteral("image_url"));
+        emit photoChanged();
+    }
+    emit initialChanged();
+}
+
+void TradingFormController::setText(QString &field, const QString &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit fieldsChanged();
+}
+
+void TradingFormController::setFeatured(bool on)
+{
+    if (m_featured == on)
+        return;
+    m_featured = on;
+    emit fieldsChanged();
+}
+
+void TradingFormController::setShowPublic(bool on)
+{
+    if (m_showPublic == on)
+        return;
+    m_showPublic = on;
+    emit fieldsChanged();
+}
+
+void TradingFormController::setStoreSection(const QVariant &id)
+{
+    const qint64 n = id.isNull() || !id.isValid() ? 0 : JsonRead::intOf(id);
+    m_storeSection = n == 0 ? std::nullopt : std::optional<qint64>(n);
+    emit fieldsChanged();
+}
+
+void TradingFormController::tapGrade(const QString &grade)
+{
+    if (m_grade == grade)
+        m_grade.reset();
+    else
+        m_grade = grade;
+    emit fieldsChanged();
+}
+
+void TradingFormController::chooseSpecCat(const QVariant &category)
+{
+    const QVariantMap cat = JsonRead::asMap(category);
+    m_specCat = cat.isEmpty() ? std::nullopt : std::optional<QVariantMap>(cat);
+    emit specsChanged();
+}
+
+QVariantMap TradingFormController::specValues() const
+{
+    return m_specValues.byField();
+}
+
+QString TradingFormController::specValue(const QVariant &fieldId) const
+{
+    return m_specValues.value(JsonRead::intOf(fieldId));
+}
+
+void TradingFormController::setSpecValue(const QVariant &fieldId, const QString &text)
+{
+    m_specValues.set(JsonRead::intOf(fieldId), text);
+    emit specValuesChanged();
+}
+
+bool TradingFormController::showBuyFields() const
+{
+    return !edit() || SessionService::I().can(QStringLiteral("finance"));
+}
+
+bool TradingFormController::showProfit() const
+{
+    return showBuyFields() && !m_sell.trimmed().isEmpty();
+}
+
+double TradingFormController::expectedProfit() const
+{
+    return parseMoney(m_sell) - parseMoney(m_buy) - parseMoney(m_prep);
+}
+
+QString TradingFormController::expectedProfitText() const
+{
+    return Fmt::money(expectedProfit(), currency());
+}
+
+QString TradingFormController::currency() const
+{
+    return SessionService::I().currency();
+}
+
+QCoro::Task<void> TradingFormController::openTask()
+{
+    QPointer<TradingFormController> self(this);
+    if (!edit()) {
+        try {
+            const QVariantMap reply = co_await ApiClient::I().get(QStringLiteral("lookup_spec_categories"));
+            if (self) {
+                self->m_specCats.clear();
+                for (const QVariantMap &c : JsonRead::listv(reply, QStringLiteral("data")))
+                    self->m_specCats.append(c);
+                emit self->specsChanged();
+            }
+        } catch (...) {
+        }
+    }
+    if (self)
+        co_await ProductsMeta::load();
+}
+
+void TradingFormController::open()
+{
+    runDetached(openTask(), _area());
+}
+
+QCoro::Task<void> TradingFormController::uploadTask(QByteArray jpeg)
+{
+    QPointer<TradingFormController> self(this);
+    auto picture = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/morvelta-device-XXXXXX.jpg"));
+    if (!picture->open() || picture->write(jpeg) != jpeg.size() || !picture->flush()) {
+        Toast::I().error(AppTranslations::I().tr(QStringLiteral("err.generic")));
+        co_return;
+    }
+    const QString path = picture->fileName();
+    m_picture = std::move(picture);
+    m_file = path;
+    m_uploading = true;
+    emit photoChanged();
+    const QVariantMap fields{{QStringLiteral("subfolder"), QStringLiteral("inventory")}};
+    try {
+        const QVariantMap reply = co_await ApiClient::I().upload(QStringLiteral("upload_image"), path, QStringLiteral("photo"), fields);
+        if (self) {
+            self->m_imagePath = JsonRead::str(reply, QStringLiteral("path"));
+            self->m_imageUrl = JsonRead::str(reply, QStringLiteral("url"));
+        }
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+        if (self) {
+            self->m_file.clear();
+            self->m_picture.reset();
+        }
+    }
+    if (!self)
+        co_return;
+    self->m_uploading = false;
+    emit self->photoChanged();
+}
+
+bool TradingFormController::validate()
+{
+    const QString required = AppTranslations::I().tr(QStringLiteral("val.required"));
+    QVariantMap errors;
+    if (m_name.trimmed().isEmpty())
+        errors.insert(QStringLiteral("name"), required);
+    // The buy price is checked only while its field is shown: an edit without the "finance"
+    // permission sends the loaded price as it is.
+    if (showBuyFields() && m_buy.trimmed().isEmpty())
+        errors.insert(QStringLiteral("buy"), required);
+    m_errors = errors;
+    emit errorsChanged();
+    return errors.isEmpty();
+}
+
+QVariantMap TradingFormController::body() const
+{
+    const bool used = m_condition == QLatin1String("used");
+    QVariantMap body{
+        {QStringLiteral("name"), m_name.trimmed()},
+        {QStringLiteral("category"), m_category.trimmed()},
+        {QStringLiteral("serial"), m_serial.trimmed()},
+        {QStringLiteral("condition"), m_condition},
+        {QStringLiteral("sell_price"), amountOrEmpty(m_sell)},
+        {QStringLiteral("original_price"), amountOrEmpty(m_original)},
+        {QStringLiteral("featured"), m_featured ? 1 : 0},
+        {QStringLiteral("grade"), used ? m_grade.value_or(QString()) : QString()},
+        {QStringLiteral("show_public"), m_showPublic ? 1 : 0},
+        {QStringLiteral("section"), m_storeSection.value_or(0)},
+    };
+    if (showBuyFields()) {
+        body.insert(QStringLiteral("buy_price"), parseMoney(m_buy));
+        body.insert(QStringLiteral("repair_cost"), parseMoney(m_prep));
+    } else {
+        body.insert(QStringLiteral("buy_price"), JsonRead::dbl(*m_initial, QStringLiteral("i_buy_price")));
+        body.insert(QStringLiteral("repair_cost"), JsonRead::dbl(*m_initial, QStringLiteral("i_repair_cost")));
+    }
+    if (!m_imagePath.isEmpty())
+        body.insert(QStringLiteral("image"), m_imagePath);
+    if (!m_initial) {
+        body.insert(QStringLiteral("client"), m_seller.trimmed());
+        body.insert(QStringLiteral("phone"), m_sellerPhone.trimmed());
+        QVariantMap specs = m_specValues.toBody();
+        specs.remove(QStringLiteral("spec_category"));
+        if (m_specCat)
+            specs.insert(QStringLiteral("spec_category"), m_specCat->value(QStringLiteral("cat_id")));
+        body.insert(specs);
+    } else {
+        const QVariantMap &r = *m_initial;
+        body.insert(QStringLiteral("id"), r.value(QStringLiteral("i_id")));
+        body.insert(QStringLiteral("buy_client"), m_seller.trimmed());
+        body.insert(QStringLiteral("buy_phone"), m_sellerPhone.trimmed());
+        body.insert(QStringLiteral("sell_client"), r.value(QStringLiteral("i_sell_client")));
+        body.insert(QStringLiteral("sell_phone"), r.value(QStringLiteral("i_sell_phone")));
+        body.insert(QStringLiteral("status"), r.value(QStringLiteral("i_status")));
+    }
+    return body;
+}
+
+void TradingFormController::setSaving(bool on)
+{
+    if (m_saving == on)
+        return;
+    m_saving = on;
+    emit savingChanged();
+}
+
+QCoro::Task<std::optional<QVariant>> TradingFormController::saveTask()
+{
+    if (m_saving)
+        co_return std::nullopt;
+    if (!validate() || m_uploading)
+        co_return std::nullopt;
+    QPointer<TradingFormController> self(this);
+    setSaving(true);
+    const bool editing = edit();
+    const QVariantMap sent = body();
+    std::optional<QVariant> result;
+    try {
+        const QVariantMap reply
+            = co_await ApiClient::I().post(editing ? QStringLiteral("inventory_edit") : QStringLiteral("inventory_add"), sent);
+        Toast::I().success(AppTranslations::I().tr(editing ? QStringLiteral("common.saved") : QStringLiteral("trading.added")));
+        result = editing ? QVariant(true) : QVariant(JsonRead::intv(reply, QStringLiteral("i_id")));
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (self)
+        self->setSaving(false);
+    co_return result;
+}
+
+void TradingFormController::save()
+{
+    QPointer<TradingFormController> self(this);
+    runDetached([](QPointer<TradingFormController> form) -> QCoro::Task<void> {
+        const std::optional<QVariant> result = co_await form->saveTask();
+        if (form && result)
+            emit form->saved(*result);
+    }(self), _area());
+}

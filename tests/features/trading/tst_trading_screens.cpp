@@ -1,0 +1,273 @@
+// Traded devices on screen against the demo service, as the owner and as a technician: the
+// stock grid with its tabs and search, buying a device with a photo, specs and a store section,
+// its detail (wide and narrow), selling it with the profit in its currencies, editing it, its
+// invoice, and deleting another; English and Arabic screenshots in the test output.
+#include "core/api/api_cache.h"
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/net/net_status.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/theme/theme_service.h"
+#include "core/utils/app_config.h"
+#include "core/utils/detached.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/sheet_host.h"
+#include "features/products/store_card.h"
+#include "features/splash/splash_controller.h"
+#include "features/trading/trading_controller.h"
+#include "features/trading/trading_detail_controller.h"
+#include "features/trading/trading_form.h"
+#include "support/await.h"
+#include "support/demo_data.h"
+#include "support/qml_harness.h"
+#include "support/shown_items.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSet>
+#include <QtTest>
+
+#include <memory>
+
+using ShownItems::shownIn;
+
+namespace {
+QByteArray jpegPhoto()
+{
+    QImage img(640, 480, QImage::Format_RGB32);
+    img.fill(QColor("#3B6FB6"));
+    QPainter p(&img);
+    p.setBrush(QColor("#C8F169"));
+    p.drawEllipse(QRectF(220, 140, 200, 200));
+    p.end();
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG", 82);
+    return bytes;
+}
+} // namespace
+
+class TestTradingScreens : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+    NavState &nav = NavState::I();
+    std::unique_ptr<QmlHarness> h;
+
+    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
+    template<typename T>
+    T *controllerIn(const QString &page) const
+    {
+        QQuickItem *p = item(page);
+        return p ? p->findChild<T *>() : nullptr;
+    }
+    QString shot(const QString &name)
+    {
+        [&] { QVERIFY(h->settle()); }();
+        return h->grab(name + "-" + AppTranslations::I().language());
+    }
+
+    void openShell(const QString &email, const QString &language, QSize size = {1200, 860})
+    {
+        const QVariantMap answer = awaitTask(
+            ApiClient::I().post("auth_login", {{"email", email}, {"password", "demo1234"}, {"device_name", "test"}}));
+        awaitTask(SessionService::I().save(answer));
+        AppTranslations::I().setLanguage(language);
+        h = std::make_unique<QmlHarness>(size);
+        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
+        AppNav::replaceAll("/app");
+        QTRY_VERIFY(nav.shellMounted());
+        AppNav::section("/trading");
+        QTRY_VERIFY(item("tradeCard"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+        ThemeService::registerFonts();
+        DemoData::install(service, 40);
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        awaitTask(SessionService::I().init());
+        Motion::I().setEnabled(false);
+        NetStatus::setRegistered(true);
+        SplashController::setTimings(60000, 1000);
+    }
+
+    void init()
+    {
+        nav.resetForTests();
+        nav.setShellWait(10, 50);
+        Scoped::clear();
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        Scoped::clear();
+        awaitTask(AppStorage::clearSession());
+        SessionService::I().resetForTests();
+        AppTranslations::I().setLanguage("en");
+    }
+
+    void ownerBuysSellsEditsAndDeletes_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+
+    void ownerBuysSellsEditsAndDeletes()
+    {
+        QFETCH(QString, language);
+        openShell("owner@demo.test", language);
+        TradingController *list = Scoped::find<TradingController>();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->loading());
+        QVERIFY(item("tradingBuy"));
+        shot("trading-list");
+        // Every column of the grid holds cards.
+        const int columns = item("tradingList")->property("columns").toInt();
+        QVERIFY(columns > 1);
+        QSet<int> lefts;
+        for (QQuickItem *card : h->allVisible("tradeCard"))
+            lefts.insert(qRound(card->mapToScene({0, 0}).x()));
+        QCOMPARE(lefts.size(), columns);
+
+        // The sold tab, then a search across both.
+        list->setStatus("sold");
+        QTRY_COMPARE(service.last("inventory_list").query.value("status").toString(), QStringLiteral("sold"));
+        QTRY_VERIFY(!list->loading() && list->count() > 0);
+        QTRY_VERIFY(item("tradeBadge"));
+        list->submitSearch("iPhone");
+        QTRY_VERIFY(!service.last("inventory_list").query.contains("status"));
+        QTRY_VERIFY(!list->loading());
+        QVERIFY(list->count() > 0);
+        list->clearSearch();
+        list->setStatus("available");
+        QTRY_VERIFY(!list->loading());
+
+        // Buying: the form with its specs and store section.
+        QVERIFY(h->clickItem(item("tradingBuy")));
+        QTRY_VERIFY(item("tradingFormPage"));
+        QTRY_VERIFY(item("tradingSpecsCard"));
+        TradingFormController *form = controllerIn<TradingFormController>("tradingFormPage");
+        QVERIFY(form);
+        QVERIFY(!form->edit());
+        QTRY_VERIFY(ProductsMeta::loaded());
+        form->setName("Pixel 8 Pro");
+        form->setBuy("300");
+        form->setPrep("20");
+        form->setSell("450");
+        form->setSeller("Karim");
+        form->setCondition("used");
+        form->tapGrade("very_good");
+        QTRY_VERIFY(item("tradingGrade_very_good"));
+        form->chooseSpecCat(form->specCats().at(0));
+        QTRY_VERIFY(item("specOption_11_2"));
+        form->setSpecValue(11, "256 GB");
+        QTRY_COMPARE(item("specOption_11_2")->property("selected").toBool(), true);
+        form->setStoreSection(2);
+        awaitTask(form->uploadTask(jpegPhoto()));
+        QVERIFY(!form->imageUrl().isEmpty());
+        QTRY_VERIFY(item("tradingProfit"));
+        QCOMPARE(form->expectedProfitText(), QStringLiteral("$130"));
+        shot("trading-form-buy");
+        form->save();
+
+        // The new device's detail, wide.
+        QTRY_COMPARE(nav.shellCurrent(), QStringLiteral("/trading/detail"));
+        QTRY_VERIFY(item("tradingBody"));
+        TradingDetailController *detail = controllerIn<TradingDetailController>("tradingDetailPage");
+        QVERIFY(detail);
+        QCOMPARE(detail->title(), QStringLiteral("Pixel 8 Pro"));
+        QCOMPARE(detail->item().value("i_section_id").toInt(), 2);
+        QVERIFY(detail->item().value("image_url").toString().contains("demo_trading_upload"));
+        QCOMPARE(detail->specTiles().size(), 1);
+        QVERIFY(item("tradingSell") && item("tradingEdit") && item("tradingDelete"));
+        QVERIFY(!item("tradingInvoice"));
+
+        // Selling it: the sheet's live profit, then the profit in the sell currency.
+        QVERIFY(h->clickItem(item("tradingSell")));
+        QTRY_VERIFY(item("tradingSellSheet"));
+        TradingSellController *sheet = item("tradingSellSheet")->findChild<TradingSellController *>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->price(), QStringLiteral("450"));
+        sheet->setPrice("500");
+        sheet->setBuyer("Noor", "0750 111 2233");
+        QCOMPARE(sheet->profitText(), QStringLiteral("$180"));
+        QTRY_VERIFY(item("sellProfit"));
+        QVERIFY(h->clickItem(item("sellConfirm")));
+        QTRY_VERIFY(!item("tradingSellSheet"));
+        QTRY_VERIFY(detail->sold());
+        QTRY_VERIFY(item("tradingInvoice"));
+        QTRY_VERIFY(item("tradingBuyer"));
+        QCOMPARE(detail->lines().last().toMap().value("value").toString(), QStringLiteral("$180"));
+        QVERIFY(item("tradingDetailPage"));
+        shot("trading-detail-wide");
+        h->resize({600, 900});
+        QTRY_VERIFY(item("tradingPeople") && item("tradingPeople")->x() == 0);
+        shot("trading-detail-narrow");
+        h->resize({1200, 860});
+
+        // Editing: the form with the record, back to the detail reloaded.
+        QVERIFY(h->clickItem(item("tradingEdit")));
+        QTRY_VERIFY(item("tradingFormPage"));
+        TradingFormController *edit = controllerIn<TradingFormController>("tradingFormPage");
+        QVERIFY(edit && edit->edit());
+        QCOMPARE(edit->name(), QStringLiteral("Pixel 8 Pro"));
+        QVERIFY(!item("tradingSpecsCard"));
+        shot("trading-form-edit");
+        edit->setName("Pixel 8 Pro 256");
+        edit->save();
+        QTRY_VERIFY(!item("tradingFormPage"));
+        QTRY_COMPARE(detail->title(), QStringLiteral("Pixel 8 Pro 256"));
+        QVERIFY(detail->sold());
+
+        // The owner's invoice of the sale.
+        QVERIFY(h->clickItem(item("tradingInvoice")));
+        QTRY_COMPARE(nav.shellCurrent(), QStringLiteral("/invoices/view"));
+        QTRY_COMPARE(service.last("invoices_get").query.value("type").toString(), QStringLiteral("sale"));
+
+        // Deleting another device: asked first, then back to the list without it.
+        const QVariantMap other = list->get(1);
+        const qint64 otherId = other.value("i_id").toLongLong();
+        AppNav::section("/trading/detail", otherId);
+        QTRY_VERIFY(item("tradingDelete"));
+        QVERIFY(h->clickItem(item("tradingDelete")));
+        QTRY_VERIFY(item("confirmOk"));
+        QVERIFY(h->clickItem(item("confirmOk")));
+        QTRY_COMPARE(service.last("inventory_delete").json().value("id").toLongLong(), otherId);
+        QTRY_VERIFY(list->indexOfId(QString::number(otherId)) < 0);
+    }
+
+    void technicianMayOnlyLook()
+    {
+        openShell("tech@demo.test", "en");
+        QVERIFY(!item("tradingBuy"));
+        TradingController *list = Scoped::find<TradingController>();
+        QTRY_VERIFY(list && !list->loading() && list->count() > 0);
+        list->open(list->get(0).value("i_id"));
+        QTRY_VERIFY(item("tradingBody"));
+        QVERIFY(!item("tradingEdit"));
+        QVERIFY(!item("tradingDelete"));
+        QVERIFY(!item("tradingSell"));
+        QVERIFY(!item("tradingInvoice"));
+    }
+};
+
+QTEST_MAIN(TestTradingScreens)
+#include "tst_trading_screens.moc"
