@@ -478,6 +478,23 @@ private slots:
         QVERIFY(Scoped::find<Probe>() == nullptr);
     }
 
+    // Removing one type deletes only that controller; the next put makes a fresh one.
+    void scopedRemovesOneType()
+    {
+        QPointer<Probe> a(Scoped::put<Probe>());
+        QPointer<OtherProbe> other(Scoped::put<OtherProbe>());
+        Scoped::remove<Probe>();
+        QVERIFY(a.isNull());
+        QVERIFY(!other.isNull());
+        QVERIFY(Scoped::find<Probe>() == nullptr);
+        QCOMPARE(Scoped::size(), 1);
+        Scoped::remove<Probe>(); // nothing registered: nothing happens
+        Probe *fresh = Scoped::put<Probe>();
+        QVERIFY(fresh != nullptr);
+        QCOMPARE(Scoped::find<Probe>(), fresh);
+        Scoped::clear();
+    }
+
     void scopedControllersGoAfterTheScreensLeave()
     {
         signInOwner();

@@ -1,5 +1,6 @@
 #include "support/demo_data.h"
 
+#include "support/demo_catalog.h"
 #include "support/demo_own_account.h"
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
@@ -271,7 +272,9 @@ void install(TestService &s, int tickets)
     s.on("auth_logout", TestReply::ok());
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
-    DemoIntake::install(s, desk);
+    const auto catalog = DemoCatalog::make();
+    DemoIntake::install(s, desk, catalog);
+    DemoCatalog::install(s, catalog);
     DemoPrefs::reset();
     DemoPrefs::install(s);
     DemoGuide::install(s, desk);

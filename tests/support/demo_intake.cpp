@@ -13,22 +13,12 @@ namespace DemoIntake {
 namespace {
 struct Catalogue
 {
-    QList<QVariantMap> devices;
-    QHash<qint64, QList<QVariantMap>> brands; // per device
-    QHash<qint64, QList<QVariantMap>> models; // per brand
+    std::shared_ptr<DemoCatalog::Store> tree; // devices, brands and models
     QVariantList faults;
     QVariantList accessories;
     QList<QVariantMap> customers;
     qint64 nextId = 9000;
 };
-
-QVariantList plain(const QList<QVariantMap> &rows)
-{
-    QVariantList out;
-    for (const QVariantMap &m : rows)
-        out.append(m);
-    return out;
-}
 
 QByteArray icon(int shape)
 {
@@ -54,24 +44,10 @@ QByteArray icon(int shape)
     return bytes;
 }
 
-std::shared_ptr<Catalogue> makeCatalogue()
+std::shared_ptr<Catalogue> makeCatalogue(const std::shared_ptr<DemoCatalog::Store> &tree)
 {
     auto c = std::make_shared<Catalogue>();
-    const QStringList devices{"Phone", "Tablet", "Laptop", "Smart watch", "Game console"};
-    for (int i = 0; i < devices.size(); ++i)
-        c->devices.append({{"d_id", i + 1}, {"d_name", devices.at(i)}, {"icon", i}});
-    // Phones: several brands; Apple has more than 14 models. Smart watch: one brand only.
-    c->brands.insert(1, {{{"b_id", 11}, {"b_name", "Apple"}}, {{"b_id", 12}, {"b_name", "Samsung"}},
-                         {{"b_id", 13}, {"b_name", "Xiaomi"}}, {{"b_id", 14}, {"b_name", "Huawei"}}});
-    c->brands.insert(2, {{{"b_id", 21}, {"b_name", "Apple"}}, {{"b_id", 22}, {"b_name", "Samsung"}}});
-    c->brands.insert(3, {{{"b_id", 31}, {"b_name", "Lenovo"}}, {{"b_id", 32}, {"b_name", "Dell"}}, {{"b_id", 33}, {"b_name", "HP"}}});
-    c->brands.insert(4, {{{"b_id", 41}, {"b_name", "Garmin"}}});
-    QList<QVariantMap> iphones;
-    for (int n = 0; n < 18; ++n)
-        iphones.append({{"m_id", 1100 + n}, {"m_name", QStringLiteral("iPhone %1").arg(n < 9 ? QString::number(7 + n) : QStringLiteral("%1 Pro").arg(n - 2))}});
-    c->models.insert(11, iphones);
-    c->models.insert(12, {{{"m_id", 1201}, {"m_name", "Galaxy S22"}}, {{"m_id", 1202}, {"m_name", "Galaxy A53"}}});
-    c->models.insert(41, {{{"m_id", 4101}, {"m_name", "Forerunner 255"}}});
+    c->tree = tree;
     c->faults = {QVariantMap{{"id", 1}, {"name", "Screen"}}, QVariantMap{{"id", 2}, {"name", "Battery"}},
                  QVariantMap{{"id", 3}, {"name", "Charging"}}};
     c->accessories = {QVariantMap{{"id", 1}, {"name", "Case"}}, QVariantMap{{"id", 2}, {"name", "Charger"}},
@@ -83,13 +59,7 @@ QString host(const RecordedRequest &r) { return QString::fromLatin1(r.header("ho
 
 QVariantMap lookupAnswer(const Catalogue &c, const RecordedRequest &r)
 {
-    QVariantList devices;
-    for (const QVariantMap &d : c.devices) {
-        QVariantMap row{{"d_id", d.value("d_id")}, {"d_name", d.value("d_name")}, {"icon_url", ""}};
-        if (d.contains("icon"))
-            row.insert("icon_url", QStringLiteral("http://%1/app/api_mobile/demo_device_icon.php?i=%2").arg(host(r)).arg(d.value("icon").toInt()));
-        devices.append(row);
-    }
+    const QVariantList devices = c.tree->formDevices(host(r));
     const QDateTime due = QDateTime::currentDateTime().addDays(1);
     return {{"devices", devices},
             {"default_due_at", due.toString("yyyy-MM-dd") + " 18:00"},
@@ -147,19 +117,13 @@ TestReply save(DemoRepairs::Desk &desk, Catalogue &c, const RecordedRequest &r, 
     const qint64 mId = b.value("model").toLongLong();
     if (dId <= 0 || bId <= 0)
         return TestReply::refusal("device_and_brand_required", 422);
-    auto nameOf = [](const QList<QVariantMap> &rows, const char *idKey, qint64 id, const char *nameKey) {
-        for (const QVariantMap &m : rows)
-            if (m.value(idKey).toLongLong() == id)
-                return m.value(nameKey).toString();
-        return QString();
-    };
-    const QString device = nameOf(c.devices, "d_id", dId, "d_name");
-    const QString brand = nameOf(c.brands.value(dId), "b_id", bId, "b_name");
+    const QString device = c.tree->deviceName(dId);
+    const QString brand = c.tree->brandName(dId, bId);
     if (device.isEmpty())
         return TestReply::refusal("device_not_found", 422);
     if (brand.isEmpty())
         return TestReply::refusal("brand_not_found", 422);
-    const QString model = mId > 0 ? nameOf(c.models.value(bId), "m_id", mId, "m_name") : QString();
+    const QString model = mId > 0 ? c.tree->modelName(bId, mId) : QString();
     if (mId > 0 && model.isEmpty())
         return TestReply::refusal("model_not_found", 422);
     if (b.value("due_at").toString().isEmpty())
@@ -234,16 +198,17 @@ TestReply save(DemoRepairs::Desk &desk, Catalogue &c, const RecordedRequest &r, 
 }
 } // namespace
 
-void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk,
+             const std::shared_ptr<DemoCatalog::Store> &catalog)
 {
-    auto c = makeCatalogue();
+    auto c = makeCatalogue(catalog);
     s.on("lookup_repair_form", [c](const RecordedRequest &r) { return TestReply::ok(lookupAnswer(*c, r)); });
     s.on("demo_device_icon", [](const RecordedRequest &r) { return TestReply::raw(icon(r.query.value("i").toInt()), "image/png"); });
     s.on("lookup_brands", [c](const RecordedRequest &r) {
-        return TestReply::ok({{"data", plain(c->brands.value(r.query.value("device").toLongLong()))}});
+        return TestReply::ok({{"data", c->tree->formBrands(r.query.value("device").toLongLong())}});
     });
     s.on("lookup_models", [c](const RecordedRequest &r) {
-        return TestReply::ok({{"data", plain(c->models.value(r.query.value("brand").toLongLong()))}});
+        return TestReply::ok({{"data", c->tree->formModels(r.query.value("brand").toLongLong())}});
     });
     s.on("customers_search", [desk, c](const RecordedRequest &r) {
         const QString q = r.query.value("q").toString().trimmed().toLower();
@@ -255,23 +220,6 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
                 break;
         }
         return TestReply::ok({{"data", rows}});
-    });
-    s.on("categories_save", [c](const RecordedRequest &r) {
-        const QVariantMap b = r.json();
-        const QString type = b.value("type").toString();
-        const QString name = b.value("name").toString().trimmed();
-        if (name.isEmpty())
-            return TestReply::refusal("name_required", 422);
-        const qint64 id = ++c->nextId;
-        if (type == "device")
-            c->devices.append({{"d_id", id}, {"d_name", name}});
-        else if (type == "brand")
-            c->brands[b.value("device").toLongLong()].append({{"b_id", id}, {"b_name", name}});
-        else if (type == "model")
-            c->models[b.value("brand").toLongLong()].append({{"m_id", id}, {"m_name", name}});
-        else
-            return TestReply::refusal("invalid_type", 422);
-        return TestReply::ok({{"id", id}});
     });
     // The staff accounts see the lists but may not change them.
     s.on("store_lists", [c](const RecordedRequest &r) {

@@ -296,6 +296,7 @@ const QHash<QString, QString> &sectionPages()
         {"/settings/templates", "TemplatesSettingsPage"},
         {"/settings/presets", "PresetsSettingsPage"},
         {"/settings/catalog", "CatalogPage"},
+        {"/settings/catalog/ready", "CatalogReadyPage"},
         {"/settings/permissions", "PermissionsPage"},
         {"/settings/profile", "ProfilePage"},
         {"/notifications", "NotificationsPage"},

@@ -40,6 +40,19 @@ QObject *Scoped::lookup(std::type_index type)
     return nullptr;
 }
 
+void Scoped::drop(std::type_index type)
+{
+    auto &r = registry();
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        if (it->type == type) {
+            QPointer<QObject> object = it->object;
+            r.erase(it);
+            delete object.data();
+            return;
+        }
+    }
+}
+
 void Scoped::clear()
 {
     // Forget first, so a controller whose destructor asks for another one gets a fresh one.

@@ -41,6 +41,13 @@ public:
         return qobject_cast<T *>(lookup(std::type_index(typeid(T))));
     }
 
+    // Forgets and deletes the registered controller of type T; the next put makes a new one.
+    template<typename T>
+    static void remove()
+    {
+        drop(std::type_index(typeid(T)));
+    }
+
     // Deletes every registered controller, in the order of first registration.
     static void clear();
     static int size();
@@ -48,4 +55,5 @@ public:
 private:
     static void add(std::type_index type, QObject *object);
     static QObject *lookup(std::type_index type);
+    static void drop(std::type_index type);
 };

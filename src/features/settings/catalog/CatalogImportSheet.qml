@@ -1,0 +1,139 @@
+import QtQuick
+import Morvelta
+
+// Importing a shared brand with all its models into one device kind: the brand search and
+// the list of shared brands, each with its Import button. Closes with true once a brand is in.
+Item {
+    id: sheet
+    objectName: "catalogImportSheet"
+    property var device: ({})
+    readonly property alias controller: st
+    readonly property int rev: AppTranslations.revision
+
+    implicitHeight: (sheet.Window.window ? sheet.Window.window.height : 800) * 0.78 - 22
+
+    CatalogImportController {
+        id: st
+        device: sheet.device || ({})
+        onImported: AppNav.close(sheet, true)
+        Component.onCompleted: start()
+        Component.onDestruction: stop()
+    }
+
+    Column {
+        id: head
+        x: 20
+        width: parent.width - 40
+        spacing: 12
+        KitText {
+            objectName: "catalogImportTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: AppTranslations.tp("cat.import_to", ["d", String(sheet.device.name || "")], sheet.rev)
+            font.pixelSize: 18
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        AppTextField {
+            objectName: "catalogImportSearch"
+            width: parent.width
+            hint: AppTranslations.t("cat.search_brand", sheet.rev)
+            icon: KitGlyphs.search
+            autofocus: true
+            onEdited: t => st.edit(t)
+        }
+    }
+
+    BusySpinner {
+        anchors.centerIn: list
+        visible: !st.answered
+        width: 28
+        height: 28
+    }
+    KitText {
+        objectName: "catalogImportNone"
+        anchors.centerIn: list
+        visible: st.answered && st.brands.length === 0
+        text: AppTranslations.t("common.no_results", sheet.rev)
+        color: AppColors.muted
+    }
+
+    ListView {
+        id: list
+        objectName: "catalogImportList"
+        anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; topMargin: 10 }
+        clip: true
+        model: st.brands
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: Item {
+            id: brandRow
+            required property var modelData
+            readonly property double sbId: Number(modelData.sb_id || 0)
+            objectName: "catalogImportRow"
+            width: ListView.view ? ListView.view.width : 0
+            height: 64
+            Row {
+                anchors { fill: parent; leftMargin: 20; rightMargin: 20 }
+                spacing: 12
+                Rectangle {
+                    width: 40
+                    height: 40
+                    radius: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: AppColors.alpha(AppColors.brand, 0.08)
+                    DeviceIcon {
+                        id: logo
+                        anchors.fill: parent
+                        anchors.margins: 3
+                        source: String(brandRow.modelData.image_url || "")
+                        visible: loaded
+                    }
+                    IconGlyph {
+                        anchors.centerIn: parent
+                        visible: !logo.loaded
+                        icon: CatalogGlyphs.brand
+                        size: 20
+                        mirror: false
+                        color: AppColors.brand
+                    }
+                }
+                Column {
+                    width: parent.width - 40 - 12 - action.width - 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    KitText {
+                        width: parent.width
+                        text: String(brandRow.modelData.name || "")
+                        font.weight: Font.Bold
+                        elide: Text.ElideRight
+                    }
+                    KitText {
+                        width: parent.width
+                        text: AppTranslations.tp("cat.n_models", ["n", Number(brandRow.modelData.models || 0)], sheet.rev)
+                        font.pixelSize: 12
+                        color: AppColors.muted
+                    }
+                }
+                Item {
+                    id: action
+                    width: Math.max(importButton.implicitWidth, 40)
+                    height: parent.height
+                    BusySpinner {
+                        objectName: "catalogImportSpinner"
+                        anchors.centerIn: parent
+                        visible: st.busy && st.importing === brandRow.sbId
+                    }
+                    AppButton {
+                        id: importButton
+                        objectName: "catalogImportButton"
+                        anchors.centerIn: parent
+                        visible: !(st.busy && st.importing === brandRow.sbId)
+                        kind: "outline"
+                        compact: true
+                        label: AppTranslations.t("cat.import_btn", sheet.rev)
+                        action: st.busy ? null : function () { st.importBrand(brandRow.modelData) }
+                    }
+                }
+            }
+        }
+    }
+}
