@@ -9,6 +9,7 @@
 #include "support/demo_links.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
+#include "support/demo_pos.h"
 #include "support/demo_sales.h"
 #include "support/demo_trading.h"
 #include "support/demo_words.h"
@@ -268,7 +269,7 @@ void install(TestService &s, int tickets)
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoTrading::install(s);
-    DemoSales::install(s, desk);
+    DemoPos::install(s, DemoSales::install(s, desk));
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);
