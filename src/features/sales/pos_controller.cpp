@@ -68,8 +68,8 @@ QString _partText(const QVariantMap &p)
 QString _deviceText(const QVariantMap &d)
 {
     QStringList words{JsonRead::str(d, kName), JsonRead::str(d, kSerial)};
-    for (const QVariantMap &spec : JsonRead::listv(d, QStringLiteral("specs")))
-        words.append(JsonRead::str(spec, QStringLiteral("value")));
+    for (const QVariantMap &entry : JsonRead::listv(d, QStringLiteral("specs")))
+        words.append(JsonRead::str(entry, QStringLiteral("value")));
     return words.join(u' ').toLower();
 }
 
@@ -223,8 +223,8 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
         }
         case DetailRole: {
             QStringList bits;
-            for (const QVariantMap &spec : JsonRead::listv(r, QStringLiteral("specs"))) {
-                const QString v = JsonRead::str(spec, QStringLiteral("value"));
+            for (const QVariantMap &entry : JsonRead::listv(r, QStringLiteral("specs"))) {
+                const QString v = JsonRead::str(entry, QStringLiteral("value"));
                 if (!v.isEmpty() && bits.size() < 2)
                     bits.append(v);
             }

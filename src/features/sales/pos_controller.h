@@ -59,7 +59,7 @@ private:
 // The catalogue rows to show (PosController::shown): devices first, then stock items.
 // Roles: device, record, name, priceText, imageUrl, initials, and for stock items qty (in the
 // cart), left (stock left), tone ("green", "amber", "red"), stockText; for devices inCart,
-// badge (condition · grade), used, detail (two spec values and the serial).
+// badge (condition · grade), used, detail (two "specs" values and the serial).
 class PosShown : public QAbstractListModel
 {
     Q_OBJECT
@@ -295,7 +295,7 @@ private:
     QList<QVariantMap> m_parts;
     QList<QVariantMap> m_devices;
     QStringList m_partText;   // per part: name, category, barcode, SKU, lower-cased
-    QStringList m_deviceText; // per device: name, serial, spec values, lower-cased
+    QStringList m_deviceText; // per device: name, serial, "specs" values, lower-cased
     QString m_tab;
     bool m_loading = true;
     std::exception_ptr m_error;

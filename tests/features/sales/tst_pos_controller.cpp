@@ -25,7 +25,7 @@ QVariantMap part(qint64 id, const QString &name, const QString &category, double
             {"part_sku", sku},    {"unit_price", price}, {"quantity", qty},          {"low_stock_threshold", 2}};
 }
 
-QVariantMap device(qint64 id, const QString &name, const QString &serial, double price, const QString &spec = {})
+QVariantMap device(qint64 id, const QString &name, const QString &serial, double price, const QString &storage = {})
 {
     return {{"device_id", id},
             {"name", name},
@@ -33,7 +33,7 @@ QVariantMap device(qint64 id, const QString &name, const QString &serial, double
             {"price", price},
             {"condition", "used"},
             {"grade", "good"},
-            {"specs", QVariantList{QVariantMap{{"label", "Storage"}, {"value", spec}}}}};
+            {"specs", QVariantList{QVariantMap{{"label", "Storage"}, {"value", storage}}}}};
 }
 
 QVariantMap catalogue()
@@ -165,7 +165,7 @@ private slots:
         QTest::newRow("a trimmed category") << "" << "Batteries" << "" << QStringList{"Galaxy battery"};
         QTest::newRow("search over names, serials and specs") << "" << "" << "galaxy"
                                                               << QStringList{"Galaxy S21", "Galaxy battery"};
-        QTest::newRow("a spec value") << "" << "" << "256 gb" << QStringList{"Galaxy S21"};
+        QTest::newRow("a storage value") << "" << "" << "256 gb" << QStringList{"Galaxy S21"};
         QTest::newRow("a serial") << "" << "" << "sn-alpha" << QStringList{"iPhone 12 Pro"};
         QTest::newRow("barcode and SKU") << "" << "" << "CAB-3" << QStringList{"USB-C cable"};
         QTest::newRow("Arabic-Indic digits") << "" << "" << "٨٦٩٠٠٠٤" << QStringList{"Lightning cable"};
