@@ -12,6 +12,7 @@
 #include "support/demo_notifications.h"
 #include "support/demo_prefs.h"
 #include "support/demo_repairs.h"
+#include "support/demo_pos.h"
 #include "support/demo_sales.h"
 #include "support/demo_inventory.h"
 #include "support/demo_trading.h"
@@ -280,7 +281,7 @@ void install(TestService &s, int tickets)
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoTrading::install(s);
-    DemoSales::install(s, desk);
+    DemoPos::install(s, DemoSales::install(s, desk));
     DemoInventory::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);

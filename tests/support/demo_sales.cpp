@@ -258,7 +258,7 @@ const QVariantMap kStore{{"name", "Demo Repair Shop"}, {"phone", "+90 212 555 01
 
 } // namespace
 
-void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+std::function<void(const QVariantMap &)> install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
 {
     auto shop = makeShop(*desk);
     s.on("sales_list", [shop](const RecordedRequest &r) { return list(*shop, r); });
@@ -284,6 +284,7 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
             return TestReply::refusal("invalid_quantity", 422);
         return TestReply::ok({{"sale", *sale}, {"return", made}});
     });
+    return [shop](const QVariantMap &sale) { shop->sales.prepend(sale); };
 }
 
 } // namespace DemoSales

@@ -2,6 +2,7 @@
 
 #include "support/demo_repairs.h"
 
+#include <functional>
 #include <memory>
 
 class TestService;
@@ -10,6 +11,7 @@ class TestService;
 // the customers' accounts among them), paid by cash, card or on account, some discounted,
 // some partly or wholly returned, with profits for the owner; each sale's receipt settings
 // cycle through the three papers. Returns recorded with "sales_return" update the sale.
+// Gives the function that puts a new sale at the top of the history (the point of sale's).
 namespace DemoSales {
-void install(TestService &service, const std::shared_ptr<DemoRepairs::Desk> &desk);
+std::function<void(const QVariantMap &)> install(TestService &service, const std::shared_ptr<DemoRepairs::Desk> &desk);
 }

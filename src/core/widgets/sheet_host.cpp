@@ -193,7 +193,14 @@ void SheetHost::close(QObject *item, const QVariant &result)
     complete(id, result);
 }
 
-void SheetHost::dismiss(int id) { complete(id, {}); }
+void SheetHost::dismiss(int id)
+{
+    // Content that must not go away now (a sale on its way) says so with `holdOpen`.
+    const auto pending = m_pending.value(id);
+    if (pending && pending->content && pending->content->property("holdOpen").toBool())
+        return;
+    complete(id, {});
+}
 
 void SheetHost::openFromQml(QString kind, QString source, QVariantMap args, QJSValue done)
 {

@@ -96,7 +96,8 @@ public:
     // QML: closes the sheet or dialog that holds `item` with `result` (nothing = dismissal);
     // the same as AppNav.close for items inside a sheet.
     Q_INVOKABLE void close(QObject *item, const QVariant &result = {});
-    // QML: dismisses request `id` (barrier tap, drag down, Escape).
+    // QML: dismisses request `id` (barrier tap, drag down, Escape), unless its content's
+    // `holdOpen` property is true.
     Q_INVOKABLE void dismiss(int id);
     // The request that `item` (or one of its ancestors) belongs to, 0 when none.
     int requestOf(QObject *item) const;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// The customer pick sheet's state: every change of the search text of two or more characters
+// asks "customers_search" at once; only the answer to the latest change is shown, and only
+// the latest change owns the busy line. A new customer comes from the customer form, read
+// back through "customers_detail" (the typed text as the name when that fails).
+class CustomerPickState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool canAdd READ canAdd CONSTANT)
+public:
+    explicit CustomerPickState(QObject *parent = nullptr);
+
+    // Each row: the record as sent, with "name", "phone" and "initial" for the delegate.
+    QVariantList rows() const;
+    const QList<QVariantMap> &records() const { return m_rows; }
+    bool busy() const { return m_busy; }
+    // Owners and cashiers add customers here.
+    bool canAdd() const;
+
+    QCoro::Task<void> searchTask(QString text);
+    Q_INVOKABLE void search(const QString &text);
+    // The new customer's record, or nothing when the form closed without saving.
+    QCoro::Task<std::optional<QVariantMap>> newTask(QString typed);
+    // QML: the form, then `picked` with the new record.
+    Q_INVOKABLE void addNew(const QString &typed);
+
+signals:
+    void rowsChanged();
+    void busyChanged();
+    void picked(const QVariantMap &record);
+
+private:
+    void setBusy(bool on);
+
+    QList<QVariantMap> m_rows;
+    bool m_busy = false;
+    int m_seq = 0;
+};

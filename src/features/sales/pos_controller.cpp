@@ -1,0 +1,1072 @@
+#include "features/sales/pos_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/initial.h"
+#include "core/utils/json_read.h"
+#include "core/utils/money.h"
+#include "core/widgets/failure_view.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/parts/part_record.h"
+#include "features/sales/pos_hand_offs.h"
+#include "features/sales/receipt_pdf.h"
+#include "features/sales/receipt_settings.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+QString _area() { return QStringLiteral("pos"); }
+QString _t(const QString &key) { return AppTranslations::I().tr(key); }
+
+const QString kKey = QStringLiteral("key");
+const QString kPartId = QStringLiteral("part_id");
+const QString kDeviceId = QStringLiteral("device_id");
+const QString kName = QStringLiteral("name");
+const QString kPrice = QStringLiteral("price");
+const QString kQty = QStringLiteral("qty");
+const QString kSerial = QStringLiteral("serial");
+
+QVariant _null() { return QVariant::fromValue(nullptr); }
+
+bool _has(const QVariantMap &m, const QString &key)
+{
+    const auto it = m.constFind(key);
+    return it != m.constEnd() && !it->isNull();
+}
+
+// Microseconds since the epoch, never the same twice in a run.
+qint64 _micros()
+{
+    static qint64 last = 0;
+    const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    last = std::max(now, last + 1);
+    return last;
+}
+
+QString _partText(const QVariantMap &p)
+{
+    return (PartRecord::name(p) + u' ' + PartRecord::category(p) + u' ' + PartRecord::barcode(p) + u' '
+            + PartRecord::sku(p))
+        .toLower();
+}
+
+QString _deviceText(const QVariantMap &d)
+{
+    QStringList words{JsonRead::str(d, kName), JsonRead::str(d, kSerial)};
+    for (const QVariantMap &entry : JsonRead::listv(d, QStringLiteral("specs")))
+        words.append(JsonRead::str(entry, QStringLiteral("value")));
+    return words.join(u' ').toLower();
+}
+
+// The first two words' initials, joined ("" when the name has no word).
+QString _initials(const QString &name)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
+    QString out;
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i)
+        out += initialOf(words.at(i));
+    return out;
+}
+
+QString _code(const QString &text) { return Fmt::latin(text.trimmed()).trimmed(); }
+} // namespace
+
+// --- PosCart ---
+
+PosCart::PosCart(PosController *owner) : QAbstractListModel(owner), m_owner(owner) {}
+
+int PosCart::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
+
+QHash<int, QByteArray> PosCart::roleNames() const
+{
+    return {{KeyRole, "key"},           {NameRole, "name"},       {SerialRole, "serial"},   {PriceRole, "price"},
+            {QtyRole, "qty"},           {DeviceRole, "device"},   {PriceTextRole, "priceText"},
+            {TotalTextRole, "totalText"}, {OverRole, "over"},     {NoteRole, "note"}};
+}
+
+QVariant PosCart::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    const QVariantMap &l = m_lines.at(index.row());
+    const QString cur = m_owner->currency();
+    const double price = JsonRead::dbl(l, kPrice);
+    const qint64 qty = JsonRead::intv(l, kQty);
+    auto part = [&] { return m_owner->partOfLine(l); };
+    switch (role) {
+    case KeyRole: return JsonRead::str(l, kKey);
+    case NameRole: return JsonRead::str(l, kName);
+    case SerialRole: return JsonRead::str(l, kSerial);
+    case PriceRole: return price;
+    case QtyRole: return qty;
+    case DeviceRole: return _has(l, kDeviceId);
+    case PriceTextRole: return Fmt::money(price, cur);
+    case TotalTextRole: return Fmt::money(Money::round2(price * double(qty)), cur);
+    case OverRole: {
+        const auto p = part();
+        return p && PartRecord::quantity(*p) < qty;
+    }
+    case NoteRole: {
+        QString note = Fmt::money(price, cur);
+        const auto p = part();
+        if (p && PartRecord::quantity(*p) < qty)
+            note += QStringLiteral(" · ")
+                + AppTranslations::I().trParams(QStringLiteral("pos.stock_n"),
+                                                {{QStringLiteral("n"), QString::number(PartRecord::quantity(*p))}});
+        return note;
+    }
+    }
+    return {};
+}
+
+void PosCart::append(const QVariantMap &line)
+{
+    const int at = int(m_lines.size());
+    beginInsertRows({}, at, at);
+    m_lines.append(line);
+    endInsertRows();
+    emit changed();
+}
+
+void PosCart::replace(int index, const QVariantMap &line)
+{
+    m_lines[index] = line;
+    emit dataChanged(this->index(index), this->index(index));
+    emit changed();
+}
+
+void PosCart::remove(int index)
+{
+    beginRemoveRows({}, index, index);
+    m_lines.removeAt(index);
+    endRemoveRows();
+    emit changed();
+}
+
+void PosCart::clear()
+{
+    if (m_lines.isEmpty())
+        return;
+    beginRemoveRows({}, 0, int(m_lines.size()) - 1);
+    m_lines.clear();
+    endRemoveRows();
+    emit changed();
+}
+
+void PosCart::refresh()
+{
+    if (!m_lines.isEmpty())
+        emit dataChanged(index(0), index(int(m_lines.size()) - 1),
+                         {PriceTextRole, TotalTextRole, OverRole, NoteRole});
+}
+
+// --- PosShown ---
+
+PosShown::PosShown(PosController *owner) : QAbstractListModel(owner), m_owner(owner) {}
+
+int PosShown::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QHash<int, QByteArray> PosShown::roleNames() const
+{
+    return {{DeviceRole, "device"},   {RecordRole, "record"},     {NameRole, "name"},       {PriceTextRole, "priceText"},
+            {ImageRole, "imageUrl"},  {InitialsRole, "initials"}, {QtyRole, "qty"},         {LeftRole, "left"},
+            {ToneRole, "tone"},       {StockTextRole, "stockText"}, {InCartRole, "inCart"}, {BadgeRole, "badge"},
+            {UsedRole, "used"},       {DetailRole, "detail"}};
+}
+
+QVariant PosShown::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const QVariantMap &r = m_rows.at(index.row());
+    const bool device = r.contains(kDeviceId);
+    const QString name = device ? JsonRead::str(r, kName) : PartRecord::name(r);
+    switch (role) {
+    case DeviceRole: return device;
+    case RecordRole: return r;
+    case NameRole: return name;
+    case PriceTextRole:
+        return Fmt::money(device ? JsonRead::dbl(r, kPrice) : JsonRead::dbl(r, QStringLiteral("unit_price")), m_owner->currency());
+    case ImageRole: return JsonRead::str(r, QStringLiteral("image_url"));
+    case InitialsRole: return _initials(name);
+    default: break;
+    }
+    if (device) {
+        const bool used = JsonRead::str(r, QStringLiteral("condition")) == QLatin1String("used");
+        switch (role) {
+        case InCartRole: return m_owner->inCart(r);
+        case UsedRole: return used;
+        case BadgeRole: {
+            if (!used)
+                return _t(QStringLiteral("prod.cond_new"));
+            const QString grade = JsonRead::str(r, QStringLiteral("grade"));
+            QString badge = _t(QStringLiteral("prod.cond_used"));
+            if (!grade.isEmpty())
+                badge += QStringLiteral(" · ") + _t(QStringLiteral("prod.grade_") + grade);
+            return badge;
+        }
+        case DetailRole: {
+            QStringList bits;
+            for (const QVariantMap &entry : JsonRead::listv(r, QStringLiteral("specs"))) {
+                const QString v = JsonRead::str(entry, QStringLiteral("value"));
+                if (!v.isEmpty() && bits.size() < 2)
+                    bits.append(v);
+            }
+            const QString serial = JsonRead::str(r, kSerial);
+            if (!serial.isEmpty())
+                bits.append(serial);
+            return bits.join(QStringLiteral(" · "));
+        }
+        default: return {};
+        }
+    }
+    const qint64 left = m_owner->stockLeft(r);
+    switch (role) {
+    case QtyRole: return m_owner->qtyOf(PartRecord::id(r));
+    case LeftRole: return left;
+    case ToneRole: {
+        const qint64 t = PartRecord::lowThreshold(r);
+        return left > t ? QStringLiteral("green") : left > 0 ? QStringLiteral("amber") : QStringLiteral("red");
+    }
+    case StockTextRole: return left > 0 ? QString::number(left) : _t(QStringLiteral("pos.out_of_stock"));
+    default: return {};
+    }
+}
+
+QVariantMap PosShown::recordAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVariantMap(); }
+
+void PosShown::setRows(const QList<QVariantMap> &rows)
+{
+    auto key = [](const QVariantMap &r) {
+        return r.contains(kDeviceId) ? QStringLiteral("d") + JsonRead::str(r, kDeviceId)
+                                     : QStringLiteral("p") + JsonRead::str(r, kPartId);
+    };
+    bool same = rows.size() == m_rows.size();
+    for (qsizetype i = 0; same && i < rows.size(); ++i)
+        same = key(rows.at(i)) == key(m_rows.at(i));
+    if (same) {
+        m_rows = rows;
+        refresh();
+        return;
+    }
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+    emit changed();
+}
+
+void PosShown::refresh()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+// --- PosController ---
+
+PosController::PosController(QObject *parent)
+    : QObject(parent), m_cart(new PosCart(this)), m_shown(new PosShown(this)), m_requestId(_rid())
+{
+    connect(m_cart, &PosCart::changed, this, &PosController::onCartChanged);
+    auto texts = [this] {
+        m_cart->refresh();
+        m_shown->refresh();
+        emit totalsChanged();
+    };
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, texts);
+    connect(&SessionService::I(), &SessionService::profileChanged, this, texts);
+}
+
+PosController::~PosController() = default;
+
+PosController *PosController::scoped()
+{
+    return Scoped::put<PosController>([] {
+        auto *c = new PosController();
+        c->load();
+        return c;
+    });
+}
+
+QVariant PosController::errorValue() const { return m_error ? failureValue(m_error) : QVariant(); }
+
+void PosController::setLoading(bool on)
+{
+    if (m_loading == on)
+        return;
+    m_loading = on;
+    emit loadingChanged();
+}
+
+void PosController::setError(std::exception_ptr error)
+{
+    if (!m_error && !error)
+        return;
+    m_error = error;
+    emit errorChanged();
+}
+
+void PosController::setBusy(bool on)
+{
+    if (m_busy == on)
+        return;
+    m_busy = on;
+    emit busyChanged();
+}
+
+QCoro::Task<void> PosController::loadTask()
+{
+    QPointer<PosController> self(this);
+    const int load = ++m_load;
+    setLoading(m_parts.isEmpty());
+    setError(nullptr);
+    std::exception_ptr failure;
+    QVariantMap reply;
+    try {
+        const QString endpoint = QStringLiteral("sales_products");
+        reply = co_await ApiClient::I().get(endpoint);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || load != self->m_load)
+        co_return;
+    if (failure) {
+        self->setError(failure);
+    } else {
+        self->m_receipt = JsonRead::mapv(reply, QStringLiteral("receipt"));
+        self->m_devices = JsonRead::listv(reply, QStringLiteral("devices"));
+        self->setParts(JsonRead::listv(reply, QStringLiteral("data")));
+    }
+    self->setLoading(false);
+}
+
+void PosController::load() { runDetached(loadTask(), _area()); }
+
+QCoro::QmlTask PosController::refresh() { return loadTask(); }
+
+int PosController::columnsFor(double width) { return std::max(1, int(std::ceil(width / 220.0))); }
+
+double PosController::tileWidthFor(double width)
+{
+    const int columns = columnsFor(width);
+    return (width - 10.0 * (columns - 1)) / columns;
+}
+
+void PosController::setParts(const QList<QVariantMap> &parts)
+{
+    m_parts = parts;
+    m_partText.clear();
+    m_partText.reserve(m_parts.size());
+    for (const QVariantMap &p : m_parts)
+        m_partText.append(_partText(p));
+    setDevices(m_devices);
+}
+
+void PosController::setDevices(const QList<QVariantMap> &devices)
+{
+    m_devices = devices;
+    m_deviceText.clear();
+    for (const QVariantMap &d : m_devices)
+        m_deviceText.append(_deviceText(d));
+    emit catalogChanged();
+    updateShown();
+    m_cart->refresh();
+}
+
+void PosController::setTab(const QString &tab)
+{
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    emit filterChanged();
+    updateShown();
+}
+
+void PosController::setCategory(const QString &category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    emit filterChanged();
+    updateShown();
+}
+
+void PosController::setSearchText(const QString &text)
+{
+    if (text != m_searchText) {
+        m_searchText = text;
+        emit searchTextChanged();
+    }
+    const QString q = text.trimmed();
+    if (q != m_query) {
+        m_query = q;
+        emit filterChanged();
+        updateShown();
+    }
+}
+
+QStringList PosController::categories() const
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QVariantMap &p : m_parts) {
+        const QString c = PartRecord::category(p).trimmed();
+        if (!c.isEmpty() && !seen.contains(c)) {
+            seen.insert(c);
+            out.append(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+    return out;
+}
+
+QList<QVariantMap> PosController::shown() const
+{
+    const QString s = Fmt::latin(m_query).toLower();
+    QList<QVariantMap> rows;
+    if (m_tab != QLatin1String("p") && m_category.isEmpty()) {
+        for (qsizetype i = 0; i < m_devices.size(); ++i)
+            if (s.isEmpty() || m_deviceText.at(i).contains(s))
+                rows.append(m_devices.at(i));
+    }
+    if (m_tab == QLatin1String("d"))
+        return rows;
+    for (qsizetype i = 0; i < m_parts.size(); ++i) {
+        const QVariantMap &p = m_parts.at(i);
+        if (!m_category.isEmpty() && PartRecord::category(p).trimmed() != m_category)
+            continue;
+        if (!s.isEmpty() && !m_partText.at(i).contains(s))
+            continue;
+        rows.append(p);
+    }
+    return rows;
+}
+
+void PosController::updateShown() { m_shown->setRows(shown()); }
+
+// --- cart ---
+
+int PosController::lineOfPart(qint64 partId) const
+{
+    const QList<QVariantMap> &lines = m_cart->lines();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (_has(lines.at(i), kPartId) && JsonRead::intv(lines.at(i), kPartId) == partId)
+            return int(i);
+    return -1;
+}
+
+int PosController::lineOfDevice(qint64 deviceId) const
+{
+    const QList<QVariantMap> &lines = m_cart->lines();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (_has(lines.at(i), kDeviceId) && JsonRead::intv(lines.at(i), kDeviceId) == deviceId)
+            return int(i);
+    return -1;
+}
+
+void PosController::add(const QVariantMap &part)
+{
+    const qint64 id = PartRecord::id(part);
+    const int at = lineOfPart(id);
+    const qint64 held = at < 0 ? 0 : JsonRead::intv(m_cart->lines().at(at), kQty);
+    if (at < 0) {
+        m_cart->append({{kKey, QStringLiteral("p") + QString::number(id)},
+                        {kPartId, id},
+                        {kName, PartRecord::name(part)},
+                        {kPrice, JsonRead::dbl(part, QStringLiteral("unit_price"))},
+                        {kQty, qint64(1)}});
+    } else {
+        QVariantMap line = m_cart->lines().at(at);
+        line.insert(kQty, held + 1);
+        m_cart->replace(at, line);
+    }
+    const qint64 stock = PartRecord::quantity(part);
+    if (stock == held)
+        Toast::I().info(AppTranslations::I().trParams(
+            QStringLiteral("pos.below_zero"), {{QStringLiteral("name"), PartRecord::name(part)}, {QStringLiteral("n"), QString::number(stock)}}));
+}
+
+void PosController::putDevice(const QVariantMap &device)
+{
+    const qint64 id = JsonRead::intv(device, kDeviceId);
+    m_cart->append({{kKey, QStringLiteral("d") + QString::number(id)},
+                    {kDeviceId, id},
+                    {kPartId, _null()},
+                    {kName, JsonRead::str(device, kName)},
+                    {kPrice, JsonRead::dbl(device, kPrice)},
+                    {kQty, qint64(1)},
+                    {kSerial, JsonRead::str(device, kSerial)}});
+}
+
+void PosController::toggleDevice(const QVariantMap &device)
+{
+    const int at = lineOfDevice(JsonRead::intv(device, kDeviceId));
+    if (at >= 0)
+        m_cart->remove(at);
+    else
+        putDevice(device);
+}
+
+void PosController::dec(const QVariantMap &part)
+{
+    const int at = lineOfPart(PartRecord::id(part));
+    if (at >= 0)
+        setQty(at, JsonRead::intv(m_cart->lines().at(at), kQty) - 1);
+}
+
+void PosController::setQty(int index, qint64 qty)
+{
+    if (index < 0 || index >= m_cart->size())
+        return;
+    if (qty <= 0) {
+        m_cart->remove(index);
+        return;
+    }
+    QVariantMap line = m_cart->lines().at(index);
+    if (_has(line, kDeviceId))
+        return;
+    line.insert(kQty, qty);
+    m_cart->replace(index, line);
+}
+
+void PosController::setPrice(int index, double price)
+{
+    if (index < 0 || index >= m_cart->size())
+        return;
+    QVariantMap line = m_cart->lines().at(index);
+    line.insert(kPrice, price);
+    m_cart->replace(index, line);
+}
+
+void PosController::addFree(const QString &name, double price)
+{
+    m_cart->append({{kKey, QStringLiteral("f") + QString::number(_micros())},
+                    {kPartId, _null()},
+                    {kName, name},
+                    {kPrice, price},
+                    {kQty, qint64(1)}});
+}
+
+void PosController::tapRow(int row)
+{
+    const QVariantMap r = m_shown->recordAt(row);
+    if (r.isEmpty())
+        return;
+    if (r.contains(kDeviceId))
+        toggleDevice(r);
+    else
+        add(r);
+}
+
+void PosController::decRow(int row)
+{
+    const QVariantMap r = m_shown->recordAt(row);
+    if (!r.isEmpty() && !r.contains(kDeviceId))
+        dec(r);
+}
+
+qint64 PosController::qtyOf(qint64 partId) const
+{
+    qint64 sum = 0;
+    for (const QVariantMap &l : m_cart->lines())
+        if (_has(l, kPartId) && JsonRead::intv(l, kPartId) == partId)
+            sum += JsonRead::intv(l, kQty);
+    return sum;
+}
+
+qint64 PosController::stockLeft(const QVariantMap &part) const { return PartRecord::quantity(part) - qtyOf(PartRecord::id(part)); }
+
+bool PosController::inCart(const QVariantMap &device) const { return lineOfDevice(JsonRead::intv(device, kDeviceId)) >= 0; }
+
+int PosController::count() const
+{
+    qint64 sum = 0;
+    for (const QVariantMap &l : m_cart->lines())
+        sum += JsonRead::intv(l, kQty);
+    return int(sum);
+}
+
+double PosController::subtotal() const
+{
+    double sum = 0;
+    for (const QVariantMap &l : m_cart->lines())
+        sum += JsonRead::dbl(l, kPrice) * double(JsonRead::intv(l, kQty));
+    return Money::round2(sum);
+}
+
+double PosController::total() const
+{
+    const double sub = subtotal();
+    const double t = Money::round2(sub - std::min(m_discount, sub));
+    return t > 0 ? t : 0.0;
+}
+
+QString PosController::subtotalText() const { return Fmt::money(subtotal(), currency()); }
+QString PosController::totalText() const { return Fmt::money(total(), currency()); }
+QString PosController::currency() const { return SessionService::I().currency(); }
+
+std::optional<QVariantMap> PosController::partOfLine(const QVariantMap &line) const
+{
+    if (!_has(line, kPartId))
+        return std::nullopt;
+    const qint64 id = JsonRead::intv(line, kPartId);
+    for (const QVariantMap &p : m_parts)
+        if (PartRecord::id(p) == id)
+            return p;
+    return std::nullopt;
+}
+
+void PosController::onCartChanged()
+{
+    m_shown->refresh();
+    m_cart->refresh();
+    emit cartChanged();
+    emit totalsChanged();
+}
+
+// --- codes ---
+
+bool PosController::findLocal(const QString &code, const std::optional<QVariantMap> &soleRow)
+{
+    for (const QVariantMap &d : m_devices) {
+        const QString serial = JsonRead::str(d, kSerial);
+        if (!serial.isEmpty() && serial.compare(code, Qt::CaseInsensitive) == 0) {
+            if (!inCart(d))
+                putDevice(d);
+            return true;
+        }
+    }
+    for (const QVariantMap &p : m_parts) {
+        if (PartRecord::barcode(p).compare(code, Qt::CaseInsensitive) == 0
+            || PartRecord::sku(p).compare(code, Qt::CaseInsensitive) == 0) {
+            add(p);
+            return true;
+        }
+    }
+    if (soleRow) {
+        if (soleRow->contains(kDeviceId)) {
+            if (!inCart(*soleRow))
+                putDevice(*soleRow);
+        } else {
+            add(*soleRow);
+        }
+        return true;
+    }
+    return false;
+}
+
+QCoro::Task<bool> PosController::findRemote(QString code)
+{
+    QPointer<PosController> self(this);
+    QVariantMap reply;
+    try {
+        const QString endpoint = QStringLiteral("sales_products");
+        const QVariantMap query{{QStringLiteral("code"), code}};
+        reply = co_await ApiClient::I().get(endpoint, query);
+    } catch (...) {
+        co_return false;
+    }
+    if (!self || !JsonRead::boolv(reply, QStringLiteral("found")))
+        co_return false;
+    const QVariantMap device = JsonRead::mapv(reply, QStringLiteral("device"));
+    if (!device.isEmpty()) {
+        const qint64 id = JsonRead::intv(device, kDeviceId);
+        const bool known = std::any_of(self->m_devices.cbegin(), self->m_devices.cend(),
+                                       [id](const QVariantMap &d) { return JsonRead::intv(d, kDeviceId) == id; });
+        if (!known) {
+            QList<QVariantMap> devices = self->m_devices;
+            devices.append(device);
+            self->setDevices(devices);
+        }
+        if (!self->inCart(device))
+            self->putDevice(device);
+        co_return true;
+    }
+    const QVariantMap part = JsonRead::mapv(reply, QStringLiteral("data"));
+    if (part.isEmpty())
+        co_return false;
+    QList<QVariantMap> parts = self->m_parts;
+    const qint64 id = PartRecord::id(part);
+    const auto same = std::find_if(parts.begin(), parts.end(), [id](const QVariantMap &p) { return PartRecord::id(p) == id; });
+    if (same != parts.end())
+        *same = part;
+    else
+        parts.append(part);
+    self->setParts(parts);
+    self->add(part);
+    co_return true;
+}
+
+QCoro::Task<void> PosController::lookup(QString code, std::optional<QVariantMap> soleRow, bool fromField)
+{
+    if (code.isEmpty())
+        co_return;
+    if (findLocal(code, soleRow)) {
+        if (!fromField)
+            setSearchText({});
+        co_return;
+    }
+    QPointer<PosController> self(this);
+    const QString before = m_searchText;
+    const bool found = co_await findRemote(code);
+    if (!self)
+        co_return;
+    if (found) {
+        // Only what this lookup saw in the field; later typing stays.
+        if (self->m_searchText == before)
+            self->setSearchText({});
+        co_return;
+    }
+    if (fromField && self->m_searchText.isEmpty())
+        self->setSearchText(code);
+    const SessionService &s = SessionService::I();
+    if (s.can(QStringLiteral("inventory")) && !s.isTechnician())
+        co_await self->offerProduct(code);
+    else
+        Toast::I().error(_t(QStringLiteral("pos.code_not_found")));
+}
+
+QCoro::Task<void> PosController::offerProduct(QString code)
+{
+    QPointer<PosController> self(this);
+    const QString title = _t(QStringLiteral("pos.code_not_found"));
+    const QString ok = _t(QStringLiteral("pos.add_product"));
+    const QString text = code + u'\n' + _t(QStringLiteral("pos.add_product_q"));
+    const bool yes = co_await confirmDialog(title, false, ok, text);
+    if (!self || !yes)
+        co_return;
+    const PartFormOpener open = self->m_partForm ? self->m_partForm : PartFormOpener(openPartFormFor);
+    const QVariantMap part = co_await open(code);
+    if (!self || part.isEmpty())
+        co_return;
+    co_await self->loadTask();
+    if (!self)
+        co_return;
+    const qint64 id = PartRecord::id(part);
+    for (const QVariantMap &p : self->m_parts) {
+        if (PartRecord::id(p) == id) {
+            self->add(p);
+            break;
+        }
+    }
+}
+
+QCoro::Task<void> PosController::code(QString text)
+{
+    const QString c = _code(text);
+    std::optional<QVariantMap> sole;
+    if (!c.isEmpty() && c == m_searchText.trimmed()) {
+        const QList<QVariantMap> rows = shown();
+        if (rows.size() == 1)
+            sole = rows.first();
+    }
+    co_await lookup(c, sole, false);
+}
+
+void PosController::submit(const QString &fieldText)
+{
+    const QString c = _code(fieldText);
+    std::optional<QVariantMap> sole;
+    if (!c.isEmpty() && c == fieldText.trimmed()) {
+        const QList<QVariantMap> rows = shown();
+        if (rows.size() == 1)
+            sole = rows.first();
+    }
+    setSearchText({});
+    emit focusSearch();
+    runDetached(lookup(c, sole, true), _area());
+}
+
+QCoro::Task<void> PosController::scanTask()
+{
+    QPointer<PosController> self(this);
+    const QString picked = co_await scanForCode();
+    if (!self || picked.isEmpty())
+        co_return;
+    co_await self->code(picked);
+}
+
+void PosController::scan() { runDetached(scanTask(), _area()); }
+
+// --- sale ---
+
+void PosController::setClient(const QVariantMap &client)
+{
+    if (client == m_client)
+        return;
+    m_client = client;
+    emit clientChanged();
+}
+
+void PosController::setMethod(const QString &method)
+{
+    if (method == m_method)
+        return;
+    m_method = method;
+    emit methodChanged();
+}
+
+void PosController::setDiscount(double discount)
+{
+    if (discount == m_discount)
+        return;
+    m_discount = discount;
+    emit totalsChanged();
+}
+
+QVariantMap PosController::saleBody(double paidNow) const
+{
+    QVariantList items;
+    for (const QVariantMap &l : m_cart->lines()) {
+        const double price = JsonRead::dbl(l, kPrice);
+        const qint64 qty = JsonRead::intv(l, kQty);
+        if (_has(l, kDeviceId))
+            items.append(QVariantMap{{kDeviceId, JsonRead::intv(l, kDeviceId)}, {kQty, qint64(1)}, {kPrice, price}});
+        else if (!_has(l, kPartId))
+            items.append(QVariantMap{{kName, JsonRead::str(l, kName)}, {kQty, qty}, {kPrice, price}});
+        else
+            items.append(QVariantMap{{kPartId, JsonRead::intv(l, kPartId)}, {kQty, qty}, {kPrice, price}});
+    }
+    const double t = total();
+    const bool account = m_method == QLatin1String("account");
+    return {{QStringLiteral("items"), items},
+            {QStringLiteral("client_id"), JsonRead::intv(m_client, QStringLiteral("c_id"))},
+            {QStringLiteral("discount"), std::min(m_discount, subtotal())},
+            {QStringLiteral("method"), m_method},
+            {QStringLiteral("paid"), account ? std::min(paidNow, t) : t},
+            {QStringLiteral("note"), QString()},
+            {QStringLiteral("request_id"), m_requestId}};
+}
+
+QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
+{
+    if (m_cart->size() == 0 || m_busy)
+        co_return std::nullopt;
+    if (m_method == QLatin1String("account") && paidNow < total() && !hasClient()) {
+        Toast::I().error(_t(QStringLiteral("pos.need_client")));
+        co_return std::nullopt;
+    }
+    QPointer<PosController> self(this);
+    const QVariantMap body = saleBody(paidNow);
+    const QList<QVariantMap> sold = m_cart->lines();
+    setBusy(true);
+    QVariantMap answer;
+    try {
+        const QString endpoint = QStringLiteral("sales_create");
+        answer = co_await ApiClient::I().post(endpoint, body);
+    } catch (...) {
+        if (self) {
+            Toast::I().error(std::current_exception());
+            self->setBusy(false);
+        }
+        co_return std::nullopt;
+    }
+    if (!self)
+        co_return std::nullopt;
+    // The catalogue follows the sale: sold devices leave, sold stock goes down.
+    QSet<qint64> devices;
+    QHash<qint64, qint64> pieces;
+    for (const QVariantMap &l : sold) {
+        if (_has(l, kDeviceId))
+            devices.insert(JsonRead::intv(l, kDeviceId));
+        else if (_has(l, kPartId))
+            pieces[JsonRead::intv(l, kPartId)] += JsonRead::intv(l, kQty);
+    }
+    QList<QVariantMap> leftDevices;
+    for (const QVariantMap &d : self->m_devices)
+        if (!devices.contains(JsonRead::intv(d, kDeviceId)))
+            leftDevices.append(d);
+    QList<QVariantMap> parts = self->m_parts;
+    for (QVariantMap &p : parts) {
+        const auto it = pieces.constFind(PartRecord::id(p));
+        if (it != pieces.constEnd())
+            p.insert(QStringLiteral("quantity"), PartRecord::quantity(p) - *it);
+    }
+    self->m_devices = leftDevices;
+    self->setParts(parts);
+    self->setBusy(false);
+    co_return std::optional<QVariantMap>(answer);
+}
+
+void PosController::reset()
+{
+    m_cart->clear();
+    setClient({});
+    setMethod(QStringLiteral("cash"));
+    setDiscount(0);
+    m_requestId = _rid();
+}
+
+QString PosController::_rid()
+{
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const quint32 random = QRandomGenerator::global()->bounded(quint32(1) << 30);
+    return QStringLiteral("a") + QString::number(micros, 36) + QString::number(random, 36);
+}
+
+// --- checkout flow ---
+
+QCoro::Task<void> PosController::openCheckoutTask()
+{
+    if (m_cart->size() == 0)
+        co_return;
+    const QString sheet = QStringLiteral("PosCheckoutSheet");
+    const QVariantMap args{{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}};
+    co_await showAppSheet(sheet, args);
+}
+
+void PosController::openCheckout() { runDetached(openCheckoutTask(), _area()); }
+
+QCoro::Task<bool> PosController::payTask(QString paidNowText, QPointer<QObject> sheet)
+{
+    QPointer<PosController> self(this);
+    const std::optional<QVariantMap> answer = co_await checkout(parseMoney(paidNowText));
+    if (!answer)
+        co_return false;
+    if (sheet && SheetHost::I().requestOf(sheet) != 0)
+        SheetHost::I().close(sheet, true);
+    if (self)
+        co_await self->afterSale(*answer);
+    co_return true;
+}
+
+void PosController::pay(const QString &paidNowText, QObject *sheet) { runDetached(payTask(paidNowText, sheet), _area()); }
+
+QCoro::Task<void> PosController::afterSale(QVariantMap answer)
+{
+    QPointer<PosController> self(this);
+    const QVariantMap sale = JsonRead::mapv(answer, QStringLiteral("sale"));
+    QStringList warnings;
+    for (const QVariant &w : answer.value(QStringLiteral("warnings")).toList())
+        warnings.append(w.toString());
+    const QVariantMap receipt = m_receipt;
+    reset();
+    if (ReceiptSettings::autoPrint(receipt)) {
+        const ReceiptPrinter print = m_printer ? m_printer : ReceiptPrinter([](QVariantMap s, QVariantMap r) {
+            return ReceiptPdf::printSale(std::move(s), std::move(r));
+        });
+        runDetached(
+            [](ReceiptPrinter print, QVariantMap sale, QVariantMap receipt) -> QCoro::Task<void> {
+                try {
+                    co_await print(sale, receipt);
+                } catch (...) {
+                    Toast::I().error(std::current_exception());
+                }
+            }(print, sale, receipt),
+            _area());
+    }
+    const QString sheet = QStringLiteral("SaleDoneSheet");
+    const QVariantMap args{{QStringLiteral("sale"), sale}, {QStringLiteral("warnings"), warnings}, {QStringLiteral("receipt"), receipt}};
+    co_await showAppSheet(sheet, args);
+    if (self)
+        emit self->focusSearch();
+}
+
+QCoro::Task<void> PosController::editLinePriceTask(int index)
+{
+    if (index < 0 || index >= m_cart->size())
+        co_return;
+    QPointer<PosController> self(this);
+    const QVariantMap line = m_cart->lines().at(index);
+    const QString dialog = QStringLiteral("PosPriceDialog");
+    const QVariantMap args{{QStringLiteral("title"), JsonRead::str(line, kName)},
+                           {QStringLiteral("price"), moneyInput(JsonRead::dbl(line, kPrice))},
+                           {QStringLiteral("currency"), currency()}};
+    const QVariant result = co_await showAppDialog(dialog, args);
+    if (!self || result.typeId() != QMetaType::QString)
+        co_return;
+    // The line may have moved while the dialog was open.
+    const QString key = JsonRead::str(line, kKey);
+    const QList<QVariantMap> &lines = self->m_cart->lines();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (JsonRead::str(lines.at(i), kKey) == key) {
+            self->setPrice(int(i), parseMoney(result.toString()));
+            break;
+        }
+    }
+}
+
+void PosController::editLinePrice(int index) { runDetached(editLinePriceTask(index), _area()); }
+
+QCoro::Task<void> PosController::pickClientTask()
+{
+    QPointer<PosController> self(this);
+    const QString sheet = QStringLiteral("CustomerPickSheet");
+    const QVariant result = co_await showAppSheet(sheet);
+    if (self && result.typeId() == QMetaType::QVariantMap)
+        self->setClient(result.toMap());
+}
+
+void PosController::pickClient() { runDetached(pickClientTask(), _area()); }
+
+QCoro::Task<void> PosController::freeItemTask()
+{
+    QPointer<PosController> self(this);
+    const QString dialog = QStringLiteral("PosFreeItemDialog");
+    const QVariantMap args{{QStringLiteral("currency"), currency()}};
+    const QVariant result = co_await showAppDialog(dialog, args);
+    if (!self || result.typeId() != QMetaType::QVariantMap)
+        co_return;
+    const QVariantMap item = result.toMap();
+    const QString name = JsonRead::str(item, kName).trimmed();
+    if (!name.isEmpty())
+        self->addFree(name, parseMoney(JsonRead::str(item, kPrice)));
+}
+
+void PosController::freeItem() { runDetached(freeItemTask(), _area()); }
+
+QString PosController::discountInput() const { return moneyInput(m_discount); }
+
+void PosController::setDiscountText(const QString &text) { setDiscount(parseMoney(text)); }
+
+QString PosController::changeText(const QString &receivedText) const
+{
+    const double received = parseMoney(receivedText);
+    const double t = total();
+    return received > t ? Fmt::money(Money::round2(received - t), currency()) : QString();
+}
+
+QString PosController::accountNote(const QString &paidNowText) const
+{
+    if (!hasClient())
+        return _t(QStringLiteral("pos.need_client"));
+    const double t = total();
+    const double owed = Money::round2(t - std::min(parseMoney(paidNowText), t));
+    return AppTranslations::I().trParams(QStringLiteral("pos.on_account_note"),
+                                         {{QStringLiteral("amount"), Fmt::money(owed, currency())},
+                                          {QStringLiteral("name"), JsonRead::str(m_client, QStringLiteral("c_name"))}});
+}
+
+void PosController::plusLine(int index)
+{
+    if (index < 0 || index >= m_cart->size())
+        return;
+    const QVariantMap line = m_cart->lines().at(index);
+    const qint64 qty = JsonRead::intv(line, kQty);
+    if (const auto part = partOfLine(line); part && PartRecord::quantity(*part) == qty)
+        Toast::I().info(AppTranslations::I().trParams(
+            QStringLiteral("pos.below_zero"),
+            {{QStringLiteral("name"), JsonRead::str(line, kName)}, {QStringLiteral("n"), QString::number(qty)}}));
+    setQty(index, qty + 1);
+}
+
+void PosController::openHistory() { runDetached(AppNav::to(QStringLiteral("/sales/history")), _area()); }
+
+PosPageState::PosPageState(QObject *parent) : QObject(parent), m_controller(PosController::scoped()) {}

@@ -1,0 +1,798 @@
+// The point of sale's controller against the loopback service: the catalogue's filters and
+// categories, the cart's rules and totals, the code lookup's order and its end per role, the
+// sale's body per method, the request id across a failure, a changed cart and a reset, the
+// checkout dismissed while the sale is on its way, late lookups against the next code, the
+// automatic receipt, the customer pick sheet's sequence, and the done sheet's lines.
+#include "core/data/data_sync.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/sales/customer_pick.h"
+#include "features/sales/pos_controller.h"
+#include "features/sales/receipt_settings.h"
+#include "features/sales/sale_done.h"
+#include "support/await.h"
+#include "support/screen_fixture.h"
+
+#include <QtTest>
+
+namespace {
+QVariantMap part(qint64 id, const QString &name, const QString &category, double price, qint64 qty,
+                 const QString &barcode = {}, const QString &sku = {})
+{
+    return {{"part_id", id},      {"part_name", name}, {"part_category", category}, {"part_barcode", barcode},
+            {"part_sku", sku},    {"unit_price", price}, {"quantity", qty},          {"low_stock_threshold", 2}};
+}
+
+QVariantMap device(qint64 id, const QString &name, const QString &serial, double price, const QString &storage = {})
+{
+    return {{"device_id", id},
+            {"name", name},
+            {"serial", serial},
+            {"price", price},
+            {"condition", "used"},
+            {"grade", "good"},
+            {"specs", QVariantList{QVariantMap{{"label", "Storage"}, {"value", storage}}}}};
+}
+
+QVariantMap catalogue()
+{
+    return {{"data", QVariantList{part(1, "iPhone 12 screen", "Screens", 95, 6, "8690001", "SKU-1"),
+                                  part(2, "Galaxy battery", " Batteries ", 22, 2, "8690002", "SKU-2"),
+                                  part(3, "USB-C cable", "Cables", 0.1, 0, "8690003", "cab-3"),
+                                  part(4, "Lightning cable", "cables", 0.2, -1, "8690004"),
+                                  part(5, "Screen guard", "", 5, 40, "8690005")}},
+            {"devices", QVariantList{device(71, "iPhone 12 Pro", "SN-ALPHA", 540, "128 GB"),
+                                     device(72, "Galaxy S21", "SN-BETA", 380, "256 GB")}},
+            {"receipt", QVariantMap{{"paper", "roll_58"}}}};
+}
+
+QStringList names(const QList<QVariantMap> &rows)
+{
+    QStringList out;
+    for (const QVariantMap &r : rows)
+        out.append(r.value(r.contains("device_id") ? "name" : "part_name").toString());
+    return out;
+}
+
+// Keeps every request open until the test answers it.
+class HeldPresenter : public SheetPresenter
+{
+public:
+    void present(const SheetRequest &request) override { requests.append(request); }
+    QList<SheetRequest> requests;
+};
+} // namespace
+
+class TestPosController : public QObject
+{
+    Q_OBJECT
+
+    ScreenFixture fx;
+    TestService &service = fx.service;
+    QObject toastOverlay;
+    int toasts = 0;
+
+    std::unique_ptr<PosController> loaded()
+    {
+        auto c = std::make_unique<PosController>();
+        awaitTask(c->loadTask());
+        return c;
+    }
+
+    QStringList cartNames(const PosController &c) const
+    {
+        QStringList out;
+        for (const QVariantMap &l : c.cart()->lines())
+            out.append(l.value("name").toString() + " x" + l.value("qty").toString());
+        return out;
+    }
+
+    void signInAs(const QString &role, bool inventory)
+    {
+        SessionService::I().resetForTests();
+        ScreenFixture::signIn(role, {{"sales", true}, {"inventory", inventory}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(fx.start());
+        DataSync::I().setDebounceMs(30);
+        Toast::I().attachOverlay(&toastOverlay);
+        connect(&Toast::I(), &Toast::entryChanged, this, [this] {
+            if (Toast::I().entry() != 0)
+                ++toasts;
+        });
+    }
+
+    void init()
+    {
+        fx.reset();
+        Scoped::clear();
+        signInAs("admin", true);
+        Toast::I().reset();
+        toasts = 0;
+        service.on("sales_products", [](const RecordedRequest &r) {
+            if (r.query.contains("code"))
+                return TestReply::ok({{"found", false}});
+            return TestReply::ok(catalogue());
+        });
+    }
+
+    void cleanup() { SheetHost::I().setPresenter(nullptr); }
+
+    void loadKeepsTheCatalogueOnFailure()
+    {
+        auto c = loaded();
+        QVERIFY(!c->loading());
+        QCOMPARE(c->partCount(), 5);
+        QCOMPARE(c->deviceCount(), 2);
+        QCOMPARE(ReceiptSettings::paper(c->receipt()), QString("roll_58"));
+        service.on("sales_products", TestReply::refusal("server_error", 500));
+        awaitTask(c->loadTask());
+        QVERIFY(c->hasError());
+        QVERIFY(!c->loading()); // parts were there: no skeleton
+        QCOMPARE(c->partCount(), 5);
+        QCOMPARE(c->deviceCount(), 2);
+        QCOMPARE(c->shownModel()->size(), 7);
+    }
+
+    void categories()
+    {
+        auto c = loaded();
+        // Trimmed, once each, by their lower-case forms; case variants stay apart.
+        const QStringList cats = c->categories();
+        QCOMPARE(cats.size(), 4);
+        QCOMPARE(cats.at(0), QString("Batteries"));
+        QCOMPARE(QSet<QString>(cats.begin() + 1, cats.begin() + 3), QSet<QString>({"Cables", "cables"}));
+        QCOMPARE(cats.at(3), QString("Screens"));
+    }
+
+    void shownRows_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all") << "" << "" << ""
+                             << QStringList{"iPhone 12 Pro", "Galaxy S21", "iPhone 12 screen", "Galaxy battery", "USB-C cable",
+                                            "Lightning cable", "Screen guard"};
+        QTest::newRow("devices tab") << "d" << "" << "" << QStringList{"iPhone 12 Pro", "Galaxy S21"};
+        QTest::newRow("parts tab") << "p" << "" << "galaxy" << QStringList{"Galaxy battery"};
+        QTest::newRow("a category hides devices") << "" << "Cables" << "" << QStringList{"USB-C cable"};
+        QTest::newRow("a trimmed category") << "" << "Batteries" << "" << QStringList{"Galaxy battery"};
+        QTest::newRow("search over names, serials and specs") << "" << "" << "galaxy"
+                                                              << QStringList{"Galaxy S21", "Galaxy battery"};
+        QTest::newRow("a storage value") << "" << "" << "256 gb" << QStringList{"Galaxy S21"};
+        QTest::newRow("a serial") << "" << "" << "sn-alpha" << QStringList{"iPhone 12 Pro"};
+        QTest::newRow("barcode and SKU") << "" << "" << "CAB-3" << QStringList{"USB-C cable"};
+        QTest::newRow("Arabic-Indic digits") << "" << "" << "٨٦٩٠٠٠٤" << QStringList{"Lightning cable"};
+        QTest::newRow("devices tab with a search") << "d" << "" << "cable" << QStringList{};
+    }
+
+    void shownRows()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, category);
+        QFETCH(QString, query);
+        auto c = loaded();
+        c->setTab(tab);
+        c->setCategory(category);
+        c->setSearchText("  " + query + " ");
+        QCOMPARE(c->query(), query);
+        QTEST(names(c->shown()), "expected");
+        QCOMPARE(names(c->shownModel()->rows()), names(c->shown()));
+    }
+
+    void cartRulesAndTotals()
+    {
+        auto c = loaded();
+        const QList<QVariantMap> parts = c->parts();
+        // Galaxy battery: 2 in stock; the third add crosses zero and warns once.
+        for (int i = 0; i < 2; ++i)
+            c->add(parts.at(1));
+        QCOMPARE(toasts, 0);
+        c->add(parts.at(1));
+        QCOMPARE(toasts, 1);
+        QVERIFY(Toast::I().message().contains("Galaxy battery"));
+        QVERIFY(Toast::I().message().contains("Only 2"));
+        c->add(parts.at(1));
+        QCOMPARE(toasts, 1);
+        QCOMPARE(c->stockLeft(parts.at(1)), -2);
+        // Stock 0 warns at once; stock below zero never.
+        c->add(parts.at(2));
+        QCOMPARE(toasts, 2);
+        c->add(parts.at(3));
+        c->add(parts.at(3));
+        QCOMPARE(toasts, 2);
+        QCOMPARE(cartNames(*c), QStringList({"Galaxy battery x4", "USB-C cable x1", "Lightning cable x2"}));
+
+        // A device goes in once and out on the second toggle; its quantity stays 1.
+        const QVariantMap phone = c->devices().at(0);
+        c->toggleDevice(phone);
+        QVERIFY(c->inCart(phone));
+        c->setQty(3, 5);
+        QCOMPARE(c->cart()->lines().at(3).value("qty").toLongLong(), 1);
+        c->toggleDevice(phone);
+        QVERIFY(!c->inCart(phone));
+
+        // Two free items of one name stay two lines; out-of-range indexes do nothing.
+        c->addFree("Labour", 10);
+        c->addFree("Labour", 10);
+        c->setQty(99, 3);
+        c->setPrice(-1, 3);
+        QCOMPARE(c->cart()->size(), 5);
+        QCOMPARE(c->count(), 4 + 1 + 2 + 2);
+
+        // dec and setQty(0) remove; a repriced line keeps its price on the next add.
+        c->dec(parts.at(2));
+        QCOMPARE(c->qtyOf(3), 0);
+        c->setPrice(0, 20);
+        c->add(parts.at(1));
+        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 20.0);
+        QCOMPARE(c->cart()->lines().at(0).value("qty").toLongLong(), 5);
+        c->setQty(0, 0);
+        QCOMPARE(cartNames(*c), QStringList({"Lightning cable x2", "Labour x1", "Labour x1"}));
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QList<double>>("prices");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("subtotal");
+        QTest::addColumn<double>("total");
+        QTest::newRow("0.1 + 0.2") << QList<double>{0.1, 0.2} << 0.0 << 0.3 << 0.3;
+        QTest::newRow("discount above the subtotal") << QList<double>{10, 20} << 50.0 << 30.0 << 0.0;
+        QTest::newRow("cents rounded half away") << QList<double>{1.005} << 0.0 << 1.01 << 1.01;
+        QTest::newRow("discount with cents") << QList<double>{19.99, 5} << 4.99 << 24.99 << 20.0;
+    }
+
+    void totals()
+    {
+        QFETCH(QList<double>, prices);
+        QFETCH(double, discount);
+        PosController c;
+        for (double p : prices)
+            c.addFree("x", p);
+        c.setDiscount(discount);
+        QTEST(c.subtotal(), "subtotal");
+        QTEST(c.total(), "total");
+        QFETCH(double, subtotal);
+        QCOMPARE(c.saleBody(0).value("discount").toDouble(), std::min(discount, subtotal));
+    }
+
+    void lookupOrder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("cart");
+        QTest::addColumn<int>("serviceAsks");
+        QTest::newRow("a device serial, any case") << "sn-beta" << "" << QStringList{"Galaxy S21 x1"} << 0;
+        QTest::newRow("a barcode with blanks") << "  8690001 " << "" << QStringList{"iPhone 12 screen x1"} << 0;
+        QTest::newRow("a barcode in Arabic-Indic digits") << "٨٦٩٠٠٠٢" << "" << QStringList{"Galaxy battery x1"} << 0;
+        QTest::newRow("a SKU") << "CAB-3" << "" << QStringList{"USB-C cable x1"} << 0;
+        QTest::newRow("a name matching one row") << "guard" << "guard" << QStringList{"Screen guard x1"} << 0;
+        QTest::newRow("a name matching two rows asks the service") << "cable" << "cable" << QStringList{} << 1;
+        QTest::newRow("a device name matching one row") << "S21" << "S21" << QStringList{"Galaxy S21 x1"} << 0;
+    }
+
+    void lookupOrder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        SheetHost::I().setScriptedAnswers({false}); // the add-product offer, declined
+        auto c = loaded();
+        c->setSearchText(field);
+        awaitTask(c->code(typed));
+        QTEST(cartNames(*c), "cart");
+        QTEST(service.count("sales_products") - 1, "serviceAsks");
+        if (service.count("sales_products") > 1)
+            QCOMPARE(service.last("sales_products").query.value("code").toString(), typed);
+        else
+            QCOMPARE(c->searchText(), QString()); // found: the field empties
+    }
+
+    void scanningASerialNeverRemoves()
+    {
+        auto c = loaded();
+        awaitTask(c->code("SN-ALPHA"));
+        awaitTask(c->code("SN-ALPHA"));
+        QCOMPARE(cartNames(*c), QStringList{"iPhone 12 Pro x1"});
+    }
+
+    void serviceFinds()
+    {
+        service.on("sales_products", [](const RecordedRequest &r) {
+            const QString code = r.query.value("code").toString();
+            if (code == "IMEI-9")
+                return TestReply::ok({{"found", true}, {"device", device(79, "Pixel 7", "IMEI-9", 450)}});
+            if (code == "NEWCODE") // a part the catalogue holds, with new figures
+                return TestReply::ok({{"found", true}, {"data", part(2, "Galaxy battery", "Batteries", 25, 9, "NEWCODE")}});
+            if (code == "OTHER")
+                return TestReply::ok({{"found", true}, {"data", part(9, "Stylus", "", 14, 3, "OTHER")}});
+            return TestReply::ok(catalogue());
+        });
+        auto c = loaded();
+        awaitTask(c->code("IMEI-9"));
+        awaitTask(c->code("IMEI-9")); // found locally now, stays in the cart
+        awaitTask(c->code("NEWCODE"));
+        awaitTask(c->code("OTHER"));
+        QCOMPARE(cartNames(*c), QStringList({"Pixel 7 x1", "Galaxy battery x1", "Stylus x1"}));
+        QCOMPARE(c->deviceCount(), 3);
+        QCOMPARE(c->partCount(), 6); // the known part replaced, the new one appended
+        QCOMPARE(c->parts().at(1).value("unit_price").toDouble(), 25.0);
+        QCOMPARE(c->cart()->lines().at(1).value("price").toDouble(), 25.0);
+    }
+
+    void notFoundEndsByRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("inventory");
+        QTest::addColumn<bool>("offer");
+        QTest::newRow("owner with inventory") << "admin" << true << true;
+        QTest::newRow("cashier with inventory") << "cashier" << true << true;
+        QTest::newRow("cashier without inventory") << "cashier" << false << false;
+        QTest::newRow("technician with inventory") << "technician" << true << false;
+    }
+
+    void notFoundEndsByRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, inventory);
+        QFETCH(bool, offer);
+        signInAs(role, inventory);
+        SheetHost::I().setScriptedAnswers({false});
+        auto c = loaded();
+        c->submit("UNKNOWN-1");
+        QTRY_COMPARE(c->searchText(), QString("UNKNOWN-1")); // the code comes back to the empty field
+        if (offer) {
+            QTRY_COMPARE(SheetHost::I().scriptedRequests().size(), 1);
+            const SheetRequest ask = SheetHost::I().scriptedRequests().first();
+            QCOMPARE(ask.name, QString("ConfirmDialog"));
+            QCOMPARE(ask.args.value("title").toString(), QString("No product with this barcode"));
+            QCOMPARE(ask.args.value("text").toString(), QString("UNKNOWN-1\nAdd it to inventory now?"));
+            QCOMPARE(ask.args.value("ok").toString(), QString("Add product"));
+            QCOMPARE(toasts, 0);
+        } else {
+            QTRY_COMPARE(toasts, 1);
+            QCOMPARE(Toast::I().kind(), QString("error"));
+            QCOMPARE(Toast::I().message(), QString("No product with this barcode"));
+            QVERIFY(SheetHost::I().scriptedRequests().isEmpty());
+        }
+    }
+
+    void addProductFromAnUnknownCode()
+    {
+        SheetHost::I().setScriptedAnswers({true});
+        auto c = loaded();
+        QString asked;
+        c->setPartFormOpener([this, &asked](QString barcode) -> QCoro::Task<QVariantMap> {
+            asked = barcode;
+            // The service now lists the new part.
+            service.on("sales_products", [](const RecordedRequest &r) {
+                if (r.query.contains("code"))
+                    return TestReply::ok({{"found", false}});
+                QVariantMap cat = catalogue();
+                QVariantList parts = cat.value("data").toList();
+                parts.append(part(33, "Stylus pen", "Accessories", 14, 5, "4006381333931"));
+                cat.insert("data", parts);
+                return TestReply::ok(cat);
+            });
+            co_return part(33, "Stylus pen", "Accessories", 14, 5, "4006381333931");
+        });
+        const int loads = service.count("sales_products");
+        awaitTask(c->code("4006381333931"));
+        QCOMPARE(asked, QString("4006381333931"));
+        QCOMPARE(service.count("sales_products"), loads + 2); // the lookup, then the reload
+        QCOMPARE(cartNames(*c), QStringList{"Stylus pen x1"});
+    }
+
+    void backToBackCodes()
+    {
+        // The first code needs the service, which answers late; the second is local.
+        service.on("sales_products", [](const RecordedRequest &r) {
+            const QString code = r.query.value("code").toString();
+            if (code == "SLOW-1")
+                return TestReply::ok({{"found", true}, {"data", part(9, "Stylus", "", 14, 3, "SLOW-1")}}).after(250);
+            if (code == "SLOW-MISS")
+                return TestReply::ok({{"found", false}}).after(250);
+            return TestReply::ok(catalogue());
+        });
+        signInAs("technician", false);
+        auto c = loaded();
+        c->setSearchText("SLOW-1");
+        c->submit("SLOW-1");
+        QCOMPARE(c->searchText(), QString()); // taken from the field at once
+        c->setSearchText("8690005");
+        c->submit("8690005");
+        QCOMPARE(cartNames(*c), QStringList{"Screen guard x1"});
+        c->setSearchText("abc"); // typed while the first lookup is out
+        QTRY_COMPARE(c->cart()->size(), 2);
+        QCOMPARE(cartNames(*c), QStringList({"Screen guard x1", "Stylus x1"}));
+        QCOMPARE(c->searchText(), QString("abc")); // a late find never clears later typing
+
+        // A late miss gives its code back only to an empty field.
+        c->setSearchText({});
+        c->submit("SLOW-MISS");
+        c->setSearchText("typed after");
+        QTRY_COMPARE(toasts, 1);
+        QCOMPARE(c->searchText(), QString("typed after"));
+        QCOMPARE(service.requestsTo("sales_products").size(), 3); // each code asked once
+    }
+
+    void saleBodies_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("customer");
+        QTest::addColumn<double>("paidNow");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<double>("paid");
+        QTest::newRow("cash pays the total") << "cash" << false << 0.0 << true << 100.0;
+        QTest::newRow("card pays the total") << "card" << true << 30.0 << true << 100.0;
+        QTest::newRow("account, part paid, customer") << "account" << true << 40.0 << true << 40.0;
+        QTest::newRow("account, part paid, no customer") << "account" << false << 40.0 << false << 0.0;
+        QTest::newRow("account, all paid, no customer") << "account" << false << 120.0 << true << 100.0;
+    }
+
+    void saleBodies()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, customer);
+        QFETCH(double, paidNow);
+        QFETCH(bool, sent);
+        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}, {"warnings", QVariantList{}}}));
+        auto c = loaded();
+        c->add(c->parts().at(0));             // 95, stock line
+        c->toggleDevice(c->devices().at(1)); // 380, device line
+        c->addFree("Labour", 25);            // free line
+        c->setPrice(1, 0);
+        c->setDiscount(20);
+        if (customer)
+            c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
+        c->setMethod(method);
+        QCOMPARE(c->total(), 100.0);
+        const QString rid = c->requestId();
+        const auto answer = awaitTask(c->checkout(paidNow));
+        QCOMPARE(answer.has_value(), sent);
+        QCOMPARE(service.count("sales_create"), sent ? 1 : 0);
+        if (!sent) {
+            QCOMPARE(Toast::I().message(), QString("Pick the customer to put the amount on their account"));
+            return;
+        }
+        const QVariantMap body = service.last("sales_create").json();
+        const QVariantList items = body.value("items").toList();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.at(0).toMap(), QVariantMap({{"part_id", 1}, {"qty", 1}, {"price", 95}}));
+        QCOMPARE(items.at(1).toMap(), QVariantMap({{"device_id", 72}, {"qty", 1}, {"price", 0}}));
+        QCOMPARE(items.at(2).toMap(), QVariantMap({{"name", "Labour"}, {"qty", 1}, {"price", 25}}));
+        QCOMPARE(body.value("client_id").toLongLong(), customer ? 500 : 0);
+        QCOMPARE(body.value("discount").toDouble(), 20.0);
+        QCOMPARE(body.value("method").toString(), method);
+        QTEST(body.value("paid").toDouble(), "paid");
+        QCOMPARE(body.value("note").toString(), QString());
+        QCOMPARE(body.value("request_id").toString(), rid);
+        // The catalogue follows the sale; the cart waits for the reset.
+        QCOMPARE(c->deviceCount(), 1);
+        QCOMPARE(c->parts().at(0).value("quantity").toLongLong(), 5);
+        QCOMPARE(c->cart()->size(), 3);
+        QVERIFY(!c->busy());
+    }
+
+    void requestIdRule()
+    {
+        auto c = loaded();
+        QVERIFY(QRegularExpression("^a[0-9a-z]+$").match(c->requestId()).hasMatch());
+        c->add(c->parts().at(0));
+        const QString first = c->requestId();
+        service.once("sales_create", TestReply::refusal("server_error", 500));
+        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}}));
+        QVERIFY(!awaitTask(c->checkout(0)));
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QCOMPARE(c->cart()->size(), 1); // nothing lost
+        c->add(c->parts().at(4)); // a changed cart still carries the same id
+        QVERIFY(awaitTask(c->checkout(0)));
+        const QList<RecordedRequest> sent = service.requestsTo("sales_create");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).json().value("request_id").toString(), first);
+        QCOMPARE(sent.at(1).json().value("request_id").toString(), first);
+        QCOMPARE(sent.at(1).json().value("items").toList().size(), 2);
+        // Clearing the cart makes the next sale's id.
+        c->setMethod("card");
+        c->setDiscount(3);
+        c->setClient({{"c_id", 1}});
+        c->reset();
+        QVERIFY(c->requestId() != first);
+        QCOMPARE(c->cart()->size(), 0);
+        QCOMPARE(c->method(), QString("cash"));
+        QCOMPARE(c->discount(), 0.0);
+        QVERIFY(!c->hasClient());
+        QCOMPARE(c->partCount(), 5); // the catalogue stays
+    }
+
+    void secondCheckoutWhileBusySendsNothing()
+    {
+        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{}}}).after(200));
+        auto c = loaded();
+        c->add(c->parts().at(0));
+        auto first = c->checkout(0);
+        QVERIFY(c->busy());
+        QVERIFY(!awaitTask(c->checkout(0)));
+        QVERIFY(awaitTask(std::move(first)));
+        QCOMPARE(service.count("sales_create"), 1);
+    }
+
+    void checkoutDismissedWhileSending_data()
+    {
+        QTest::addColumn<bool>("sheetGone");
+        QTest::newRow("the sheet held open") << false;
+        QTest::newRow("the sheet gone before the answer") << true;
+    }
+
+    void checkoutDismissedWhileSending()
+    {
+        QFETCH(bool, sheetGone);
+        auto presenter = std::make_shared<HeldPresenter>();
+        SheetHost::I().setPresenter(presenter);
+        service.on("sales_create",
+                   TestReply::ok({{"sale", QVariantMap{{"ref", "S-9"}}}, {"warnings", QVariantList{"Galaxy battery"}}}).after(250));
+        auto c = loaded();
+        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
+        c->add(c->parts().at(0));
+        c->openCheckout();
+        QTRY_COMPARE(presenter->requests.size(), 1);
+        QCOMPARE(presenter->requests.at(0).name, QString("PosCheckoutSheet"));
+        const int checkoutId = presenter->requests.at(0).id;
+        auto sheet = std::make_unique<QObject>();
+        SheetHost::I().track(sheet.get(), checkoutId);
+        c->pay("", sheet.get());
+        QVERIFY(c->busy());
+        sheet->setProperty("holdOpen", c->busy()); // the sheet's binding
+        SheetHost::I().dismiss(checkoutId); // barrier, drag or Escape while sending
+        QCOMPARE(SheetHost::I().openCount(), 1);
+        if (sheetGone)
+            sheet.reset();
+        // What follows the sale runs all the same: the sheet closes, the cart resets, done opens.
+        QTRY_COMPARE(presenter->requests.size(), 2);
+        QCOMPARE(presenter->requests.at(1).name, QString("SaleDoneSheet"));
+        QCOMPARE(presenter->requests.at(1).args.value("warnings").toStringList(), QStringList{"Galaxy battery"});
+        QCOMPARE(c->cart()->size(), 0);
+        QCOMPARE(SheetHost::I().openCount(), sheetGone ? 2 : 1); // only the done sheet, unless the checkout's content went away
+        QCOMPARE(service.count("sales_create"), 1);
+        QSignalSpy focus(c.get(), &PosController::focusSearch);
+        SheetHost::I().complete(presenter->requests.at(1).id, {});
+        QTRY_COMPARE(focus.size(), 1);
+        if (sheetGone)
+            SheetHost::I().complete(checkoutId, {});
+    }
+
+    void automaticPrint_data()
+    {
+        QTest::addColumn<QVariantMap>("receipt");
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("false") << QVariantMap{{"auto_print", false}} << false;
+        QTest::newRow("missing") << QVariantMap{} << true;
+        QTest::newRow("true") << QVariantMap{{"auto_print", true}} << true;
+        QTest::newRow("zero is not false") << QVariantMap{{"auto_print", 0}} << true;
+        QTest::newRow("text false is not false") << QVariantMap{{"auto_print", "false"}} << true;
+    }
+
+    void automaticPrint()
+    {
+        QFETCH(QVariantMap, receipt);
+        QFETCH(bool, prints);
+        QCOMPARE(ReceiptSettings::autoPrint(receipt), prints);
+        service.on("sales_products", TestReply::ok({{"data", catalogue().value("data")}, {"receipt", receipt}}));
+        SheetHost::I().setScriptedAnswers({});
+        auto c = loaded();
+        int printed = 0;
+        c->setReceiptPrinter([&printed](QVariantMap sale, QVariantMap) -> QCoro::Task<void> {
+            if (sale.value("ref") == "S-7")
+                ++printed;
+            co_return;
+        });
+        awaitTask(c->afterSale({{"sale", QVariantMap{{"ref", "S-7"}}}}));
+        QCOMPARE(printed, prints ? 1 : 0);
+        QCOMPARE(SheetHost::I().scriptedRequests().size(), 1);
+        QCOMPARE(SheetHost::I().scriptedRequests().first().args.value("receipt").toMap(), receipt);
+    }
+
+    void failedPrintStillOpensTheDoneSheet()
+    {
+        SheetHost::I().setScriptedAnswers({});
+        auto c = loaded();
+        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> {
+            throw std::runtime_error("printer offline");
+            co_return;
+        });
+        awaitTask(c->afterSale({{"sale", QVariantMap{{"ref", "S-7"}}}}));
+        QCOMPARE(SheetHost::I().scriptedRequests().size(), 1);
+        QTRY_COMPARE(Toast::I().message(), QString("printer offline"));
+    }
+
+    void checkoutFields()
+    {
+        auto c = loaded();
+        c->addFree("Repair", 100);
+        c->setDiscountText("12,5");
+        QCOMPARE(c->discount(), 12.5);
+        QCOMPARE(c->discountInput(), QString("12.50"));
+        QCOMPARE(c->changeText("200"), QString("$112.50"));
+        QCOMPARE(c->changeText("50"), QString());
+        QCOMPARE(c->accountNote("40"), QString("Pick the customer to put the amount on their account"));
+        c->setClient({{"c_id", 5}, {"c_name", "Sara"}});
+        QCOMPARE(c->accountNote("40"), QString("$47.50 goes on Sara's account"));
+        QCOMPARE(c->accountNote("500"), QString("$0 goes on Sara's account"));
+    }
+
+    void checkoutLinePlusAndPrice()
+    {
+        auto c = loaded();
+        c->add(c->parts().at(1)); // stock 2
+        c->setQty(0, 2);
+        QCOMPARE(toasts, 0);
+        QVERIFY(!c->cart()->data(c->cart()->index(0), PosCart::OverRole).toBool());
+        c->plusLine(0);
+        QCOMPARE(toasts, 1);
+        QCOMPARE(c->cart()->lines().at(0).value("qty").toLongLong(), 3);
+        QVERIFY(c->cart()->data(c->cart()->index(0), PosCart::OverRole).toBool());
+        QCOMPARE(c->cart()->data(c->cart()->index(0), PosCart::NoteRole).toString(), QString("$22 · Stock: 2"));
+
+        SheetHost::I().setScriptedAnswers({QString(""), false});
+        awaitTask(c->editLinePriceTask(0));
+        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 0.0); // empty is 0
+        QCOMPARE(SheetHost::I().scriptedRequests().at(0).args.value("price").toString(), QString("22"));
+        c->setPrice(0, 7);
+        awaitTask(c->editLinePriceTask(0)); // cancelled
+        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 7.0);
+    }
+
+    void freeItemDialog()
+    {
+        SheetHost::I().setScriptedAnswers({QVariantMap{{"name", "  Labour "}, {"price", ""}}, QVariantMap{{"name", " "}, {"price", "5"}},
+                                           false, QVariantMap{{"name", "Glass"}, {"price", "7,5"}}});
+        auto c = loaded();
+        for (int i = 0; i < 4; ++i)
+            awaitTask(c->freeItemTask());
+        QCOMPARE(cartNames(*c), QStringList({"Labour x1", "Glass x1"}));
+        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 0.0);
+        QCOMPARE(c->cart()->lines().at(1).value("price").toDouble(), 7.5);
+    }
+
+    void customerPickSequence()
+    {
+        service.on("customers_search", [](const RecordedRequest &r) {
+            const QString q = r.query.value("q").toString();
+            // The two-letter answer comes last.
+            return TestReply::ok({{"data", QVariantList{QVariantMap{{"c_id", q.size()}, {"c_name", q}}}}}).after(q.size() == 2 ? 300 : 50);
+        });
+        CustomerPickState pick;
+        pick.search("s");
+        pick.search(" s ");
+        QCOMPARE(service.count("customers_search"), 0);
+        auto two = pick.searchTask("sa");
+        auto three = pick.searchTask("sar");
+        QVERIFY(pick.busy());
+        awaitTask(std::move(three));
+        QVERIFY(!pick.busy());
+        QCOMPARE(pick.records().size(), 1);
+        QCOMPARE(pick.records().first().value("c_name").toString(), QString("sar"));
+        awaitTask(std::move(two)); // the late answer to "sa" is dropped
+        QCOMPARE(pick.records().first().value("c_name").toString(), QString("sar"));
+        QVERIFY(!pick.busy());
+        QCOMPARE(service.count("customers_search"), 2);
+
+        // Down to one letter while a search runs: empty list, no busy line, the answer dropped.
+        auto four = pick.searchTask("sara");
+        QVERIFY(pick.busy());
+        pick.search("s");
+        QVERIFY(!pick.busy());
+        QVERIFY(pick.records().isEmpty());
+        awaitTask(std::move(four));
+        QVERIFY(pick.records().isEmpty());
+        QVERIFY(!pick.busy());
+
+        // A failed search keeps the rows.
+        awaitTask(pick.searchTask("sar"));
+        service.on("customers_search", TestReply::refusal("server_error", 500));
+        awaitTask(pick.searchTask("sarah"));
+        QCOMPARE(pick.records().size(), 1);
+        QVERIFY(!pick.busy());
+    }
+
+    void newCustomerFromThePickSheet_data()
+    {
+        QTest::addColumn<bool>("detailFails");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("read back") << false << QVariantMap{{"c_id", 812}, {"c_name", "Sara Demir"}, {"c_phone", "0555 1"}};
+        QTest::newRow("detail fails") << true << QVariantMap{{"c_id", 812}, {"c_name", "sara"}, {"c_phone", ""}};
+    }
+
+    void newCustomerFromThePickSheet()
+    {
+        QFETCH(bool, detailFails);
+        signInAs("cashier", false);
+        service.on("customers_detail", detailFails ? TestReply::refusal("server_error", 500)
+                                                   : TestReply::ok({{"customer", QVariantMap{{"c_id", 812}, {"c_name", "Sara Demir"},
+                                                                                             {"c_phone", "0555 1"}, {"x", 1}}}}));
+        // The customer form saves and hands back the id.
+        SheetHost::I().setScriptedAnswers({qint64(812)});
+        CustomerPickState pick;
+        QVERIFY(pick.canAdd());
+        const auto record = awaitTask(pick.newTask(" sara "));
+        QVERIFY(record);
+        QTEST(*record, "expected");
+
+        SheetHost::I().setScriptedAnswers({}); // the form closed without saving
+        QVERIFY(!awaitTask(pick.newTask("x")));
+        signInAs("technician", false);
+        CustomerPickState tech;
+        QVERIFY(!tech.canAdd());
+    }
+
+    void doneSheetLines()
+    {
+        SaleDoneState done;
+        done.setSale({{"ref", "S-12"}, {"client", QVariantMap{}}, {"total", 150}, {"remaining", 0}, {"currency", "EUR"}});
+        QCOMPARE(done.refLine(), QString("S-12"));
+        QCOMPARE(done.totalText(), QString("€150"));
+        QCOMPARE(done.remainingText(), QString());
+        QCOMPARE(done.warningText(), QString());
+        QVERIFY(!done.canSend());
+        done.setSale({{"ref", "S-13"}, {"client", QVariantMap{{"name", "Sara"}}}, {"total", 100}, {"remaining", 60},
+                      {"wa", "https://wa.me/1"}});
+        done.setWarnings({"Galaxy battery", "USB-C cable"});
+        QCOMPARE(done.refLine(), QString("S-13 · Sara"));
+        QCOMPARE(done.totalText(), QString("$100"));
+        QCOMPARE(done.remainingText(), QString("Remaining: $60"));
+        QCOMPARE(done.warningText(), QString("Sold without enough stock: Galaxy battery، USB-C cable"));
+        QVERIFY(done.canSend());
+    }
+
+    void receiptSettings()
+    {
+        QCOMPARE(ReceiptSettings::paper({{"paper", "a4"}}), QString("a4"));
+        QCOMPARE(ReceiptSettings::paper({{"paper", "roll_58"}}), QString("roll_58"));
+        QCOMPARE(ReceiptSettings::paper({{"paper", "letter"}}), QString("roll_80"));
+        QCOMPARE(ReceiptSettings::paper({}), QString("roll_80"));
+        QCOMPARE(ReceiptSettings::make("x", "  Thanks  ", false),
+                 QVariantMap({{"paper", "roll_80"}, {"footer", "Thanks"}, {"auto_print", false}}));
+        QVERIFY(!ReceiptSettings::autoPrint(ReceiptSettings::make("a4", {}, false)));
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<double>("tile");
+        QTest::newRow("660: three of 213") << 660.0 << 3 << 213.333;
+        QTest::newRow("661: four of 158") << 661.0 << 4 << 157.75;
+        QTest::newRow("narrow: one") << 150.0 << 1 << 150.0;
+    }
+
+    void gridColumns()
+    {
+        QFETCH(double, width);
+        QFETCH(double, tile);
+        QTEST(PosController::columnsFor(width), "columns");
+        QVERIFY(qAbs(PosController::tileWidthFor(width) - tile) < 0.01);
+    }
+
+    void scopedKeepsTheCart()
+    {
+        PosController *a = PosController::scoped();
+        QTRY_VERIFY(!a->loading());
+        a->addFree("x", 1);
+        QCOMPARE(PosController::scoped(), a);
+        QCOMPARE(service.count("sales_products"), 1);
+        Scoped::clear();
+        PosController *b = PosController::scoped();
+        QCOMPARE(b->cart()->size(), 0);
+        QTRY_VERIFY(!b->loading());
+        Scoped::clear();
+    }
+};
+
+QTEST_MAIN(TestPosController)
+#include "tst_pos_controller.moc"
