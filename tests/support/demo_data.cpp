@@ -1,6 +1,7 @@
 #include "support/demo_data.h"
 
 #include "support/demo_own_account.h"
+#include "support/demo_parts.h"
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
@@ -268,6 +269,7 @@ void install(TestService &s, int tickets)
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoTrading::install(s);
+    DemoParts::install(s, desk);
     DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
