@@ -102,8 +102,20 @@ qsizetype indexOf(const QVariantList &stock, qint64 id)
 void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int parts)
 {
     auto book = std::make_shared<Book>();
+    // The desk's few parts (those its repairs use and search) come first, then the generated
+    // ones; the desk's part search sees only its own.
+    auto more = std::make_shared<QVariantList>();
     for (int n = 1; n <= parts; ++n)
-        desk->stock.append(generated(book->nextId++, n));
+        more->append(generated(book->nextId++, n));
+    // The list holding an item, and its place there.
+    auto holder = [desk, more](qint64 id) -> std::pair<QVariantList *, qsizetype> {
+        for (QVariantList *list : {&desk->stock, more.get()}) {
+            const qsizetype at = indexOf(*list, id);
+            if (at >= 0)
+                return {list, at};
+        }
+        return {nullptr, -1};
+    };
     // The first items have a photo (the demo's generated pictures).
     auto withPhotos = [](const RecordedRequest &r, QVariantMap p) {
         const qint64 id = p.value("part_id").toLongLong();
@@ -112,10 +124,10 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         return p;
     };
 
-    s.on("parts_list", [desk, withPhotos](const RecordedRequest &r) {
+    s.on("parts_list", [desk, more, withPhotos](const RecordedRequest &r) {
         QVariantList rows;
-        rows.reserve(desk->stock.size());
-        for (const QVariant &v : std::as_const(desk->stock)) {
+        rows.reserve(desk->stock.size() + more->size());
+        for (const QVariant &v : desk->stock + *more) {
             QVariantMap p = v.toMap();
             if (!p.contains("low_stock_threshold"))
                 p.insert("low_stock_threshold", 5);
@@ -125,12 +137,12 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         }
         return TestReply::ok({{"data", rows}, {"label", QVariantMap{}}});
     });
-    s.on("parts_add", [desk, book](const RecordedRequest &r) {
+    s.on("parts_add", [desk, more, book](const RecordedRequest &r) {
         if (technician(r))
             return TestReply::refusal("forbidden", 403);
         const QVariantMap body = r.json();
         QString code = body.value("part_barcode").toString().trimmed();
-        for (const QVariant &v : std::as_const(desk->stock))
+        for (const QVariant &v : desk->stock + *more)
             if (!code.isEmpty() && v.toMap().value("part_barcode").toString() == code)
                 return TestReply::refusal("barcode_taken", 409);
         const qint64 id = book->nextId++;
@@ -139,7 +151,7 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         QVariantMap p{{"part_id", id}, {"quantity", body.value("quantity").toLongLong()}};
         write(p, body, QStringLiteral("http://%1/app/api_mobile/demo_trading_upload.php?n=").arg(host(r)));
         p.insert("part_barcode", code);
-        desk->stock.prepend(p);
+        more->prepend(p);
         QString purchase;
         const QString mode = body.value("buy_mode").toString();
         if (!mode.isEmpty() && mode != "none" && p.value("quantity").toLongLong() > 0)
@@ -148,36 +160,36 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
                                           {"note", ""}, {"log_created", now()}, {"u_name", "Demo Owner"}, {"repair_id", 0}});
         return TestReply::ok({{"part_id", id}, {"part_barcode", code}, {"data", p}, {"purchase_no", purchase}});
     });
-    s.on("parts_edit", [desk](const RecordedRequest &r) {
+    s.on("parts_edit", [desk, more, holder](const RecordedRequest &r) {
         if (technician(r))
             return TestReply::refusal("forbidden", 403);
         const QVariantMap body = r.json();
         const qint64 id = body.value("part_id").toLongLong();
         const QString code = body.value("part_barcode").toString().trimmed();
-        for (const QVariant &v : std::as_const(desk->stock)) {
+        for (const QVariant &v : desk->stock + *more) {
             const QVariantMap other = v.toMap();
             if (!code.isEmpty() && other.value("part_id").toLongLong() != id && other.value("part_barcode").toString() == code)
                 return TestReply::refusal("barcode_taken", 409);
         }
-        const qsizetype at = indexOf(desk->stock, id);
-        if (at < 0)
+        const auto [list, at] = holder(id);
+        if (!list)
             return TestReply::refusal("not_found", 404);
-        QVariantMap p = desk->stock.at(at).toMap();
+        QVariantMap p = list->at(at).toMap();
         write(p, body, QStringLiteral("http://%1/app/api_mobile/demo_trading_upload.php?n=").arg(host(r)));
         if (code.isEmpty())
             p.insert("part_barcode", QStringLiteral("62%1").arg(id, 10, 10, QLatin1Char('0')));
-        desk->stock[at] = p;
+        (*list)[at] = p;
         return TestReply::ok({{"part_barcode", p.value("part_barcode")}});
     });
-    s.on("parts_stock", [desk, book](const RecordedRequest &r) {
+    s.on("parts_stock", [holder, book](const RecordedRequest &r) {
         if (technician(r))
             return TestReply::refusal("forbidden", 403);
         const QVariantMap body = r.json();
         const qint64 id = body.value("part_id").toLongLong();
-        const qsizetype at = indexOf(desk->stock, id);
-        if (at < 0)
+        const auto [list, at] = holder(id);
+        if (!list)
             return TestReply::refusal("not_found", 404);
-        QVariantMap p = desk->stock.at(at).toMap();
+        QVariantMap p = list->at(at).toMap();
         const qint64 qty = body.value("qty").toLongLong();
         if (qty < 1)
             return TestReply::refusal("validation_failed", 422);
@@ -185,7 +197,7 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         p.insert("quantity", p.value("quantity").toLongLong() + (use ? -qty : qty));
         const qint64 th = p.value("low_stock_threshold", 5).toLongLong();
         p.insert("low_stock", th > 0 && p.value("quantity").toLongLong() <= th ? "1" : "0");
-        desk->stock[at] = p;
+        (*list)[at] = p;
         QString purchase;
         const QString mode = body.value("buy_mode").toString();
         if (!use && !mode.isEmpty() && mode != "none")
@@ -215,28 +227,28 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
             rows = rows.mid(0, limit);
         return TestReply::ok({{"data", rows}});
     });
-    s.on("parts_delete", [desk](const RecordedRequest &r) {
+    s.on("parts_delete", [holder](const RecordedRequest &r) {
         if (!owner(r))
             return TestReply::refusal("forbidden", 403);
-        const qsizetype at = indexOf(desk->stock, r.json().value("id").toLongLong());
-        if (at < 0)
+        const auto [list, at] = holder(r.json().value("id").toLongLong());
+        if (!list)
             return TestReply::refusal("not_found", 404);
-        desk->stock.removeAt(at);
+        list->removeAt(at);
         return TestReply::ok();
     });
     const TestService::Handler devicesPublic = s.standing("products_public");
-    s.on("products_public", [desk, devicesPublic](const RecordedRequest &r) {
+    s.on("products_public", [holder, devicesPublic](const RecordedRequest &r) {
         if (technician(r))
             return TestReply::refusal("forbidden", 403);
         const QVariantMap body = r.json();
         if (body.value("type").toString() != "p")
             return devicesPublic ? devicesPublic(r) : TestReply::ok();
-        const qsizetype at = indexOf(desk->stock, body.value("id").toLongLong());
-        if (at < 0)
+        const auto [list, at] = holder(body.value("id").toLongLong());
+        if (!list)
             return TestReply::refusal("not_found", 404);
-        QVariantMap p = desk->stock.at(at).toMap();
+        QVariantMap p = list->at(at).toMap();
         p.insert("part_show_public", body.value("on").toInt() ? 1 : 0);
-        desk->stock[at] = p;
+        (*list)[at] = p;
         return TestReply::ok();
     });
     if (!s.standing("suppliers_list")) {

@@ -24,16 +24,16 @@ PageScaffold {
         spacing: 10
 
         SkeletonList {
-            visible: !log.loaded && log.error === null
+            visible: !log.loaded && !log.error
             width: parent.width
             count: 6
         }
         ErrorView {
             objectName: "partLogError"
-            visible: !log.loaded && log.error !== null
+            visible: !log.loaded && !!log.error
             width: parent.width
             height: 360
-            error: log.error
+            error: log.error || null
             retry: function () { log.load() }
         }
         EmptyView {

@@ -4,14 +4,14 @@ import QtQuick.Shapes
 import Morvelta
 
 // One stock card: a ring around the quantity, name, details and low-stock line; for users who
-// edit stock, minus and plus buttons and a menu. A tap opens the movement log. `onChanged`
-// runs after a change made from the card.
+// edit stock, minus and plus buttons and a menu. A tap opens the movement log.
 AppCard {
     id: tile
     objectName: "partTile"
     property var part: ({})
     property var labelSettings: ({})
-    property var onChanged: null
+    // Run after a change made from the card (the list's reload).
+    property var changedAction: null
     readonly property alias state_: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
     readonly property color tone: st.tone === "red" ? AppColors.danger : st.tone === "amber" ? AppColors.warning : AppColors.success
@@ -25,7 +25,7 @@ AppCard {
         id: st
         part: tile.part || ({})
         labelSettings: tile.labelSettings || ({})
-        onChanged: if (typeof tile.onChanged === "function") tile.onChanged()
+        onChanged: if (typeof tile.changedAction === "function") tile.changedAction()
     }
     Component.onCompleted: shownFill = st.fill
     Behavior on shownFill { NumberAnimation { duration: 600; easing.type: Easing.OutCubic } }
@@ -37,7 +37,6 @@ AppCard {
     Row {
         width: parent.width
         spacing: 12
-        LayoutMirroring.childrenInherit: true
 
         Item {
             width: 52
@@ -45,7 +44,6 @@ AppCard {
             anchors.verticalCenter: parent.verticalCenter
             Shape {
                 anchors.fill: parent
-                preferredRendererType: Shape.CurveRenderer
                 ShapePath {
                     strokeColor: AppColors.alpha(tile.tone, 0.15)
                     strokeWidth: 5

@@ -11,7 +11,6 @@ PageScaffold {
     function tr(key) { return AppTranslations.t(key, page.rev) }
 
     title: tr("nav.parts")
-    showBack: false
 
     PartsPageState { id: pageState }
 
@@ -108,7 +107,7 @@ PageScaffold {
                 width: list.width
                 part: model.record
                 labelSettings: page.ctl.labelSettings
-                onChanged: function () { page.ctl.load() }
+                changedAction: function () { page.ctl.load() }
             }
             empty: Item {
                 EmptyView {

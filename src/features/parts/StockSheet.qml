@@ -73,11 +73,11 @@ Item {
                     font.pixelSize: 44
                     font.weight: Font.ExtraBold
                     LayoutMirroring.enabled: false
-                    Behavior on text {
-                        SequentialAnimation {
-                            NumberAnimation { target: countText; property: "scale"; to: 1.15; duration: 70 }
-                            NumberAnimation { target: countText; property: "scale"; to: 1; duration: 110 }
-                        }
+                    onTextChanged: bump.restart()
+                    SequentialAnimation {
+                        id: bump
+                        NumberAnimation { target: countText; property: "scale"; to: 1.15; duration: 70 }
+                        NumberAnimation { target: countText; property: "scale"; to: 1; duration: 110 }
                     }
                 }
                 CircleBtn {

@@ -8,7 +8,7 @@ PageScaffold {
     id: page
     objectName: "productsPage"
     property string initialTab: "all"
-    readonly property ProductsController ctl: pageState.controllerFor(initialTab)
+    readonly property ProductsController ctl: productsState.controllerFor(initialTab)
     readonly property int rev: AppTranslations.revision + SessionService.revision
     readonly property var tabIcons: ({ "all": TradingLook.box, "parts": KitGlyphs.wrench, "devices": TradingLook.device,
                                        "public": TradingLook.store, "sold": TradingLook.tick })
@@ -16,9 +16,8 @@ PageScaffold {
     function tr(key) { return AppTranslations.t(key, page.rev) }
 
     title: tr("prod.title")
-    showBack: false
 
-    ProductsPageState { id: pageState }
+    ProductsPageState { id: productsState }
 
     actions: [
         CircleBtn {
@@ -30,7 +29,7 @@ PageScaffold {
         },
         AppButton {
             objectName: "productsAdd"
-            visible: pageState.canAdd
+            visible: productsState.canAdd
             compact: true
             icon: KitGlyphs.plus
             label: page.tr("prod.add_product")
@@ -76,7 +75,7 @@ PageScaffold {
                             objectName: "figure_" + modelData.key
                             width: figures.cardWidth
                             label: modelData.label
-                            value: modelData.key === "value" ? page.ctl.stockValue : Number(modelData.value)
+                            value: modelData.value
                             currency: modelData.key === "value" ? SessionService.currency : ""
                             accent: page.accents[modelData.accent]
                             icon: modelData.key === "value" ? KitGlyphs.money : modelData.key === "devices" ? TradingLook.device
@@ -141,14 +140,14 @@ PageScaffold {
             PartTile {
                 part: parent ? parent.record : ({})
                 labelSettings: page.ctl.labelSettings
-                onChanged: function () { page.ctl.load() }
+                changedAction: function () { page.ctl.load() }
             }
         }
         Component {
             id: deviceCard
             DeviceTile {
                 device: parent ? parent.record : ({})
-                pageState: pageState
+                pageState: productsState
                 controller: page.ctl
             }
         }

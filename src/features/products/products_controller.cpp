@@ -201,7 +201,7 @@ double ProductsController::stockValue() const
 QVariantList ProductsController::figures() const
 {
     QVariantList out;
-    auto card = [&out](const char *key, const QString &label, const QString &value, const char *accent, const char *tab) {
+    auto card = [&out](const char *key, const QString &label, double value, const char *accent, const char *tab) {
         out.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
                                {QStringLiteral("label"), label},
                                {QStringLiteral("value"), value},
@@ -209,15 +209,15 @@ QVariantList ProductsController::figures() const
                                {QStringLiteral("tab"), QString::fromLatin1(tab)}});
     };
     if (can("finance"))
-        card("value", ui(QStringLiteral("prod.kpi_value")), Fmt::money(stockValue(), SessionService::I().currency()), "blue", "");
+        card("value", ui(QStringLiteral("prod.kpi_value")), stockValue(), "blue", "");
     if (canDevices())
-        card("devices", ui(QStringLiteral("prod.kpi_devices")), QString::number(m_devices.size()), "brand", "devices");
+        card("devices", ui(QStringLiteral("prod.kpi_devices")), double(m_devices.size()), "brand", "devices");
     if (canParts()) {
         card("parts",
              AppTranslations::I().trParams(QStringLiteral("prod.kpi_items"), {{QStringLiteral("n"), QString::number(units())}}),
-             QString::number(m_parts.size()), "green", "parts");
+             double(m_parts.size()), "green", "parts");
         const qint64 n = low();
-        card("low", ui(QStringLiteral("prod.kpi_low")), QString::number(n), n >= 1 ? "red" : "green", "");
+        card("low", ui(QStringLiteral("prod.kpi_low")), double(n), n >= 1 ? "red" : "green", "");
     }
     return out;
 }

@@ -41,7 +41,8 @@ class ProductsController : public QObject
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY listsChanged)
     Q_PROPERTY(QVariantMap labelSettings READ labelSettings NOTIFY listsChanged)
-    // [{key, label, value, accent, tab}] of the cards the user may see.
+    // [{key, label, value (a number; money in the store currency for "value"), accent, tab}] of the
+    // cards the user may see.
     Q_PROPERTY(QVariantList figures READ figures NOTIFY listsChanged)
     // [{key, label, count}] ("count" -1: no badge).
     Q_PROPERTY(QVariantList tabItems READ tabItems NOTIFY listsChanged)
@@ -157,7 +158,7 @@ QCoro::Task<bool> addProduct(QString barcode = {});
 namespace DeviceCard {
 // {text, tone}: tone "green", "blue", "amber", "red" or "grey"; empty text without condition.
 QVariantMap condition(const QVariantMap &device);
-// The first three non-empty spec values joined by " · ", and the serial, joined by "  ·  ".
+// The first three non-empty values of "spec_list" joined by " · ", and the serial, joined by "  ·  ".
 QString subLine(const QVariantMap &device);
 QString priceText(const QVariantMap &device);
 // Empty unless the user has "finance" and the price is above 0.

@@ -39,7 +39,7 @@ public:
     static QList<QVariantMap> specs() { return I().m_specs; }
     static QList<QVariantMap> sections() { return I().m_sections; }
     static bool loaded() { return I().m_loaded; }
-    // The last load ended without the spec categories (reset() asks again).
+    // The last load ended without the categories of "lookup_spec_categories" (reset() asks again).
     static bool failed() { return I().m_failed; }
     // The spec category with that id, or nothing.
     static std::optional<QVariantMap> category(qint64 id);

@@ -173,8 +173,9 @@ private slots:
         PartsController *parts = Scoped::find<PartsController>();
         // Demo items with an even id come with movements.
         for (int i = 0; i < parts->model()->count(); ++i) {
-            if (parts->model()->get(i).value("part_id").toLongLong() % 2 == 0) {
-                parts->setSearchText(parts->model()->get(i).value("part_name").toString());
+            const QVariantMap p = parts->model()->get(i);
+            if (p.value("part_id").toLongLong() % 2 == 0 && !p.value("part_barcode").toString().isEmpty()) {
+                parts->setSearchText(parts->model()->get(i).value("part_barcode").toString());
                 break;
             }
         }
