@@ -2,6 +2,7 @@
 
 #include "support/demo_catalog.h"
 #include "support/demo_own_account.h"
+#include "support/demo_parts.h"
 #include "support/demo_customers.h"
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
@@ -282,7 +283,7 @@ void install(TestService &s, int tickets)
     DemoCustomers::install(s, desk);
     DemoTrading::install(s);
     DemoPos::install(s, DemoSales::install(s, desk));
-    DemoInventory::install(s, desk);
+    DemoParts::install(s, desk, 3000, DemoInventory::install(s, desk));
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoHome::install(s, desk);

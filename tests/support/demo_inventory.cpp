@@ -12,7 +12,7 @@ bool owner(const RecordedRequest &r)
 }
 } // namespace
 
-void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+std::shared_ptr<const QVariantMap> install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &)
 {
     auto label = std::make_shared<QVariantMap>();
     s.on("parts_label_settings", [label](const RecordedRequest &r) {
@@ -24,9 +24,7 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
                 label->insert(key, body.value(key));
         return TestReply::ok();
     });
-    s.on("parts_list", [desk, label](const RecordedRequest &) {
-        return TestReply::ok({{"data", desk->stock}, {"label", *label}});
-    });
+    return label;
 }
 
 } // namespace DemoInventory

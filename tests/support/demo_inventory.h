@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QVariantMap>
+
 #include "support/demo_repairs.h"
 
 #include <memory>
 
 class TestService;
 
-// The demo's ticket code lookup and barcode label settings: "repairs_lookup_track" finds a
-// ticket by its tracking code (tickets with an even id open as the ticket, the others as the
-// repair list searched for the code; unknown codes are "not_found"); "parts_label_settings"
-// keeps an owner's last label options, which "parts_list" hands back as its "label" map.
+// The demo's barcode label settings: "parts_label_settings" keeps an owner's last label
+// options, which "parts_list" (the parts demo) hands back as its "label" map.
 namespace DemoInventory {
-void install(TestService &service, const std::shared_ptr<DemoRepairs::Desk> &desk);
+// Answers "parts_label_settings"; gives the label options saved so far, for "parts_list".
+std::shared_ptr<const QVariantMap> install(TestService &service, const std::shared_ptr<DemoRepairs::Desk> &desk);
 }

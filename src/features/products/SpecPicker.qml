@@ -21,7 +21,7 @@ Column {
         ProductChip {
             objectName: "specsNone"
             label: AppTranslations.t("prod.specs_none", picker.rev)
-            selected: picker.chosen === null
+            selected: !picker.chosen
             action: function () { picker.value.category = null; picker.changed() }
         }
         Repeater {
@@ -30,7 +30,7 @@ Column {
                 required property var modelData
                 objectName: "specsCat_" + modelData.cat_id
                 label: String(modelData.cat_name || "")
-                selected: picker.chosen !== null && String(picker.chosen.cat_id) === String(modelData.cat_id)
+                selected: !!picker.chosen && String(picker.chosen.cat_id) === String(modelData.cat_id)
                 action: function () { picker.value.category = modelData.cat_id; picker.changed() }
             }
         }

@@ -58,11 +58,13 @@ QCoro::Task<void> ProductsMeta::load()
 QCoro::Task<void> ProductsMeta::fetch(qint64 generation)
 {
     auto current = [generation] { return I().m_generation == generation; };
+    bool failed = false;
     try {
         const QVariantMap reply = co_await ApiClient::I().get(QStringLiteral("lookup_spec_categories"));
         if (current())
             I().m_specs = JsonRead::listv(reply, QStringLiteral("data"));
     } catch (...) {
+        failed = true;
     }
     if (!current())
         co_return;
@@ -76,6 +78,7 @@ QCoro::Task<void> ProductsMeta::fetch(qint64 generation)
         co_return;
     ProductsMeta &m = I();
     m.m_loaded = true;
+    m.m_failed = failed;
     std::optional<Completion<bool>> pending = std::exchange(m.m_pending, std::nullopt);
     emit m.changed();
     if (pending)
@@ -88,6 +91,7 @@ void ProductsMeta::reset()
     m_specs.clear();
     m_sections.clear();
     m_loaded = false;
+    m_failed = false;
     // Whoever waits for the dropped load is let go (the result settles when its last owner goes).
     m_pending.reset();
     emit changed();

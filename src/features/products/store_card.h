@@ -39,6 +39,8 @@ public:
     static QList<QVariantMap> specs() { return I().m_specs; }
     static QList<QVariantMap> sections() { return I().m_sections; }
     static bool loaded() { return I().m_loaded; }
+    // The last load ended without the categories of "lookup_spec_categories" (reset() asks again).
+    static bool failed() { return I().m_failed; }
     // The spec category with that id, or nothing.
     static std::optional<QVariantMap> category(qint64 id);
 
@@ -61,6 +63,7 @@ private:
     QList<QVariantMap> m_specs;
     QList<QVariantMap> m_sections;
     bool m_loaded = false;
+    bool m_failed = false;
     qint64 m_generation = 0;
     // The load in progress: its callers wait on it; dropping it lets them go.
     std::optional<Completion<bool>> m_pending;

@@ -1,0 +1,405 @@
+#include "features/parts/part_form.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/utils/min_wait.h"
+#include "core/widgets/input_rules.h"
+#include "core/nav/app_nav.h"
+#include "core/platform/channels.h"
+#include "core/utils/photo_shrink.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/parts/buy_fields.h"
+#include "features/parts/label_sheet_controller.h"
+#include "features/parts/part_record.h"
+#include "features/parts/stock_sheet.h"
+#include "features/products/store_card.h"
+
+#include <QDir>
+
+namespace {
+const QString kArea = QStringLiteral("parts");
+QString ui(const QString &key) { return AppTranslations::I().tr(key); }
+
+// Opens the label sheet for a saved item once its form has gone.
+QCoro::Task<void> labelLater(QVariantMap record, QVariantMap settings)
+{
+    co_await MinWait::pause(PartFormState::kLabelDelayMs);
+    QVariantList parts;
+    parts.append(record);
+    co_await showLabelSheet(parts, settings);
+}
+// One photo from the system's file chooser, at most 1000 px and JPEG quality 80.
+QCoro::Task<std::optional<QByteArray>> pickPhoto()
+{
+    const QString ch = QString::fromLatin1(Channels::FilePanels);
+    const QString method = QStringLiteral("openFile");
+    QVariantMap args;
+    args.insert(QStringLiteral("title"), ui(QStringLiteral("parts.photo")));
+    args.insert(QStringLiteral("filter"), QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.bmp)"));
+    QString path;
+    try {
+        path = (co_await ChannelRegistry::I().invoke(ch, method, args)).toString();
+    } catch (const PlatformException &e) {
+        Toast::I().error(e);
+        co_return std::nullopt;
+    }
+    if (path.isEmpty())
+        co_return std::nullopt;
+    const QByteArray bytes = PhotoShrink::jpegFromFile(path, PartFormState::kPhotoSide, PartFormState::kPhotoQuality);
+    if (bytes.isEmpty()) {
+        Toast::I().error(ui(QStringLiteral("repair_photo.errors_invalid")));
+        co_return std::nullopt;
+    }
+    co_return std::optional<QByteArray>(bytes);
+}
+} // namespace
+
+QCoro::Task<QString> scanForCode()
+{
+    QVariantMap args;
+    args.insert(QStringLiteral("pick"), true);
+    const QVariant result = co_await AppNav::full(QStringLiteral("/scan"), args);
+    co_return result.typeId() == QMetaType::QString ? result.toString().trimmed() : QString();
+}
+
+PartFormState::PartFormState(QObject *parent)
+    : QObject(parent), m_specs(new SpecsValueObject(this)), m_buyMode(BuyFields::lastMode())
+{
+}
+
+PartFormState::~PartFormState() = default;
+
+void PartFormState::setInitial(const QVariantMap &p)
+{
+    m_initial = p;
+    if (!p.isEmpty()) {
+        m_code = m_barcodeInput.isEmpty() ? PartRecord::barcode(p) : m_barcodeInput;
+        m_name = PartRecord::name(p);
+        m_price = moneyInput(PartRecord::price(p));
+        m_qty = QString::number(PartRecord::quantity(p));
+        m_cost = moneyInput(PartRecord::cost(p));
+        m_cat = PartRecord::category(p);
+        m_kind = PartRecord::kind(p);
+        m_cond = PartRecord::condition(p);
+        m_showPublic = PartRecord::showPublic(p);
+        const qint64 section = PartRecord::sectionId(p);
+        m_section = section >= 1 ? QVariant(section) : QVariant();
+        m_original = moneyInput(PartRecord::originalPrice(p));
+        m_sku = PartRecord::sku(p);
+        m_th = QString::number(PartRecord::lowThreshold(p));
+        m_imagePath = PartRecord::imagePath(p);
+        m_imageUrl = PartRecord::imageUrl(p);
+        m_more = true;
+    }
+    emit initialChanged();
+    emit fieldsChanged();
+    emit photoChanged();
+}
+
+void PartFormState::setBarcodeInput(const QString &code)
+{
+    m_barcodeInput = code;
+    if (!code.isEmpty())
+        m_code = code;
+    emit initialChanged();
+    emit fieldsChanged();
+}
+
+void PartFormState::setSection(const QVariant &id)
+{
+    const qint64 n = id.isNull() ? 0 : id.toLongLong();
+    m_section = n >= 1 ? QVariant(n) : QVariant();
+    emit fieldsChanged();
+}
+
+void PartFormState::setBuyMode(const QString &mode)
+{
+    if (!BuyFields::modes().contains(mode) || mode == m_buyMode)
+        return;
+    m_buyMode = mode;
+    emit fieldsChanged();
+}
+
+void PartFormState::setBuySupplier(const QVariant &id)
+{
+    const qint64 n = id.isNull() ? 0 : id.toLongLong();
+    m_buySupplier = n > 0 ? QVariant(n) : QVariant();
+    emit fieldsChanged();
+}
+
+bool PartFormState::canBook() const
+{
+    bool ok = false;
+    const qint64 q = m_qty.trimmed().toLongLong(&ok);
+    return !edit() && BuyFields::allowed() && ok && q > 0;
+}
+
+QString PartFormState::currency() const
+{
+    return SessionService::I().currency();
+}
+
+void PartFormState::fillSpecs()
+{
+    if (m_specsFilled || !edit())
+        return;
+    m_specsFilled = true;
+    const qint64 cat = PartRecord::specCategoryId(m_initial);
+    m_specs->load(cat >= 1 ? QVariant(cat) : QVariant(), m_initial.value(QStringLiteral("specs")));
+}
+
+void PartFormState::setMeta(const QString &state)
+{
+    if (state == m_meta)
+        return;
+    m_meta = state;
+    emit metaChanged();
+}
+
+QCoro::Task<void> PartFormState::startTask()
+{
+    QPointer<PartFormState> self(this);
+    setMeta(QStringLiteral("loading"));
+    co_await ProductsMeta::load();
+    if (!self)
+        co_return;
+    if (ProductsMeta::failed()) {
+        self->setMeta(QStringLiteral("failed"));
+        co_return;
+    }
+    self->fillSpecs();
+    self->setMeta(QStringLiteral("ready"));
+}
+
+void PartFormState::start()
+{
+    runDetached(startTask(), kArea);
+}
+
+void PartFormState::retryMeta()
+{
+    if (m_meta != QLatin1String("failed"))
+        return;
+    ProductsMeta::I().reset();
+    start();
+}
+
+QCoro::Task<void> PartFormState::scanTask()
+{
+    QPointer<PartFormState> self(this);
+    const QString code = (co_await scanForCode()).trimmed();
+    if (!self || code.isEmpty())
+        co_return;
+    self->m_code = code;
+    self->m_barcodeError.clear();
+    emit self->fieldsChanged();
+    emit self->errorsChanged();
+}
+
+void PartFormState::scan()
+{
+    runDetached(scanTask(), kArea);
+}
+
+QCoro::Task<void> PartFormState::photoTask()
+{
+    QPointer<PartFormState> self(this);
+    const std::optional<QByteArray> picked = co_await pickPhoto();
+    if (!self || !picked)
+        co_return;
+    co_await self->uploadTask(*picked);
+}
+
+void PartFormState::photo()
+{
+    if (m_uploading)
+        return;
+    runDetached(photoTask(), kArea);
+}
+
+QCoro::Task<void> PartFormState::uploadTask(QByteArray jpeg)
+{
+    QPointer<PartFormState> self(this);
+    auto picture = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/morvelta-part-XXXXXX.jpg"));
+    if (!picture->open() || picture->write(jpeg) != jpeg.size() || !picture->flush()) {
+        Toast::I().error(ui(QStringLiteral("err.generic")));
+        co_return;
+    }
+    const QString path = picture->fileName();
+    m_picture = std::move(picture);
+    m_photoFile = path;
+    m_uploading = true;
+    emit photoChanged();
+    const QVariantMap fields{{QStringLiteral("subfolder"), QStringLiteral("products")}};
+    try {
+        const QVariantMap reply = co_await ApiClient::I().upload(QStringLiteral("upload_image"), path, QStringLiteral("photo"), fields);
+        if (self) {
+            self->m_imagePath = JsonRead::str(reply, QStringLiteral("path"));
+            self->m_imageUrl = JsonRead::str(reply, QStringLiteral("url"));
+        }
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+        if (self) {
+            self->m_photoFile.clear();
+            self->m_picture.reset();
+        }
+    }
+    if (!self)
+        co_return;
+    self->m_uploading = false;
+    emit self->photoChanged();
+}
+
+QVariantMap PartFormState::body() const
+{
+    bool ok = false;
+    const qint64 th = m_th.trimmed().toLongLong(&ok);
+    QVariantMap b{{QStringLiteral("part_name"), m_name.trimmed()},
+                  {QStringLiteral("part_category"), m_cat.trimmed()},
+                  {QStringLiteral("unit_cost"), parseMoney(m_cost)},
+                  {QStringLiteral("unit_price"), parseMoney(m_price)},
+                  {QStringLiteral("low_stock_threshold"), ok ? th : qint64(5)},
+                  {QStringLiteral("part_barcode"), m_code.trimmed()},
+                  {QStringLiteral("part_sku"), m_sku.trimmed()},
+                  {QStringLiteral("part_kind"), m_kind},
+                  {QStringLiteral("part_image"), m_imagePath},
+                  {QStringLiteral("part_condition"), m_cond},
+                  {QStringLiteral("show_public"), m_showPublic ? 1 : 0},
+                  {QStringLiteral("section"), m_section.isValid() ? m_section.toLongLong() : qint64(0)},
+                  {QStringLiteral("original_price"),
+                   m_original.trimmed().isEmpty() ? QVariant(QStringLiteral("")) : QVariant(parseMoney(m_original))}};
+    const QVariantMap specs = m_specs->toBody();
+    for (auto it = specs.begin(); it != specs.end(); ++it)
+        b.insert(it.key(), it.value());
+    return b;
+}
+
+QVariantMap PartFormState::requestBody() const
+{
+    QVariantMap b = body();
+    if (edit()) {
+        b.insert(QStringLiteral("part_id"), m_initial.value(QStringLiteral("part_id")));
+        return b;
+    }
+    bool ok = false;
+    const qint64 q = m_qty.trimmed().toLongLong(&ok);
+    b.insert(QStringLiteral("quantity"), ok ? q : qint64(0));
+    if (booking()) {
+        b.insert(QStringLiteral("buy_mode"), m_buyMode);
+        if (m_buySupplier.isValid())
+            b.insert(QStringLiteral("buy_supplier"), m_buySupplier);
+    }
+    return b;
+}
+
+QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
+{
+    if (m_name.trimmed().isEmpty()) {
+        m_nameError = ui(QStringLiteral("val.required"));
+        emit errorsChanged();
+        co_return std::nullopt;
+    }
+    if (m_uploading || m_saving)
+        co_return std::nullopt;
+    QPointer<PartFormState> self(this);
+    m_nameError.clear();
+    m_barcodeError.clear();
+    emit errorsChanged();
+    setSaving(true);
+    if (edit()) {
+        // An edit sends the item's specs: they are known only once the metadata is in.
+        co_await ProductsMeta::load();
+        if (!self)
+            co_return std::nullopt;
+        if (ProductsMeta::failed()) {
+            self->setMeta(QStringLiteral("failed"));
+            self->setSaving(false);
+            co_return std::nullopt;
+        }
+        self->fillSpecs();
+        self->setMeta(QStringLiteral("ready"));
+    }
+    const bool adding = !self->edit();
+    const QVariantMap sent = self->body();
+    const QVariantMap request = self->requestBody();
+    const QVariantMap initial = self->m_initial;
+    const QString code = self->m_code.trimmed();
+    const QVariantMap labels = self->m_labelSettings;
+    std::optional<QVariantMap> result;
+    try {
+        const QVariantMap answer =
+            co_await ApiClient::I().post(adding ? QStringLiteral("parts_add") : QStringLiteral("parts_edit"), request);
+        QVariantMap record;
+        if (adding) {
+            record = JsonRead::mapv(answer, QStringLiteral("data"));
+            if (record.isEmpty()) {
+                record = sent;
+                record.insert(QStringLiteral("part_id"), answer.value(QStringLiteral("part_id")));
+                record.insert(QStringLiteral("part_barcode"), JsonRead::str(answer, QStringLiteral("part_barcode")));
+            }
+            Toast::I().success(withPurchase(ui(QStringLiteral("parts.added")), answer));
+        } else {
+            record = initial;
+            for (auto it = sent.begin(); it != sent.end(); ++it)
+                record.insert(it.key(), it.value());
+            const QString barcode = JsonRead::str(answer, QStringLiteral("part_barcode"));
+            record.insert(QStringLiteral("part_barcode"), barcode.isEmpty() ? code : barcode);
+            Toast::I().success(ui(QStringLiteral("common.saved")));
+        }
+        result = record;
+    } catch (const ApiException &e) {
+        if (e.code == QLatin1String("barcode_taken")) {
+            if (self) {
+                self->m_barcodeError = ui(QStringLiteral("parts.barcode_taken"));
+                emit self->errorsChanged();
+            }
+        } else {
+            Toast::I().error(e);
+        }
+    } catch (const std::exception &e) {
+        Toast::I().error(e);
+    }
+    if (self)
+        self->setSaving(false);
+    if (result && thenLabel)
+        runDetached(labelLater(*result, labels), kArea);
+    co_return result;
+}
+
+void PartFormState::save(bool thenLabel)
+{
+    QPointer<PartFormState> self(this);
+    runDetached([](QPointer<PartFormState> s, bool label) -> QCoro::Task<void> {
+        if (!s)
+            co_return;
+        const std::optional<QVariantMap> record = co_await s->saveTask(label);
+        if (record && s)
+            emit s->saved(*record);
+    }(self, thenLabel), kArea);
+}
+
+void PartFormState::setSaving(bool on)
+{
+    if (on == m_saving)
+        return;
+    m_saving = on;
+    emit savingChanged();
+}
+
+QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode, QVariantMap initial, QVariantMap labelSettings)
+{
+    QVariantMap args{{QStringLiteral("labelSettings"), labelSettings}};
+    if (!barcode.isEmpty())
+        args.insert(QStringLiteral("barcode"), barcode);
+    if (!initial.isEmpty())
+        args.insert(QStringLiteral("initial"), initial);
+    const QVariant result = co_await showAppSheet(QStringLiteral("PartFormSheet"), args);
+    const QVariantMap record = result.toMap();
+    if (!result.isValid() || record.isEmpty())
+        co_return std::nullopt;
+    co_return std::optional<QVariantMap>(record);
+}

@@ -1,0 +1,83 @@
+#include "features/parts/part_log.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "features/parts/parts_controller.h"
+
+#include <QPointer>
+
+void PartLogController::setPart(const QVariantMap &part)
+{
+    m_part = part;
+    emit partChanged();
+    load();
+}
+
+QVariant PartLogController::errorValue() const
+{
+    return errorViewValue(m_error);
+}
+
+QCoro::Task<void> PartLogController::loadTask()
+{
+    QPointer<PartLogController> self(this);
+    const qint64 run = ++m_run;
+    if (m_error) {
+        m_error.reset();
+        emit errorChanged();
+    }
+    QVariantMap query{{QStringLiteral("limit"), kLimit}};
+    if (m_part.contains(QStringLiteral("part_id")))
+        query.insert(QStringLiteral("part_id"), m_part.value(QStringLiteral("part_id")));
+    try {
+        const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("parts_log"), query);
+        if (!self || self->m_run != run)
+            co_return;
+        QVariantList rows;
+        for (const QVariantMap &r : JsonRead::listv(answer, QStringLiteral("data")))
+            rows.append(rowView(r));
+        self->m_rows = rows;
+        self->m_loaded = true;
+        emit self->rowsChanged();
+    } catch (const ApiException &e) {
+        if (!self || self->m_run != run)
+            co_return;
+        self->m_error = e;
+        emit self->errorChanged();
+    }
+}
+
+void PartLogController::load()
+{
+    runDetached(loadTask(), QStringLiteral("parts"));
+}
+
+void PartLogController::openRepair(const QVariant &repairId)
+{
+    const qint64 id = RouteArgs::number(RouteArgs::plain(repairId)).value_or(0);
+    if (id <= 0)
+        return;
+    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("parts"));
+}
+
+QVariantMap PartLogController::rowView(const QVariantMap &r)
+{
+    const qint64 change = JsonRead::intv(r, QStringLiteral("change_qty"));
+    const QString reason = JsonRead::str(r, QStringLiteral("reason"), QStringLiteral("adjustment"));
+    const qint64 repair = JsonRead::intv(r, QStringLiteral("repair_id"));
+    QString meta = Fmt::dateTime(r.value(QStringLiteral("log_created"))) + QStringLiteral(" · ")
+                   + JsonRead::str(r, QStringLiteral("u_name"));
+    if (repair > 0)
+        meta += QStringLiteral(" · #") + QString::number(repair);
+    return {{QStringLiteral("change"), change > 0 ? QStringLiteral("+") + QString::number(change) : QString::number(change)},
+            {QStringLiteral("positive"), change > 0},
+            {QStringLiteral("reason"), AppTranslations::I().tr(QStringLiteral("parts.reason_") + reason)},
+            {QStringLiteral("note"), JsonRead::str(r, QStringLiteral("note"))},
+            {QStringLiteral("meta"), meta},
+            {QStringLiteral("repairId"), repair > 0 ? repair : qint64(0)}};
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Morvelta
+
+// What is being added: a stock item counted by quantity ("p") or one device ("d").
+Item {
+    id: sheet
+    objectName: "chooseProductSheet"
+    readonly property int rev: AppTranslations.revision
+    function tr(key) { return AppTranslations.t(key, sheet.rev) }
+
+    implicitHeight: body.implicitHeight + 28
+
+    Column {
+        id: body
+        x: 20
+        y: 4
+        width: sheet.width - 40
+        spacing: 10
+
+        KitText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: sheet.tr("prod.choose_title")
+            font.pixelSize: 18
+            font.weight: Font.Bold
+        }
+        KitText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: sheet.tr("prod.choose_sub")
+            color: AppColors.muted
+            wrapMode: Text.WordWrap
+            bottomPadding: 6
+        }
+        Repeater {
+            model: [{ key: "p", title: "prod.qty_title", desc: "prod.qty_desc", accent: AppColors.success, icon: KitGlyphs.wrench },
+                    { key: "d", title: "prod.dev_title", desc: "prod.dev_desc", accent: "#3B6FB6", icon: TradingLook.device }]
+            delegate: AppCard {
+                required property var modelData
+                objectName: "choose_" + modelData.key
+                width: body.width
+                inset: 14
+                tap: function () { AppNav.close(sheet, modelData.key) }
+                Row {
+                    width: parent.width
+                    spacing: 12
+                    Rectangle {
+                        width: 46
+                        height: 46
+                        radius: 14
+                        color: AppColors.alpha(modelData.accent, 0.12)
+                        anchors.verticalCenter: parent.verticalCenter
+                        IconGlyph { anchors.centerIn: parent; icon: modelData.icon; color: modelData.accent; size: 22 }
+                    }
+                    Column {
+                        width: parent.width - 46 - 12 - 20 - 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 3
+                        KitText { width: parent.width; text: sheet.tr(modelData.title); font.weight: Font.Bold }
+                        KitText { width: parent.width; text: sheet.tr(modelData.desc); color: AppColors.muted; font.pixelSize: 12; wrapMode: Text.WordWrap }
+                    }
+                    IconGlyph {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: KitGlyphs.chevronEnd
+                        color: AppColors.muted
+                    }
+                }
+            }
+        }
+    }
+}

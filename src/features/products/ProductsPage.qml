@@ -1,0 +1,155 @@
+import QtQuick
+import Morvelta
+
+// The inventory screen (shell route "/products", the first tab as argument): figures, search,
+// tabs and the stock cards and device cards of the tab. The state lives in the scoped
+// ProductsController.
+PageScaffold {
+    id: page
+    objectName: "productsPage"
+    property string initialTab: "all"
+    readonly property ProductsController ctl: productsState.controllerFor(initialTab)
+    readonly property int rev: AppTranslations.revision + SessionService.revision
+    readonly property var tabIcons: ({ "all": TradingLook.box, "parts": KitGlyphs.wrench, "devices": TradingLook.device,
+                                       "public": TradingLook.store, "sold": TradingLook.tick })
+    readonly property var accents: ({ "blue": "#3B6FB6", "brand": AppColors.brand, "green": AppColors.success, "red": AppColors.danger })
+    function tr(key) { return AppTranslations.t(key, page.rev) }
+
+    title: tr("prod.title")
+
+    ProductsPageState { id: productsState }
+
+    actions: [
+        CircleBtn {
+            objectName: "productsScan"
+            icon: "\ue0e4"
+            mirrorIcon: false
+            tooltip: page.tr("parts.scan")
+            action: function () { page.ctl.scan() }
+        },
+        AppButton {
+            objectName: "productsAdd"
+            visible: productsState.canAdd
+            compact: true
+            icon: KitGlyphs.plus
+            label: page.tr("prod.add_product")
+            action: function () { page.ctl.add() }
+        }
+    ]
+
+    Item {
+        anchors.fill: parent
+
+        Column {
+            id: top
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            spacing: 12
+            visible: !page.ctl.loading && !(page.ctl.hasError && page.ctl.empty)
+
+            // One row in equal widths when they fit at 160 each, else a scrolling strip of 165.
+            Flickable {
+                id: figures
+                objectName: "productsFigures"
+                readonly property int n: page.ctl.figures.length
+                readonly property bool oneRow: width >= n * 160 + (n - 1) * 10
+                readonly property real cardWidth: oneRow ? (width - 10 * (n - 1)) / n : 165
+                width: parent.width
+                height: strip.height
+                contentWidth: strip.width
+                interactive: !oneRow
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                WheelHandler {
+                    enabled: !figures.oneRow
+                    onWheel: ev => figures.contentX = Math.max(0, Math.min(figures.contentWidth - figures.width,
+                                                                           figures.contentX - ev.angleDelta.y))
+                }
+                Row {
+                    id: strip
+                    spacing: 10
+                    Repeater {
+                        model: page.ctl.figures
+                        delegate: StatTile {
+                            required property var modelData
+                            objectName: "figure_" + modelData.key
+                            width: figures.cardWidth
+                            label: modelData.label
+                            value: modelData.value
+                            currency: modelData.key === "value" ? SessionService.currency : ""
+                            accent: page.accents[modelData.accent]
+                            icon: modelData.key === "value" ? KitGlyphs.money : modelData.key === "devices" ? TradingLook.device
+                                  : modelData.key === "parts" ? KitGlyphs.wrench : KitGlyphs.warning
+                            tap: modelData.tab.length > 0 ? function () { page.ctl.setTab(modelData.tab) } : null
+                        }
+                    }
+                }
+            }
+            SearchField {
+                objectName: "productsSearch"
+                width: parent.width
+                debounced: false
+                hint: page.tr("prod.search")
+                text: page.ctl.searchText
+                showClear: page.ctl.search.length > 0
+                onEdited: t => page.ctl.searchText = t
+                onCleared: page.ctl.clearSearch()
+            }
+            PillTabs {
+                objectName: "productsTabs"
+                width: parent.width
+                values: page.ctl.tabs
+                selected: page.ctl.tab
+                labelOf: function (k) { return page.tr("prod.tab_" + k) }
+                iconOf: function (k) { return page.tabIcons[k] }
+                countOf: function (k) {
+                    const items = page.ctl.tabItems
+                    for (let i = 0; i < items.length; ++i)
+                        if (items[i].key === k)
+                            return items[i].count < 0 ? null : items[i].count
+                    return null
+                }
+                onPicked: value => page.ctl.setTab(value)
+            }
+        }
+
+        PagedListView {
+            id: list
+            objectName: "productsList"
+            anchors { left: parent.left; right: parent.right; top: top.visible ? top.bottom : parent.top; topMargin: top.visible ? 12 : 0; bottom: parent.bottom }
+            controller: page.ctl.model
+            skeletonCount: page.ctl.tab === "sold" && page.ctl.soldLoading ? 4 : 7
+            skeletonHeight: 84
+            delegate: Loader {
+                required property var model
+                width: list.width
+                sourceComponent: model.kind === "d" ? deviceCard : partCard
+                property var record: model.record
+            }
+            empty: Item {
+                EmptyView {
+                    objectName: "productsEmpty"
+                    anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
+                    icon: page.ctl.search.length > 0 ? KitGlyphs.search : TradingLook.box
+                    title: page.tr(page.ctl.search.length > 0 || page.ctl.allCount > 0 ? "prod.none_found" : "prod.empty")
+                }
+            }
+        }
+        Component {
+            id: partCard
+            PartTile {
+                part: parent ? parent.record : ({})
+                labelSettings: page.ctl.labelSettings
+                changedAction: function () { page.ctl.load() }
+            }
+        }
+        Component {
+            id: deviceCard
+            DeviceTile {
+                device: parent ? parent.record : ({})
+                pageState: productsState
+                controller: page.ctl
+            }
+        }
+    }
+}

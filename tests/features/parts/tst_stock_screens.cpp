@@ -1,0 +1,207 @@
+// Stock items and the inventory screen against the demo service: the parts list and the
+// inventory screen (wide and narrow), the part form and the stock sheet as an owner, a
+// restock booked as a purchase, the movement log, and what a technician sees; English and
+// Arabic screenshots in the test output.
+#include "core/api/api_cache.h"
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/net/net_status.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/theme/theme_service.h"
+#include "core/utils/app_config.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/sheet_host.h"
+#include "features/parts/part_form.h"
+#include "features/parts/part_log.h"
+#include "features/parts/parts_controller.h"
+#include "features/parts/stock_sheet.h"
+#include "features/products/products_controller.h"
+#include "features/splash/splash_controller.h"
+#include "support/await.h"
+#include "support/demo_data.h"
+#include "support/qml_harness.h"
+#include "support/shown_items.h"
+#include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using ShownItems::shownIn;
+
+class TestStockScreens : public QObject
+{
+    Q_OBJECT
+
+    TestService service;
+    NavState &nav = NavState::I();
+    std::unique_ptr<QmlHarness> h;
+
+    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
+    QString shot(const QString &name)
+    {
+        [&] { QVERIFY(h->settle()); }();
+        return h->grab(name + "-" + AppTranslations::I().language());
+    }
+
+    void openShell(const QString &email, const QString &language, QSize size, const QString &section,
+                   const QVariant &args = {})
+    {
+        QVariantMap answer = awaitTask(
+            ApiClient::I().post("auth_login", {{"email", email}, {"password", "demo1234"}, {"device_name", "test"}}));
+        // Everyone here sees the stock.
+        QVariantMap perms = answer.value("permissions").toMap();
+        perms.insert("inventory", true);
+        perms.insert("trading", true);
+        answer.insert("permissions", perms);
+        awaitTask(SessionService::I().save(answer));
+        AppTranslations::I().setLanguage(language);
+        h = std::make_unique<QmlHarness>(size);
+        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
+        AppNav::replaceAll("/app");
+        QTRY_VERIFY(nav.shellMounted());
+        AppNav::section(section, args);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+        awaitTask(ApiCache::init());
+        ThemeService::registerFonts();
+        DemoData::install(service, 40);
+        QVERIFY(service.start());
+        AppConfig::setServiceBase(service.base());
+        awaitTask(SessionService::I().init());
+        Motion::I().setEnabled(false);
+        NetStatus::setRegistered(true);
+        SplashController::setTimings(60000, 1000);
+    }
+
+    void init()
+    {
+        nav.resetForTests();
+        nav.setShellWait(10, 50);
+        Scoped::clear();
+        SheetHost::I().setPresenter(nullptr);
+    }
+
+    void cleanup()
+    {
+        h.reset();
+        Scoped::clear();
+        awaitTask(AppStorage::clearSession());
+        SessionService::I().resetForTests();
+        AppTranslations::I().setLanguage("en");
+    }
+
+    void ownerScreens_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en wide") << "en" << QSize(1200, 860);
+        QTest::newRow("ar wide") << "ar" << QSize(1200, 860);
+        QTest::newRow("en narrow") << "en" << QSize(420, 860);
+        QTest::newRow("ar narrow") << "ar" << QSize(420, 860);
+    }
+
+    void ownerScreens()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        const QString width = size.width() > 600 ? "wide" : "narrow";
+        openShell("owner@demo.test", language, size, "/parts");
+        QTRY_VERIFY(item("partTile"));
+        PartsController *parts = Scoped::find<PartsController>();
+        QVERIFY(parts);
+        QVERIFY(parts->total() > 1000);
+        QVERIFY(item("partsAdd") && item("partMinus") && item("partMenu"));
+        shot("parts-" + width);
+
+        // The stock sheet of the first card, restocked and booked from a supplier.
+        const QVariantMap first = parts->model()->get(0);
+        QVERIFY(h->clickItem(item("partPlus")));
+        QTRY_VERIFY(item("stockSheet"));
+        StockSheetState *sheet = item("stockSheet")->findChild<StockSheetState *>();
+        QVERIFY(sheet);
+        QTRY_VERIFY(item("buyMode_cash"));
+        QVERIFY(h->clickItem(item("buyMode_cash")));
+        QTRY_VERIFY(item("buySupplier_1"));
+        QVERIFY(h->clickItem(item("buySupplier_1")));
+        QVERIFY(h->clickItem(item("stockPlus")));
+        QTRY_COMPARE(sheet->count(), qint64(2));
+        shot("stock-sheet-" + width);
+        QVERIFY(h->clickItem(item("stockConfirm")));
+        QTRY_VERIFY(!item("stockSheet"));
+        const QVariantMap sent = service.last("parts_stock").json();
+        QCOMPARE(sent.value("part_id").toLongLong(), first.value("part_id").toLongLong());
+        QCOMPARE(sent.value("qty").toInt(), 2);
+        QCOMPARE(sent.value("buy_mode").toString(), QStringLiteral("cash"));
+        QCOMPARE(sent.value("buy_supplier").toInt(), 1);
+
+        // The part form, with more details open.
+        QVERIFY(h->clickItem(item("partsAdd")));
+        QTRY_VERIFY(item("partFormSheet"));
+        QVERIFY(h->clickItem(item("partMore")));
+        QTRY_VERIFY(item("partQty"));
+        shot("part-form-" + width);
+        AppNav::close(item("partFormSheet"));
+        QTRY_VERIFY(!item("partFormSheet"));
+
+        // The inventory screen.
+        AppNav::section("/products", "parts");
+        QTRY_VERIFY(item("productsPage"));
+        ProductsController *products = Scoped::find<ProductsController>();
+        QVERIFY(products);
+        QTRY_VERIFY(!products->loading());
+        QCOMPARE(products->tab(), QStringLiteral("parts"));
+        products->setTab("all");
+        QTRY_VERIFY(item("deviceTile"));
+        QVERIFY(item("figure_value") && item("figure_low"));
+        shot("products-" + width);
+    }
+
+    void movementLogOpensFromTheCard()
+    {
+        openShell("owner@demo.test", "en", {1200, 860}, "/parts");
+        QTRY_VERIFY(item("partTile"));
+        PartsController *parts = Scoped::find<PartsController>();
+        // Demo items with an even id come with movements.
+        for (int i = 0; i < parts->model()->count(); ++i) {
+            const QVariantMap p = parts->model()->get(i);
+            if (p.value("part_id").toLongLong() % 2 == 0 && !p.value("part_barcode").toString().isEmpty()) {
+                parts->setSearchText(parts->model()->get(i).value("part_barcode").toString());
+                break;
+            }
+        }
+        QTRY_COMPARE(parts->model()->count(), 1);
+        QTRY_VERIFY(item("partTile"));
+        QVERIFY(h->clickItem(item("partTile")));
+        QTRY_COMPARE(nav.shellCurrent(), QStringLiteral("/parts/log"));
+        QTRY_VERIFY(item("partLogRow"));
+        QCOMPARE(h->allVisible("partLogRow").size(), 4);
+        shot("part-log");
+    }
+
+    void technicianSeesNoEditControls()
+    {
+        openShell("tech@demo.test", "en", {1200, 860}, "/parts");
+        QTRY_VERIFY(item("partTile"));
+        QVERIFY(!item("partsAdd"));
+        QVERIFY(!item("partMinus"));
+        QVERIFY(!item("partMenu"));
+        AppNav::section("/products");
+        QTRY_VERIFY(item("productsPage"));
+        QVERIFY(!item("productsAdd"));
+        QVERIFY(!item("devicePublic"));
+        shot("products-technician");
+    }
+};
+
+QTEST_MAIN(TestStockScreens)
+#include "tst_stock_screens.moc"
