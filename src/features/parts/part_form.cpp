@@ -9,7 +9,8 @@
 #include "core/widgets/input_rules.h"
 #include "core/nav/app_nav.h"
 #include "core/platform/channels.h"
-#include "core/utils/photo_shrink.h"
+#include "core/utils/photo_pick.h"
+#include "features/scan/scan_page_state.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"
@@ -32,39 +33,7 @@ QCoro::Task<void> labelLater(QVariantMap record, QVariantMap settings)
     parts.append(record);
     co_await showLabelSheet(parts, settings);
 }
-// One photo from the system's file chooser, at most 1000 px and JPEG quality 80.
-QCoro::Task<std::optional<QByteArray>> pickPhoto()
-{
-    const QString ch = QString::fromLatin1(Channels::FilePanels);
-    const QString method = QStringLiteral("openFile");
-    QVariantMap args;
-    args.insert(QStringLiteral("title"), ui(QStringLiteral("parts.photo")));
-    args.insert(QStringLiteral("filter"), QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.bmp)"));
-    QString path;
-    try {
-        path = (co_await ChannelRegistry::I().invoke(ch, method, args)).toString();
-    } catch (const PlatformException &e) {
-        Toast::I().error(e);
-        co_return std::nullopt;
-    }
-    if (path.isEmpty())
-        co_return std::nullopt;
-    const QByteArray bytes = PhotoShrink::jpegFromFile(path, PartFormState::kPhotoSide, PartFormState::kPhotoQuality);
-    if (bytes.isEmpty()) {
-        Toast::I().error(ui(QStringLiteral("repair_photo.errors_invalid")));
-        co_return std::nullopt;
-    }
-    co_return std::optional<QByteArray>(bytes);
-}
 } // namespace
-
-QCoro::Task<QString> scanForCode()
-{
-    QVariantMap args;
-    args.insert(QStringLiteral("pick"), true);
-    const QVariant result = co_await AppNav::full(QStringLiteral("/scan"), args);
-    co_return result.typeId() == QMetaType::QString ? result.toString().trimmed() : QString();
-}
 
 PartFormState::PartFormState(QObject *parent)
     : QObject(parent), m_specs(new SpecsValueObject(this)), m_buyMode(BuyFields::lastMode())
@@ -191,7 +160,7 @@ void PartFormState::retryMeta()
 QCoro::Task<void> PartFormState::scanTask()
 {
     QPointer<PartFormState> self(this);
-    const QString code = (co_await scanForCode()).trimmed();
+    const QString code = (co_await scanCode()).trimmed();
     if (!self || code.isEmpty())
         co_return;
     self->m_code = code;
@@ -208,7 +177,7 @@ void PartFormState::scan()
 QCoro::Task<void> PartFormState::photoTask()
 {
     QPointer<PartFormState> self(this);
-    const std::optional<QByteArray> picked = co_await pickPhoto();
+    const std::optional<QByteArray> picked = co_await PhotoPick::pick(PartFormState::kPhotoSide, PartFormState::kPhotoQuality);
     if (!self || !picked)
         co_return;
     co_await self->uploadTask(*picked);

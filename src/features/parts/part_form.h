@@ -151,9 +151,6 @@ private:
     QString m_meta = QStringLiteral("loading");
 };
 
-// A code from the scan page (opened to pick one): trimmed, empty when it closed without one.
-QCoro::Task<QString> scanForCode();
-
 // Opens the part form (a new item, with `barcode` in its barcode field; or `initial` to
 // edit) and completes with the saved record, or nothing when the sheet was dismissed.
 QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode = {}, QVariantMap initial = {},

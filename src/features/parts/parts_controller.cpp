@@ -1,3 +1,4 @@
+#include "features/scan/scan_page_state.h"
 #include "features/parts/parts_controller.h"
 
 #include "core/api/api_client.h"
@@ -33,7 +34,7 @@ QVariant errorViewValue(const std::optional<ApiException> &e)
 PartsController::PartsController(QObject *parent)
     : QObject(parent), m_model(new RecordListModel(this))
 {
-    scanner = [] { return scanForCode(); };
+    scanner = [] { return scanCode(); };
     m_model->setLoader([this] { load(); });
     syncModel();
 }

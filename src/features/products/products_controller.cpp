@@ -1,3 +1,4 @@
+#include "features/scan/scan_page_state.h"
 #include "features/products/products_controller.h"
 
 #include "core/api/all_settled.h"
@@ -66,7 +67,7 @@ ProductsController::ProductsController(const QString &tab, QObject *parent)
 {
     if (!tabs().contains(m_tab))
         m_tab = QStringLiteral("all");
-    scanner = [] { return scanForCode(); };
+    scanner = [] { return scanCode(); };
     m_model->setLoader([this] { load(); });
     syncModel();
 }

@@ -1,3 +1,4 @@
+#include "features/scan/scan_page_state.h"
 #include "features/sales/pos_controller.h"
 
 #include "core/api/api_client.h"
@@ -795,7 +796,7 @@ void PosController::submit(const QString &fieldText)
 QCoro::Task<void> PosController::scanTask()
 {
     QPointer<PosController> self(this);
-    const QString picked = co_await scanForCode();
+    const QString picked = co_await scanCode();
     if (!self || picked.isEmpty())
         co_return;
     co_await self->code(picked);

@@ -7,7 +7,6 @@
 
 // What the point of sale asks of other areas.
 
-// The scanner in pick mode: the scanned or typed code, empty when closed without one.
-QCoro::Task<QString> scanForCode();
-// The add-product offer for an unknown code: the new part, or an empty map.
+// The add-product offer for an unknown code: the part form with the code; the new part, or
+// an empty map when the form was dismissed.
 QCoro::Task<QVariantMap> openPartFormFor(QString barcode);
