@@ -10,6 +10,7 @@
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
 #include "support/demo_sales.h"
+#include "support/demo_team.h"
 #include "support/demo_trading.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
@@ -49,18 +50,13 @@ QVariantMap withProfile(QVariantMap answer, const QVariantMap &profile)
 
 int g_branch = 1001;
 
-QVariantList branches()
-{
-    return {QVariantMap{{"s_code", 1001}, {"name", "Demo Repair Shop"}, {"current", g_branch == 1001}},
-            QVariantMap{{"s_code", 1002}, {"name", "Demo Repair Shop - Harbour"}, {"current", g_branch == 1002}}};
-}
+QVariantList branches() { return DemoTeam::branches(g_branch); }
 
 QVariantMap staffProfile()
 {
     return {{"user", QVariantMap{{"id", 2}, {"name", "Demo Technician"}, {"role", "technician"}}},
-            {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", g_branch}, {"currency", "USD"},
-                                  {"calling_code", "+1"}}},
-            {"permissions", QVariantMap{{"repairs_add", true}, {"repairs_edit", true}, {"customers", true}}},
+            {"store", DemoTeam::store({{"id", 1}, {"s_code", g_branch}, {"calling_code", "+1"}})},
+            {"permissions", DemoTeam::permissionsOf("technician")},
             {"acting_owner", QVariantMap{{"id", 1}, {"name", "Demo Owner"}}}};
 }
 
@@ -77,9 +73,9 @@ QVariantMap techProfile()
 
 QVariantMap profile()
 {
-    return {{"user", QVariantMap{{"id", 1}, {"name", "Demo Owner"}, {"email", "owner@demo.test"}, {"role", "admin"}}},
-            {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", g_branch}, {"currency", "USD"},
-                                  {"calling_code", "+1"}}},
+    return {{"user", QVariantMap{{"id", 1}, {"name", "Demo Owner"}, {"email", "owner@demo.test"}, {"role", "admin"},
+                                 {"photo_url", DemoTeam::photoOf(1)}}},
+            {"store", DemoTeam::store({{"id", 1}, {"s_code", g_branch}, {"calling_code", "+1"}})},
             {"branches", branches()},
             {"permissions", allPermissions()},
             {"field_show", QVariantMap{}},
@@ -234,6 +230,7 @@ static void installSite(TestService &s)
 void install(TestService &s, int tickets)
 {
     installSignedOut(s);
+    DemoTeam::reset();
     s.on("auth_me", [](const RecordedRequest &r) {
         const QByteArray token = r.header("x-auth-token");
         if (token == kOwnerToken)
@@ -254,12 +251,16 @@ void install(TestService &s, int tickets)
         const QVariantMap body = r.json();
         if (r.method == QLatin1String("POST") && body.value("action").toString() == QLatin1String("switch")) {
             const int code = body.value("s_code").toInt();
-            if (code != 1001 && code != 1002)
+            if (!DemoTeam::inGroup(code))
                 return TestReply::refusal("invalid_id");
             g_branch = code;
             return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
         }
-        return TestReply::ok({{"data", branches()}});
+        if (r.header("x-auth-token") != kOwnerToken)
+            return TestReply::refusal("forbidden", 403);
+        QString refusal;
+        const QVariantMap answer = DemoTeam::branchesAnswer(r.method == QLatin1String("POST") ? body : QVariantMap(), g_branch, &refusal);
+        return refusal.isEmpty() ? TestReply::ok(answer) : TestReply::refusal(refusal, 422);
     });
     s.on("auth_logout", TestReply::ok());
     const auto desk = DemoRepairs::install(s, tickets);
@@ -271,6 +272,7 @@ void install(TestService &s, int tickets)
     DemoSales::install(s, desk);
     DemoNotifications::install(s, desk);
     installSite(s);
+    DemoTeam::install(s);
     DemoHome::install(s, desk);
     DemoOwnAccount::install(s);
     DemoLinks::install(s);
