@@ -56,7 +56,7 @@ Rectangle {
 
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - logoBox.width - swap.width - trailingHolder.width - 3 * parent.spacing
+            width: parent.width - logoBox.width - swap.width - trailingHolder.width - (swap.visible ? 3 : 2) * parent.spacing
             spacing: 2
             KitText {
                 width: parent.width

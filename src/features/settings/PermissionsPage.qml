@@ -150,6 +150,7 @@ PageScaffold {
 
                             IconGlyph {
                                 id: keyIcon
+                                anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 icon: ctl.icon(permRow.modelData)
                                 size: 20
@@ -159,7 +160,8 @@ PageScaffold {
                             Column {
                                 id: texts
                                 anchors.verticalCenter: parent.verticalCenter
-                                x: page.LayoutMirroring.enabled ? parent.width - width - 32 : 32
+                                anchors.left: parent.left
+                                anchors.leftMargin: 32
                                 width: parent.width - 32 - 2 * 86 - 8
                                 spacing: 2
                                 KitText {

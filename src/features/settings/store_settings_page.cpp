@@ -1,5 +1,6 @@
 #include "features/settings/store_settings_page.h"
 
+#include "core/api/all_settled.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
@@ -99,23 +100,11 @@ QCoro::Task<void> StoreSettingsController::loadTask()
     QPointer<StoreSettingsController> self(this);
     m_error = QVariant();
     emit errorChanged();
-    // Both requests are on their way before either is awaited.
-    auto settingsCall = ApiClient::I().get(QStringLiteral("settings_get"));
-    auto countriesCall = ApiClient::I().get(QStringLiteral("lookup_countries"));
-    std::optional<QVariantMap> settings;
-    std::optional<QVariantMap> countries;
-    std::exception_ptr failure;
-    try {
-        settings = co_await std::move(settingsCall);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        countries = co_await std::move(countriesCall);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    std::vector<QCoro::Task<QVariantMap>> calls;
+    calls.push_back(ApiClient::I().get(QStringLiteral("settings_get")));
+    calls.push_back(ApiClient::I().get(QStringLiteral("lookup_countries")));
+    const QList<Settled> got = co_await allSettled(std::move(calls));
+    const std::exception_ptr failure = firstFailure(got);
     if (!self)
         co_return;
     if (failure) {
@@ -123,8 +112,8 @@ QCoro::Task<void> StoreSettingsController::loadTask()
         emit errorChanged();
         co_return;
     }
-    m_settings = *settings;
-    m_countries = countries->value(QStringLiteral("data")).toList();
+    m_settings = got[0].value;
+    m_countries = got[1].value.value(QStringLiteral("data")).toList();
     const QVariantMap s = store();
     const qint64 country = countryId(s.value(QStringLiteral("country")));
     m_country = country != 0 ? std::optional<qint64>(country) : std::nullopt;
