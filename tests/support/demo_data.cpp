@@ -8,6 +8,7 @@
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
 #include "support/demo_notifications.h"
+#include "support/demo_prefs.h"
 #include "support/demo_repairs.h"
 #include "support/demo_sales.h"
 #include "support/demo_team.h"
@@ -77,8 +78,12 @@ QVariantMap profile()
                                  {"photo_url", DemoTeam::photoOf(1)}}},
             {"store", DemoTeam::store({{"id", 1}, {"s_code", g_branch}, {"calling_code", "+1"}})},
             {"branches", branches()},
-            {"permissions", allPermissions()},
-            {"field_show", QVariantMap{}},
+            {"permissions", [] {
+                 QVariantMap p = allPermissions();
+                 p.insert("sales", DemoPrefs::salesEnabled());
+                 return p;
+             }()},
+            {"field_show", DemoPrefs::fieldShow()},
             {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", false}}},
             {"support", QVariantMap{{"email", "support@demo.test"}}}};
 }
@@ -266,6 +271,8 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
+    DemoPrefs::reset();
+    DemoPrefs::install(s);
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoTrading::install(s);
