@@ -5,12 +5,14 @@
 #include "core/utils/photo_shrink.h"
 #include "core/widgets/toast.h"
 
-QCoro::Task<std::optional<QByteArray>> pickShrunkPhoto(QString title, int maxSide, int quality)
+namespace PhotoPick {
+
+QCoro::Task<std::optional<QByteArray>> pick(int maxSide, int quality)
 {
     const QString ch = QString::fromLatin1(Channels::FilePanels);
     const QString method = QStringLiteral("openFile");
     QVariantMap args;
-    args.insert(QStringLiteral("title"), title);
+    args.insert(QStringLiteral("title"), AppTranslations::I().tr(QStringLiteral("repair_photo.title")));
     args.insert(QStringLiteral("filter"), QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.bmp)"));
     QString path;
     try {
@@ -28,3 +30,5 @@ QCoro::Task<std::optional<QByteArray>> pickShrunkPhoto(QString title, int maxSid
     }
     co_return std::optional<QByteArray>(bytes);
 }
+
+} // namespace PhotoPick

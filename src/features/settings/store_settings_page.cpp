@@ -152,7 +152,7 @@ QCoro::Task<void> StoreSettingsController::pickCurrencyTask()
 QCoro::Task<void> StoreSettingsController::pickLogoTask()
 {
     QPointer<StoreSettingsController> self(this);
-    const std::optional<QByteArray> logo = co_await pickShrunkPhoto(_t("set.store"), 800, 88);
+    const std::optional<QByteArray> logo = co_await PhotoPick::pick(800, 88);
     if (!self || !logo)
         co_return;
     m_logo = *logo;

@@ -22,7 +22,7 @@ QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1
 
 QCoro::Task<std::optional<QByteArray>> pickRepairPhoto()
 {
-    return pickShrunkPhoto(_t("repair_photo.title"), 1280, 75);
+    co_return co_await PhotoPick::pick(1280, 75);
 }
 
 QCoro::Task<std::optional<QString>> uploadRepairPhoto(qint64 repairId, QByteArray jpeg)
