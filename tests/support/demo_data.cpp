@@ -5,6 +5,7 @@
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
 #include "support/demo_home.h"
+#include "support/demo_reports.h"
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
 #include "support/demo_notifications.h"
@@ -283,6 +284,7 @@ void install(TestService &s, int tickets)
     DemoHome::install(s, desk);
     DemoOwnAccount::install(s);
     DemoLinks::install(s);
+    DemoReports::install(s);
 }
 
 } // namespace DemoData
