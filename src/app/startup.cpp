@@ -15,6 +15,8 @@
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "features/notifications/notification_router.h"
+#include "features/settings/branches_page.h"
+#include "features/shell/more_actions.h"
 #include "features/update/maintenance_page.h"
 #include "features/update/update_check.h"
 #include "core/api/api_client.h"
@@ -112,6 +114,7 @@ void App::installFeatureHooks()
 {
     ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { MaintenancePage::open(block); };
     PushService::I().openNotification = [](QVariantMap data) { return NotificationRouter::open(data); };
+    MoreActions::I().branchSwitcher = [] { return showBranchSwitcher(); };
 }
 
 void App::installErrorHooks(QQmlEngine *engine)

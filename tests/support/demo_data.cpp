@@ -16,6 +16,7 @@
 #include "support/demo_pos.h"
 #include "support/demo_sales.h"
 #include "support/demo_inventory.h"
+#include "support/demo_team.h"
 #include "support/demo_trading.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
@@ -55,18 +56,13 @@ QVariantMap withProfile(QVariantMap answer, const QVariantMap &profile)
 
 int g_branch = 1001;
 
-QVariantList branches()
-{
-    return {QVariantMap{{"s_code", 1001}, {"name", "Demo Repair Shop"}, {"current", g_branch == 1001}},
-            QVariantMap{{"s_code", 1002}, {"name", "Demo Repair Shop - Harbour"}, {"current", g_branch == 1002}}};
-}
+QVariantList branches() { return DemoTeam::branches(g_branch); }
 
 QVariantMap staffProfile()
 {
     return {{"user", QVariantMap{{"id", 2}, {"name", "Demo Technician"}, {"role", "technician"}}},
-            {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", g_branch}, {"currency", "USD"},
-                                  {"calling_code", "+1"}}},
-            {"permissions", QVariantMap{{"repairs_add", true}, {"repairs_edit", true}, {"customers", true}}},
+            {"store", DemoTeam::store({{"id", 1}, {"s_code", g_branch}, {"calling_code", "+1"}})},
+            {"permissions", DemoTeam::permissionsOf("technician")},
             {"acting_owner", QVariantMap{{"id", 1}, {"name", "Demo Owner"}}}};
 }
 
@@ -83,9 +79,9 @@ QVariantMap techProfile()
 
 QVariantMap profile()
 {
-    return {{"user", QVariantMap{{"id", 1}, {"name", "Demo Owner"}, {"email", "owner@demo.test"}, {"role", "admin"}}},
-            {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", g_branch}, {"currency", "USD"},
-                                  {"calling_code", "+1"}}},
+    return {{"user", QVariantMap{{"id", 1}, {"name", "Demo Owner"}, {"email", "owner@demo.test"}, {"role", "admin"},
+                                 {"photo_url", DemoTeam::photoOf(1)}}},
+            {"store", DemoTeam::store({{"id", 1}, {"s_code", g_branch}, {"calling_code", "+1"}})},
             {"branches", branches()},
             {"permissions", [] {
                  QVariantMap p = allPermissions();
@@ -244,6 +240,7 @@ static void installSite(TestService &s)
 void install(TestService &s, int tickets)
 {
     installSignedOut(s);
+    DemoTeam::reset();
     s.on("auth_me", [](const RecordedRequest &r) {
         const QByteArray token = r.header("x-auth-token");
         if (token == kOwnerToken)
@@ -264,12 +261,16 @@ void install(TestService &s, int tickets)
         const QVariantMap body = r.json();
         if (r.method == QLatin1String("POST") && body.value("action").toString() == QLatin1String("switch")) {
             const int code = body.value("s_code").toInt();
-            if (code != 1001 && code != 1002)
+            if (!DemoTeam::inGroup(code))
                 return TestReply::refusal("invalid_id");
             g_branch = code;
             return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
         }
-        return TestReply::ok({{"data", branches()}});
+        if (r.header("x-auth-token") != kOwnerToken)
+            return TestReply::refusal("forbidden", 403);
+        QString refusal;
+        const QVariantMap answer = DemoTeam::branchesAnswer(r.method == QLatin1String("POST") ? body : QVariantMap(), g_branch, &refusal);
+        return refusal.isEmpty() ? TestReply::ok(answer) : TestReply::refusal(refusal, 422);
     });
     s.on("auth_logout", TestReply::ok());
     const auto desk = DemoRepairs::install(s, tickets);
@@ -286,6 +287,7 @@ void install(TestService &s, int tickets)
     DemoParts::install(s, desk, 3000, DemoInventory::install(s, desk));
     DemoNotifications::install(s, desk);
     installSite(s);
+    DemoTeam::install(s);
     DemoHome::install(s, desk);
     DemoOwnAccount::install(s);
     DemoLinks::install(s);

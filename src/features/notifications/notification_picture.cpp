@@ -21,6 +21,15 @@ void NotificationPicture::setRadius(qreal r)
     update();
 }
 
+void NotificationPicture::setFit(bool on)
+{
+    if (on == m_fit)
+        return;
+    m_fit = on;
+    emit fitChanged();
+    update();
+}
+
 void NotificationPicture::setSource(const QString &source)
 {
     if (source == m_source)
@@ -50,8 +59,8 @@ void NotificationPicture::paint(QPainter *painter)
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)
         return;
-    // Cover: the picture fills the item, cut to its shape.
-    const QSizeF cover = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+    // Cover: the picture fills the item, cut to its shape (fit: it shows whole inside).
+    const QSizeF cover = QSizeF(m_image.size()).scaled(size(), m_fit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
     const QRectF target((width() - cover.width()) / 2, (height() - cover.height()) / 2, cover.width(), cover.height());
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, width(), height()), m_radius, m_radius);

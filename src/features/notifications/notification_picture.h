@@ -14,6 +14,8 @@ class NotificationPicture : public QQuickPaintedItem
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // Shows the whole picture inside the item instead of filling it.
+    Q_PROPERTY(bool fit READ fit WRITE setFit NOTIFY fitChanged)
 public:
     explicit NotificationPicture(QQuickItem *parent = nullptr);
 
@@ -22,6 +24,8 @@ public:
     bool loaded() const { return !m_image.isNull(); }
     qreal radius() const { return m_radius; }
     void setRadius(qreal r);
+    bool fit() const { return m_fit; }
+    void setFit(bool on);
 
     void paint(QPainter *painter) override;
 
@@ -29,10 +33,12 @@ signals:
     void sourceChanged();
     void loadedChanged();
     void radiusChanged();
+    void fitChanged();
 
 private:
     QString m_source;
     QImage m_image;
     qreal m_radius = 14;
+    bool m_fit = false;
     int m_load = 0;
 };

@@ -13,7 +13,7 @@ Item {
     property var gradient: []
     readonly property bool hasGradient: gradient && gradient.length > 1
 
-    readonly property bool photoShown: photoUrl.length > 0 && photo.status === Image.Ready
+    readonly property bool photoShown: photoUrl.length > 0 && photo.loaded
 
     implicitWidth: size
     implicitHeight: size
@@ -52,17 +52,14 @@ Item {
         radius: width / 2
         visible: avatar.photoShown
         color: AppColors.surfaceAlt
-        clip: true
-        Image {
-            id: photo
-            objectName: "avatarPhoto"
-            anchors.fill: parent
-            source: avatar.photoUrl
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            smooth: true
-            sourceSize.width: avatar.size * 2
-            sourceSize.height: avatar.size * 2
-        }
+    }
+    // Through the image loader: no session headers, the size caps, one load per address.
+    NotificationPicture {
+        id: photo
+        objectName: "avatarPhoto"
+        anchors.fill: parent
+        radius: width / 2
+        visible: avatar.photoShown
+        source: avatar.photoUrl
     }
 }

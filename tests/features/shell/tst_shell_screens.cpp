@@ -27,6 +27,9 @@
 
 #include <QJsonDocument>
 #include <QPointer>
+#include "core/net/image_loader.h"
+
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -419,6 +422,7 @@ private slots:
     {
         QmlHarness h({300, 120});
         const QString missing = service.base() + "missing.png";
+        QSignalSpy settled(&ImageLoader::I(), &ImageLoader::settled);
         QVERIFY2(h.loadInline(QStringLiteral("import QtQuick\nimport Morvelta\nRow {\n"
                                              "  UserAvatar { objectName: 'a'; name: '  omar'; size: 50 }\n"
                                              "  UserAvatar { objectName: 'b'; name: ''; size: 50 }\n"
@@ -431,7 +435,8 @@ private slots:
         };
         QCOMPARE(initial("a"), QString("O"));
         QCOMPARE(initial("b"), QString("?"));
-        QTRY_COMPARE(find(h, "c")->findChild<QQuickItem *>("avatarPhoto")->property("status").toInt(), 3); // Error
+        QTRY_VERIFY(settled.contains(QVariantList{missing})); // the load failed
+        QVERIFY(!find(h, "c")->findChild<QQuickItem *>("avatarPhoto")->property("loaded").toBool());
         QVERIFY(find(h, "c")->findChild<QQuickItem *>("avatarInitialCircle")->isVisible());
         QCOMPARE(initial("c"), QString("Z"));
     }

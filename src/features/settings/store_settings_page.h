@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/widgets/search_picker.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+// The store profile page: "settings_get" and "lookup_countries" loaded together; the five
+// texts, the country and currency through the search picker, a logo picked and kept until
+// the save; the save as a JSON POST, or a multipart upload with the logo under "logo".
+class StoreSettingsController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(QVariant error READ error NOTIFY errorChanged)
+    // The loaded `store` map (the header's name and logo, the public page button).
+    Q_PROPERTY(QVariantMap store READ store NOTIFY loadedChanged)
+    Q_PROPERTY(bool hasPublicPage READ hasPublicPage NOTIFY loadedChanged)
+    // "flag  name" of the chosen country, "" when none (the field then shows its hint).
+    Q_PROPERTY(QString countryLabel READ countryLabel NOTIFY choiceChanged)
+    Q_PROPERTY(QString currency READ currency NOTIFY choiceChanged)
+    // The picked logo as a data address, "" when none is picked.
+    Q_PROPERTY(QString pickedLogo READ pickedLogo NOTIFY choiceChanged)
+    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit StoreSettingsController(QObject *parent = nullptr) : QObject(parent) {}
+
+    bool loaded() const { return m_settings.has_value(); }
+    QVariant error() const { return m_error; }
+    QVariantMap store() const;
+    bool hasPublicPage() const;
+    QString countryLabel() const;
+    QString currency() const { return m_currency; }
+    QString pickedLogo() const;
+    QVariantMap errors() const { return m_errors; }
+    bool busy() const { return m_busy; }
+    std::optional<qint64> country() const { return m_country; }
+    bool hasPickedLogo() const { return !m_logo.isEmpty(); }
+
+    // A country id as the list gives it: a number, a text holding one, else 0.
+    static qint64 countryId(const QVariant &id);
+    // The country picker's options in the list's order.
+    static QList<PickerItem> countryItems(const QVariantList &countries);
+    // The currency picker's options: the answer's codes, the chosen one first when it is
+    // not among them.
+    static QList<PickerItem> currencyItems(const QVariantList &currencies, const QString &chosen);
+    // The save body: the texts trimmed, the currency, `country` only when chosen.
+    static QVariantMap saveBody(const QString &name, const QString &phone, const QString &email, const QString &city,
+                                const QString &address, const QString &currency, std::optional<qint64> country);
+
+    QCoro::Task<void> loadTask();
+    QCoro::Task<void> pickCountryTask();
+    QCoro::Task<void> pickCurrencyTask();
+    QCoro::Task<void> pickLogoTask();
+    QCoro::Task<bool> saveTask(QString name, QString phone, QString email, QString city, QString address);
+
+    // QML entry points; they never throw.
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void pickCountry();
+    Q_INVOKABLE void pickCurrency();
+    Q_INVOKABLE void pickLogo();
+    Q_INVOKABLE void save(const QString &name, const QString &phone, const QString &email, const QString &city,
+                          const QString &address);
+    Q_INVOKABLE void openPublicPage() const;
+
+signals:
+    void loadedChanged();
+    void errorChanged();
+    void choiceChanged();
+    void errorsChanged();
+    void busyChanged();
+    // A load put the store's texts in place: {name, phone, email, city, address}.
+    void fieldsReset(const QVariantMap &fields);
+
+private:
+    std::optional<QVariantMap> m_settings;
+    QVariantList m_countries;
+    QVariant m_error;
+    std::optional<qint64> m_country;
+    QString m_currency;
+    QByteArray m_logo;
+    QVariantMap m_errors;
+    bool m_busy = false;
+};

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/data/one_reply_controller.h"
+#include "core/theme/mv_color.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// The look of a user role, shared by the team page, the user form and the permissions page:
+// admin brand green, cashier blue, technician (and anything else) orange; the label key is
+// "role." + the role.
+namespace RoleLook {
+MvColor color(const QString &role);
+QString icon(const QString &role);
+QString labelKey(const QString &role);
+// The roles a user form offers, in order.
+QStringList roles();
+} // namespace RoleLook
+
+// QML face: `RoleLook.color(role, rev)`, `.icon(role)`, `.label(role, rev)`, `.roles`.
+class RoleLookQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(RoleLook)
+    QML_SINGLETON
+    Q_PROPERTY(QStringList roles READ roles CONSTANT)
+public:
+    static RoleLookQml *create(QQmlEngine *, QJSEngine *);
+
+    QStringList roles() const { return RoleLook::roles(); }
+    Q_INVOKABLE QColor color(const QString &role, int revision = 0) const;
+    Q_INVOKABLE QString icon(const QString &role) const { return RoleLook::icon(role); }
+    Q_INVOKABLE QString label(const QString &role, int revision = 0) const;
+
+private:
+    explicit RoleLookQml(QObject *parent = nullptr) : QObject(parent) {}
+};
+
+// Starts a profile refresh nobody waits for; its failure is dropped.
+void refreshProfileQuietly();
+
+// The add and edit form of a user account (the team page's sheet).
+class UserFormController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The account edited; an empty map for a new one.
+    Q_PROPERTY(QVariantMap record READ record WRITE setRecord NOTIFY recordChanged)
+    Q_PROPERTY(bool isNew READ isNew NOTIFY recordChanged)
+    Q_PROPERTY(bool isMe READ isMe NOTIFY recordChanged)
+    Q_PROPERTY(QString role READ role WRITE setRole NOTIFY roleChanged)
+    // "name", "email", "pass" -> message.
+    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit UserFormController(QObject *parent = nullptr) : QObject(parent) {}
+
+    QVariantMap record() const { return m_record; }
+    void setRecord(const QVariantMap &record);
+    bool isNew() const { return m_record.isEmpty(); }
+    bool isMe() const;
+    QString role() const { return m_role; }
+    void setRole(const QString &role);
+    QVariantMap errors() const { return m_errors; }
+    bool busy() const { return m_busy; }
+
+    // The role a form starts with: the record's `u_role`, "technician" when it has none.
+    static QString startRole(const QVariantMap &record);
+    // The local checks: name required, the account e-mail pattern, a password of 6+ characters
+    // (always for a new account, when one was typed for an edit).
+    static QVariantMap fieldErrors(const QString &name, const QString &email, const QString &password, bool isNew);
+    // The "users_save" body: texts trimmed; `id` and `new_password` (only when typed) for an
+    // edit, `password` for a new account.
+    static QVariantMap saveBody(const QVariantMap &record, const QString &name, const QString &email,
+                                const QString &phone, const QString &role, const QString &password);
+
+    // True when the service took it (the sheet then closes with true).
+    QCoro::Task<bool> saveTask(QString name, QString email, QString phone, QString password);
+    Q_INVOKABLE void save(const QString &name, const QString &email, const QString &phone, const QString &password);
+
+signals:
+    void recordChanged();
+    void roleChanged();
+    void errorsChanged();
+    void busyChanged();
+    void saved();
+
+private:
+    QVariantMap m_record;
+    QString m_role = QStringLiteral("technician");
+    QVariantMap m_errors;
+    bool m_busy = false;
+};
+
+// The team page ("users_list"): the accounts with their look, the form, block and activate,
+// the photo and opening a staff member's account.
+class TeamController : public OneReplyController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // [{record, id, name, email, phone, role, active, photoUrl, isMe, canEnter}]
+    Q_PROPERTY(QVariantList users READ users NOTIFY replyChanged)
+public:
+    explicit TeamController(QObject *parent = nullptr);
+
+    QVariantList users() const { return m_users; }
+
+    static bool isActive(const QVariantMap &user);
+    static QVariantList rows(const QVariantList &data);
+    // {id, status}: "blocked" for an active account, else "active".
+    static QVariantMap statusBody(const QVariantMap &user);
+
+    QCoro::Task<void> formTask(QVariantMap user);
+    QCoro::Task<void> toggleTask(QVariantMap user);
+    QCoro::Task<void> enterTask(QVariantMap user);
+    QCoro::Task<void> photoTask(QVariantMap user);
+
+    // QML entry points; they never throw. An empty map opens the form for a new account.
+    Q_INVOKABLE void openForm(const QVariantMap &user = {});
+    Q_INVOKABLE void toggle(const QVariantMap &user);
+    Q_INVOKABLE void enter(const QVariantMap &user);
+    Q_INVOKABLE void photo(const QVariantMap &user);
+
+protected:
+    void onReply(const QVariantMap &reply) override;
+
+private:
+    QVariantList m_users;
+};
+
+// The role permissions page ("settings_permissions"): the keys in the answer's order, the
+// matrix of every role, the technicians' repairs scope, and the save.
+class PermissionsController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList keys READ keys NOTIFY loadedChanged)
+    Q_PROPERTY(QVariantMap matrix READ matrix NOTIFY matrixChanged)
+    // Grows with every change of the matrix or the scope (bindings that call value()).
+    Q_PROPERTY(int revision READ revision NOTIFY matrixChanged)
+    // "own", "view", "all", or "" when the answer had none.
+    Q_PROPERTY(QString scope READ scope NOTIFY matrixChanged)
+    Q_PROPERTY(bool hasScope READ hasScope NOTIFY loadedChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(QVariant error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY matrixChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit PermissionsController(QObject *parent = nullptr) : QObject(parent) {}
+
+    QStringList keys() const { return m_keys; }
+    QVariantMap matrix() const { return m_matrix; }
+    QString scope() const { return m_scope.value_or(QString()); }
+    bool hasScope() const { return m_scope.has_value(); }
+    bool loaded() const { return m_loaded; }
+    QVariant error() const { return m_error; }
+    bool dirty() const { return m_dirty; }
+    bool busy() const { return m_busy; }
+    int revision() const { return m_revision; }
+
+    // What a "settings_permissions" answer gives: its keys, the matrix (only an exact true is
+    // true) and the scope (none unless a text). Throws ApiException("generic") when `keys`
+    // is not a list or a role of `matrix` is not an object.
+    struct Loaded
+    {
+        QStringList keys;
+        QVariantMap matrix;
+        std::optional<QString> scope;
+    };
+    static Loaded read(const QVariantMap &answer);
+    // {matrix, repairs_scope (only with a scope)}.
+    static QVariantMap saveBody(const QVariantMap &matrix, const std::optional<QString> &scope);
+    // The icon of a permission key (a default one for keys not known here).
+    static QString keyIcon(const QString &key);
+    static QString scopeIcon(const QString &scope);
+
+    Q_INVOKABLE bool value(const QString &role, const QString &key, int revision = 0) const;
+    Q_INVOKABLE void setValue(const QString &role, const QString &key, bool on);
+    Q_INVOKABLE void chooseScope(const QString &scope);
+    Q_INVOKABLE QString icon(const QString &key) const { return keyIcon(key); }
+    Q_INVOKABLE QString iconOfScope(const QString &scope) const { return scopeIcon(scope); }
+
+    QCoro::Task<void> loadTask();
+    QCoro::Task<bool> saveTask();
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void save();
+
+signals:
+    void loadedChanged();
+    void matrixChanged();
+    void errorChanged();
+    void busyChanged();
+
+private:
+    QStringList m_keys;
+    QVariantMap m_matrix;
+    std::optional<QString> m_scope;
+    bool m_loaded = false;
+    QVariant m_error;
+    bool m_dirty = false;
+    bool m_busy = false;
+    int m_revision = 0;
+};
