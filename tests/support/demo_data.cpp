@@ -2,11 +2,13 @@
 
 #include "support/demo_own_account.h"
 #include "support/demo_customers.h"
+#include "support/demo_expenses.h"
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
+#include "support/demo_purchases.h"
 #include "support/demo_notifications.h"
 #include "support/demo_repairs.h"
 #include "support/demo_sales.h"
@@ -274,6 +276,8 @@ void install(TestService &s, int tickets)
     DemoHome::install(s, desk);
     DemoOwnAccount::install(s);
     DemoLinks::install(s);
+    DemoPurchases::install(s, desk);
+    DemoExpenses::install(s);
 }
 
 } // namespace DemoData
