@@ -1,5 +1,6 @@
 #include "features/purchases/purchase_form.h"
 
+#include "core/api/all_settled.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
@@ -13,7 +14,6 @@
 #include "core/widgets/search_picker.h"
 #include "core/widgets/toast.h"
 #include "features/parts/part_record.h"
-#include "features/purchases/both_lists.h"
 #include "features/purchases/supplier_form.h"
 
 #include <QDateTime>
@@ -157,10 +157,17 @@ void PurchaseFormController::setSupplierId(const QVariant &id)
 
 QCoro::Task<QVariantMap> PurchaseFormController::fetch(QVariantMap query)
 {
-    const auto [products, suppliers] =
-        co_await getBoth(QStringLiteral("purchases_products"), query, QStringLiteral("suppliers_list"));
-    co_return QVariantMap{{QStringLiteral("products"), products.value(QStringLiteral("data"))},
-                          {QStringLiteral("suppliers"), suppliers.value(QStringLiteral("data"))}};
+    // Both asked at once; either failure fails the load.
+    const QString first = QStringLiteral("purchases_products");
+    const QString second = QStringLiteral("suppliers_list");
+    std::vector<QCoro::Task<QVariantMap>> calls;
+    calls.push_back(ApiClient::I().get(first, query));
+    calls.push_back(ApiClient::I().get(second));
+    const QList<Settled> got = co_await allSettled(std::move(calls));
+    if (const std::exception_ptr failure = firstFailure(got))
+        std::rethrow_exception(failure);
+    co_return QVariantMap{{QStringLiteral("products"), got.at(0).value.value(QStringLiteral("data"))},
+                          {QStringLiteral("suppliers"), got.at(1).value.value(QStringLiteral("data"))}};
 }
 
 void PurchaseFormController::onReply(const QVariantMap &reply)

@@ -1,5 +1,7 @@
 #include "features/purchases/purchases_controller.h"
 
+#include "core/api/all_settled.h"
+#include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/utils/clock.h"
@@ -9,7 +11,6 @@
 #include "core/utils/json_read.h"
 #include "features/debts/debt_money.h"
 #include "features/expenses/expenses_controller.h"
-#include "features/purchases/both_lists.h"
 #include "features/purchases/purchase_sheet.h"
 
 #include <QPointer>
@@ -72,10 +73,17 @@ QVariantMap PurchasesController::query() const
 
 QCoro::Task<QVariantMap> PurchasesController::fetch(QVariantMap query)
 {
-    const auto [list, suppliers] =
-        co_await getBoth(QStringLiteral("purchases_list"), query, QStringLiteral("suppliers_list"));
-    co_return QVariantMap{{QStringLiteral("list"), list},
-                          {QStringLiteral("owed"), JsonRead::mapv(suppliers, QStringLiteral("totals"))}};
+    // Both asked at once; either failure fails the load.
+    const QString first = QStringLiteral("purchases_list");
+    const QString second = QStringLiteral("suppliers_list");
+    std::vector<QCoro::Task<QVariantMap>> calls;
+    calls.push_back(ApiClient::I().get(first, query));
+    calls.push_back(ApiClient::I().get(second));
+    const QList<Settled> got = co_await allSettled(std::move(calls));
+    if (const std::exception_ptr failure = firstFailure(got))
+        std::rethrow_exception(failure);
+    co_return QVariantMap{{QStringLiteral("list"), got.at(0).value},
+                          {QStringLiteral("owed"), JsonRead::mapv(got.at(1).value, QStringLiteral("totals"))}};
 }
 
 QVariantMap PurchasesController::listReply() const
