@@ -12,9 +12,14 @@
 #include "features/expenses/expense_form.h"
 #include "features/expenses/expense_look.h"
 #include "features/expenses/expenses_controller.h"
+#include "core/nav/app_nav.h"
 #include "support/await.h"
+#include "support/demo_data.h"
 #include "support/screen_fixture.h"
+#include "support/shell_host.h"
 #include "support/warning_log.h"
+
+#include <QQuickItem>
 
 #include <QtTest>
 
@@ -28,6 +33,7 @@ class TestExpenses : public QObject
     ScreenFixture fx;
     TestService &service = fx.service;
     QObject toastOverlay;
+    std::unique_ptr<QmlHarness> h;
 
     static QVariantMap row(qint64 id, const QVariant &category, const QVariant &amount, bool locked = false)
     {
@@ -62,6 +68,8 @@ private slots:
 
     void cleanup()
     {
+        h.reset();
+        NavState::I().resetForTests();
         Clock::reset();
         QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }
@@ -275,6 +283,86 @@ private slots:
         QVERIFY(form.titleOptional());
         form.setCategory("other");
         QVERIFY(!form.titleOptional());
+    }
+
+    // Against the demo: an advance for an employee this month, last month read back with its
+    // bar, a delete, and a salary row refused.
+    void monthsAgainstTheDemo()
+    {
+        DemoData::install(service, 40);
+        ExpensesController c;
+        awaitTask(c.loadTask());
+        const double total = c.monthTotal();
+        const double notCost = c.notCostTotal();
+        QVERIFY(c.categories().contains("advance"));
+        QVERIFY(!c.activeEmployees().isEmpty());
+
+        ExpenseFormController form;
+        form.setProperty("categories", c.categories());
+        form.setProperty("employees", c.activeEmployees());
+        form.setCategory("advance");
+        QVERIFY(form.showEmployees());
+        form.setEmpId(ExpenseFormController::idOf(c.activeEmployees().at(1)));
+        form.setFields("", "75", "");
+        QVERIFY(awaitTask(form.saveTask()));
+        awaitTask(c.loadTask());
+        QCOMPARE(c.notCostTotal(), notCost + 75);
+        QCOMPARE(c.monthTotal(), total); // an advance is no cost
+        QVERIFY(c.get(0).value("emp_name").toString().size() > 0);
+
+        c.shift(-1);
+        QTRY_VERIFY(!c.loading());
+        QVERIFY(!c.isCurrent());
+        QVERIFY(c.count() > 0);
+        const QVariantList bar = c.bar();
+        QVERIFY(bar.size() >= 3);
+        for (const QVariant &e : bar)
+            QVERIFY(e.toMap().value("key") != "advance" && e.toMap().value("key") != "owner_draw");
+
+        int locked = -1, open = -1;
+        for (int i = 0; i < c.count(); ++i) {
+            const bool isLocked = c.get(i).value("locked").toInt() == 1;
+            if (isLocked && locked < 0)
+                locked = i;
+            if (!isLocked && open < 0)
+                open = i;
+        }
+        QVERIFY(locked >= 0 && open >= 0);
+        SheetHost::I().setScriptedAnswers({true});
+        QVERIFY(!awaitTask(c.removeTask(locked)));
+        QCOMPARE(service.count("expenses_delete"), 0);
+        const int rows = c.count();
+        QVERIFY(awaitTask(c.removeTask(open)));
+        QTRY_COMPARE(c.count(), rows - 1);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+
+    void screens()
+    {
+        QFETCH(QString, language);
+        DemoData::install(service, 40);
+        h = ScreenFixture::open(shellHostQml(false), {1100, 860}, language);
+        QVERIFY(h);
+        QTRY_VERIFY(AppNav::shellMounted());
+        AppNav::section("/expenses");
+        QTRY_VERIFY(h->findVisible("expenseTile"));
+        QTRY_VERIFY(h->findVisible("expensesBar"));
+        QVERIFY(!h->findVisible("expensesNext")->property("enabled").toBool()
+                || h->findVisible("expensesNext")->opacity() < 1);
+        QVERIFY(h->settle());
+        h->grab("expenses-" + language);
+
+        QVERIFY(h->clickVisible("expensesPrev"));
+        QTRY_VERIFY(!ExpensesController::scoped()->isCurrent());
+        QTRY_VERIFY(h->findVisible("expenseTile"));
+        QVERIFY(h->settle());
+        h->grab("expenses-last-month-" + language);
     }
 };
 

@@ -20,8 +20,13 @@
 #include "features/purchases/supplier_form.h"
 #include "features/purchases/suppliers_controller.h"
 #include "support/await.h"
+#include "support/demo_data.h"
+#include "support/demo_repairs.h"
 #include "support/screen_fixture.h"
+#include "support/shell_host.h"
 #include "support/warning_log.h"
+
+#include <QQuickItem>
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -50,6 +55,7 @@ class TestPurchases : public QObject
     ScreenFixture fx;
     TestService &service = fx.service;
     QObject toastOverlay;
+    std::unique_ptr<QmlHarness> h;
 
     static void signIn(const QString &role)
     {
@@ -87,6 +93,8 @@ private slots:
 
     void cleanup()
     {
+        h.reset();
+        NavState::I().resetForTests();
         Clock::reset();
         QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }
@@ -691,6 +699,170 @@ private slots:
         // Another form, another id.
         PurchaseFormController other;
         QVERIFY(other.requestId() != form.requestId());
+    }
+
+    // Against the demo: a purchase with a stock line, a new item from a scanned code and a
+    // supplier made on the spot, on account with part paid; the list and the supplier owed
+    // follow; the supplier is paid in the second of two currencies; the owner voids an
+    // invoice and undoes a payment.
+    void bookAndSettleAgainstTheDemo()
+    {
+        DemoData::install(service, 40);
+        PurchaseFormController form;
+        awaitTask(form.loadTask());
+        const qint64 stockBefore = form.stockItems().at(1).value("quantity").toLongLong();
+        form.addProduct(form.stockItems().at(1));
+        form.setLineText(0, "qty", "5");
+        form.setLineText(0, "cost", "20");
+        form.code("8690000123456");
+        form.setLineText(1, "name", "Back glass A52");
+        form.setLineText(1, "cost", "4");
+        SupplierFormController supplierForm;
+        supplierForm.setFields("Kadikoy Parca", "+90 216 555 0101", "");
+        const auto created = awaitTask(supplierForm.saveTask());
+        QVERIFY(created && created->value("id").toLongLong() > 0);
+        SheetHost::I().setScriptedAnswers({qint64(-1), *created});
+        awaitTask(form.pickSupplierTask());
+        QCOMPARE(form.supplierName(), QStringLiteral("Kadikoy Parca"));
+        form.setMethod("account");
+        form.setPaidNow("30");
+        QCOMPARE(form.total(), 104.0);
+        QVERIFY(awaitTask(form.saveTask()));
+
+        PurchaseFormController after;
+        awaitTask(after.loadTask());
+        QCOMPARE(after.stockItems().at(1).value("quantity").toLongLong(), stockBefore + 5);
+        QCOMPARE(after.stockItems().last().value("part_barcode").toString(), QStringLiteral("8690000123456"));
+
+        PurchasesController list;
+        list.setRange("today");
+        QTRY_VERIFY(list.hasReply());
+        QCOMPARE(list.rows().value(0).toMap().value("title").toString().endsWith("Kadikoy Parca"), true);
+        QCOMPARE(list.rows().value(0).toMap().value("remaining").toString(), QStringLiteral("Remaining: $74"));
+
+        SuppliersController suppliers;
+        awaitTask(suppliers.loadTask());
+        qint64 twoCurrencies = 0;
+        for (const QVariant &r : suppliers.rows()) {
+            const QVariantMap row = r.toMap();
+            if (row.value("name") == "Kadikoy Parca")
+                QCOMPARE(row.value("balance").toString(), QStringLiteral("$74"));
+            if (row.value("balance").toString().contains(" + "))
+                twoCurrencies = row.value("id").toLongLong();
+        }
+        QVERIFY(twoCurrencies > 0);
+
+        SupplierAccountController account;
+        account.setSupplierId(twoCurrencies);
+        awaitTask(account.loadTask());
+        const QVariantMap before = account.balances();
+        QCOMPARE(before.size(), 2);
+        PaySheetController pay;
+        pay.setParty("supplier");
+        pay.setProperty("accountId", twoCurrencies);
+        pay.setBalances(before);
+        const QString second = pay.currencies().at(pay.currencies().indexOf(pay.cur()) == 0 ? 1 : 0);
+        pay.pick(second);
+        pay.setAmount("10");
+        QVERIFY(awaitTask(pay.saveTask()));
+        awaitTask(account.loadTask());
+        QCOMPARE(account.balances().value(second).toDouble(), before.value(second).toDouble() - 10);
+
+        // The owner undoes that payment.
+        int paymentRow = -1;
+        const QVariantList rows = account.rows();
+        for (int i = 0; i < rows.size() && paymentRow < 0; ++i)
+            if (rows.at(i).toMap().value("undo").toBool() && rows.at(i).toMap().value("amount").toString().contains("10"))
+                paymentRow = i;
+        QVERIFY(paymentRow >= 0);
+        SheetHost::I().setScriptedAnswers({true});
+        awaitTask(account.undoTask(paymentRow));
+        QTRY_COMPARE(account.balances(), before);
+
+        // The owner voids an invoice: it leaves the supplier's balance.
+        int purchaseRow = -1;
+        for (int i = 0; i < account.rows().size() && purchaseRow < 0; ++i)
+            if (account.rows().at(i).toMap().value("opens") == "purchase")
+                purchaseRow = i;
+        const qint64 purchaseId = account.rows().at(purchaseRow).toMap().value("ref").toLongLong();
+        PurchaseSheetController sheet;
+        sheet.setPurchaseId(purchaseId);
+        awaitTask(sheet.loadTask());
+        SheetHost::I().setScriptedAnswers({true});
+        QVERIFY(awaitTask(sheet.voidTask()));
+        awaitTask(sheet.loadTask());
+        QVERIFY(sheet.title().endsWith(" · Cancelled"));
+        QVERIFY(!sheet.canVoid());
+    }
+
+    void repeatedRequestGetsTheRecordedInvoice()
+    {
+        DemoData::install(service, 40);
+        PurchasesController list;
+        list.setRange("today");
+        QTRY_VERIFY(list.hasReply());
+        const int before = list.rows().size();
+        PurchaseFormController form;
+        awaitTask(form.loadTask());
+        const qint64 stock = form.stockItems().at(0).value("quantity").toLongLong();
+        form.addProduct(form.stockItems().at(0));
+        QVERIFY(awaitTask(form.saveTask()));
+        QVERIFY(awaitTask(form.saveTask())); // a retry of the same form
+        QCOMPARE(service.count("purchases_create"), 2);
+        awaitTask(list.loadTask());
+        QCOMPARE(list.rows().size(), before + 1);
+        PurchaseFormController fresh;
+        awaitTask(fresh.loadTask());
+        QCOMPARE(fresh.stockItems().at(0).value("quantity").toLongLong(), stock + 1);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+
+    void screens()
+    {
+        QFETCH(QString, language);
+        DemoData::install(service, 40);
+        h = ScreenFixture::open(shellHostQml(false), {1100, 860}, language);
+        QVERIFY(h);
+        QTRY_VERIFY(AppNav::shellMounted());
+        AppNav::section("/purchases");
+        QTRY_VERIFY(h->findVisible("purchaseTile"));
+        QVERIFY(h->findVisible("purchasesOwed"));
+        QVERIFY(h->settle());
+        h->grab("purchases-" + language);
+
+        AppNav::section("/purchases/suppliers");
+        QTRY_VERIFY(h->findVisible("supplierTile"));
+        QVERIFY(h->settle());
+        h->grab("suppliers-" + language);
+
+        AppNav::section("/purchases/supplier", 1);
+        QTRY_VERIFY(h->findVisible("statementRow"));
+        QVERIFY(h->findVisible("supplierPay"));
+        QVERIFY(h->settle());
+        h->grab("supplier-account-" + language);
+
+        AppNav::section("/purchases/new", 2);
+        QTRY_VERIFY(h->findVisible("purchaseSupplierName"));
+        auto *page = h->find("purchaseFormPage");
+        QVERIFY(page);
+        auto *form = page->property("controller").value<PurchaseFormController *>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->hasSupplier());
+        form->addProduct(form->stockItems().at(0));
+        form->addNew("8690000123456");
+        form->setLineText(1, "name", "Back glass A52");
+        form->setLineText(1, "cost", "4");
+        form->setMethod("account");
+        form->setPaidNow("20");
+        QTRY_VERIFY(h->findVisible("purchaseOwedNote"));
+        QVERIFY(h->settle());
+        h->grab("purchase-form-" + language);
     }
 };
 
