@@ -14,14 +14,14 @@ SwipeDelegate {
     property string category
     property var removeAction: null
     readonly property color tone: ExpenseLook.color(category, AppColors.revision)
+    readonly property real cardHeight: Math.max(44, lines.implicitHeight) + 28
 
     padding: 0
     topPadding: 0
-    bottomPadding: 0
+    bottomPadding: 10
     leftPadding: 0
     rightPadding: 0
-    bottomInset: 10
-    implicitHeight: card.height + 10
+    implicitHeight: cardHeight + 10
     hoverEnabled: true
 
     swipe.onCompleted: {
@@ -38,7 +38,7 @@ SwipeDelegate {
     // leftward swipe.
     swipe.right: Rectangle {
         width: tile.width
-        height: card.height
+        height: tile.cardHeight
         radius: 18
         color: AppColors.alpha(AppColors.danger, 0.14)
         IconGlyph {
@@ -54,8 +54,6 @@ SwipeDelegate {
     contentItem: Rectangle {
         id: card
         objectName: "expenseCard"
-        width: tile.width
-        height: Math.max(44, lines.implicitHeight) + 28
         radius: 18
         color: AppColors.surface
         border.width: tile.visualFocus ? 2 : 1

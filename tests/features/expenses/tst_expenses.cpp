@@ -15,6 +15,7 @@
 #include "core/nav/app_nav.h"
 #include "support/await.h"
 #include "support/demo_data.h"
+#include "support/demo_repairs.h"
 #include "support/screen_fixture.h"
 #include "support/shell_host.h"
 #include "support/warning_log.h"
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(expenseColor("unknown"), expenseColor("other"));
         QCOMPARE(expenseIcon("unknown"), expenseIcon("other"));
         QStringList icons;
-        for (const QString &k : {"rent", "bills", "salaries", "supplies", "marketing", "damaged_parts", "owner_draw", "other", "advance"})
+        for (const char *k : {"rent", "bills", "salaries", "supplies", "marketing", "damaged_parts", "owner_draw", "other", "advance"})
             icons.append(expenseIcon(k));
         icons.removeDuplicates();
         QCOMPARE(icons.size(), 9);
@@ -202,7 +203,7 @@ private slots:
         service.on("expenses_delete", TestReply::ok());
         ExpensesController c;
         awaitTask(c.loadTask());
-        SheetHost::I().setScriptedAnswers({true, false, true});
+        SheetHost::I().setScriptedAnswers({false, true});
         QVERIFY(!awaitTask(c.removeTask(0)));
         QCOMPARE(Toast::I().message(), AppTranslations::I().tr("expenses.locked"));
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 0);
@@ -290,6 +291,7 @@ private slots:
     void monthsAgainstTheDemo()
     {
         DemoData::install(service, 40);
+        Clock::set([] { return DemoRepairs::now(); });
         ExpensesController c;
         awaitTask(c.loadTask());
         const double total = c.monthTotal();
@@ -311,8 +313,8 @@ private slots:
         QVERIFY(c.get(0).value("emp_name").toString().size() > 0);
 
         c.shift(-1);
-        QTRY_VERIFY(!c.loading());
         QVERIFY(!c.isCurrent());
+        awaitTask(c.loadTask());
         QVERIFY(c.count() > 0);
         const QVariantList bar = c.bar();
         QVERIFY(bar.size() >= 3);
@@ -347,6 +349,7 @@ private slots:
     {
         QFETCH(QString, language);
         DemoData::install(service, 40);
+        Clock::set([] { return DemoRepairs::now(); });
         h = ScreenFixture::open(shellHostQml(false), {1100, 860}, language);
         QVERIFY(h);
         QTRY_VERIFY(AppNav::shellMounted());

@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(service.count("suppliers_list"), 1);
         QVERIFY(!c.hasReply());
         QVERIFY(c.showError());
-        QCOMPARE(c.error()->code(), QString(listFails ? "server_error" : "no_access"));
+        QCOMPARE(c.error()->code, QString(listFails ? "server_error" : "no_access"));
 
         // A failed reload keeps the list on screen without the error view.
         service.on("purchases_list", TestReply::ok({{"data", QVariantList{QVariantMap{{"id", 1}}}}}));
@@ -188,7 +188,7 @@ private slots:
         QTRY_COMPARE(service.count("purchases_list"), 2);
         QTRY_VERIFY(c.hasReply());
         Quiet::Answers answers(QStringLiteral("purchases_list"));
-        QTRY_COMPARE(answers.count(), 2);
+        QTRY_COMPARE(answers.count(), 1); // the older range's answer, dropped
         QCOMPARE(c.rows().value(0).toMap().value("title").toString(), QStringLiteral("Y"));
     }
 
@@ -708,6 +708,7 @@ private slots:
     void bookAndSettleAgainstTheDemo()
     {
         DemoData::install(service, 40);
+        Clock::set([] { return DemoRepairs::now(); });
         PurchaseFormController form;
         awaitTask(form.loadTask());
         const qint64 stockBefore = form.stockItems().at(1).value("quantity").toLongLong();
@@ -798,6 +799,7 @@ private slots:
     void repeatedRequestGetsTheRecordedInvoice()
     {
         DemoData::install(service, 40);
+        Clock::set([] { return DemoRepairs::now(); });
         PurchasesController list;
         list.setRange("today");
         QTRY_VERIFY(list.hasReply());
@@ -827,6 +829,7 @@ private slots:
     {
         QFETCH(QString, language);
         DemoData::install(service, 40);
+        Clock::set([] { return DemoRepairs::now(); });
         h = ScreenFixture::open(shellHostQml(false), {1100, 860}, language);
         QVERIFY(h);
         QTRY_VERIFY(AppNav::shellMounted());
