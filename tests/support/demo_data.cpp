@@ -10,6 +10,7 @@
 #include "support/demo_links.h"
 #include "support/demo_purchases.h"
 #include "support/demo_notifications.h"
+#include "support/demo_prefs.h"
 #include "support/demo_repairs.h"
 #include "support/demo_sales.h"
 #include "support/demo_trading.h"
@@ -83,8 +84,12 @@ QVariantMap profile()
             {"store", QVariantMap{{"id", 1}, {"name", "Demo Repair Shop"}, {"s_code", g_branch}, {"currency", "USD"},
                                   {"calling_code", "+1"}}},
             {"branches", branches()},
-            {"permissions", allPermissions()},
-            {"field_show", QVariantMap{}},
+            {"permissions", [] {
+                 QVariantMap p = allPermissions();
+                 p.insert("sales", DemoPrefs::salesEnabled());
+                 return p;
+             }()},
+            {"field_show", DemoPrefs::fieldShow()},
             {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", false}}},
             {"support", QVariantMap{{"email", "support@demo.test"}}}};
 }
@@ -267,6 +272,8 @@ void install(TestService &s, int tickets)
     const auto desk = DemoRepairs::install(s, tickets);
     DemoDesk::install(s, desk);
     DemoIntake::install(s, desk);
+    DemoPrefs::reset();
+    DemoPrefs::install(s);
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk);
     DemoTrading::install(s);

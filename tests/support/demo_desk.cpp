@@ -1,5 +1,6 @@
 #include "support/demo_desk.h"
 
+#include "support/demo_prefs.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -142,15 +143,26 @@ QVariantMap detailAnswer(Desk &desk, const QVariantMap &stored, const QString &l
     for (const QString &s : {QStringLiteral("pending"), QStringLiteral("progress"), QStringLiteral("awaiting"),
                              QStringLiteral("ready"), QStringLiteral("delivered")})
         byStatus.insert(s, message(phone, statusMessage(lang, t, s)));
-    const QString reminder = DemoWords::say(lang, "Your device @track is waiting for you.", {{"track", track}});
+    // The store's saved templates, filled with this ticket.
+    QVariantList templates;
+    const QString currency = t.value("currency").toString();
+    for (const QVariant &v : DemoPrefs::preparedMessages(
+             lang, {{"client", t.value("client").toMap().value("name").toString()},
+                    {"device", t.value("device_title").toString()},
+                    {"track", track},
+                    {"status", t.value("status_label").toString()},
+                    {"total", QString::number(t.value("total").toDouble()) + ' ' + currency},
+                    {"remaining", QString::number(t.value("remaining").toDouble()) + ' ' + currency},
+                    {"link", t.value("tracking_url").toString()}})) {
+        QVariantMap m = v.toMap();
+        m.insert("url", messageLink(phone, m.value("text").toString()));
+        templates.append(m);
+    }
     const QVariantMap whatsapp{
         {"phone", phone},
         {"current", phone.isEmpty() ? QVariantMap{} : message(phone, statusMessage(lang, t, t.value("status").toString()))},
         {"by_status", phone.isEmpty() ? QVariantMap{} : byStatus},
-        {"templates", phone.isEmpty() ? QVariantList{}
-                                      : QVariantList{QVariantMap{{"title", DemoWords::say(lang, "Pick-up reminder")},
-                                                                 {"text", reminder},
-                                                                 {"url", messageLink(phone, reminder)}}}}};
+        {"templates", phone.isEmpty() ? QVariantList{} : templates}};
     const QVariantList &parts = desk.partsOf(id);
     return {{"repair", t},
             {"parts", parts},
@@ -463,7 +475,9 @@ TestReply printSettings(QVariantMap &saved, const RecordedRequest &r)
                              {"l62x100", QVariantMap{{"group", "label"}, {"w", 62}, {"h", 100}}},
                              {"a5", QVariantMap{{"group", "sheet"}, {"w", 148}, {"h", 210}}},
                              {"a4", QVariantMap{{"group", "sheet"}, {"w", 210}, {"h", 297}}},
-                             {"custom", QVariantMap{{"group", "custom"}, {"w", 0}, {"h", 0}}}};
+                             {"custom", QVariantMap{{"group", "custom"}, {"w", 0}, {"h", 0}}},
+                             // A group this client does not offer.
+                             {"env_dl", QVariantMap{{"group", "envelope"}, {"w", 110}, {"h", 220}}}};
     QVariantMap fields;
     for (const char *k : {"logo", "store_name", "store_phone", "store_address"})
         fields.insert(k, QVariantMap{{"group", "store"}});
@@ -479,6 +493,13 @@ TestReply printSettings(QVariantMap &saved, const RecordedRequest &r)
     for (const char *k : {"qr", "barcode"})
         fields.insert(k, QVariantMap{{"group", "codes"}});
     fields.insert("footer", QVariantMap{{"group", "footer"}});
+    // Display names where the demo has them; the others show their key.
+    const QVariantMap captions = fieldCaptions(DemoWords::language(r));
+    for (auto it = captions.begin(); it != captions.end(); ++it) {
+        QVariantMap f = fields.value(it.key()).toMap();
+        f.insert("label", it.value());
+        fields.insert(it.key(), f);
+    }
     return TestReply::ok({{"settings", saved}, {"papers", papers}, {"fields", fields}});
 }
 
@@ -517,6 +538,22 @@ void install(TestService &s, const std::shared_ptr<Desk> &desk)
     auto settings = std::make_shared<QVariantMap>(defaultPrintSettings());
     s.on("repairs_print", [desk, settings](const RecordedRequest &r) { return printAnswer(*desk, *settings, r); });
     s.on("settings_print", [settings](const RecordedRequest &r) { return printSettings(*settings, r); });
+    // A scanned tracking code: the saved scan action decides what the scan page opens.
+    s.on("repairs_lookup_track", [desk, settings](const RecordedRequest &r) {
+        const QString code = r.query.value("code").toString().trimmed();
+        QString action = settings->value("scan").toMap().value("action").toString();
+        if (action.isEmpty())
+            action = QStringLiteral("edit");
+        for (const QVariantMap &t : std::as_const(desk->tickets)) {
+            if (t.value("track").toString().compare(code, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString search = action == QLatin1String("list_client")
+                                       ? t.value("client").toMap().value("name").toString()
+                                       : t.value("track").toString();
+            return TestReply::ok({{"action", action}, {"r_id", t.value("r_id")}, {"search", search}});
+        }
+        return TestReply::ok({{"action", action}, {"r_id", 0}, {"search", code}});
+    });
     s.on("demo_logo", TestReply::raw(demoLogo(), "image/png"));
 }
 

@@ -1,5 +1,6 @@
 #include "support/demo_intake.h"
 
+#include "support/demo_prefs.h"
 #include "support/test_service.h"
 
 #include <QBuffer>
@@ -95,7 +96,7 @@ QVariantMap lookupAnswer(const Catalogue &c, const RecordedRequest &r)
             {"fault_presets_enabled", true},
             {"accessories", c.accessories},
             {"fault_types", c.faults},
-            {"field_show", QVariantMap{{"plate", false}, {"vin", false}, {"mileage", false}}},
+            {"field_show", DemoPrefs::fieldShow()},
             {"technicians", DemoRepairs::technicians()},
             {"calling_code", "+1"},
             {"currency", "USD"}};
@@ -244,14 +245,6 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
     s.on("lookup_models", [c](const RecordedRequest &r) {
         return TestReply::ok({{"data", plain(c->models.value(r.query.value("brand").toLongLong()))}});
     });
-    s.on("lookup_fault_presets", [](const RecordedRequest &r) {
-        const QString q = r.query.value("q").toString().toLower();
-        QVariantList rows;
-        for (const auto &[title, cost] : QList<std::pair<QString, double>>{{"Screen replacement", 120}, {"Battery replacement", 45}, {"Charging port repair", 35}})
-            if (title.toLower().contains(q))
-                rows.append(QVariantMap{{"title", title}, {"cost", cost}, {"currency", "USD"}});
-        return TestReply::ok({{"data", rows}});
-    });
     s.on("customers_search", [desk, c](const RecordedRequest &r) {
         const QString q = r.query.value("q").toString().trimmed().toLower();
         QVariantList rows;
@@ -280,11 +273,26 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
             return TestReply::refusal("invalid_type", 422);
         return TestReply::ok({{"id", id}});
     });
+    // The staff accounts see the lists but may not change them.
     s.on("store_lists", [c](const RecordedRequest &r) {
+        const QByteArray token = r.header("x-auth-token");
+        if (r.method == QLatin1String("GET"))
+            return TestReply::ok({{"fault_types", c->faults},
+                                  {"accessories", c->accessories},
+                                  {"can_edit", token != "demo-staff:2" && token != "demo-tech:3"}});
         const QVariantMap b = r.json();
-        const qint64 id = ++c->nextId;
         QVariantList &list = b.value("list") == "fault" ? c->faults : c->accessories;
-        list.append(QVariantMap{{"id", id}, {"name", b.value("name")}});
+        if (b.value("action") == "delete") {
+            if (list.removeIf([&b](const QVariant &e) { return e.toMap().value("id") == b.value("id"); }) == 0)
+                return TestReply::refusal("not_found", 404);
+            return TestReply::ok();
+        }
+        const QString name = b.value("name").toString().trimmed();
+        for (const QVariant &e : std::as_const(list))
+            if (e.toMap().value("name").toString().compare(name, Qt::CaseInsensitive) == 0)
+                return TestReply::refusal("duplicate_name", 422);
+        const qint64 id = ++c->nextId;
+        list.append(QVariantMap{{"id", id}, {"name", name}});
         return TestReply::ok({{"id", id}});
     });
     s.on("repairs_warranty_check", [desk](const RecordedRequest &r) {

@@ -48,6 +48,7 @@ const QHash<QString, QStringList> &table()
         {"Your device @track is waiting for you.",
          {"جهازك @track بانتظارك.", "@track numaralı cihazınız sizi bekliyor.", "Votre appareil @track vous attend.",
           "Ihr Gerät @track wartet auf Sie."}},
+        {"Vehicles", {"المركبات", "Araçlar", "Véhicules", "Fahrzeuge"}},
         {"Pick-up reminder", {"تذكير بالاستلام", "Teslim alma hatırlatması", "Rappel de retrait", "Abholerinnerung"}},
         {"Please approve your repair: @url",
          {"يرجى الموافقة على الإصلاح: @url", "Lütfen onarımı onaylayın: @url", "Merci de valider votre réparation : @url",

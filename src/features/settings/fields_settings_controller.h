@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/data/one_reply_controller.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// The repair form's switchable fields ("settings_fields"): which optional inputs the intake
+// form offers and which optional repair statuses the shop uses ("st_" + status). The page
+// edits a switch map and saves it whole; a save refreshes the signed-in profile (which
+// carries the field visibility) and makes the intake form's lookups reload.
+class FieldsSettingsController : public OneReplyController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Key -> bool, in reply order.
+    Q_PROPERTY(QVariantMap switches READ switches NOTIFY switchesChanged)
+    // [{key, heading, showHeading, rows: [{key, label, icon, status}]}]; `status` is the
+    // status name of an "st_" key, else empty.
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY replyChanged)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY stateChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)
+public:
+    explicit FieldsSettingsController(QObject *parent = nullptr);
+
+    QVariantMap switches() const { return m_switches; }
+    QVariantList sections() const { return m_sections; }
+    bool dirty() const { return m_dirty; }
+    bool saving() const { return m_saving; }
+
+    // Each value of `fields` as a switch: on only for the JSON literal true.
+    static QVariantMap readSwitches(const QVariantMap &fields);
+    // The sections of a reply: its `groups` in order (a non-list group is empty, items are
+    // texts), keys that `fields` lacks skipped; without groups, one unnamed section with every
+    // key of `fields`. Only sections after the first show their heading.
+    static QVariantList sectionsOf(const QVariantMap &reply);
+    // The icon of a row.
+    static QString iconOf(const QString &key);
+    // {"fields": the switch map, every value a JSON boolean}.
+    static QVariantMap saveBody(const QVariantMap &switches);
+
+    Q_INVOKABLE void toggle(const QString &key, bool on);
+    // POST, profile refresh, lookups reload, toast; a failure keeps the switches and Save.
+    QCoro::Task<void> saveTask();
+    Q_INVOKABLE void save();
+
+signals:
+    void switchesChanged();
+
+protected:
+    void onReply(const QVariantMap &reply) override;
+
+private:
+    void setSaving(bool on);
+
+    QVariantMap m_switches;
+    QVariantList m_sections;
+    bool m_dirty = false;
+    bool m_saving = false;
+};
+
+namespace FormSettings {
+// After a change of the form settings: when the repair form's lookups were created in this
+// run, reloads them (forced, not awaited, a failure ignored); otherwise does nothing, and
+// creates nothing.
+void _formChanged();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/data/one_reply_controller.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// The repair form's two ready lists ("store_lists"): fault types and accessories. Everyone
+// who reaches the page sees both; users the service allows (`can_edit`) add and delete
+// entries, each change written at once, then the form's lookups and the lists reloaded.
+class ListsSettingsController : public OneReplyController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // "fault" or "accessory".
+    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
+    // The entries of the current tab: {id, name} as received.
+    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    // Tab -> number of entries in the last reply.
+    Q_PROPERTY(QVariantMap counts READ counts NOTIFY replyChanged)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY replyChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit ListsSettingsController(QObject *parent = nullptr);
+
+    QString tab() const { return m_tab; }
+    void setTab(const QString &tab);
+    QVariantList items() const;
+    QVariantMap counts() const;
+    bool canEdit() const;
+    bool busy() const { return m_busy; }
+
+    // The reply key of a tab: "fault_types" for "fault", "accessories" for "accessory".
+    static QString listKey(const QString &tab);
+    // {action: "add", list: tab, name: trimmed}; nothing for a blank name.
+    static std::optional<QVariantMap> addBody(const QString &tab, const QString &name);
+    // {action: "delete", list: tab, id: as received}.
+    static QVariantMap deleteBody(const QString &tab, const QVariant &id);
+
+    // True when a request was started (the page then empties the field); a blank text sends
+    // nothing and leaves the field as it is.
+    Q_INVOKABLE bool add(const QString &text);
+    // Deletes the entry at `index` of the current tab, without asking.
+    Q_INVOKABLE void remove(int index);
+    // POST, lookups reload, list reload; a refusal shows its toast and reloads nothing.
+    QCoro::Task<void> postTask(QVariantMap body);
+
+signals:
+    void tabChanged();
+    void itemsChanged();
+    void busyChanged();
+
+private:
+    void setBusy(bool on);
+
+    QString m_tab = QStringLiteral("fault");
+    bool m_busy = false;
+};

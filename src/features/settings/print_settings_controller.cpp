@@ -1,0 +1,344 @@
+#include "features/settings/print_settings_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/toast.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kEndpoint = QStringLiteral("settings_print");
+const QString kScan = QStringLiteral("scan");
+const QString kFields = QStringLiteral("fields");
+const QString kCopies = QStringLiteral("copies");
+const QString kTitle = QStringLiteral("title_text");
+const QString kFooter = QStringLiteral("footer_text");
+} // namespace
+
+PrintSettingsController::PrintSettingsController(QObject *parent) : OneReplyController(kEndpoint, parent)
+{
+    setFollowsBus(false);
+}
+
+const QList<PrintSettingsController::Slider> &PrintSettingsController::sliders()
+{
+    static const QList<Slider> all{
+        {QStringLiteral("margin_mm"), QStringLiteral("pset.margin"), QStringLiteral("mm"), 0, 10, 20},
+        {QStringLiteral("font_scale"), QStringLiteral("pset.font"), QStringLiteral("%"), 60, 160, 20},
+        {QStringLiteral("qr_size_mm"), QStringLiteral("pset.qr"), QStringLiteral("mm"), 10, 60, 25},
+        {QStringLiteral("barcode_height_mm"), QStringLiteral("pset.barcode"), QStringLiteral("mm"), 5, 30, 25},
+        {QStringLiteral("offset_x_mm"), QStringLiteral("pset.offset_x"), QStringLiteral("mm"), -10, 10, 20},
+        {QStringLiteral("offset_y_mm"), QStringLiteral("pset.offset_y"), QStringLiteral("mm"), -10, 10, 20}};
+    return all;
+}
+
+const QStringList &PrintSettingsController::tabs()
+{
+    static const QStringList all{QStringLiteral("regular"), QStringLiteral("thermal"), QStringLiteral("label"), kScan};
+    return all;
+}
+
+// --- reading -----------------------------------------------------------------------------------
+
+QVariantMap PrintSettingsController::block(const QVariantMap &settings, const QString &key)
+{
+    return JsonRead::mapv(settings, key);
+}
+
+bool PrintSettingsController::onProfile() const { return m_tab != kScan; }
+
+QVariantMap PrintSettingsController::profile() const { return onProfile() ? block(m_settings, m_tab) : QVariantMap(); }
+
+QString PrintSettingsController::numberText(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    const double whole = std::round(value);
+    if (std::abs(value - whole) < 1e-9)
+        return QString::number(qint64(whole));
+    return QString::number(value, 'f', 1);
+}
+
+QString PrintSettingsController::paperLabel(const QString &key, const QVariantMap &paper)
+{
+    if (key == QLatin1String("custom"))
+        return AppTranslations::I().tr(QStringLiteral("pset.custom"));
+    const double w = JsonRead::dbl(paper, QStringLiteral("w"));
+    const double h = JsonRead::dbl(paper, QStringLiteral("h"));
+    if (h > 0)
+        return numberText(w) + QStringLiteral("×") + numberText(h);
+    return numberText(w) + QStringLiteral(" mm");
+}
+
+QVariantList PrintSettingsController::paperGroupsOf(const QVariantMap &papers)
+{
+    QVariantList out;
+    for (const char *group : {"roll", "label", "sheet", "custom"}) {
+        const QString g = QString::fromLatin1(group);
+        QVariantList chips;
+        for (auto it = papers.begin(); it != papers.end(); ++it) {
+            const QVariantMap paper = JsonRead::asMap(it.value());
+            if (JsonRead::str(paper, QStringLiteral("group")) != g)
+                continue;
+            chips.append(QVariantMap{{QStringLiteral("key"), it.key()}, {QStringLiteral("label"), paperLabel(it.key(), paper)}});
+        }
+        if (!chips.isEmpty())
+            out.append(QVariantMap{{QStringLiteral("group"), g},
+                                   {QStringLiteral("heading"), QStringLiteral("pset.group_") + g},
+                                   {QStringLiteral("papers"), chips}});
+    }
+    return out;
+}
+
+QVariantList PrintSettingsController::fieldGroupsOf(const QVariantMap &fields)
+{
+    QStringList order;
+    QHash<QString, QVariantList> byGroup;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const QVariantMap field = JsonRead::asMap(it.value());
+        const QString group = JsonRead::str(field, QStringLiteral("group"));
+        if (!byGroup.contains(group))
+            order.append(group);
+        byGroup[group].append(QVariantMap{{QStringLiteral("key"), it.key()},
+                                          {QStringLiteral("label"), JsonRead::str(field, QStringLiteral("label"), it.key())}});
+    }
+    QVariantList out;
+    for (const QString &group : std::as_const(order))
+        out.append(QVariantMap{{QStringLiteral("group"), group},
+                               {QStringLiteral("heading"), QStringLiteral("pset.fg_") + group},
+                               {kFields, byGroup.value(group)}});
+    return out;
+}
+
+QVariantList PrintSettingsController::paperGroups() const
+{
+    return paperGroupsOf(JsonRead::mapv(reply(), QStringLiteral("papers")));
+}
+
+QVariantList PrintSettingsController::fieldGroups() const { return fieldGroupsOf(JsonRead::mapv(reply(), kFields)); }
+
+double PrintSettingsController::oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1).toDouble();
+}
+
+double PrintSettingsController::sliderValue(const QVariantMap &profile, const Slider &slider)
+{
+    const double v = JsonRead::dbl(profile, slider.key);
+    return std::clamp(std::isfinite(v) ? v : 0.0, slider.from, slider.to);
+}
+
+QVariantMap PrintSettingsController::profileView(const QVariantMap &profile)
+{
+    const QString paper = JsonRead::str(profile, QStringLiteral("paper"));
+    const QString orientation = JsonRead::str(profile, QStringLiteral("orientation"));
+    const qint64 copies = JsonRead::intv(profile, kCopies);
+    QVariantList sliderRows;
+    for (const Slider &s : sliders()) {
+        const double v = sliderValue(profile, s);
+        sliderRows.append(QVariantMap{{QStringLiteral("key"), s.key},
+                                      {QStringLiteral("label"), s.label},
+                                      {QStringLiteral("unit"), s.unit},
+                                      {QStringLiteral("from"), s.from},
+                                      {QStringLiteral("to"), s.to},
+                                      {QStringLiteral("step"), s.step()},
+                                      {QStringLiteral("value"), v},
+                                      {QStringLiteral("text"), numberText(v) + u' ' + s.unit}});
+    }
+    QVariantMap fields;
+    const QVariantMap stored = JsonRead::mapv(profile, kFields);
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        const QVariant v = it.value();
+        fields.insert(it.key(), v.typeId() == QMetaType::Bool && v.toBool());
+    }
+    return {{QStringLiteral("paper"), paper},
+            {QStringLiteral("custom"), paper == QLatin1String("custom")},
+            {QStringLiteral("width"), JsonRead::dbl(profile, QStringLiteral("width_mm"))},
+            {QStringLiteral("height"), JsonRead::dbl(profile, QStringLiteral("height_mm"))},
+            {QStringLiteral("orientation"), orientation.isEmpty() ? QStringLiteral("portrait") : orientation},
+            {kCopies, std::clamp<qint64>(copies, 1, 10)},
+            {QStringLiteral("canLess"), copies > 1},
+            {QStringLiteral("canMore"), copies < 10},
+            {QStringLiteral("sliders"), sliderRows},
+            {kFields, fields}};
+}
+
+QVariantMap PrintSettingsController::scanViewOf(const QVariantMap &scan)
+{
+    const QString action = JsonRead::str(scan, QStringLiteral("action"));
+    return {{QStringLiteral("action"), action.isEmpty() ? QStringLiteral("edit") : action},
+            {QStringLiteral("phone"), JsonRead::boolv(scan, QStringLiteral("phone"))},
+            {QStringLiteral("usb"), JsonRead::boolv(scan, QStringLiteral("usb"))}};
+}
+
+void PrintSettingsController::onReply(const QVariantMap &reply)
+{
+    m_settings = JsonRead::mapv(reply, QStringLiteral("settings"));
+    m_dirty = false;
+    emit settingsChanged();
+    emit stateChanged();
+    syncText();
+}
+
+// --- editing -----------------------------------------------------------------------------------
+
+void PrintSettingsController::touch()
+{
+    if (m_dirty)
+        return;
+    m_dirty = true;
+    emit stateChanged();
+}
+
+void PrintSettingsController::putBlock(const QString &key, const QVariantMap &value, bool change)
+{
+    m_settings.insert(key, value);
+    emit settingsChanged();
+    if (change)
+        touch();
+}
+
+void PrintSettingsController::setTitleText(const QString &text)
+{
+    if (text == m_title)
+        return;
+    m_title = text;
+    emit textsChanged();
+    touch();
+}
+
+void PrintSettingsController::setFooterText(const QString &text)
+{
+    if (text == m_footer)
+        return;
+    m_footer = text;
+    emit textsChanged();
+    touch();
+}
+
+void PrintSettingsController::foldTexts(bool change)
+{
+    if (!onProfile() || !hasReply())
+        return;
+    QVariantMap p = profile();
+    // A text equal to what the profile reads (absent reads as empty) leaves the profile as it came.
+    if (JsonRead::str(p, kTitle) == m_title && JsonRead::str(p, kFooter) == m_footer)
+        return;
+    p.insert(kTitle, m_title);
+    p.insert(kFooter, m_footer);
+    putBlock(m_tab, p, change);
+}
+
+void PrintSettingsController::syncText()
+{
+    if (!onProfile() || !hasReply())
+        return;
+    const QVariantMap p = profile();
+    m_title = JsonRead::str(p, kTitle);
+    m_footer = JsonRead::str(p, kFooter);
+    emit textsChanged();
+    emit textsSynced();
+}
+
+void PrintSettingsController::switchTab(const QString &tab)
+{
+    if (!tabs().contains(tab) || tab == m_tab)
+        return;
+    foldTexts(false);
+    m_tab = tab;
+    emit tabChanged();
+    emit settingsChanged();
+    syncText();
+}
+
+void PrintSettingsController::set(const QString &key, const QVariant &value)
+{
+    if (!onProfile())
+        return;
+    QVariantMap p = profile();
+    p.insert(key, value);
+    putBlock(m_tab, p, true);
+}
+
+void PrintSettingsController::setField(const QString &key, bool on)
+{
+    if (!onProfile())
+        return;
+    QVariantMap p = profile();
+    QVariantMap fields = JsonRead::mapv(p, kFields);
+    fields.insert(key, on);
+    p.insert(kFields, fields);
+    putBlock(m_tab, p, true);
+}
+
+void PrintSettingsController::choosePaper(const QString &key)
+{
+    if (!onProfile())
+        return;
+    QVariantMap p = profile();
+    p.insert(QStringLiteral("paper"), key);
+    if (key != QLatin1String("custom")) {
+        const QVariantMap paper = JsonRead::mapv(JsonRead::mapv(reply(), QStringLiteral("papers")), key);
+        p.insert(QStringLiteral("width_mm"), JsonRead::dbl(paper, QStringLiteral("w")));
+        p.insert(QStringLiteral("height_mm"), JsonRead::dbl(paper, QStringLiteral("h")));
+    }
+    putBlock(m_tab, p, true);
+}
+
+void PrintSettingsController::moveSlider(const QString &key, double value) { set(key, oneDecimal(value)); }
+
+void PrintSettingsController::typeNumber(const QString &key, const QString &text) { set(key, parseMoney(text)); }
+
+void PrintSettingsController::lessCopies()
+{
+    const qint64 copies = JsonRead::intv(profile(), kCopies);
+    if (copies > 1)
+        set(kCopies, copies - 1);
+}
+
+void PrintSettingsController::moreCopies()
+{
+    const qint64 copies = JsonRead::intv(profile(), kCopies);
+    if (copies < 10)
+        set(kCopies, copies + 1);
+}
+
+void PrintSettingsController::setScan(const QString &key, const QVariant &value)
+{
+    QVariantMap scan = block(m_settings, kScan);
+    scan.insert(key, value);
+    putBlock(kScan, scan, true);
+}
+
+// --- saving ------------------------------------------------------------------------------------
+
+QCoro::Task<void> PrintSettingsController::saveTask()
+{
+    QPointer<PrintSettingsController> self(this);
+    if (m_saving || !hasReply())
+        co_return;
+    m_saving = true;
+    emit stateChanged();
+    foldTexts(false);
+    const QVariantMap body = saveBody();
+    try {
+        co_await ApiClient::I().post(kEndpoint, body);
+        Toast::I().success(AppTranslations::I().tr(QStringLiteral("common.saved")));
+        if (self)
+            self->m_dirty = false;
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (self) {
+        self->m_saving = false;
+        emit self->stateChanged();
+    }
+}
+
+void PrintSettingsController::save() { runDetached(saveTask(), kEndpoint); }

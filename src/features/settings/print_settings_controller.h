@@ -1,0 +1,142 @@
+#pragma once
+
+#include "core/data/one_reply_controller.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+// The store's print settings ("settings_print"): the three print profiles ("regular",
+// "thermal", "label", each a PrintProfileSettings map) and the scan block ("scan"). The page
+// edits a copy of the loaded `settings` object: every edit replaces the edited block by a
+// changed copy, so whatever was not edited goes back exactly as it came (further keys too).
+// A profile, the scan block or a paper entry that is missing or not a map reads as an empty
+// map. The title and footer texts live in their fields and reach the profile at a tab
+// switch or at the save.
+class PrintSettingsController : public OneReplyController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // "regular", "thermal", "label" or "scan".
+    Q_PROPERTY(QString tab READ tab NOTIFY tabChanged)
+    Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
+    // What the current profile's editor shows (see profileView).
+    Q_PROPERTY(QVariantMap view READ view NOTIFY settingsChanged)
+    // {action, phone, usb} of the scan block.
+    Q_PROPERTY(QVariantMap scanView READ scanView NOTIFY settingsChanged)
+    // [{group, heading, papers: [{key, label}]}] and [{group, heading, fields: [{key, label}]}].
+    Q_PROPERTY(QVariantList paperGroups READ paperGroups NOTIFY replyChanged)
+    Q_PROPERTY(QVariantList fieldGroups READ fieldGroups NOTIFY replyChanged)
+    Q_PROPERTY(QString titleText READ titleText WRITE setTitleText NOTIFY textsChanged)
+    Q_PROPERTY(QString footerText READ footerText WRITE setFooterText NOTIFY textsChanged)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY stateChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)
+public:
+    explicit PrintSettingsController(QObject *parent = nullptr);
+
+    struct Slider
+    {
+        QString key;
+        QString label; // translation key
+        QString unit;
+        double from;
+        double to;
+        int steps;
+        double step() const { return (to - from) / steps; }
+    };
+    // The layout sliders in their order.
+    static const QList<Slider> &sliders();
+    // The tabs: the three profiles, then "scan".
+    static const QStringList &tabs();
+
+    QString tab() const { return m_tab; }
+    QVariantMap settings() const { return m_settings; }
+    QVariantMap view() const { return profileView(profile()); }
+    QVariantMap scanView() const { return scanViewOf(block(m_settings, QStringLiteral("scan"))); }
+    QVariantList paperGroups() const;
+    QVariantList fieldGroups() const;
+    QString titleText() const { return m_title; }
+    QString footerText() const { return m_footer; }
+    void setTitleText(const QString &text);
+    void setFooterText(const QString &text);
+    bool dirty() const { return m_dirty; }
+    bool saving() const { return m_saving; }
+
+    // A block of the settings as a map; missing or not a map gives an empty map.
+    static QVariantMap block(const QVariantMap &settings, const QString &key);
+    // The current profile (empty on the scan tab).
+    QVariantMap profile() const;
+
+    // A number whole when whole, else with one decimal: "80", "101.6".
+    static QString numberText(double value);
+    // The chip label of a paper: "Custom" for "custom"; "w×h" with a height; else "w mm".
+    static QString paperLabel(const QString &key, const QVariantMap &paper);
+    // The papers of the four groups "roll", "label", "sheet", "custom" in that order, each
+    // group only when it holds a paper, papers in catalogue order; other groups are left out.
+    static QVariantList paperGroupsOf(const QVariantMap &papers);
+    // The printable fields grouped by `group`, groups in the order they first occur.
+    static QVariantList fieldGroupsOf(const QVariantMap &fields);
+    // A slider's value written with one decimal and read back.
+    static double oneDecimal(double value);
+    // The value a slider shows: the stored number (0 when missing) held into its range.
+    static double sliderValue(const QVariantMap &profile, const Slider &slider);
+    // {paper, custom, width, height, orientation, copies (1..10), canLess, canMore,
+    //  sliders: [{key, label, unit, from, to, step, value, text}], fields: {key: bool},
+    //  title, footer}.
+    static QVariantMap profileView(const QVariantMap &profile);
+    // {action ("edit" when absent), phone, usb}.
+    static QVariantMap scanViewOf(const QVariantMap &scan);
+
+    // Leaves the current tab (its texts go into its profile, not a change), then fills the
+    // fields from the new tab's profile.
+    Q_INVOKABLE void switchTab(const QString &tab);
+    // One key of the current profile.
+    Q_INVOKABLE void set(const QString &key, const QVariant &value);
+    // One entry of the current profile's `fields`.
+    Q_INVOKABLE void setField(const QString &key, bool on);
+    // Sets `paper`; any paper but "custom" also sets the size from the catalogue.
+    Q_INVOKABLE void choosePaper(const QString &key);
+    Q_INVOKABLE void moveSlider(const QString &key, double value);
+    // A typed millimetre value, read with parseMoney.
+    Q_INVOKABLE void typeNumber(const QString &key, const QString &text);
+    // copies - 1 while above 1; copies + 1 while below 10.
+    Q_INVOKABLE void lessCopies();
+    Q_INVOKABLE void moreCopies();
+    // One key of the scan block.
+    Q_INVOKABLE void setScan(const QString &key, const QVariant &value);
+
+    // The body of the save: {"settings": the settings object}.
+    QVariantMap saveBody() const { return {{QStringLiteral("settings"), m_settings}}; }
+    QCoro::Task<void> saveTask();
+    Q_INVOKABLE void save();
+
+signals:
+    void tabChanged();
+    void settingsChanged();
+    void textsChanged();
+    // The texts were filled from a profile: the fields take them.
+    void textsSynced();
+
+protected:
+    void onReply(const QVariantMap &reply) override;
+
+private:
+    bool onProfile() const;
+    void putBlock(const QString &key, const QVariantMap &value, bool change);
+    // The texts into the current profile, when it is one.
+    void foldTexts(bool change);
+    void syncText();
+    void touch();
+
+    QString m_tab = QStringLiteral("regular");
+    QVariantMap m_settings;
+    QString m_title;
+    QString m_footer;
+    bool m_dirty = false;
+    bool m_saving = false;
+};
