@@ -18,10 +18,10 @@ SwipeDelegate {
 
     padding: 0
     topPadding: 0
-    bottomPadding: 10
+    bottomPadding: 0
     leftPadding: 0
     rightPadding: 0
-    implicitHeight: cardHeight + 10
+    implicitHeight: cardHeight
     hoverEnabled: true
 
     swipe.onCompleted: {
@@ -34,22 +34,26 @@ SwipeDelegate {
 
     background: Item {}
 
-    // The end side lies on the right in left-to-right layouts; its strip shows under a
-    // leftward swipe.
-    swipe.right: Rectangle {
-        width: tile.width
-        height: tile.cardHeight
-        radius: 18
-        color: AppColors.alpha(AppColors.danger, 0.14)
-        IconGlyph {
-            objectName: "expenseSwipeIcon"
-            icon: "\ue4a6"
-            size: 22
-            color: AppColors.danger
-            anchors.verticalCenter: parent.verticalCenter
-            x: parent.width - width - 22
+    // The strip under a swipe from the end side towards the start (leftwards, or rightwards
+    // in right-to-left layouts), with the bin at its end.
+    Component {
+        id: endStrip
+        Rectangle {
+            width: tile.width
+            height: tile.cardHeight
+            radius: 18
+            color: AppColors.alpha(AppColors.danger, 0.14)
+            IconGlyph {
+                objectName: "expenseSwipeIcon"
+                icon: "\ue4a6"
+                size: 22
+                color: AppColors.danger
+                anchors { right: parent.right; rightMargin: 22; verticalCenter: parent.verticalCenter }
+            }
         }
     }
+    swipe.right: AppTranslations.rtl ? null : endStrip
+    swipe.left: AppTranslations.rtl ? endStrip : null
 
     contentItem: Rectangle {
         id: card
@@ -61,8 +65,7 @@ SwipeDelegate {
 
         Rectangle {
             id: icon
-            x: 14
-            anchors.verticalCenter: parent.verticalCenter
+            anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
             width: 44
             height: 44
             radius: 13

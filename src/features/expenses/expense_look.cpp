@@ -21,7 +21,7 @@ const QHash<QString, Look> &_looks()
         {QStringLiteral("bills"), {MvColor(0xFFC27A12, 0xFFE0A23A), 0xE2DC}},
         {QStringLiteral("salaries"), {MvColor(0xFF3B6FB6, 0xFF6F9EE8), 0xE4D6}},
         {QStringLiteral("supplies"), {MvColor(0xFF4F46E5, 0xFF8C86F0), 0xE390}},
-        {QStringLiteral("marketing"), {MvColor(0xFFE8590C, 0xFFF08A4B), 0xE1CA}},
+        {QStringLiteral("marketing"), {MvColor(0xFFE8590C, 0xFFF08A4B), 0xE288}},
         {QStringLiteral("damaged_parts"), {MvColor(0xFFC2413A, 0xFFEE6F68), 0xE4E0}},
         {QStringLiteral("owner_draw"), {MvColor(0xFF667085), 0xE0B4}},
         {QStringLiteral("advance"), {MvColor(0xFFF79009), 0xE588}},
