@@ -158,7 +158,6 @@ PageScaffold {
                                 id: amount
                                 objectName: "presetAmount"
                                 anchors { right: trash.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                                LayoutMirroring.enabled: false
                                 text: row.modelData.amount
                                 color: AppColors.brand
                                 font.pixelSize: 15

@@ -181,7 +181,6 @@ PageScaffold {
                                             delegate: FilterChoiceChip {
                                                 required property var modelData
                                                 objectName: "paper:" + modelData.key
-                                                LayoutMirroring.enabled: false
                                                 label: modelData.label
                                                 selected: page.v.paper === modelData.key
                                                 action: function () { ctl.choosePaper(modelData.key) }
@@ -260,7 +259,6 @@ PageScaffold {
                                         KitText {
                                             objectName: "sliderValue"
                                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                                            LayoutMirroring.enabled: false
                                             text: sliderRow.s.text
                                             color: AppColors.brand
                                             font.pixelSize: 13

@@ -300,6 +300,19 @@ private slots:
         QVERIFY(h->clickItem(item("paper:a4")));
         QTRY_VERIFY(item("paper:a4")->property("selected").toBool());
         QVERIFY(item("saveButton")->property("hasAction").toBool());
+        // "Custom" keeps the sheet's size and shows it in its fields.
+        QVERIFY(!item("customWidth"));
+        QVERIFY(h->clickItem(item("paper:custom")));
+        QTRY_VERIFY(item("customWidth"));
+        QCOMPARE(item("customWidth")->property("text").toString(), QString("210"));
+        QCOMPARE(item("customHeight")->property("text").toString(), QString("297"));
+        QVERIFY(h->clickItem(item("paper:a4")));
+        QTRY_VERIFY(!item("customWidth"));
+        // A slider moved with the keyboard stores its step.
+        QQuickItem *margin = shownIn(item("slider:margin_mm"), "sliderControl");
+        margin->forceActiveFocus();
+        QTest::keyClick(&h->view(), Qt::Key_Right);
+        QTRY_COMPARE(shownIn(item("slider:margin_mm"), "sliderValue")->property("text").toString(), QString("3.5 mm"));
         QVERIFY(h->clickItem(item("copiesMore")));
         QTRY_COMPARE(item("copiesValue")->property("text").toString(), QString("2"));
 
@@ -320,6 +333,7 @@ private slots:
         const QVariantMap sent = posts("settings_print").at(0).json().value("settings").toMap();
         QCOMPARE(sent.value("regular").toMap().value("paper").toString(), QString("a4"));
         QCOMPARE(sent.value("regular").toMap().value("copies").toInt(), 2);
+        QCOMPARE(sent.value("regular").toMap().value("margin_mm").toDouble(), 3.5);
         QCOMPARE(sent.value("thermal").toMap().value("title_text").toString(), QString("Bench ticket"));
         QCOMPARE(sent.value("scan").toMap().value("action").toString(), QString("list_client"));
         QCOMPARE(service.count("settings_print"), 2); // no reload after the save
