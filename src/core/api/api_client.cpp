@@ -6,6 +6,7 @@
 #include "core/api/json_decode.h"
 #include "core/data/data_sync.h"
 #include "core/net/net_status.h"
+#include "core/net/network_end.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/digits.h"
@@ -599,8 +600,7 @@ ApiClient::ApiClient(QObject *parent) : QObject(parent), m_nam(new QNetworkAcces
 
 void ApiClient::endNetwork()
 {
-    delete m_nam;
-    m_nam = nullptr;
+    endNetworkManager(m_nam);
 }
 
 ApiClient &ApiClient::I()

@@ -1,4 +1,5 @@
 #include "core/net/image_loader.h"
+#include "core/net/network_end.h"
 #include "core/utils/log.h"
 
 #include <QBuffer>
@@ -61,9 +62,7 @@ ImageLoader &ImageLoader::I()
         auto *made = new ImageLoader();
         // As the service client: the network thread stops before the application ends.
         qAddPostRoutine([] {
-            ImageLoader &loader = ImageLoader::I();
-            delete loader.m_nam;
-            loader.m_nam = nullptr;
+            endNetworkManager(ImageLoader::I().m_nam);
         });
         return made;
     }();
@@ -156,23 +155,27 @@ QCoro::Task<QImage> ImageLoader::fetchOnce(QString address)
     const QString key = address.trimmed();
     if (key.isEmpty())
         co_return QImage();
-    QPointer<ImageLoader> self(this);
-    while (m_loading.contains(key)) {
-        co_await qCoro(this, &ImageLoader::settled);
-        if (!self)
-            co_return QImage();
-    }
     if (const auto it = m_once.constFind(key); it != m_once.constEnd()) {
         const QImage kept = it.value();
         co_return kept;
     }
+    if (const auto it = m_loading.constFind(key); it != m_loading.constEnd()) {
+        // Awaited through a completion, not the settled signal: a queued signal awaiter freed
+        // while a second emission is still queued would be called after it is gone.
+        auto waiting = it.value().wait();
+        const QImage image = co_await waiting;
+        co_return QImage(image);
+    }
 
-    m_loading.insert(key);
+    QPointer<ImageLoader> self(this);
+    Completion<QImage> done;
+    m_loading.insert(key, done);
     const QImage image = co_await fetch(key);
     if (!self)
         co_return QImage(image);
     m_loading.remove(key);
     m_once.insert(key, image);
+    done.resolve(image);
     emit settled(key);
     co_return QImage(image);
 }

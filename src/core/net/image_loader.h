@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "core/utils/completion.h"
+
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 
@@ -66,5 +68,5 @@ private:
     qint64 m_maxPixels = kMaxPixels;
     int m_timeoutMs = kTimeoutMs;
     QHash<QString, QImage> m_once; // a null image: a remembered failure
-    QSet<QString> m_loading;
+    QHash<QString, Completion<QImage>> m_loading; // one fetch per address; later callers await it
 };

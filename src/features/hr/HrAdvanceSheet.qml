@@ -13,6 +13,14 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter in any field sends, as the button does.
+    function submit() {
+        if (!sender.busy)
+            sender.advance(sheet.empId, sheet.amount, sheet.note)
+    }
+    Keys.onReturnPressed: submit()
+    Keys.onEnterPressed: submit()
+
     HrSheetSender {
         id: sender
         onSent: AppNav.close(sheet, true)
@@ -69,7 +77,7 @@ Item {
             expand: true
             busy: sender.busy
             label: AppTranslations.t("common.save", sheet.rev)
-            action: function () { sender.advance(sheet.empId, sheet.amount, sheet.note) }
+            action: sheet.submit
         }
     }
 }

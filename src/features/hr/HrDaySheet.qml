@@ -16,6 +16,14 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter in any field sends, as the button does.
+    function submit() {
+        if (!sender.busy)
+            sender.setDay(sheet.empId, sheet.date, sheet.type, sheet.checkIn, sheet.checkOut, sheet.reason)
+    }
+    Keys.onReturnPressed: submit()
+    Keys.onEnterPressed: submit()
+
     HrSheetSender {
         id: sender
         onSent: AppNav.close(sheet, true)
@@ -93,7 +101,7 @@ Item {
             expand: true
             busy: sender.busy
             label: AppTranslations.t("common.save", sheet.rev)
-            action: function () { sender.setDay(sheet.empId, sheet.date, sheet.type, sheet.checkIn, sheet.checkOut, sheet.reason) }
+            action: sheet.submit
         }
     }
 }

@@ -19,6 +19,14 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter in any field sends, as the button does.
+    function submit() {
+        if (!sender.busy)
+            sender.pay(sheet.empId, sheet.month, sheet.cash, sheet.deduct, sheet.openAdvances, sheet.method, sheet.note)
+    }
+    Keys.onReturnPressed: submit()
+    Keys.onEnterPressed: submit()
+
     HrSheetSender {
         id: sender
         onSent: AppNav.close(sheet, true)
@@ -130,9 +138,7 @@ Item {
             expand: true
             busy: sender.busy
             label: AppTranslations.t("hr.btn_confirm_pay", sheet.rev)
-            action: function () {
-                sender.pay(sheet.empId, sheet.month, sheet.cash, sheet.deduct, sheet.openAdvances, sheet.method, sheet.note)
-            }
+            action: sheet.submit
         }
     }
 }

@@ -52,6 +52,11 @@ PageScaffold {
             border.color: AppColors.line
             readonly property bool hasPicture: st.file.length > 0 || st.imageUrl.length > 0
 
+            Pressable {
+                objectName: "tradingPhotoPick"
+                tap: st.uploading ? null : function () { st.pickPhoto() }
+            }
+
             Column {
                 anchors.centerIn: parent
                 visible: !photoArea.hasPicture

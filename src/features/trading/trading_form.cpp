@@ -1,5 +1,6 @@
 #include "features/trading/trading_form.h"
 
+#include "core/utils/photo_pick.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
@@ -206,6 +207,22 @@ QCoro::Task<void> TradingFormController::uploadTask(QByteArray jpeg)
         co_return;
     self->m_uploading = false;
     emit self->photoChanged();
+}
+
+QCoro::Task<void> TradingFormController::pickPhotoTask()
+{
+    QPointer<TradingFormController> self(this);
+    if (m_uploading)
+        co_return;
+    const std::optional<QByteArray> picked = co_await PhotoPick::pick(1400, 82);
+    if (!picked || !self || self->m_uploading)
+        co_return;
+    co_await self->uploadTask(*picked);
+}
+
+void TradingFormController::pickPhoto()
+{
+    runDetached(pickPhotoTask(), _area());
 }
 
 bool TradingFormController::validate()

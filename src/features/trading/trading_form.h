@@ -128,6 +128,9 @@ public:
     // Uploads a chosen picture ("upload_image", field "photo", subfolder "inventory"); it shows
     // at once from a private file that lives with the form.
     QCoro::Task<void> uploadTask(QByteArray jpeg);
+    // Picks a picture (1400 px, JPEG quality 82) and uploads it; nothing while one uploads.
+    QCoro::Task<void> pickPhotoTask();
+    Q_INVOKABLE void pickPhoto();
 
     // The checks: "name" always, "buy" while its field is shown; true when they pass.
     bool validate();

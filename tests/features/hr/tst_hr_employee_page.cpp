@@ -182,7 +182,7 @@ private slots:
         QTRY_VERIFY(item("hrAdvanceAmount")->property("focused").toBool());
         h->typeText("40,5");
         h->grab("hr-employee-advance-sheet-" + language);
-        QVERIFY(tap(item("hrAdvanceSave")));
+        QTest::keyClick(&h->view(), Qt::Key_Return); // Enter in the field sends, as the button does
         QTRY_VERIFY(!item("hrAdvanceSheet"));
         QTRY_COMPARE(page()->advancesOpen(), 40.5);
         QTRY_VERIFY(item("hrAdvances"));
@@ -237,8 +237,11 @@ private slots:
         h->grab("hr-employee-day-sheet-" + language);
         QVERIFY(tap(item("hrDaySave")));
         QTRY_VERIFY(!item("hrDaySheet"));
-        QCOMPARE(service.last("hr").method, QString("GET"));
-        const QVariantMap sent = service.requestsTo("hr").at(service.count("hr") - 2).json();
+        QTRY_COMPARE(service.last("hr").method, QString("GET")); // the page reloads after the save
+        QVariantMap sent;
+        for (const RecordedRequest &r : service.requestsTo("hr"))
+            if (r.method == "POST")
+                sent = r.json();
         QCOMPARE(sent.value("in").toString(), QString("09:05"));
         QCOMPARE(sent.value("out").toString(), QString("17:30"));
         const QString first = QDate(DemoRepairs::today().year(), DemoRepairs::today().month(), 1).toString("yyyy-MM-dd");

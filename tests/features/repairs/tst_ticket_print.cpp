@@ -13,6 +13,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/utils/detached.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/print/print_ticket_data.h"
 #include "features/repairs/print/repair_print_controller.h"
@@ -491,6 +492,38 @@ private slots:
         for (const RecordedRequest &r : service.requests)
             again += r.path == "/media/logo.png";
         QCOMPARE(again, 1);
+    }
+
+    // Callers asking for pictures that are still loading wait for the one fetch of each
+    // address, several addresses at once, each getting its own picture.
+    void logoFetchedOncePerAddressForEveryCaller()
+    {
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        QList<QByteArray> pictures;
+        for (const QColor &c : colours)
+            pictures.append(png(QSize(40, 20), c));
+        service.on("", [pictures](const RecordedRequest &r) {
+            for (int i = 0; i < pictures.size(); ++i)
+                if (r.path == QStringLiteral("/media/l%1.png").arg(i))
+                    return TestReply::raw(pictures[i], "image/png").after(30);
+            return TestReply::raw("missing", "text/plain", 404);
+        });
+        auto got = std::make_shared<QList<QPair<int, QRgb>>>();
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < pictures.size(); ++i) {
+                runDetached([](QString url, int which, std::shared_ptr<QList<QPair<int, QRgb>>> out) -> QCoro::Task<void> {
+                    const QImage image = co_await ImageLoader::I().fetchOnce(url);
+                    out->append({which, image.isNull() ? 0 : image.pixel(5, 5)});
+                }(service.base() + QStringLiteral("media/l%1.png").arg(i), i, got));
+            }
+        }
+        QTRY_COMPARE(got->size(), 9);
+        for (const auto &[which, pixel] : std::as_const(*got))
+            QCOMPARE(QColor(pixel), colours[which]);
+        int fetched = 0;
+        for (const RecordedRequest &r : service.requests)
+            fetched += r.endpoint.isEmpty();
+        QCOMPARE(fetched, 3);
     }
 
     // What the loader refuses: a logo above the cap, a failed answer, bytes that are no image, and addresses that are not http(s). The

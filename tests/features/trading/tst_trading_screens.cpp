@@ -13,6 +13,8 @@
 #include "core/theme/theme_service.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "core/utils/photo_shrink.h"
+#include "core/platform/channels.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "features/products/store_card.h"
@@ -22,6 +24,7 @@
 #include "features/trading/trading_form.h"
 #include "support/await.h"
 #include "support/demo_data.h"
+#include "support/fake_channels.h"
 #include "support/qml_harness.h"
 #include "support/shown_items.h"
 #include "support/test_env.h"
@@ -32,6 +35,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -181,8 +185,15 @@ private slots:
         form->setSpecValue(11, "256 GB");
         QTRY_COMPARE(item("specOption_11_2")->property("selected").toBool(), true);
         form->setStoreSection(2);
-        awaitTask(form->uploadTask(jpegPhoto()));
-        QVERIFY(!form->imageUrl().isEmpty());
+        // The photo from the file chooser: a tap on the photo area, shrunk to 1400 px.
+        QTemporaryDir dir;
+        const QString picked = dir.filePath("device.png");
+        QVERIFY(QImage::fromData(jpegPhoto()).scaled(2000, 1500).save(picked));
+        FakeChannel panels(Channels::FilePanels, [picked](const QString &, const QVariant &) { return QVariant(picked); });
+        QVERIFY(h->clickItem(item("tradingPhotoPick")));
+        QTRY_VERIFY(!form->imageUrl().isEmpty());
+        const QByteArray sent = service.last("upload_image").body;
+        QCOMPARE(PhotoShrink::sizeOf(sent.mid(sent.indexOf("\xFF\xD8\xFF"))), QSize(1400, 1050));
         QTRY_VERIFY(item("tradingProfit"));
         QCOMPARE(form->expectedProfitText(), QStringLiteral("$130"));
         shot("trading-form-buy");

@@ -197,7 +197,10 @@ QCoro::Task<QByteArray> RepairPrintController::pdfFor(QString profile)
     QPointer<RepairPrintController> self(this);
     // One build per profile at a time: a second caller waits for the first.
     while (m_building.contains(profile)) {
-        co_await qCoro(this, &RepairPrintController::built);
+        // A completion, not the built signal: a queued signal awaiter freed while a second
+        // emission is still queued would be called after it is gone.
+        auto waiting = m_building.value(profile).wait();
+        co_await waiting;
         if (!self)
             throw std::runtime_error("the print screen closed");
     }
@@ -208,7 +211,8 @@ QCoro::Task<QByteArray> RepairPrintController::pdfFor(QString profile)
 
     const PrintTicketData data = m_data;
     const int generation = m_generation;
-    m_building.insert(profile);
+    Completion<bool> building;
+    m_building.insert(profile, building);
     QByteArray bytes;
     std::exception_ptr failure;
     try {
@@ -226,6 +230,7 @@ QCoro::Task<QByteArray> RepairPrintController::pdfFor(QString profile)
         co_return bytes;
     }
     m_building.remove(profile);
+    building.resolve(true);
     if (!failure) {
         m_builds[profile] += 1;
         if (generation == m_generation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/completion.h"
 #include "features/repairs/print/print_ticket_data.h"
 
 #include <QByteArray>
@@ -117,7 +118,7 @@ private:
     bool m_busy = false;
     int m_generation = 0;
     QHash<QString, QByteArray> m_bytes;
-    QSet<QString> m_building;
+    QHash<QString, Completion<bool>> m_building; // a build per profile; a second caller awaits it
     QHash<QString, int> m_builds;
     QByteArray m_preview;
     bool m_previewBuilding = false;

@@ -6,7 +6,7 @@
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "core/utils/photo_shrink.h"
+#include "core/utils/photo_pick.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/repair_ticket.h"
@@ -22,26 +22,7 @@ QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1
 
 QCoro::Task<std::optional<QByteArray>> pickRepairPhoto()
 {
-    const QString ch = QString::fromLatin1(Channels::FilePanels);
-    const QString method = QStringLiteral("openFile");
-    QVariantMap args;
-    args.insert(QStringLiteral("title"), _t("repair_photo.title"));
-    args.insert(QStringLiteral("filter"), QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.bmp)"));
-    QString path;
-    try {
-        path = (co_await ChannelRegistry::I().invoke(ch, method, args)).toString();
-    } catch (const PlatformException &e) {
-        Toast::I().error(e);
-        co_return std::nullopt;
-    }
-    if (path.isEmpty())
-        co_return std::nullopt;
-    const QByteArray bytes = PhotoShrink::jpegFromFile(path, 1280, 75);
-    if (bytes.isEmpty()) {
-        Toast::I().error(_t("repair_photo.errors_invalid"));
-        co_return std::nullopt;
-    }
-    co_return std::optional<QByteArray>(bytes);
+    co_return co_await PhotoPick::pick(1280, 75);
 }
 
 QCoro::Task<std::optional<QString>> uploadRepairPhoto(qint64 repairId, QByteArray jpeg)

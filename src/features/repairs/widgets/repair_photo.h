@@ -10,9 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
-// A device photo: the system's file chooser for one image, shrunk to 1280 px at JPEG quality
-// 75 (metadata dropped). Nothing when cancelled; a failing chooser or a file that is not an
-// image shows a toast and gives nothing.
+// A device photo: PhotoPick::pick at 1280 px and JPEG quality 75.
 QCoro::Task<std::optional<QByteArray>> pickRepairPhoto();
 
 // Uploads a ticket's photo to "repairs_photo" (file field "photo", field "repair_id"): the
