@@ -494,7 +494,14 @@ TestReply printSettings(QVariantMap &saved, const RecordedRequest &r)
         fields.insert(k, QVariantMap{{"group", "codes"}});
     fields.insert("footer", QVariantMap{{"group", "footer"}});
     // Display names where the demo has them; the others show their key.
-    const QVariantMap captions = fieldCaptions(DemoWords::language(r));
+    const QString lang = DemoWords::language(r);
+    QVariantMap captions = fieldCaptions(lang);
+    for (const auto &[field, key] : QList<std::pair<const char *, const char *>>{
+             {"store_name", "set.store_name"},   {"store_phone", "set.store_phone"}, {"store_address", "set.address"},
+             {"track", "repairs.col_track"},     {"pattern", "repair_form.pattern"}, {"plate", "repair_form.plate"},
+             {"vin", "repair_form.vin"},         {"mileage", "repair_form.mileage"}, {"barcode", "parts.barcode"},
+             {"footer", "pset.footer_text"}})
+        captions.insert(QString::fromLatin1(field), DemoWords::app(lang, QString::fromLatin1(key)));
     for (auto it = captions.begin(); it != captions.end(); ++it) {
         QVariantMap f = fields.value(it.key()).toMap();
         f.insert("label", it.value());
