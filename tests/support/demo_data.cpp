@@ -6,6 +6,7 @@
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
 #include "support/demo_home.h"
+#include "support/demo_reports.h"
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
 #include "support/demo_purchases.h"
@@ -285,6 +286,7 @@ void install(TestService &s, int tickets)
     DemoLinks::install(s);
     DemoPurchases::install(s, desk);
     DemoExpenses::install(s);
+    DemoReports::install(s);
 }
 
 } // namespace DemoData

@@ -120,11 +120,11 @@ FileExport::TempFile FileExport::writeTemp(const QByteArray &bytes, const QStrin
     return {path, dir};
 }
 
-QCoro::Task<bool> FileExport::deliver(QByteArray bytes, QString fileName, QString mimeType)
+QCoro::Task<bool> FileExport::share(QByteArray bytes, QString fileName, QString mimeType)
 {
     const QString path = writePrivate(bytes, fileName);
     if (path.isEmpty())
-        co_return false;
+        throw std::runtime_error("The file could not be written");
     const QString channel = shareChannel();
     const QString method = shareMethod();
     const QVariantMap args = shareArgs(path, mimeType);
@@ -133,6 +133,15 @@ QCoro::Task<bool> FileExport::deliver(QByteArray bytes, QString fileName, QStrin
         co_return shared.toBool();
     } catch (const PlatformException &e) {
         qCWarning(lcExport).noquote() << "share failed:" << e.code();
+        throw std::runtime_error("The file could not be handed over: " + e.code().toStdString());
+    }
+}
+
+QCoro::Task<bool> FileExport::deliver(QByteArray bytes, QString fileName, QString mimeType)
+{
+    try {
+        co_return co_await share(std::move(bytes), std::move(fileName), std::move(mimeType));
+    } catch (const std::exception &) {
     }
     co_return false;
 }

@@ -16,6 +16,9 @@ class FileExport
 public:
     // Writes the file and shares it; true when the share service took it. Never throws.
     static QCoro::Task<bool> deliver(QByteArray bytes, QString fileName, QString mimeType);
+    // The same, telling a cancel from a failure: true when shared, false when the user
+    // cancelled; throws std::runtime_error when the file could not be written or handed over.
+    static QCoro::Task<bool> share(QByteArray bytes, QString fileName, QString mimeType);
 
     // Letters, digits, ".", "-" and "_" only (anything else becomes "_"), no leading dot,
     // at most kMaxNameBytes in UTF-8 (fitName); "file" when nothing is left.

@@ -1,0 +1,193 @@
+#include "features/reports/report_table_model.h"
+
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+
+#include <algorithm>
+
+ReportTableModel::ReportTableModel(ReportTableData table, std::shared_ptr<ReportTableState> state, QObject *parent)
+    : QAbstractTableModel(parent), m_table(std::move(table)), m_state(state ? std::move(state) : std::make_shared<ReportTableState>())
+{
+    m_lower.reserve(m_table.rows.size());
+    for (const QVariantList &row : std::as_const(m_table.rows)) {
+        QStringList cells;
+        cells.reserve(row.size());
+        for (const QVariant &c : row)
+            cells.append(JsonRead::strOf(c).toLower());
+        m_lower.append(cells);
+    }
+    rebuild();
+}
+
+int ReportTableModel::sortColumnValue() const
+{
+    const auto &c = m_state->sortColumn;
+    return c && *c >= 0 && *c < m_table.columns() ? *c : -1;
+}
+
+void ReportTableModel::rebuild()
+{
+    m_order.clear();
+    const QString q = m_state->query.toLower();
+    for (int i = 0; i < m_table.rows.size(); ++i) {
+        if (q.isEmpty() || std::any_of(m_lower[i].cbegin(), m_lower[i].cend(), [&q](const QString &c) { return c.contains(q); }))
+            m_order.append(i);
+    }
+    const int col = sortColumnValue();
+    if (col < 0)
+        return;
+    const bool asc = m_state->ascending;
+    if (m_table.numeric(col)) {
+        QList<double> key(m_table.rows.size(), 0.0);
+        for (int i : std::as_const(m_order)) {
+            const QVariantList &row = m_table.rows[i];
+            key[i] = col < row.size() ? RpFmt::_num(row[col]).value_or(0) : 0;
+        }
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [&](int a, int b) { return asc ? key[a] < key[b] : key[b] < key[a]; });
+    } else {
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            const QString &ka = col < m_lower[a].size() ? m_lower[a][col] : QString();
+            const QString &kb = col < m_lower[b].size() ? m_lower[b][col] : QString();
+            const int c = ka.compare(kb);
+            return asc ? c < 0 : c > 0;
+        });
+    }
+}
+
+int ReportTableModel::shownBody() const { return m_state->showAll ? passing() : std::min(passing(), kLimit); }
+
+int ReportTableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || count() == 0)
+        return 0;
+    return shownBody() + (m_table.total ? 1 : 0) + int(m_table.after.size());
+}
+
+int ReportTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || count() == 0 ? 0 : m_table.columns();
+}
+
+const QVariantList *ReportTableModel::rowAt(int row, int *foot) const
+{
+    const int body = shownBody();
+    if (row < body) {
+        *foot = 0;
+        return &m_table.rows[m_order[row]];
+    }
+    row -= body;
+    if (m_table.total) {
+        if (row == 0) {
+            *foot = 1;
+            return &*m_table.total;
+        }
+        --row;
+    }
+    if (row >= 0 && row < m_table.after.size()) {
+        *foot = 2;
+        return &m_table.after[row];
+    }
+    return nullptr;
+}
+
+QString ReportTableModel::text(int row, int column) const
+{
+    int foot = 0;
+    const QVariantList *r = rowAt(row, &foot);
+    if (!r)
+        return {};
+    return foot ? m_table.footText(*r, column) : m_table.bodyText(*r, column);
+}
+
+QVariant ReportTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    int foot = 0;
+    const QVariantList *r = rowAt(index.row(), &foot);
+    if (!r)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case TextRole:
+        return foot ? m_table.footText(*r, index.column()) : m_table.bodyText(*r, index.column());
+    case NegativeRole:
+        return m_table.negative(*r, index.column());
+    case FootRole:
+        return foot;
+    case NumericRole:
+        return m_table.numeric(index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != TextRole))
+        return {};
+    return m_table.labels.value(section);
+}
+
+QHash<int, QByteArray> ReportTableModel::roleNames() const
+{
+    return {{Qt::DisplayRole, "display"}, {TextRole, "cellText"}, {NegativeRole, "negative"},
+            {FootRole, "foot"},           {NumericRole, "numeric"}};
+}
+
+bool ReportTableModel::sortable(int column) const
+{
+    return column >= 0 && column < m_table.columns() && !m_table.blank.contains(column);
+}
+
+void ReportTableModel::sortBy(int column)
+{
+    if (!sortable(column))
+        return;
+    if (sortColumnValue() == column) {
+        m_state->ascending = !m_state->ascending;
+    } else {
+        m_state->sortColumn = column;
+        m_state->ascending = !m_table.numeric(column);
+    }
+    beginResetModel();
+    rebuild();
+    endResetModel();
+    emit viewChanged();
+}
+
+void ReportTableModel::setQuery(const QString &text)
+{
+    const QString q = Fmt::latin(text).trimmed();
+    if (q == m_state->query)
+        return;
+    m_state->query = q;
+    beginResetModel();
+    rebuild();
+    endResetModel();
+    emit viewChanged();
+}
+
+void ReportTableModel::toggleShowAll()
+{
+    beginResetModel();
+    m_state->showAll = !m_state->showAll;
+    endResetModel();
+    emit viewChanged();
+}
+
+double ReportTableModel::columnWidth(int column) const
+{
+    if (column < 0 || column >= m_table.columns())
+        return 0;
+    qsizetype longest = m_table.labels.value(column).size() + 2;
+    const qsizetype sample = std::min<qsizetype>(m_table.rows.size(), 200);
+    for (qsizetype i = 0; i < sample; ++i)
+        longest = std::max(longest, m_table.bodyText(m_table.rows[i], column).size());
+    if (m_table.total)
+        longest = std::max(longest, m_table.footText(*m_table.total, column).size());
+    for (const QVariantList &r : m_table.after)
+        longest = std::max(longest, m_table.footText(r, column).size());
+    return std::clamp(double(longest) * 8.0 + 28.0, 72.0, 320.0);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "features/reports/report_format.h"
+
+#include <QAbstractTableModel>
+#include <QQmlEngine>
+
+#include <memory>
+#include <optional>
+
+// What the user did with one report table: kept by the reports controller per section,
+// table and period, so a reload shows the table as it was left.
+struct ReportTableState
+{
+    std::optional<int> sortColumn;
+    bool ascending = true;
+    bool showAll = false;
+    QString query;
+};
+
+// One report table on screen: the body rows filtered, sorted (stable) and cut to 25 unless
+// all are asked for, then the totals row and the after rows, which filter, sort and the
+// limit never touch.
+class ReportTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the reports controller")
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString note READ note CONSTANT)
+    Q_PROPERTY(int count READ count CONSTANT)
+    Q_PROPERTY(int passing READ passing NOTIFY viewChanged)
+    Q_PROPERTY(int shownBody READ shownBody NOTIFY viewChanged)
+    Q_PROPERTY(bool showAll READ showAll NOTIFY viewChanged)
+    Q_PROPERTY(bool hasFilter READ hasFilter CONSTANT)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY viewChanged)
+    Q_PROPERTY(QString query READ query NOTIFY viewChanged)
+    Q_PROPERTY(int sortColumn READ sortColumnValue NOTIFY viewChanged)
+    Q_PROPERTY(bool ascending READ ascending NOTIFY viewChanged)
+public:
+    static constexpr int kLimit = 25;
+    static constexpr int kFilterFrom = 9;
+
+    enum Roles
+    {
+        TextRole = Qt::UserRole + 1,
+        NegativeRole,
+        FootRole, // 0 body, 1 totals row, 2 after row
+        NumericRole,
+    };
+
+    ReportTableModel(ReportTableData table, std::shared_ptr<ReportTableState> state, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString title() const { return m_table.title; }
+    QString note() const { return m_table.note; }
+    // Body rows before filtering.
+    int count() const { return int(m_table.rows.size()); }
+    // Body rows that pass the filter.
+    int passing() const { return int(m_order.size()); }
+    int shownBody() const;
+    bool showAll() const { return m_state->showAll; }
+    bool hasFilter() const { return count() >= kFilterFrom; }
+    bool hasMore() const { return passing() > kLimit; }
+    QString query() const { return m_state->query; }
+    // -1 when none (or when the kept column lies past the columns).
+    int sortColumnValue() const;
+    bool ascending() const { return m_state->ascending; }
+    const ReportTableData &table() const { return m_table; }
+
+    Q_INVOKABLE bool sortable(int column) const;
+    Q_INVOKABLE bool numeric(int column) const { return m_table.numeric(column); }
+    // Header tap: the sorted column flips its direction; another column becomes the sorted
+    // one, largest first when numeric, A first otherwise.
+    Q_INVOKABLE void sortBy(int column);
+    // The trimmed text; Arabic-Indic and Persian digits made Latin.
+    Q_INVOKABLE void setQuery(const QString &text);
+    Q_INVOKABLE void toggleShowAll();
+    // A width in pixels that fits the column's header and a sample of its cells.
+    Q_INVOKABLE double columnWidth(int column) const;
+    // The text of a cell as shown (tests and the benchmark).
+    QString text(int row, int column) const;
+
+signals:
+    void viewChanged();
+
+private:
+    void rebuild();
+    // The row behind a model row: a body row index, or the totals / an after row.
+    const QVariantList *rowAt(int row, int *foot) const;
+
+    ReportTableData m_table;
+    std::shared_ptr<ReportTableState> m_state;
+    QList<QStringList> m_lower; // lower-cased cell texts per body row, for the filter
+    QList<int> m_order;         // body rows passing the filter, in shown order
+};

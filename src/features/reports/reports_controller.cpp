@@ -1,0 +1,565 @@
+#include "features/reports/reports_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/platform/channels.h"
+#include "core/session/scoped.h"
+#include "core/utils/clock.h"
+#include "core/utils/detached.h"
+#include "core/utils/file_export.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/failure_view.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/expenses/expenses_controller.h"
+#include "features/reports/report_pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+const QString kArea = QStringLiteral("reports");
+
+QString _t(const QString &key) { return AppTranslations::I().tr(key); }
+QString glyph(char16_t code) { return QString(QChar(code)); }
+
+double _n(const QVariant &v) { return RpFmt::_num(v).value_or(0); }
+
+QVariantMap _row(const QString &key, const QString &title, const QString &sub, char16_t icon, bool divider,
+                 const QString &action, const QString &which)
+{
+    return {{QStringLiteral("key"), key},       {QStringLiteral("title"), title},
+            {QStringLiteral("sub"), sub},       {QStringLiteral("icon"), glyph(icon)},
+            {QStringLiteral("divider"), divider}, {QStringLiteral("action"), action},
+            {QStringLiteral("which"), which}};
+}
+} // namespace
+
+// Sets the controller's `busy` back to empty when an export ends, however it ends.
+struct ReportsBusy
+{
+    explicit ReportsBusy(ReportsController *c) : controller(c) {}
+    ~ReportsBusy()
+    {
+        if (controller)
+            controller->setBusy({});
+    }
+    ReportsBusy(const ReportsBusy &) = delete;
+    ReportsBusy &operator=(const ReportsBusy &) = delete;
+    QPointer<ReportsController> controller;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+QString ReportsView::sectionIcon(const QString &key)
+{
+    static const QHash<QString, char16_t> icons{
+        {QStringLiteral("cash"), 0xE588},      {QStringLiteral("repairs"), 0xE5D4},
+        {QStringLiteral("sales"), 0xE41E},     {QStringLiteral("stock"), 0xE390},
+        {QStringLiteral("purchases"), 0xE4B4}, {QStringLiteral("debts"), 0xEA8C},
+        {QStringLiteral("expenses"), 0xE68A},  {QStringLiteral("devices"), 0xE1E4}};
+    return glyph(icons.value(key, 0xE150));
+}
+
+QVariantMap ReportsView::kpi(const QVariantMap &kpi, const QString &currency)
+{
+    const QString type = JsonRead::str(kpi, QStringLiteral("type"));
+    const QString hint = JsonRead::str(kpi, QStringLiteral("hint"));
+    const QString tone = JsonRead::str(kpi, QStringLiteral("tone"));
+    const std::optional<RpFmt::Delta> d = RpFmt::delta(kpi);
+    const bool hasPrev = ReportRead::has(kpi, QStringLiteral("prev"));
+    return {{QStringLiteral("label"), JsonRead::str(kpi, QStringLiteral("label"))},
+            {QStringLiteral("value"), RpFmt::value(kpi.value(QStringLiteral("value")), type, currency)},
+            {QStringLiteral("tone"),
+             tone == QLatin1String("good") || tone == QLatin1String("bad") || tone == QLatin1String("warn") ? tone
+                                                                                                              : QString()},
+            {QStringLiteral("delta"), d ? d->text : QString()},
+            {QStringLiteral("deltaGood"), d && d->good ? (*d->good ? 1 : 0) : -1},
+            {QStringLiteral("bottom"),
+             hasPrev ? _t(QStringLiteral("rp.before")) + QStringLiteral(": ")
+                           + RpFmt::value(kpi.value(QStringLiteral("prev")), type, currency)
+                     : hint},
+            {QStringLiteral("hint"), hint}};
+}
+
+const QStringList &ReportsView::palette()
+{
+    static const QStringList colors{"#1F9D6B", "#124E4A", "#C27A12", "#7C6CF0",
+                                    "#3B6FB6", "#C2413A", "#94A3B8", "#D4A72C"};
+    return colors;
+}
+
+QVariantMap ReportsView::chart(const QVariantMap &chart)
+{
+    const QString key = JsonRead::str(chart, QStringLiteral("key"));
+    const QString type = JsonRead::str(chart, QStringLiteral("type"));
+    QStringList labels;
+    for (const QVariant &l : chart.value(QStringLiteral("labels")).toList())
+        labels.append(JsonRead::strOf(l));
+    const QVariantList series = chart.value(QStringLiteral("series")).toList();
+    QVariantMap out{{QStringLiteral("key"), key},
+                    {QStringLiteral("title"), JsonRead::str(chart, QStringLiteral("title"))},
+                    {QStringLiteral("kind"), QStringLiteral("empty")}};
+
+    if (type == QLatin1String("donut")) {
+        QVariantList slices;
+        const qsizetype n = std::min(labels.size(), series.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const double v = _n(series.at(i));
+            if (v > 0)
+                slices.append(QVariantMap{{QStringLiteral("label"), labels.at(i)},
+                                          {QStringLiteral("value"), v},
+                                          {QStringLiteral("color"), palette().at(int(i % 8))}});
+        }
+        if (!slices.isEmpty()) {
+            out.insert(QStringLiteral("kind"), QStringLiteral("donut"));
+            out.insert(QStringLiteral("slices"), slices);
+        }
+        return out;
+    }
+
+    QList<QVariantMap> maps;
+    for (const QVariant &s : series) {
+        if (s.typeId() == QMetaType::QVariantMap)
+            maps.append(s.toMap());
+    }
+    const auto dataOf = [](const QVariantMap &s) {
+        QList<double> values;
+        for (const QVariant &v : s.value(QStringLiteral("data")).toList())
+            values.append(_n(v));
+        return values;
+    };
+    const QList<double> a = maps.isEmpty() ? QList<double>() : dataOf(maps.first());
+    const qsizetype bAt = maps.size() < 3 ? 1 : maps.size() - 1;
+    const QList<double> b = bAt < maps.size() ? dataOf(maps.at(bAt)) : QList<double>();
+    const auto zero = [](const QList<double> &l) { return std::all_of(l.cbegin(), l.cend(), [](double v) { return v == 0; }); };
+    if (a.isEmpty() || (zero(a) && zero(b)))
+        return out;
+
+    const qsizetype n = std::min(labels.size(), a.size());
+    if (key == QLatin1String("flow") || type == QLatin1String("area") || type == QLatin1String("line")) {
+        QVariantList points;
+        for (qsizetype i = 0; i < n; ++i) {
+            QVariantMap p{{QStringLiteral("label"), labels.at(i)}, {QStringLiteral("value"), a.at(i)}};
+            if (i < b.size())
+                p.insert(QStringLiteral("value2"), b.at(i));
+            points.append(p);
+        }
+        out.insert(QStringLiteral("kind"), QStringLiteral("trend"));
+        out.insert(QStringLiteral("points"), points);
+        out.insert(QStringLiteral("labelA"), JsonRead::str(maps.first(), QStringLiteral("name")));
+        out.insert(QStringLiteral("labelB"),
+                   bAt < maps.size() ? JsonRead::str(maps.at(bAt), QStringLiteral("name")) : QString());
+        return out;
+    }
+    QVariantList rows;
+    for (qsizetype i = 0; i < n; ++i)
+        rows.append(QVariantMap{{QStringLiteral("label"), labels.at(i)}, {QStringLiteral("value"), a.at(i)}});
+    out.insert(QStringLiteral("kind"), QStringLiteral("bars"));
+    out.insert(QStringLiteral("rows"), rows);
+    return out;
+}
+
+QVariantList ReportsView::exportRows(const QString &section, const QString &title)
+{
+    const auto with = [&title](const char *key) {
+        return AppTranslations::I().trParams(QString::fromLatin1(key), {{QStringLiteral("s"), title}});
+    };
+    QVariantList rows{_row("excel_this", with("rp.excel_this"), {}, 0xE154, false, "excel", section),
+                      _row("pdf_this", with("rp.pdf_this"), {}, 0xE23A, false, "pdf", section),
+                      _row("print_this", with("rp.print_this"), {}, 0xE3DC, false, "print", section)};
+    if (section == QLatin1String("stock")) {
+        rows.append(_row("count_pdf", _t("rp.count_pdf"), _t("rp.count_sub"), 0xE390, true, "pdf", "stocktake"));
+        rows.append(_row("count_excel", _t("rp.count_excel"), {}, 0xE154, false, "excel", "stocktake"));
+    }
+    rows.append(_row("excel_all", _t("rp.excel_all"), _t("rp.all_sub"), 0xE154, true, "excel", "all"));
+    rows.append(_row("pdf_all", _t("rp.pdf_all"), _t("rp.all_sub"), 0xE23A, false, "pdf", "all"));
+    return rows;
+}
+
+int ReportsView::tilesPerRow(double width) { return width > 1000 ? 4 : width > 640 ? 3 : 2; }
+int ReportsView::chartsPerRow(double width) { return width > 900 ? 2 : 1; }
+double ReportsView::itemWidth(double width, int perRow, double gap)
+{
+    return perRow > 0 ? (width - gap * (perRow - 1)) / perRow : width;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ReportsController::ReportsController(QObject *parent) : QObject(parent)
+{
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, [this] {
+        emit choiceChanged();
+        emit viewChanged();
+    });
+    connect(this, &ReportsController::dataChanged, this, &ReportsController::viewChanged);
+}
+
+ReportsController *ReportsController::scoped()
+{
+    return Scoped::put<ReportsController>([] {
+        auto *c = new ReportsController();
+        c->start();
+        return c;
+    });
+}
+
+void ReportsController::start()
+{
+    m_sync = DataSync::I().listen([this] { load(); }, this);
+    load();
+}
+
+QVariant ReportsController::errorValue() const { return m_error ? QVariant(failureValue(*m_error)) : QVariant(); }
+
+QVariantMap ReportsController::rangeValue() const
+{
+    if (!m_range)
+        return {};
+    return {{QStringLiteral("from"), ExpensesController::_d(m_range->first)},
+            {QStringLiteral("to"), ExpensesController::_d(m_range->second)}};
+}
+
+QVariantMap ReportsController::period() const { return ReportRead::period(m_preset, m_range); }
+QVariantMap ReportsController::sec() const { return m_data ? ReportRead::section(*m_data) : QVariantMap(); }
+QString ReportsController::currency() const
+{
+    return m_data ? JsonRead::str(*m_data, QStringLiteral("currency")) : QString();
+}
+
+QVariantList ReportsController::presetChips() const
+{
+    QStringList keys = ReportRead::presets();
+    if (m_preset == QLatin1String("custom"))
+        keys.append(QStringLiteral("custom"));
+    QVariantList out;
+    for (const QString &k : keys)
+        out.append(QVariantMap{{QStringLiteral("key"), k},
+                               {QStringLiteral("label"), _t(QStringLiteral("rp.p_") + k)},
+                               {QStringLiteral("selected"), k == m_preset}});
+    return out;
+}
+
+QVariantList ReportsController::sectionChips() const
+{
+    QVariantList out;
+    if (!m_data)
+        return out;
+    for (const QVariantMap &s : ReportRead::sections(*m_data)) {
+        const QString key = JsonRead::str(s, QStringLiteral("key"));
+        const QString title = JsonRead::str(s, QStringLiteral("title"));
+        out.append(QVariantMap{{QStringLiteral("key"), key},
+                               {QStringLiteral("title"), title.isEmpty() ? key : title},
+                               {QStringLiteral("icon"), ReportsView::sectionIcon(key)},
+                               {QStringLiteral("selected"), key == m_section}});
+    }
+    return out;
+}
+
+QString ReportsController::subtitle() const
+{
+    if (!m_data)
+        return {};
+    const QString compared = Fmt::date(m_data->value(QStringLiteral("prev_from"))) + QStringLiteral(" – ")
+                             + Fmt::date(m_data->value(QStringLiteral("prev_to")));
+    return JsonRead::str(*m_data, QStringLiteral("period")) + QStringLiteral(" · ")
+           + AppTranslations::I().trParams(QStringLiteral("rp.compared"), {{QStringLiteral("p"), compared}});
+}
+
+QString ReportsController::otherNote() const
+{
+    const qint64 n = m_data ? ReportRead::otherCurrencies(*m_data) : 0;
+    if (n <= 0)
+        return {};
+    return AppTranslations::I().trParams(QStringLiteral("rp.other_cur"),
+                                         {{QStringLiteral("n"), QString::number(n)}, {QStringLiteral("c"), currency()}});
+}
+
+QVariantList ReportsController::kpis() const
+{
+    QVariantList out;
+    const QString cur = currency();
+    for (const QVariantMap &k : ReportRead::kpis(sec()))
+        out.append(ReportsView::kpi(k, cur));
+    return out;
+}
+
+QVariantList ReportsController::charts() const
+{
+    QVariantList out;
+    for (const QVariantMap &c : ReportRead::charts(sec()))
+        out.append(ReportsView::chart(c));
+    return out;
+}
+
+QVariantList ReportsController::tablesValue() const
+{
+    QVariantList out;
+    for (ReportTableModel *m : m_tables)
+        out.append(QVariant::fromValue(static_cast<QObject *>(m)));
+    return out;
+}
+
+QStringList ReportsController::notes() const { return ReportRead::notes(sec()); }
+
+void ReportsController::rebuildTables()
+{
+    const QList<ReportTableModel *> old = m_tables;
+    m_tables.clear();
+    if (m_data) {
+        const QVariantMap s = sec();
+        const QString identity = JsonRead::str(s, QStringLiteral("key")) + u'\x1f'
+                                 + JsonRead::str(*m_data, QStringLiteral("from")) + u'\x1f'
+                                 + JsonRead::str(*m_data, QStringLiteral("to")) + u'\x1f';
+        for (const QVariantMap &t : ReportRead::tables(s)) {
+            ReportTableData table = ReportTableData::read(t);
+            std::shared_ptr<ReportTableState> &state = m_tableStates[identity + table.key];
+            if (!state)
+                state = std::make_shared<ReportTableState>();
+            m_tables.append(new ReportTableModel(std::move(table), state, this));
+        }
+    }
+    for (ReportTableModel *m : old)
+        m->deleteLater();
+}
+
+void ReportsController::setLoading(bool on)
+{
+    if (on == m_loading)
+        return;
+    m_loading = on;
+    emit loadingChanged();
+}
+
+void ReportsController::setError(std::optional<ApiException> error)
+{
+    if (!error && !m_error)
+        return;
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void ReportsController::setBusy(const QString &busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void ReportsController::load() { runDetached(loadTask(), kArea); }
+
+QCoro::Task<void> ReportsController::loadTask()
+{
+    QPointer<ReportsController> self(this);
+    const NewestAnswer::Ticket ticket = m_newest.next();
+    if (!m_data)
+        setLoading(true);
+    setError(std::nullopt);
+    const QString endpoint = QStringLiteral("reports_v2");
+    const QVariantMap query = ReportRead::query(m_section, period());
+    std::optional<QVariantMap> answer;
+    std::optional<ApiException> failure;
+    try {
+        answer = co_await ApiClient::I().get(endpoint, query);
+    } catch (const ApiException &e) {
+        failure = e;
+    } catch (const std::exception &e) {
+        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
+    }
+    if (!self || !self->m_newest.isCurrent(ticket))
+        co_return;
+    if (answer) {
+        self->m_data = std::move(answer);
+        self->rebuildTables();
+        emit self->dataChanged();
+    } else {
+        if (self->m_data && failure)
+            Toast::I().error(*failure);
+        self->setError(std::move(failure));
+    }
+    self->setLoading(false);
+}
+
+void ReportsController::setSection(const QString &key)
+{
+    if (key == m_section)
+        return;
+    m_section = key;
+    emit choiceChanged();
+    emit viewChanged();
+    load();
+}
+
+void ReportsController::setPreset(const QString &key)
+{
+    m_preset = key;
+    emit choiceChanged();
+    load();
+}
+
+void ReportsController::setRange(const QDate &from, const QDate &to)
+{
+    m_preset = QStringLiteral("custom");
+    m_range = qMakePair(from, to);
+    emit choiceChanged();
+    load();
+}
+
+void ReportsController::pickRange() { runDetached(pickRangeTask(), kArea); }
+
+QCoro::Task<void> ReportsController::pickRangeTask()
+{
+    QPointer<ReportsController> self(this);
+    const QDate today = Clock::now().date();
+    const QDate first(today.year() - 6, 1, 1);
+    const QDate start = m_range ? m_range->first : QDate(today.year(), today.month(), 1);
+    const QDate end = m_range ? m_range->second : today;
+    const QVariantMap args{{QStringLiteral("first"), ExpensesController::_d(first)},
+                           {QStringLiteral("last"), ExpensesController::_d(today)},
+                           {QStringLiteral("start"), ExpensesController::_d(start)},
+                           {QStringLiteral("end"), ExpensesController::_d(end)}};
+    const QVariant result = co_await showAppDialog(QStringLiteral("ReportsRangeDialog"), args);
+    if (!self)
+        co_return;
+    const QVariantMap r = result.toMap();
+    const QDate from = QDate::fromString(r.value(QStringLiteral("from")).toString(), Qt::ISODate);
+    const QDate to = QDate::fromString(r.value(QStringLiteral("to")).toString(), Qt::ISODate);
+    if (from.isValid() && to.isValid())
+        self->setRange(from, std::max(from, to));
+}
+
+void ReportsController::openExport() { runDetached(openExportTask(), kArea); }
+
+QCoro::Task<void> ReportsController::openExportTask()
+{
+    if (!m_data || !m_busy.isEmpty())
+        co_return;
+    QPointer<ReportsController> self(this);
+    const QString title = JsonRead::str(sec(), QStringLiteral("title"));
+    const QVariantMap args{{QStringLiteral("rows"), ReportsView::exportRows(m_section, title)}};
+    const QVariant result = co_await showAppSheet(QStringLiteral("ReportsExportSheet"), args);
+    if (!self)
+        co_return;
+    const QVariantMap row = result.toMap();
+    const QString action = row.value(QStringLiteral("action")).toString();
+    const QString which = row.value(QStringLiteral("which")).toString();
+    if (which.isEmpty())
+        co_return;
+    if (action == QLatin1String("excel"))
+        co_await self->excelTask(which);
+    else if (action == QLatin1String("pdf") || action == QLatin1String("print"))
+        co_await self->pdfTask(which, action == QLatin1String("print"));
+}
+
+QString ReportsController::_fileName(const QString &which, const QString &extension) const
+{
+    return FileExport::safeFileName(ReportRead::fileName(which, extension, m_data.value_or(QVariantMap())));
+}
+
+void ReportsController::pdf(const QString &which, bool print) { runDetached(pdfTask(which, print), kArea); }
+
+QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
+{
+    if (!m_busy.isEmpty() || !m_data)
+        co_return;
+    QPointer<ReportsController> self(this);
+    setBusy(QStringLiteral("pdf"));
+    ReportsBusy guard(this);
+    Toast::I().info(_t(QStringLiteral("rp.preparing")));
+    // What the export reads is taken now: the reply may change while it runs.
+    const QVariantMap reply = *m_data;
+    const QString shown = m_section;
+    const QVariantMap periodQuery = period();
+    const QString cur = currency();
+    const QString name = _fileName(which, QStringLiteral("pdf"));
+    try {
+        QStringList keys;
+        if (which == QLatin1String("all")) {
+            for (const QVariantMap &s : ReportRead::sections(reply))
+                keys.append(JsonRead::str(s, QStringLiteral("key")));
+            keys.append(QStringLiteral("stocktake"));
+        } else {
+            keys.append(which);
+        }
+        QList<QVariantMap> sections;
+        for (const QString &key : std::as_const(keys)) {
+            if (key == shown) {
+                sections.append(ReportRead::section(reply));
+                continue;
+            }
+            const QString endpoint = QStringLiteral("reports_v2");
+            const QVariantMap query = ReportRead::query(key, periodQuery);
+            const QVariantMap answer = co_await ApiClient::I().get(endpoint, query);
+            sections.append(ReportRead::section(answer));
+        }
+        const std::optional<QString> title =
+            which == QLatin1String("all") ? std::optional<QString>(_t(QStringLiteral("nav.reports"))) : std::nullopt;
+        const QByteArray bytes =
+            co_await ReportPdf::build(cur, JsonRead::str(reply, QStringLiteral("period")), sections, title);
+        if (print) {
+            // The file lives in a private folder until the print system has it.
+            const FileExport::TempFile file = FileExport::writeTemp(bytes, name);
+            const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};
+            const QString channel = QString::fromLatin1(Channels::Print);
+            const QString method = QStringLiteral("printPdf");
+            co_await ChannelRegistry::I().invoke(channel, method, args);
+        } else {
+            co_await FileExport::share(bytes, name, QStringLiteral("application/pdf"));
+        }
+    } catch (...) {
+        if (self)
+            Toast::I().error(std::current_exception());
+    }
+}
+
+void ReportsController::excel(const QString &which) { runDetached(excelTask(which), kArea); }
+
+QCoro::Task<void> ReportsController::excelTask(QString which)
+{
+    if (!m_busy.isEmpty())
+        co_return;
+    QPointer<ReportsController> self(this);
+    setBusy(QStringLiteral("xlsx"));
+    ReportsBusy guard(this);
+    Toast::I().info(_t(QStringLiteral("rp.preparing")));
+    QVariantMap query = period();
+    query.insert(QStringLiteral("which"), which);
+    const QString name = _fileName(which, QStringLiteral("xlsx"));
+    try {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
+        if (!dir.isValid())
+            throw std::runtime_error("No temporary folder for the download");
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString path = dir.filePath(QStringLiteral("download.xlsx"));
+        co_await ApiClient::I().download(query, path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("The downloaded file cannot be read");
+        const QByteArray bytes = file.readAll();
+        file.close();
+        const QString type = QString::fromLatin1(kXlsxType);
+        co_await FileExport::share(bytes, name, type);
+    } catch (...) {
+        if (self)
+            Toast::I().error(std::current_exception());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ReportsQml *ReportsQml::create(QQmlEngine *, QJSEngine *)
+{
+    static auto *instance = new ReportsQml();
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+QString ReportsQml::exportIcon() const { return glyph(0xE20C); }
+QString ReportsQml::calendarIcon() const { return glyph(0xE10A); }
