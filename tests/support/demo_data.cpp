@@ -4,12 +4,14 @@
 #include "support/demo_own_account.h"
 #include "support/demo_parts.h"
 #include "support/demo_customers.h"
+#include "support/demo_expenses.h"
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
 #include "support/demo_home.h"
 #include "support/demo_reports.h"
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
+#include "support/demo_purchases.h"
 #include "support/demo_notifications.h"
 #include "support/demo_prefs.h"
 #include "support/demo_repairs.h"
@@ -291,6 +293,8 @@ void install(TestService &s, int tickets)
     DemoHome::install(s, desk);
     DemoOwnAccount::install(s);
     DemoLinks::install(s);
+    DemoPurchases::install(s, desk);
+    DemoExpenses::install(s);
     DemoReports::install(s);
 }
 

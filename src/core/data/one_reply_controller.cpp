@@ -56,12 +56,11 @@ QCoro::Task<void> OneReplyController::loadTask()
     const qint64 generation = ++m_generation;
     setError(std::nullopt);
     setLoading(true);
-    const QString endpoint = m_endpoint;
     const QVariantMap q = query();
     std::optional<QVariantMap> answer;
     std::optional<ApiException> failure;
     try {
-        answer = co_await ApiClient::I().get(endpoint, q);
+        answer = co_await fetch(q);
     } catch (const ApiException &e) {
         failure = e;
     } catch (const std::exception &e) {
@@ -75,6 +74,12 @@ QCoro::Task<void> OneReplyController::loadTask()
     else
         self->setError(std::move(failure));
     self->setLoading(false);
+}
+
+QCoro::Task<QVariantMap> OneReplyController::fetch(QVariantMap query)
+{
+    const QString endpoint = m_endpoint;
+    co_return co_await ApiClient::I().get(endpoint, query);
 }
 
 void OneReplyController::setReply(std::optional<QVariantMap> reply)

@@ -74,6 +74,9 @@ signals:
 protected:
     // The query of a load.
     virtual QVariantMap query() const { return {}; }
+    // What one load asks for: a GET of the endpoint with the query unless a page needs more
+    // (several calls joined into one reply). It must not touch the controller after an await.
+    virtual QCoro::Task<QVariantMap> fetch(QVariantMap query);
     // Reads a reply that became the page's (derived values); runs before replyChanged.
     virtual void onReply(const QVariantMap &reply) { Q_UNUSED(reply); }
     // The area logged for detached loads.

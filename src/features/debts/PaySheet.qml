@@ -1,12 +1,15 @@
 import QtQuick
 import Morvelta
 
-// Records a payment received on an account: the currency (chips with more than one), the
-// amount, the method and a note. Closes with true once recorded.
+// Records a payment on an account (received from a customer, or made to a supplier with
+// `party` "supplier" and `accountId`): the currency (chips with more than one), the amount,
+// the method and a note. Closes with true once recorded.
 Item {
     id: sheet
     objectName: "paySheet"
+    property string party: "client"
     property double clientId: 0
+    property double accountId: clientId
     property var balances: ({})
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
@@ -15,7 +18,8 @@ Item {
 
     PaySheetController {
         id: st
-        clientId: sheet.clientId
+        party: sheet.party
+        accountId: sheet.accountId
         balances: sheet.balances
         onSaved: AppNav.close(sheet, true)
     }
@@ -36,7 +40,7 @@ Item {
             KitText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: AppTranslations.t("debts.receive", sheet.rev)
+                text: AppTranslations.t(st.titleKey, sheet.rev)
                 font.pixelSize: 18
                 font.weight: Font.Bold
             }
@@ -44,7 +48,7 @@ Item {
                 objectName: "payOwes"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: AppTranslations.t("debts.owes", sheet.rev) + ": " + DebtMoney.text(st.balances, sheet.rev)
+                text: AppTranslations.t(st.owedKey, sheet.rev) + ": " + DebtMoney.text(st.balances, sheet.rev)
                 color: AppColors.muted
                 font.pixelSize: 13
             }

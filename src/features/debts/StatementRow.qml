@@ -2,7 +2,8 @@ import QtQuick
 import Morvelta
 
 // One movement of an account: its icon, title, subtitle and signed amount (payments green,
-// what is owed red); an owner's payment row offers the undo (button or long press).
+// what is owed red); an owner's payment row offers the undo (button, and long press where the
+// row allows it).
 Item {
     id: item
     objectName: "statementRow"
@@ -21,7 +22,7 @@ Item {
         anchors.fill: parent
         target: null
         tap: typeof item.tapAction === "function" ? function () { item.tapAction() } : null
-        longTap: typeof item.undoAction === "function" ? function () { item.undoAction() } : null
+        longTap: typeof item.undoAction === "function" && item.row.undoLong === true ? function () { item.undoAction() } : null
     }
 
     Rectangle {
@@ -33,7 +34,9 @@ Item {
         color: AppColors.alpha(item.credit ? AppColors.success : AppColors.brand, 0.12)
         IconGlyph {
             anchors.centerIn: parent
-            icon: item.row.kind === "payment" ? KitGlyphs.money : (item.row.kind === "sale" ? KitGlyphs.receipt : KitGlyphs.wrench)
+            icon: item.row.kind === "payment" ? KitGlyphs.money
+                : item.row.kind === "sale" ? KitGlyphs.receipt
+                : item.row.kind === "purchase" ? "\ue4b4" : KitGlyphs.wrench
             color: item.credit ? AppColors.success : AppColors.brand
             size: 18
         }
@@ -81,7 +84,7 @@ Item {
             size: 34
             icon: KitGlyphs.refresh
             mirrorIcon: false
-            tooltip: AppTranslations.t("debts.undo", AppTranslations.revision)
+            tooltip: item.row.undoTip || ""
             action: function () { item.undoAction() }
         }
     }

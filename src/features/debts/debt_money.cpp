@@ -44,8 +44,54 @@ QString DebtRules::amountFor(const QVariantMap &balances, const QString &currenc
     return moneyInput(JsonRead::dblOf(balances.value(currency)));
 }
 
-QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool canSales)
+namespace {
+QVariantMap _supplierRow(const QVariantMap &row, bool admin)
 {
+    const AppTranslations &t = AppTranslations::I();
+    const QString type = JsonRead::str(row, QStringLiteral("type"));
+    const QString title = JsonRead::str(row, QStringLiteral("title"));
+    const QString currency = JsonRead::str(row, QStringLiteral("currency"));
+    const QString sep = QStringLiteral(" · ");
+    QStringList sub{Fmt::date(row.value(QStringLiteral("at")))};
+    QVariantMap out;
+    const bool payment = type == QLatin1String("payment");
+    if (payment) {
+        QString method = JsonRead::str(row, QStringLiteral("method"));
+        if (method.isEmpty())
+            method = QStringLiteral("cash");
+        out.insert(QStringLiteral("kind"), QStringLiteral("payment"));
+        out.insert(QStringLiteral("title"), method == QLatin1String("return")
+                                                ? t.tr(QStringLiteral("repair.dest_returned"))
+                                                : t.tr(QStringLiteral("pur.payment")) + sep + t.tr(QStringLiteral("sales.m_") + method));
+        if (!title.isEmpty())
+            sub.append(title);
+        out.insert(QStringLiteral("opens"), QString());
+    } else {
+        out.insert(QStringLiteral("kind"), QStringLiteral("purchase"));
+        out.insert(QStringLiteral("title"), JsonRead::str(row, QStringLiteral("label")) + sep + title);
+        sub.append(t.tr(QStringLiteral("sales.total")) + QStringLiteral(": ")
+                   + Fmt::money(JsonRead::dbl(row, QStringLiteral("total")), currency));
+        const double open = JsonRead::dbl(row, QStringLiteral("open"));
+        if (open > 0)
+            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Fmt::money(open, currency));
+        out.insert(QStringLiteral("opens"), QStringLiteral("purchase"));
+    }
+    out.insert(QStringLiteral("subtitle"), sub.join(sep));
+    out.insert(QStringLiteral("undoTip"), QString());
+    out.insert(QStringLiteral("undoLong"), false);
+    out.insert(QStringLiteral("amount"), DebtRules::signedAmount(JsonRead::dbl(row, QStringLiteral("amount")), currency));
+    out.insert(QStringLiteral("credit"), payment);
+    out.insert(QStringLiteral("undo"), payment && admin);
+    out.insert(QStringLiteral("ref"), JsonRead::intv(row, QStringLiteral("ref")));
+    return out;
+}
+} // namespace
+
+QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool canSales, Party party)
+{
+    if (party == Party::Supplier)
+        return _supplierRow(row, admin);
+
     const AppTranslations &t = AppTranslations::I();
     const QString type = JsonRead::str(row, QStringLiteral("type"));
     const QString title = JsonRead::str(row, QStringLiteral("title"));
@@ -87,8 +133,35 @@ QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool can
     out.insert(QStringLiteral("amount"), signedAmount(JsonRead::dbl(row, QStringLiteral("amount")), currency));
     out.insert(QStringLiteral("credit"), payment);
     out.insert(QStringLiteral("undo"), payment && admin);
+    out.insert(QStringLiteral("undoTip"), payment && admin ? t.tr(QStringLiteral("debts.undo")) : QString());
+    out.insert(QStringLiteral("undoLong"), payment && admin);
     out.insert(QStringLiteral("ref"), JsonRead::intv(row, QStringLiteral("ref")));
     return out;
+}
+
+QString DebtRules::paymentEndpoint(Party party)
+{
+    return party == Party::Supplier ? QStringLiteral("supplier_payment") : QStringLiteral("client_payment");
+}
+
+QString DebtRules::idKey(Party party)
+{
+    return party == Party::Supplier ? QStringLiteral("supplier_id") : QStringLiteral("client_id");
+}
+
+QString DebtRules::payTitleKey(Party party)
+{
+    return party == Party::Supplier ? QStringLiteral("pur.pay") : QStringLiteral("debts.receive");
+}
+
+QString DebtRules::owedKey(Party party)
+{
+    return party == Party::Supplier ? QStringLiteral("pur.we_owe") : QStringLiteral("debts.owes");
+}
+
+DebtRules::Party DebtRules::partyOf(const QString &name)
+{
+    return name == QLatin1String("supplier") ? Party::Supplier : Party::Client;
 }
 
 DebtMoney &DebtMoney::I()

@@ -23,11 +23,26 @@ QStringList currenciesByAmount(const QVariantMap &balances);
 // The pay sheet's amount text for a currency of the balances (moneyInput).
 QString amountFor(const QVariantMap &balances, const QString &currency);
 
-// One statement row as the account shows it: kind ("payment", "sale", "repair"), title,
-// subtitle, amount (signed text), credit (a payment: green), undo (an admin's payment row),
-// opens ("sale" with the "sales" permission, "repair" for a row of type exactly "repair",
-// else "").
-QVariantMap statementRow(const QVariantMap &row, bool admin, bool canSales);
+// Whose account a statement or a pay sheet belongs to: a customer's (what they owe the shop)
+// or a supplier's (what the shop owes them).
+enum class Party { Client, Supplier };
+
+// One statement row as the account shows it: kind ("payment", "sale", "repair" on a client's
+// account, "payment" or "purchase" on a supplier's), title, subtitle, amount (signed text),
+// credit (a payment: green), undo (an admin's payment row), undoTip (the undo button's
+// tooltip, "" for none), undoLong (the long press undoes too), ref, and opens ("sale" with the
+// "sales" permission, "repair" for a row of type exactly "repair", "purchase" for a
+// supplier's purchase row, else ""). A client's rows show dates with times, a supplier's
+// dates alone, with the purchase total.
+QVariantMap statementRow(const QVariantMap &row, bool admin, bool canSales, Party party = Party::Client);
+// The endpoint and the id key of a payment on the party's account ("client_payment" and
+// "client_id", "supplier_payment" and "supplier_id"), the pay sheet's title and owed line.
+QString paymentEndpoint(Party party);
+QString idKey(Party party);
+QString payTitleKey(Party party);
+QString owedKey(Party party);
+// "supplier" reads as a supplier, anything else as a client.
+Party partyOf(const QString &name);
 }
 
 // QML face: `DebtMoney.text(balances, SessionService.revision)`.

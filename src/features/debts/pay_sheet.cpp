@@ -11,6 +11,27 @@
 
 PaySheetController::PaySheetController(QObject *parent) : QObject(parent) {}
 
+QString PaySheetController::party() const
+{
+    return m_party == DebtRules::Party::Supplier ? QStringLiteral("supplier") : QStringLiteral("client");
+}
+
+void PaySheetController::setParty(const QString &party)
+{
+    m_party = DebtRules::partyOf(party);
+    emit setUpChanged();
+}
+
+QString PaySheetController::titleKey() const
+{
+    return DebtRules::payTitleKey(m_party);
+}
+
+QString PaySheetController::owedKey() const
+{
+    return DebtRules::owedKey(m_party);
+}
+
 void PaySheetController::setBalances(const QVariantMap &balances)
 {
     m_balances = balances;
@@ -68,12 +89,12 @@ QCoro::Task<bool> PaySheetController::saveTask()
     }
     QPointer<PaySheetController> self(this);
     setBusy(true);
-    const QVariantMap body{{QStringLiteral("client_id"), m_clientId},
+    const QVariantMap body{{DebtRules::idKey(m_party), m_accountId},
                            {QStringLiteral("amount"), amount},
                            {QStringLiteral("currency"), m_cur},
                            {QStringLiteral("method"), m_method},
                            {QStringLiteral("note"), m_note.trimmed()}};
-    const QString endpoint = QStringLiteral("client_payment");
+    const QString endpoint = DebtRules::paymentEndpoint(m_party);
     bool done = false;
     try {
         co_await ApiClient::I().post(endpoint, body);

@@ -8,14 +8,24 @@
 
 #include <QCoro/QCoroTask>
 
+#include "features/debts/debt_money.h"
+
 // The pay sheet of an account: the currency (the largest balance first; chips only with more
 // than one currency), the amount (that currency's balance to begin with), the method, the
-// note, and recording the payment ("client_payment"). Closes with true once recorded.
+// note, and recording the payment ("client_payment" on a customer's account, "supplier_payment"
+// on a supplier's). Closes with true once recorded.
 class PaySheetController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 clientId MEMBER m_clientId NOTIFY setUpChanged)
+    // "client" (the default) or "supplier".
+    Q_PROPERTY(QString party READ party WRITE setParty NOTIFY setUpChanged)
+    Q_PROPERTY(qint64 accountId MEMBER m_accountId NOTIFY setUpChanged)
+    // The account id of a customer's sheet (the same as accountId).
+    Q_PROPERTY(qint64 clientId MEMBER m_accountId NOTIFY setUpChanged)
+    // The sheet's title and owed line keys for the party.
+    Q_PROPERTY(QString titleKey READ titleKey NOTIFY setUpChanged)
+    Q_PROPERTY(QString owedKey READ owedKey NOTIFY setUpChanged)
     Q_PROPERTY(QVariantMap balances READ balances WRITE setBalances NOTIFY setUpChanged)
     // The currency chips: empty with a single currency.
     Q_PROPERTY(QStringList currencies READ currencies NOTIFY setUpChanged)
@@ -27,6 +37,10 @@ class PaySheetController : public QObject
 public:
     explicit PaySheetController(QObject *parent = nullptr);
 
+    QString party() const;
+    void setParty(const QString &party);
+    QString titleKey() const;
+    QString owedKey() const;
     QVariantMap balances() const { return m_balances; }
     // Sets the balances, the first currency and its amount.
     void setBalances(const QVariantMap &balances);
@@ -58,7 +72,8 @@ signals:
 private:
     void setBusy(bool on);
 
-    qint64 m_clientId = 0;
+    DebtRules::Party m_party = DebtRules::Party::Client;
+    qint64 m_accountId = 0;
     QVariantMap m_balances;
     QString m_cur;
     QString m_amount;

@@ -3,7 +3,11 @@
 #include "core/data/paged_controller.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 // The expenses of the selected month ("expenses_list", 50 a page, rows by "exp_id"). The
 // first page also brings the month's figures: totals, sums per category, the category
@@ -19,8 +23,15 @@ class ExpensesController : public PagedController
     Q_PROPERTY(QVariantMap categorySums READ categorySums NOTIFY figuresChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList employees READ employees NOTIFY figuresChanged)
+    // The selected month's name and year in the interface language, Latin digits.
+    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)
+    // The category bar: key, label, sum (money text), weight (1..1000), largest first; empty
+    // while hidden.
+    Q_PROPERTY(QVariantList bar READ bar NOTIFY barChanged)
 public:
     explicit ExpensesController(QObject *parent = nullptr);
+    // The live controller of the signed-in session (made and started on first use).
+    static ExpensesController *scoped();
 
     // YYYY-MM-DD.
     static QString _d(const QDate &date);
@@ -35,14 +46,37 @@ public:
     QVariantMap categorySums() const { return m_categorySums; }
     QStringList categories() const { return m_categories; }
     QVariantList employees() const { return m_employees; }
+    // The employees whose "active" flag is set (the form offers them).
+    QVariantList activeEmployees() const;
+    QString monthTitle() const;
+
+    // The sums of the bar: the service's category sums without advances and drawings, or,
+    // when it sent none, the loaded rows summed per category in the order they first occur.
+    QList<QPair<QString, double>> byCategory() const;
+    // Segment weights of sums against the month total: sum ÷ total × 1000 rounded, held to
+    // 1..1000, largest sum first (equal sums keep their order). Empty unless the total is
+    // above 0.
+    static QList<QPair<QString, int>> barWeights(QList<QPair<QString, double>> sums, double monthTotal);
+    QVariantList bar() const;
+
+    // The delete flow of row `index`: a locked row is refused with a message; else asks,
+    // deletes and reloads. True when deleted.
+    QCoro::Task<bool> removeTask(int index);
+    Q_INVOKABLE void remove(int index);
+    // The add sheet (the category keys, the active employees); reloads when it saved.
+    QCoro::Task<void> addTask();
+    Q_INVOKABLE void add();
 
 signals:
     void monthChanged();
     void figuresChanged();
+    void barChanged();
 
 protected:
     QVariantMap query() const override;
     void onPayload(const QVariantMap &answer, bool reset) override;
+    QList<QByteArray> viewRoleNames() const override;
+    QVariantList rowView(const QVariantMap &record) const override;
 
 private:
     QDate m_month;
@@ -52,4 +86,18 @@ private:
     QStringList m_categories{"rent",      "bills",         "salaries",   "supplies",
                              "marketing", "damaged_parts", "owner_draw", "other"};
     QVariantList m_employees;
+};
+
+// QML: the page's scoped controller.
+class ExpensesPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ExpensesController *controller READ controller CONSTANT)
+public:
+    explicit ExpensesPageState(QObject *parent = nullptr) : QObject(parent), m_controller(ExpensesController::scoped()) {}
+    ExpensesController *controller() const { return m_controller; }
+
+private:
+    ExpensesController *m_controller;
 };

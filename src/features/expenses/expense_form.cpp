@@ -1,0 +1,130 @@
+#include "features/expenses/expense_form.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/toast.h"
+
+#include <QPointer>
+
+namespace {
+bool _takesEmployee(const QString &category)
+{
+    return category == QLatin1String("advance") || category == QLatin1String("salaries");
+}
+} // namespace
+
+ExpenseFormController::ExpenseFormController(QObject *parent) : QObject(parent) {}
+
+void ExpenseFormController::setCategory(const QString &category)
+{
+    m_category = category;
+    emit categoryChanged();
+}
+
+QString ExpenseFormController::hintKey() const
+{
+    if (m_category == QLatin1String("advance"))
+        return QStringLiteral("expenses.hint_advance");
+    if (m_category == QLatin1String("owner_draw"))
+        return QStringLiteral("expenses.hint_owner_draw");
+    return {};
+}
+
+bool ExpenseFormController::showEmployees() const
+{
+    return !m_employees.isEmpty() && _takesEmployee(m_category);
+}
+
+void ExpenseFormController::setEmpId(qint64 id)
+{
+    m_empId = id;
+    emit empIdChanged();
+}
+
+qint64 ExpenseFormController::idOf(const QVariant &employee)
+{
+    return JsonRead::intv(employee, QStringLiteral("id"));
+}
+
+void ExpenseFormController::setFields(const QString &title, const QString &amount, const QString &notes, const QString &method)
+{
+    m_title = title;
+    m_amount = amount;
+    m_notes = notes;
+    m_method = method;
+    emit fieldsChanged();
+}
+
+QVariantMap ExpenseFormController::check() const
+{
+    QVariantMap errors;
+    if (m_title.trimmed().isEmpty() && m_category == QLatin1String("other"))
+        errors.insert(QStringLiteral("title"), QStringLiteral("val.required"));
+    if (!(parseMoney(m_amount) > 0))
+        errors.insert(QStringLiteral("amount"), QStringLiteral("val.required"));
+    if (m_category == QLatin1String("advance") && !m_empId)
+        errors.insert(QStringLiteral("emp"), QStringLiteral("expenses.pick_employee"));
+    return errors;
+}
+
+QVariantMap ExpenseFormController::body() const
+{
+    QVariantMap out{{QStringLiteral("title"), m_title.trimmed()},
+                    {QStringLiteral("category"), m_category},
+                    {QStringLiteral("amount"), parseMoney(m_amount)},
+                    {QStringLiteral("notes"), m_notes.trimmed()},
+                    {QStringLiteral("pay_method"), m_method}};
+    if (m_empId && _takesEmployee(m_category))
+        out.insert(QStringLiteral("emp_id"), *m_empId);
+    return out;
+}
+
+void ExpenseFormController::setBusy(bool on)
+{
+    if (m_busy == on)
+        return;
+    m_busy = on;
+    emit busyChanged();
+}
+
+QCoro::Task<bool> ExpenseFormController::saveTask()
+{
+    if (m_busy)
+        co_return false;
+    const QVariantMap keys = check();
+    QVariantMap errors;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        errors.insert(it.key(), AppTranslations::I().tr(it.value().toString()));
+    m_errors = errors;
+    emit errorsChanged();
+    if (!errors.isEmpty())
+        co_return false;
+    QPointer<ExpenseFormController> self(this);
+    setBusy(true);
+    const QVariantMap sent = body();
+    const QString endpoint = QStringLiteral("expenses_add");
+    bool done = false;
+    try {
+        co_await ApiClient::I().post(endpoint, sent);
+        Toast::I().success(AppTranslations::I().tr(QStringLiteral("expenses.added")));
+        done = true;
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (self)
+        self->setBusy(false);
+    co_return done;
+}
+
+void ExpenseFormController::save()
+{
+    QPointer<ExpenseFormController> self(this);
+    runDetached([](QPointer<ExpenseFormController> form) -> QCoro::Task<void> {
+        const bool done = co_await form->saveTask();
+        if (form && done)
+            emit form->saved();
+    }(self), QStringLiteral("expenses"));
+}

@@ -1,0 +1,160 @@
+#include "features/purchases/purchase_sheet.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/route_table.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+
+#include <QPointer>
+
+namespace {
+QVariantMap _row(const QString &label, const QString &value, bool bold = false, bool danger = false, bool line = false)
+{
+    return {{QStringLiteral("label"), label},
+            {QStringLiteral("value"), value},
+            {QStringLiteral("bold"), bold},
+            {QStringLiteral("danger"), danger},
+            {QStringLiteral("line"), line}};
+}
+} // namespace
+
+PurchaseSheetController::PurchaseSheetController(QObject *parent)
+    : OneReplyController(QStringLiteral("purchases_get"), parent)
+{
+    setFollowsBus(false);
+    connect(this, &OneReplyController::replyChanged, this, &PurchaseSheetController::viewChanged);
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &PurchaseSheetController::viewChanged);
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &PurchaseSheetController::viewChanged);
+}
+
+void PurchaseSheetController::setPurchaseId(qint64 id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    emit purchaseIdChanged();
+}
+
+QVariantMap PurchaseSheetController::query() const
+{
+    return {{QStringLiteral("id"), m_id}};
+}
+
+QVariantMap PurchaseSheetController::purchase() const
+{
+    return JsonRead::mapv(reply(), QStringLiteral("purchase"));
+}
+
+bool PurchaseSheetController::voided() const
+{
+    return JsonRead::str(purchase(), QStringLiteral("status")) == QLatin1String("void");
+}
+
+QString PurchaseSheetController::currency() const
+{
+    return JsonRead::str(purchase(), QStringLiteral("currency"), SessionService::I().currency());
+}
+
+QString PurchaseSheetController::title() const
+{
+    QString out = JsonRead::str(purchase(), QStringLiteral("ref"));
+    if (voided())
+        out += QStringLiteral(" · ") + AppTranslations::I().tr(QStringLiteral("pur.voided"));
+    return out;
+}
+
+QString PurchaseSheetController::date() const
+{
+    return Fmt::date(purchase().value(QStringLiteral("date")));
+}
+
+QVariantList PurchaseSheetController::rows() const
+{
+    const AppTranslations &t = AppTranslations::I();
+    const QVariantMap p = purchase();
+    const QString cur = currency();
+    QVariantList out;
+    const QVariantMap supplier = JsonRead::mapv(p, QStringLiteral("supplier"));
+    if (!supplier.isEmpty())
+        out.append(_row(t.tr(QStringLiteral("pur.supplier")), JsonRead::str(supplier, QStringLiteral("name"))));
+    const QString supplierRef = JsonRead::str(p, QStringLiteral("supplier_ref"));
+    if (!supplierRef.isEmpty())
+        out.append(_row(t.tr(QStringLiteral("pur.supplier_ref")), supplierRef));
+    bool first = true;
+    for (const QVariantMap &item : JsonRead::listv(p, QStringLiteral("items"))) {
+        const QString label = JsonRead::str(item, QStringLiteral("name")) + QStringLiteral("  ")
+                              + QString::number(JsonRead::intv(item, QStringLiteral("qty"))) + QStringLiteral(" × ")
+                              + Fmt::money(JsonRead::dbl(item, QStringLiteral("cost")), cur);
+        out.append(_row(label, Fmt::money(JsonRead::dbl(item, QStringLiteral("line")), cur), false, false, first));
+        first = false;
+    }
+    out.append(_row(t.tr(QStringLiteral("sales.total")), Fmt::money(JsonRead::dbl(p, QStringLiteral("total")), cur), true,
+                    false, true));
+    out.append(_row(t.tr(QStringLiteral("sales.paid")), Fmt::money(JsonRead::dbl(p, QStringLiteral("paid")), cur)));
+    const double remaining = JsonRead::dbl(p, QStringLiteral("remaining"));
+    if (remaining > 0)
+        out.append(_row(t.tr(QStringLiteral("sales.remaining")), Fmt::money(remaining, cur), false, true));
+    return out;
+}
+
+bool PurchaseSheetController::canVoid() const
+{
+    return hasReply() && !voided() && SessionService::I().role() == QLatin1String("admin");
+}
+
+void PurchaseSheetController::setBusy(bool on)
+{
+    if (m_busy == on)
+        return;
+    m_busy = on;
+    emit busyChanged();
+}
+
+QCoro::Task<bool> PurchaseSheetController::voidTask()
+{
+    if (m_busy || !canVoid())
+        co_return false;
+    QPointer<PurchaseSheetController> self(this);
+    const AppTranslations &t = AppTranslations::I();
+    const bool yes = co_await confirmDialog(t.tr(QStringLiteral("pur.void")), true, {}, t.tr(QStringLiteral("pur.void_text")));
+    if (!yes || !self)
+        co_return false;
+    self->setBusy(true);
+    const QVariantMap body{{QStringLiteral("id"), self->m_id}};
+    const QString endpoint = QStringLiteral("purchases_void");
+    bool done = false;
+    try {
+        co_await ApiClient::I().post(endpoint, body);
+        Toast::I().success(AppTranslations::I().tr(QStringLiteral("pur.voided")));
+        done = true;
+    } catch (...) {
+        Toast::I().error(std::current_exception());
+    }
+    if (self)
+        self->setBusy(false);
+    co_return done;
+}
+
+void PurchaseSheetController::voidPurchase()
+{
+    QPointer<PurchaseSheetController> self(this);
+    runDetached([](QPointer<PurchaseSheetController> sheet) -> QCoro::Task<void> {
+        const bool done = co_await sheet->voidTask();
+        if (sheet && done)
+            emit sheet->voided();
+    }(self), QStringLiteral("purchases"));
+}
+
+QCoro::Task<std::optional<bool>> showPurchaseSheet(qint64 id)
+{
+    const QVariantMap args{{QStringLiteral("purchaseId"), id}};
+    const QVariant result = co_await showAppSheet(QStringLiteral("PurchaseSheet"), args);
+    if (!result.isValid() || result.isNull())
+        co_return std::nullopt;
+    co_return result.toBool();
+}

@@ -1,0 +1,185 @@
+#include "features/purchases/purchases_controller.h"
+
+#include "core/api/all_settled.h"
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/utils/clock.h"
+#include "core/session/session_service.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "features/debts/debt_money.h"
+#include "features/expenses/expenses_controller.h"
+#include "features/purchases/purchase_sheet.h"
+
+#include <QPointer>
+
+namespace {
+QString _area() { return QStringLiteral("purchases"); }
+const QStringList kRanges{QStringLiteral("today"), QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("year")};
+} // namespace
+
+QString moneyMap(const QVariantMap &amounts)
+{
+    return debtMoney(amounts);
+}
+
+QString PurchaseRanges::known(const QString &range)
+{
+    return kRanges.contains(range) ? range : QStringLiteral("month");
+}
+
+QPair<QString, QString> PurchaseRanges::dates(const QString &range, const QDateTime &now)
+{
+    const QDateTime local = now.toLocalTime();
+    const QDate today = local.date();
+    const QString r = known(range);
+    QDate from = today;
+    if (r == QLatin1String("week"))
+        from = local.addSecs(-144 * 3600).date();
+    else if (r == QLatin1String("month"))
+        from = QDate(today.year(), today.month(), 1);
+    else if (r == QLatin1String("year"))
+        from = QDate(today.year(), 1, 1);
+    return {ExpensesController::_d(from), ExpensesController::_d(today)};
+}
+
+PurchasesController::PurchasesController(QObject *parent) : OneReplyController(QStringLiteral("purchases_list"), parent)
+{
+    connect(this, &OneReplyController::replyChanged, this, &PurchasesController::rowsChanged);
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &PurchasesController::rowsChanged);
+    connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &PurchasesController::rowsChanged);
+}
+
+QStringList PurchasesController::ranges() const
+{
+    return kRanges;
+}
+
+void PurchasesController::setRange(const QString &range)
+{
+    m_range = PurchaseRanges::known(range);
+    emit rangeChanged();
+    drop();
+    load();
+}
+
+QVariantMap PurchasesController::query() const
+{
+    const auto [from, to] = PurchaseRanges::dates(m_range, Clock::now());
+    return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}, {QStringLiteral("limit"), 100}};
+}
+
+QCoro::Task<QVariantMap> PurchasesController::fetch(QVariantMap query)
+{
+    // Both asked at once; either failure fails the load.
+    const QString first = QStringLiteral("purchases_list");
+    const QString second = QStringLiteral("suppliers_list");
+    std::vector<QCoro::Task<QVariantMap>> calls;
+    calls.push_back(ApiClient::I().get(first, query));
+    calls.push_back(ApiClient::I().get(second));
+    const QList<Settled> got = co_await allSettled(std::move(calls));
+    if (const std::exception_ptr failure = firstFailure(got))
+        std::rethrow_exception(failure);
+    co_return QVariantMap{{QStringLiteral("list"), got.at(0).value},
+                          {QStringLiteral("owed"), JsonRead::mapv(got.at(1).value, QStringLiteral("totals"))}};
+}
+
+QVariantMap PurchasesController::listReply() const
+{
+    return JsonRead::mapv(reply(), QStringLiteral("list"));
+}
+
+QVariantMap PurchasesController::owed() const
+{
+    return JsonRead::mapv(reply(), QStringLiteral("owed"));
+}
+
+QVariantMap PurchasesController::tile(const QVariantMap &row, int position)
+{
+    const AppTranslations &t = AppTranslations::I();
+    const QString sep = QStringLiteral(" · ");
+    const bool voided = JsonRead::str(row, QStringLiteral("status")) == QLatin1String("void");
+    const QString currency = JsonRead::str(row, QStringLiteral("currency"), SessionService::I().currency());
+    const QVariantMap supplier = JsonRead::mapv(row, QStringLiteral("supplier"));
+    QString title = JsonRead::str(row, QStringLiteral("ref"));
+    if (!supplier.isEmpty())
+        title += sep + JsonRead::str(supplier, QStringLiteral("name"));
+    QString sub = Fmt::date(row.value(QStringLiteral("date"))) + sep
+                  + t.trParams(QStringLiteral("sales.items_n"),
+                               {{QStringLiteral("n"), QString::number(JsonRead::intv(row, QStringLiteral("count")))}});
+    if (voided)
+        sub += sep + t.tr(QStringLiteral("pur.voided"));
+    const double remaining = JsonRead::dbl(row, QStringLiteral("remaining"));
+    return {{QStringLiteral("id"), JsonRead::intv(row, QStringLiteral("id"))},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("sub"), sub},
+            {QStringLiteral("total"), Fmt::money(JsonRead::dbl(row, QStringLiteral("total")), currency)},
+            {QStringLiteral("remaining"), !voided && remaining > 0
+                                              ? t.tr(QStringLiteral("sales.remaining")) + QStringLiteral(": ")
+                                                    + Fmt::money(remaining, currency)
+                                              : QString()},
+            {QStringLiteral("voided"), voided},
+            {QStringLiteral("enter"), position < 12 ? position + 1 : 0}};
+}
+
+QVariantList PurchasesController::rows() const
+{
+    QVariantList out;
+    const QList<QVariantMap> data = JsonRead::listv(listReply(), QStringLiteral("data"));
+    for (int i = 0; i < data.size(); ++i)
+        out.append(tile(data.at(i), i));
+    return out;
+}
+
+double PurchasesController::bought() const
+{
+    return JsonRead::dbl(JsonRead::mapv(listReply(), QStringLiteral("totals")), QStringLiteral("total"));
+}
+
+double PurchasesController::owedAmount() const
+{
+    const QVariantMap m = owed();
+    return m.isEmpty() ? 0.0 : JsonRead::dblOf(m.cbegin().value());
+}
+
+QString PurchasesController::owedCurrency() const
+{
+    const QVariantMap m = owed();
+    return m.isEmpty() ? SessionService::I().currency() : m.cbegin().key();
+}
+
+QString PurchasesController::countLine() const
+{
+    if (JsonRead::listv(listReply(), QStringLiteral("data")).isEmpty())
+        return {};
+    const qint64 n = JsonRead::intv(JsonRead::mapv(listReply(), QStringLiteral("totals")), QStringLiteral("count"));
+    return AppTranslations::I().trParams(QStringLiteral("pur.count_n"), {{QStringLiteral("n"), QString::number(n)}});
+}
+
+QCoro::Task<void> PurchasesController::openTask(qint64 id)
+{
+    QPointer<PurchasesController> self(this);
+    const std::optional<bool> voided = co_await showPurchaseSheet(id);
+    if (self && voided.value_or(false))
+        self->load();
+}
+
+void PurchasesController::open(const QVariant &id)
+{
+    runDetached(openTask(JsonRead::intOf(id)), _area());
+}
+
+QCoro::Task<void> PurchasesController::newPurchaseTask()
+{
+    QPointer<PurchasesController> self(this);
+    co_await AppNav::to(QStringLiteral("/purchases/new"));
+    if (self)
+        self->load();
+}
+
+void PurchasesController::newPurchase()
+{
+    runDetached(newPurchaseTask(), _area());
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class TestService;
+
+// The demo's expenses: several months of rows around the demo's day (rent, bills, supplies,
+// advances for employees, the owner's drawings, and salary rows locked by the staff module),
+// with each month's figures and category sums, the staff, adding and deleting.
+namespace DemoExpenses {
+void install(TestService &service);
+}

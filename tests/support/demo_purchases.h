@@ -1,0 +1,15 @@
+#pragma once
+
+#include "support/demo_repairs.h"
+
+#include <memory>
+
+class TestService;
+
+// The demo's purchasing: suppliers with their accounts (invoices on account in two
+// currencies, payments, returned parts), purchase invoices dated around the demo's day, the
+// booking of new invoices (the desk's stock follows; new items join it; a repeated request id
+// gets the invoice it recorded), voids and payments with their undo.
+namespace DemoPurchases {
+void install(TestService &service, const std::shared_ptr<DemoRepairs::Desk> &desk);
+}
