@@ -1,3 +1,4 @@
+#include "features/scan/scan_page_state.h"
 #include "features/purchases/purchase_form.h"
 
 #include "core/api/all_settled.h"
@@ -406,11 +407,9 @@ QCoro::Task<void> PurchaseFormController::scanTask()
     if (!hasReply())
         co_return;
     QPointer<PurchaseFormController> self(this);
-    const QString route = QStringLiteral("/scan");
-    const QVariantMap args{{QStringLiteral("pick"), true}};
-    const QVariant scanned = co_await AppNav::full(route, args);
-    if (self && scanned.typeId() == QMetaType::QString)
-        self->code(scanned.toString());
+    const QString scanned = co_await scanCode();
+    if (self && !scanned.isEmpty())
+        self->code(scanned);
 }
 
 void PurchaseFormController::setBusy(bool on)
