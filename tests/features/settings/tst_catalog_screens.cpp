@@ -244,6 +244,7 @@ private slots:
         QVERIFY(!form.contains("Camera"));
 
         // The menu of a used entry offers delete; the service refuses it.
+        QTRY_VERIFY(!item("sheetBarrier") && !item("dialogBarrier")); // the closed sheets have faded out
         QVERIFY(h->clickItem(rowNamed("Phone")));
         QTRY_VERIFY(rowNamed("Apple"));
         QQuickItem *menuButton = shownIn(rowNamed("Phone")->parentItem()->parentItem()->parentItem(), "catalogRowMenuButton");
