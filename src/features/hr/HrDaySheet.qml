@@ -40,7 +40,9 @@ Item {
             objectName: "hrDayTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: AppTranslations.t("hr.edit_day", sheet.rev) + " · " + sheet.date
+            // The date kept left to right inside an Arabic title.
+            text: AppTranslations.t("hr.edit_day", sheet.rev) + " · " + String.fromCharCode(0x2066) + sheet.date
+                  + String.fromCharCode(0x2069)
             font.pixelSize: 18
             font.weight: Font.ExtraBold
         }
