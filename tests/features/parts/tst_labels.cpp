@@ -266,7 +266,7 @@ private slots:
         const QStringList codes = decoded(pdf.render(0, 600));
         QVERIFY2(!codes.isEmpty() && codes.first() == "PRT-000123", qPrintable(codes.join(',')));
         QDir().mkpath(TestEnv::outputDir());
-        pdf.render(0, paper == "a4" ? 100 : 300).save(TestEnv::outputDir() + "/labels_" + paper + ".png");
+        pdf.render(0, paper == "a4" ? 100 : 300).save(TestEnv::outputDir() + "/labels_" + paper + "_en.png");
     }
 
     void a4GridDoesNotDrift()
@@ -283,15 +283,24 @@ private slots:
         QVERIFY(last.bottom() < (0.5 + 8 * 37) * mmPt);
     }
 
+    void arabicNamesRunRightToLeft_data()
+    {
+        QTest::addColumn<QString>("paper");
+        for (const char *paper : {"label_40x30", "label_50x25", "label_50x30", "label_58x40", "label_60x40", "roll_58",
+                                  "roll_80", "a4"})
+            QTest::newRow(paper) << QString::fromLatin1(paper);
+    }
+
     void arabicNamesRunRightToLeft()
     {
+        QFETCH(QString, paper);
         AppTranslations::I().setLanguage("ar");
-        PdfReader pdf(build({{part(1, "شاشة آيفون", "P-77"), 1}}, {{"paper", "roll_80"}}));
+        PdfReader pdf(build({{part(1, "شاشة آيفون", "P-77"), 1}}, {{"paper", paper}, {"show_store", true}, {"show_price", true}}));
+        AppTranslations::I().setLanguage("en");
         QVERIFY(pdf.text(0).contains("P-77"));
         QCOMPARE(decoded(pdf.render(0, 600)), QStringList{"P-77"});
         QDir().mkpath(TestEnv::outputDir());
-        pdf.render(0, 300).save(TestEnv::outputDir() + "/labels_arabic.png");
-        AppTranslations::I().setLanguage("en");
+        pdf.render(0, paper == "a4" ? 100 : 300).save(TestEnv::outputDir() + "/labels_" + paper + "_ar.png");
     }
 
     void noBarcodePrintsNoBars()

@@ -251,7 +251,7 @@ private slots:
             QVERIFY(footer.bottom() >= size.height() - bottomMargin - 16);
         }
         QDir().mkpath(TestEnv::outputDir());
-        pdf.render(0, 150).save(TestEnv::outputDir() + "/receipt_" + paper + ".png");
+        pdf.render(0, 150).save(TestEnv::outputDir() + "/receipt_" + paper + "_en.png");
     }
 
     void longA4ContinuesOnAnotherPage()
@@ -274,21 +274,31 @@ private slots:
         QVERIFY(pdf.where(0, "Phone Care").top() < 15 * 72 / 25.4 + 4);
     }
 
+    void arabicRunsRightToLeft_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("58 mm roll") << "roll_58";
+        QTest::newRow("80 mm roll") << "roll_80";
+        QTest::newRow("A4") << "a4";
+    }
+
     void arabicRunsRightToLeft()
     {
+        QFETCH(QString, paper);
         AppTranslations::I().setLanguage("ar");
         const QVariantMap sale = sold({{"client", QVariantMap{{"name", "رنا"}}}, {"currency", "IQD"}, {"total", 777}});
-        PdfReader pdf(awaitTask(ReceiptPdf::build(sale, {{"paper", "roll_80"}}, std::nullopt, kStore), 20000));
+        PdfReader pdf(awaitTask(ReceiptPdf::build(sale, {{"paper", paper}}, std::nullopt, kStore), 20000));
         QVERIFY(pdf.ok());
         const QString label = AppTranslations::I().tr("sales.total");
         const QRectF l = pdf.where(0, label);
         const QRectF v = pdf.where(0, "777");
         QVERIFY2(!l.isEmpty() && !v.isEmpty(), qPrintable(pdf.text(0)));
-        QVERIFY(l.left() > v.right()); // label at the right, value at the left end
-        QVERIFY(v.left() < 20);
+        QVERIFY(l.left() > v.right()); // label at the right, value at the left end of the column
+        const double columnLeft = paper == "a4" ? (595.28 - 120 * 72 / 25.4) / 2 : 0; // A4: a centred 120 mm column
+        QVERIFY2(v.left() < columnLeft + 20, qPrintable(QString::number(v.left())));
         QCOMPARE(decoded(pdf.render(0, 300)), QStringList{"S-0041"});
         QDir().mkpath(TestEnv::outputDir());
-        pdf.render(0, 150).save(TestEnv::outputDir() + "/receipt_roll_80_ar.png");
+        pdf.render(0, 150).save(TestEnv::outputDir() + "/receipt_" + paper + "_ar.png");
     }
 
     void returnReceiptImages_data()

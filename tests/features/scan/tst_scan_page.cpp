@@ -203,11 +203,12 @@ private slots:
 
     void pickClosedGivesNothing()
     {
-        openShell();
+        openShell("ar");
         auto picked = std::make_shared<std::optional<QString>>();
         openScan(true, picked);
         QQuickItem *close = item("scanKeyboardClose");
         QVERIFY(close);
+        shot("keyboard_pick");
         QTest::mouseClick(&h->view(), Qt::LeftButton, {}, close->mapToScene(QPointF(23, 23)).toPoint());
         QTRY_VERIFY(picked->has_value());
         QVERIFY(picked->value().isEmpty());
@@ -270,9 +271,10 @@ private slots:
 
     void closedDuringLookupOpensNothing()
     {
-        openShell();
+        openShell("ar");
         const int depth = nav.rootDepth();
         openScan(false);
+        shot("keyboard_lookup");
         TestReply slow = TestReply::ok({{"action", "edit"}, {"r_id", 1010}});
         slow.delayMs = 400;
         service.once("repairs_lookup_track", slow);
@@ -355,10 +357,17 @@ private slots:
     }
 
     // The type-the-code dialog: Latin digits, Enter hands the code on.
+    void typedCode_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
     void typedCode()
     {
+        QFETCH(QString, language);
         FakeChannel scanner(Channels::Scanner, [](const QString &, const QVariant &) -> QVariant { return true; });
-        openShell("ar");
+        openShell(language);
         auto picked = std::make_shared<std::optional<QString>>();
         openScan(true, picked);
         QQuickItem *type = item("scanType");

@@ -271,6 +271,26 @@ private slots:
         QTRY_VERIFY(!c->item("device", camera + 1));
     }
 
+    // The icon sheet and a row's menu in Arabic.
+    void sheetsInArabic()
+    {
+        open({1200, 900}, "ar", "/settings/catalog");
+        QTRY_VERIFY(rowNamed("Phone"));
+        QVERIFY(h->clickItem(item("catalogAddDevice")));
+        QTRY_VERIFY(allShown("catalogIcon").size() >= 4);
+        QVERIFY(item("catalogNoIcon"));
+        QVERIFY(h->settle());
+        h->grab("catalog-icons-ar");
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!item("catalogIconPicker"));
+        QTRY_VERIFY(!item("sheetBarrier") && !item("dialogBarrier"));
+        QQuickItem *menuButton = shownIn(rowNamed("Phone")->parentItem()->parentItem()->parentItem(), "catalogRowMenuButton");
+        QVERIFY(h->clickItem(menuButton));
+        QTRY_VERIFY(item("catalogMenu_delete"));
+        QVERIFY(h->settle());
+        h->grab("catalog-menu-ar");
+    }
+
     // Importing a shared brand into a device kind.
     void importBrand_data()
     {
