@@ -28,9 +28,10 @@ void registerLocation(ChannelRegistry &r)
 
 void registerScanner(ChannelRegistry &r)
 {
-    auto *service = new ScannerService(r.events(Channels::ScannerCodes), &r);
+    auto *service = new ScannerService(r.events(Channels::ScannerCodes), r.events(Channels::ScannerPreview), &r);
     ServiceSupport::registerHandler(r, QString::fromLatin1(Channels::Scanner), service);
     r.registerEventChannel(Channels::ScannerCodes);
+    r.registerEventChannel(Channels::ScannerPreview);
 }
 
 void registerPrint(ChannelRegistry &r)

@@ -15,6 +15,10 @@
 // Events on "morvelta/scanner/codes": {code, format} for each code seen by the camera (QR Code,
 // Code 128, Code 39, EAN-13, EAN-8, UPC-A and UPC-E only), when it differs from the code sent
 // just before; a new start sends the first code again.
+//
+// Events on "morvelta/scanner/preview": the camera's picture while it runs, a QImage (RGB32,
+// long side at most 960, as the camera sees it), at most one per 60 ms; frames that come
+// sooner are dropped, not queued. A stop sends one null QImage: no picture.
 #include "runner/scanner_service.h"
 
 #include "core/platform/channels.h"
@@ -62,9 +66,15 @@ QVariantList _decode(const uchar *data, int width, int height, ZXing::ImageForma
 }
 } // namespace
 
-ScannerService::ScannerService(EventChannel *codes, QObject *parent) : QObject(parent), m_codes(codes) {}
+ScannerService::ScannerService(EventChannel *codes, EventChannel *preview, QObject *parent)
+    : QObject(parent), m_codes(codes), m_preview(preview)
+{}
 
-ScannerService::~ScannerService() { stopCamera(); }
+ScannerService::~ScannerService()
+{
+    m_previewShown = false; // nobody to tell
+    stopCamera();
+}
 
 namespace {
 QVariantList _decodeImage(const QImage &image, ZXing::BarcodeFormats formats)
@@ -79,11 +89,34 @@ QVariantList _decodeImage(const QImage &image, ZXing::BarcodeFormats formats)
 
 QVariantList ScannerService::decode(const QImage &image) { return _decodeImage(image, {}); }
 
+QImage ScannerService::previewOf(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage out = picture;
+    if (std::max(out.width(), out.height()) > kPreviewSide)
+        out = out.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return out.convertToFormat(QImage::Format_RGB32);
+}
+
 void ScannerService::handleFrame(const QVideoFrame &frame)
 {
     if (!frame.isValid())
         return;
-    if (m_lastFrame.isValid() && m_lastFrame.elapsed() < m_frameIntervalMs)
+    const bool show = m_preview && (!m_lastPreview.isValid() || m_lastPreview.elapsed() >= m_previewIntervalMs);
+    const bool read = !m_lastFrame.isValid() || m_lastFrame.elapsed() >= m_frameIntervalMs;
+    // The frame as an image: made once, for the preview and for formats read only that way.
+    QImage picture;
+    if (show) {
+        m_lastPreview.start();
+        picture = frame.toImage();
+        const QImage shown = previewOf(picture);
+        if (!shown.isNull()) {
+            m_previewShown = true;
+            m_preview->send(QVariant::fromValue(shown));
+        }
+    }
+    if (!read)
         return;
     m_lastFrame.start();
 
@@ -139,7 +172,7 @@ void ScannerService::handleFrame(const QVideoFrame &frame)
     }
     f.unmap();
     if (!decoded)
-        codes = _decodeImage(frame.toImage(), kCameraFormats);
+        codes = _decodeImage(picture.isNull() ? frame.toImage() : picture, kCameraFormats);
     sendCodes(codes);
 }
 
@@ -212,7 +245,12 @@ QCoro::Task<QVariant> ScannerService::start(QString method)
         m_sink = new QVideoSink(this);
         m_session->setCamera(m_camera);
         m_session->setVideoSink(m_sink);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, &ScannerService::handleFrame);
+        // Frames may come from the camera's thread; one queued before a stop is dropped.
+        connect(m_sink, &QVideoSink::videoFrameChanged, this,
+                [this, sink = QPointer<QVideoSink>(m_sink)](const QVideoFrame &frame) {
+                    if (sink && sink == m_sink)
+                        handleFrame(frame);
+                });
     }
     QPointer<ScannerService> self(this);
     QPointer<QCamera> camera = m_camera;
@@ -262,6 +300,11 @@ void ScannerService::stopCamera()
     m_session = nullptr;
     m_sink = nullptr;
     m_lastCode.reset();
+    m_lastPreview.invalidate();
+    if (m_previewShown && m_preview) {
+        m_previewShown = false;
+        m_preview->send(QVariant::fromValue(QImage()));
+    }
     if (m_starting)
         m_starting->reject(PlatformException(ChannelCodes::Unavailable, QStringLiteral("camera stopped")));
     if (camera)

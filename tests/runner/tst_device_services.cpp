@@ -1,5 +1,6 @@
 // The runner's device services: desktop notifications over a private D-Bus, location from
-// a position source, barcode decoding of images and camera frames, PDF printing to a file.
+// a position source, barcode decoding of images and camera frames and the camera's preview,
+// PDF printing to a file.
 #include "core/platform/channels.h"
 #include "runner/location_service.h"
 #include "runner/notification_service.h"
@@ -492,6 +493,92 @@ private slots:
         service.handleFrame(nv12Frame(barcode(ZXing::BarcodeFormat::QRCode, "A-1", 200, 200)));
         service.handleFrame(nv12Frame(barcode(ZXing::BarcodeFormat::QRCode, "B-2", 200, 200)));
         QCOMPARE(sent.size(), 1);
+    }
+
+    // The preview: each picture as the camera sees it, RGB32, its long side at most 960; a
+    // frame within the preview interval is not shown but still decoded, once.
+    void cameraFramesSendAPreview_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("full HD") << QSize(1920, 1080) << QSize(960, 540);
+        QTest::newRow("portrait") << QSize(1080, 1920) << QSize(540, 960);
+        QTest::newRow("4:3") << QSize(2560, 1920) << QSize(960, 720);
+        QTest::newRow("small stays") << QSize(640, 480) << QSize(640, 480);
+    }
+    void cameraFramesSendAPreview()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QSize, shown);
+        EventChannel codes(QStringLiteral("codes"));
+        EventChannel preview(QStringLiteral("preview"));
+        QSignalSpy sent(&codes, &EventChannel::event);
+        QSignalSpy pictures(&preview, &EventChannel::event);
+        ScannerService service(&codes, &preview);
+        service.setFrameIntervalMs(0);
+        service.setPreviewIntervalMs(60000);
+        // Red on the left, blue on the right, a code in the middle.
+        const auto scene = [&](const std::string &code) {
+            QImage picture(frame, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QPainter p(&picture);
+            p.fillRect(QRect(frame.width() / 2, 0, frame.width() - frame.width() / 2, frame.height()), Qt::blue);
+            const int side = std::min(frame.width(), frame.height()) / 2;
+            p.drawImage(QRect((frame.width() - side) / 2, (frame.height() - side) / 2, side, side),
+                        barcode(ZXing::BarcodeFormat::QRCode, code, side, side));
+            return picture;
+        };
+
+        service.handleFrame(bgraFrame(scene("FRAME-1")));
+        QCOMPARE(pictures.size(), 1);
+        const QImage picture = pictures[0][0].value<QImage>();
+        QCOMPARE(picture.size(), shown);
+        QCOMPARE(picture.format(), QImage::Format_RGB32);
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 && qAbs(qBlue(a) - qBlue(b)) <= 2;
+        };
+        QVERIFY(near(picture.pixel(4, 4), qRgb(255, 0, 0)));
+        QVERIFY(near(picture.pixel(shown.width() - 5, shown.height() - 5), qRgb(0, 0, 255)));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0][0].toMap().value("code").toString(), QString("FRAME-1"));
+
+        service.handleFrame(bgraFrame(scene("FRAME-2")));
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1][0].toMap().value("code").toString(), QString("FRAME-2"));
+    }
+
+    // Pictures keep their own pace beside decoding; a stop sends one null picture (the page
+    // goes black), not more; without a preview channel frames are only decoded.
+    void previewPaceAndStop()
+    {
+        EventChannel codes(QStringLiteral("codes"));
+        EventChannel preview(QStringLiteral("preview"));
+        QSignalSpy sent(&codes, &EventChannel::event);
+        QSignalSpy pictures(&preview, &EventChannel::event);
+        ScannerService service(&codes, &preview);
+        service.setFrameIntervalMs(60000);
+        service.setPreviewIntervalMs(0);
+        const QImage qr = barcode(ZXing::BarcodeFormat::QRCode, "A-1", 200, 200);
+        service.handleFrame(nv12Frame(qr));
+        service.handleFrame(nv12Frame(barcode(ZXing::BarcodeFormat::QRCode, "B-2", 200, 200)));
+        QCOMPARE(pictures.size(), 2);
+        QCOMPARE(sent.size(), 1);
+        const QImage picture = pictures[1][0].value<QImage>();
+        QCOMPARE(picture.size(), QSize(200, 200));
+        QCOMPARE(qGray(picture.pixel(2, 2)), 255); // the quiet zone, white
+
+        QCOMPARE(awaitTask(service.handle("stop", {}), 5000).toBool(), true);
+        QCOMPARE(pictures.size(), 3);
+        QVERIFY(pictures[2][0].value<QImage>().isNull());
+        QCOMPARE(awaitTask(service.handle("stop", {}), 5000).toBool(), true);
+        QCOMPARE(pictures.size(), 3);
+
+        ScannerService blind(&codes);
+        blind.setFrameIntervalMs(0);
+        blind.handleFrame(nv12Frame(qr));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(pictures.size(), 3);
     }
 
     void scannerWithoutACamera()

@@ -67,7 +67,8 @@ private slots:
             Channels::Reachability, Channels::ReachabilityEvents, Channels::DeviceInfo, Channels::FilePanels,
             Channels::MessagingInit, Channels::Analytics, Channels::Push, Channels::PushEvents,
             Channels::Notifications, Channels::NotificationTaps, Channels::Location, Channels::Scanner,
-            Channels::ScannerCodes, Channels::Print, Channels::Share, Channels::Sqlite, Channels::UrlLauncher,
+            Channels::ScannerCodes, Channels::ScannerPreview, Channels::Print, Channels::Share, Channels::Sqlite,
+            Channels::UrlLauncher,
             Channels::Clipboard, Channels::SecureStore, Channels::Appearance, Channels::AppearanceEvents,
             Channels::Lifecycle, Channels::LifecycleEvents};
         QCOMPARE(ChannelRegistry::I().order(), expected);

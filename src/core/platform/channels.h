@@ -111,6 +111,7 @@ inline constexpr auto NotificationTaps = "morvelta/notifications/taps";
 inline constexpr auto Location = "morvelta/location";
 inline constexpr auto Scanner = "morvelta/scanner";
 inline constexpr auto ScannerCodes = "morvelta/scanner/codes";
+inline constexpr auto ScannerPreview = "morvelta/scanner/preview"; // QImage pictures
 inline constexpr auto Print = "morvelta/print";
 inline constexpr auto Share = "morvelta/share";
 inline constexpr auto Sqlite = "morvelta/sqlite";

@@ -53,7 +53,13 @@ Rectangle {
         anchors.fill: parent
         visible: scan.camera
 
-        // The preview does not cross the channels: a black page stands for it.
+        // The camera's picture, cover-fitted; black until the first one comes.
+        ScanPreview {
+            objectName: "scanPreview"
+            anchors.fill: parent
+            active: scan.camera && !scan.cameraError
+        }
+
         Rectangle {
             objectName: "scanCameraError"
             anchors.fill: parent

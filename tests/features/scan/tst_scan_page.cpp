@@ -1,7 +1,8 @@
 // The scan page in the whole program against the demo service: where a ticket code leads,
 // pick mode's single code and its close, lookup mode's refused code ignored for a while, a
-// page closed during a lookup, the camera view through a fake scanner channel and its error
-// view, the keyboard reader view. Screenshots in English and Arabic go to the test output.
+// page closed during a lookup, the camera view through a fake scanner channel (its picture
+// from the preview events) and its error view, the keyboard reader view. Screenshots in
+// English and Arabic go to the test output.
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/scan/scan_page_state.h"
+#include "features/scan/scan_preview.h"
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
@@ -27,6 +29,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
+#include <QPainter>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -87,6 +90,47 @@ class TestScanPage : public QObject
             if (t.value("r_id").toLongLong() == id)
                 return t.value("track").toString();
         return {};
+    }
+
+    // The window's colour at `p` is `expected`, give or take a little.
+    bool shows(QPoint p, QColor expected) const
+    {
+        const QColor c = h->view().grabWindow().pixelColor(p);
+        return qAbs(c.red() - expected.red()) <= 10 && qAbs(c.green() - expected.green()) <= 10
+               && qAbs(c.blue() - expected.blue()) <= 10;
+    }
+    QPoint windowCentre() const
+    {
+        QQuickItem *w = item("scanWindow");
+        return w ? w->mapToScene(QPointF(w->width() / 2, w->height() / 2)).toPoint() : QPoint();
+    }
+    static void sendPicture(const QImage &picture)
+    {
+        ChannelRegistry::I().events(Channels::ScannerPreview)->send(QVariant::fromValue(picture));
+    }
+    // Something like what a camera sees: a desk, a box with a label and its barcode.
+    static QImage cameraScene()
+    {
+        QImage picture(960, 540, QImage::Format_RGB32);
+        QPainter p(&picture);
+        QLinearGradient desk(0, 0, 960, 540);
+        desk.setColorAt(0, QColor("#6B5A4A"));
+        desk.setColorAt(1, QColor("#2E2620"));
+        p.fillRect(picture.rect(), desk);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor("#C9A878"));
+        p.drawRoundedRect(QRectF(250, 90, 460, 380), 12, 12);
+        p.setBrush(QColor("#F4F1EA"));
+        p.drawRoundedRect(QRectF(340, 190, 280, 170), 6, 6);
+        int x = 362;
+        for (int i = 0; x < 598; ++i) {
+            const int w = 1 + (i * 7 % 5) / 2;
+            if (i % 2 == 0)
+                p.fillRect(QRect(x, 212, w, 110), QColor("#1A1A1A"));
+            x += w + 1 + (i * 3 % 4 == 0 ? 2 : 0);
+        }
+        return picture;
     }
 
     QString shot(const QString &name)
@@ -321,6 +365,10 @@ private slots:
         QTRY_COMPARE(scanner.methods().value(0), QString("start"));
         QTRY_COMPARE(s->cameraError(), !starts);
         QCOMPARE(bool(item("scanCameraError")), !starts);
+        auto *preview = qobject_cast<ScanPreview *>(item("scanPreview"));
+        QVERIFY(preview);
+        sendPicture(cameraScene());
+        QCOMPARE(preview->showing(), starts); // no picture under the error view
         shot(starts ? "camera" : "camera_error");
         s->toggleTorch();
         QVERIFY(s->torch());
@@ -334,6 +382,75 @@ private slots:
         QCOMPARE(picked->value(), QString("123456"));
         QTRY_VERIFY(scanner.methods().contains("stop"));
         QCOMPARE(scanner.methods().contains("torch"), starts);
+    }
+
+    void coverSource_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<QRectF>("source");
+        QTest::newRow("wide picture: its middle") << QSizeF(400, 100) << QSizeF(1000, 760)
+                                                  << QRectF(200 - 500.0 / 7.6, 0, 1000 / 7.6, 100);
+        QTest::newRow("tall picture: its middle") << QSizeF(100, 400) << QSizeF(1000, 760) << QRectF(0, 162, 100, 76);
+        QTest::newRow("same shape: all") << QSizeF(960, 540) << QSizeF(480, 270) << QRectF(0, 0, 960, 540);
+        QTest::newRow("no picture") << QSizeF() << QSizeF(1000, 760) << QRectF();
+    }
+    void coverSource()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QSizeF, box);
+        QFETCH(QRectF, source);
+        const QRectF got = ScanPreview::coverSource(picture, box);
+        QVERIFY2(qAbs(got.x() - source.x()) < 1e-6 && qAbs(got.y() - source.y()) < 1e-6
+                     && qAbs(got.width() - source.width()) < 1e-6 && qAbs(got.height() - source.height()) < 1e-6,
+                 qPrintable(QString("%1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
+    }
+
+    // The camera's picture: black before the first one, then filling the page under the veil
+    // (cropped, not letterboxed), its left side on the left in Arabic too; a null picture
+    // takes it away; once the page has gone, pictures reach nothing.
+    void cameraPicture_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void cameraPicture()
+    {
+        QFETCH(QString, language);
+        FakeChannel scanner(Channels::Scanner, [](const QString &, const QVariant &) -> QVariant { return true; });
+        openShell(language);
+        auto picked = std::make_shared<std::optional<QString>>();
+        openScan(true, picked);
+        QPointer<ScanPreview> preview = qobject_cast<ScanPreview *>(item("scanPreview"));
+        QVERIFY(preview);
+        QTRY_COMPARE(scanner.methods().value(0), QString("start"));
+        const QPoint c = windowCentre();
+        const QPoint left = c - QPoint(80, 0);
+        const QPoint right = c + QPoint(80, 0);
+        // Above the window, under the veil, clear of the buttons.
+        const QPoint veiled(left.x(), c.y() - int(item("scanWindow")->height() / 2) - 60);
+        QVERIFY(!preview->showing());
+        QVERIFY(shows(left, Qt::black));
+
+        QImage picture(400, 100, QImage::Format_RGB32);
+        picture.fill(QColor(220, 40, 40));
+        QPainter(&picture).fillRect(200, 0, 200, 100, QColor(40, 60, 220));
+        sendPicture(picture);
+        QVERIFY(preview->showing());
+        // The scan line passes over the window: look again until it is elsewhere.
+        QTRY_VERIFY(shows(left, QColor(220, 40, 40)) && shows(right, QColor(40, 60, 220)));
+        QVERIFY(shows(veiled, QColor(99, 18, 18))); // 45 % of the picture shows through the veil
+
+        sendPicture(QImage());
+        QVERIFY(!preview->showing());
+        QTRY_VERIFY(shows(left, Qt::black) && shows(right, Qt::black));
+
+        sendPicture(picture);
+        scan()->close();
+        QTRY_VERIFY(!preview);
+        sendPicture(picture);
+        QTRY_VERIFY(scanner.methods().contains("stop"));
     }
 
     // A reader that types like a keyboard reaches the camera view (and its error view) too.
