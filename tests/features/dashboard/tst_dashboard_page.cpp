@@ -258,9 +258,13 @@ private slots:
         auto busy = [this] { return card() && card()->busy(); };
         QCOMPARE(action(), QString("in"));
         h->grab("attendance-in-" + language);
+        const int reply = DashboardController::scoped()->replyId();
         QVERIFY(h->clickItem(inVisible(h->root(), "punchPress")));
         QTRY_COMPARE(action(), QString("out"));
         QTRY_VERIFY(!busy());
+        // The reload that follows the write has landed before the keys go to the new card.
+        QTRY_VERIFY(DashboardController::scoped()->replyId() > reply);
+        QTRY_COMPARE(action(), QString("out"));
         QTRY_COMPARE(text("punchLabel"), AppTranslations::I().tr("hr.btn_check_out"));
         QVERIFY(h->settle());
         h->grab("attendance-out-" + language);
