@@ -85,10 +85,9 @@ AppCard {
                     objectName: "rpHead"
                     required property int column
                     required property var model
-                    // From the heading's roles, so a reused heading follows a mirrored model.
                     readonly property string label: head.model.display || ""
-                    readonly property bool numeric: head.model.numeric === true
-                    readonly property bool sortable: head.model.sortable === true
+                    readonly property bool numeric: card.table ? card.table.numericColumns[column] === true : false
+                    readonly property bool sortable: card.table ? card.table.sortableColumns[column] === true : false
                     readonly property bool sorted: card.table && card.table.sortColumn === column
                     implicitHeight: 34
                     color: AppColors.surfaceAlt

@@ -155,25 +155,15 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const int column = logicalColumn(section);
-    if (orientation != Qt::Horizontal || column < 0)
+    if (orientation != Qt::Horizontal || column < 0 || (role != Qt::DisplayRole && role != TextRole))
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case TextRole:
-        return m_table.labels.value(column);
-    case NumericRole:
-        return m_table.numeric(column);
-    case SortableRole:
-        return sortable(section);
-    default:
-        return {};
-    }
+    return m_table.labels.value(column);
 }
 
 QHash<int, QByteArray> ReportTableModel::roleNames() const
 {
     return {{Qt::DisplayRole, "display"}, {TextRole, "cellText"}, {NegativeRole, "negative"},
-            {FootRole, "foot"},           {NumericRole, "numeric"},    {SortableRole, "sortable"}};
+            {FootRole, "foot"},           {NumericRole, "numeric"}};
 }
 
 bool ReportTableModel::sortable(int column) const
@@ -186,6 +176,22 @@ bool ReportTableModel::numeric(int column) const
 {
     column = logicalColumn(column);
     return column >= 0 && m_table.numeric(column);
+}
+
+QVariantList ReportTableModel::numericColumns() const
+{
+    QVariantList out;
+    for (int v = 0; v < m_table.columns(); ++v)
+        out.append(numeric(v));
+    return out;
+}
+
+QVariantList ReportTableModel::sortableColumns() const
+{
+    QVariantList out;
+    for (int v = 0; v < m_table.columns(); ++v)
+        out.append(sortable(v));
+    return out;
 }
 
 void ReportTableModel::sortBy(int column)

@@ -41,6 +41,9 @@ class ReportTableModel : public QAbstractTableModel
     Q_PROPERTY(int sortColumn READ sortColumnValue NOTIFY viewChanged)
     Q_PROPERTY(bool ascending READ ascending NOTIFY viewChanged)
     Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
+    // numeric() and sortable() of every view column, for bindings on the headings.
+    Q_PROPERTY(QVariantList numericColumns READ numericColumns NOTIFY viewChanged)
+    Q_PROPERTY(QVariantList sortableColumns READ sortableColumns NOTIFY viewChanged)
 public:
     static constexpr int kLimit = 25;
     static constexpr int kFilterFrom = 9;
@@ -51,7 +54,6 @@ public:
         NegativeRole,
         FootRole, // 0 body, 1 totals row, 2 after row
         NumericRole,
-        SortableRole, // headings only
     };
 
     ReportTableModel(ReportTableData table, std::shared_ptr<ReportTableState> state, QObject *parent = nullptr);
@@ -83,6 +85,8 @@ public:
     // View column <-> table column (the same map both ways); -1 outside the columns.
     int logicalColumn(int column) const;
     int viewColumn(int column) const { return logicalColumn(column); }
+    QVariantList numericColumns() const;
+    QVariantList sortableColumns() const;
 
     Q_INVOKABLE bool sortable(int column) const;
     Q_INVOKABLE bool numeric(int column) const;

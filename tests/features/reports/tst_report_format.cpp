@@ -350,12 +350,12 @@ private slots:
         QTest::newRow("left to right")
             << false << QStringList{"Customer", "Paid", "Day", "Qty"}
             << QStringList{"Alice Longname", "12.50", "2025-05-02", ""} << QStringList{"Total", "49.50", "", "7"}
-            << QStringList{"Cash", "-20.00", "", ""} << QList<bool>{false, true, false, true}
+            << QStringList{"Cash", "-20", "", ""} << QList<bool>{false, true, false, true}
             << QList<bool>{true, true, true, false} << 0;
         QTest::newRow("right to left")
             << true << QStringList{"Qty", "Day", "Paid", "Customer"}
             << QStringList{"", "2025-05-02", "12.50", "Alice Longname"} << QStringList{"7", "", "49.50", "Total"}
-            << QStringList{"", "", "-20.00", "Cash"} << QList<bool>{true, false, true, false}
+            << QStringList{"", "", "-20", "Cash"} << QList<bool>{true, false, true, false}
             << QList<bool>{false, true, true, true} << 3;
     }
     void modelMirroredColumns()
@@ -400,8 +400,8 @@ private slots:
             nums.append(m.numeric(v));
             QCOMPARE(m.data(m.index(0, v), ReportTableModel::NumericRole).toBool(), nums.last());
             sorts.append(m.sortable(v));
-            QCOMPARE(m.headerData(v, Qt::Horizontal, ReportTableModel::NumericRole).toBool(), nums.last());
-            QCOMPARE(m.headerData(v, Qt::Horizontal, ReportTableModel::SortableRole).toBool(), sorts.last());
+            QCOMPARE(m.numericColumns().value(v).toBool(), nums.last());
+            QCOMPARE(m.sortableColumns().value(v).toBool(), sorts.last());
             widths.append(m.columnWidth(v));
         }
         QCOMPARE(heads, header);

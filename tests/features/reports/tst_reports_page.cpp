@@ -280,6 +280,7 @@ private slots:
         // A click on a heading sorts its column and marks that heading.
         QQuickItem *head = heading(card, click);
         QVERIFY(head);
+        QVERIFY(head->property("sortable").toBool());
         QVERIFY(h->clickItem(head));
         QTRY_COMPARE(m->sortColumnValue(), n - 1 - clicked);
         QCOMPARE(m->logicalColumn(m->sortColumnValue()), clicked);
