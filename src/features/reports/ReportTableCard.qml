@@ -4,7 +4,9 @@ import Morvelta
 
 // One report table: its title with the row count, a filter field for more than eight rows,
 // the sortable table (25 rows unless all are asked for, then the totals and after rows), the
-// show-all button and the note. Only the cells in view are made.
+// show-all button and the note. Only the cells in view are made. A mirrored table (right to
+// left) gives its columns in reverse, so its first column stands at the right edge; the view
+// starts scrolled to that edge.
 AppCard {
     id: card
     objectName: "rpTable"
@@ -80,24 +82,30 @@ AppCard {
                 clip: true
                 delegate: Rectangle {
                     id: head
+                    objectName: "rpHead"
                     required property int column
                     required property var model
+                    readonly property string label: head.model.display || ""
+                    readonly property bool numeric: card.table ? card.table.numericColumns[column] === true : false
+                    readonly property bool sortable: card.table ? card.table.sortableColumns[column] === true : false
                     readonly property bool sorted: card.table && card.table.sortColumn === column
                     implicitHeight: 34
                     color: AppColors.surfaceAlt
                     KitText {
                         anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
-                        text: (head.model.display || "") + (head.sorted ? (card.table.ascending ? " ▲" : " ▼") : "")
+                        LayoutMirroring.enabled: head.numeric ? false : AppTranslations.rtl
+                        objectName: "rpHeadText"
+                        text: head.label + (head.sorted ? (card.table.ascending ? " ▲" : " ▼") : "")
                         color: AppColors.muted
                         font.pixelSize: 12
                         font.weight: Font.Bold
                         elide: Text.ElideRight
                         verticalAlignment: Text.AlignVCenter
-                        horizontalAlignment: card.table && card.table.numeric(head.column) ? Text.AlignRight : Text.AlignLeft
+                        horizontalAlignment: head.numeric ? Text.AlignRight : Text.AlignLeft
                     }
                     Pressable {
                         target: null
-                        tap: card.table && card.table.sortable(head.column) ? function () { card.table.sortBy(head.column) } : null
+                        tap: head.sortable ? function () { card.table.sortBy(head.column) } : null
                     }
                 }
             }
@@ -124,11 +132,24 @@ AppCard {
                     return sum < width ? w * width / sum : w
                 }
                 onWidthChanged: forceLayout()
+                // The first column in view: the right edge when mirrored, else the left one.
+                function toStart() {
+                    if (columns > 0 && card.table)
+                        positionViewAtColumn(card.table.mirrored ? columns - 1 : 0,
+                                             card.table.mirrored ? TableView.AlignRight : TableView.AlignLeft)
+                }
+                Component.onCompleted: Qt.callLater(toStart)
+                Connections {
+                    target: card.table
+                    function onMirroredChanged() { Qt.callLater(view.toStart) }
+                }
                 ScrollBar.vertical: ScrollBar { policy: view.contentHeight > view.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
                 ScrollBar.horizontal: ScrollBar { policy: view.contentWidth > view.width ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
                 delegate: Rectangle {
                     objectName: "rpCell"
+                    required property int row
+                    required property int column
                     required property string cellText
                     required property bool negative
                     required property int foot

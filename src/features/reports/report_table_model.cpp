@@ -19,10 +19,35 @@ ReportTableModel::ReportTableModel(ReportTableData table, std::shared_ptr<Report
     rebuild();
 }
 
-int ReportTableModel::sortColumnValue() const
+int ReportTableModel::sortedColumn() const
 {
     const auto &c = m_state->sortColumn;
     return c && *c >= 0 && *c < m_table.columns() ? *c : -1;
+}
+
+int ReportTableModel::sortColumnValue() const
+{
+    const int c = sortedColumn();
+    return c < 0 ? -1 : viewColumn(c);
+}
+
+int ReportTableModel::logicalColumn(int column) const
+{
+    const int n = m_table.columns();
+    if (column < 0 || column >= n)
+        return -1;
+    return m_mirrored ? n - 1 - column : column;
+}
+
+void ReportTableModel::setMirrored(bool on)
+{
+    if (on == m_mirrored)
+        return;
+    beginResetModel();
+    m_mirrored = on;
+    endResetModel();
+    emit mirroredChanged();
+    emit viewChanged();
 }
 
 void ReportTableModel::rebuild()
@@ -33,7 +58,7 @@ void ReportTableModel::rebuild()
         if (q.isEmpty() || std::any_of(m_lower[i].cbegin(), m_lower[i].cend(), [&q](const QString &c) { return c.contains(q); }))
             m_order.append(i);
     }
-    const int col = sortColumnValue();
+    const int col = sortedColumn();
     if (col < 0)
         return;
     const bool asc = m_state->ascending;
@@ -93,6 +118,9 @@ const QVariantList *ReportTableModel::rowAt(int row, int *foot) const
 
 QString ReportTableModel::text(int row, int column) const
 {
+    column = logicalColumn(column);
+    if (column < 0)
+        return {};
     int foot = 0;
     const QVariantList *r = rowAt(row, &foot);
     if (!r)
@@ -106,18 +134,19 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
         return {};
     int foot = 0;
     const QVariantList *r = rowAt(index.row(), &foot);
-    if (!r)
+    const int column = logicalColumn(index.column());
+    if (!r || column < 0)
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case TextRole:
-        return foot ? m_table.footText(*r, index.column()) : m_table.bodyText(*r, index.column());
+        return foot ? m_table.footText(*r, column) : m_table.bodyText(*r, column);
     case NegativeRole:
-        return m_table.negative(*r, index.column());
+        return m_table.negative(*r, column);
     case FootRole:
         return foot;
     case NumericRole:
-        return m_table.numeric(index.column());
+        return m_table.numeric(column);
     default:
         return {};
     }
@@ -125,9 +154,10 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
 
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != TextRole))
+    const int column = logicalColumn(section);
+    if (orientation != Qt::Horizontal || column < 0 || (role != Qt::DisplayRole && role != TextRole))
         return {};
-    return m_table.labels.value(section);
+    return m_table.labels.value(column);
 }
 
 QHash<int, QByteArray> ReportTableModel::roleNames() const
@@ -138,14 +168,38 @@ QHash<int, QByteArray> ReportTableModel::roleNames() const
 
 bool ReportTableModel::sortable(int column) const
 {
-    return column >= 0 && column < m_table.columns() && !m_table.blank.contains(column);
+    column = logicalColumn(column);
+    return column >= 0 && !m_table.blank.contains(column);
+}
+
+bool ReportTableModel::numeric(int column) const
+{
+    column = logicalColumn(column);
+    return column >= 0 && m_table.numeric(column);
+}
+
+QVariantList ReportTableModel::numericColumns() const
+{
+    QVariantList out;
+    for (int v = 0; v < m_table.columns(); ++v)
+        out.append(numeric(v));
+    return out;
+}
+
+QVariantList ReportTableModel::sortableColumns() const
+{
+    QVariantList out;
+    for (int v = 0; v < m_table.columns(); ++v)
+        out.append(sortable(v));
+    return out;
 }
 
 void ReportTableModel::sortBy(int column)
 {
     if (!sortable(column))
         return;
-    if (sortColumnValue() == column) {
+    column = logicalColumn(column);
+    if (sortedColumn() == column) {
         m_state->ascending = !m_state->ascending;
     } else {
         m_state->sortColumn = column;
@@ -179,7 +233,8 @@ void ReportTableModel::toggleShowAll()
 
 double ReportTableModel::columnWidth(int column) const
 {
-    if (column < 0 || column >= m_table.columns())
+    column = logicalColumn(column);
+    if (column < 0)
         return 0;
     qsizetype longest = m_table.labels.value(column).size() + 2;
     const qsizetype sample = std::min<qsizetype>(m_table.rows.size(), 200);

@@ -21,6 +21,9 @@ struct ReportTableState
 // One report table on screen: the body rows filtered, sorted (stable) and cut to 25 unless
 // all are asked for, then the totals row and the after rows, which filter, sort and the
 // limit never touch.
+// Columns: the item model and everything QML calls speak view columns. While `mirrored`,
+// view column v shows the table's column columns - 1 - v, so a view laid out left to right
+// shows the first column at its right edge. The kept state holds table columns.
 class ReportTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -37,6 +40,10 @@ class ReportTableModel : public QAbstractTableModel
     Q_PROPERTY(QString query READ query NOTIFY viewChanged)
     Q_PROPERTY(int sortColumn READ sortColumnValue NOTIFY viewChanged)
     Q_PROPERTY(bool ascending READ ascending NOTIFY viewChanged)
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
+    // numeric() and sortable() of every view column, for bindings on the headings.
+    Q_PROPERTY(QVariantList numericColumns READ numericColumns NOTIFY viewChanged)
+    Q_PROPERTY(QVariantList sortableColumns READ sortableColumns NOTIFY viewChanged)
 public:
     static constexpr int kLimit = 25;
     static constexpr int kFilterFrom = 9;
@@ -68,13 +75,21 @@ public:
     bool hasFilter() const { return count() >= kFilterFrom; }
     bool hasMore() const { return passing() > kLimit; }
     QString query() const { return m_state->query; }
-    // -1 when none (or when the kept column lies past the columns).
+    // The view column of the sorted one; -1 when none (or when the kept column lies past the
+    // columns).
     int sortColumnValue() const;
     bool ascending() const { return m_state->ascending; }
     const ReportTableData &table() const { return m_table; }
+    bool mirrored() const { return m_mirrored; }
+    void setMirrored(bool on);
+    // View column <-> table column (the same map both ways); -1 outside the columns.
+    int logicalColumn(int column) const;
+    int viewColumn(int column) const { return logicalColumn(column); }
+    QVariantList numericColumns() const;
+    QVariantList sortableColumns() const;
 
     Q_INVOKABLE bool sortable(int column) const;
-    Q_INVOKABLE bool numeric(int column) const { return m_table.numeric(column); }
+    Q_INVOKABLE bool numeric(int column) const;
     // Header tap: the sorted column flips its direction; another column becomes the sorted
     // one, largest first when numeric, A first otherwise.
     Q_INVOKABLE void sortBy(int column);
@@ -83,13 +98,16 @@ public:
     Q_INVOKABLE void toggleShowAll();
     // A width in pixels that fits the column's header and a sample of its cells.
     Q_INVOKABLE double columnWidth(int column) const;
-    // The text of a cell as shown (tests and the benchmark).
+    // The text of a cell as shown, by view column (tests and the benchmark).
     QString text(int row, int column) const;
 
 signals:
     void viewChanged();
+    void mirroredChanged();
 
 private:
+    // The kept sort column as a table column; -1 when none.
+    int sortedColumn() const;
     void rebuild();
     // The row behind a model row: a body row index, or the totals / an after row.
     const QVariantList *rowAt(int row, int *foot) const;
@@ -98,4 +116,5 @@ private:
     std::shared_ptr<ReportTableState> m_state;
     QList<QStringList> m_lower; // lower-cased cell texts per body row, for the filter
     QList<int> m_order;         // body rows passing the filter, in shown order
+    bool m_mirrored = false;
 };

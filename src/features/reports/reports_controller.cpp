@@ -195,6 +195,8 @@ double ReportsView::itemWidth(double width, int perRow, double gap)
 ReportsController::ReportsController(QObject *parent) : QObject(parent)
 {
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, [this] {
+        for (ReportTableModel *m : std::as_const(m_tables))
+            m->setMirrored(AppTranslations::I().rtl());
         emit choiceChanged();
         emit viewChanged();
     });
@@ -322,7 +324,9 @@ void ReportsController::rebuildTables()
             std::shared_ptr<ReportTableState> &state = m_tableStates[identity + table.key];
             if (!state)
                 state = std::make_shared<ReportTableState>();
-            m_tables.append(new ReportTableModel(std::move(table), state, this));
+            auto *m = new ReportTableModel(std::move(table), state, this);
+            m->setMirrored(AppTranslations::I().rtl());
+            m_tables.append(m);
         }
     }
     for (ReportTableModel *m : old)

@@ -5,6 +5,7 @@
 #include "features/reports/report_table_model.h"
 #include "support/test_env.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -332,6 +333,111 @@ private slots:
         QVERIFY(m.data(m.index(cherry, 1), ReportTableModel::NegativeRole).toBool());
         QVERIFY(!m.data(m.index(0, 1), ReportTableModel::NegativeRole).toBool());
         QCOMPARE(m.data(m.index(5, 0), ReportTableModel::FootRole).toInt(), 1);
+    }
+
+    // Mirrored, view column v is the table's column 3 - v: cells, headings, flags, widths
+    // and sorting all follow; the kept sort stays on the table's column.
+    void modelMirroredColumns_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("body");
+        QTest::addColumn<QStringList>("totals");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QList<bool>>("numeric");
+        QTest::addColumn<QList<bool>>("sortable");
+        QTest::addColumn<int>("widest");
+        QTest::newRow("left to right")
+            << false << QStringList{"Customer", "Paid", "Day", "Qty"}
+            << QStringList{"Alice Longname", "12.50", "2025-05-02", ""} << QStringList{"Total", "49.50", "", "7"}
+            << QStringList{"Cash", "-20", "", ""} << QList<bool>{false, true, false, true}
+            << QList<bool>{true, true, true, false} << 0;
+        QTest::newRow("right to left")
+            << true << QStringList{"Qty", "Day", "Paid", "Customer"}
+            << QStringList{"", "2025-05-02", "12.50", "Alice Longname"} << QStringList{"7", "", "49.50", "Total"}
+            << QStringList{"", "", "-20", "Cash"} << QList<bool>{true, false, true, false}
+            << QList<bool>{false, true, true, true} << 3;
+    }
+    void modelMirroredColumns()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, body);
+        QFETCH(QStringList, totals);
+        QFETCH(QStringList, after);
+        QFETCH(QList<bool>, numeric);
+        QFETCH(QList<bool>, sortable);
+        QFETCH(int, widest);
+        const QVariantMap t{
+            {"cols", QVariantList{col("Customer", "text"), col("Paid", "money"), col("Day", "date"), col("Qty", "qty")}},
+            {"rows", QVariantList{QVariantList{"Alice Longname", 12.5, "2025-05-02", 1},
+                                  QVariantList{"Bob", 3, "2025-05-01", 2}, QVariantList{"Cy", 40, "2025-05-03", 3}}},
+            {"blank", QVariantList{3}},
+            {"total", QVariantList{"Total", 49.5, "", 7}},
+            {"after", QVariantList{QVariantList{"Cash", -20}}}};
+        auto state = std::make_shared<ReportTableState>();
+        ReportTableModel m(ReportTableData::read(t), state);
+        QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+        m.setMirrored(mirrored);
+        m.setMirrored(mirrored);
+        QCOMPARE(resets.size(), mirrored ? 1 : 0);
+        QCOMPARE(m.columnCount(), 4);
+        QCOMPARE(m.rowCount(), 5);
+        const auto row = [&m](int r) {
+            QStringList out;
+            for (int v = 0; v < m.columnCount(); ++v) {
+                out.append(m.text(r, v));
+                if (m.data(m.index(r, v), ReportTableModel::TextRole).toString() != out.last())
+                    out.last() += " (data differs)";
+            }
+            return out;
+        };
+        QStringList heads;
+        QList<bool> nums, sorts;
+        QList<double> widths;
+        for (int v = 0; v < 4; ++v) {
+            heads.append(m.headerData(v, Qt::Horizontal).toString());
+            nums.append(m.numeric(v));
+            QCOMPARE(m.data(m.index(0, v), ReportTableModel::NumericRole).toBool(), nums.last());
+            sorts.append(m.sortable(v));
+            QCOMPARE(m.numericColumns().value(v).toBool(), nums.last());
+            QCOMPARE(m.sortableColumns().value(v).toBool(), sorts.last());
+            widths.append(m.columnWidth(v));
+        }
+        QCOMPARE(heads, header);
+        QCOMPARE(row(0), body);
+        QCOMPARE(row(3), totals);
+        QCOMPARE(row(4), after);
+        QCOMPARE(nums, numeric);
+        QCOMPARE(sorts, sortable);
+        QCOMPARE(int(std::max_element(widths.cbegin(), widths.cend()) - widths.cbegin()), widest);
+        QVERIFY(widths.at(widest) > widths.at(3 - widest));
+        QVERIFY(!m.headerData(4, Qt::Horizontal).isValid());
+        QCOMPARE(m.columnWidth(4), 0.0);
+        QCOMPARE(m.text(0, -1), QString());
+        // A tap on the Paid heading keeps the table's column 1, largest first.
+        const int paid = int(header.indexOf("Paid"));
+        const int customer = int(header.indexOf("Customer"));
+        m.sortBy(paid);
+        QCOMPARE(state->sortColumn, std::optional<int>(1));
+        QCOMPARE(m.sortColumnValue(), paid);
+        QVERIFY(!m.ascending());
+        QStringList names;
+        for (int r = 0; r < m.rowCount(); ++r)
+            names.append(m.text(r, customer));
+        QCOMPARE(names, (QStringList{"Cy", "Alice Longname", "Bob", "Total", "Cash"}));
+        QVERIFY(m.data(m.index(4, paid), ReportTableModel::NegativeRole).toBool());
+        QCOMPARE(m.data(m.index(3, paid), ReportTableModel::FootRole).toInt(), 1);
+        // The blank column's heading does nothing.
+        m.sortBy(int(header.indexOf("Qty")));
+        QCOMPARE(state->sortColumn, std::optional<int>(1));
+        // Flipping the direction moves the sort mark, not the sort.
+        m.setMirrored(!mirrored);
+        QCOMPARE(m.sortColumnValue(), 3 - paid);
+        QCOMPARE(m.text(0, 3 - customer), QString("Cy"));
+        m.sortBy(3 - paid);
+        QVERIFY(m.ascending());
+        QCOMPARE(state->sortColumn, std::optional<int>(1));
     }
 
     void modelKeptSortPastColumnsIgnored()

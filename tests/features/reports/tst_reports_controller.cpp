@@ -221,6 +221,38 @@ private slots:
         QCOMPARE(c->tables().first()->query(), QString("screen"));
     }
 
+    // Arabic mirrors every table; the kept sort names the table's column, so switching the
+    // language or reloading keeps the same column sorted.
+    void tablesMirrorWithTheLanguage()
+    {
+        ReportsController *c = loaded();
+        c->setSection("sales");
+        QTRY_COMPARE(c->sec().value("key").toString(), QString("sales"));
+        ReportTableModel *m = c->tables().first();
+        const int n = m->columnCount();
+        QVERIFY(n >= 3);
+        QVERIFY(!m->mirrored());
+        m->sortBy(2);
+        const QString top = m->text(0, 0);
+        const QString sorted = m->headerData(2, Qt::Horizontal).toString();
+        AppTranslations::I().setLanguage("ar");
+        QVERIFY(m->mirrored());
+        QCOMPARE(m->sortColumnValue(), n - 3);
+        QCOMPARE(m->headerData(n - 3, Qt::Horizontal).toString(), sorted);
+        QCOMPARE(m->text(0, n - 1), top);
+        c->load();
+        QTRY_VERIFY(c->tables().first() != m);
+        m = c->tables().first();
+        QVERIFY(m->mirrored());
+        QCOMPARE(m->sortColumnValue(), n - 3);
+        QVERIFY(!m->ascending());
+        QCOMPARE(m->text(0, n - 1), top);
+        AppTranslations::I().setLanguage("en");
+        QVERIFY(!m->mirrored());
+        QCOMPARE(m->sortColumnValue(), 2);
+        QCOMPARE(m->text(0, 0), top);
+    }
+
     void customRangeDialog()
     {
         ReportsController *c = loaded();

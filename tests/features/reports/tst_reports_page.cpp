@@ -69,6 +69,30 @@ class TestReportsPage : public QObject
         return out;
     }
 
+    // The card showing that table, and its shown headings and body cells.
+    QQuickItem *cardOf(const ReportTableModel *m) const
+    {
+        for (QQuickItem *c : h->allVisible("rpTable"))
+            if (c->property("table").value<QObject *>() == m)
+                return c;
+        return nullptr;
+    }
+    QQuickItem *heading(QQuickItem *card, const QString &label) const
+    {
+        for (QQuickItem *i : h->allVisible("rpHead"))
+            if (ShownItems::within(i, card) && i->property("label").toString() == label)
+                return i;
+        return nullptr;
+    }
+    QQuickItem *cell(QQuickItem *card, int row, int column) const
+    {
+        for (QQuickItem *i : h->allVisible("rpCell"))
+            if (ShownItems::within(i, card) && i->property("row").toInt() == row && i->property("column").toInt() == column)
+                return i;
+        return nullptr;
+    }
+    static QRectF inScene(const QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); }
+
 private slots:
     void initTestCase()
     {
@@ -193,6 +217,84 @@ private slots:
         QTRY_COMPARE(firstCells(view).size(), m->passing() + 1);
         QCOMPARE(firstCells(view).last(), QString("Total"));
         h->grab("reports-en-sales-filtered");
+    }
+
+    // Arabic: the table runs right to left. Its first column stands at the right edge of the
+    // card (scrolled there when the table is wider than the card), each heading above its
+    // cells, and a click on a heading sorts that column.
+    void arabicTableRunsRightToLeft_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<int>("clicked"); // the table's column under that heading
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("wide sales") << QSize(1280, 900) << "sales" << "Amount" << 2 << false;
+        QTest::newRow("narrow stock") << QSize(560, 900) << "stock" << "Product" << 0 << true;
+    }
+    void arabicTableRunsRightToLeft()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, section);
+        QFETCH(QString, click);
+        QFETCH(int, clicked);
+        QFETCH(bool, scrolls);
+        open(size, "ar");
+        if (QTest::currentTestFailed())
+            return;
+        controller()->setSection(section);
+        QTRY_COMPARE(controller()->sec().value("key").toString(), section);
+        QTRY_VERIFY(h->findVisible("rpTableView"));
+        ReportTableModel *m = controller()->tables().first();
+        QVERIFY(m->mirrored());
+        QQuickItem *card = cardOf(m);
+        QVERIFY(card);
+        reveal(card);
+        QVERIFY(h->settle());
+        QQuickItem *view = ShownItems::shownIn(card, "rpTableView");
+        QVERIFY(view);
+        QCOMPARE(view->property("contentWidth").toReal() > view->width() + 1, scrolls);
+        const int n = m->columnCount();
+        const QString first = m->table().labels.first();
+        // The first column's heading and its top cell end at the card's inner right edge.
+        const qreal edge = inScene(card).right() - card->property("inset").toReal();
+        QTRY_VERIFY(heading(card, first));
+        QTRY_COMPARE(qRound(inScene(heading(card, first)).right()), qRound(edge));
+        QTRY_VERIFY(cell(card, 0, n - 1));
+        QCOMPARE(qRound(inScene(cell(card, 0, n - 1)).right()), qRound(edge));
+        QCOMPARE(cell(card, 0, n - 1)->property("cellText").toString(), m->text(0, n - 1));
+        QCOMPARE(m->text(0, n - 1), m->table().bodyText(m->table().rows.first(), 0));
+        // Every heading in view stands above the cells of its column; headings run leftwards.
+        qreal right = edge + 1;
+        for (int v = n - 1; v >= 0; --v) {
+            QQuickItem *head = heading(card, m->table().labels.at(m->logicalColumn(v)));
+            QQuickItem *top = cell(card, 0, v);
+            if (!head || !top || inScene(head).right() < inScene(view).left())
+                continue;
+            QCOMPARE(qRound(inScene(head).left()), qRound(inScene(top).left()));
+            QCOMPARE(qRound(inScene(head).width()), qRound(inScene(top).width()));
+            QVERIFY(inScene(head).right() <= right);
+            right = inScene(head).left() + 1;
+        }
+        h->grab(QString("reports-ar-%1-table").arg(section));
+        // A click on a heading sorts its column and marks that heading.
+        QQuickItem *head = heading(card, click);
+        QVERIFY(head);
+        QVERIFY(head->property("sortable").toBool());
+        QVERIFY(h->clickItem(head));
+        QTRY_COMPARE(m->sortColumnValue(), n - 1 - clicked);
+        QCOMPARE(m->logicalColumn(m->sortColumnValue()), clicked);
+        const QString mark = m->ascending() ? QString::fromUtf8(" ▲") : QString::fromUtf8(" ▼");
+        QCOMPARE(m->ascending(), !m->numeric(m->sortColumnValue()));
+        QTRY_VERIFY(heading(card, click));
+        QTRY_VERIFY(ShownItems::shownIn(heading(card, click), "rpHeadText")->property("text").toString().endsWith(mark));
+        QTRY_COMPARE(cell(card, 0, n - 1 - clicked) ? cell(card, 0, n - 1 - clicked)->property("cellText").toString() : QString(),
+                     m->text(0, n - 1 - clicked));
+        // Sorting keeps the first column at the right edge.
+        QVERIFY(h->settle());
+        QTRY_COMPARE(qRound(inScene(heading(card, first)).right()), qRound(edge));
+        QCOMPARE(qRound(inScene(cell(card, 0, n - 1)).right()), qRound(edge));
+        h->grab(QString("reports-ar-%1-table-sorted").arg(section));
     }
 
     void thousandsOfRowsMakeAScreenfulOfCells()
