@@ -513,6 +513,44 @@ private slots:
             QCOMPARE(QJsonDocument(QJsonObject::fromVariantMap(*got)), QJsonDocument(QJsonObject::fromVariantMap(*expected)));
     }
 
+    // Bodies as bytes: rows whose keys change, and texts that are not all UTF-8.
+    void decodeJsonBytes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Opt>("expected");
+        const auto rows = [](const QVariantList &l) { return Opt(QVariantMap{{"l", l}}); };
+        QTest::newRow("rows change keys")
+            << QByteArray(R"({"l":[{"a":1,"b":2},{"a":3,"b":4},{"b":5,"a":6},{"a":7},{"a":8,"b":9,"c":0},)"
+                          R"({"a":1,"a":2},{"a":3,"b":4}]})")
+            << rows({QVariantMap{{"a", 1}, {"b", 2}}, QVariantMap{{"a", 3}, {"b", 4}}, QVariantMap{{"a", 6}, {"b", 5}},
+                     QVariantMap{{"a", 7}}, QVariantMap{{"a", 8}, {"b", 9}, {"c", 0}}, QVariantMap{{"a", 2}},
+                     QVariantMap{{"a", 3}, {"b", 4}}});
+        QTest::newRow("escaped key") << QByteArray(R"({"l":[{"ab":1},{"ab":2},{"ab":3}]})")
+                                     << rows({QVariantMap{{"ab", 1}}, QVariantMap{{"ab", 2}}, QVariantMap{{"ab", 3}}});
+        QTest::newRow("arabic") << QByteArray("{\"s\":\"\xD8\xB9\xD9\x85\xD9\x8A\xD9\x84 \xD9\xA4\xD9\xA2\"}")
+                                << Opt(QVariantMap{{"s", QString::fromUtf8("عميل ٤٢")}});
+        QTest::newRow("broken byte in a text") << QByteArray("{\"s\":\"a\xFF" "b\"}")
+                                               << Opt(QVariantMap{{"s", QString::fromUtf8("a\xFF" "b")}});
+        QTest::newRow("overlong form") << QByteArray("{\"s\":\"a\xC0\x80\"}")
+                                       << Opt(QVariantMap{{"s", QString::fromUtf8("a\xC0\x80")}});
+        QTest::newRow("mark opening a text") << QByteArray("{\"s\":\"\xEF\xBB\xBFx\",\"t\":\"\\n\xEF\xBB\xBFy\"}")
+                                             << Opt(QVariantMap{{"s", "x"}, {"t", "\ny"}});
+        QTest::newRow("broken warning") << QByteArray("Notice \xC3( here\n{\"n\":1}") << Opt(QVariantMap{{"n", 1}});
+        QTest::newRow("broken page after") << QByteArray("{\"n\":1}<p>\xC3(</p>") << Opt(QVariantMap{{"n", 1}});
+        QTest::newRow("broken inside, warning") << QByteArray("warn\n{\"s\":\"\xFF\"}")
+                                                << Opt(QVariantMap{{"s", QString(QChar(0xFFFD))}});
+    }
+
+    void decodeJsonBytes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(Opt, expected);
+        const Opt got = ApiClient::decodeJson(body);
+        QCOMPARE(got.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*got, *expected);
+    }
+
     void warningBeforeAnswerStillSucceeds()
     {
         service.on("dashboard", TestReply::raw("Notice: session started\n{\"success\":true,\"today\":3}", "text/html"));

@@ -631,45 +631,76 @@ QString ApiClient::snippet(const QByteArray &utf8, int max)
     return _collapse(utf8, max);
 }
 
+namespace {
+// Whether the key, lower-cased, contains "pass"; ASCII keys without a lower-cased copy.
+bool _keepsDigits(const QString &key)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(key.constData());
+    const qsizetype n = key.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 0x80)
+            return key.contains(QLatin1String("pass"), Qt::CaseInsensitive);
+    }
+    for (qsizetype i = 0; i + 4 <= n; ++i) {
+        if ((p[i] | 0x20) == u'p' && (p[i + 1] | 0x20) == u'a' && (p[i + 2] | 0x20) == u's'
+            && (p[i + 3] | 0x20) == u's')
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 QVariantMap ApiClient::clean(const QVariantMap &map)
 {
-    // A map with nothing to change is given back as it is (shared); otherwise it is built
-    // once, in key order, without copying it first.
-    const auto change = [](const QString &key, const QVariant &v, QVariant *to) {
-        if (!v.isValid() || v.isNull())
-            return true;
-        switch (v.typeId()) {
+    // A map with nothing to change is given back as it is (shared); otherwise it is copied
+    // once, node for node (no key comparisons), and changed in place.
+    enum class Change { Keep, Drop, Set };
+    const auto change = [](const QString &key, const QVariant &v, QVariant &to) {
+        // For a boolean or a text, isNull() is the variant's null flag: read it in place.
+        const QVariant::Private &d = v.data_ptr();
+        switch (d.typeId()) {
         case QMetaType::Bool:
-            if (to)
-                *to = v.toBool() ? 1 : 0;
-            return true;
+            if (d.is_null)
+                return Change::Drop;
+            to = *static_cast<const bool *>(v.constData()) ? 1 : 0;
+            return Change::Set;
         case QMetaType::QString: {
+            if (d.is_null)
+                return Change::Drop;
             const QString &text = *static_cast<const QString *>(v.constData());
-            const QString latin = toLatinDigits(text);
-            if (latin.isSharedWith(text) || key.contains(QLatin1String("pass"), Qt::CaseInsensitive))
-                return false;
-            if (to)
-                *to = latin;
-            return true;
+            if (!needsLatinDigits(text) || _keepsDigits(key))
+                return Change::Keep;
+            to = toLatinDigits(text);
+            return Change::Set;
         }
         default:
-            return false;
+            return !v.isValid() || v.isNull() ? Change::Drop : Change::Keep;
         }
     };
-    auto it = map.cbegin();
-    while (it != map.cend() && !change(it.key(), it.value(), nullptr))
-        ++it;
-    if (it == map.cend())
-        return map;
-    std::map<QString, QVariant> out;
-    for (auto in = map.cbegin(); in != map.cend(); ++in) {
-        const QVariant &v = in.value();
-        if (!v.isValid() || v.isNull())
-            continue;
-        QVariant changed;
-        out.emplace_hint(out.end(), in.key(), change(in.key(), v, &changed) ? std::move(changed) : v);
+    QVariant to;
+    Change c = Change::Keep;
+    qsizetype at = 0;
+    for (auto in = map.cbegin(); in != map.cend(); ++in, ++at) {
+        c = change(in.key(), in.value(), to);
+        if (c != Change::Keep)
+            break;
     }
-    return QVariantMap(std::move(out));
+    if (c == Change::Keep)
+        return map;
+    QVariantMap out = map;
+    auto it = std::next(out.begin(), at); // begin() makes the one copy
+    for (;;) {
+        if (c == Change::Drop) {
+            it = out.erase(it);
+        } else {
+            if (c == Change::Set)
+                it.value() = std::move(to);
+            ++it;
+        }
+        if (it == out.end())
+            return out;
+        c = change(it.key(), it.value(), to);
+    }
 }
 
 namespace {
@@ -686,6 +717,31 @@ std::optional<QVariantMap> _objectOf(QByteArrayView bytes, QJsonParseError *err)
     if (err->error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object().toVariantMap();
+}
+
+// After the direct decode failed: QJsonDocument's reading, then the object between the first
+// "{\"" and the last "}" (a warning printed before the object, or an error page after it).
+// Unless `whole` (the text is known to be all UTF-8), the answer is given only once the text
+// is known to be: an object that decodes vouches for its own part, the rest is checked. False
+// when it is not all UTF-8.
+bool _salvage(QByteArrayView text, bool whole, std::optional<QVariantMap> &out)
+{
+    const auto utf8 = [whole](QByteArrayView part) { return whole || part.isValidUtf8(); };
+    QJsonParseError err{};
+    out = _objectOf(text, &err);
+    if (out || err.error == QJsonParseError::NoError) // an object, or JSON but not an object
+        return utf8(text);
+    const qsizetype start = text.indexOf(QByteArrayView("{\""));
+    const qsizetype end = text.lastIndexOf('}');
+    if (start < 0 || end < 0 || start >= end)
+        return utf8(text);
+    const QByteArrayView inner = text.sliced(start, end - start + 1);
+    if ((out = JsonDecode::object(inner)))
+        return utf8(text.first(start)) && utf8(text.sliced(end + 1));
+    if (!utf8(text))
+        return false;
+    out = _objectOf(inner, &err);
+    return true;
 }
 } // namespace
 
@@ -706,37 +762,23 @@ std::optional<QVariantMap> ApiClient::decodeJson(const QByteArray &body)
     // The common answer: one object in valid UTF-8, parsed where it lies.
     if (auto object = JsonDecode::object(text))
         return object;
-    // Rare shapes go the way of text: broken UTF-8 reads as replacement characters, and
-    // other white space at either end is trimmed.
-    QByteArray repaired;
-    if (!text.isEmpty() && (uchar(text.front()) >= 0x80 || uchar(text.back()) >= 0x80 || !text.isValidUtf8())) {
-        QString s = QString::fromUtf8(text.data(), text.size()).trimmed();
-        if (s.startsWith(QChar(0xFEFF)))
-            s.remove(0, 1);
-        repaired = s.toUtf8();
-        text = repaired;
-    }
     if (text.isEmpty())
         return std::nullopt;
-    if (!repaired.isNull()) {
-        if (auto object = JsonDecode::object(text))
-            return object;
-    }
-    QJsonParseError err{};
-    if (auto object = _objectOf(text, &err))
-        return object;
-    if (err.error == QJsonParseError::NoError)
-        return std::nullopt; // JSON, but not an object
-
-    // A warning printed before the object, or an error page after it.
-    const qsizetype start = text.indexOf(QByteArrayView("{\""));
-    const qsizetype end = text.lastIndexOf('}');
-    if (start < 0 || end < 0 || start >= end)
+    std::optional<QVariantMap> out;
+    if (uchar(text.front()) < 0x80 && uchar(text.back()) < 0x80 && _salvage(text, false, out))
+        return out;
+    // Text that is not all UTF-8 goes the way of text: broken bytes read as replacement
+    // characters, and other white space at either end is trimmed.
+    QString s = QString::fromUtf8(text.data(), text.size()).trimmed();
+    if (s.startsWith(QChar(0xFEFF)))
+        s.remove(0, 1);
+    const QByteArray repaired = s.toUtf8();
+    if (repaired.isEmpty())
         return std::nullopt;
-    const QByteArrayView inner = text.sliced(start, end - start + 1);
-    if (auto object = JsonDecode::object(inner))
+    if (auto object = JsonDecode::object(repaired))
         return object;
-    return _objectOf(inner, &err);
+    _salvage(repaired, true, out);
+    return out;
 }
 
 std::optional<QVariantMap> ApiClient::decodeJson(const QString &input)

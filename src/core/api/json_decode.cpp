@@ -1,12 +1,14 @@
 #include "core/api/json_decode.h"
 
 #include <QHash>
+#include <QtEndian>
 #include <QString>
 #include <QVariantList>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <numeric>
 #include <map>
@@ -19,6 +21,116 @@ namespace {
 // Deeper text is left to QJsonDocument (its own limit is 1024), keeping this recursion shallow.
 constexpr int kMaxDepth = 256;
 
+constexpr quint64 kOnes = 0x0101010101010101ull;
+constexpr quint64 kHighs = 0x8080808080808080ull;
+
+// The bytes of eight that are '"', '\\' or control bytes, as their top bits. Exact for "any";
+// above a true hit a byte may be marked falsely, so the lowest mark is the first hit.
+inline quint64 stops(quint64 w)
+{
+    const quint64 quote = w ^ (kOnes * '"');
+    const quint64 slash = w ^ (kOnes * '\\');
+    return (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | ((w - kOnes * 0x20) & ~w)) & kHighs;
+}
+
+// The first '"', '\\' or control byte from p on (or end), eight bytes at a step; `high` is set
+// when a byte of 0x80 or above was passed (text that needs UTF-8 checking and decoding).
+inline const char *plainRun(const char *p, const char *end, bool &high)
+{
+    quint64 seen = 0;
+    while (end - p >= 8) {
+        const quint64 w = qFromLittleEndian<quint64>(p); // the first byte lowest
+        if (const quint64 hit = stops(w)) {
+            const int at = std::countr_zero(hit) / 8;
+            if (at)
+                seen |= w << (64 - 8 * at);
+            if (seen & kHighs)
+                high = true;
+            return p + at;
+        }
+        seen |= w;
+        p += 8;
+    }
+    unsigned char tail = 0;
+    while (p != end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        tail |= c;
+        ++p;
+    }
+    if ((seen & kHighs) || (tail & 0x80))
+        high = true;
+    return p;
+}
+
+// Short keys: compared here rather than through a memcmp call.
+inline bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        quint64 x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
+// UTF-8 bytes to text in one pass, as QString::fromUtf8 gives it (a byte-order mark at the
+// start is dropped), refusing what QUtf8 counts invalid: stray continuation bytes, overlong
+// forms, surrogates, code points past U+10FFFF and cut sequences.
+bool utf8Text(QByteArrayView raw, QString &out)
+{
+    QString s(raw.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(s.data());
+    char16_t *o = begin;
+    const auto *p = reinterpret_cast<const unsigned char *>(raw.data());
+    const auto *const end = p + raw.size();
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        p += 3;
+    while (p != end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+        } else if (b < 0xC2) {
+            return false;
+        } else if (b < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (b < 0xF0) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return false;
+            const char32_t c = char32_t((b & 0x0F) << 12) | char32_t((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return false;
+            *o++ = char16_t(c);
+            p += 3;
+        } else if (b < 0xF5) {
+            if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+                return false;
+            const char32_t c = char32_t((b & 0x07) << 18) | char32_t((p[1] & 0x3F) << 12)
+                             | char32_t((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF)
+                return false;
+            *o++ = QChar::highSurrogate(c);
+            *o++ = QChar::lowSurrogate(c);
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    s.truncate(o - begin);
+    out = std::move(s);
+    return true;
+}
+
 class Decoder
 {
 public:
@@ -28,9 +140,6 @@ public:
     {
         blanks();
         if (!take('{'))
-            return std::nullopt;
-        // Checked once here, so each text below converts without checking again.
-        if (!QByteArrayView(m_p, m_end - m_p).isValidUtf8())
             return std::nullopt;
         QVariantMap out;
         if (!objectBody(out, 1))
@@ -45,11 +154,33 @@ private:
     const char *m_p;
     const char *m_end;
     // Rows of a list repeat the same keys, and many short values (statuses, currencies,
-    // models, dates): one QString per distinct text, shared.
+    // models, dates): one QString per distinct text, shared. The bytes are checked as UTF-8
+    // when first converted; bytes outside texts are ASCII or a syntax error.
     QHash<QByteArrayView, QString> m_keys;
     QHash<QByteArrayView, QString> m_values;
     static constexpr qsizetype kShortValue = 24;
     static constexpr qsizetype kMaxValues = 4096;
+
+    struct Field
+    {
+        QString key; // left empty while it is the shape's key at the same place
+        QByteArrayView raw; // the key's bytes as written; null when it had escapes
+        QVariant value;
+    };
+    using Fields = QVarLengthArray<Field, 24>;
+
+    // The keys of the last object read at a depth. Rows of a list repeat them in the same
+    // order: the next object's keys are compared with these bytes, and its map is copied
+    // from `blank` (these keys with empty values), so no key is compared or balanced.
+    struct Shape
+    {
+        QVarLengthArray<QByteArrayView, 24> raw; // plain keys, in document order
+        QVarLengthArray<QString, 24> keys;
+        QVarLengthArray<int, 24> order; // document indexes in key order
+        std::map<QString, QVariant> blank; // made when the shape comes back
+        bool reusable = false; // all keys plain and distinct
+    };
+    std::array<Shape, 8> m_shapes;
 
     void blanks()
     {
@@ -72,27 +203,45 @@ private:
         return true;
     }
 
+    // The quoted key at m_p when its bytes are `raw`.
+    bool sameKey(QByteArrayView raw)
+    {
+        const qsizetype n = raw.size();
+        if (m_end - m_p < n + 2 || m_p[0] != '"' || m_p[n + 1] != '"'
+            || !sameBytes(m_p + 1, raw.data(), n))
+            return false;
+        m_p += n + 2;
+        return true;
+    }
+
     // After "{". The fields are read in document order, then handed to the map in key order
-    // (each insert at the end: no search, no detach check). Rows of a list have the same keys
-    // in the same order, so the key order found for the last object at a depth is reused.
+    // (each insert at the end: no search, no detach check); a repeated key keeps its last value.
     bool objectBody(QVariantMap &result, int depth)
     {
         blanks();
         if (take('}'))
             return true;
-        QVarLengthArray<std::pair<QString, QVariant>, 24> fields;
+        Shape *shape = depth < int(m_shapes.size()) ? &m_shapes[depth] : nullptr;
+        const qsizetype known = shape && shape->reusable ? shape->raw.size() : 0;
+        bool same = known > 0;
+        Fields fields;
         for (;;) {
             blanks();
-            QString key;
-            if (!keyText(key))
-                return false;
+            const qsizetype i = fields.size();
+            Field &f = fields.emplace_back();
+            if (!same || i >= known || !sameKey(shape->raw.at(i))) {
+                if (same) {
+                    spell(fields, *shape, i);
+                    same = false;
+                }
+                if (!keyText(f.key, f.raw))
+                    return false;
+            }
             blanks();
             if (!take(':'))
                 return false;
-            QVariant v;
-            if (!value(v, depth))
+            if (!value(f.value, depth))
                 return false;
-            fields.emplace_back(std::move(key), std::move(v));
             blanks();
             if (take(','))
                 continue;
@@ -100,53 +249,63 @@ private:
                 return false;
             break;
         }
-        const QVarLengthArray<int, 24> &order = keyOrder(fields, depth);
+        if (same && fields.size() == known) {
+            if (shape->blank.empty()) {
+                for (const int i : shape->order)
+                    shape->blank.emplace_hint(shape->blank.end(), shape->keys.at(i), QVariant());
+            }
+            std::map<QString, QVariant> out(shape->blank);
+            auto node = out.begin();
+            for (const int i : shape->order)
+                (node++)->second = std::move(fields[i].value);
+            result = QVariantMap(std::move(out));
+            return true;
+        }
+        if (same)
+            spell(fields, *shape, fields.size());
+
+        QVarLengthArray<int, 24> order(fields.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&fields](int a, int b) { return fields[a].key < fields[b].key; });
+        if (shape)
+            keep(*shape, fields, order);
         std::map<QString, QVariant> out;
         for (const int i : order) {
-            auto &[key, v] = fields[i];
-            if (!out.empty() && std::prev(out.end())->first == key)
-                std::prev(out.end())->second = std::move(v); // a repeated key keeps its last value
+            Field &f = fields[i];
+            if (!out.empty() && std::prev(out.end())->first == f.key)
+                std::prev(out.end())->second = std::move(f.value);
             else
-                out.emplace_hint(out.end(), std::move(key), std::move(v));
+                out.emplace_hint(out.end(), std::move(f.key), std::move(f.value));
         }
         result = QVariantMap(std::move(out));
         return true;
     }
 
-    struct Order
+    // The keys of the first `n` fields, which matched the shape.
+    static void spell(Fields &fields, const Shape &shape, qsizetype n)
     {
-        QList<QString> keys; // shared texts: compared by address first
-        QVarLengthArray<int, 24> order;
-    };
-    std::array<Order, 8> m_orders;
-    QVarLengthArray<int, 24> m_order;
+        for (qsizetype j = 0; j < n; ++j) {
+            fields[j].key = shape.keys.at(j);
+            fields[j].raw = shape.raw.at(j);
+        }
+    }
 
-    // Indexes of `fields` by key (equal keys in document order).
-    const QVarLengthArray<int, 24> &keyOrder(const QVarLengthArray<std::pair<QString, QVariant>, 24> &fields,
-                                             int depth)
+    // This object's keys become the shape of its depth.
+    static void keep(Shape &shape, const Fields &fields, const QVarLengthArray<int, 24> &order)
     {
-        Order *cached = depth < int(m_orders.size()) ? &m_orders[depth] : nullptr;
-        if (cached && cached->keys.size() == fields.size()) {
-            bool same = true;
-            for (qsizetype i = 0; same && i < fields.size(); ++i) {
-                const QString &a = cached->keys.at(i);
-                const QString &b = fields[i].first;
-                same = a.constData() == b.constData() ? a.size() == b.size() : a == b;
-            }
-            if (same)
-                return cached->order;
+        shape.raw.clear();
+        shape.keys.clear();
+        shape.blank.clear();
+        shape.reusable = true;
+        for (const Field &f : fields) {
+            shape.reusable = shape.reusable && !f.raw.isNull();
+            shape.raw.append(f.raw);
+            shape.keys.append(f.key);
         }
-        QVarLengthArray<int, 24> &order = cached ? cached->order : m_order;
-        order.resize(fields.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&fields](int a, int b) { return fields[a].first < fields[b].first; });
-        if (cached) {
-            cached->keys.clear();
-            for (const auto &f : fields)
-                cached->keys.append(f.first);
-        }
-        return order;
+        for (qsizetype j = 1; shape.reusable && j < order.size(); ++j)
+            shape.reusable = fields[order[j - 1]].key != fields[order[j]].key;
+        shape.order = order;
     }
 
     // After "[".
@@ -278,48 +437,54 @@ private:
         return true;
     }
 
-    // A key: plain keys (no escapes) are looked up by their bytes and shared.
-    bool keyText(QString &out)
+    // A key: plain keys (no escapes) are looked up by their bytes and shared; `raw` gets
+    // those bytes (null for a key with escapes).
+    bool keyText(QString &out, QByteArrayView &raw)
     {
         if (m_p == m_end || *m_p != '"')
             return false;
         const char *start = m_p + 1;
-        const char *q = start;
-        while (q != m_end && *q != '"' && *q != '\\' && static_cast<unsigned char>(*q) >= 0x20)
-            ++q;
+        bool high = false;
+        const char *q = plainRun(start, m_end, high);
         if (q != m_end && *q == '"') {
-            const QByteArrayView raw(start, q - start);
+            raw = QByteArrayView(start, q - start);
             auto it = m_keys.constFind(raw);
             if (it == m_keys.constEnd()) {
-                if (!utf8(raw, out))
+                if (!text(raw, high, out))
                     return false;
-                it = m_keys.insert(raw, out);
+                m_keys.insert(raw, out);
+            } else {
+                out = *it;
             }
-            out = *it;
             m_p = q + 1;
             return true;
         }
+        raw = QByteArrayView();
         return string(out);
     }
 
-    // The whole text is valid UTF-8 (checked in run()).
-    static bool utf8(QByteArrayView raw, QString &out)
+    // Bytes without quote, backslash or control bytes; `high` when any is 0x80 or above.
+    static bool text(QByteArrayView raw, bool high, QString &out)
     {
-        out = QString::fromUtf8(raw);
-        return true;
+        if (!high) {
+            out = raw.isEmpty() ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+            return true;
+        }
+        return utf8Text(raw, out);
     }
 
     // A value text without escapes; short ones are shared.
-    bool plainValue(QByteArrayView raw, QString &out)
+    bool plainValue(QByteArrayView raw, bool high, QString &out)
     {
         if (raw.size() > kShortValue)
-            return utf8(raw, out);
+            return text(raw, high, out);
         auto it = m_values.constFind(raw);
         if (it != m_values.constEnd()) {
             out = *it;
             return true;
         }
-        utf8(raw, out);
+        if (!text(raw, high, out))
+            return false;
         if (m_values.size() < kMaxValues)
             m_values.insert(raw, out);
         return true;
@@ -346,36 +511,40 @@ private:
         return true;
     }
 
+    // At the opening quote.
     bool string(QString &out)
     {
-        ++m_p; // the opening quote
-        const char *run = m_p;
+        const char *start = ++m_p;
+        bool high = false;
+        const char *q = plainRun(start, m_end, high);
+        if (q != m_end && *q == '"') {
+            m_p = q + 1;
+            return plainValue(QByteArrayView(start, q - start), high, out);
+        }
+        return escaped(out);
+    }
+
+    // A text with escapes, from its first byte.
+    bool escaped(QString &out)
+    {
         QString built;
-        bool escaped = false;
-        while (m_p != m_end) {
-            const unsigned char c = static_cast<unsigned char>(*m_p);
-            if (c == '"') {
-                if (!escaped)
-                    return plainValue(QByteArrayView(run, m_p++ - run), out);
-                QString tail;
-                if (!utf8(QByteArrayView(run, m_p - run), tail))
+        for (;;) {
+            const char *run = m_p;
+            bool high = false;
+            m_p = plainRun(m_p, m_end, high);
+            if (m_p != run) {
+                QString part;
+                if (!text(QByteArrayView(run, m_p - run), high, part))
                     return false;
-                built += tail;
+                built += part;
+            }
+            if (m_p == m_end || *m_p != '\\') {
+                if (m_p == m_end || *m_p != '"')
+                    return false; // the end, or a control byte
                 ++m_p;
                 out = std::move(built);
                 return true;
             }
-            if (c < 0x20)
-                return false;
-            if (c != '\\') {
-                ++m_p;
-                continue;
-            }
-            QString part;
-            if (!utf8(QByteArrayView(run, m_p - run), part))
-                return false;
-            built += part;
-            escaped = true;
             ++m_p;
             if (m_p == m_end)
                 return false;
@@ -405,9 +574,7 @@ private:
             default:
                 return false;
             }
-            run = m_p;
         }
-        return false;
     }
 };
 
