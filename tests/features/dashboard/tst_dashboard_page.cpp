@@ -113,12 +113,11 @@ class TestDashboardPage : public QObject
     // Tab until the item named `name` (or its tap target) holds the keyboard focus.
     bool tabTo(const QString &name)
     {
-        QQuickItem *target = inVisible(h->root(), name);
-        if (!target)
-            return false;
         for (int i = 0; i < 80; ++i) {
             QTest::keyClick(&h->view(), Qt::Key_Tab);
-            QQuickItem *f = h->view().activeFocusItem();
+            // Looked up after each step: a reload may have made the item anew.
+            QQuickItem *target = inVisible(h->root(), name);
+            QQuickItem *f = target ? h->view().activeFocusItem() : nullptr;
             for (QQuickItem *p = f; p; p = p->parentItem()) {
                 if (p == target)
                     return true;
