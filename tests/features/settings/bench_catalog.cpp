@@ -16,6 +16,9 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
 #include <QQuickItem>
 #include <QTest>
 #include <QTextStream>
@@ -55,7 +58,11 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
+#ifdef QT_WIDGETS_LIB
+    QApplication app(argc, argv); // QtTest's key events take the application as a widget one then
+#else
     QGuiApplication app(argc, argv);
+#endif
     const bool small = app.arguments().contains(QStringLiteral("--small"));
     const int models = small ? 1000 : 10000;
     QTextStream out(stdout);
