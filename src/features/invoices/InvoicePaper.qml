@@ -30,16 +30,17 @@ Rectangle {
                 id: store
                 anchors { left: parent.left; right: heading.left; rightMargin: 12; top: parent.top }
                 spacing: 3
-                Image {
+                // Through the image loader (its size caps, no session headers), kept at its
+                // own shape on the start side.
+                NotificationPicture {
                     objectName: "paperLogo"
-                    visible: status === Image.Ready
+                    visible: loaded
                     source: paper.p.logo || ""
+                    radius: 0
+                    fit: true
                     height: visible ? 48 : 0
-                    width: Math.min(parent.width, 160)
+                    width: implicitHeight > 0 ? Math.min(parent.width, 160, implicitWidth * 48 / implicitHeight) : 0
                     anchors.left: parent.left
-                    fillMode: Image.PreserveAspectFit
-                    horizontalAlignment: Image.AlignLeft
-                    asynchronous: true
                 }
                 KitText {
                     objectName: "paperStore"

@@ -50,6 +50,7 @@ void NotificationPicture::setSource(const QString &source)
         if (!self || self->m_load != load || image.isNull())
             co_return;
         self->m_image = image;
+        self->setImplicitSize(image.width(), image.height());
         emit self->loadedChanged();
         self->update();
     }(self, source, load), QStringLiteral("notifications"));
