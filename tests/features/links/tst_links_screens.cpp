@@ -61,6 +61,15 @@ class TestLinksScreens : public QObject
 
     QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
 
+    // Ends a shown shell within a test as cleanup() does, so the next open starts afresh.
+    void close()
+    {
+        h.reset();
+        Scoped::clear();
+        NavState::I().resetForTests();
+        SheetHost::I().setPresenter(nullptr);
+    }
+
     void open(QSize size, const QString &language = "en")
     {
         AppTranslations::I().setLanguage(language);
@@ -195,7 +204,7 @@ private slots:
         QTRY_VERIFY(!item("linksPinned"));
         QVERIFY(item("link:1"));
         QVERIFY(!item("link:3"));
-        h.reset();
+        close();
 
         open({1200, 1600});
         QVERIFY(h->clickItem(item("chip:groups")));
@@ -290,7 +299,7 @@ private slots:
         Quiet::roundTrip(service);
         for (const RecordedRequest &r : service.requests)
             QVERIFY2(!r.path.contains("favicon"), qPrintable(r.path));
-        h.reset();
+        close();
 
         // With a service: only checked host names, and none for the branded hosts.
         QVariantMap odd{{"id", 50}, {"url", "https://x.example"}, {"title", "Odd"}, {"cat", "tools"},
