@@ -194,7 +194,7 @@ Item {
                     font.pixelSize: 14
                     font.weight: Font.Bold
                 }
-                SpecPicker {
+                DeviceDetailsPicker {
                     width: parent.width
                     value: st.specs
                 }

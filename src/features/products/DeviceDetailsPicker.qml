@@ -1,8 +1,9 @@
 import QtQuick
 import Morvelta
 
-// The spec block of the part form: a chip per spec category ("No specs" first), then one input
-// per field of the chosen category. Edits `value` (a SpecsValue) in place, then `changed`.
+// The device-details block of the part form: a chip per details category ("No specs" first),
+// then one input per field of the chosen category. Edits `value` (a SpecsValue) in place, then
+// `changed`.
 Column {
     id: picker
     property SpecsValue value
