@@ -54,10 +54,10 @@ Item {
         ToastOverlay {}
     }
 
-    ErrorPanel {
+    Loader {
         anchors.fill: parent
-        visible: root.startFailed
-        message: AppErrors.startupFailure
+        active: root.startFailed
+        sourceComponent: ErrorPanel { message: AppErrors.startupFailure }
     }
 
     // A tap on empty space takes the keyboard focus away from the focused field (a sheet

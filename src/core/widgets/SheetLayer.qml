@@ -16,8 +16,14 @@ Item {
 
     Component.onCompleted: SheetHost.attachLayer(layer)
 
-    Component { id: sheetFrame; SheetFrame {} }
-    Component { id: dialogFrame; DialogFrame {} }
+    // The frames load with the first sheet or dialog, not before the first screen.
+    property Component sheetFrame: null
+    property Component dialogFrame: null
+    function frameComponent(kind) {
+        if (kind === "dialog")
+            return dialogFrame || (dialogFrame = Qt.createComponent("DialogFrame.qml"))
+        return sheetFrame || (sheetFrame = Qt.createComponent("SheetFrame.qml"))
+    }
 
     Connections {
         target: SheetHost
@@ -63,7 +69,7 @@ Item {
             SheetHost.dismiss(id)
             return
         }
-        const frame = (kind === "dialog" ? dialogFrame : sheetFrame).createObject(layer, { requestId: id })
+        const frame = layer.frameComponent(kind).createObject(layer, { requestId: id })
         // The frame takes the keys (Escape); content that focuses a field takes them over.
         frame.forceActiveFocus()
         const content = component.createObject(frame.holder, args)

@@ -511,6 +511,13 @@ void ArcItem::paint(QPainter *painter)
 GlowPainter::GlowPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     connect(this, &GlowPainter::changed, this, [this] { update(); });
+    // The glows are soft: painted at half the width and height and scaled up, they look the
+    // same at a quarter of the cost.
+    auto follow = [this] {
+        setTextureSize(QSize(std::max(1, qCeil(width() / 2)), std::max(1, qCeil(height() / 2))));
+    };
+    connect(this, &QQuickItem::widthChanged, this, follow);
+    connect(this, &QQuickItem::heightChanged, this, follow);
 }
 
 void GlowPainter::paint(QPainter *painter)

@@ -15,48 +15,15 @@ Item {
     readonly property bool offline: !NetStatus.online
     readonly property bool shown: offline || NetStatus.justRestored
 
-    Rectangle {
-        id: pill
-        objectName: "offlineBannerPill"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: banner.shown ? banner.topInset + 8 : -80
-        height: 38
-        width: row.implicitWidth + 32
-        radius: height / 2
-        color: banner.offline ? AppColors.deep : AppColors.success
-        border.width: banner.offline ? 1 : 0
-        border.color: Qt.rgba(1, 1, 1, 0.16)
-        Behavior on color { ColorAnimation { duration: 280 } }
+    // Built the first time it is needed: while online there is nothing to lay out.
+    property bool built: shown
+    onShownChanged: if (shown) built = true
 
-        Behavior on y {
-            NumberAnimation {
-                duration: 420
-                easing.type: banner.shown ? Easing.OutBack : Easing.InCubic
-                easing.overshoot: 1.1
-            }
-        }
-
-        KitShadow { preset: "float" }
-
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 8
-            IconGlyph {
-                icon: banner.offline ? Shell.glyphs.offline : Shell.glyphs.online
-                size: 18
-                mirror: false
-                color: banner.offline ? AppColors.lime : "#FFFFFF"
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            KitText {
-                objectName: "offlineBannerText"
-                text: AppTranslations.t(banner.offline ? "net.offline" : "net.back", AppTranslations.revision)
-                color: "#FFFFFF"
-                font.pixelSize: 13
-                font.weight: Font.Bold
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
+    Loader {
+        anchors.fill: parent
+        active: banner.built
+        // The binding comes after loading, so the first showing slides in too.
+        onLoaded: item.y = Qt.binding(() => banner.shown ? banner.topInset + 8 : -80)
+        Component.onCompleted: setSource("OfflineBannerPill.qml", { banner: banner })
     }
 }

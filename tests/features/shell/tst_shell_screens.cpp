@@ -405,9 +405,11 @@ private slots:
                               "    MouseArea { anchors.fill: parent; onClicked: parent.parent.taps++ } }\n"
                               "  OfflineBanner {} }"),
                  qPrintable(h.errors()));
-        QQuickItem *pill = find(h, "offlineBannerPill");
-        QVERIFY(pill->y() < 0); // hidden above the top edge
+        // Online: no pill is built until it is first needed.
+        QVERIFY(!h.root()->findChild<QQuickItem *>("offlineBannerPill"));
         NetStatus::I().apiUnreachable();
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((pill = h.root()->findChild<QQuickItem *>("offlineBannerPill")));
         QTRY_COMPARE(pill->y(), 8.0);
         QCOMPARE(text(find(h, "offlineBannerText")), QString("Offline — showing saved data"));
         h.grab("offline_banner");
