@@ -93,8 +93,12 @@ int main(int argc, char *argv[])
         out << what << QString::number(f.cpuMs, 'f', 2) << " ms CPU per pass (" << QString::number(f.wallMs, 'f', 2)
             << " ms wall)\n";
     };
+    // The first pass also grows the heap (fresh pages, first faults): shown on its own, the
+    // steady figure is of the passes after it.
+    const Figures first = run(plain, 1, &rows);
     const Figures fPlain = run(plain, passes, &rows);
     out << "bench_api_decode: " << plain.size() / 1024 << " KB, " << rows << " rows, " << passes << " passes\n";
+    line("  decode + clean, first pass:     ", first);
     line("  decode + clean:                 ", fPlain);
     line("  decode + clean, warning first:  ", run(warned, passes, &rows));
     return 0;
