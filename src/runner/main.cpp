@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
+#include "core/theme/theme_service.h"
 #include "runner/native_services.h"
 #include "runner/service_support.h"
 #include "runner/window_state.h"
@@ -38,6 +39,9 @@ int main(int argc, char *argv[])
     app.setApplicationVersion(QStringLiteral(MORVELTA_APP_VERSION));
     app.setQuitOnLastWindowClosed(true);
 
+    // Before the window: a face registered after it makes the window lay out every text
+    // again before its first frame.
+    ThemeService::registerFirstScreenFonts();
     QQuickView view;
     view.setTitle(QStringLiteral("Morvelta"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -5,6 +5,7 @@
 // prints when the frame is on screen. Runs of the two programs alternate; medians are printed.
 #include "app/startup.h"
 #include "core/platform/channels.h"
+#include "core/theme/theme_service.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int runApp(int argc, char *argv[])
     qputenv("MORVELTA_SERVICE_BASE", "http://127.0.0.1:9/");
     QApplication app(argc, argv);
     TestEnv::init();
+    ThemeService::registerFirstScreenFonts();
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1000, 700);
