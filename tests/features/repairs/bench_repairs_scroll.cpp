@@ -149,6 +149,9 @@ int runFrame(const QString &frame, const QString &base, bool small, QTextStream 
 
     for (const double speed : {40.0, 150.0}) {
         list->setProperty("contentY", list->property("originY"));
+        // The grab copies the window into a new image: its first copies fault fresh pages in.
+        // Two untimed grabs first, so the frames time the page, not the measuring.
+        h.view().grabWindow();
         h.view().grabWindow();
         QList<double> times;
         for (int f = 0; f < frames; ++f) {
