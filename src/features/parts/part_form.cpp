@@ -10,6 +10,7 @@
 #include "core/nav/app_nav.h"
 #include "core/platform/channels.h"
 #include "core/utils/photo_pick.h"
+#include "core/utils/photo_upload.h"
 #include "features/scan/scan_page_state.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -193,8 +194,8 @@ void PartFormState::photo()
 QCoro::Task<void> PartFormState::uploadTask(QByteArray jpeg)
 {
     QPointer<PartFormState> self(this);
-    auto picture = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/morvelta-part-XXXXXX.jpg"));
-    if (!picture->open() || picture->write(jpeg) != jpeg.size() || !picture->flush()) {
+    auto picture = PhotoUpload::keep(jpeg, QStringLiteral("part"));
+    if (!picture) {
         Toast::I().error(ui(QStringLiteral("err.generic")));
         co_return;
     }
@@ -203,12 +204,11 @@ QCoro::Task<void> PartFormState::uploadTask(QByteArray jpeg)
     m_photoFile = path;
     m_uploading = true;
     emit photoChanged();
-    const QVariantMap fields{{QStringLiteral("subfolder"), QStringLiteral("products")}};
     try {
-        const QVariantMap reply = co_await ApiClient::I().upload(QStringLiteral("upload_image"), path, QStringLiteral("photo"), fields);
+        const PhotoUpload::Stored stored = co_await PhotoUpload::send(path, QStringLiteral("products"));
         if (self) {
-            self->m_imagePath = JsonRead::str(reply, QStringLiteral("path"));
-            self->m_imageUrl = JsonRead::str(reply, QStringLiteral("url"));
+            self->m_imagePath = stored.path;
+            self->m_imageUrl = stored.url;
         }
     } catch (...) {
         Toast::I().error(std::current_exception());

@@ -1,6 +1,7 @@
 #include "features/trading/trading_form.h"
 
 #include "core/utils/photo_pick.h"
+#include "core/utils/photo_upload.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
@@ -179,8 +180,8 @@ void TradingFormController::open()
 QCoro::Task<void> TradingFormController::uploadTask(QByteArray jpeg)
 {
     QPointer<TradingFormController> self(this);
-    auto picture = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/morvelta-device-XXXXXX.jpg"));
-    if (!picture->open() || picture->write(jpeg) != jpeg.size() || !picture->flush()) {
+    auto picture = PhotoUpload::keep(jpeg, QStringLiteral("device"));
+    if (!picture) {
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("err.generic")));
         co_return;
     }
@@ -189,12 +190,11 @@ QCoro::Task<void> TradingFormController::uploadTask(QByteArray jpeg)
     m_file = path;
     m_uploading = true;
     emit photoChanged();
-    const QVariantMap fields{{QStringLiteral("subfolder"), QStringLiteral("inventory")}};
     try {
-        const QVariantMap reply = co_await ApiClient::I().upload(QStringLiteral("upload_image"), path, QStringLiteral("photo"), fields);
+        const PhotoUpload::Stored stored = co_await PhotoUpload::send(path, QStringLiteral("inventory"));
         if (self) {
-            self->m_imagePath = JsonRead::str(reply, QStringLiteral("path"));
-            self->m_imageUrl = JsonRead::str(reply, QStringLiteral("url"));
+            self->m_imagePath = stored.path;
+            self->m_imageUrl = stored.url;
         }
     } catch (...) {
         Toast::I().error(std::current_exception());
