@@ -18,10 +18,11 @@ Item {
         anchors.fill: parent
     }
 
-    ErrorPanel {
+    // Made only for a page that failed.
+    Loader {
         anchors.fill: parent
-        visible: host.failed
-        message: host.failed ? AppErrors.lastLoadError(host.pageUrl) : ""
+        active: host.failed
+        sourceComponent: ErrorPanel { message: AppErrors.lastLoadError(host.pageUrl) }
     }
 
     Component.onCompleted: {
