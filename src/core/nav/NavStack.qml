@@ -1,11 +1,11 @@
 import QtQuick
 import Morvelta
-// The template alone: no style to load before the first screen (every transition is ours).
-import QtQuick.Templates as T
 
 // A navigator that shows what AppNav's root (or shell) stack says. Each route brings its
-// own transition; popping plays it backwards.
-T.StackView {
+// own transition; popping plays it backwards. The pages under the top stay built, hidden.
+// (A stack of our own: the first screen then needs no control templates.) A focus scope,
+// so the keys stay on the way to the window's handlers when a focused page goes.
+FocusScope {
     id: nav
     property bool shell: false
     property bool animate: true
@@ -15,6 +15,14 @@ T.StackView {
     readonly property real dir: AppTranslations.rtl ? -1 : 1
     readonly property real shift: 30
 
+    // The route hosts, bottom first.
+    property var items: []
+    readonly property int depth: items.length
+    readonly property Item currentItem: items.length > 0 ? items[items.length - 1] : null
+    // The transition's animations still running.
+    property var running: []
+    readonly property bool busy: running.length > 0
+
     Component {
         id: hostComponent
         RouteHost {}
@@ -22,39 +30,116 @@ T.StackView {
 
     function hostProps(entry) {
         return { entryId: entry.id, routePath: entry.path, pageUrl: entry.page, pageProps: entry.props,
-                 objectName: "route:" + entry.path }
+                 objectName: "route:" + entry.path, width: nav.width, height: nav.height }
     }
-    function operation() { return nav.animate ? T.StackView.Transition : T.StackView.Immediate }
     function mine() { return nav.shell ? AppNav.isShellNavigator(nav) : AppNav.isRootNavigator(nav) }
 
+    // The top host first, down to the bottom one: the first for which `test` holds.
+    function find(test) {
+        for (let i = nav.items.length - 1; i >= 0; --i) {
+            if (test(nav.items[i], i))
+                return nav.items[i]
+        }
+        return null
+    }
+
+    function make(entry) {
+        const host = hostComponent.createObject(nav, hostProps(entry))
+        host.width = Qt.binding(function () { return nav.width })
+        host.height = Qt.binding(function () { return nav.height })
+        return host
+    }
+    function neutral(item) {
+        item.x = 0
+        item.y = 0
+        item.opacity = 1
+        item.scale = 1
+    }
+    // A change that comes while a transition runs first takes that one to its end.
+    function finishRunning() {
+        const list = nav.running.slice()
+        for (let i = 0; i < list.length; ++i)
+            list[i].complete()
+    }
+    // `incoming` comes in with `enter`, `outgoing` leaves with `exit` (animation components
+    // given the page); when both are done the outgoing page is hidden and `after` runs.
+    function transit(incoming, outgoing, enter, exit, animated, after) {
+        if (incoming) {
+            neutral(incoming)
+            incoming.visible = true
+        }
+        const done = function () {
+            if (outgoing) {
+                outgoing.visible = false
+                neutral(outgoing)
+            }
+            if (after)
+                after()
+        }
+        const anims = []
+        if (animated) {
+            if (incoming && enter)
+                anims.push(enter.createObject(nav, { page: incoming }))
+            if (outgoing && exit)
+                anims.push(exit.createObject(nav, { page: outgoing }))
+        }
+        if (anims.length === 0) {
+            done()
+            return
+        }
+        let left = anims.length
+        nav.running = nav.running.concat(anims)
+        anims.forEach(function (a) {
+            a.runningChanged.connect(function () {
+                if (a.running)
+                    return
+                nav.running = nav.running.filter(function (r) { return r !== a })
+                a.destroy()
+                if (--left === 0)
+                    done()
+            })
+            a.start()
+        })
+    }
     function use(entry, reverse) {
         nav.kind = entry.transition
         nav.ms = reverse ? entry.reverseDuration : entry.duration
-        const t = nav.transitions[nav.kind] || nav.transitions.slide
-        nav.pushEnter = t.enter
-        nav.pushExit = t.exit
-        nav.replaceEnter = t.enter
-        nav.replaceExit = t.exit
-        nav.popEnter = t.popEnter
-        nav.popExit = t.popExit
+        return nav.transitions[nav.kind] || nav.transitions.slide
     }
+
     function showPush(entry) {
-        use(entry, false)
-        nav.push(hostComponent, hostProps(entry), operation())
+        finishRunning()
+        const t = use(entry, false)
+        const old = nav.currentItem
+        const host = make(entry)
+        nav.items = nav.items.concat([host])
+        transit(host, old, t.enter, t.exit, nav.animate && old !== null, null)
     }
+    // The new route replaces the whole stack.
     function showReplace(entry) {
-        use(entry, false)
-        if (nav.depth === 0)
-            nav.push(hostComponent, hostProps(entry), T.StackView.Immediate)
-        else
-            nav.replace(null, hostComponent, hostProps(entry), operation())
+        finishRunning()
+        const t = use(entry, false)
+        const old = nav.currentItem
+        const below = nav.items.slice(0, -1)
+        const host = make(entry)
+        nav.items = [host]
+        below.forEach(function (item) { item.destroy() })
+        transit(host, old, t.enter, t.exit, nav.animate && old !== null,
+                function () { if (old) old.destroy() })
     }
     function showPop(toId, popped) {
+        finishRunning()
         const target = nav.find(function (item) { return item.entryId === toId })
         if (!target)
             return
-        use(popped, true)
-        nav.pop(target, operation())
+        const t = use(popped, true)
+        const at = nav.items.indexOf(target)
+        const top = nav.currentItem
+        const between = nav.items.slice(at + 1, -1)
+        nav.items = nav.items.slice(0, at + 1)
+        between.forEach(function (item) { item.destroy() })
+        transit(target, top, t.popEnter, t.popExit, nav.animate,
+                function () { top.destroy() })
     }
 
     Connections {
@@ -81,87 +166,97 @@ T.StackView {
         slide: { enter: slideIn, exit: slideOut, popEnter: slideBackIn, popExit: slideBackOut }
     })
 
-    Transition {
+    Component {
         id: stay
-        PauseAnimation { duration: nav.ms }
+        PauseAnimation { property Item page; duration: nav.ms }
     }
-    Transition {
+    Component {
         id: fadeIn
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: nav.ms }
+        NumberAnimation { property Item page; target: page; property: "opacity"; from: 0; to: 1; duration: nav.ms }
     }
-    Transition {
+    Component {
         id: fadeOut
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: nav.ms }
+        NumberAnimation { property Item page; target: page; property: "opacity"; from: 1; to: 0; duration: nav.ms }
     }
     // Fade through: the old page fades out, then the new one fades and grows in.
-    Transition {
+    Component {
         id: throughIn
         SequentialAnimation {
-            PropertyAction { property: "opacity"; value: 0 }
+            id: a
+            property Item page
+            PropertyAction { target: a.page; property: "opacity"; value: 0 }
             PauseAnimation { duration: nav.ms * 0.35 }
             ParallelAnimation {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: nav.ms * 0.65; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: nav.ms * 0.65; easing.type: Easing.OutCubic }
+                NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: nav.ms * 0.65; easing.type: Easing.OutCubic }
+                NumberAnimation { target: a.page; property: "scale"; from: 0.92; to: 1; duration: nav.ms * 0.65; easing.type: Easing.OutCubic }
             }
         }
     }
-    Transition {
+    Component {
         id: throughOut
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.35; easing.type: Easing.InCubic }
+        NumberAnimation { property Item page; target: page; property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.35; easing.type: Easing.InCubic }
     }
     // Shared axis (x): both pages move and fade together.
-    Transition {
+    Component {
         id: axisIn
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: nav.shift * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: nav.ms; easing.type: Easing.OutCubic }
+            id: a
+            property Item page
+            NumberAnimation { target: a.page; property: "x"; from: nav.shift * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: nav.ms; easing.type: Easing.OutCubic }
         }
     }
-    Transition {
+    Component {
         id: axisOut
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: 0; to: -nav.shift * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.5 }
+            id: a
+            property Item page
+            NumberAnimation { target: a.page; property: "x"; from: 0; to: -nav.shift * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.5 }
         }
     }
-    Transition {
+    Component {
         id: axisBackIn
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: -nav.shift * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: nav.ms; easing.type: Easing.OutCubic }
+            id: a
+            property Item page
+            NumberAnimation { target: a.page; property: "x"; from: -nav.shift * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: nav.ms; easing.type: Easing.OutCubic }
         }
     }
-    Transition {
+    Component {
         id: axisBackOut
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: 0; to: nav.shift * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.5 }
+            id: a
+            property Item page
+            NumberAnimation { target: a.page; property: "x"; from: 0; to: nav.shift * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.5 }
         }
     }
     // Slide up from the bottom edge, and back down.
-    Transition {
+    Component {
         id: upIn
-        NumberAnimation { property: "y"; from: nav.height; to: 0; duration: nav.ms }
+        NumberAnimation { property Item page; target: page; property: "y"; from: nav.height; to: 0; duration: nav.ms }
     }
-    Transition {
+    Component {
         id: downOut
-        NumberAnimation { property: "y"; from: 0; to: nav.height; duration: nav.ms }
+        NumberAnimation { property Item page; target: page; property: "y"; from: 0; to: nav.height; duration: nav.ms }
     }
     // The standard sideways slide.
-    Transition {
+    Component {
         id: slideIn
-        NumberAnimation { property: "x"; from: nav.width * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { property Item page; target: page; property: "x"; from: nav.width * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
     }
-    Transition {
+    Component {
         id: slideOut
-        NumberAnimation { property: "x"; from: 0; to: -nav.width * 0.3 * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { property Item page; target: page; property: "x"; from: 0; to: -nav.width * 0.3 * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
     }
-    Transition {
+    Component {
         id: slideBackIn
-        NumberAnimation { property: "x"; from: -nav.width * 0.3 * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { property Item page; target: page; property: "x"; from: -nav.width * 0.3 * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
     }
-    Transition {
+    Component {
         id: slideBackOut
-        NumberAnimation { property: "x"; from: 0; to: nav.width * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { property Item page; target: page; property: "x"; from: 0; to: nav.width * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
     }
 }
