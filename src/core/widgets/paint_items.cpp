@@ -510,7 +510,10 @@ void ArcItem::paint(QPainter *painter)
 
 GlowPainter::GlowPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
-    connect(this, &GlowPainter::changed, this, [this] { update(); });
+    connect(this, &GlowPainter::changed, this, [this] {
+        setOpaquePainting(m_base.isValid() && m_base.alpha() == 255);
+        update();
+    });
     // The glows are soft: painted at half the width and height and scaled up, they look the
     // same at a quarter of the cost.
     auto follow = [this] {
@@ -523,6 +526,8 @@ GlowPainter::GlowPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
 void GlowPainter::paint(QPainter *painter)
 {
     const qreal w = width(), h = height();
+    if (m_base.isValid())
+        painter->fillRect(QRectF(0, 0, w, h), m_base);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     for (const QVariant &v : std::as_const(m_glows)) {
@@ -542,5 +547,10 @@ void GlowPainter::paint(QPainter *painter)
         painter->setBrush(fade);
         painter->drawEllipse(QRectF(-d / 2, -d / 2, d, d));
         painter->restore();
+    }
+    if (m_base.isValid() && m_veil > 0) {
+        QColor veil = m_base;
+        veil.setAlphaF(float(veil.alphaF() * std::clamp(m_veil, 0.0, 1.0)));
+        painter->fillRect(QRectF(0, 0, w, h), veil);
     }
 }

@@ -142,13 +142,16 @@ private:
 // turned by `angle` degrees: what a rotated round Rectangle with a transparent-tint-transparent
 // gradient draws, painted straight, without turning a full-size image (costly in software).
 // `glows`: maps {x, y (centre, share of the size), size (diameter, share of the longer side),
-// tint, alpha}.
+// tint, alpha}. With an opaque `base` the item paints its whole area (the base, the glows, then
+// the base again at `veil` opacity over them), so nothing under it is drawn.
 class GlowPainter : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList glows MEMBER m_glows NOTIFY changed)
     Q_PROPERTY(qreal angle MEMBER m_angle NOTIFY changed)
+    Q_PROPERTY(QColor base MEMBER m_base NOTIFY changed)
+    Q_PROPERTY(qreal veil MEMBER m_veil NOTIFY changed)
 public:
     explicit GlowPainter(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
@@ -159,6 +162,8 @@ signals:
 private:
     QVariantList m_glows;
     qreal m_angle = 0;
+    QColor m_base;
+    qreal m_veil = 0;
 };
 
 // Gaussian-like blur of an image (three box passes) for a shadow blur radius in pixels.

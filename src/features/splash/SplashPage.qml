@@ -16,24 +16,18 @@ Rectangle {
     }
     Component.onCompleted: controller.start()
 
-    // Decorative aurora: soft glows drifting over the deep green.
-    Item {
+    // Decorative aurora: soft glows drifting over the deep green, under a veil of it. One
+    // opaque picture: the page's own fill under it is not drawn.
+    GlowPainter {
         anchors.fill: parent
-        clip: true
-        GlowPainter {
-            anchors.fill: parent
-            angle: 35
-            glows: [
-                { x: 0.18, y: 0.22, size: 0.9, tint: "#2E8B6F", alpha: 0.55 },
-                { x: 0.85, y: 0.30, size: 0.7, tint: "#B6E35A", alpha: 0.22 },
-                { x: 0.55, y: 0.95, size: 1.0, tint: "#1F6F5B", alpha: 0.6 }
-            ]
-        }
-        Rectangle {
-            anchors.fill: parent
-            color: page.color
-            opacity: 0.55
-        }
+        angle: 35
+        base: page.color
+        veil: 0.55
+        glows: [
+            { x: 0.18, y: 0.22, size: 0.9, tint: "#2E8B6F", alpha: 0.55 },
+            { x: 0.85, y: 0.30, size: 0.7, tint: "#B6E35A", alpha: 0.22 },
+            { x: 0.55, y: 0.95, size: 1.0, tint: "#1F6F5B", alpha: 0.6 }
+        ]
     }
 
     Column {
