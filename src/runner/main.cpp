@@ -33,6 +33,7 @@ public:
 
 int main(int argc, char *argv[])
 {
+    ThemeService::prepareFonts(); // while the application object is made
     MorveltaApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Morvelta"));
     app.setOrganizationName(QStringLiteral("Morvelta"));

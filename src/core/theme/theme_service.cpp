@@ -7,11 +7,19 @@
 #include "core/utils/detached.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QResource>
 #include <QSet>
 #include <QTimer>
+
+#include <future>
+
+#ifdef MV_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 // The splash shows only the wordmark; every other text starts from the interface typeface.
@@ -21,14 +29,41 @@ const QStringList kLaterFaces{QStringLiteral("IBMPlexSansArabic-SemiBold.ttf"),
                               QStringLiteral("IBMPlexSansArabic-Bold.ttf"), QStringLiteral("Phosphor.ttf"),
                               QStringLiteral("Phosphor-Bold.ttf")};
 
+// A face's bytes. The fonts are stored uncompressed, so they are read where they lie in the
+// library, not copied: registering a face and drawing with it then copy nothing.
+QByteArray _fontData(const QString &file)
+{
+    const QResource resource(QStringLiteral(":/fonts/") + file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
+    QFile f(resource.fileName());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The font configuration read ahead (prepareFonts), then the system's faces listed ahead.
+std::future<void> &_preparing()
+{
+    static std::future<void> f;
+    return f;
+}
+std::future<void> &_listing()
+{
+    static std::future<void> f;
+    return f;
+}
+bool s_prepared = false;
+
 // Registers the files under ":/fonts" not registered yet; the families they give.
 QStringList _register(const QStringList &files)
 {
+    if (_preparing().valid())
+        _preparing().get();
     static QHash<QString, QStringList> loaded; // file -> families
     QStringList families;
     for (const QString &file : files) {
         if (!loaded.contains(file)) {
-            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+            const QByteArray data = _fontData(file);
+            const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
             if (id < 0) {
                 qCWarning(lcTheme).noquote() << "could not load font" << file;
                 continue;
@@ -147,7 +182,23 @@ void ThemeService::apply()
     });
 }
 
-void ThemeService::registerFirstScreenFonts() { _register(kFirstScreenFaces); }
+void ThemeService::prepareFonts()
+{
+#ifdef MV_HAVE_FONTCONFIG
+    if (!_preparing().valid())
+        _preparing() = std::async(std::launch::async, [] { FcInit(); });
+    s_prepared = true;
+#endif
+}
+
+void ThemeService::registerFirstScreenFonts()
+{
+    _register(kFirstScreenFaces);
+    // The first text lists the system's faces; started now, that runs while the window and
+    // the interface are made (the font database is thread-safe).
+    if (s_prepared && !_listing().valid())
+        _listing() = std::async(std::launch::async, [] { QFontDatabase::families(); });
+}
 
 QStringList ThemeService::registerFonts()
 {

@@ -51,6 +51,10 @@ public:
     // navigation sets it to replace the root route stack with "/splash".
     std::function<void()> onRestart;
 
+    // Reads the system's font configuration on a worker thread. Called before the application
+    // object is made, the reading runs while it is; registering a face waits for it. After it,
+    // registerFirstScreenFonts() also lists the system's faces on a worker thread.
+    static void prepareFonts();
     // Registers the faces the first screen shows (the wordmark and the interface typeface's
     // regular weight) with the font database, once; init does it.
     static void registerFirstScreenFonts();
