@@ -508,24 +508,27 @@ void ArcItem::paint(QPainter *painter)
     painter->drawArc(r, 90 * 16, -qRound(std::clamp(m_span, 0.0, 1.0) * 360 * 16));
 }
 
-GlowPainter::GlowPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
+GlowPainter::GlowPainter(QQuickItem *parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     connect(this, &GlowPainter::changed, this, [this] {
-        setOpaquePainting(m_base.isValid() && m_base.alpha() == 255);
+        m_dirty = true;
         update();
     });
-    // The glows are soft: painted at half the width and height and scaled up, they look the
-    // same at a quarter of the cost.
-    auto follow = [this] {
-        setTextureSize(QSize(std::max(1, qCeil(width() / 2)), std::max(1, qCeil(height() / 2))));
-    };
-    connect(this, &QQuickItem::widthChanged, this, follow);
-    connect(this, &QQuickItem::heightChanged, this, follow);
 }
 
-void GlowPainter::paint(QPainter *painter)
+void GlowPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    const qreal w = width(), h = height();
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_dirty = true;
+        update();
+    }
+}
+
+void GlowPainter::paint(QPainter *painter, QSizeF size) const
+{
+    const qreal w = size.width(), h = size.height();
     if (m_base.isValid())
         painter->fillRect(QRectF(0, 0, w, h), m_base);
     painter->setRenderHint(QPainter::Antialiasing);
@@ -553,4 +556,40 @@ void GlowPainter::paint(QPainter *painter)
         veil.setAlphaF(float(veil.alphaF() * std::clamp(m_veil, 0.0, 1.0)));
         painter->fillRect(QRectF(0, 0, w, h), veil);
     }
+}
+
+QImage GlowPainter::picture(QSizeF size) const
+{
+    const QSize pixels(std::max(1, qCeil(size.width() / 2)), std::max(1, qCeil(size.height() / 2)));
+    const bool opaque = m_base.isValid() && m_base.alpha() == 255;
+    QImage image(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(pixels.width() / size.width(), pixels.height() / size.height());
+    paint(&painter, size);
+    return image;
+}
+
+QSGNode *GlowPainter::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    QQuickWindow *w = window();
+    if (!w || width() <= 0 || height() <= 0) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (!node || m_dirty) {
+        // A new picture gets a new node: the old one takes its texture with it.
+        delete old;
+        const QImage image = picture(size());
+        node = w->createImageNode();
+        // The texture shares the picture's pixels: nothing is copied.
+        node->setTexture(w->createTextureFromImage(image, image.hasAlphaChannel() ? QQuickWindow::CreateTextureOptions()
+                                                                                  : QQuickWindow::TextureIsOpaque));
+        node->setOwnsTexture(true);
+        m_dirty = false;
+    }
+    node->setRect(boundingRect());
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    return node;
 }

@@ -143,8 +143,10 @@ private:
 // gradient draws, painted straight, without turning a full-size image (costly in software).
 // `glows`: maps {x, y (centre, share of the size), size (diameter, share of the longer side),
 // tint, alpha}. With an opaque `base` the item paints its whole area (the base, the glows, then
-// the base again at `veil` opacity over them), so nothing under it is drawn.
-class GlowPainter : public QQuickPaintedItem
+// the base again at `veil` opacity over them), so nothing under it is drawn. The glows are soft:
+// they are painted once into a picture of half the width and height, which the scene graph
+// scales up; the picture is made again only when the size or a property changes.
+class GlowPainter : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -154,16 +156,24 @@ class GlowPainter : public QQuickPaintedItem
     Q_PROPERTY(qreal veil MEMBER m_veil NOTIFY changed)
 public:
     explicit GlowPainter(QQuickItem *parent = nullptr);
-    void paint(QPainter *painter) override;
+    // Paints the item's area of `size` (in item units) on `painter`.
+    void paint(QPainter *painter, QSizeF size) const;
+    // The picture the item shows: `size` is the item's, the picture is half of it.
+    QImage picture(QSizeF size) const;
 
 signals:
     void changed();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     QVariantList m_glows;
     qreal m_angle = 0;
     QColor m_base;
     qreal m_veil = 0;
+    bool m_dirty = true;
 };
 
 // Gaussian-like blur of an image (three box passes) for a shadow blur radius in pixels.
