@@ -25,28 +25,31 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    Row {
-        objectName: "logoWordmark"
-        visible: logo.showWordmark
+    // Made only when shown: hidden texts would still load their faces.
+    Loader {
+        active: logo.showWordmark
         anchors.verticalCenter: parent.verticalCenter
-        layoutDirection: Qt.LeftToRight
-        Text {
-            text: "Morve"
-            color: logo.color
-            font.family: AppTheme.wordmarkFamily
-            font.pixelSize: logo.fontSize
-            font.weight: Font.DemiBold
-            font.letterSpacing: -0.012 * logo.fontSize
-            lineHeight: 1.1
-        }
-        Text {
-            text: "lta"
-            color: BrandKit.wordmarkAccent(logo.color)
-            font.family: AppTheme.wordmarkFamily
-            font.pixelSize: logo.fontSize
-            font.weight: Font.Bold
-            font.letterSpacing: -0.012 * logo.fontSize
-            lineHeight: 1.1
+        sourceComponent: Row {
+            objectName: "logoWordmark"
+            layoutDirection: Qt.LeftToRight
+            Text {
+                text: "Morve"
+                color: logo.color
+                font.family: AppTheme.wordmarkFamily
+                font.pixelSize: logo.fontSize
+                font.weight: Font.DemiBold
+                font.letterSpacing: -0.012 * logo.fontSize
+                lineHeight: 1.1
+            }
+            Text {
+                text: "lta"
+                color: BrandKit.wordmarkAccent(logo.color)
+                font.family: AppTheme.wordmarkFamily
+                font.pixelSize: logo.fontSize
+                font.weight: Font.Bold
+                font.letterSpacing: -0.012 * logo.fontSize
+                lineHeight: 1.1
+            }
         }
     }
 }
