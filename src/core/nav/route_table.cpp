@@ -1,7 +1,6 @@
 #include "core/nav/route_table.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QHash>
 #include <QJSValue>
 #include <QUrl>
@@ -25,13 +24,22 @@ QVariantMap RouteDef::toMap() const
 
 QString routePageFile(const QString &typeName)
 {
+    // The module's type list names every page and its file: read once, instead of walking
+    // the resource tree.
     static const QHash<QString, QString> files = [] {
         QHash<QString, QString> found;
-        const QString root = QStringLiteral(":/qt/qml/Morvelta/");
-        QDirIterator it(root, {QStringLiteral("*Page.qml")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            found.insert(it.fileInfo().completeBaseName(), path.mid(root.size()));
+        QFile qmldir(QStringLiteral(":/qt/qml/Morvelta/qmldir"));
+        if (!qmldir.open(QIODevice::ReadOnly))
+            return found;
+        const QList<QByteArray> lines = qmldir.readAll().split('\n');
+        for (QByteArray line : lines) {
+            // "SplashPage 1.0 features/splash/SplashPage.qml"
+            line = line.trimmed();
+            if (!line.endsWith("Page.qml"))
+                continue;
+            const QByteArray file = line.mid(line.lastIndexOf(' ') + 1);
+            const QByteArray name = file.mid(file.lastIndexOf('/') + 1).chopped(4);
+            found.insert(QString::fromUtf8(name), QString::fromUtf8(file));
         }
         return found;
     }();
