@@ -1,64 +1,19 @@
-// Time from process start to the first frame that shows the splash, next to a plain Qt Quick
-// program showing a 10,000-row list (startup_plain_list, built with the benchmarks).
+// Time from process start to the first frame that shows the splash (startup_app), next to a
+// plain Qt Quick program showing a 10,000-row list (startup_plain_list); both are built with the
+// benchmarks.
 // Usage: bench_startup [--small] [--runs N]   (--small: one run of each, for CI)
 // Each run starts a fresh process; the time is taken from starting it to reading the line it
 // prints when the frame is on screen. Runs of the two programs alternate; medians are printed.
-#include "app/startup.h"
-#include "core/platform/channels.h"
-#include "core/theme/theme_service.h"
-#include "support/test_env.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QQuickItem>
-#include <QQuickView>
 #include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
-bool visibleItem(QQuickItem *item, const QString &name)
-{
-    if (!item || !item->isVisible())
-        return false;
-    if (item->objectName() == name)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return visibleItem(c, name); });
-}
-
-// The program as the runner starts it (with no native services), until the splash is shown.
-int runApp(int argc, char *argv[])
-{
-    qputenv("MORVELTA_SERVICE_BASE", "http://127.0.0.1:9/");
-    QApplication app(argc, argv);
-    TestEnv::init();
-    ThemeService::registerFirstScreenFonts();
-    QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1000, 700);
-    std::atomic_bool splashInFrame{false};
-    // The scene is read while the GUI thread waits for the frame's synchronisation.
-    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view,
-                     [&] { splashInFrame = visibleItem(view.rootObject(), QStringLiteral("splashPage")); },
-                     Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        if (!splashInFrame)
-            return;
-        std::fputs("frame\n", stdout);
-        std::fflush(stdout);
-        std::_Exit(0);
-    }, Qt::DirectConnection);
-    view.show();
-    QTimer::singleShot(0, &app, [&view] { App::main(view.engine(), &view, &ChannelRegistry::I()); });
-    return app.exec();
-}
-
 // Starts the program and waits for its frame line; milliseconds, or -1 when it failed.
 double timeRun(const QString &program, const QStringList &args)
 {
@@ -94,10 +49,6 @@ QString ms(double v) { return QString::number(v, 'f', 1) + QStringLiteral(" ms")
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--child") == 0)
-            return runApp(argc, argv);
-
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool small = args.contains(QStringLiteral("--small"));
@@ -107,14 +58,14 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    const QString self = app.applicationFilePath();
+    const QString application = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_app");
     const QString plain = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_plain_list");
     // One run of each first, unmeasured: loads the files into the page cache.
-    timeRun(self, {QStringLiteral("--child")});
+    timeRun(application, {});
     timeRun(plain, {});
     QList<double> appMs, plainMs;
     for (int i = 0; i < runs; ++i) {
-        const double a = timeRun(self, {QStringLiteral("--child")});
+        const double a = timeRun(application, {});
         const double b = timeRun(plain, {});
         if (a < 0 || b < 0) {
             std::fputs("bench_startup: a program did not show its first frame\n", stderr);
