@@ -196,8 +196,12 @@ void ThemeService::registerFirstScreenFonts()
     _register(kFirstScreenFaces);
     // The first text lists the system's faces; started now, that runs while the window and
     // the interface are made (the font database is thread-safe).
-    if (s_prepared && !_listing().valid())
+    if (s_prepared && !_listing().valid()) {
         _listing() = std::async(std::launch::async, [] { QFontDatabase::families(); });
+        // Done before the application object goes, even when it quits before the first frame.
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { _listing().wait(); });
+    }
 }
 
 QStringList ThemeService::registerFonts()
