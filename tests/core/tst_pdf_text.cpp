@@ -1,5 +1,6 @@
 // The PDF text theme: bundled fonts loaded once, embedded in documents, and the
 // right-to-left test.
+#include "core/codecs/codecs.h"
 #include "core/print/pdf_text.h"
 #include "support/await.h"
 #include "support/test_env.h"
@@ -157,6 +158,36 @@ private slots:
         QVERIFY(!t.embedded);
         awaitTask(PdfText::theme());
         QCOMPARE(PdfText::loadCount(), 2); // not cached: the next document tries again
+    }
+
+    // Codes and PDF pages come from the module loaded on first use.
+    void codesAndPagesFromTheModule()
+    {
+        const Codecs::Matrix qr = Codecs::encode(Codecs::Kind::Qr, QStringLiteral("MV-000123"));
+        QVERIFY(!qr.isEmpty());
+        QCOMPARE(qr.width, qr.height);
+        QVERIFY(qr.at(0, 0) && qr.at(qr.width - 1, 0) && !qr.at(qr.width - 1, qr.height - 1)); // finder eyes
+        const Codecs::Matrix bar = Codecs::encode(Codecs::Kind::Code128, QStringLiteral("ABC-123"));
+        QVERIFY(bar.width > 40 && bar.height >= 1);
+        QVERIFY(bar.at(0, 0)); // the start code opens with a bar
+
+        // What cannot be encoded gives nothing, with the reason.
+        for (const auto &[kind, text] : {std::pair{Codecs::Kind::Qr, QString()},
+                                         std::pair{Codecs::Kind::Code128, QStringLiteral("رقم ١٢")}}) {
+            QString why;
+            QVERIFY(Codecs::encode(kind, text, -1, &why).isEmpty());
+            QVERIFY2(!why.isEmpty(), qPrintable(text));
+        }
+
+        const QByteArray bytes = render(awaitTask(PdfText::theme()), QStringLiteral("Ticket"));
+        const std::unique_ptr<Codecs::PdfDoc> doc = Codecs::openPdf(bytes);
+        QVERIFY(doc);
+        QCOMPARE(doc->pageCount(), 1);
+        QVERIFY(doc->pageSize(0).width() > 500);
+        QCOMPARE(doc->render(0, QSize(120, 170)).size(), QSize(120, 170));
+        QString why;
+        QVERIFY(!Codecs::openPdf(QByteArray("not a PDF at all"), &why));
+        QVERIFY(!why.isEmpty());
     }
 };
 

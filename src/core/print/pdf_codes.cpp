@@ -2,50 +2,42 @@
 
 #include "core/utils/log.h"
 
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
+#include "core/codecs/codecs.h"
 
 #include <QRectF>
 
 namespace {
-std::optional<ZXing::BitMatrix> _encode(PdfCodes::Kind kind, const QString &content)
+Codecs::Matrix _encode(PdfCodes::Kind kind, const QString &content)
 {
-    try {
-        const bool qr = kind == PdfCodes::Kind::Qr;
-        ZXing::MultiFormatWriter writer(qr ? ZXing::BarcodeFormat::QRCode : ZXing::BarcodeFormat::Code128);
-        writer.setMargin(0);
-        if (qr)
-            writer.setEccLevel(1); // the low level
-        return writer.encode(content.toStdWString(), 0, 0);
-    } catch (const std::exception &e) {
-        qCWarning(lcPrint).noquote() << QStringLiteral("code left out (%1 characters): %2")
-                                            .arg(content.size())
-                                            .arg(QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
+    const bool qr = kind == PdfCodes::Kind::Qr;
+    QString why;
+    // QR at the low error correction level.
+    Codecs::Matrix m = Codecs::encode(qr ? Codecs::Kind::Qr : Codecs::Kind::Code128, content, qr ? 1 : -1, &why);
+    if (m.isEmpty())
+        qCWarning(lcPrint).noquote() << QStringLiteral("code left out (%1 characters): %2").arg(content.size()).arg(why);
+    return m;
 }
 } // namespace
 
 std::optional<QPainterPath> PdfCodes::path(Kind kind, const QString &content, QSizeF size)
 {
-    const auto m = _encode(kind, content);
-    if (!m || m->width() <= 0 || m->height() <= 0)
+    const Codecs::Matrix m = _encode(kind, content);
+    if (m.isEmpty())
         return std::nullopt;
-    const double moduleW = size.width() / m->width();
-    const double moduleH = size.height() / m->height();
+    const double moduleW = size.width() / m.width;
+    const double moduleH = size.height() / m.height;
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
     // Runs of dark modules merged per row.
-    for (int y = 0; y < m->height(); ++y) {
+    for (int y = 0; y < m.height; ++y) {
         int x = 0;
-        while (x < m->width()) {
-            if (!m->get(x, y)) {
+        while (x < m.width) {
+            if (!m.at(x, y)) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < m->width() && m->get(x, y))
+            while (x < m.width && m.at(x, y))
                 ++x;
             out.addRect(QRectF(start * moduleW, y * moduleH, (x - start) * moduleW, moduleH));
         }

@@ -5,24 +5,18 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-
 #include <algorithm>
 
 namespace {
-std::unique_ptr<ZXing::BitMatrix> _encodeQr(const QString &text)
+Codecs::Matrix _encodeQr(const QString &text)
 {
     if (text.isEmpty())
-        return nullptr;
-    try {
-        ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
-        writer.setMargin(0);
-        return std::make_unique<ZXing::BitMatrix>(writer.encode(text.toStdWString(), 0, 0));
-    } catch (const std::exception &e) {
-        qCWarning(lcImage).noquote() << "QR code not drawn:" << e.what();
-        return nullptr;
-    }
+        return {};
+    QString why;
+    Codecs::Matrix m = Codecs::encode(Codecs::Kind::Qr, text, -1, &why);
+    if (m.isEmpty())
+        qCWarning(lcImage).noquote() << "QR code not drawn:" << why;
+    return m;
 }
 
 // Inside one of the three 7 × 7 finder patterns.
@@ -42,8 +36,6 @@ QrCode::QrCode(QQuickItem *parent) : QQuickPaintedItem(parent)
     connect(this, &QrCode::changed, this, [this] { update(); });
 }
 
-QrCode::~QrCode() = default;
-
 void QrCode::setText(const QString &text)
 {
     if (m_text == text)
@@ -53,11 +45,11 @@ void QrCode::setText(const QString &text)
     emit changed();
 }
 
-int QrCode::modules() const { return m_matrix ? m_matrix->width() : 0; }
+int QrCode::modules() const { return m_matrix.width; }
 
-void QrCode::draw(QPainter *painter, const ZXing::BitMatrix &matrix, double side, const QColor &color)
+void QrCode::draw(QPainter *painter, const Codecs::Matrix &matrix, double side, const QColor &color)
 {
-    const int n = matrix.width();
+    const int n = matrix.width;
     if (n <= 0 || side <= 0)
         return;
     const double m = side / n;
@@ -79,7 +71,7 @@ void QrCode::draw(QPainter *painter, const ZXing::BitMatrix &matrix, double side
     const double r = m * 0.46;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            if (matrix.get(x, y) && !_inFinder(x, y, n))
+            if (matrix.at(x, y) && !_inFinder(x, y, n))
                 painter->drawEllipse(QPointF((x + 0.5) * m, (y + 0.5) * m), r, r);
         }
     }
@@ -87,19 +79,19 @@ void QrCode::draw(QPainter *painter, const ZXing::BitMatrix &matrix, double side
 
 void QrCode::paint(QPainter *painter)
 {
-    if (!m_matrix)
+    if (m_matrix.isEmpty())
         return;
-    draw(painter, *m_matrix, std::min(width(), height()), m_color);
+    draw(painter, m_matrix, std::min(width(), height()), m_color);
 }
 
 QImage QrCode::render(const QString &text, int size, const QColor &color, const QColor &ground)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(ground);
-    const auto matrix = _encodeQr(text);
-    if (!matrix)
+    const Codecs::Matrix matrix = _encodeQr(text);
+    if (matrix.isEmpty())
         return image;
     QPainter painter(&image);
-    draw(&painter, *matrix, size, color);
+    draw(&painter, matrix, size, color);
     return image;
 }

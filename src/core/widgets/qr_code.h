@@ -6,11 +6,7 @@
 #include <QQuickPaintedItem>
 #include <QString>
 
-#include <memory>
-
-namespace ZXing {
-class BitMatrix;
-}
+#include "core/codecs/codecs.h"
 
 // The QR code of a text: square finder eyes and round data dots in `color` on a clear
 // ground. Draws nothing when the text is empty or cannot be encoded.
@@ -23,7 +19,6 @@ class QrCode : public QQuickPaintedItem
     Q_PROPERTY(int modules READ modules NOTIFY changed)
 public:
     explicit QrCode(QQuickItem *parent = nullptr);
-    ~QrCode() override;
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -38,9 +33,9 @@ signals:
     void changed();
 
 private:
-    static void draw(QPainter *painter, const ZXing::BitMatrix &matrix, double side, const QColor &color);
+    static void draw(QPainter *painter, const Codecs::Matrix &matrix, double side, const QColor &color);
 
     QString m_text;
     QColor m_color{0x0B, 0x33, 0x2F};
-    std::unique_ptr<ZXing::BitMatrix> m_matrix;
+    Codecs::Matrix m_matrix;
 };

@@ -1,32 +1,28 @@
 #include "features/repairs/print/pdf_preview.h"
 
+#include "core/codecs/codecs.h"
+#include "core/utils/log.h"
+
 #include <QPainter>
-#include <QPdfDocument>
 #include <QQuickWindow>
 
 #include <cmath>
 
 PdfPreviewDoc::PdfPreviewDoc(QObject *parent) : QObject(parent) {}
 
-PdfPreviewDoc::~PdfPreviewDoc()
-{
-    // The document reads from the buffer: it goes first.
-    m_doc.reset();
-    m_buffer.reset();
-}
+PdfPreviewDoc::~PdfPreviewDoc() = default;
 
 void PdfPreviewDoc::setBytes(const QByteArray &bytes)
 {
     if (bytes == m_bytes && m_doc)
         return;
     m_doc.reset();
-    m_buffer.reset();
     m_bytes = bytes;
     if (!m_bytes.isEmpty()) {
-        m_buffer = std::make_unique<QBuffer>(&m_bytes);
-        m_buffer->open(QIODevice::ReadOnly);
-        m_doc = std::make_unique<QPdfDocument>();
-        m_doc->load(m_buffer.get());
+        QString why;
+        m_doc = Codecs::openPdf(m_bytes, &why);
+        if (!m_doc)
+            qCWarning(lcPrint).noquote() << "PDF preview:" << why;
     }
     ++m_revision;
     emit changed();
@@ -34,16 +30,14 @@ void PdfPreviewDoc::setBytes(const QByteArray &bytes)
 
 int PdfPreviewDoc::pageCount() const
 {
-    if (!m_doc || m_doc->status() != QPdfDocument::Status::Ready)
-        return 0;
-    return m_doc->pageCount();
+    return m_doc ? m_doc->pageCount() : 0;
 }
 
 QSizeF PdfPreviewDoc::pageSize(int page) const
 {
     if (page < 0 || page >= pageCount())
         return {};
-    return m_doc->pagePointSize(page);
+    return m_doc->pageSize(page);
 }
 
 QImage PdfPreviewDoc::render(int page, QSize pixels) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -12,7 +11,9 @@
 
 #include <memory>
 
-class QPdfDocument;
+namespace Codecs {
+class PdfDoc;
+}
 
 // A PDF document held for on-screen previews: its pages and their sizes in points.
 class PdfPreviewDoc : public QObject
@@ -42,8 +43,7 @@ signals:
 
 private:
     QByteArray m_bytes;
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QPdfDocument> m_doc;
+    std::unique_ptr<Codecs::PdfDoc> m_doc;
     int m_revision = 0;
 };
 
