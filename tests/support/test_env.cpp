@@ -50,4 +50,6 @@ QString TestEnv::outputDir()
     return d;
 }
 
+QString TestEnv::buildDir() { return _fromTests(MV_TESTS_TO_BUILD, QString()); }
+
 QString TestEnv::sourceDir() { return _fromTests(MV_TESTS_TO_SOURCE, QString()); }

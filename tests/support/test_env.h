@@ -10,6 +10,8 @@ void init();
 QString dir();
 // Folder for screenshots and generated files a person may look at.
 QString outputDir();
+// The build's top folder (for programs and modules built beside the tests).
+QString buildDir();
 // The checkout's top folder (for files of the repository the tests read).
 QString sourceDir();
 }
