@@ -1,10 +1,8 @@
 #include "runner/native_services.h"
 
 #include "core/platform/channels.h"
-#include "runner/location_service.h"
+#include "runner/device_loader.h"
 #include "runner/notification_service.h"
-#include "runner/print_service.h"
-#include "runner/scanner_service.h"
 #include "runner/service_support.h"
 #include "runner/services.h"
 
@@ -20,25 +18,18 @@ void registerNotifications(ChannelRegistry &r)
     r.registerEventChannel(Channels::NotificationTaps);
 }
 
-void registerLocation(ChannelRegistry &r)
-{
-    auto *service = new LocationService({}, &r);
-    ServiceSupport::registerHandler(r, QString::fromLatin1(Channels::Location), service);
-}
+// The device services come from a module loaded on the first call (see device_loader.h).
+void registerLocation(ChannelRegistry &r) { DeviceLoader::registerStandIn(r, QString::fromLatin1(Channels::Location)); }
 
 void registerScanner(ChannelRegistry &r)
 {
-    auto *service = new ScannerService(r.events(Channels::ScannerCodes), r.events(Channels::ScannerPreview), &r);
-    ServiceSupport::registerHandler(r, QString::fromLatin1(Channels::Scanner), service);
+    DeviceLoader::registerStandIn(r, QString::fromLatin1(Channels::Scanner));
+    // Served from the start: listeners connect before the module loads.
     r.registerEventChannel(Channels::ScannerCodes);
     r.registerEventChannel(Channels::ScannerPreview);
 }
 
-void registerPrint(ChannelRegistry &r)
-{
-    auto *service = new PrintService(&r);
-    ServiceSupport::registerHandler(r, QString::fromLatin1(Channels::Print), service);
-}
+void registerPrint(ChannelRegistry &r) { DeviceLoader::registerStandIn(r, QString::fromLatin1(Channels::Print)); }
 
 } // namespace Services
 

@@ -1,7 +1,9 @@
 // The runner's native services: the registry's order, every channel's answer to an unknown
-// method, the hosted messaging channels, links, files and sharing, window placement.
+// method, the device services loaded from their module on first use, the hosted messaging
+// channels, links, files and sharing, window placement.
 #include "core/theme/app_colors.h"
 #include "core/platform/channels.h"
+#include "runner/device_loader.h"
 #include "runner/native_services.h"
 #include "runner/service_support.h"
 #include "runner/window_state.h"
@@ -42,6 +44,10 @@ QByteArray readFile(const QString &path)
 }
 
 const char *const hostedChannels[] = {Channels::MessagingInit, Channels::Analytics, Channels::Push};
+const char *const deviceChannels[] = {Channels::Location, Channels::Scanner, Channels::Print};
+
+// The device module as built, next to the runner.
+QString devicesModule() { return TestEnv::buildDir() + QStringLiteral("/src/runner/libmorvelta_devices.so"); }
 } // namespace
 
 class TestNativeServices : public QObject
@@ -52,12 +58,17 @@ private slots:
     void init()
     {
         TestEnv::init();
+        DeviceLoader::setPath(devicesModule());
         registerNativeServices(ChannelRegistry::I(), nullptr);
         m_dir = TestEnv::dir() + QStringLiteral("/native");
         QDir(m_dir).removeRecursively();
         QDir().mkpath(m_dir);
     }
-    void cleanup() { ServiceSupport::setFileAnswer({}); }
+    void cleanup()
+    {
+        ServiceSupport::setFileAnswer({});
+        DeviceLoader::setPath(devicesModule());
+    }
 
     void servicesRegisterInTheirFixedOrder()
     {
@@ -93,6 +104,78 @@ private slots:
         const auto e = awaitThrows<PlatformException>(ChannelRegistry::I().invoke(channel, "noSuchMethod", args), 5000);
         QCOMPARE(e.code(), QString(ChannelCodes::NotImplemented));
         QVERIFY2(e.message().contains("noSuchMethod"), qPrintable(e.message()));
+    }
+
+    // The first call of a device channel loads the module, whose real service answers that
+    // same call (method and arguments); from then on the registry holds the real handlers of
+    // all three channels, which answer without the module's file.
+    void deviceChannelsLoadTheModuleOnFirstCall_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("file"); // written and passed as "path"; "" = no arguments
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("location") << QString(Channels::Location) << "noSuchMethod" << QByteArray()
+                                  << QString(ChannelCodes::NotImplemented) << "morvelta/location.noSuchMethod";
+        QTest::newRow("scanner") << QString(Channels::Scanner) << "decodeImage" << QByteArray("plain text")
+                                 << QString(ChannelCodes::BadArguments) << "decodeImage: not an image: ";
+        QTest::newRow("print") << QString(Channels::Print) << "printPdf" << QByteArray("%PDF-broken")
+                               << QString(ChannelCodes::BadArguments) << "printPdf: not a readable PDF: ";
+    }
+    void deviceChannelsLoadTheModuleOnFirstCall()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, method);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QVariantMap args;
+        if (!file.isEmpty())
+            args.insert("path", writeFile(m_dir + "/input", file));
+        const QStringList order = ChannelRegistry::I().order();
+        const auto first = awaitThrows<PlatformException>(ChannelRegistry::I().invoke(channel, method, args), 5000);
+        QCOMPARE(first.code(), code);
+        QVERIFY2(first.message().contains(message + args.value("path").toString()), qPrintable(first.message()));
+
+        DeviceLoader::setPath(m_dir + "/gone/libmorvelta_devices.so");
+        for (const char *other : deviceChannels) {
+            const auto e = failure(other, "noSuchMethod");
+            QVERIFY2(e.code() == ChannelCodes::NotImplemented, qPrintable(other + (": " + e.message())));
+        }
+        // Replacing the stand-ins keeps the fixed order.
+        QCOMPARE(ChannelRegistry::I().order(), order);
+    }
+
+    // A module that cannot be used fails every device call with "unavailable" and the loader's
+    // reason; the stand-ins stay, so the module found later serves them.
+    void unloadableModuleIsUnavailable_data()
+    {
+        QTest::addColumn<QString>("path"); // relative: in the test's folder
+        QTest::addColumn<QByteArray>("contents"); // written to path first; "" = leave as is
+        QTest::newRow("no file") << "missing/libmorvelta_devices.so" << QByteArray();
+        QTest::newRow("not a library") << "libbroken.so" << QByteArray("not a shared object\n");
+        QTest::newRow("no entry") << TestEnv::buildDir() + "/src/libmorvelta_codecs.so" << QByteArray();
+    }
+    void unloadableModuleIsUnavailable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, contents);
+        if (QFileInfo(path).isRelative())
+            path = m_dir + u'/' + path;
+        if (!contents.isEmpty())
+            writeFile(path, contents);
+        DeviceLoader::setPath(path);
+        for (const char *channel : deviceChannels) {
+            const auto e = failure(channel, "checkPermission");
+            QCOMPARE(e.code(), QString(ChannelCodes::Unavailable));
+            QVERIFY2(e.message().startsWith(QString::fromLatin1(channel) + ".checkPermission: ")
+                         && e.message().contains("device module could not be loaded")
+                         && e.message().contains(QFileInfo(path).fileName()),
+                     qPrintable(e.message()));
+        }
+        DeviceLoader::setPath(devicesModule());
+        QCOMPARE(failure(Channels::Print, "noSuchMethod").code(), QString(ChannelCodes::NotImplemented));
     }
 
     void hostedMessagingIsNotConfigured_data()
