@@ -35,13 +35,14 @@ const Loaded &_loaded()
     static Loaded loaded;
     static std::once_flag once;
     std::call_once(once, [] {
-        // Loaded once for the life of the process (never unloaded: documents refer to it).
-        auto *lib = new QLibrary(QDir(_ownFolder()).filePath(QStringLiteral("morvelta_codecs")));
+        // Loaded once for the life of the process: the library stays loaded when the QLibrary
+        // object goes (documents refer to its code).
+        QLibrary lib(QDir(_ownFolder()).filePath(QStringLiteral("morvelta_codecs")));
         using Entry = const Codecs::Api *(*)();
-        const auto entry = reinterpret_cast<Entry>(lib->resolve(Codecs::ApiSymbol));
+        const auto entry = reinterpret_cast<Entry>(lib.resolve(Codecs::ApiSymbol));
         const Codecs::Api *api = entry ? entry() : nullptr;
         if (!api) {
-            loaded.error = QStringLiteral("the code and PDF module could not be loaded: ") + lib->errorString();
+            loaded.error = QStringLiteral("the code and PDF module could not be loaded: ") + lib.errorString();
         } else if (api->version != Codecs::ApiVersion) {
             loaded.error = QStringLiteral("the code and PDF module is of another version (%1, expected %2)")
                                .arg(api->version)
