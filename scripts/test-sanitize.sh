@@ -27,7 +27,9 @@ supp="$PWD/scripts/sanitize-suppressions.txt"
 # Reports go to files (one per process), so that programs whose output a test drops count too.
 reports="$PWD/build-sanitize/sanitizer-reports"
 rm -rf "$reports" && mkdir -p "$reports"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1:strict_init_order=1:detect_stack_use_after_return=0:log_path=$reports/asan"
+# intercept_tls_get_addr=0: once a library is loaded at run time (the code and device modules),
+# GCC 12's runtime can record a bogus thread-local block that the leak check then crashes on.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1:strict_init_order=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
