@@ -4,6 +4,7 @@
 #include "core/utils/error_log.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
 #include "core/theme/theme_service.h"
 #include "core/analytics/analytics.h"
 #include "core/api/api_cache.h"
@@ -29,6 +30,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <exception>
@@ -36,6 +38,14 @@
 namespace {
 QPointer<QQmlEngine> g_engine;
 QPointer<QQuickWindow> g_window;
+// The root screen and the first page, compiling ahead (preloadRoot) until the root is shown.
+QList<QPointer<QQmlComponent>> g_preloads;
+
+const QUrl &rootUrl()
+{
+    static const QUrl url(QStringLiteral("qrc:/qt/qml/Morvelta/app/qml/MorveltaApp.qml"));
+    return url;
+}
 
 [[noreturn]] void onTerminate()
 {
@@ -131,12 +141,30 @@ void App::installErrorHooks(QQmlEngine *engine)
     }
 }
 
+void App::preloadRoot(QQmlEngine *engine)
+{
+    if (!engine || !g_preloads.isEmpty())
+        return;
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine keeps what a component compiled; the root's own load then waits at most
+    // for the rest of it.
+    const QString firstPage = AppPages::resolve(QStringLiteral("/splash")).page;
+    for (const QUrl &url : {rootUrl(), QUrl(QStringLiteral("qrc:/qt/qml/Morvelta/") + firstPage)})
+        g_preloads.append(new QQmlComponent(engine, url, QQmlComponent::Asynchronous, engine));
+}
+
 void App::showRoot(QQmlEngine *engine, QQuickWindow *window)
 {
     if (!engine || !window)
         return;
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    const QUrl url(QStringLiteral("qrc:/qt/qml/Morvelta/app/qml/MorveltaApp.qml"));
+    // Gone once the root is made: the page's loader holds what it uses.
+    const auto dropPreloads = qScopeGuard([] {
+        for (const QPointer<QQmlComponent> &c : std::as_const(g_preloads))
+            delete c.data();
+        g_preloads.clear();
+    });
+    const QUrl &url = rootUrl();
     if (auto *view = qobject_cast<QQuickView *>(window)) {
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->setSource(url);

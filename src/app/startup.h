@@ -38,6 +38,9 @@ void installErrorHooks(QQmlEngine *engine);
 // What core asks of the features: the maintenance screen and notification routing.
 void installFeatureHooks();
 
+// Starts compiling the root screen and its first page on the engine's loader thread, so
+// that runs while the window is made and the start-up steps run. Optional; once.
+void preloadRoot(QQmlEngine *engine);
 // Shows the root screen in the window (the last start-up step).
 void showRoot(QQmlEngine *engine, QQuickWindow *window);
 }

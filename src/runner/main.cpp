@@ -44,6 +44,7 @@ int main(int argc, char *argv[])
     // again before its first frame.
     ThemeService::registerFirstScreenFonts();
     QQuickView view;
+    App::preloadRoot(view.engine());
     view.setTitle(QStringLiteral("Morvelta"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setMinimumSize(QSize(360, 560));

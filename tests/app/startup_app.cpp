@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
     ThemeService::registerFirstScreenFonts();
 
     QQuickView view;
+    App::preloadRoot(view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1000, 700);
     std::atomic_bool splashInFrame{false};

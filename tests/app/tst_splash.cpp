@@ -1,6 +1,7 @@
 // The start decision: pings and profile answers scripted on the loopback service lead to
 // "/login", "/app", "/maintenance" or "/update"; never before the minimum display time,
 // never once the splash is gone; and the real root screen showing the splash, then sign-in.
+#include "app/startup.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/theme/theme_service.h"
@@ -260,23 +261,42 @@ private slots:
         QCOMPARE(splash.decision(), QString());
     }
 
-    // The real root screen: the splash, then the sign-in route.
+    // The real root screen: the splash, then the sign-in route. Also when the root and its
+    // first page were still compiling ahead (as the runner starts) when the root is shown.
+    void rootShowsSplashThenSignIn_data()
+    {
+        QTest::addColumn<bool>("preloaded");
+        QTest::newRow("loaded") << false;
+        QTest::newRow("compiled ahead") << true;
+    }
     void rootShowsSplashThenSignIn()
     {
+        QFETCH(bool, preloaded);
         SplashController::setTimings(700, 2000);
         ThemeService::registerFonts();
         service.on("ping", pingOk());
         QmlHarness h({1000, 700});
-        QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        if (preloaded) {
+            App::preloadRoot(h.view().engine());
+            App::showRoot(h.view().engine(), &h.view());
+            QCOMPARE(h.view().status(), QQuickView::Ready);
+            h.view().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&h.view()));
+        } else {
+            QVERIFY2(h.loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h.errors()));
+        }
         QTRY_VERIFY(h.find("splashPage") && h.find("splashPage")->isVisible());
         QCOMPARE(nav.current(), QString("/splash"));
-        QTest::qWait(300); // lets the entrance run for the screenshot (the splash moves on by itself)
-        h.grab("splash");
+        if (!preloaded) {
+            QTest::qWait(300); // lets the entrance run for the screenshot (the splash moves on by itself)
+            h.grab("splash");
+        }
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         QTRY_VERIFY(h.find("route:/login") && h.find("route:/login")->isVisible()
                     && !h.find("route:/login")->property("failed").toBool());
         QTRY_VERIFY(!h.find("splashPage"));
-        h.grab("splash_then_login");
+        if (!preloaded)
+            h.grab("splash_then_login");
     }
 };
 

@@ -13,12 +13,16 @@ Item {
 
     Repeater {
         model: Toast.entry > 0 ? [Toast.entry] : []
-        delegate: ToastView {
-            entry: modelData
-            message: Toast.message
-            kind: Toast.kind
-            leaving: Toast.leaving
-            areaWidth: overlay.width
+        // The card's file loads with the first toast: the first screen shows none.
+        delegate: Loader {
+            required property int modelData
+            Component.onCompleted: setSource("ToastView.qml", {
+                entry: modelData,
+                message: Qt.binding(() => Toast.message),
+                kind: Qt.binding(() => Toast.kind),
+                leaving: Qt.binding(() => Toast.leaving),
+                areaWidth: Qt.binding(() => overlay.width)
+            })
         }
     }
 }
