@@ -70,7 +70,7 @@ Item {
         objectName: "mouseBack"
         anchors.fill: parent
         z: 10000
-        acceptedButtons: Qt.BackButton
+        acceptedButtons: AppNav.backButton
         onClicked: root.goBack()
     }
 }

@@ -78,6 +78,9 @@ class NavState : public QObject
     Q_PROPERTY(bool shellMounted READ shellMounted NOTIFY shellChanged)
     Q_PROPERTY(QString shellCurrent READ shellCurrent NOTIFY shellChanged)
     Q_PROPERTY(int shellDepth READ shellDepth NOTIFY shellChanged)
+    // The mouse's back button, for the root's handler. Reading Qt.BackButton instead would
+    // build QML's table of all of Qt's enums while the first screen is made.
+    Q_PROPERTY(Qt::MouseButtons backButton READ backButton CONSTANT)
 public:
     static NavState &I();
     static NavState *create(QQmlEngine *, QJSEngine *);
@@ -116,6 +119,7 @@ public:
     // Entries as maps, bottom first (id, path, page, props, transition, ...).
     Q_INVOKABLE QVariantList entries(const QString &stack) const;
 
+    static Qt::MouseButtons backButton() { return Qt::BackButton; }
     QString current() const;
     int currentId() const;
     int rootDepth() const { return int(m_root.size()); }

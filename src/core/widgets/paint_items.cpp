@@ -560,7 +560,7 @@ void GlowPainter::paint(QPainter *painter, QSizeF size) const
 
 QImage GlowPainter::picture(QSizeF size) const
 {
-    const QSize pixels(std::max(1, qCeil(size.width() / 2)), std::max(1, qCeil(size.height() / 2)));
+    const QSize pixels(std::max(1, qCeil(size.width() / 4)), std::max(1, qCeil(size.height() / 4)));
     const bool opaque = m_base.isValid() && m_base.alpha() == 255;
     QImage image(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

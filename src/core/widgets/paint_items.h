@@ -144,8 +144,9 @@ private:
 // `glows`: maps {x, y (centre, share of the size), size (diameter, share of the longer side),
 // tint, alpha}. With an opaque `base` the item paints its whole area (the base, the glows, then
 // the base again at `veil` opacity over them), so nothing under it is drawn. The glows are soft:
-// they are painted once into a picture of half the width and height, which the scene graph
-// scales up; the picture is made again only when the size or a property changes.
+// they are painted once into a picture of a quarter of the width and height (fresh memory
+// costs most of the first frame), which the scene graph scales up; the picture is made again
+// only when the size or a property changes.
 class GlowPainter : public QQuickItem
 {
     Q_OBJECT
@@ -158,7 +159,7 @@ public:
     explicit GlowPainter(QQuickItem *parent = nullptr);
     // Paints the item's area of `size` (in item units) on `painter`.
     void paint(QPainter *painter, QSizeF size) const;
-    // The picture the item shows: `size` is the item's, the picture is half of it.
+    // The picture the item shows: `size` is the item's, the picture is a quarter of it.
     QImage picture(QSizeF size) const;
 
 signals:

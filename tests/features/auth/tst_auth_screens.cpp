@@ -371,6 +371,10 @@ private slots:
         QQuickItem *mark = logo->findChild<QQuickItem *>("logoMark");
         QQuickItem *word = logo->findChild<QQuickItem *>("logoWordmark");
         QVERIFY(mark->mapToScene(QPointF(0, 0)).x() < word->mapToScene(QPointF(0, 0)).x());
+        const QList<QQuickItem *> parts = word->childItems(); // "Morve", then "lta"
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.first()->property("text").toString(), QString("Morve"));
+        QVERIFY(parts.first()->mapToScene(QPointF(0, 0)).x() < parts.last()->mapToScene(QPointF(0, 0)).x());
         QVERIFY(h.find("consent")->property("text").toString().contains("<a href=\"terms\" style="));
         h.grab("brand_pieces_ar");
     }

@@ -1,8 +1,9 @@
 import QtQuick
 import Morvelta
 
-// The brand mark, the two-part wordmark, or the mark followed by the wordmark. The row
-// always reads left to right, in Arabic too.
+// The brand mark, the two-part wordmark, or the mark followed by the wordmark. The rows
+// always read left to right, in Arabic too: a Row's own direction, kept by turning the
+// mirroring off for everything in it.
 Row {
     id: logo
     property real size: 36
@@ -14,7 +15,6 @@ Row {
 
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
-    layoutDirection: Qt.LeftToRight
     spacing: showMark && showWordmark ? 0.3 * size : 0
 
     MvMarkPainter {
@@ -31,7 +31,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         sourceComponent: Row {
             objectName: "logoWordmark"
-            layoutDirection: Qt.LeftToRight
             Text {
                 text: "Morve"
                 color: logo.color
