@@ -3,7 +3,9 @@
 // benchmarks.
 // Usage: bench_startup [--small] [--runs N]   (--small: one run of each, for CI)
 // Each run starts a fresh process; the time is taken from starting it to reading the line it
-// prints when the frame is on screen. Runs of the two programs alternate; medians are printed.
+// prints when the frame is on screen. Runs of the two programs alternate; medians are printed,
+// and the ratio is the median of the ratios of each pair of runs, which a machine whose speed
+// drifts during the call moves less than the ratio of the two medians.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,7 +54,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool small = args.contains(QStringLiteral("--small"));
-    int runs = small ? 1 : 15;
+    int runs = small ? 1 : 25;
     if (const int i = int(args.indexOf(QStringLiteral("--runs"))); i > 0 && i + 1 < args.size())
         runs = std::max(1, args.at(i + 1).toInt());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -63,7 +65,7 @@ int main(int argc, char *argv[])
     // One run of each first, unmeasured: loads the files into the page cache.
     timeRun(application, {});
     timeRun(plain, {});
-    QList<double> appMs, plainMs;
+    QList<double> appMs, plainMs, ratios;
     for (int i = 0; i < runs; ++i) {
         const double a = timeRun(application, {});
         const double b = timeRun(plain, {});
@@ -73,6 +75,7 @@ int main(int argc, char *argv[])
         }
         appMs.append(a);
         plainMs.append(b);
+        ratios.append(a / b);
     }
     const double a = median(appMs), b = median(plainMs);
     QTextStream out(stdout);
@@ -82,6 +85,10 @@ int main(int argc, char *argv[])
         << ")\n";
     out << "  plain 10,000-row list:     " << ms(b) << " (min "
         << ms(*std::min_element(plainMs.begin(), plainMs.end())) << ")\n";
-    out << "  ratio:                     " << QString::number(a / b, 'f', 2) << " (goal <= 1.30)\n";
+    std::sort(ratios.begin(), ratios.end());
+    out << "  ratio, pair by pair:       " << QString::number(median(ratios), 'f', 2) << " (goal <= 1.30; quartiles "
+        << QString::number(ratios[ratios.size() / 4], 'f', 2) << " to "
+        << QString::number(ratios[ratios.size() * 3 / 4], 'f', 2) << ")\n";
+    out << "  ratio of the medians:      " << QString::number(a / b, 'f', 2) << "\n";
     return 0;
 }
