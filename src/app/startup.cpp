@@ -96,8 +96,6 @@ QList<Startup::Step> Startup::defaultSteps()
                   }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {
                       App::showRoot(g_engine, g_window);
-                      // The splash needs none of the other faces: they follow its first frame.
-                      ThemeService::registerFontsAfterFrame(g_window);
                       co_return;
                   }});
     return steps;

@@ -40,11 +40,12 @@ int main(int argc, char *argv[])
     app.setApplicationVersion(QStringLiteral(MORVELTA_APP_VERSION));
     app.setQuitOnLastWindowClosed(true);
 
-    // Before the window: a face registered after it makes the window lay out every text
-    // again before its first frame.
-    ThemeService::registerFirstScreenFonts();
     QQuickView view;
     App::preloadRoot(view.engine());
+    // Every face now, while the root compiles on the loader thread: before the window shows
+    // (a face added while it draws changes the font database under its render thread) and
+    // before any text exists (one added after a text would lay it out again).
+    ThemeService::registerFonts();
     view.setTitle(QStringLiteral("Morvelta"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setMinimumSize(QSize(360, 560));

@@ -43,10 +43,10 @@ int main(int argc, char *argv[])
     AppStorage::setDataDir(dir.path() + QStringLiteral("/data"));
     ErrorLog::setPath(dir.path() + QStringLiteral("/morvelta_error.log"));
     App::installFeatureHooks();
-    ThemeService::registerFirstScreenFonts();
 
     QQuickView view;
     App::preloadRoot(view.engine());
+    ThemeService::registerFonts();
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1000, 700);
     std::atomic_bool splashInFrame{false};

@@ -198,24 +198,19 @@ private slots:
         QTRY_VERIFY(readLog().contains("worker: late failure"));
     }
 
-    // The splash shows only the wordmark: the other weights and the icon font are registered
-    // right after the window's next frame, not before it.
-    void fontsBeyondTheFirstScreenFollowItsFrame()
+    // Every bundled face is registered at once, before the window; registering again adds
+    // nothing, so the font database never changes while a window draws.
+    void everyFaceRegisteredOnce()
     {
-        ThemeService::registerFirstScreenFonts();
-        QVERIFY(QFontDatabase::hasFamily(AppTheme::wordmarkFamily()));
-        QVERIFY(QFontDatabase::hasFamily(AppTheme::fontFamily()));
-        QVERIFY(!QFontDatabase::hasFamily(AppIcons::regularFamily()));
-        QmlHarness h({200, 200});
-        QVERIFY2(h.loadInline("import QtQuick\nRectangle { color: \"white\" }"), qPrintable(h.errors()));
-        ThemeService::registerFontsAfterFrame(&h.view());
-        QVERIFY(!QFontDatabase::hasFamily(AppIcons::regularFamily()));
-        h.view().update();
-        QTRY_VERIFY(QFontDatabase::hasFamily(AppIcons::regularFamily()));
-        QVERIFY(QFontDatabase::hasFamily(AppIcons::boldFamily()));
-        QFont bold(AppTheme::fontFamily());
-        bold.setWeight(QFont::Bold);
-        QCOMPARE(QFontInfo(bold).family(), AppTheme::fontFamily());
+        const QStringList families = ThemeService::registerFonts();
+        QVERIFY(families.contains(AppIcons::regularFamily()));
+        for (const QString &pdfFace : {QStringLiteral(":/fonts/MorPdf-Regular.ttf"), QStringLiteral("MorPdf-Bold.ttf")})
+            QVERIFY2(!ThemeService::fontFamilies(pdfFace).isEmpty(), qPrintable(pdfFace));
+        QVERIFY(ThemeService::fontFamilies(QStringLiteral("nowhere.ttf")).isEmpty());
+
+        QSignalSpy changes(qApp, &QGuiApplication::fontDatabaseChanged);
+        QCOMPARE(ThemeService::registerFonts(), families);
+        QCOMPARE(changes.count(), 0);
     }
 
     void failingPartShowsErrorPanel()

@@ -1,8 +1,8 @@
 #include "core/print/pdf_text.h"
 #include "core/utils/log.h"
+#include "core/theme/theme_service.h"
 
 #include <QDebug>
-#include <QFontDatabase>
 
 #include <algorithm>
 #include <optional>
@@ -30,13 +30,11 @@ bool _arabic(char16_t c)
            || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-// The first family a font file adds; empty when it does not load.
+// The first family a bundled face gave; empty when it did not load. Faces are registered
+// once, before the window (never here: a face added while a window draws is unsafe).
 QString _load(const QString &file)
 {
-    const int id = QFontDatabase::addApplicationFont(file);
-    if (id < 0)
-        return {};
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    const QStringList families = ThemeService::fontFamilies(file);
     return families.isEmpty() ? QString() : families.first();
 }
 
@@ -69,6 +67,7 @@ QCoro::Task<PdfText::Theme> PdfText::theme()
     if (s.cached)
         co_return Theme(*s.cached); // a copy: returning the cached one would move it away
     ++s.loads;
+    ThemeService::registerFonts(); // done at start in the program; tests may come here first
     const QString regular = _load(s.regular);
     const QString bold = _load(s.bold);
     if (regular.isEmpty() || bold.isEmpty()) {

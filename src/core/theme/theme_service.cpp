@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
@@ -22,12 +23,13 @@
 #endif
 
 namespace {
-// The splash shows only the wordmark; every other text starts from the interface typeface.
-const QStringList kFirstScreenFaces{QStringLiteral("IBMPlexSans-Bold.ttf"), QStringLiteral("IBMPlexSans-SemiBold.ttf"),
-                                    QStringLiteral("IBMPlexSansArabic-Regular.ttf")};
-const QStringList kLaterFaces{QStringLiteral("IBMPlexSansArabic-SemiBold.ttf"),
-                              QStringLiteral("IBMPlexSansArabic-Bold.ttf"), QStringLiteral("Phosphor.ttf"),
-                              QStringLiteral("Phosphor-Bold.ttf")};
+// Every bundled face: the interface's, the icons' and the documents'. They are registered
+// together, before the window exists (see registerFonts).
+const QStringList kFaces{QStringLiteral("IBMPlexSans-Bold.ttf"),           QStringLiteral("IBMPlexSans-SemiBold.ttf"),
+                         QStringLiteral("IBMPlexSansArabic-Regular.ttf"),  QStringLiteral("IBMPlexSansArabic-SemiBold.ttf"),
+                         QStringLiteral("IBMPlexSansArabic-Bold.ttf"),     QStringLiteral("Phosphor.ttf"),
+                         QStringLiteral("Phosphor-Bold.ttf"),              QStringLiteral("MorPdf-Regular.ttf"),
+                         QStringLiteral("MorPdf-Bold.ttf")};
 
 // A face's bytes. The fonts are stored uncompressed, so they are read where they lie in the
 // library, not copied: registering a face and drawing with it then copy nothing.
@@ -53,12 +55,19 @@ std::future<void> &_listing()
 }
 bool s_prepared = false;
 
+// File -> the families it gave; a file that did not load is absent.
+QHash<QString, QStringList> &_loaded()
+{
+    static QHash<QString, QStringList> loaded;
+    return loaded;
+}
+
 // Registers the files under ":/fonts" not registered yet; the families they give.
 QStringList _register(const QStringList &files)
 {
     if (_preparing().valid())
         _preparing().get();
-    static QHash<QString, QStringList> loaded; // file -> families
+    QHash<QString, QStringList> &loaded = _loaded();
     QStringList families;
     for (const QString &file : files) {
         if (!loaded.contains(file)) {
@@ -126,7 +135,7 @@ QString ThemeService::mode() const { return AppStorage::themeMode(); }
 
 QCoro::Task<void> ThemeService::init()
 {
-    registerFirstScreenFonts();
+    registerFonts();
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QFont f = app->font();
         f.setFamily(AppTheme::fontFamily());
@@ -191,36 +200,23 @@ void ThemeService::prepareFonts()
 #endif
 }
 
-void ThemeService::registerFirstScreenFonts()
+QStringList ThemeService::registerFonts()
 {
-    _register(kFirstScreenFaces);
+    const QStringList families = _register(kFaces);
     // The first text lists the system's faces; started now, that runs while the window and
-    // the interface are made (the font database is thread-safe).
+    // the interface are made (the font database is thread-safe, and listing adds no face).
     if (s_prepared && !_listing().valid()) {
         _listing() = std::async(std::launch::async, [] { QFontDatabase::families(); });
         // Done before the application object goes, even when it quits before the first frame.
         if (auto *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { _listing().wait(); });
     }
-}
-
-QStringList ThemeService::registerFonts()
-{
-    QStringList families = _register(kFirstScreenFaces);
-    for (const QString &f : _register(kLaterFaces))
-        if (!families.contains(f))
-            families.append(f);
     return families;
 }
 
-void ThemeService::registerFontsAfterFrame(QQuickWindow *window)
+QStringList ThemeService::fontFamilies(const QString &file)
 {
-    if (!window) {
-        registerFonts();
-        return;
-    }
-    QObject::connect(window, &QQuickWindow::frameSwapped, &I(), [] { registerFonts(); },
-                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return _loaded().value(QFileInfo(file).fileName());
 }
 
 void ThemeService::resetForTests()

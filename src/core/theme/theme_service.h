@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -53,17 +52,16 @@ public:
 
     // Reads the system's font configuration on a worker thread. Called before the application
     // object is made, the reading runs while it is; registering a face waits for it. After it,
-    // registerFirstScreenFonts() also lists the system's faces on a worker thread.
+    // registerFonts() also lists the system's faces on a worker thread.
     static void prepareFonts();
-    // Registers the faces the first screen shows (the wordmark and the interface typeface's
-    // regular weight) with the font database, once; init does it.
-    static void registerFirstScreenFonts();
-    // Registers every interface face (once) and returns the families now available from
-    // them. The PDF-only faces are registered by the PDF text theme when it is first used.
+    // Registers every bundled face (interface, icons, documents) with the font database, once,
+    // and returns the families now available from them. Called before the window is made:
+    // a face added while a window draws changes the font database, and Qt Quick then drops
+    // the faces its render thread holds there, behind the GUI thread's back.
     static QStringList registerFonts();
-    // Registers the remaining interface faces once `window` has shown its next frame (at once
-    // without a window).
-    static void registerFontsAfterFrame(QQuickWindow *window);
+    // The families a bundled face file (":/fonts/X.ttf" or "X.ttf") gave; empty when it
+    // did not load or was never registered. Registers nothing.
+    static QStringList fontFamilies(const QString &file);
 
     // Back to the state before init (tests).
     void resetForTests();
