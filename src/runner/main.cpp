@@ -5,6 +5,7 @@
 #include "core/theme/theme_service.h"
 #include "runner/native_services.h"
 #include "runner/service_support.h"
+#include "runner/shutdown.h"
 #include "runner/window_state.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ int main(int argc, char *argv[])
     };
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, saveOnce);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, saveOnce);
+    // A signal or the window going from outside ends the run the same way.
+    Shutdown shutdown(&view);
 
     QSettings settings;
     if (WindowState::wasMaximized(settings))

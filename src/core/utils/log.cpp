@@ -1,6 +1,7 @@
 #include "core/utils/log.h"
 
 Q_LOGGING_CATEGORY(lcApi, "morvelta.api", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcApp, "morvelta.app", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDevice, "morvelta.device", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDiag, "morvelta.diag", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcExport, "morvelta.export", QtWarningMsg)

@@ -6,6 +6,7 @@
 // rest on with QT_LOGGING_RULES, e.g. "morvelta.api.debug=true" (the service trace) or
 // "morvelta.*.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcApi)
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)
 Q_DECLARE_LOGGING_CATEGORY(lcDiag)
 Q_DECLARE_LOGGING_CATEGORY(lcExport)
