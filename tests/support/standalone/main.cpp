@@ -1,19 +1,60 @@
 // The loopback test service as a program, answering with demo data, so the client can be
 // tried by hand: run it, then start morvelta with MORVELTA_SERVICE_BASE set to the printed base.
+// The first line it prints is "Morvelta test service on <base>", so a parent process can read
+// the base (--port 0 picks a free port). SIGTERM and SIGINT stop it with exit status 0.
 #include "support/demo_data.h"
 #include "support/test_service.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &c, 1);
+}
+
+// A signal only writes to a pipe; the event loop reads it and quits, so the service ends as
+// a normal exit.
+bool quitOnSignals(QCoreApplication &app)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &sa, nullptr) == 0 && ::sigaction(SIGINT, &sa, nullptr) == 0;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The demo draws pictures with text, which needs a GUI application; it never shows a
+    // window, so it needs no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (!quitOnSignals(app)) {
+        QTextStream(stderr) << "cannot set up the signal handlers\n";
+        return 1;
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Morvelta loopback test service with demo data"));
     parser.addHelpOption();
-    QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8787)."),
+    QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8787, 0: a free port)."),
                                QStringLiteral("port"), QStringLiteral("8787"));
     parser.addOption(portOpt);
     QCommandLineOption ticketsOpt(QStringLiteral("tickets"),
@@ -22,6 +63,11 @@ int main(int argc, char *argv[])
     parser.addOption(ticketsOpt);
     parser.process(app);
     bool ok = false;
+    const uint port = parser.value(portOpt).toUInt(&ok);
+    if (!ok || port > 65535) {
+        QTextStream(stderr) << "--port wants a port from 0 to 65535\n";
+        return 2;
+    }
     const int tickets = parser.value(ticketsOpt).toInt(&ok);
     if (!ok || tickets < 0 || tickets > 1000000) {
         QTextStream(stderr) << "--tickets wants a count from 0 to 1000000\n";
@@ -30,12 +76,14 @@ int main(int argc, char *argv[])
 
     TestService service;
     DemoData::install(service, tickets);
-    if (!service.start(quint16(parser.value(portOpt).toUInt()))) {
-        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOpt) << "\n";
+    if (!service.start(quint16(port))) {
+        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
     QTextStream(stdout) << "Morvelta test service on " << service.base() << "\n"
                         << tickets << " repair tickets, dated back from now\n"
                         << "Sign in with owner@demo.test / demo1234 (a technician: tech@demo.test / demo1234)\n";
+    // stdout is a pipe or file when a parent process reads the base: let it see the lines now.
+    std::fflush(stdout);
     return app.exec();
 }
