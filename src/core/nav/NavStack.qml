@@ -91,7 +91,8 @@ FocusScope {
         nav.running = nav.running.concat(anims)
         anims.forEach(function (a) {
             a.runningChanged.connect(function () {
-                if (a.running)
+                // Also stopped when the window goes with the transition under way.
+                if (a.running || !nav)
                     return
                 nav.running = nav.running.filter(function (r) { return r !== a })
                 a.destroy()

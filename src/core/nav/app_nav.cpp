@@ -96,6 +96,7 @@ void NavState::replace(Stack s, const QString &path, const QVariant &args)
     NavEntry e = make(path, args, s);
     list.append(e);
     const QVariantMap described = describe(e);
+    qCInfo(lcNav).noquote() << (s == Stack::Root ? "root" : "section") << "now" << e.name;
     if (s == Stack::Root) {
         for (const NavEntry &o : old) {
             if (o.id == m_shellOwner)

@@ -61,6 +61,9 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Number of repair tickets in the demo list (default 320)."),
                                   QStringLiteral("count"), QStringLiteral("320"));
     parser.addOption(ticketsOpt);
+    QCommandLineOption traceOpt(QStringLiteral("trace"),
+                                QStringLiteral("Print a line per request: \"request <endpoint> signed|anonymous\"."));
+    parser.addOption(traceOpt);
     parser.process(app);
     bool ok = false;
     const uint port = parser.value(portOpt).toUInt(&ok);
@@ -76,6 +79,14 @@ int main(int argc, char *argv[])
 
     TestService service;
     DemoData::install(service, tickets);
+    if (parser.isSet(traceOpt)) {
+        QObject::connect(&service, &TestService::received, &app, [&service] {
+            const RecordedRequest &r = service.requests.last();
+            const bool signedIn = r.hasHeader("Authorization") || r.hasHeader("X-Auth-Token");
+            std::printf("request %s %s\n", qPrintable(r.endpoint), signedIn ? "signed" : "anonymous");
+            std::fflush(stdout);
+        });
+    }
     if (!service.start(quint16(port))) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
