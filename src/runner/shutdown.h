@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QSocketNotifier;
+class StopSignals;
 
 // Ends the program in order, with status 0, when it is told to stop (SIGTERM, SIGINT, SIGHUP)
 // or when its main window goes without being closed: destroyed by another X client. A close
@@ -27,10 +27,9 @@ public:
 
 private:
     void stop(const QString &why);
-    void onSignal();
 
     QPointer<QWindow> m_window;
     Quit m_quit;
-    QSocketNotifier *m_notifier = nullptr;
+    StopSignals *m_signals = nullptr;
     bool m_stopped = false;
 };

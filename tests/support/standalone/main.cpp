@@ -1,44 +1,16 @@
 // The loopback test service as a program, answering with demo data, so the client can be
 // tried by hand: run it, then start morvelta with MORVELTA_SERVICE_BASE set to the printed base.
 // The first line it prints is "Morvelta test service on <base>", so a parent process can read
-// the base (--port 0 picks a free port). SIGTERM and SIGINT stop it with exit status 0.
+// the base (--port 0 picks a free port). SIGTERM, SIGINT and SIGHUP stop it with status 0.
+#include "core/utils/stop_signals.h"
 #include "support/demo_data.h"
 #include "support/test_service.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QSocketNotifier>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &c, 1);
-}
-
-// A signal only writes to a pipe; the event loop reads it and quits, so the service ends as
-// a normal exit.
-bool quitOnSignals(QCoreApplication &app)
-{
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &sa, nullptr) == 0 && ::sigaction(SIGINT, &sa, nullptr) == 0;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -47,7 +19,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (!quitOnSignals(app)) {
+    // A stop signal ends the service as a normal exit.
+    StopSignals stopSignals([](int) { QCoreApplication::quit(); });
+    if (!stopSignals.ok()) {
         QTextStream(stderr) << "cannot set up the signal handlers\n";
         return 1;
     }
