@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
@@ -55,7 +56,7 @@ qint64 StoreSettingsController::countryId(const QVariant &id)
         return ok ? n : 0;
     }
     const double d = id.toDouble(&ok);
-    return ok ? qint64(d) : 0;
+    return ok ? Bounded::fits(d).value_or(0) : 0;
 }
 
 QList<PickerItem> StoreSettingsController::countryItems(const QVariantList &countries)
