@@ -16,6 +16,14 @@ namespace {
 // The length of `s` in UTF-8.
 qsizetype _utf8Bytes(QStringView s) { return QStringView(s).toUtf8().size(); }
 
+// Control characters and the marks that embed, override or isolate a run of text's direction.
+bool _hidden(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)
+           || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
 QString shareChannel() { return QString::fromLatin1(Channels::Share); }
 QString shareMethod() { return QStringLiteral("shareFile"); }
 QVariantMap shareArgs(const QString &path, const QString &mimeType)
@@ -40,6 +48,27 @@ QString FileExport::safeFileName(const QString &name)
     if (out.isEmpty())
         return QStringLiteral("file");
     return out;
+}
+
+QString FileExport::safeJobName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            out.append(c);
+            out.append(name.at(++i));
+        } else if (c.isSpace()) {
+            if (!out.isEmpty() && !out.endsWith(u' '))
+                out.append(u' ');
+        } else if (c.isSurrogate() || _hidden(c)) {
+            // A half pair, a control character or a direction mark: dropped.
+        } else {
+            out.append(c);
+        }
+    }
+    return fitName(out.trimmed()).trimmed();
 }
 
 QString FileExport::fitName(const QString &name, int maxBytes)

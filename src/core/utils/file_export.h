@@ -27,6 +27,10 @@ public:
     // UTF-8 at a whole character, keeping a short extension.
     static constexpr int kMaxNameBytes = 120;
     static QString fitName(const QString &name, int maxBytes = kMaxNameBytes);
+    // A print job's or a document's name as the print system gets it: one line (line breaks
+    // and tabs become spaces, runs of blanks one space, trimmed), without control characters
+    // or marks that change the text's direction, at most kMaxNameBytes in UTF-8 (fitName).
+    static QString safeJobName(const QString &name);
     // Writes `bytes` as safeFileName(fileName) into a new owner-only temporary folder and
     // returns the file's path, or "" when it could not be written.
     static QString writePrivate(const QByteArray &bytes, const QString &fileName);
