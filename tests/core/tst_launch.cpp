@@ -1,11 +1,12 @@
 // Links, messaging and file export: the click-to-chat number rules, which addresses open
 // and which are refused, the WhatsApp app/web preference and its question, the support
-// contact, files made from service data written under safe names into a private folder, and
-// print job names made one clean line.
+// contact, files made from service data written under safe names into a private folder and
+// removed once handed over, and print job names made one clean line.
 #include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/file_export.h"
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
@@ -339,11 +340,15 @@ private slots:
         QCOMPARE(QString::fromUtf8(safe.toUtf8()), safe); // no half surrogate pair
         if (name.endsWith(".pdf"))
             QVERIFY(safe.endsWith(".pdf"));
-        const QString path = FileExport::writePrivate("%PDF-1.4", name);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(QFileInfo(path).fileName(), safe);
-        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QString path;
+        {
+            const FileExport::TempFile file = FileExport::writePrivate("%PDF-1.4", name);
+            path = file.path;
+            QVERIFY(!path.isEmpty());
+            QVERIFY(QFileInfo::exists(path));
+            QCOMPARE(QFileInfo(path).fileName(), safe);
+        }
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath())); // gone with the value
     }
 
     // What reaches the print system as a job's name: one line, nothing hidden or turning the
@@ -388,25 +393,37 @@ private slots:
         QCOMPARE(FileExport::safeJobName(clean), clean); // cleaning twice changes nothing
     }
 
+    // The share service gets the file in a fresh owner-only folder of the private temporary
+    // folder; once it has answered, taken or refused, the file is gone.
     void deliverWritesIntoAFreshPrivateFolder()
     {
-        FakeChannel share(Channels::Share, [](const QString &, const QVariant &) { return QVariant(true); });
+        QByteArray seen;
+        bool ownerOnly = false;
+        int asked = 0;
+        FakeChannel share(Channels::Share, [&](const QString &, const QVariant &args) -> QVariant {
+            const QString path = args.toMap().value("path").toString();
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                seen = f.readAll();
+            const auto perms = QFileInfo(QFileInfo(path).absolutePath()).permissions();
+            ownerOnly = !(perms & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::ExeOther));
+            if (++asked > 2)
+                throw PlatformException(ChannelCodes::Unavailable);
+            return QVariant(true);
+        });
         QVERIFY(awaitTask(FileExport::deliver("%PDF-1.4", "../receipt 7.pdf", "application/pdf")));
+        QCOMPARE(seen, QByteArray("%PDF-1.4"));
+        QVERIFY(ownerOnly);
         QVERIFY(awaitTask(FileExport::deliver("%PDF-1.4", "../receipt 7.pdf", "application/pdf")));
-        QCOMPARE(share.methods(), QStringList({"shareFile", "shareFile"}));
+        QVERIFY(!awaitTask(FileExport::deliver("%PDF-1.4", "refused.pdf", "application/pdf")));
+        QCOMPARE(share.methods(), QStringList({"shareFile", "shareFile", "shareFile"}));
         const QString first = share.calls.at(0).args.toMap().value("path").toString();
         const QString second = share.calls.at(1).args.toMap().value("path").toString();
         QCOMPARE(QFileInfo(first).fileName(), QString("_receipt_7.pdf"));
         QVERIFY(QFileInfo(first).absolutePath() != QFileInfo(second).absolutePath());
-        QVERIFY(QFileInfo(first).absolutePath().startsWith(QDir::tempPath()));
-        const auto perms = QFileInfo(QFileInfo(first).absolutePath()).permissions();
-        QVERIFY(!(perms & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::ExeOther)));
-        QFile f(first);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("%PDF-1.4"));
+        QVERIFY(QFileInfo(first).absolutePath().startsWith(PrivateTemp::folder() + '/'));
         QCOMPARE(share.calls.at(0).args.toMap().value("mimeType").toString(), QString("application/pdf"));
-        QDir(QFileInfo(first).absolutePath()).removeRecursively();
-        QDir(QFileInfo(second).absolutePath()).removeRecursively();
+        QCOMPARE(QDir(PrivateTemp::folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void deliverReportsAFailedShare()
