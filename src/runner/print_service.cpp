@@ -15,9 +15,11 @@
 //                                             false when closed
 //   sharePdf   {path, name}                -> saves a copy where the user chooses; true when
 //                                             saved, false when cancelled
+// The name is made one line without control or direction characters, at most 120 bytes.
 #include "runner/print_service.h"
 
 #include "core/platform/channels.h"
+#include "core/utils/file_export.h"
 #include "runner/service_support.h"
 
 #include <QFileInfo>
@@ -46,12 +48,14 @@ std::unique_ptr<QPdfDocument> _load(const QString &method, const QVariantMap &ar
     return doc;
 }
 
+// The job's name as every print path hands it on (dialog, print system, preview, saved copy):
+// one clean line, whatever the caller passed.
 QString _docName(const QVariantMap &args)
 {
-    const QString name = args.value(QStringLiteral("name")).toString().trimmed();
+    const QString name = FileExport::safeJobName(args.value(QStringLiteral("name")).toString());
     if (!name.isEmpty())
         return name;
-    return QFileInfo(args.value(QStringLiteral("path")).toString()).completeBaseName();
+    return FileExport::safeJobName(QFileInfo(args.value(QStringLiteral("path")).toString()).completeBaseName());
 }
 
 PrintService::PrintChoice &_choice()

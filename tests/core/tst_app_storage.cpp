@@ -1,9 +1,10 @@
 // Local store rules: defaults, language choice, hidden announcements, drafts, sign-out
-// clean-up, the credential store (also a locked one that answers late or not at all) and
-// unreadable containers.
+// clean-up, the credential store (also a locked one that answers late or not at all),
+// unreadable containers and unfinished writes, and the private folder for temporary files.
 #include "core/api/api_cache.h"
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_store.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/clock.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
@@ -13,6 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 class TestAppStorage : public QObject
@@ -228,6 +233,104 @@ private slots:
         QVERIFY(aside().isEmpty());
         QCOMPARE(AppStorage::lastEmail(), QString("x@y.z"));
         Clock::reset();
+    }
+
+    // A write killed between QSaveFile's temporary copy and its rename leaves the copy (with
+    // the token, without a credential store): opening the store removes it.
+    void unfinishedWritesAreRemovedOnOpen()
+    {
+        awaitTask(AppStorage::setLastEmail("a@b.c"));
+        const QDir dir(m_dir);
+        const QStringList left{"morvelta.json.Ab12Cd", "morvelta.json.zzzzzz", "morvelta_cache.json.q1W2e3"};
+        const QStringList other{"morvelta.json.keep-1", "morvelta.json.notes", "other.json.Ab12Cd"};
+        for (const QString &name : left + other) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"token": "tok:left"})");
+        }
+        reopen();
+        for (const QString &name : left)
+            QVERIFY2(!dir.exists(name), qPrintable(name));
+        for (const QString &name : other)
+            QVERIFY2(dir.exists(name), qPrintable(name));
+        QCOMPARE(AppStorage::lastEmail(), QString("a@b.c"));
+    }
+
+    // Files on their way out live in this run's owner-only folder under the data folder; a
+    // sign-out empties it, even of files still in use.
+    void privateTempIsOwnerOnlyAndGoesAtSignOut()
+    {
+        const QString folder = PrivateTemp::folder();
+        QVERIFY(folder.startsWith(m_dir + "/temp/"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &d : {folder, m_dir + "/temp"}) {
+            const QFile::Permissions perms = QFile::permissions(d);
+            QVERIFY2((perms & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                         == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+                     qPrintable(d));
+            QVERIFY2(!(perms & others), qPrintable(d));
+        }
+        const std::unique_ptr<QTemporaryFile> photo = PrivateTemp::write("jpeg", "photo", "jpg");
+        QVERIFY(photo);
+        QVERIFY(photo->fileName().startsWith(folder + '/'));
+        QVERIFY(!(QFile::permissions(photo->fileName()) & others));
+        const std::unique_ptr<QTemporaryDir> doc = PrivateTemp::newDir();
+        QVERIFY(doc && doc->path().startsWith(folder + '/'));
+        QFile inside(doc->filePath("morvelta_S-1.pdf"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        {
+            // Gone with its object.
+            const std::unique_ptr<QTemporaryFile> brief = PrivateTemp::write("x", "brief", "bin");
+            QVERIFY(brief && QFile::exists(brief->fileName()));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+
+        awaitTask(AppStorage::setToken("tok:1"));
+        awaitTask(AppStorage::clearSession());
+        QVERIFY(!QFile::exists(photo->fileName()));
+        QVERIFY(!QFile::exists(inside.fileName()));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        // Still usable afterwards.
+        QVERIFY(PrivateTemp::write("y", "next", "bin"));
+    }
+
+    // The start-up sweeps what ended runs left (their folders, their locks, stray files) and
+    // leaves the folder of a run that is still going.
+    void startSweepsWhatEndedRunsLeft()
+    {
+        const QString base = m_dir + "/temp";
+        QVERIFY(QDir().mkpath(base + "/run-ended"));
+        QVERIFY(QDir().mkpath(base + "/run-going"));
+        QVERIFY(QDir().mkpath(base + "/run-unlocked"));
+        for (const QString &f : {base + "/run-ended/photo-Ab12Cd.jpg", base + "/run-going/report.pdf",
+                                 base + "/run-unlocked/x.jpg", base + "/loose.jpg"}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // The lock of a run whose process has ended.
+        QProcess ended;
+        ended.start("true", {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        for (const QString &lock : {base + "/run-ended.lock", base + "/run-gone.lock"}) {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(pid) + "\n\n\n");
+        }
+        // A run still going holds its lock.
+        QLockFile going(base + "/run-going.lock");
+        going.setStaleLockTime(0);
+        QVERIFY(going.tryLock(0));
+
+        reopen();
+        const QStringList kept = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(kept.contains("run-going") && kept.contains("run-going.lock"), qPrintable(kept.join(' ')));
+        QVERIFY(QFile::exists(base + "/run-going/report.pdf"));
+        for (const char *name : {"run-ended", "run-ended.lock", "run-gone.lock", "run-unlocked", "loose.jpg"})
+            QVERIFY2(!kept.contains(name), qPrintable(name));
     }
 
     void tokensLiveInTheCredentialStoreWhenOneAnswers()

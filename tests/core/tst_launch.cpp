@@ -1,10 +1,12 @@
 // Links, messaging and file export: the click-to-chat number rules, which addresses open
 // and which are refused, the WhatsApp app/web preference and its question, the support
-// contact, and files made from service data written under safe names into a private folder.
+// contact, files made from service data written under safe names into a private folder and
+// removed once handed over, and print job names made one clean line.
 #include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/file_export.h"
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
@@ -338,32 +340,90 @@ private slots:
         QCOMPARE(QString::fromUtf8(safe.toUtf8()), safe); // no half surrogate pair
         if (name.endsWith(".pdf"))
             QVERIFY(safe.endsWith(".pdf"));
-        const QString path = FileExport::writePrivate("%PDF-1.4", name);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(QFileInfo(path).fileName(), safe);
-        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QString path;
+        {
+            const FileExport::TempFile file = FileExport::writePrivate("%PDF-1.4", name);
+            path = file.path;
+            QVERIFY(!path.isEmpty());
+            QVERIFY(QFileInfo::exists(path));
+            QCOMPARE(QFileInfo(path).fileName(), safe);
+        }
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath())); // gone with the value
     }
 
+    // What reaches the print system as a job's name: one line, nothing hidden or turning the
+    // text's direction, at most 120 bytes of UTF-8 cut at a whole character.
+    void jobNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "morvelta_S-1042" << "morvelta_S-1042";
+        QTest::newRow("any script") << QString::fromUtf8("morvelta_فاتورة 7") << QString::fromUtf8("morvelta_فاتورة 7");
+        QTest::newRow("emoji kept whole") << QString::fromUtf8("morvelta_😀 ok") << QString::fromUtf8("morvelta_😀 ok");
+        QTest::newRow("NUL") << QString("morvelta_S") + QChar(0) + "1" << "morvelta_S1";
+        QTest::newRow("controls") << QString("a\x01\x1b[31mb\x7f") + QChar(0x85) + "c" << "a[31mb c";
+        QTest::newRow("line breaks") << QString("morvelta_S-1\\nPAID\r\nin full") + QChar(0x2028) + "ok"
+                                     << "morvelta_S-1\\nPAID in full ok";
+        QTest::newRow("real newline and tabs") << "morvelta_\n\tS-1 \n" << "morvelta_ S-1";
+        QTest::newRow("right-to-left override") << QString("morvelta_") + QChar(0x202E) + "fdp.exe" << "morvelta_fdp.exe";
+        QString marks;
+        QString letter = "a";
+        for (const char16_t mark : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E,
+                                    0x200F, 0x061C}) {
+            marks += QChar(mark) + letter;
+            letter = QChar(letter.at(0).unicode() + 1);
+        }
+        QTest::newRow("every direction mark") << marks << "abcdefghijkl";
+        QTest::newRow("half a surrogate pair") << QString("a") + QChar(0xD83D) + "b" << "ab";
+        QTest::newRow("only noise") << QString(QChar(0x202E)) + "\n\t" + QChar(0x200F) << "";
+        QTest::newRow("300 bytes") << "morvelta_" + QString(300, 'x') << "morvelta_" + QString(111, 'x');
+        QTest::newRow("long CJK cut at a character")
+            << "morvelta_" + QString(130, QChar(0x6F22)) << "morvelta_" + QString(37, QChar(0x6F22));
+        QTest::newRow("long emoji cut at a pair")
+            << QString::fromUtf8("😀").repeated(40) << QString::fromUtf8("😀").repeated(30);
+    }
+
+    void jobNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString clean = FileExport::safeJobName(name);
+        QCOMPARE(clean, expected);
+        QVERIFY(clean.toUtf8().size() <= 120);
+        QCOMPARE(FileExport::safeJobName(clean), clean); // cleaning twice changes nothing
+    }
+
+    // The share service gets the file in a fresh owner-only folder of the private temporary
+    // folder; once it has answered, taken or refused, the file is gone.
     void deliverWritesIntoAFreshPrivateFolder()
     {
-        FakeChannel share(Channels::Share, [](const QString &, const QVariant &) { return QVariant(true); });
+        QByteArray seen;
+        bool ownerOnly = false;
+        int asked = 0;
+        FakeChannel share(Channels::Share, [&](const QString &, const QVariant &args) -> QVariant {
+            const QString path = args.toMap().value("path").toString();
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                seen = f.readAll();
+            const auto perms = QFileInfo(QFileInfo(path).absolutePath()).permissions();
+            ownerOnly = !(perms & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::ExeOther));
+            if (++asked > 2)
+                throw PlatformException(ChannelCodes::Unavailable);
+            return QVariant(true);
+        });
         QVERIFY(awaitTask(FileExport::deliver("%PDF-1.4", "../receipt 7.pdf", "application/pdf")));
+        QCOMPARE(seen, QByteArray("%PDF-1.4"));
+        QVERIFY(ownerOnly);
         QVERIFY(awaitTask(FileExport::deliver("%PDF-1.4", "../receipt 7.pdf", "application/pdf")));
-        QCOMPARE(share.methods(), QStringList({"shareFile", "shareFile"}));
+        QVERIFY(!awaitTask(FileExport::deliver("%PDF-1.4", "refused.pdf", "application/pdf")));
+        QCOMPARE(share.methods(), QStringList({"shareFile", "shareFile", "shareFile"}));
         const QString first = share.calls.at(0).args.toMap().value("path").toString();
         const QString second = share.calls.at(1).args.toMap().value("path").toString();
         QCOMPARE(QFileInfo(first).fileName(), QString("_receipt_7.pdf"));
         QVERIFY(QFileInfo(first).absolutePath() != QFileInfo(second).absolutePath());
-        QVERIFY(QFileInfo(first).absolutePath().startsWith(QDir::tempPath()));
-        const auto perms = QFileInfo(QFileInfo(first).absolutePath()).permissions();
-        QVERIFY(!(perms & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::ExeOther)));
-        QFile f(first);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("%PDF-1.4"));
+        QVERIFY(QFileInfo(first).absolutePath().startsWith(PrivateTemp::folder() + '/'));
         QCOMPARE(share.calls.at(0).args.toMap().value("mimeType").toString(), QString("application/pdf"));
-        QDir(QFileInfo(first).absolutePath()).removeRecursively();
-        QDir(QFileInfo(second).absolutePath()).removeRecursively();
+        QCOMPARE(QDir(PrivateTemp::folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void deliverReportsAFailedShare()

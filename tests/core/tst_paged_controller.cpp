@@ -248,6 +248,8 @@ private slots:
         QTest::newRow("page not a number") << pageAnswer(rows({8, 9}), "abc", 4, 80);
         QTest::newRow("pages a list") << pageAnswer(rows({8, 9}), 1, QVariantList{2}, 80);
         QTest::newRow("negative total") << pageAnswer(rows({8, 9}), 1, 4, -3);
+        QTest::newRow("page far below zero") << pageAnswer(rows({8, 9}), -1e30, 4, 80);
+        QTest::newRow("total beyond int") << pageAnswer(rows({8, 9}), 1, 4, 1e30);
         QVariantMap counts = pageAnswer(rows({8, 9}), 1, 4, 80);
         counts.insert("counts", QVariantMap{{"all", 3}, {"open", "many"}});
         QTest::newRow("counts not numbers") << counts;

@@ -681,6 +681,40 @@ private slots:
         QVERIFY(!job.options.contains("page-ranges"));
     }
 
+    // Whatever name the caller passes, the dialog and the print system get one clean line:
+    // no NUL, line break or direction override, at most 120 bytes.
+    void printJobNameIsOneCleanLine()
+    {
+        const QString src = m_dir + "/named.pdf";
+        writePdf(src);
+        auto system = std::make_shared<FakePrintSystem>();
+        PrintService service(system);
+        QString offered;
+        PrintService::setPrintChoice([&](QPrinter &printer) -> std::optional<QString> {
+            offered = printer.docName();
+            return QString();
+        });
+        const QString name = QString("morvelta_S-1") + QChar(0) + "\r\nPAID\n" + QChar(0x202E) + "fdp.exe "
+                             + QString(300, 'x');
+        const bool printed = awaitTask(service.handle("printPdf", QVariantMap{{"path", src}, {"name", name}}), 5000).toBool();
+        PrintService::setPrintChoice({});
+        QVERIFY(printed);
+        QCOMPARE(system->jobs.size(), 1);
+        const QString title = system->jobs.first().title;
+        QCOMPARE(title, offered);
+        QVERIFY2(title.startsWith("morvelta_S-1 PAID fdp.exe xxx"), qPrintable(title));
+        QCOMPARE(title.toUtf8().size(), 120);
+
+        // A name of nothing but noise: the file's own name.
+        system->jobs.clear();
+        PrintService::setPrintChoice([](QPrinter &) -> std::optional<QString> { return QString(); });
+        QVERIFY(awaitTask(service.handle("printPdf", QVariantMap{{"path", src}, {"name", QString("\n") + QChar(0x200F)}}), 5000)
+                    .toBool());
+        PrintService::setPrintChoice({});
+        QCOMPARE(system->jobs.size(), 1);
+        QCOMPARE(system->jobs.first().title, QString("named"));
+    }
+
     // A cancelled dialog hands nothing over; a refused job is "unavailable" with the reason;
     // a page range chosen in the dialog goes with the job.
     void printDialogOutcomes()

@@ -23,7 +23,8 @@ std::optional<int> _figure(const QVariant &v)
     case QMetaType::Double: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok || d != d || d > 2147483647.0)
+        // −1 and below are refused; checked before the conversion, which a huge value overflows.
+        if (!ok || d != d || d > 2147483647.0 || d <= -1.0)
             return std::nullopt;
         out = int(d);
         break;

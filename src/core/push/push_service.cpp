@@ -8,6 +8,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/min_wait.h"
 #include "core/utils/json_read.h"
@@ -71,7 +72,7 @@ qint64 entryId(const QVariant &v)
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
-        return qint64(v.toDouble());
+        return Bounded::toInt64(v.toDouble());
     case QMetaType::QString: {
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);

@@ -4,6 +4,7 @@
 #include "core/api/api_cache.h"
 #include "core/platform/channels.h"
 #include "core/storage/kv_store.h"
+#include "core/storage/private_temp.h"
 #include "core/storage/secrets_gate.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
@@ -106,6 +107,7 @@ void AppStorage::start()
 {
     auto &s = st();
     s.store.open(dataDir());
+    PrivateTemp::sweep();
     s.secrets.clear();
     s.secure = false;
     s.gate.known = false;
@@ -378,6 +380,7 @@ QCoro::Task<void> AppStorage::removeDraft(QString name) { return st().store.remo
 QCoro::Task<void> AppStorage::clearSession()
 {
     co_await st().store.put(kSignedOut, true);
+    PrivateTemp::sweep();
     co_await writeSecret(kToken, std::nullopt);
     co_await st().store.remove(QStringLiteral("profile"));
     co_await writeSecret(kOwnerToken, std::nullopt);

@@ -22,7 +22,8 @@ public:
     // Opens the container and reads the tokens from the credential store; completes when
     // both are done (tests, tools).
     static QCoro::Task<void> init();
-    // Start-up: opens the container at once and asks the credential store without waiting
+    // Start-up: opens the container at once, sweeps what earlier runs left in the private
+    // temporary folder (PrivateTemp), and asks the credential store without waiting
     // for it (a locked store may wait for its unlock prompt). Until it answers, token()
     // and ownerToken() are empty; whoever decides on them awaits secretsReady().
     static void start();
@@ -94,10 +95,11 @@ public:
     static QCoro::Task<void> setDraft(QString name, QVariantMap fields);
     static QCoro::Task<void> removeDraft(QString name);
 
-    // Sign-out clean-up: token, profile, owner token and the offline answer cache. It first
-    // marks the store as signed out, so a token the credential store still holds (a locked
-    // store that refused the removal) is never used again: it is deleted once the store
-    // answers at a later start. A new sign-in that is kept clears the mark.
+    // Sign-out clean-up: token, profile, owner token, the offline answer cache and the files
+    // of the private temporary folder (PrivateTemp). It first marks the store as signed out,
+    // so a token the credential store still holds (a locked store that refused the removal)
+    // is never used again: it is deleted once the store answers at a later start. A new
+    // sign-in that is kept clears the mark.
     static QCoro::Task<void> clearSession();
     static bool signedOutMark();
 

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 KvStore::KvStore(QString name) : m_name(std::move(name)) {}
 
 void KvStore::open(const QString &dir)
@@ -21,6 +23,7 @@ void KvStore::open(const QString &dir)
     m_data.clear();
     m_open = true;
 
+    dropTemporaries();
     dropOldSetAside(false);
     QFile f(m_path);
     if (!f.exists())
@@ -56,6 +59,26 @@ void KvStore::dropOldSetAside(bool all)
         const qint64 at = name.section(QStringLiteral(".bad-"), -1).toLongLong(&stamped);
         if (all || !stamped || now - at > kSetAsideKeepMs)
             QFile::remove(dir.filePath(name));
+    }
+}
+
+void KvStore::dropTemporaries()
+{
+    // QSaveFile writes "<name>.json.XXXXXX" beside the file and renames it on commit; a run
+    // killed in between leaves it, holding whatever the store held (the token, without a
+    // credential store).
+    const QFileInfo info(m_path);
+    const QDir dir = info.dir();
+    const QStringList found =
+        dir.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : found) {
+        const QStringView tail = QStringView(name).right(6);
+        if (!std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            qCInfo(lcStore).noquote() << "removed an unfinished write of" << m_name;
+        else
+            qCWarning(lcStore).noquote() << "cannot remove an unfinished write" << dir.filePath(name);
     }
 }
 

@@ -15,7 +15,8 @@ public:
 
     // Loads <dir>/<name>.json. A missing file starts empty; a file that cannot be read or
     // parsed is set aside as <name>.json.bad-<stamp> (owner-only; it replaces an earlier
-    // one and is removed after kSetAsideKeepMs) and the store starts empty.
+    // one and is removed after kSetAsideKeepMs) and the store starts empty. Temporary copies
+    // that a write cut short left beside it (<name>.json.XXXXXX) are removed.
     void open(const QString &dir);
     bool isOpen() const { return m_open; }
     QString filePath() const { return m_path; }
@@ -38,6 +39,7 @@ public:
 private:
     // Removes set-aside copies: all of them, or those older than kSetAsideKeepMs.
     void dropOldSetAside(bool all);
+    void dropTemporaries();
 
     QString m_name;
     QString m_path;

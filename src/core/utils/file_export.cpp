@@ -2,11 +2,10 @@
 #include "core/utils/log.h"
 
 #include "core/platform/channels.h"
+#include "core/storage/private_temp.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -16,11 +15,38 @@ namespace {
 // The length of `s` in UTF-8.
 qsizetype _utf8Bytes(QStringView s) { return QStringView(s).toUtf8().size(); }
 
+// Control characters and the marks that embed, override or isolate a run of text's direction.
+bool _hidden(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)
+           || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
 QString shareChannel() { return QString::fromLatin1(Channels::Share); }
 QString shareMethod() { return QStringLiteral("shareFile"); }
 QVariantMap shareArgs(const QString &path, const QString &mimeType)
 {
     return {{QStringLiteral("path"), path}, {QStringLiteral("mimeType"), mimeType}};
+}
+
+FileExport::TempFile _write(const QByteArray &bytes, const QString &base)
+{
+    std::shared_ptr<QTemporaryDir> dir = PrivateTemp::newDir();
+    if (!dir)
+        throw std::runtime_error("Cannot create a private temporary folder");
+    const QString path = dir->filePath(base);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const std::string why = file.errorString().toStdString();
+        file.close();
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why);
+    }
+    file.close();
+    return {path, dir};
 }
 } // namespace
 
@@ -40,6 +66,27 @@ QString FileExport::safeFileName(const QString &name)
     if (out.isEmpty())
         return QStringLiteral("file");
     return out;
+}
+
+QString FileExport::safeJobName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            out.append(c);
+            out.append(name.at(++i));
+        } else if (c.isSpace()) {
+            if (!out.isEmpty() && !out.endsWith(u' '))
+                out.append(u' ');
+        } else if (c.isSurrogate() || _hidden(c)) {
+            // A half pair, a control character or a direction mark: dropped.
+        } else {
+            out.append(c);
+        }
+    }
+    return fitName(out.trimmed()).trimmed();
 }
 
 QString FileExport::fitName(const QString &name, int maxBytes)
@@ -65,23 +112,14 @@ QString FileExport::fitName(const QString &name, int maxBytes)
     return stem.left(end).toString() + ext;
 }
 
-QString FileExport::writePrivate(const QByteArray &bytes, const QString &fileName)
+FileExport::TempFile FileExport::writePrivate(const QByteArray &bytes, const QString &fileName)
 {
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
-    if (!dir.isValid()) {
-        qCWarning(lcExport).noquote() << "no temporary folder:" << dir.errorString();
+    try {
+        return _write(bytes, safeFileName(fileName));
+    } catch (const std::exception &e) {
+        qCWarning(lcExport).noquote() << e.what();
         return {};
     }
-    dir.setAutoRemove(false);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = dir.filePath(safeFileName(fileName));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcExport).noquote() << "cannot write the file:" << file.errorString();
-        return {};
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
 }
 
 QString FileExport::keepSafe(const QString &text)
@@ -99,35 +137,19 @@ QString FileExport::keepSafe(const QString &text)
 
 FileExport::TempFile FileExport::writeTemp(const QByteArray &bytes, const QString &name)
 {
-    QString base = fitName(keepSafe(name));
-    if (base.isEmpty())
-        base = QStringLiteral("document.pdf");
-    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
-    if (!dir->isValid())
-        throw std::runtime_error("Cannot create a temporary folder: " + dir->errorString().toStdString());
-    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = dir->filePath(base);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const std::string why = file.errorString().toStdString();
-        file.close();
-        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why);
-    }
-    file.close();
-    return {path, dir};
+    const QString base = fitName(keepSafe(name));
+    return _write(bytes, base.isEmpty() ? QStringLiteral("document.pdf") : base);
 }
 
 QCoro::Task<bool> FileExport::share(QByteArray bytes, QString fileName, QString mimeType)
 {
-    const QString path = writePrivate(bytes, fileName);
-    if (path.isEmpty())
+    // The copy lives until the share service answers: it has taken the file by then.
+    const TempFile file = writePrivate(bytes, fileName);
+    if (file.path.isEmpty())
         throw std::runtime_error("The file could not be written");
     const QString channel = shareChannel();
     const QString method = shareMethod();
-    const QVariantMap args = shareArgs(path, mimeType);
+    const QVariantMap args = shareArgs(file.path, mimeType);
     try {
         const QVariant shared = co_await ChannelRegistry::I().invoke(channel, method, args);
         co_return shared.toBool();

@@ -8,7 +8,8 @@
 #include <QCoro/QCoroTask>
 
 // Hands a file made from bytes to the system's share service. Names made from service
-// data are reduced to a safe base name and written into a fresh private folder.
+// data are reduced to a safe base name and written into a fresh private folder, removed
+// once the service has answered.
 class QTemporaryDir;
 
 class FileExport
@@ -27,20 +28,22 @@ public:
     // UTF-8 at a whole character, keeping a short extension.
     static constexpr int kMaxNameBytes = 120;
     static QString fitName(const QString &name, int maxBytes = kMaxNameBytes);
-    // Writes `bytes` as safeFileName(fileName) into a new owner-only temporary folder and
-    // returns the file's path, or "" when it could not be written.
-    static QString writePrivate(const QByteArray &bytes, const QString &fileName);
-
+    // A print job's or a document's name as the print system gets it: one line (line breaks
+    // and tabs become spaces, runs of blanks one space, trimmed), without control characters
+    // or marks that change the text's direction, at most kMaxNameBytes in UTF-8 (fitName).
+    static QString safeJobName(const QString &name);
     // Keeps letters, digits, ".", "-" and "_" (drops the rest) and drops leading dots.
     static QString keepSafe(const QString &text);
-    // A file written for sharing or printing. Its folder is private to the owner and is
-    // removed with the last copy of this value.
+    // A file written for sharing or printing, in a fresh folder of the private temporary
+    // folder (PrivateTemp); the folder is removed with the last copy of this value.
     struct TempFile
     {
         QString path;
         std::shared_ptr<QTemporaryDir> dir;
     };
-    // Writes the bytes as `name` (keepSafe, fitName; "document.pdf" when nothing is left) into
-    // a fresh private temporary folder. Throws std::runtime_error when it cannot be written.
+    // Writes the bytes as `name` (keepSafe, fitName; "document.pdf" when nothing is left).
+    // Throws std::runtime_error when it cannot be written.
     static TempFile writeTemp(const QByteArray &bytes, const QString &name);
+    // Writes the bytes as safeFileName(fileName); an empty path when it cannot be written.
+    static TempFile writePrivate(const QByteArray &bytes, const QString &fileName);
 };

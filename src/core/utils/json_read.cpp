@@ -1,5 +1,7 @@
 #include "core/utils/json_read.h"
 
+#include "core/utils/bounded.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -42,18 +44,7 @@ QVariant _plain(const QVariant &v)
     return v;
 }
 
-qint64 _clampToInt64(double d)
-{
-    if (!std::isfinite(d))
-        return 0;
-    d = std::trunc(d);
-    // 2^63 is exact as a double; anything at or above it does not fit.
-    if (d >= 9223372036854775808.0)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return qint64(d);
-}
+qint64 _clampToInt64(double d) { return std::isfinite(d) ? Bounded::toInt64(d) : 0; }
 } // namespace
 
 QString JsonRead::strOf(const QVariant &raw, const QString &fallback)

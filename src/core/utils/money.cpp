@@ -1,7 +1,10 @@
 #include "core/utils/money.h"
 
+#include "core/utils/bounded.h"
+
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 QString Money::fixed(double x, int decimals)
@@ -67,7 +70,28 @@ QString Money::fixed(double x, int decimals)
 
 double Money::round2(double x) { return fixed(x, 2).toDouble(); }
 
+namespace {
+qint64 _held(qint64 cents) { return std::clamp(cents, -Money::kMaxCents, Money::kMaxCents); }
+} // namespace
+
 qint64 Money::toCents(double x)
 {
-    return std::isfinite(x) ? qint64(std::llround(round2(x) * 100.0)) : 0;
+    if (!std::isfinite(x))
+        return 0;
+    // Beyond the limit the rounding cannot matter; inside it the cents fit a 64-bit integer.
+    constexpr double limit = double(kMaxCents) / 100.0;
+    if (x >= limit)
+        return kMaxCents;
+    if (x <= -limit)
+        return -kMaxCents;
+    // The digits of the rounded text, without its point: exact where x × 100 is not.
+    QString digits = fixed(x, 2);
+    digits.remove(u'.');
+    bool ok = false;
+    const qint64 cents = digits.toLongLong(&ok);
+    return ok ? _held(cents) : 0;
 }
+
+qint64 Money::addCents(qint64 a, qint64 b) { return _held(Bounded::add(a, b)); }
+
+qint64 Money::subCents(qint64 a, qint64 b) { return _held(Bounded::sub(a, b)); }

@@ -12,8 +12,15 @@ public:
     static double round2(double x);
     // The same rounding (the name used where amounts are settled in cents).
     static double cents(double x) { return round2(x); }
-    // x as a whole number of cents (the same rounding), for sums worked out exactly.
+    // The largest amount in cents the client works out (±90 trillion): every whole number of
+    // cents up to it is exact as a double, and a sum of two cannot overflow.
+    static constexpr qint64 kMaxCents = 9'000'000'000'000'000;
+    // x as a whole number of cents (the same rounding), for sums worked out exactly; held to
+    // ±kMaxCents, and 0 for NaN and the infinities.
     static qint64 toCents(double x);
+    // a + b and a − b in cents, held to ±kMaxCents.
+    static qint64 addCents(qint64 a, qint64 b);
+    static qint64 subCents(qint64 a, qint64 b);
     static double fromCents(qint64 cents) { return double(cents) / 100.0; }
 
     // x as fixed decimal text with `decimals` places, rounded halves away from zero on its

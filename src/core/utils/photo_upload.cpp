@@ -1,17 +1,12 @@
 #include "core/utils/photo_upload.h"
 
 #include "core/api/api_client.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/json_read.h"
-
-#include <QDir>
 
 std::unique_ptr<QTemporaryFile> PhotoUpload::keep(const QByteArray &jpeg, const QString &stem)
 {
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/morvelta-") + stem
-                                                 + QStringLiteral("-XXXXXX.jpg"));
-    if (!file->open() || file->write(jpeg) != jpeg.size() || !file->flush())
-        return nullptr;
-    return file;
+    return PrivateTemp::write(jpeg, stem, QStringLiteral("jpg"));
 }
 
 QCoro::Task<PhotoUpload::Stored> PhotoUpload::send(QString file, QString subfolder)

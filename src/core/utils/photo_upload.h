@@ -17,7 +17,8 @@ struct Stored
     QString url;  // where the picture is shown from
 };
 
-// The bytes in a new temporary file named after `stem`; nullptr when it cannot be written.
+// The bytes in a new file of the private temporary folder (PrivateTemp) named after `stem`,
+// removed with the object; nullptr when it cannot be written.
 std::unique_ptr<QTemporaryFile> keep(const QByteArray &jpeg, const QString &stem);
 
 // Sends the file into `subfolder`; throws as ApiClient::upload does.

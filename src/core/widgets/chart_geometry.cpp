@@ -1,5 +1,7 @@
 #include "core/widgets/chart_geometry.h"
 
+#include "core/utils/bounded.h"
+
 #include <QVariantMap>
 
 #include <algorithm>
@@ -91,7 +93,7 @@ int pickIndex(double x, int n, double width)
     if (n == 1)
         return 0;
     const double step = plotWidth(width) / (n - 1);
-    const int i = static_cast<int>(std::lround((x - kSide) / step));
+    const int i = Bounded::toInt(std::round((x - kSide) / step));
     return std::clamp(i, 0, n - 1);
 }
 

@@ -183,7 +183,7 @@ QList<QPair<QString, int>> ExpensesController::barWeights(QList<QPair<QString, d
     std::stable_sort(sums.begin(), sums.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     for (const auto &[key, sum] : sums) {
         const double w = std::round(sum / monthTotal * 1000.0);
-        out.append({key, int(std::clamp(w, 1.0, 1000.0))});
+        out.append({key, std::isnan(w) ? 1 : int(std::clamp(w, 1.0, 1000.0))});
     }
     return out;
 }

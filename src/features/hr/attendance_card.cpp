@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
@@ -201,7 +202,7 @@ QCoro::Task<void> AttendanceCardState::punchTask()
             const HrLocation fix = co_await HrLocation::get();
             body.insert(QStringLiteral("lat"), fix.lat);
             body.insert(QStringLiteral("lng"), fix.lng);
-            body.insert(QStringLiteral("acc"), qint64(std::round(fix.accuracy)));
+            body.insert(QStringLiteral("acc"), Bounded::toInt64(std::round(fix.accuracy)));
             body.insert(QStringLiteral("mocked"), fix.mocked);
         }
         const QVariantMap reply = co_await HrApi::post(QStringLiteral("punch"), body);

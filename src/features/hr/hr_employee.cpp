@@ -74,7 +74,7 @@ QVariantList payments(const QVariantMap &statement, const QString &cur)
     QVariantList out;
     for (const QVariantMap &p : JsonRead::listv(statement, QStringLiteral("payments"))) {
         const qint64 adv = Money::toCents(_d(p, "advances"));
-        const qint64 total = Money::toCents(_d(p, "cash")) + adv;
+        const qint64 total = Money::addCents(Money::toCents(_d(p, "cash")), adv);
         QStringList parts{_s(p, "date")};
         if (adv > 0)
             parts.append(_tp("hr.incl_adv", QStringLiteral("a"), Fmt::money(Money::fromCents(adv), cur)));
@@ -135,7 +135,7 @@ QString cashFor(double remaining, const QString &deductText)
     bool ok = false;
     const double deduct = commas(deductText).toDouble(&ok);
     const qint64 rem = Money::toCents(remaining);
-    const qint64 cash = std::max<qint64>(0, std::min(rem, rem - (ok ? Money::toCents(deduct) : 0)));
+    const qint64 cash = std::max<qint64>(0, std::min(rem, Money::subCents(rem, ok ? Money::toCents(deduct) : 0)));
     return Money::fixed(Money::fromCents(cash), 2);
 }
 

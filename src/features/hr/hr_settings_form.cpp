@@ -1,6 +1,7 @@
 #include "features/hr/hr_settings_form.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
@@ -147,7 +148,7 @@ void HrSettingsForm::setShowEarn(bool on)
 }
 void HrSettingsForm::setRadius(double metres)
 {
-    m_radius = std::clamp(metres, kMinRadius, kMaxRadius);
+    m_radius = std::isnan(metres) ? kMinRadius : std::clamp(metres, kMinRadius, kMaxRadius);
     emit changed();
 }
 void HrSettingsForm::setTz(const QString &zone)
@@ -231,7 +232,7 @@ QCoro::Task<void> HrSettingsForm::hereTask()
             self->m_lat = QString::number(fix.lat, 'f', 7);
             self->m_lng = QString::number(fix.lng, 'f', 7);
             self->m_accuracyNote = AppTranslations::I().trParams(
-                QStringLiteral("hr.accuracy"), {{QStringLiteral("m"), QString::number(qint64(std::round(fix.accuracy)))}});
+                QStringLiteral("hr.accuracy"), {{QStringLiteral("m"), QString::number(Bounded::toInt64(std::round(fix.accuracy)))}});
             emit self->fieldsChanged();
         }
     } catch (...) {

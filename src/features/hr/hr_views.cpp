@@ -56,8 +56,8 @@ namespace HrViews {
 
 qint64 expectedCents(const QVariantMap &statement)
 {
-    const qint64 cents = Money::toCents(JsonRead::dbl(statement, QStringLiteral("remaining")))
-                         - Money::toCents(JsonRead::dbl(statement, QStringLiteral("advances_open")));
+    const qint64 cents = Money::subCents(Money::toCents(JsonRead::dbl(statement, QStringLiteral("remaining"))),
+                                         Money::toCents(JsonRead::dbl(statement, QStringLiteral("advances_open"))));
     return std::max<qint64>(0, cents);
 }
 

@@ -23,7 +23,8 @@ namespace HrViews {
 // "− " first for a deduction), tone: "default" | "green" | "red", bold}.
 QVariantList lines(const QVariantMap &statement, const QVariantMap &employee, bool ownView,
                    const QString &storeCurrency);
-// What the own view says he should receive, in cents: remaining − open advances, never below 0.
+// What the own view says he should receive, in cents: remaining − open advances, never below 0
+// nor above Money::kMaxCents.
 qint64 expectedCents(const QVariantMap &statement);
 
 // The shown days, newest first: {weekday, date, status, times, late, edited, day}. Without

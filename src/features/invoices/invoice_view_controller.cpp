@@ -118,10 +118,11 @@ QCoro::Task<bool> InvoiceViewController::outTask(bool share)
         if (share) {
             done = co_await FileExport::deliver(bytes, name, QStringLiteral("application/pdf"));
         } else {
-            const QString path = FileExport::writePrivate(bytes, name);
-            if (path.isEmpty())
+            // The file lives in a private folder until the print system has it.
+            const FileExport::TempFile file = FileExport::writePrivate(bytes, name);
+            if (file.path.isEmpty())
                 throw std::runtime_error("the document could not be written");
-            const QVariantMap args{{QStringLiteral("path"), path}, {QStringLiteral("name"), name}};
+            const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};
             const QString channel = QString::fromLatin1(Channels::Print);
             const QString method = QStringLiteral("printPdf");
             const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);

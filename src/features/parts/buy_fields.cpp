@@ -5,6 +5,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 
@@ -118,6 +119,6 @@ void BuyFieldsState::chooseMode(const QString &mode)
 
 void BuyFieldsState::chooseSupplier(double value)
 {
-    const qint64 id = qint64(value);
+    const qint64 id = Bounded::fits(value).value_or(0);
     emit supplierChosen(id == 0 ? QVariant() : QVariant(id));
 }

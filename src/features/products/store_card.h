@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "core/utils/bounded.h"
 #include "core/utils/completion.h"
 
 #include <memory>
@@ -158,7 +159,7 @@ public:
     Q_INVOKABLE QStringList fieldOptions(const QVariant &field, bool trim = true) const;
     Q_INVOKABLE QVariantList sections(const QString &noneLabel, int revision = 0) const;
     Q_INVOKABLE double shown(const QVariant &section, int revision = 0) const;
-    Q_INVOKABLE QVariant chosen(double value) const { return chosenSection(qint64(value)); }
+    Q_INVOKABLE QVariant chosen(double value) const { return chosenSection(Bounded::fits(value).value_or(0)); }
 
 private:
     explicit StoreCard(QObject *parent = nullptr) : QObject(parent) {}

@@ -1,6 +1,7 @@
 #include "features/reports/report_format.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/utils/bounded.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/money.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
@@ -144,8 +146,12 @@ ReportTableData ReportTableData::read(const QVariantMap &table)
         t.labels.append(JsonRead::str(c, QStringLiteral("label")));
         t.types.append(JsonRead::str(c, QStringLiteral("type")));
     }
-    for (const QVariant &b : table.value(QStringLiteral("blank")).toList())
-        t.blank.insert(int(JsonRead::intOf(b)));
+    for (const QVariant &b : table.value(QStringLiteral("blank")).toList()) {
+        // A column number beyond int would wrap onto a real column.
+        const qint64 column = JsonRead::intOf(b);
+        if (column >= 0 && column <= std::numeric_limits<int>::max())
+            t.blank.insert(int(column));
+    }
     for (const QVariant &r : _lists(table.value(QStringLiteral("rows"))))
         t.rows.append(r.toList());
     const QVariant total = table.value(QStringLiteral("total"));
@@ -217,7 +223,7 @@ QVariantMap ReportRead::section(const QVariantMap &reply) { return JsonRead::map
 qint64 ReportRead::otherCurrencies(const QVariantMap &reply)
 {
     const std::optional<double> n = RpFmt::_num(reply.value(QStringLiteral("other_currencies")));
-    return n ? qint64(*n) : 0;
+    return n ? Bounded::toInt64(*n) : 0;
 }
 
 QList<QVariantMap> ReportRead::kpis(const QVariantMap &section) { return JsonRead::listv(section, QStringLiteral("kpis")); }

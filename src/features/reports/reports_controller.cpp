@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "core/utils/file_export.h"
@@ -15,7 +16,6 @@
 #include "features/expenses/expenses_controller.h"
 #include "features/reports/report_pdf.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -537,11 +537,10 @@ QCoro::Task<void> ReportsController::excelTask(QString which)
     query.insert(QStringLiteral("which"), which);
     const QString name = _fileName(which, QStringLiteral("xlsx"));
     try {
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/morvelta-XXXXXX"));
-        if (!dir.isValid())
+        const std::unique_ptr<QTemporaryDir> dir = PrivateTemp::newDir();
+        if (!dir)
             throw std::runtime_error("No temporary folder for the download");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString path = dir.filePath(QStringLiteral("download.xlsx"));
+        const QString path = dir->filePath(QStringLiteral("download.xlsx"));
         co_await ApiClient::I().download(query, path);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

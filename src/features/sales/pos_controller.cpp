@@ -6,6 +6,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/initial.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 QString _area() { return QStringLiteral("pos"); }
@@ -493,7 +495,7 @@ void PosController::add(const QVariantMap &part)
                         {kQty, qint64(1)}});
     } else {
         QVariantMap line = m_cart->lines().at(at);
-        line.insert(kQty, held + 1);
+        line.insert(kQty, Bounded::add(held, 1));
         m_cart->replace(at, line);
     }
     const qint64 stock = PartRecord::quantity(part);
@@ -527,7 +529,7 @@ void PosController::dec(const QVariantMap &part)
 {
     const int at = lineOfPart(PartRecord::id(part));
     if (at >= 0)
-        setQty(at, JsonRead::intv(m_cart->lines().at(at), kQty) - 1);
+        setQty(at, Bounded::sub(JsonRead::intv(m_cart->lines().at(at), kQty), 1));
 }
 
 void PosController::setQty(int index, qint64 qty)
@@ -586,11 +588,14 @@ qint64 PosController::qtyOf(qint64 partId) const
     qint64 sum = 0;
     for (const QVariantMap &l : m_cart->lines())
         if (_has(l, kPartId) && JsonRead::intv(l, kPartId) == partId)
-            sum += JsonRead::intv(l, kQty);
+            sum = Bounded::add(sum, JsonRead::intv(l, kQty));
     return sum;
 }
 
-qint64 PosController::stockLeft(const QVariantMap &part) const { return PartRecord::quantity(part) - qtyOf(PartRecord::id(part)); }
+qint64 PosController::stockLeft(const QVariantMap &part) const
+{
+    return Bounded::sub(PartRecord::quantity(part), qtyOf(PartRecord::id(part)));
+}
 
 bool PosController::inCart(const QVariantMap &device) const { return lineOfDevice(JsonRead::intv(device, kDeviceId)) >= 0; }
 
@@ -598,8 +603,8 @@ int PosController::count() const
 {
     qint64 sum = 0;
     for (const QVariantMap &l : m_cart->lines())
-        sum += JsonRead::intv(l, kQty);
-    return int(sum);
+        sum = Bounded::add(sum, JsonRead::intv(l, kQty));
+    return int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double PosController::subtotal() const
@@ -885,8 +890,10 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     for (const QVariantMap &l : sold) {
         if (_has(l, kDeviceId))
             devices.insert(JsonRead::intv(l, kDeviceId));
-        else if (_has(l, kPartId))
-            pieces[JsonRead::intv(l, kPartId)] += JsonRead::intv(l, kQty);
+        else if (_has(l, kPartId)) {
+            qint64 &n = pieces[JsonRead::intv(l, kPartId)];
+            n = Bounded::add(n, JsonRead::intv(l, kQty));
+        }
     }
     QList<QVariantMap> leftDevices;
     for (const QVariantMap &d : self->m_devices)
@@ -896,7 +903,7 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     for (QVariantMap &p : parts) {
         const auto it = pieces.constFind(PartRecord::id(p));
         if (it != pieces.constEnd())
-            p.insert(QStringLiteral("quantity"), PartRecord::quantity(p) - *it);
+            p.insert(QStringLiteral("quantity"), Bounded::sub(PartRecord::quantity(p), *it));
     }
     self->m_devices = leftDevices;
     self->setParts(parts);
@@ -1065,7 +1072,7 @@ void PosController::plusLine(int index)
         Toast::I().info(AppTranslations::I().trParams(
             QStringLiteral("pos.below_zero"),
             {{QStringLiteral("name"), JsonRead::str(line, kName)}, {QStringLiteral("n"), QString::number(qty)}}));
-    setQty(index, qty + 1);
+    setQty(index, Bounded::add(qty, 1));
 }
 
 void PosController::openHistory() { runDetached(AppNav::to(QStringLiteral("/sales/history")), _area()); }

@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/utils/bounded.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 
@@ -60,7 +61,7 @@ double shownAmount(const QVariantMap &row)
 
 qint64 returnable(const QVariantMap &line)
 {
-    return JsonRead::intv(line, QStringLiteral("qty")) - JsonRead::intv(line, QStringLiteral("returned"));
+    return Bounded::sub(JsonRead::intv(line, QStringLiteral("qty")), JsonRead::intv(line, QStringLiteral("returned")));
 }
 
 bool restocked(const QVariantMap &ret) { return JsonRead::boolv(ret, QStringLiteral("restock")); }

@@ -40,7 +40,7 @@ std::optional<QString> customer(const QVariantMap &sale);
 // The amount a list row shows: "original" for a wholly returned row that has it, else "total".
 double shownAmount(const QVariantMap &row);
 
-// A line's "qty" − "returned".
+// A line's "qty" − "returned", held to the 64-bit range.
 qint64 returnable(const QVariantMap &line);
 
 // A return's "restock" as a flag (true, 1, "1", "true").

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/input_rules.h"
@@ -60,8 +61,8 @@ QString PrintSettingsController::numberText(double value)
     if (!std::isfinite(value))
         value = 0;
     const double whole = std::round(value);
-    if (std::abs(value - whole) < 1e-9)
-        return QString::number(qint64(whole));
+    if (std::abs(value - whole) < 1e-9 && Bounded::fits(whole))
+        return QString::number(*Bounded::fits(whole));
     return QString::number(value, 'f', 1);
 }
 

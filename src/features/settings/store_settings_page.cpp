@@ -4,6 +4,8 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/storage/private_temp.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
@@ -12,7 +14,6 @@
 #include "core/widgets/failure_view.h"
 #include "core/widgets/toast.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QTemporaryFile>
 
@@ -55,7 +56,7 @@ qint64 StoreSettingsController::countryId(const QVariant &id)
         return ok ? n : 0;
     }
     const double d = id.toDouble(&ok);
-    return ok ? qint64(d) : 0;
+    return ok ? Bounded::fits(d).value_or(0) : 0;
 }
 
 QList<PickerItem> StoreSettingsController::countryItems(const QVariantList &countries)
@@ -182,10 +183,10 @@ QCoro::Task<bool> StoreSettingsController::saveTask(QString name, QString phone,
             co_await ApiClient::I().post(endpoint, body);
         } else {
             // The client sends files from disk: a private copy lives until the upload ends.
-            QTemporaryFile file(QDir::tempPath() + QStringLiteral("/morvelta-logo-XXXXXX.jpg"));
-            if (!file.open() || file.write(logo) != logo.size() || !file.flush())
+            const std::unique_ptr<QTemporaryFile> file = PrivateTemp::write(logo, QStringLiteral("logo"), QStringLiteral("jpg"));
+            if (!file)
                 throw ApiException(QStringLiteral("generic"));
-            co_await ApiClient::I().upload(endpoint, file.fileName(), QStringLiteral("logo"), body);
+            co_await ApiClient::I().upload(endpoint, file->fileName(), QStringLiteral("logo"), body);
         }
         co_await SessionService::I().refreshMe();
         done = true;

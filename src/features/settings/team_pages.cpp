@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/account_email.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -12,7 +13,6 @@
 #include "core/widgets/toast.h"
 #include "features/repairs/widgets/repair_photo.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QTemporaryFile>
 
@@ -259,12 +259,12 @@ QCoro::Task<void> TeamController::photoTask(QVariantMap user)
     if (!jpeg)
         co_return;
     // The client sends files from disk: a private temporary copy lives until the upload ends.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/morvelta-user-XXXXXX.jpg"));
-    if (!file.open() || file.write(*jpeg) != jpeg->size() || !file.flush()) {
+    const std::unique_ptr<QTemporaryFile> file = PrivateTemp::write(*jpeg, QStringLiteral("user"), QStringLiteral("jpg"));
+    if (!file) {
         Toast::I().error(_t("err.generic"));
         co_return;
     }
-    const QString path = file.fileName();
+    const QString path = file->fileName();
     const QVariantMap fields{{QStringLiteral("user_id"), JsonRead::intv(user, QStringLiteral("u_id"))}};
     try {
         co_await ApiClient::I().upload(QStringLiteral("users_photo"), path, QStringLiteral("photo"), fields);

@@ -6,6 +6,7 @@
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/detached.h"
 #include "core/utils/launch.h"
 #include "core/utils/photo_shrink.h"
@@ -14,11 +15,8 @@
 #include "features/shell/shell_rules.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
-#include <QUuid>
+#include <QTemporaryFile>
 
 namespace {
 QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
@@ -29,20 +27,14 @@ QVariantMap openArgs()
             {QStringLiteral("filter"), QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.bmp)")}};
 }
 
-// At most 1280 x 1280, JPEG quality 75, in a private temporary folder.
-QString shrunk(const QString &path)
+// At most 1280 x 1280, JPEG quality 75, in the private temporary folder until the object
+// goes; nothing when the file is no picture this system reads (the service judges it).
+std::unique_ptr<QTemporaryFile> shrunk(const QString &path)
 {
     const QByteArray bytes = PhotoShrink::jpegFromFile(path, 1280, 75);
     if (bytes.isEmpty())
-        return path; // the service judges what it cannot read
-    const QString dir = QDir::tempPath() + QStringLiteral("/morvelta-photos");
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString out = dir + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".jpg");
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return path;
-    return out;
+        return nullptr;
+    return PrivateTemp::write(bytes, QStringLiteral("photo"), QStringLiteral("jpg"));
 }
 
 QCoro::Task<QString> pickFromDisk()
@@ -57,9 +49,7 @@ QCoro::Task<QString> pickFromDisk()
         Toast::I().error(e);
         co_return QString();
     }
-    if (path.isEmpty())
-        co_return QString();
-    co_return shrunk(path);
+    co_return path;
 }
 } // namespace
 
@@ -141,11 +131,14 @@ QCoro::Task<void> MyPhotoState::change()
     }
     if (!self || path.isEmpty() || m_busy)
         co_return;
+    // The shrunk copy is removed when the upload ends, sent or not.
+    const std::unique_ptr<QTemporaryFile> small = shrunk(path);
+    const QString file = small ? small->fileName() : path;
     setBusy(true);
     const QString endpoint = QStringLiteral("users_photo");
     const QString field = QStringLiteral("photo");
     try {
-        co_await ApiClient::I().upload(endpoint, path, field);
+        co_await ApiClient::I().upload(endpoint, file, field);
         co_await SessionService::I().refreshMe();
         Toast::I().success(_t("staff_photo.saved"));
     } catch (const ApiException &e) {

@@ -47,7 +47,8 @@ private:
     int m_revision = 0;
 };
 
-// The profile photo on the More page: pick an image, upload it to "users_photo" and refresh
+// The profile photo on the More page: pick an image, upload it to "users_photo" (shrunk to
+// at most 1280 × 1280 in a private temporary file, removed when the upload ends) and refresh
 // the profile. A second tap while busy does nothing.
 class MyPhotoState : public QObject
 {

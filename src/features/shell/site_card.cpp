@@ -6,6 +6,7 @@
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/utils/app_config.h"
+#include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
@@ -15,8 +16,6 @@
 #include <QDebug>
 #include <QPointer>
 #include <QUrl>
-
-#include <cmath>
 
 namespace {
 QCoro::Task<void> discardBool(QCoro::Task<bool> t)
@@ -142,7 +141,7 @@ int SiteCardState::newBookings() const
     if (!m_answer)
         return 0;
     const double n = JsonRead::dbl(*m_answer, QStringLiteral("new_bookings"));
-    return std::isfinite(n) ? int(std::trunc(n)) : 0;
+    return Bounded::toInt(n);
 }
 
 void SiteCardState::copy()

@@ -284,7 +284,11 @@ private slots:
     void shareAndPrint()
     {
         FakeChannel share(Channels::Share, [](const QString &, const QVariant &) { return QVariant(true); });
-        FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return QVariant(true); });
+        qint64 printedSize = -1; // the file as the print service found it
+        FakeChannel print(Channels::Print, [&printedSize](const QString &, const QVariant &args) {
+            printedSize = QFileInfo(args.toMap().value("path").toString()).size();
+            return QVariant(true);
+        });
         service.on("invoices_get", TestReply::ok(record({{"invoice_no", "INV/7"}})));
         InvoiceViewController c;
         awaitTask(c.loadTask());
@@ -295,7 +299,8 @@ private slots:
         QCOMPARE(print.methods(), QStringList{"printPdf"});
         const QVariantMap args = print.calls.at(0).args.toMap();
         QCOMPARE(args.value("name").toString(), QStringLiteral("INV_7.pdf"));
-        QVERIFY(QFileInfo(args.value("path").toString()).size() > 1000);
+        QVERIFY(printedSize > 1000);
+        QVERIFY(!QFileInfo::exists(args.value("path").toString())); // removed once handed over
         QVERIFY(!c.busy());
     }
 

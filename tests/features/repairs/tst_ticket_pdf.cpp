@@ -2,6 +2,8 @@
 // copies, the printed texts and their direction, the codes, the logo, the fonts and the
 // file it is shared as. Every document is read back with Qt's PDF module.
 #include "core/print/pdf_text.h"
+#include "core/storage/app_storage.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/file_export.h"
 #include "features/repairs/print/repair_pdf.h"
 #include "features/settings/print_profile_settings.h"
@@ -9,7 +11,6 @@
 #include "support/test_env.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -855,7 +856,7 @@ private slots:
                                          | QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
         QCOMPARE(QFileInfo(a.path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
-        QVERIFY(QFileInfo(a.path).absolutePath().startsWith(QDir::tempPath()));
+        QVERIFY(QFileInfo(a.path).absolutePath().startsWith(PrivateTemp::folder() + '/'));
 
         // A name that tries to leave the folder stays inside it.
         FileExport::TempFile c = FileExport::writeTemp(bytes, "../../escape.pdf");
@@ -896,18 +897,15 @@ private slots:
         QFile block(blocker);
         QVERIFY(block.open(QIODevice::WriteOnly));
         block.close();
-        const QString old = qEnvironmentVariable("TMPDIR");
-        qputenv("TMPDIR", blocker.toUtf8());
+        const QString old = AppStorage::dataDir();
+        AppStorage::setDataDir(blocker + "/data");
         bool threw = false;
         try {
             FileExport::writeTemp("x", "a.pdf");
         } catch (const std::runtime_error &) {
             threw = true;
         }
-        if (old.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", old.toUtf8());
+        AppStorage::setDataDir(old);
         QVERIFY(threw);
     }
 };

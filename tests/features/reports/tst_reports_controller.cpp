@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -54,6 +55,7 @@ class TestReportsController : public QObject
     std::unique_ptr<FakeChannel> print;
     QVariant shareAnswer = true;
     QVariant printAnswer = true;
+    QByteArray sharedBytes; // the last shared file as the share service found it
 
     ReportsController *loaded()
     {
@@ -81,7 +83,10 @@ private slots:
         Toast::I().reset();
         shareAnswer = true;
         printAnswer = true;
-        share = std::make_unique<FakeChannel>(Channels::Share, [this](const QString &, const QVariant &) {
+        sharedBytes.clear();
+        share = std::make_unique<FakeChannel>(Channels::Share, [this](const QString &, const QVariant &args) {
+            QFile file(args.toMap().value("path").toString());
+            sharedBytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             if (shareAnswer.typeId() == QMetaType::QString)
                 throw PlatformException(shareAnswer.toString());
             return shareAnswer;
@@ -359,9 +364,8 @@ private slots:
         QCOMPARE(share->calls.size(), 1);
         QCOMPARE(share->calls.first().args.toMap().value("mimeType").toString(), kPdf);
         QVERIFY(sharedPath().endsWith("/morvelta-overview-2025-05-01_2025-05-31.pdf"));
-        QFile f(sharedPath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        PdfReader pdf(f.readAll());
+        QVERIFY(!QFile::exists(sharedPath())); // removed once the share service answered
+        PdfReader pdf(sharedBytes);
         QVERIFY(pdf.ok());
         QVERIFY(pdf.text(0).contains("Overview"));
         QVERIFY(print->calls.isEmpty());
@@ -457,8 +461,12 @@ private slots:
         QVERIFY(sharedPath().endsWith("/morvelta-sales-2025-04-01_2025-04-30.xlsx"));
         const QString tool = QStandardPaths::findExecutable("xlsx2csv");
         QVERIFY2(!tool.isEmpty(), "xlsx2csv is not installed (scripts/deps.sh)");
+        QTemporaryDir dir;
+        QFile copy(dir.filePath("shared.xlsx"));
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(sharedBytes) == sharedBytes.size());
+        copy.close();
         QProcess p;
-        p.start(tool, {sharedPath()});
+        p.start(tool, {copy.fileName()});
         QVERIFY(p.waitForFinished(30000));
         const QString csv = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(csv.contains("Products sold"), qPrintable(csv.left(400)));

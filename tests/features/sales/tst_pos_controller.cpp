@@ -2,7 +2,8 @@
 // categories, the cart's rules and totals, the code lookup's order and its end per role, the
 // sale's body per method, the request id across a failure, a changed cart and a reset, the
 // checkout dismissed while the sale is on its way, late lookups against the next code, the
-// automatic receipt, the customer pick sheet's sequence, and the done sheet's lines.
+// automatic receipt, the customer pick sheet's sequence, the done sheet's lines, and
+// quantities at the ends of 64 bits.
 #include "core/data/data_sync.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -16,6 +17,8 @@
 #include "support/screen_fixture.h"
 
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 QVariantMap part(qint64 id, const QString &name, const QString &category, double price, qint64 qty,
@@ -235,6 +238,32 @@ private slots:
         QCOMPARE(c->cart()->lines().at(0).value("qty").toLongLong(), 5);
         c->setQty(0, 0);
         QCOMPARE(cartNames(*c), QStringList({"Lightning cable x2", "Labour x1", "Labour x1"}));
+    }
+
+    // Quantities at the ends of 64 bits (a typed quantity, a stock the service sent beyond
+    // range) hold there instead of wrapping round.
+    void hugeQuantitiesHoldAtTheEnds()
+    {
+        auto c = loaded();
+        const qint64 most = std::numeric_limits<qint64>::max();
+        const qint64 least = std::numeric_limits<qint64>::min();
+        const QVariantMap bulk = part(9, "Bulk", "", 1, least);
+        c->add(bulk);
+        c->add(bulk);
+        QCOMPARE(c->stockLeft(bulk), least);
+        c->setQty(0, most);
+        c->plusLine(0);
+        c->add(bulk);
+        QCOMPARE(c->qtyOf(9), most);
+        QCOMPARE(c->stockLeft(bulk), least);
+        QCOMPARE(c->stockLeft(part(9, "Bulk", "", 1, most)), qint64(0));
+        c->add(c->parts().at(0));
+        c->setQty(1, most);
+        QCOMPARE(c->count(), std::numeric_limits<int>::max());
+        c->setQty(0, 1);
+        c->dec(bulk);
+        QCOMPARE(c->qtyOf(9), qint64(0));
+        QCOMPARE(c->count(), std::numeric_limits<int>::max());
     }
 
     void totals_data()

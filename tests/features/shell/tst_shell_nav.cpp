@@ -11,6 +11,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/app_config.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -26,6 +27,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
+#include <QDir>
 #include <QImage>
 #include <QSignalSpy>
 #include <QtTest>
@@ -579,6 +581,15 @@ private slots:
 
         MyPhotoState photo;
         QSignalSpy busy(&photo, &MyPhotoState::busyChanged);
+        // The shrunk copy sits in the private temporary folder while the upload runs.
+        const auto tempFiles = [] {
+            return QDir(PrivateTemp::folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        QStringList whileBusy;
+        connect(&photo, &MyPhotoState::busyChanged, this, [&] {
+            if (photo.busy())
+                whileBusy = tempFiles();
+        });
         photo.pick();
         QTRY_VERIFY(photo.busy());
         photo.pick(); // a second tap while uploading does nothing
@@ -588,15 +599,23 @@ private slots:
         const RecordedRequest upload = service.last("users_photo");
         QVERIFY(upload.header("content-type").startsWith("multipart/form-data"));
         QVERIFY(upload.body.contains("name=\"photo\""));
+        QVERIFY(upload.body.contains("\xFF\xD8\xFF")); // the shrunk JPEG, not the picked PNG
+        QCOMPARE(whileBusy.size(), 1);
+        QVERIFY(whileBusy.first().endsWith(".jpg"));
+        QCOMPARE(tempFiles(), QStringList()); // removed once sent
+        QVERIFY(QFile::exists(file));         // the picked file is the user's: left alone
         QCOMPARE(service.count("auth_me"), 1);
         QCOMPARE(session.photoUrl(), QString("https://cdn.test/p/1.jpg"));
         QCOMPARE(Toast::I().message(), QString("Photo saved"));
 
-        // A refused upload: an error toast, the old photo stays.
+        // A refused upload: an error toast, the old photo stays, the copy goes all the same.
+        whileBusy.clear();
         service.on("users_photo", TestReply::refusal("file_too_large", 413));
         photo.pick();
         QTRY_COMPARE(Toast::I().kind(), QString("error"));
         QTRY_VERIFY(!photo.busy());
+        QCOMPARE(whileBusy.size(), 1);
+        QCOMPARE(tempFiles(), QStringList());
         QCOMPARE(session.photoUrl(), QString("https://cdn.test/p/1.jpg"));
         QCOMPARE(service.count("auth_me"), 1);
 

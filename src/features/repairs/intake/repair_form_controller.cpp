@@ -11,6 +11,7 @@
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/bounded.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
@@ -22,6 +23,8 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 const QString kArea = QStringLiteral("repair_form");
@@ -103,11 +106,12 @@ int RepairFormController::stepOfCode(const QString &code)
 
 QString RepairFormController::numText(double v)
 {
-    if (v == 0)
+    if (v == 0 || !std::isfinite(v))
         return {};
-    if (v != std::floor(v))
+    const std::optional<qint64> whole = Bounded::fits(v);
+    if (v != std::floor(v) || !whole)
         return QString::number(v, 'f', 2);
-    return QString::number(qint64(v));
+    return QString::number(*whole);
 }
 
 double RepairFormController::readNum(const QString &text)

@@ -282,7 +282,7 @@ public:
     Q_INVOKABLE void requestBack();
     Q_INVOKABLE void cancel();
 
-    // Number text: 0 -> "", 12.5 -> "12.50", 150 -> "150"; and back ("," read as ".").
+    // Number text: 0 (or no number) -> "", 12.5 -> "12.50", 150 -> "150"; and back ("," read as ".").
     static QString numText(double v);
     static double readNum(const QString &text);
     static QString fmtDue(const QDateTime &at);

@@ -1,5 +1,6 @@
 #include "features/repairs/print/print_ticket_data.h"
 
+#include "core/utils/bounded.h"
 #include "core/utils/json_read.h"
 
 #include <cmath>
@@ -7,8 +8,10 @@
 namespace {
 QString _mm(double v)
 {
-    if (std::abs(v - std::round(v)) < 1e-9)
-        return QString::number(qint64(std::llround(v)));
+    const double r = std::round(v);
+    const std::optional<qint64> whole = Bounded::fits(r);
+    if (whole && std::abs(v - r) < 1e-9)
+        return QString::number(*whole);
     return QString::number(v, 'f', 1);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
+#include "core/storage/private_temp.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/photo_pick.h"
@@ -11,7 +12,6 @@
 #include "core/widgets/toast.h"
 #include "features/repairs/repair_ticket.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QTemporaryFile>
 
@@ -28,12 +28,12 @@ QCoro::Task<std::optional<QByteArray>> pickRepairPhoto()
 QCoro::Task<std::optional<QString>> uploadRepairPhoto(qint64 repairId, QByteArray jpeg)
 {
     // The client sends files from disk: a private temporary copy lives until the upload ends.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/morvelta-photo-XXXXXX.jpg"));
-    if (!file.open() || file.write(jpeg) != jpeg.size() || !file.flush()) {
+    const std::unique_ptr<QTemporaryFile> file = PrivateTemp::write(jpeg, QStringLiteral("photo"), QStringLiteral("jpg"));
+    if (!file) {
         Toast::I().error(_t("err.generic"));
         co_return std::nullopt;
     }
-    const QString path = file.fileName();
+    const QString path = file->fileName();
     try {
         QVariantMap fields;
         fields.insert(QStringLiteral("repair_id"), repairId);
