@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 // A paged model with the paged-controller face, driven by the test.
 class FakePaged : public QAbstractListModel
 {
@@ -75,6 +77,29 @@ signals:
 
 private:
     QList<QVariantMap> m_rows;
+};
+
+// A paged model that only says whether more pages exist.
+class PlainPaged : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hasMore MEMBER hasMore NOTIFY stateChanged)
+public:
+    bool hasMore = true;
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_rows; }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
+    void setRows(int n)
+    {
+        beginResetModel();
+        m_rows = n;
+        endResetModel();
+    }
+
+signals:
+    void stateChanged();
+
+private:
+    int m_rows = 0;
 };
 
 class TestListKit : public QObject
@@ -205,6 +230,94 @@ private slots:
         // Last page loaded: no spinner under the rows.
         m_model->set(false, {}, false);
         QTRY_VERIFY(!visibleItem("pagedMoreSpinner"));
+    }
+
+    // The footer spinner shows while more pages exist, and turns only while it is in the
+    // list's viewport with the next page on its way.
+    void moreSpinnerTurnsOnlyInViewWhileFetching_data()
+    {
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<bool>("more");
+        QTest::addColumn<bool>("fetching");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("turning");
+        QTest::newRow("out of view, nothing on its way") << false << true << false << true << false;
+        QTest::newRow("out of view, next page on its way") << false << true << true << true << false;
+        QTest::newRow("in view, next page on its way") << true << true << true << true << true;
+        QTest::newRow("in view, nothing on its way") << true << true << false << true << false;
+        QTest::newRow("in view, last page loaded") << true << false << false << false << false;
+    }
+    void moreSpinnerTurnsOnlyInViewWhileFetching()
+    {
+        QFETCH(bool, atEnd);
+        QFETCH(bool, more);
+        QFETCH(bool, fetching);
+        QFETCH(bool, shown);
+        QFETCH(bool, turning);
+        loadList();
+        m_model->setRows(30);
+        m_model->loadingMore = fetching;
+        m_model->set(false, {}, more);
+        auto *rows = visibleItem("pagedRows");
+        QVERIFY(rows);
+        if (atEnd) {
+            QTRY_VERIFY(rows->property("contentHeight").toDouble() > 30 * 60);
+            rows->setProperty("contentY", rows->property("originY").toDouble()
+                                              + rows->property("contentHeight").toDouble() - rows->height());
+        }
+        QQuickItem *spinner = m_h->findAny(QStringLiteral("pagedMoreSpinner"));
+        QTRY_VERIFY(spinner);
+        QTRY_COMPARE(spinner->isVisible(), shown);
+        QCOMPARE(spinner->property("running").toBool(), turning);
+        // The animation itself follows.
+        const auto animations = spinner->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly);
+        const auto rotation = std::find_if(animations.cbegin(), animations.cend(),
+                                           [](QObject *o) { return o->inherits("QQuickAbstractAnimation"); });
+        QVERIFY(rotation != animations.cend());
+        QCOMPARE((*rotation)->property("running").toBool(), turning);
+        if (!turning)
+            return;
+
+        // Scrolled back up, or the window hidden: it stops; back in view it turns again.
+        const double end = rows->property("contentY").toDouble();
+        rows->setProperty("contentY", end - 300);
+        QVERIFY(!spinner->property("running").toBool());
+        rows->setProperty("contentY", end);
+        QVERIFY(spinner->property("running").toBool());
+        m_h->view().hide();
+        QTRY_VERIFY(!spinner->property("running").toBool());
+        m_h->view().show();
+        QTRY_VERIFY(spinner->property("running").toBool());
+        // The page arrives: still, though still in view.
+        m_model->loadingMore = false;
+        m_model->set(false, {}, true);
+        QVERIFY(!spinner->property("running").toBool());
+    }
+
+    // A model without `loadingMore` cannot tell: the footer turns whenever it shows (in view,
+    // every movement asks for the next page).
+    void fetchingMoreWithoutTheFlag()
+    {
+        PlainPaged plain;
+        PagedListState state;
+        state.setModel(&plain);
+        QVERIFY(!state.fetchingMore()); // no rows
+        plain.setRows(3);
+        QVERIFY(state.moreSpinner());
+        QVERIFY(state.fetchingMore());
+        plain.hasMore = false;
+        emit plain.stateChanged();
+        QVERIFY(!state.fetchingMore());
+
+        FakePaged flagged;
+        state.setModel(&flagged);
+        flagged.setRows(3);
+        flagged.set(false, {}, true);
+        QVERIFY(state.moreSpinner());
+        QVERIFY(!state.fetchingMore());
+        flagged.loadingMore = true;
+        flagged.set(false, {}, true);
+        QVERIFY(state.fetchingMore());
     }
 
     void gridTiles()

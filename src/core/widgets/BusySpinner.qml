@@ -1,9 +1,13 @@
 import QtQuick
 import Morvelta
 
-// A turning circular arc.
+// A turning circular arc. It turns only while `active` and seen (OnScreen): out of view,
+// under a sheet or in a hidden window it stands still and draws nothing new.
 ArcItem {
     id: spinner
+    // Whether the work it shows is going on.
+    property bool active: true
+    readonly property bool running: active && OnScreen.seen
     implicitWidth: 20
     implicitHeight: 20
     stroke: 2.4
@@ -14,6 +18,6 @@ ArcItem {
         to: 360
         duration: 900
         loops: Animation.Infinite
-        running: spinner.visible
+        running: spinner.running
     }
 }

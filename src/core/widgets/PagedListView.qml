@@ -3,8 +3,9 @@ import Morvelta
 
 // A scrolling list (or grid) of a paged list model (PagedController): placeholder rows on
 // the first load, the failed-load view when the first load fails, otherwise the rows (or
-// the `empty` part), a spinner while more pages exist, the next page asked for within
-// 400 px of the end, and pull to refresh. A failed or running reload keeps the rows.
+// the `empty` part), a spinner while more pages exist (turning while the next page is on its
+// way and the spinner is in view), the next page asked for within 400 px of the end, and
+// pull to refresh. A failed or running reload keeps the rows.
 // `delegate` gets the model's roles (PagedController: `record`, `rowId`, `index`, and the
 // display roles of the list); grid tiles size themselves to `tileWidth` x `tileHeight` of
 // the view. Lists whose rows enter by themselves turn `staggerFirstRows` off.
@@ -128,6 +129,7 @@ Item {
             BusySpinner {
                 objectName: "pagedMoreSpinner"
                 visible: state_.moreSpinner
+                active: state_.fetchingMore
                 width: 26
                 height: 26
                 stroke: 2.6

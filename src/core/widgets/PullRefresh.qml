@@ -48,19 +48,13 @@ Item {
         opacity: pull.refreshing ? 1 : Math.min(1, pull.distance / pull.threshold)
         color: AppColors.surface
         KitShadow {}
-        ArcItem {
-            id: arc
+        BusySpinner {
             anchors.centerIn: parent
             width: 20
             height: 20
             stroke: 2.5
-            color: AppColors.brand
             span: pull.refreshing ? 0.72 : Math.min(0.9, pull.distance / pull.threshold * 0.9)
-            RotationAnimator on rotation {
-                from: 0; to: 360; duration: 900
-                loops: Animation.Infinite
-                running: pull.refreshing
-            }
+            active: pull.refreshing
         }
     }
 }

@@ -8,6 +8,8 @@ Item {
     id: shimmer
     default property alias content: holder.data
     property real phase: 0
+    // The sheen sweeps only while the shimmer is seen (OnScreen).
+    readonly property bool running: OnScreen.seen
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
 
@@ -36,6 +38,6 @@ Item {
         to: 1
         duration: 1300
         loops: Animation.Infinite
-        running: shimmer.visible
+        running: shimmer.running
     }
 }

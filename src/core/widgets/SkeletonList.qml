@@ -14,12 +14,14 @@ SkeletonPainter {
     block: AppColors.surfaceAlt
     sheen: ThemeService.dark ? Qt.rgba(1, 1, 1, 0.07) : Qt.rgba(1, 1, 1, 0.6)
     mirrored: LayoutMirroring.enabled
+    // The sheen sweeps only while the rows are seen (OnScreen).
+    readonly property bool running: OnScreen.seen
 
     NumberAnimation on phase {
         from: 0
         to: 1
         duration: 1300
         loops: Animation.Infinite
-        running: skeleton.visible
+        running: skeleton.running
     }
 }

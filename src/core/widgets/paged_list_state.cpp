@@ -93,6 +93,14 @@ bool PagedListState::moreSpinner() const
     return page.isValid() && pages.isValid() && page.toInt() < pages.toInt();
 }
 
+bool PagedListState::fetchingMore() const
+{
+    if (!moreSpinner())
+        return false;
+    const QVariant loadingMore = read("loadingMore");
+    return !loadingMore.isValid() || loadingMore.toBool();
+}
+
 void PagedListState::scrolled(qreal offset, qreal maxOffset)
 {
     if (offset > maxOffset - kLoadMoreBand)

@@ -26,6 +26,10 @@ class PagedListState : public QObject
     Q_PROPERTY(QVariant error READ error NOTIFY changed)
     // The spinner under the last row while more pages exist or one is loading.
     Q_PROPERTY(bool moreSpinner READ moreSpinner NOTIFY changed)
+    // The next page is on its way: the spinner turns only then (and only while in view). For
+    // a model without `loadingMore`, whenever the spinner shows: in view, the list is inside
+    // the band where every movement asks for the next page.
+    Q_PROPERTY(bool fetchingMore READ fetchingMore NOTIFY changed)
 public:
     // The next page is asked for when the end of the content is this close below the view.
     static constexpr double kLoadMoreBand = 400;
@@ -38,6 +42,7 @@ public:
     bool hasRows() const { return rowCount() > 0; }
     QVariant error() const;
     bool moreSpinner() const;
+    bool fetchingMore() const;
 
     // Every scroll movement: asks for the next page inside the band before the end.
     Q_INVOKABLE void scrolled(qreal offset, qreal maxOffset);

@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QQuickItem>
 
+#include <algorithm>
+
 namespace {
 // A result from QML as plain data; null is nothing, like undefined.
 QVariant _plain(const QVariant &value)
@@ -83,6 +85,7 @@ QCoro::Task<QVariant> SheetHost::show(QString kind, QString source, QVariantMap 
     const int id = ++m_lastId;
     m_pending.insert(id, pending);
     emit openCountChanged();
+    emit coverChanged();
 
     SheetRequest request{id, kind, source, resolve(source), args};
     if (m_presenter)
@@ -143,6 +146,7 @@ void SheetHost::complete(int id, QVariant result)
     pending->result.resolve(_plain(result));
     emit closing(id);
     emit openCountChanged();
+    emit coverChanged();
 }
 
 void SheetHost::setPresenter(std::shared_ptr<SheetPresenter> presenter)
@@ -170,6 +174,7 @@ void SheetHost::track(QObject *content, int id)
         return;
     pending->content = content;
     pending->closable = AppNav::registerClosable(content, [id](QVariant result) { SheetHost::I().complete(id, result); });
+    emit coverChanged();
 }
 
 int SheetHost::requestOf(QObject *item) const
@@ -181,6 +186,16 @@ int SheetHost::requestOf(QObject *item) const
         }
     }
     return 0;
+}
+
+bool SheetHost::covers(QObject *item) const
+{
+    if (m_pending.isEmpty())
+        return false;
+    int top = 0;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        top = std::max(top, it.key());
+    return top > requestOf(item);
 }
 
 void SheetHost::close(QObject *item, const QVariant &result)

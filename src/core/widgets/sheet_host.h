@@ -101,6 +101,9 @@ public:
     Q_INVOKABLE void dismiss(int id);
     // The request that `item` (or one of its ancestors) belongs to, 0 when none.
     int requestOf(QObject *item) const;
+    // Whether a sheet or dialog newer than the one holding `item` is open; for an item
+    // outside every sheet, whether any is open. What it covers is not seen.
+    bool covers(QObject *item) const;
 
     // QML entry points of showSheet / showDialog / confirm; `done` gets the result
     // (undefined on dismissal).
@@ -115,6 +118,8 @@ signals:
     // For the layer: request `id` is over; take its sheet away.
     void closing(int id);
     void openCountChanged();
+    // A request opened, closed, or its content came (what `covers` answers may differ).
+    void coverChanged();
 
 private:
     struct Pending

@@ -157,7 +157,7 @@ SwipeDelegate {
                     radius: 4.5
                     color: AppColors.success
                     SequentialAnimation on opacity {
-                        running: dot.visible
+                        running: dot.OnScreen.seen
                         loops: Animation.Infinite
                         NumberAnimation { from: 1; to: 0.45; duration: 1100; easing.type: Easing.InOutSine }
                         NumberAnimation { from: 0.45; to: 1; duration: 1100; easing.type: Easing.InOutSine }

@@ -58,7 +58,7 @@ Item {
                         to: track.width
                         duration: 900
                         loops: Animation.Infinite
-                        running: track.visible
+                        running: track.OnScreen.seen
                     }
                 }
             }

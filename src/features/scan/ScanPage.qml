@@ -157,7 +157,7 @@ Rectangle {
                     GradientStop { position: 1; color: "transparent" }
                 }
                 SequentialAnimation on y {
-                    running: scan.camera && !scan.busy
+                    running: scan.camera && !scan.busy && window.OnScreen.seen
                     loops: Animation.Infinite
                     NumberAnimation { from: 16; to: root.side - 20; duration: 1800; easing.type: Easing.InOutQuad }
                     NumberAnimation { from: root.side - 20; to: 16; duration: 1800; easing.type: Easing.InOutQuad }
@@ -258,6 +258,7 @@ Rectangle {
             spacing: 18
 
             Rectangle {
+                id: keyboardBadge
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 88
                 height: 88
@@ -270,7 +271,7 @@ Rectangle {
                     color: AppColors.lime
                 }
                 SequentialAnimation on scale {
-                    running: !scan.camera
+                    running: !scan.camera && keyboardBadge.OnScreen.seen
                     loops: Animation.Infinite
                     NumberAnimation { from: 1.0; to: 1.06; duration: 1400; easing.type: Easing.InOutQuad }
                     NumberAnimation { from: 1.06; to: 1.0; duration: 1400; easing.type: Easing.InOutQuad }

@@ -106,7 +106,7 @@ Rectangle {
                     to: 120
                     duration: 1100
                     loops: Animation.Infinite
-                    running: page.visible
+                    running: bar.OnScreen.seen
                     easing.type: Easing.InOutCubic
                 }
             }

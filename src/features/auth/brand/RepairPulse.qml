@@ -23,7 +23,7 @@ Item {
             to: 1
             duration: 2600
             loops: Animation.Infinite
-            running: Motion.on
+            running: Motion.on && pulse.OnScreen.seen
         }
     }
 }

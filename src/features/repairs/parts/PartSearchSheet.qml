@@ -42,6 +42,7 @@ Item {
         Item { width: 1; height: 6 }
         // A 2 px running bar while a search is on its way, a 2 px gap otherwise.
         Item {
+            id: progress
             objectName: "partSearchProgress"
             x: 16
             width: parent.width - 32
@@ -64,7 +65,7 @@ Item {
                     to: runner.parent.width
                     duration: 900
                     loops: Animation.Infinite
-                    running: sheet.busy
+                    running: sheet.busy && progress.OnScreen.seen
                 }
             }
         }

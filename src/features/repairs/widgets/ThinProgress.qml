@@ -9,6 +9,8 @@ Rectangle {
     radius: 1
     clip: true
     color: AppColors.alpha(AppColors.brand, 0.15)
+    // The segment sweeps only while the bar is seen (OnScreen).
+    readonly property bool running: OnScreen.seen
     Rectangle {
         id: segment
         width: bar.width * 0.35
@@ -20,7 +22,7 @@ Rectangle {
             to: bar.width
             duration: 1100
             loops: Animation.Infinite
-            running: bar.visible
+            running: bar.running
         }
     }
 }
