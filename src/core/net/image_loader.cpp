@@ -1,5 +1,6 @@
 #include "core/net/image_loader.h"
 #include "core/net/network_end.h"
+#include "core/utils/app_config.h"
 #include "core/utils/log.h"
 
 #include <QBuffer>
@@ -13,11 +14,13 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -34,11 +37,39 @@ QNetworkRequest _request(const QUrl &url, int timeoutMs)
     QNetworkRequest r(url);
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is checked as the first address was (see fetch).
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     r.setMaximumRedirectsAllowed(5);
     r.setTransferTimeout(timeoutMs);
     return r;
 }
+
+// A disk cache that keeps only answers whose declared length is within the byte cap: the
+// cache writes while bytes arrive, so an answer of unknown length is never written.
+class BoundedDiskCache : public QNetworkDiskCache
+{
+public:
+    BoundedDiskCache(std::function<qint64()> cap, QObject *parent) : QNetworkDiskCache(parent), m_cap(std::move(cap)) {}
+
+    QIODevice *prepare(const QNetworkCacheMetaData &meta) override
+    {
+        qint64 length = -1;
+        for (const auto &header : meta.rawHeaders()) {
+            if (header.first.compare("content-length", Qt::CaseInsensitive) == 0) {
+                bool ok = false;
+                length = header.second.trimmed().toLongLong(&ok);
+                if (!ok)
+                    length = -1;
+            }
+        }
+        if (length < 0 || length > m_cap())
+            return nullptr;
+        return QNetworkDiskCache::prepare(meta);
+    }
+
+private:
+    std::function<qint64()> m_cap;
+};
 
 } // namespace
 
@@ -78,7 +109,7 @@ ImageLoader::ImageLoader(QObject *parent) : QObject(parent)
 
 void ImageLoader::setCacheDirectory(const QString &dir)
 {
-    auto *cache = new QNetworkDiskCache(this);
+    auto *cache = new BoundedDiskCache([this] { return m_maxBytes; }, this);
     QDir().mkpath(dir);
     cache->setCacheDirectory(dir);
     cache->setMaximumCacheSize(kDiskCacheBytes);
@@ -93,56 +124,85 @@ void ImageLoader::forget() { m_once.clear(); }
 
 bool ImageLoader::allowed(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    // The rule of the service base: https, or http to a loopback host; no other scheme.
+    return url.isValid() && AppConfig::checkBase(url.toString(QUrl::FullyEncoded)).isEmpty();
 }
 
 QCoro::Task<QImage> ImageLoader::fetch(QString address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!allowed(url) || !m_nam)
+    if (!allowed(url) || !m_nam) {
+        qCInfo(lcImage).noquote() << "address refused:" << url.toDisplayString();
         co_return QImage();
+    }
 
+    enum class Stop { None, TooLarge, Late, Refused };
+    struct Progress
+    {
+        QByteArray bytes;
+        Stop stop = Stop::None;
+    };
     const qint64 cap = m_maxBytes;
-    auto tooLarge = std::make_shared<bool>(false);
+    auto got = std::make_shared<Progress>();
     QPointer<QNetworkReply> reply = m_nam->get(_request(url, m_timeoutMs));
     QNetworkReply *raw = reply.data();
-    const auto over = [raw, cap, tooLarge](qint64 size) {
-        if (size > cap && !*tooLarge) {
-            *tooLarge = true;
+    // Qt holds at most one byte over the cap unread; the rest waits in the socket.
+    raw->setReadBufferSize(cap + 1);
+    const auto stop = [raw, got](Stop why) {
+        if (got->stop != Stop::None)
+            return;
+        got->stop = why;
+        got->bytes.clear();
+        if (!raw->isFinished())
             raw->abort();
-        }
     };
-    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, over] {
+    const auto take = [raw, got, cap, stop] {
+        if (got->stop != Stop::None)
+            return;
+        got->bytes += raw->read(cap + 1 - got->bytes.size());
+        if (got->bytes.size() > cap)
+            stop(Stop::TooLarge);
+    };
+    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, cap, stop] {
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            over(length.toLongLong());
+        if (length.isValid() && length.toLongLong() > cap)
+            stop(Stop::TooLarge);
     });
-    connect(raw, &QNetworkReply::downloadProgress, raw, [over](qint64 received, qint64) { over(received); });
+    connect(raw, &QNetworkReply::readyRead, raw, take);
+    connect(raw, &QNetworkReply::redirected, raw, [raw, stop](const QUrl &target) {
+        if (allowed(target))
+            emit raw->redirectAllowed();
+        else
+            stop(Stop::Refused);
+    });
+    QTimer::singleShot(m_deadlineMs, Qt::PreciseTimer, raw, [stop] { stop(Stop::Late); });
 
     if (!raw->isFinished())
         co_await raw;
     if (!reply)
         co_return QImage();
     reply->deleteLater();
+    take(); // what arrived with the end
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (*tooLarge) {
+    switch (got->stop) {
+    case Stop::TooLarge:
         qCWarning(lcImage).noquote() << "larger than" << cap << "bytes, left out:" << url.toDisplayString();
         co_return QImage();
+    case Stop::Late:
+        qCWarning(lcImage).noquote() << "load failed: not done within" << m_deadlineMs << "ms:" << url.toDisplayString();
+        co_return QImage();
+    case Stop::Refused:
+        qCWarning(lcImage).noquote() << "load failed: redirected to a refused address:" << url.toDisplayString();
+        co_return QImage();
+    case Stop::None:
+        break;
     }
     if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
         qCWarning(lcImage).noquote() << "load failed:" << url.toDisplayString() << status << reply->errorString();
         co_return QImage();
     }
-    const QByteArray bytes = reply->read(cap + 1);
-    if (bytes.size() > cap) {
-        qCWarning(lcImage).noquote() << "larger than" << cap << "bytes, left out:" << url.toDisplayString();
-        co_return QImage();
-    }
-    QImage image = decode(bytes, m_maxPixels);
+    QImage image = decode(got->bytes, m_maxPixels);
     if (image.isNull()) {
         qCWarning(lcImage).noquote() << "not an image, or more than" << m_maxPixels << "pixels:" << url.toDisplayString();
         co_return QImage();

@@ -16,8 +16,10 @@ class QNetworkAccessManager;
 class QNetworkDiskCache;
 
 // Loads images named by the service (store logos, photos): through a network manager of its
-// own with a disk cache, never with the session's headers or cookies, only over http(s),
-// with a size cap on the bytes and on the pixels. Failures never throw: they give a null image.
+// own with a disk cache, never with the session's headers or cookies, only over https (plain
+// http for loopback hosts), with a size cap on the bytes (checked on the declared length and
+// while receiving, and on what the disk cache keeps), a cap on the pixels and a total deadline
+// from start to finish. Failures never throw: they give a null image.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -26,14 +28,17 @@ public:
     // A small file can still unpack to a huge picture: its size is read from the header
     // before anything is decoded (4096 × 2048 pixels at most, 32 MB decoded).
     static constexpr qint64 kMaxPixels = 4096LL * 2048;
+    // Inactivity limit, and the limit on the whole load however steadily bytes arrive.
     static constexpr int kTimeoutMs = 15000;
+    static constexpr int kDeadlineMs = 30000;
     static constexpr qint64 kDiskCacheBytes = 50 * 1024 * 1024;
 
     static ImageLoader &I();
 
-    // The decoded image (decoded once); null when the address is not http(s), the transfer
-    // fails, the answer is not 2xx, it is larger than the byte cap, its pixels exceed the
-    // pixel cap, or the bytes are not an image.
+    // The decoded image (decoded once); null when the address is refused (see allowed), the
+    // transfer fails or outlasts the deadline, the answer is not 2xx, it is larger than the
+    // byte cap, its pixels exceed the pixel cap, or the bytes are not an image. A refused
+    // address, or a redirect to one, sends no request there.
     QCoro::Task<QImage> fetch(QString url);
     // As fetch, but each address is tried at most once per run: its image, or its failure,
     // are kept in memory. Callers asking for an address already on its way share that load.
@@ -41,7 +46,7 @@ public:
     // Decodes `bytes` when their header shows at most `maxPixels`; else a null image.
     static QImage decode(const QByteArray &bytes, qint64 maxPixels = kMaxPixels);
 
-    // Whether an address may be fetched: http or https with a host.
+    // Whether an address may be fetched: https with a host, or http to a loopback host.
     static bool allowed(const QUrl &url);
 
     qint64 maxBytes() const { return m_maxBytes; }
@@ -49,6 +54,8 @@ public:
     qint64 maxPixels() const { return m_maxPixels; }
     void setMaxPixels(qint64 pixels) { m_maxPixels = pixels; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int deadlineMs() const { return m_deadlineMs; }
+    void setDeadlineMs(int ms) { m_deadlineMs = ms; }
     // Where the disk cache lives (tests point it into their own folder).
     void setCacheDirectory(const QString &dir);
     QString cacheDirectory() const;
@@ -67,6 +74,7 @@ private:
     qint64 m_maxBytes = kMaxBytes;
     qint64 m_maxPixels = kMaxPixels;
     int m_timeoutMs = kTimeoutMs;
+    int m_deadlineMs = kDeadlineMs;
     QHash<QString, QImage> m_once; // a null image: a remembered failure
     QHash<QString, Completion<QImage>> m_loading; // one fetch per address; later callers await it
 };

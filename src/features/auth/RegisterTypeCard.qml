@@ -28,18 +28,18 @@ Rectangle {
             height: 42
             radius: 12
             color: "#F5F6F1"
-            Image {
+            NotificationPicture {
                 id: picture
                 anchors.fill: parent
                 anchors.margins: 7
                 source: card.type.icon_url ? card.type.icon_url : ""
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
-                visible: status === Image.Ready
+                fit: true
+                radius: 0
+                visible: loaded
             }
             IconGlyph {
                 anchors.centerIn: parent
-                visible: !picture.visible
+                visible: !picture.loaded
                 icon: KitGlyphs.wrench
                 size: 22
                 color: "#124E4A"

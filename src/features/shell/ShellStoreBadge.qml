@@ -22,21 +22,20 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         clip: true
 
-        Image {
+        NotificationPicture {
             id: logo
             objectName: "storeLogo"
             anchors.fill: parent
             anchors.margins: 4
             source: badge.logoUrl
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            smooth: true
-            visible: status === Image.Ready
+            fit: true
+            radius: 0
+            visible: loaded
         }
         AppLogo {
             objectName: "storeLogoMark"
             anchors.centerIn: parent
-            visible: !logo.visible
+            visible: !logo.loaded
             size: Math.min(34, circle.width - 6)
             showWordmark: false
         }

@@ -24,11 +24,15 @@
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
+#include "support/test_env.h"
 
 #include <QJsonDocument>
 #include <QPointer>
 #include "core/net/image_loader.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -441,6 +445,69 @@ private slots:
         QVERIFY(!find(h, "c")->findChild<QQuickItem *>("avatarPhoto")->property("loaded").toBool());
         QVERIFY(find(h, "c")->findChild<QQuickItem *>("avatarInitialCircle")->isVisible());
         QCOMPARE(initial("c"), QString("Z"));
+    }
+
+    // The store badge takes the logo through the picture loader: a served logo shows; a
+    // missing one, a file address and none show the app mark, and a file address is not read.
+    void storeBadgeLogo_data()
+    {
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<bool>("shows");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("served") << "SERVICE/media/logo.png" << true << 1;
+        QTest::newRow("missing") << "SERVICE/media/none.png" << false << 1;
+        QTest::newRow("file address") << "FILE" << false << 0;
+        QTest::newRow("none") << "" << false << 0;
+    }
+    void storeBadgeLogo()
+    {
+        QFETCH(QString, logo);
+        QFETCH(bool, shows);
+        QFETCH(int, requests);
+        QImage red(48, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        const QString file = TestEnv::dir() + QStringLiteral("/badge-logo.png");
+        red.save(file);
+        logo.replace("SERVICE/", service.base()).replace("FILE", QUrl::fromLocalFile(file).toString());
+        service.on("", [png](const RecordedRequest &r) {
+            if (r.path == QLatin1String("/media/logo.png"))
+                return TestReply::raw(png, "image/png");
+            return TestReply::raw("missing", "text/plain", 404);
+        });
+        ImageLoader::I().forget();
+        QVariantMap answer = profile(kOwnerPermissions);
+        QVariantMap store = answer.value("store").toMap();
+        store.insert("logo_url", logo);
+        answer.insert("store", store);
+        answer.insert("token", "tok:1");
+        awaitTask(session.save(answer));
+        QCOMPARE(session.logoUrl(), logo);
+
+        QSignalSpy settled(&ImageLoader::I(), &ImageLoader::settled);
+        if (requests > 0 && !shows)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("load failed"));
+        QmlHarness h({300, 60});
+        QVERIFY2(h.loadInline("import QtQuick\nimport Morvelta\nRectangle { color: 'black'; ShellStoreBadge {} }"),
+                 qPrintable(h.errors()));
+        QQuickItem *picture = find(h, "storeLogo");
+        QQuickItem *mark = find(h, "storeLogoMark");
+        QVERIFY(picture && mark);
+        if (!logo.isEmpty())
+            QTRY_VERIFY(settled.contains(QVariantList{logo}));
+        QTRY_COMPARE(picture->property("loaded").toBool(), shows);
+        QCOMPARE(picture->isVisible(), shows);
+        QCOMPARE(mark->isVisible(), !shows);
+        const QPointF centre = picture->mapToScene({picture->width() / 2, picture->height() / 2});
+        QTRY_COMPARE(QColor(h.view().grabWindow().pixel(centre.toPoint())) == QColor(Qt::red), shows);
+        int fetched = 0;
+        for (const RecordedRequest &r : service.requests)
+            fetched += r.path.startsWith(QLatin1String("/media/"));
+        QCOMPARE(fetched, requests);
+        QFile::remove(file);
     }
 
     void screenshots_data()

@@ -19,14 +19,15 @@ Rectangle {
         contentWidth: Math.max(width, image.width * image.scale)
         contentHeight: Math.max(height, image.height * image.scale)
         clip: true
-        Image {
+        NotificationPicture {
             id: image
             objectName: "viewerImage"
             width: flick.width
             height: flick.height
             anchors.centerIn: parent
             source: viewer.source
-            fillMode: Image.PreserveAspectFit
+            fit: true
+            radius: 0
         }
         PinchHandler { target: image; minimumScale: 1; maximumScale: 5 }
         WheelHandler {

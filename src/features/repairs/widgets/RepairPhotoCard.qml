@@ -47,10 +47,11 @@ AppCard {
             radius: 14
             color: AppColors.surfaceAlt
             clip: true
-            Image {
+            NotificationPicture {
+                objectName: "photoImage"
                 anchors.fill: parent
+                radius: 14
                 source: card.url
-                fillMode: Image.PreserveAspectCrop
             }
             Pressable {
                 tap: function () { SheetHost.openDialog("PhotoViewer", { source: card.url }) }
