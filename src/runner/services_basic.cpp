@@ -15,8 +15,9 @@
 // "morvelta/url_launcher": only web, mail, phone, text-message and messaging links
 //   (http, https, mailto, tel, sms, whatsapp, tg) are handed to the system
 //   canLaunch {url} -> bool
-//   launch    {url} -> bool (whether the system took it; false without an application for
-//                      a mail, phone or messaging link); "bad_arguments" for an address
+//   launch    {url} -> bool (whether the system took it; false for a messaging link
+//                      without its application, and for a mail, phone or text link that
+//                      neither a handler nor the opener's fallbacks take); "bad_arguments" for an address
 //                      without a scheme or of another scheme
 //   canOpenScheme {scheme} -> bool: whether an application here opens links of the scheme
 //                      ("whatsapp"); "unavailable" where the platform cannot tell;
@@ -51,6 +52,7 @@
 #include <QCoro/QCoroProcess>
 #include <QCoro/QCoroSignal>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -159,6 +161,46 @@ QCoro::Task<std::optional<bool>> _schemeHandled(QString scheme)
 
 bool _webLink(const QUrl &url) { return url.scheme().startsWith(QLatin1String("http"), Qt::CaseInsensitive); }
 
+// Mail, phone and text links: the caller has no other way to offer them.
+bool _plainLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("mailto") || scheme == QLatin1String("tel") || scheme == QLatin1String("sms");
+}
+
+// Hands a link without a registered handler to xdg-open, which has fallbacks of its own
+// (a browser takes mail links). Its exit status tells whether anything took the link; an
+// opener still running after a while has handed the link to a program that runs on.
+// Nothing when this platform has no such opener.
+QCoro::Task<std::optional<bool>> _openerTakes(QUrl url)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        co_return std::nullopt;
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    auto run = qCoro(process);
+    const QStringList arguments{url.toString(QUrl::FullyEncoded)};
+    if (!co_await run.start(opener, arguments, QIODevice::ReadOnly)) {
+        delete process;
+        co_return false;
+    }
+    if (!co_await run.waitForFinished(std::chrono::milliseconds(3000))) {
+        // Left to finish on its own; reaped when it does.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        co_return true;
+    }
+    const bool took = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    co_return took;
+#else
+    Q_UNUSED(url);
+    co_return std::nullopt;
+#endif
+}
+
 QCoro::Task<QVariant> _urlLauncher(QString method, QVariant args)
 {
     const QString channel = QString::fromLatin1(Channels::UrlLauncher);
@@ -184,8 +226,13 @@ QCoro::Task<QVariant> _urlLauncher(QString method, QVariant args)
         if (!_webLink(url)) {
             const QString scheme = url.scheme().toLower();
             const std::optional<bool> handled = co_await _schemeHandled(scheme);
-            if (handled && !*handled)
+            if (handled && !*handled) {
+                if (!_plainLink(url))
+                    co_return false;
+                if (const std::optional<bool> took = co_await _openerTakes(url))
+                    co_return *took;
                 co_return false;
+            }
         }
         co_return QDesktopServices::openUrl(url);
     }

@@ -266,6 +266,50 @@ private slots:
         QVERIFY(!launched);
         QCOMPARE(malformed, QString(ChannelCodes::BadArguments));
     }
+
+    // A mail or phone link without a registered handler goes to the opener, whose fallbacks
+    // (a browser) may take it; its exit status is the answer. A messaging link without its
+    // application never reaches the opener: the caller opens the web link instead.
+    void plainLinksWithoutHandlerGoToTheOpener_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("openerExit");
+        QTest::addColumn<bool>("launched");
+        QTest::addColumn<bool>("openerRan");
+        QTest::newRow("mail, the opener takes it") << "mailto:support@demo.test" << 0 << true << true;
+        QTest::newRow("mail, nothing takes it") << "mailto:support@demo.test" << 4 << false << true;
+        QTest::newRow("phone, the opener takes it") << "tel:+9647701234567" << 0 << true << true;
+        QTest::newRow("messaging app missing") << "tg://resolve?domain=shop" << 0 << false << false;
+    }
+    void plainLinksWithoutHandlerGoToTheOpener()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, openerExit);
+        QFETCH(bool, launched);
+        QFETCH(bool, openerRan);
+        const QString bin = m_dir + "/opener-bin";
+        const QString marker = m_dir + "/opener-ran";
+        QDir().mkpath(bin);
+        QFile::remove(marker);
+        writeFile(bin + "/xdg-mime", "#!/bin/sh\nexit 0\n"); // knows no handler
+        writeFile(bin + "/xdg-open", QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n")
+                                         .arg(marker)
+                                         .arg(openerExit)
+                                         .toUtf8());
+        for (const char *tool : {"/xdg-mime", "/xdg-open"})
+            QFile::setPermissions(bin + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+        const bool result = call(Channels::UrlLauncher, "launch", {{"url", url}}).toBool();
+        qputenv("PATH", path);
+        QCOMPARE(result, launched);
+        QCOMPARE(QFile::exists(marker), openerRan);
+        if (openerRan) {
+            QFile ran(marker);
+            QVERIFY(ran.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(ran.readAll()).trimmed(), url);
+        }
+    }
 #endif
 
     void clipboardRoundTrip()
