@@ -268,6 +268,8 @@ private slots:
         SecretsWait::setLimitMs(300);
         AppStorage::resetForTests();
         AppStorage::start();
+        QObject toastOverlay;
+        Toast::I().attachOverlay(&toastOverlay);
         Toast::I().reset();
 
         nav.replaceAll("/splash");

@@ -326,6 +326,7 @@ private slots:
         QCOMPARE((share ? shared : print).calls.size(), 1);
         QCOMPARE(Toast::I().kind(), QString("error"));
         QVERIFY(!c.busy());
+        WarningLog::clear(); // the failed hand-over is logged
     }
 
     void screens_data()
