@@ -9,7 +9,10 @@
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/secrets_wait.h"
 #include "core/utils/app_config.h"
+#include "core/widgets/toast.h"
+#include "features/auth/login_controller.h"
 #include "features/splash/splash_controller.h"
 #include "features/update/update_check.h"
 #include "support/await.h"
@@ -244,6 +247,61 @@ private slots:
             QVERIFY(!secure.values.contains("token"));
         // The next test starts without a credential store.
         store.reset();
+        AppStorage::resetForTests();
+        awaitTask(AppStorage::init());
+    }
+
+    // A credential store that never answers (a locked keyring, its prompt unanswered): the
+    // splash waits a bounded time and goes on signed out with a note; signing in works and
+    // is sent; a sign-out meanwhile does not wait for the store, and when the store answers
+    // at last the token it held from before is deleted, never used.
+    void aSilentCredentialStore()
+    {
+        service.on("ping", pingOk());
+        service.on("auth_me", TestReply::ok(profile()));
+        QVariantMap signedInAnswer = profile();
+        signedInAnswer.insert("token", "new:2");
+        service.on("auth_login", TestReply::ok(signedInAnswer));
+        auto store = std::make_unique<LateSecureStore>(LateSecureStore::Hold);
+        LateSecureStore &secure = *store;
+        secure.values.insert("token", "old:1");
+        SecretsWait::setLimitMs(300);
+        AppStorage::resetForTests();
+        AppStorage::start();
+        QObject toastOverlay;
+        Toast::I().attachOverlay(&toastOverlay);
+        Toast::I().reset();
+
+        nav.replaceAll("/splash");
+        SplashController splash;
+        awaitTask(splash.run(), 5000);
+        QCOMPARE(nav.current(), QString("/login"));
+        QCOMPARE(service.count("auth_me"), 0);
+        QCOMPARE(Toast::I().message(), AppTranslations::I().tr("auth.store_silent"));
+        QCOMPARE(AppStorage::token(), QString());
+
+        LoginController login;
+        login.setEmail("owner@example.test");
+        login.setPassword("secret-pass");
+        awaitTask(login.submitTask(), 5000);
+        QCOMPARE(login.errorText(), QString());
+        QCOMPARE(nav.current(), QString("/app"));
+        QCOMPARE(AppStorage::token(), QString("new:2"));
+        QCOMPARE(Toast::I().message(), AppTranslations::I().tr("auth.not_remembered"));
+        awaitTask(SessionService::I().refreshMe(), 5000);
+        QCOMPARE(service.requestsTo("auth_me").last().header("X-Auth-Token"), QByteArray("new:2"));
+
+        awaitTask(SessionService::I().logout(false), 5000);
+        QCOMPARE(nav.current(), QString("/login"));
+        QCOMPARE(AppStorage::token(), QString());
+
+        secure.setMode(LateSecureStore::Answer);
+        QTRY_VERIFY(AppStorage::secretsKnown());
+        QTRY_VERIFY(!secure.values.contains("token"));
+        QCOMPARE(AppStorage::token(), QString());
+
+        store.reset();
+        SecretsWait::setLimitMs(4000);
         AppStorage::resetForTests();
         awaitTask(AppStorage::init());
     }

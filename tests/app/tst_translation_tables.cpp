@@ -106,6 +106,35 @@ private slots:
         QVERIFY2(consent.contains(QStringLiteral("{terms}")) && consent.contains(QStringLiteral("{privacy}")),
                  qPrintable(lang + " legal.consent: " + consent));
     }
+
+    // English texts that screens and refusals must show word for word.
+    void englishTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char *, const char *>> rows{
+            {"err.technician_not_found", "Technician not found or not active"},
+            {"err.client_required", "Customer name and phone are required"},
+            {"err.invalid_status", "Invalid status"},
+            {"err.forbidden", "You do not have permission for this"},
+            {"err.client_not_found", "Customer not found"},
+            {"err.due_at_required", "Choose the delivery date"},
+            {"err.device_and_brand_required", "Choose the device and the brand"},
+            {"err.no_connection", "Cannot reach the server. Check your internet"},
+            {"err.server_blocked", "The server refused the request (403)"},
+            {"err.generic", "Something went wrong, please try again"},
+            {"err.maintenance", "The system is under maintenance, try again shortly"},
+            {"err.unauthorized", "Please sign in again"},
+        };
+        for (const auto &[key, text] : rows)
+            QTest::newRow(key) << QString::fromLatin1(key) << QString::fromUtf8(text);
+    }
+    void englishTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QCOMPARE(AppTranslations::I().table(QStringLiteral("en")).value(key), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTranslationTables)

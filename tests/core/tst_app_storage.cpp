@@ -3,6 +3,7 @@
 // unreadable containers and unfinished writes, and the private folder for temporary files.
 #include "core/api/api_cache.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/secrets_wait.h"
 #include "core/storage/kv_store.h"
 #include "core/storage/private_temp.h"
 #include "core/utils/clock.h"
@@ -407,6 +408,73 @@ private slots:
         QCOMPARE(AppStorage::token(), QString("new:3"));
         QVERIFY(AppStorage::signedOutMark());
         secure.setMode(LateSecureStore::Answer);
+        reopen();
+        QCOMPARE(AppStorage::token(), QString());
+        QTRY_VERIFY(!secure.values.contains("token"));
+    }
+
+    // A store that has not answered within its wait is gone on without: tokens set meanwhile
+    // stay in memory (not kept) and reach the store once it answers; what it held is not
+    // used in this run, and a token it held through a sign-out is deleted.
+    void aStoreThatAnswersTooLate_data()
+    {
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<QString>("tokenNow");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing") << QStringList{} << "" << "old:1";
+        QTest::newRow("signed in") << QStringList{"new:2"} << "new:2" << "new:2";
+        QTest::newRow("signed out") << QStringList{""} << "" << "";
+        QTest::newRow("signed in and out") << QStringList{"new:2", ""} << "" << "";
+    }
+    void aStoreThatAnswersTooLate()
+    {
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QString, tokenNow);
+        QFETCH(QString, stored);
+        LateSecureStore secure(LateSecureStore::Hold);
+        secure.values.insert("token", "old:1");
+        SecretsWait::setLimitMs(150);
+        AppStorage::resetForTests();
+        AppStorage::start();
+        QVERIFY(!awaitTask(SecretsWait::inTime(), 3000));
+        QCOMPARE(AppStorage::token(), QString());
+        for (const QString &token : meanwhile) {
+            if (token.isEmpty()) {
+                awaitTask(AppStorage::clearSession(), 3000);
+            } else {
+                QVERIFY(!awaitTask(AppStorage::setToken(token), 3000)); // not kept yet
+            }
+        }
+        QCOMPARE(AppStorage::token(), tokenNow);
+        QCOMPARE(secure.values.value("token"), QString("old:1"));
+
+        secure.setMode(LateSecureStore::Answer);
+        QTRY_VERIFY(AppStorage::secretsKnown());
+        QTRY_COMPARE(secure.values.value("token"), stored);
+        QCOMPARE(AppStorage::token(), tokenNow);
+        QVERIFY(!AppStorage::raw("token").isValid());
+
+        SecretsWait::setLimitMs(4000);
+        reopen();
+        QCOMPARE(AppStorage::token(), stored);
+    }
+
+    // A store that locks after it answered: a sign-out does not wait on it, and the token it
+    // may still hold is not used at the next start.
+    void signOutDoesNotWaitForAStoreThatLocked()
+    {
+        LateSecureStore secure(LateSecureStore::Answer);
+        secure.values.insert("token", "old:1");
+        reopen();
+        QCOMPARE(AppStorage::token(), QString("old:1"));
+        SecretsWait::setLimitMs(150);
+        secure.setMode(LateSecureStore::Hold);
+        awaitTask(AppStorage::clearSession(), 3000);
+        QCOMPARE(AppStorage::token(), QString());
+        QVERIFY(AppStorage::signedOutMark());
+
+        secure.setMode(LateSecureStore::Answer);
+        SecretsWait::setLimitMs(4000);
         reopen();
         QCOMPARE(AppStorage::token(), QString());
         QTRY_VERIFY(!secure.values.contains("token"));

@@ -1,7 +1,11 @@
 // The tolerant record readers.
 #include "core/utils/json_read.h"
 
+#include "core/api/json_decode.h"
+#include "core/utils/amount_map.h"
+
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 class TestJsonRead : public QObject
@@ -140,6 +144,57 @@ private slots:
         // Hash-shaped maps read the same.
         QVariantHash h{{"a", 1}};
         QCOMPARE(JsonRead::mapv(QVariantMap{{"h", h}}, "h").value("a").toInt(), 1);
+    }
+
+    // Amount maps as the service client decodes them keep the service's order, also through
+    // a copy written as JSON (the offline cache) and read again.
+    void amountsInTheServiceOrder_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("dollars first") << QByteArray(R"({"b":{"USD":12.5,"IQD":1000}})") << QStringList{"USD", "IQD"} << true;
+        QTest::newRow("already sorted") << QByteArray(R"({"b":{"IQD":1000,"USD":12.5}})") << QStringList{"IQD", "USD"} << false;
+        QTest::newRow("three") << QByteArray(R"({"b":{"USD":1,"EUR":2.5,"IQD":3}})") << QStringList{"USD", "EUR", "IQD"} << true;
+        QTest::newRow("second row of a list")
+            << QByteArray(R"({"l":[{"b":{"USD":1,"IQD":2}},{"b":{"USD":3,"IQD":4}}],"b":{"USD":3,"IQD":4}})")
+            << QStringList{"USD", "IQD"} << true;
+        QTest::newRow("a text amount: no amount map") << QByteArray(R"({"b":{"USD":"1","IQD":2}})") << QStringList{"IQD", "USD"}
+                                                      << false;
+        QTest::newRow("other keys") << QByteArray(R"({"b":{"Usd":1,"IQD":2}})") << QStringList{"IQD", "Usd"} << false;
+        QTest::newRow("one currency") << QByteArray(R"({"b":{"USD":1}})") << QStringList{"USD"} << false;
+    }
+    void amountsInTheServiceOrder()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, codes);
+        QFETCH(bool, noted);
+        const std::optional<QVariantMap> decoded = JsonDecode::object(json);
+        QVERIFY(decoded);
+        const auto codesOf = [](const QVariantMap &m) {
+            QStringList out;
+            for (const auto &[code, amount] : AmountMap::entries(m))
+                out.append(code);
+            return out;
+        };
+        QVariantMap b = JsonRead::mapv(*decoded, "b");
+        const QList<QVariantMap> rows = JsonRead::listv(*decoded, "l");
+        if (!rows.isEmpty())
+            b = JsonRead::mapv(rows.at(1), "b");
+        QCOMPARE(codesOf(b), codes);
+        QCOMPARE(b.contains(AmountMap::kOrderKey), noted);
+        QCOMPARE(AmountMap::entries(b).first().second, JsonRead::dbl(b, codes.first()));
+
+        const QByteArray cached = QJsonDocument(QJsonObject::fromVariantMap(*decoded)).toJson(QJsonDocument::Compact);
+        QCOMPARE(codesOf(JsonRead::mapv(*JsonDecode::object(cached), "b")), codesOf(JsonRead::mapv(*decoded, "b")));
+    }
+
+    void amountsOfAHandMadeNote()
+    {
+        const QVariantMap m{{"EUR", 1}, {"USD", 2}, {"IQD", 3}, {AmountMap::kOrderKey, QStringList{"USD", "GBP", "USD"}}};
+        const QList<std::pair<QString, double>> expected{{"USD", 2.0}, {"EUR", 1.0}, {"IQD", 3.0}};
+        QCOMPARE(AmountMap::entries(m), expected);
+        QVERIFY(AmountMap::entries({}).isEmpty());
     }
 
     void readersOnARecordHeldInAVariant()

@@ -528,6 +528,12 @@ private slots:
         QTest::newRow("letters") << "abc" << 0.0;
         QTest::newRow("not finite") << "inf" << 0.0;
         QTest::newRow("negative") << "-5" << -5.0;
+        QTest::newRow("half a cent up") << "10.555" << 10.56;
+        QTest::newRow("half a cent, binary just below") << "1.005" << 1.01;
+        QTest::newRow("comma, half a cent") << "2,675" << 2.68;
+        QTest::newRow("below half a cent") << "0.0049" << 0.0;
+        QTest::newRow("grouped, many decimals") << "1,234.5678" << 1234.57;
+        QTest::newRow("negative half away from zero") << "-1.005" << -1.01;
     }
     void parseMoney()
     {

@@ -165,14 +165,20 @@ private slots:
         load(R"(Row { spacing: 10; x: 10; y: 10
                     StatTile { objectName: "small"; width: 170; icon: KitGlyphs.money; label: "Sales"; value: 42 }
                     StatTile { objectName: "huge"; width: 170; icon: KitGlyphs.money; label: "Owed"
-                        value: 98765432109; currency: "iqd" } })",
-             {400, 200});
+                        value: 98765432109; currency: "iqd" }
+                    StatTile { objectName: "several"; width: 170; icon: KitGlyphs.money; label: "Owed"
+                        value: 12.5; currency: "USD"; valueText: "$12.50 + 1,000 IQD" } })",
+             {600, 200});
         auto *small = m_h->find("small")->findChild<QQuickItem *>("statFigure");
         auto *huge = m_h->find("huge")->findChild<QQuickItem *>("statFigure");
         QTRY_COMPARE(huge->property("text").toString(), QString("98,765,432,109 IQD"));
         QCOMPARE(small->scale(), 1.0); // never scaled up
         QVERIFY(huge->scale() < 1.0);
         QVERIFY(huge->width() * huge->scale() <= 170 - 28 + 0.5);
+        // A text given as it stands replaces the counting figure, scaled down the same way.
+        auto *several = m_h->find("several")->findChild<QQuickItem *>("statFigure");
+        QCOMPARE(several->property("text").toString(), QString("$12.50 + 1,000 IQD"));
+        QVERIFY(several->width() * several->scale() <= 170 - 28 + 0.5);
         m_h->grab(QStringLiteral("stat_tiles"));
     }
 

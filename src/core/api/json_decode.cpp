@@ -1,5 +1,7 @@
 #include "core/api/json_decode.h"
 
+#include "core/utils/amount_map.h"
+
 #include <QHash>
 #include <QtEndian>
 #include <QString>
@@ -179,6 +181,7 @@ private:
         QVarLengthArray<int, 24> order; // document indexes in key order
         std::map<QString, QVariant> blank; // made when the shape comes back
         bool reusable = false; // all keys plain and distinct
+        QVariant amountOrder; // the codes in document order, for an unsorted amount map
     };
     std::array<Shape, 8> m_shapes;
 
@@ -258,6 +261,8 @@ private:
             auto node = out.begin();
             for (const int i : shape->order)
                 (node++)->second = std::move(fields[i].value);
+            if (shape->amountOrder.isValid() && allNumbers(out))
+                out.emplace_hint(out.end(), AmountMap::kOrderKey, shape->amountOrder);
             result = QVariantMap(std::move(out));
             return true;
         }
@@ -270,6 +275,9 @@ private:
                          [&fields](int a, int b) { return fields[a].key < fields[b].key; });
         if (shape)
             keep(*shape, fields, order);
+        const QVariant amountOrder = unsortedAmounts(fields, order);
+        if (shape)
+            shape->amountOrder = amountOrder;
         std::map<QString, QVariant> out;
         for (const int i : order) {
             Field &f = fields[i];
@@ -278,8 +286,46 @@ private:
             else
                 out.emplace_hint(out.end(), std::move(f.key), std::move(f.value));
         }
+        if (amountOrder.isValid())
+            out.emplace_hint(out.end(), AmountMap::kOrderKey, amountOrder);
         result = QVariantMap(std::move(out));
         return true;
+    }
+
+    static bool isNumber(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
+    }
+    static bool allNumbers(const std::map<QString, QVariant> &m)
+    {
+        return std::all_of(m.cbegin(), m.cend(), [](const auto &e) { return isNumber(e.second); });
+    }
+
+    // An amount map (two or more distinct currency codes of three capitals, each with a
+    // number) whose document order is not its key order: the codes in document order.
+    static QVariant unsortedAmounts(const Fields &fields, const QVarLengthArray<int, 24> &order)
+    {
+        if (fields.size() < 2)
+            return {};
+        bool sorted = true;
+        for (qsizetype j = 0; j < fields.size(); ++j) {
+            const QString &key = fields[j].key;
+            if (key.size() != 3 || !isNumber(fields[j].value))
+                return {};
+            for (const QChar c : key)
+                if (c < u'A' || c > u'Z')
+                    return {};
+            if (j > 0 && fields[order[j - 1]].key == fields[order[j]].key)
+                return {};
+            sorted = sorted && order[j] == j;
+        }
+        if (sorted)
+            return {};
+        QStringList codes;
+        codes.reserve(fields.size());
+        for (const Field &f : fields)
+            codes.append(f.key);
+        return codes;
     }
 
     // The keys of the first `n` fields, which matched the shape.

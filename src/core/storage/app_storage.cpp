@@ -6,6 +6,7 @@
 #include "core/storage/kv_store.h"
 #include "core/storage/private_temp.h"
 #include "core/storage/secrets_gate.h"
+#include "core/storage/secrets_wait.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 
@@ -14,6 +15,10 @@
 #include <QStandardPaths>
 
 #include <QCoro/QCoroSignal>
+
+#include <chrono>
+#include <exception>
+#include <memory>
 
 namespace {
 struct State
@@ -25,6 +30,14 @@ struct State
     bool warnedInsecure = false;
     QHash<QString, QString> secrets; // token, owner_token when kept in the credential store
     SecretsGate gate;
+    int waitMs = 4000;
+    // The start-up read was given up on: this run's tokens live in `secrets` from then on.
+    // While the read goes on (`late`), what is set waits in `pending` (no value: deleted)
+    // for the store's answer.
+    bool inMemory = false;
+    bool reading = false;
+    bool late = false;
+    QHash<QString, std::optional<QString>> pending;
 };
 
 State &st()
@@ -60,6 +73,38 @@ void warnInsecure(const QString &code)
 {
     qCWarning(lcStore).noquote() << QStringLiteral("no credential store (%1); session tokens stay in the "
                                            "owner-only store file").arg(code);
+}
+
+// One call to the credential store, given up after the store's wait: nothing then (the
+// call goes on and its outcome is dropped).
+QCoro::Task<std::optional<QVariant>> askStore(QString method, QVariantMap args)
+{
+    struct Call
+    {
+        std::optional<QVariant> value;
+        std::exception_ptr error;
+        SecretsGate done;
+    };
+    auto call = std::make_shared<Call>();
+    call->done.known = false;
+    runDetached(
+        [](QString m, QVariantMap a, std::shared_ptr<Call> c) -> QCoro::Task<void> {
+            try {
+                c->value.emplace(co_await ChannelRegistry::I().invoke(secureChannel(), m, a));
+            } catch (...) {
+                c->error = std::current_exception();
+            }
+            c->done.open();
+        }(std::move(method), std::move(args), call),
+        QStringLiteral("credential store"));
+    if (!call->done.known)
+        co_await qCoro(&call->done, &SecretsGate::answered, std::chrono::milliseconds(st().waitMs));
+    if (!call->done.known)
+        co_return std::nullopt;
+    if (call->error)
+        std::rethrow_exception(call->error);
+    std::optional<QVariant> out = call->value;
+    co_return out;
 }
 
 bool readBool(const QString &key, bool fallback)
@@ -110,6 +155,10 @@ void AppStorage::start()
     PrivateTemp::sweep();
     s.secrets.clear();
     s.secure = false;
+    s.inMemory = false;
+    s.reading = true;
+    s.late = false;
+    s.pending.clear();
     s.gate.known = false;
     runDetached(readSecrets(), QStringLiteral("credential store"));
 }
@@ -121,7 +170,27 @@ QCoro::Task<void> AppStorage::secretsReady()
         co_await qCoro(gate, &SecretsGate::answered);
 }
 
+QCoro::Task<bool> SecretsWait::inTime()
+{
+    auto &s = st();
+    if (!s.gate.known && !s.late)
+        co_await qCoro(&s.gate, &SecretsGate::answered, std::chrono::milliseconds(s.waitMs));
+    if (!s.gate.known && s.reading && !s.late) {
+        s.late = true;
+        s.inMemory = true;
+        qCWarning(lcStore) << "the credential store did not answer; going on without it";
+    }
+    if (s.late)
+        co_return false;
+    // Answered: what it answered is being settled (each store call bounded).
+    co_await AppStorage::secretsReady();
+    co_return !s.inMemory;
+}
+
 bool AppStorage::secretsKnown() { return st().gate.known; }
+
+int SecretsWait::limitMs() { return st().waitMs; }
+void SecretsWait::setLimitMs(int ms) { st().waitMs = ms; }
 
 bool AppStorage::signedOutMark()
 {
@@ -149,6 +218,9 @@ QCoro::Task<void> AppStorage::readSecrets()
     }
     if (generation != s.gate.generation)
         co_return; // reset while the store was asked
+    s.reading = false;
+    const bool late = std::exchange(s.late, false);
+    const QHash<QString, std::optional<QString>> pending = std::exchange(s.pending, {});
     const bool signedOut = signedOutMark();
     s.secure = failure.isEmpty();
     if (!s.secure) {
@@ -159,6 +231,25 @@ QCoro::Task<void> AppStorage::readSecrets()
         if (signedOut) {
             for (const QString &key : keys)
                 co_await s.store.remove(key);
+        }
+        // What this run set while waiting goes where tokens live without a store.
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+            co_await putSecret(it.key(), it.value());
+        s.gate.open();
+        co_return;
+    }
+    if (late) {
+        // The run went on signed out or signed in anew: what was set meanwhile is newest,
+        // a token held through a sign-out is deleted, and nothing found is used now.
+        for (const QString &key : keys) {
+            if (pending.contains(key)) {
+                co_await putSecret(key, pending.value(key));
+                co_await s.store.remove(key);
+            } else if (signedOut) {
+                if (!found.value(key).isEmpty())
+                    co_await putSecret(key, std::nullopt);
+                co_await s.store.remove(key);
+            }
         }
         s.gate.open();
         co_return;
@@ -186,7 +277,7 @@ bool AppStorage::secureTokens() { return st().secure; }
 
 QCoro::Task<bool> AppStorage::writeSecret(QString key, std::optional<QString> value)
 {
-    co_await secretsReady();
+    co_await SecretsWait::inTime();
     co_return co_await putSecret(std::move(key), std::move(value));
 }
 
@@ -195,17 +286,20 @@ QCoro::Task<bool> AppStorage::putSecret(QString key, std::optional<QString> valu
     auto &s = st();
     const bool write = value && !value->isEmpty();
     bool kept = true;
-    if (s.secure) {
-        if (write)
-            s.secrets.insert(key, *value);
-        else
-            s.secrets.remove(key);
-        const QString channel = secureChannel();
+    if (write)
+        s.secrets.insert(key, *value);
+    else
+        s.secrets.remove(key);
+    if (s.late) {
+        s.pending.insert(key, write ? value : std::nullopt);
+        kept = false;
+    } else if (s.secure) {
         const QString method = write ? QStringLiteral("write") : QStringLiteral("delete");
         const QVariantMap args = write ? secretArgs(key, *value) : secretArgs(key);
         QString failure;
         try {
-            co_await ChannelRegistry::I().invoke(channel, method, args);
+            if (!co_await askStore(method, args))
+                failure = QStringLiteral("no answer");
         } catch (const PlatformException &e) {
             failure = e.code();
         }
@@ -225,14 +319,14 @@ QCoro::Task<bool> AppStorage::putSecret(QString key, std::optional<QString> valu
 
 QString AppStorage::token()
 {
-    return st().secure ? st().secrets.value(kToken) : readText(kToken);
+    return st().secure || st().inMemory ? st().secrets.value(kToken) : readText(kToken);
 }
 
 QCoro::Task<bool> AppStorage::setToken(QString token) { return writeSecret(kToken, token); }
 
 QString AppStorage::ownerToken()
 {
-    return st().secure ? st().secrets.value(kOwnerToken) : readText(kOwnerToken);
+    return st().secure || st().inMemory ? st().secrets.value(kOwnerToken) : readText(kOwnerToken);
 }
 
 QCoro::Task<void> AppStorage::setOwnerToken(std::optional<QString> token)
@@ -397,6 +491,10 @@ void AppStorage::resetForTests()
     s.store = KvStore(QStringLiteral("morvelta"));
     s.secrets.clear();
     s.secure = false;
+    s.inMemory = false;
+    s.reading = false;
+    s.late = false;
+    s.pending.clear();
     s.warnedInsecure = false;
     ++s.gate.generation;
     s.gate.open();

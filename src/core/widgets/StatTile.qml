@@ -2,7 +2,7 @@ import QtQuick
 import Morvelta
 
 // A figure card: a tinted icon, a label and the value counting up (as money when a
-// currency is given), scaled down to fit, never up.
+// currency is given), or `valueText` as it stands; scaled down to fit, never up.
 Rectangle {
     id: tile
     property string icon
@@ -10,6 +10,7 @@ Rectangle {
     property real value: 0
     property color accent: AppColors.brand
     property string currency
+    property string valueText
     property var tap: null
 
     implicitWidth: 180
@@ -67,6 +68,7 @@ Rectangle {
                 value: tile.value
                 money: tile.currency.length > 0
                 currency: tile.currency
+                fixedText: tile.valueText
                 font.pixelSize: 22
                 font.weight: Font.ExtraBold
                 readonly property real fit: Math.min(1, parent.width / Math.max(1, implicitWidth))

@@ -1,6 +1,7 @@
 #include "core/widgets/input_rules.h"
 
 #include "core/utils/digits.h"
+#include "core/utils/money.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ double parseMoney(const QString &text)
         s.replace(u',', u'.');
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    return ok && std::isfinite(v) ? Money::round2(v) : 0.0;
 }
 
 QString moneyInput(double value)

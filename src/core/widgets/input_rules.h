@@ -7,6 +7,7 @@
 
 // Reads an amount as typed: spaces are dropped; with both "," and "." the "," is a grouping
 // mark and is dropped; a lone "," is the decimal mark. Text that is not a number gives 0.
+// The amount is rounded to cents (halves away from zero), as every typed amount is sent.
 double parseMoney(const QString &text);
 // The text an amount field starts with: empty for 0, whole numbers without decimals,
 // otherwise two decimals with a point. No grouping, Latin digits.

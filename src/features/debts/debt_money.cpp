@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/utils/amount_map.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/input_rules.h"
@@ -11,11 +12,12 @@
 
 QString debtMoney(const QVariantMap &balances)
 {
-    if (balances.isEmpty())
+    const auto amounts = AmountMap::entries(balances);
+    if (amounts.isEmpty())
         return Fmt::money(0, SessionService::I().currency());
     QStringList parts;
-    for (auto it = balances.cbegin(); it != balances.cend(); ++it)
-        parts.append(Fmt::money(JsonRead::dblOf(it.value()), it.key()));
+    for (const auto &[code, amount] : amounts)
+        parts.append(Fmt::money(amount, code));
     return parts.join(QStringLiteral(" + "));
 }
 
@@ -30,9 +32,11 @@ QString DebtRules::signedAmount(double amount, const QString &currency)
     return sign + Fmt::money(std::abs(amount), currency);
 }
 
+QStringList DebtRules::codes(const QVariantMap &balances) { return AmountMap::codes(balances); }
+
 QStringList DebtRules::currenciesByAmount(const QVariantMap &balances)
 {
-    QStringList codes = balances.keys();
+    QStringList codes = DebtRules::codes(balances);
     std::stable_sort(codes.begin(), codes.end(), [&balances](const QString &a, const QString &b) {
         return JsonRead::dblOf(balances.value(a)) > JsonRead::dblOf(balances.value(b));
     });

@@ -17,6 +17,8 @@ bool isOld(qint64 days);
 // A statement amount with its sign: "+ " for zero or more, "− " (U+2212) below zero, then the
 // money text of the absolute amount.
 QString signedAmount(double amount, const QString &currency);
+// The currency codes of the balances in the map's order (the service's, AmountMap::entries).
+QStringList codes(const QVariantMap &balances);
 // The currency codes of the balances, the largest amount first (equal amounts keep the map's
 // order).
 QStringList currenciesByAmount(const QVariantMap &balances);

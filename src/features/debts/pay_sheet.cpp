@@ -42,7 +42,8 @@ void PaySheetController::setBalances(const QVariantMap &balances)
 
 QStringList PaySheetController::currencies() const
 {
-    return m_balances.size() > 1 ? m_balances.keys() : QStringList();
+    const QStringList codes = DebtRules::codes(m_balances);
+    return codes.size() > 1 ? codes : QStringList();
 }
 
 void PaySheetController::pick(const QString &currency)

@@ -4,9 +4,12 @@
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "core/utils/money.h"
 #include "core/widgets/sheet_host.h"
 
 #include <QHash>
+
+#include <cmath>
 
 namespace {
 QString glyph(char16_t code) { return QString(QChar(code)); }
@@ -67,8 +70,8 @@ std::optional<QVariantMap> GuideRules::entryAfterSave(const QString &price, cons
     QVariantMap entry;
     bool ok = false;
     const double priceValue = QString(p).replace(u',', u'.').toDouble(&ok);
-    if (ok)
-        entry.insert(QStringLiteral("price"), priceValue);
+    if (ok && std::isfinite(priceValue))
+        entry.insert(QStringLiteral("price"), Money::round2(priceValue));
     const qint64 minutesValue = m.toLongLong(&ok);
     if (ok)
         entry.insert(QStringLiteral("minutes"), minutesValue);

@@ -128,6 +128,16 @@ QString commas(const QString &typed)
     return out.replace(u',', u'.');
 }
 
+QString typedMoney(const QString &typed)
+{
+    const QString text = commas(typed);
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || Money::round2(v) == v)
+        return text;
+    return Money::fixed(v, 2);
+}
+
 QString prefill(const QVariant &value) { return Fmt::number(value).remove(u','); }
 
 QString cashFor(double remaining, const QString &deductText)
@@ -144,8 +154,8 @@ QVariantMap payBody(qint64 empId, const QString &month, const QString &cash, con
 {
     return {{QStringLiteral("emp_id"), empId},
             {QStringLiteral("month"), month},
-            {QStringLiteral("cash"), commas(cash)},
-            {QStringLiteral("deduct"), openAdvances > 0 ? QVariant(commas(deduct)) : QVariant(0)},
+            {QStringLiteral("cash"), typedMoney(cash)},
+            {QStringLiteral("deduct"), openAdvances > 0 ? QVariant(typedMoney(deduct)) : QVariant(0)},
             {QStringLiteral("method"), method},
             {QStringLiteral("note"), note.trimmed()}};
 }
@@ -153,7 +163,7 @@ QVariantMap payBody(qint64 empId, const QString &month, const QString &cash, con
 QVariantMap advanceBody(qint64 empId, const QString &amount, const QString &note)
 {
     return {{QStringLiteral("emp_id"), empId},
-            {QStringLiteral("amount"), commas(amount)},
+            {QStringLiteral("amount"), typedMoney(amount)},
             {QStringLiteral("note"), note.trimmed()}};
 }
 

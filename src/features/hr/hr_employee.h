@@ -37,8 +37,11 @@ QVariantList repairs(const QVariantMap &statement, const QString &cur);
 // Sale rows: {title, commission}.
 QVariantList sales(const QVariantMap &statement, const QString &cur);
 
-// Every "," made ".", nothing else touched: money typed in the staff area goes out like this.
+// Every "," made ".", nothing else touched.
 QString commas(const QString &typed);
+// Money typed in the staff area as it goes out: commas() of it, and when that reads as a
+// number with more than two decimals, the amount rounded to cents (halves away from zero).
+QString typedMoney(const QString &typed);
 // A suggested amount as the pay sheet pre-fills it: Fmt::number without separators.
 QString prefill(const QVariant &value);
 // The pay sheet's cash for a deduct text: remaining − deduct within 0..remaining, worked in

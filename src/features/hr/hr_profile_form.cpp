@@ -115,7 +115,7 @@ QVariantMap HrProfileForm::body() const
 {
     const auto text = [this](const char *name) { return m_values.value(QString::fromLatin1(name)).toString(); };
     const auto trimmed = [&](const char *name) { return text(name).trimmed(); };
-    const auto money = [&](const char *name) { return HrEmployee::commas(text(name)); };
+    const auto money = [&](const char *name) { return HrEmployee::typedMoney(text(name)); };
     QStringList days;
     for (int d : this->days())
         days.append(QString::number(d));

@@ -116,7 +116,7 @@ QCoro::Task<bool> InvoiceViewController::outTask(bool share)
     try {
         const QByteArray bytes = co_await InvoicePdf::build(invoice);
         if (share) {
-            done = co_await FileExport::deliver(bytes, name, QStringLiteral("application/pdf"));
+            done = co_await FileExport::share(bytes, name, QStringLiteral("application/pdf"));
         } else {
             // The file lives in a private folder until the print system has it.
             const FileExport::TempFile file = FileExport::writePrivate(bytes, name);

@@ -158,7 +158,7 @@ QCoro::Task<bool> LabelSheetController::runTask(bool share)
             runDetached(_remember(options), _area());
         const QString name = QStringLiteral("morvelta_labels");
         if (share) {
-            co_await FileExport::deliver(bytes, name + QStringLiteral(".pdf"), QStringLiteral("application/pdf"));
+            co_await FileExport::share(bytes, name + QStringLiteral(".pdf"), QStringLiteral("application/pdf"));
         } else {
             const FileExport::TempFile file = FileExport::writeTemp(bytes, name + QStringLiteral(".pdf"));
             const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};

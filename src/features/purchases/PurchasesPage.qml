@@ -86,6 +86,7 @@ PageScaffold {
                 label: AppTranslations.t("pur.owed", page.rev)
                 value: c.owedAmount
                 currency: c.owedCurrency
+                valueText: c.owedText
                 accent: c.owesAny ? AppColors.danger : AppColors.success
                 tap: function () { AppNav.to("/purchases/suppliers") }
             }

@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/utils/amount_map.h"
 #include "core/utils/clock.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
@@ -140,14 +141,20 @@ double PurchasesController::bought() const
 
 double PurchasesController::owedAmount() const
 {
-    const QVariantMap m = owed();
-    return m.isEmpty() ? 0.0 : JsonRead::dblOf(m.cbegin().value());
+    const auto amounts = AmountMap::entries(owed());
+    return amounts.isEmpty() ? 0.0 : amounts.first().second;
 }
 
 QString PurchasesController::owedCurrency() const
 {
+    const auto amounts = AmountMap::entries(owed());
+    return amounts.isEmpty() ? SessionService::I().currency() : amounts.first().first;
+}
+
+QString PurchasesController::owedText() const
+{
     const QVariantMap m = owed();
-    return m.isEmpty() ? SessionService::I().currency() : m.cbegin().key();
+    return AmountMap::entries(m).size() > 1 ? moneyMap(m) : QString();
 }
 
 QString PurchasesController::countLine() const

@@ -35,9 +35,13 @@ class PurchasesController : public OneReplyController
     // Tile views: id, title, sub, total, remaining ("" when none), voided, enter (entrance index).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(double bought READ bought NOTIFY replyChanged)
-    // The first owed balance (0 in the store currency when none) and whether there is one.
+    // The first owed balance in the service's order (0 in the store currency when none) and
+    // whether there is one.
     Q_PROPERTY(double owedAmount READ owedAmount NOTIFY replyChanged)
     Q_PROPERTY(QString owedCurrency READ owedCurrency NOTIFY rowsChanged)
+    // Every owed balance as moneyMap writes it when there are two currencies or more; ""
+    // for one or none (the tile counts that amount up).
+    Q_PROPERTY(QString owedText READ owedText NOTIFY rowsChanged)
     Q_PROPERTY(bool owesAny READ owesAny NOTIFY replyChanged)
     // "@n invoices" of totals.count; "" when the list is empty.
     Q_PROPERTY(QString countLine READ countLine NOTIFY rowsChanged)
@@ -55,6 +59,7 @@ public:
     double bought() const;
     double owedAmount() const;
     QString owedCurrency() const;
+    QString owedText() const;
     bool owesAny() const { return !owed().isEmpty(); }
     QString countLine() const;
 

@@ -829,6 +829,7 @@ void PosController::setMethod(const QString &method)
 
 void PosController::setDiscount(double discount)
 {
+    discount = Money::round2(discount);
     if (discount == m_discount)
         return;
     m_discount = discount;
@@ -854,7 +855,7 @@ QVariantMap PosController::saleBody(double paidNow) const
             {QStringLiteral("client_id"), JsonRead::intv(m_client, QStringLiteral("c_id"))},
             {QStringLiteral("discount"), std::min(m_discount, subtotal())},
             {QStringLiteral("method"), m_method},
-            {QStringLiteral("paid"), account ? std::min(paidNow, t) : t},
+            {QStringLiteral("paid"), account ? std::min(Money::round2(paidNow), t) : t},
             {QStringLiteral("note"), QString()},
             {QStringLiteral("request_id"), m_requestId}};
 }

@@ -330,5 +330,5 @@ QCoro::Task<void> ReceiptPdf::shareSale(QVariantMap sale, QVariantMap settings, 
 {
     const QString name = jobName(sale, ret) + QStringLiteral(".pdf");
     const QByteArray bytes = co_await build(std::move(sale), std::move(settings), std::move(ret), std::move(store));
-    co_await FileExport::deliver(bytes, name, QStringLiteral("application/pdf"));
+    co_await FileExport::share(bytes, name, QStringLiteral("application/pdf"));
 }

@@ -3,10 +3,13 @@
 #include "core/nav/app_nav.h"
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
+#include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/secrets_wait.h"
 #include "core/utils/detached.h"
 #include "core/utils/min_wait.h"
+#include "core/widgets/toast.h"
 #include "features/update/maintenance_page.h"
 #include "features/update/time_limit.h"
 #include "features/update/update_check.h"
@@ -109,12 +112,14 @@ QCoro::Task<void> SplashController::run()
     }
 
     // 2. The first screen, once the credential store has answered (a locked one waits for
-    // its unlock prompt while the splash shows).
-    co_await AppStorage::secretsReady();
+    // its unlock prompt while the splash shows), for a bounded time: past it, signed out.
+    const bool storeAnswered = co_await SecretsWait::inTime();
     if (!self)
         co_return;
     QString route;
-    if (AppStorage::token().isEmpty()) {
+    if (!storeAnswered) {
+        route = QStringLiteral("/login");
+    } else if (AppStorage::token().isEmpty()) {
         route = QStringLiteral("/login");
     } else {
         try {
@@ -144,5 +149,7 @@ QCoro::Task<void> SplashController::run()
     if (!onScreen())
         co_return;
     AppNav::replaceAll(route);
+    if (!storeAnswered)
+        Toast::I().info(AppTranslations::I().tr(QStringLiteral("auth.store_silent")));
     finish(route);
 }

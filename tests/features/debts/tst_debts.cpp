@@ -7,6 +7,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/json_read.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -95,6 +96,42 @@ private slots:
         QFETCH(QVariantMap, balances);
         QFETCH(QString, text);
         QCOMPARE(debtMoney(balances), text);
+    }
+
+    // Amounts in several currencies read in the order the service sent them: the totals, each
+    // row, and the pay sheet's currency chips.
+    void amountsKeepTheServiceOrder_data()
+    {
+        QTest::addColumn<QByteArray>("balances");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("dollars first") << QByteArray(R"({"USD":12.5,"IQD":1000})") << "$12.50 + 1,000 IQD"
+                                       << QStringList{"USD", "IQD"};
+        QTest::newRow("dinars first") << QByteArray(R"({"IQD":1000,"USD":12.5})") << "1,000 IQD + $12.50"
+                                      << QStringList{"IQD", "USD"};
+        QTest::newRow("three") << QByteArray(R"({"USD":1,"EUR":2,"IQD":3})") << "$1 + €2 + 3 IQD"
+                               << QStringList{"USD", "EUR", "IQD"};
+    }
+    void amountsKeepTheServiceOrder()
+    {
+        QFETCH(QByteArray, balances);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        const auto row = [&balances](int id) {
+            return R"({"client":)" + QByteArray::number(id) + R"(,"name":"A","days":3,"balances":)" + balances + "}";
+        };
+        service.on("debts_list", TestReply::raw(R"({"success":true,"data":[)" + row(1) + "," + row(2) + R"(],"totals":)"
+                                                    + balances + R"(,"count":2,"more":0})",
+                                                "application/json"));
+        DebtsController c;
+        awaitTask(c.loadTask());
+        QCOMPARE(c.totals(), text);
+        QCOMPARE(c.rows().size(), 2);
+        for (const QVariant &r : c.rows())
+            QCOMPARE(r.toMap().value("owes").toString(), text);
+        PaySheetController sheet;
+        sheet.setBalances(JsonRead::mapv(JsonRead::listv(c.reply(), "data").at(1), "balances"));
+        QCOMPARE(sheet.currencies(), codes);
     }
 
     void ageOfADebt()
@@ -217,6 +254,8 @@ private slots:
         QTest::newRow("no number") << "abc" << 0.0;
         QTest::newRow("decimal comma") << "12,5" << 12.5;
         QTest::newRow("more than owed") << "500" << 500.0;
+        QTest::newRow("in cents") << "12.345" << 12.35;
+        QTest::newRow("below half a cent") << "0.004" << 0.0;
     }
 
     void payAmounts()

@@ -235,6 +235,9 @@ private slots:
         QTest::newRow("salaries without an employee") << "salaries" << "" << "12,50" << qint64(0) << QStringList{}
                                                       << QVariantMap{{"title", ""}, {"category", "salaries"}, {"amount", 12.5},
                                                                      {"notes", "n"}, {"pay_method", "card"}};
+        QTest::newRow("amount in cents") << "rent" << "" << "10.555" << qint64(0) << QStringList{}
+                                         << QVariantMap{{"title", ""}, {"category", "rent"}, {"amount", 10.56},
+                                                        {"notes", "n"}, {"pay_method", "card"}};
         QTest::newRow("an employee left behind by rent") << "rent" << " Shop " << "600" << qint64(11) << QStringList{}
                                                          << QVariantMap{{"title", "Shop"}, {"category", "rent"}, {"amount", 600.0},
                                                                         {"notes", "n"}, {"pay_method", "card"}};

@@ -251,6 +251,11 @@ private slots:
             << QVariantMap{{"emp_id", 7}, {"month", "2025-03"}, {"cash", ""}, {"deduct", 0}, {"method", "cash"}, {"note", ""}};
         QTest::newRow("advance") << "advance" << QVariantList{7, "50,75", " rent "}
                                  << QVariantMap{{"emp_id", 7}, {"amount", "50.75"}, {"note", "rent"}};
+        QTest::newRow("pay in cents") << "pay" << QVariantList{7, "2025-03", "989,445", "10.555", 300.0, "cash", ""}
+                                      << QVariantMap{{"emp_id", 7}, {"month", "2025-03"}, {"cash", "989.45"}, {"deduct", "10.56"},
+                                                     {"method", "cash"}, {"note", ""}};
+        QTest::newRow("advance in cents") << "advance" << QVariantList{7, "50,755", ""}
+                                          << QVariantMap{{"emp_id", 7}, {"amount", "50.76"}, {"note", ""}};
         QTest::newRow("worked day") << "set_day" << QVariantList{7, "2025-03-03", "work", " 09:00", "18:00 ", ""}
                                     << QVariantMap{{"emp_id", 7}, {"date", "2025-03-03"}, {"type", "work"},
                                                    {"in", "09:00"}, {"out", "18:00"}, {"note", ""}};

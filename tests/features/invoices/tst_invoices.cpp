@@ -304,6 +304,31 @@ private slots:
         QVERIFY(!c.busy());
     }
 
+    // A share or print that the platform fails shows the error and reports nothing done.
+    void failedOutputShowsTheError_data()
+    {
+        QTest::addColumn<bool>("share");
+        QTest::newRow("print") << false;
+        QTest::newRow("share") << true;
+    }
+    void failedOutputShowsTheError()
+    {
+        QFETCH(bool, share);
+        const auto fail = [](const QString &m, const QVariant &) -> QVariant {
+            throw PlatformException(ChannelCodes::Unavailable, m);
+        };
+        FakeChannel shared(Channels::Share, fail);
+        FakeChannel print(Channels::Print, fail);
+        service.on("invoices_get", TestReply::ok(record({{"invoice_no", "INV/7"}})));
+        InvoiceViewController c;
+        awaitTask(c.loadTask());
+        QVERIFY(!awaitTask(c.outTask(share), 20000));
+        QCOMPARE((share ? shared : print).calls.size(), 1);
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QVERIFY(!c.busy());
+        WarningLog::clear(); // the failed hand-over is logged
+    }
+
     void screens_data()
     {
         QTest::addColumn<QString>("language");

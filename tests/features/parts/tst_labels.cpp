@@ -310,6 +310,29 @@ private slots:
         QVERIFY(decoded(pdf.render(0, 600)).isEmpty());
     }
 
+    // A share or print that the platform fails shows the error and reports nothing done.
+    void failedOutputShowsTheError_data()
+    {
+        QTest::addColumn<bool>("share");
+        QTest::newRow("print") << false;
+        QTest::newRow("share") << true;
+    }
+    void failedOutputShowsTheError()
+    {
+        QFETCH(bool, share);
+        const auto fail = [](const QString &m, const QVariant &) -> QVariant {
+            throw PlatformException(ChannelCodes::Unavailable, m);
+        };
+        FakeChannel shared(Channels::Share, fail);
+        FakeChannel print(Channels::Print, fail);
+        LabelSheetController c;
+        c.setParts({part(1, "Screen", "P-1")});
+        QVERIFY(!awaitTask(c.runTask(share), 30000));
+        QCOMPARE((share ? shared : print).calls.size(), 1);
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QVERIFY(!c.busy());
+    }
+
     void unencodableBarcodeFailsTheDocument()
     {
         FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return QVariant(true); });

@@ -237,6 +237,35 @@ private slots:
         QCOMPARE(c.countLine(), QString());
     }
 
+    // What the shop owes suppliers in several currencies reads in the service's order, and
+    // the owed tile shows every currency.
+    void owedKeepsTheServiceOrder_data()
+    {
+        QTest::addColumn<QByteArray>("totals");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("dollars first") << QByteArray(R"({"USD":12.5,"IQD":1000})") << "USD" << 12.5 << "$12.50 + 1,000 IQD";
+        QTest::newRow("dinars first") << QByteArray(R"({"IQD":1000,"USD":12.5})") << "IQD" << 1000.0 << "1,000 IQD + $12.50";
+        QTest::newRow("one currency") << QByteArray(R"({"EUR":7})") << "EUR" << 7.0 << "";
+    }
+    void owedKeepsTheServiceOrder()
+    {
+        QFETCH(QByteArray, totals);
+        service.on("purchases_list", TestReply::ok({{"data", QVariantList{}}}));
+        service.on("suppliers_list",
+                   TestReply::raw(R"({"success":true,"data":[],"totals":)" + totals + "}", "application/json"));
+        PurchasesController c;
+        awaitTask(c.loadTask());
+        QVERIFY(c.owesAny());
+        QTEST(c.owedCurrency(), "first");
+        QTEST(c.owedAmount(), "amount");
+        QTEST(c.owedText(), "text");
+        SuppliersController suppliers;
+        awaitTask(suppliers.loadTask());
+        QCOMPARE(suppliers.owed(), c.owedText().isEmpty() ? QStringLiteral("€7") : c.owedText());
+    }
+
     void moneyMapText()
     {
         QCOMPARE(moneyMap({}), QStringLiteral("$0"));
@@ -405,6 +434,7 @@ private slots:
         QTest::newRow("empty refused") << QVariantMap{{"USD", 40}} << "" << "40" << " " << 0.0;
         QTest::newRow("negative refused") << QVariantMap{{"USD", 40}} << "" << "40" << "-5" << 0.0;
         QTest::newRow("above the balance") << QVariantMap{{"USD", 40}} << "" << "40" << "500" << 500.0;
+        QTest::newRow("in cents") << QVariantMap{{"USD", 40}} << "" << "40" << "12,345" << 12.35;
     }
 
     void supplierPaySheet()
@@ -522,6 +552,7 @@ private slots:
         QTest::newRow("account, nothing paid, no supplier") << "account" << "" << false << 0.0 << "pur.need_supplier";
         QTest::newRow("account, nothing paid, supplier") << "account" << "" << true << 0.0 << "";
         QTest::newRow("account, part paid") << "account" << "5,5" << true << 5.5 << "";
+        QTest::newRow("account, paid in cents") << "account" << "5.555" << true << 5.56 << "";
         QTest::newRow("account, above the total") << "account" << "100" << false << 7.83 << "";
     }
 
@@ -547,6 +578,9 @@ private slots:
         QTEST(form.paid(), "paid");
         QTEST(form.check(), "refusal");
         QCOMPARE(form.body().value("supplier_id").toLongLong(), supplier ? 4 : 0);
+        QTEST(form.body().value("paid").toDouble(), "paid");
+        // A typed cost goes out in cents.
+        QCOMPARE(form.body().value("items").toList().at(1).toMap().value("cost").toDouble(), 0.33);
     }
 
     void owedNote()

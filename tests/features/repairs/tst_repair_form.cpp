@@ -328,6 +328,7 @@ private slots:
         c->setText("serial", "٣٥٦");
         c->setText("total", "99,5");
         c->setText("paid", "1,000.50");
+        c->setText("cost", "10.555");
         c->toggleExtra("Case");
         c->setWarrantyOfValue(1003);
         awaitTask(c->save());
@@ -355,6 +356,7 @@ private slots:
         QCOMPARE(b.value("serial").toString(), QString("356"));
         QCOMPARE(b.value("total").toDouble(), 99.5);
         QCOMPARE(b.value("paid").toDouble(), 0.0); // "1,000.50" is not a number
+        QCOMPARE(b.value("cost").toDouble(), 10.56); // typed money goes out in cents
         QCOMPARE(b.value("extras").toList(), QVariantList{"Case"});
         QCOMPARE(b.value("pay_method").toString(), QString("cash"));
         QCOMPARE(b.contains("warranty_days"), warranty);

@@ -127,6 +127,7 @@ private slots:
         QTest::newRow("no client, paid in full") << 80.0 << 0 << "80" << 80.0 << 0.0 << "Deliver" << true;
         QTest::newRow("0.0045 rounds to nothing") << 0.0045 << 0 << "" << 0.0 << 0.0 << "Deliver" << true;
         QTest::newRow("not a number") << 80.0 << 7 << "." << 0.0 << 80.0 << "Deliver, rest on account" << true;
+        QTest::newRow("typed in cents") << 80.0 << 7 << "10,555" << 10.56 << 69.44 << "Deliver, rest on account" << true;
     }
     void delivery()
     {
@@ -168,6 +169,8 @@ private slots:
                                       << QVariantMap{{"close_fee", 30.0}, {"close_refund", 0}, {"close_parts", 1}};
         QTest::newRow("fee above paid") << 20.0 << 0 << "50" << true << 0.0 << 50.0 << 30.0
                                         << QVariantMap{{"close_fee", 50.0}, {"close_refund", 1}, {"close_parts", 0}};
+        QTest::newRow("fee in cents") << 20.0 << 1 << "10.555" << true << 9.44 << 10.56 << 0.0
+                                      << QVariantMap{{"close_fee", 10.56}, {"close_refund", 1}, {"close_parts", 1}};
         QTest::newRow("not a number is 0") << 20.0 << 1 << "." << true << 20.0 << 0.0 << 0.0
                                            << QVariantMap{{"close_fee", 0.0}, {"close_refund", 1}, {"close_parts", 1}};
         QTest::newRow("comma, capped") << 20.0 << 1 << "2000000000000,5" << true << 0.0 << 1e12 << 1e12 - 20

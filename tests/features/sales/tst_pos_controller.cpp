@@ -13,6 +13,7 @@
 #include "features/sales/pos_controller.h"
 #include "features/sales/receipt_settings.h"
 #include "features/sales/sale_done.h"
+#include "core/utils/money.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
 
@@ -449,6 +450,43 @@ private slots:
         QTRY_COMPARE(toasts, 1);
         QCOMPARE(c->searchText(), QString("typed after"));
         QCOMPARE(service.requestsTo("sales_products").size(), 3); // each code asked once
+    }
+
+    // Typed amounts are read in cents: the discount and the paid amount add up to the total.
+    void typedAmountsGoOutInCents_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("discountText");
+        QTest::addColumn<QString>("paidNowText");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("paid");
+        QTest::newRow("cash, discount half a cent up") << "cash" << "10.555" << "" << 10.56 << 19.44;
+        QTest::newRow("cash, discount rounded down") << "cash" << "10,554" << "" << 10.55 << 19.45;
+        QTest::newRow("account, paid now half a cent") << "account" << "" << "5.555" << 0.0 << 5.56;
+        QTest::newRow("account, both") << "account" << "0.125" << "12.345" << 0.13 << 12.35;
+    }
+    void typedAmountsGoOutInCents()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, discountText);
+        QFETCH(QString, paidNowText);
+        QFETCH(double, discount);
+        QFETCH(double, paid);
+        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}, {"warnings", QVariantList{}}}));
+        SheetHost::I().setPresenter(std::make_shared<ScriptedSheetPresenter>(QVariantList{}));
+        auto c = loaded();
+        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
+        c->addFree("Labour", 30);
+        c->setDiscountText(discountText);
+        c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
+        c->setMethod(method);
+        QCOMPARE(c->total(), Money::round2(30 - discount));
+        QVERIFY(awaitTask(c->payTask(paidNowText, nullptr)));
+        const QVariantMap body = service.last("sales_create").json();
+        QCOMPARE(body.value("discount").toDouble(), discount);
+        QCOMPARE(body.value("paid").toDouble(), paid);
+        if (method != "account")
+            QCOMPARE(Money::toCents(discount) + Money::toCents(paid), 3000);
     }
 
     void saleBodies_data()

@@ -7,7 +7,9 @@
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/utils/fmt.h"
+#include "core/widgets/toast.h"
 #include "features/sales/receipt_pdf.h"
+#include "features/sales/sale_done.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/pdf_reader.h"
@@ -364,12 +366,36 @@ private slots:
         QCOMPARE(QFileInfo(share.calls.at(0).args.toMap().value("path").toString()).fileName(), QString("morvelta_S-0041.pdf"));
     }
 
-    void printFailureIsThrown()
+    // A print or share that the platform fails is thrown, and the sale-done sheet shows it.
+    void outputFailureIsThrownAndShown_data()
     {
-        FakeChannel print(Channels::Print, [](const QString &m, const QVariant &) -> QVariant {
+        QTest::addColumn<bool>("share");
+        QTest::newRow("print") << false;
+        QTest::newRow("share") << true;
+    }
+    void outputFailureIsThrownAndShown()
+    {
+        QFETCH(bool, share);
+        const auto fail = [](const QString &m, const QVariant &) -> QVariant {
             throw PlatformException(ChannelCodes::Unavailable, m);
-        });
-        awaitThrows<PlatformException>(ReceiptPdf::printSale(sold(), {}, std::nullopt, kStore), 20000);
+        };
+        FakeChannel print(Channels::Print, fail);
+        FakeChannel shared(Channels::Share, fail);
+        if (share)
+            awaitThrows<std::exception>(ReceiptPdf::shareSale(sold(), {}, std::nullopt, kStore), 20000);
+        else
+            awaitThrows<PlatformException>(ReceiptPdf::printSale(sold(), {}, std::nullopt, kStore), 20000);
+
+        QObject overlay;
+        Toast::I().attachOverlay(&overlay);
+        Toast::I().reset();
+        SaleDoneState done;
+        done.setSale(sold());
+        awaitTask(done.receiptTask(share), 20000);
+        QCOMPARE(Toast::I().kind(), QString("error"));
+        QVERIFY(!Toast::I().message().isEmpty());
+        QCOMPARE((share ? shared : print).calls.size(), 2);
+        Toast::I().reset();
     }
 };
 

@@ -200,7 +200,7 @@ private slots:
                                     << "You are the only admin: add another admin first, or delete the whole store.";
         QTest::newRow("already pending") << "already_pending" << "" << "A deletion is already scheduled for this account.";
         QTest::newRow("not found") << "not_found" << "" << "Account not found.";
-        QTest::newRow("general code") << "forbidden" << "" << "You don't have permission to do this";
+        QTest::newRow("general code") << "forbidden" << "" << "You do not have permission for this";
         QTest::newRow("transport") << "timeout" << "" << ApiException::errorText("timeout");
     }
     void refusals()

@@ -17,6 +17,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
+#include "core/utils/money.h"
 #include "core/widgets/failure_view.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -118,7 +119,7 @@ double RepairFormController::readNum(const QString &text)
 {
     bool ok = false;
     const double v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return ok && std::isfinite(v) ? Money::round2(v) : 0.0;
 }
 
 QString RepairFormController::fmtDue(const QDateTime &at)

@@ -49,7 +49,7 @@ double sheetAmount(const QString &text)
 {
     bool ok = false;
     const double v = _compact(text).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    return ok && std::isfinite(v) ? Money::round2(v) : 0.0;
 }
 
 // ---------------------------------------------------------------------------------------------
