@@ -214,6 +214,44 @@ private slots:
         QCOMPARE(c.page(), 1);
     }
 
+    // A patch or removal made while a page is on its way survives that page's answer (it
+    // may predate the change); a page asked for after the change is taken as it is.
+    void changesWhileALoadIsOutSurviveItsAnswer_data()
+    {
+        QTest::addColumn<bool>("more"); // the page on its way: the first again, or the next
+        QTest::newRow("reload") << false;
+        QTest::newRow("next page") << true;
+    }
+    void changesWhileALoadIsOutSurviveItsAnswer()
+    {
+        QFETCH(bool, more);
+        service.on("customers_list", TestReply::json(pageAnswer(rows({1, 2, 3}), 1, 2, 6)));
+        CustomersController c;
+        awaitTask(c.loadTask());
+        service.on("customers_list", [](const RecordedRequest &r) {
+            if (r.query.value("page").toString() == "2")
+                return TestReply::json(pageAnswer(QVariantList{row(4), row(2), row(5), row(3)}, 2, 2, 6)).after(200);
+            return TestReply::json(pageAnswer(rows({1, 2, 3}), 1, 2, 6)).after(200);
+        });
+        Quiet::Answers answers("customers_list");
+        if (more)
+            c.loadMore();
+        else
+            c.load();
+        QVERIFY(c.patchById("2", {{"c_name", "Renamed"}}));
+        QVERIFY(c.removeById("3"));
+        QCOMPARE(ids(c), (QList<int>{1, 2}));
+        QTRY_COMPARE(answers.count(), 1);
+        QTRY_VERIFY(!c.loadingMore());
+        QCOMPARE(ids(c), more ? (QList<int>{1, 2, 4, 5}) : (QList<int>{1, 2}));
+        QCOMPARE(c.get(1).value("c_name").toString(), QString("Renamed"));
+
+        service.on("customers_list", TestReply::json(pageAnswer(rows({1, 2, 3}), 1, 1, 3)));
+        awaitTask(c.loadTask());
+        QCOMPARE(ids(c), (QList<int>{1, 2, 3}));
+        QCOMPARE(c.get(1).value("c_name").toString(), QString("Customer 2"));
+    }
+
     void failures()
     {
         service.on("customers_list", TestReply::raw("<html>oops</html>", "text/html", 500));

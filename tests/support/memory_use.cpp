@@ -8,16 +8,34 @@
 #include <malloc.h>
 #endif
 
-long MemoryUse::rssKb()
+namespace {
+long statusKb(const QByteArray &key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> lines = f.readAll().split('\n');
     for (const QByteArray &line : lines)
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     return -1;
+}
+} // namespace
+
+long MemoryUse::rssKb()
+{
+    return statusKb("VmRSS:");
+}
+
+long MemoryUse::peakRssKb()
+{
+    return statusKb("VmHWM:");
+}
+
+bool MemoryUse::resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 long MemoryUse::heapKb()

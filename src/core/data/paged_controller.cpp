@@ -151,6 +151,7 @@ bool PagedController::patchById(const QString &id, const QVariantMap &fields)
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         merged.insert(it.key(), it.value());
     setItem(row, merged);
+    noteChange(id, fields);
     return true;
 }
 
@@ -168,7 +169,41 @@ bool PagedController::removeById(const QString &id)
         endRemoveRows();
     }
     emit itemsChanged();
+    noteChange(id, std::nullopt);
     return true;
+}
+
+void PagedController::noteChange(const QString &id, const std::optional<QVariantMap> &fields)
+{
+    ++m_changeCount;
+    if (m_requestsOut > 0)
+        m_changes.append({m_changeCount, id, fields});
+}
+
+void PagedController::requestEnded()
+{
+    if (--m_requestsOut <= 0) {
+        m_requestsOut = 0;
+        m_changes.clear();
+    }
+}
+
+void PagedController::reapplyChanges(QList<QVariantMap> &rows, int changesBefore) const
+{
+    for (const Change &c : m_changes) {
+        if (c.number <= changesBefore)
+            continue;
+        for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+            if (rows.at(i).value(m_idKey).toString() != c.id)
+                continue;
+            if (!c.fields) {
+                rows.removeAt(i);
+                continue;
+            }
+            for (auto it = c.fields->cbegin(); it != c.fields->cend(); ++it)
+                rows[i].insert(it.key(), it.value());
+        }
+    }
 }
 
 void PagedController::addKey(const Row &row)
@@ -221,6 +256,8 @@ void PagedController::loadMore()
 QCoro::Task<void> PagedController::loadTask()
 {
     const int request = ++m_request;
+    const int changesBefore = m_changeCount;
+    ++m_requestsOut;
     setLoading(m_items.isEmpty());
     setError(std::nullopt);
     QPointer<PagedController> self(this);
@@ -236,11 +273,16 @@ QCoro::Task<void> PagedController::loadTask()
     } catch (const std::exception &e) {
         failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
     }
-    if (!self || m_request != request)
-        co_return; // overtaken by a newer load (or gone)
-    if (answer && !apply(*answer, true))
+    if (!self)
+        co_return;
+    if (m_request != request) {
+        requestEnded();
+        co_return; // overtaken by a newer load
+    }
+    if (answer && !apply(*answer, true, changesBefore))
         failure = ApiException(QStringLiteral("invalid_response"), std::nullopt, std::nullopt,
                                QStringLiteral("GET ") + endpoint + QStringLiteral(": unusable list answer"));
+    requestEnded();
     if (failure)
         setError(failure);
     setLoading(false);
@@ -252,6 +294,8 @@ QCoro::Task<void> PagedController::loadMoreTask()
         co_return;
     setLoadingMore(true);
     const int request = m_request;
+    const int changesBefore = m_changeCount;
+    ++m_requestsOut;
     QPointer<PagedController> self(this);
     const QString endpoint = m_endpoint;
     const QVariantMap q = pageQuery(m_page + 1);
@@ -265,7 +309,8 @@ QCoro::Task<void> PagedController::loadMoreTask()
     if (!self)
         co_return;
     if (answer && m_request == request)
-        apply(*answer, false);
+        apply(*answer, false, changesBefore);
+    requestEnded();
     setLoadingMore(false);
 }
 
@@ -285,7 +330,7 @@ bool PagedController::acceptPayload(const QVariantMap &answer, bool reset) const
 
 void PagedController::onPayload(const QVariantMap &, bool) {}
 
-bool PagedController::apply(const QVariantMap &answer, bool reset)
+bool PagedController::apply(const QVariantMap &answer, bool reset, int changesBefore)
 {
     // Everything is checked before anything changes.
     const QVariant pv = answer.value(QStringLiteral("pagination"));
@@ -307,6 +352,7 @@ bool PagedController::apply(const QVariantMap &answer, bool reset)
             if (e.typeId() == QMetaType::QVariantMap)
                 rows.append(e.toMap());
     }
+    reapplyChanges(rows, changesBefore);
 
     if (reset) {
         replaceItems(rows);

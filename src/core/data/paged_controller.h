@@ -17,7 +17,9 @@
 
 // The base of lists the service delivers page by page: the first page replaces the rows,
 // further pages append rows not listed yet, the search box is debounced, the list reloads
-// on the data-change bus, and an answer overtaken by a newer load is dropped.
+// on the data-change bus, and an answer overtaken by a newer load is dropped. A row patched
+// or removed here while a page is on its way gets the change again when that page arrives
+// (the answer may predate the change).
 // Rows are the records as decoded maps (role "record", with "rowId"), kept packed (see
 // PackedRecord) and unpacked when asked for; subclasses name the
 // endpoint, page size, row key, extra query and extra answer fields, and may add display
@@ -148,7 +150,11 @@ protected:
     void setTotal(int total);
 
 private:
-    bool apply(const QVariantMap &answer, bool reset);
+    bool apply(const QVariantMap &answer, bool reset, int changesBefore);
+    // Writes the local changes made after `changesBefore` over rows of an answer.
+    void reapplyChanges(QList<QVariantMap> &rows, int changesBefore) const;
+    void noteChange(const QString &id, const std::optional<QVariantMap> &fields);
+    void requestEnded();
     void setLoading(bool on);
     void setLoadingMore(bool on);
     void setError(std::optional<ApiException> error);
@@ -184,6 +190,16 @@ private:
     int m_page = 1;
     int m_pages = 1;
     int m_request = 0;
+    // Patches (fields) and removals (nothing) made while requests were out, numbered.
+    struct Change
+    {
+        int number;
+        QString id;
+        std::optional<QVariantMap> fields;
+    };
+    QList<Change> m_changes;
+    int m_changeCount = 0;
+    int m_requestsOut = 0;
     QTimer m_searchTimer;
     DataSync::Subscription m_subscription;
 };

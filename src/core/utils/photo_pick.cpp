@@ -23,7 +23,7 @@ QCoro::Task<std::optional<QByteArray>> pick(int maxSide, int quality)
     }
     if (path.isEmpty())
         co_return std::nullopt;
-    const QByteArray bytes = PhotoShrink::jpegFromFile(path, maxSide, quality);
+    const QByteArray bytes = co_await PhotoShrink::jpegFromFileTask(path, maxSide, quality);
     if (bytes.isEmpty()) {
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("repair_photo.errors_invalid")));
         co_return std::nullopt;

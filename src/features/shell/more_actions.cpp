@@ -29,9 +29,8 @@ QVariantMap openArgs()
 
 // At most 1280 x 1280, JPEG quality 75, in the private temporary folder until the object
 // goes; nothing when the file is no picture this system reads (the service judges it).
-std::unique_ptr<QTemporaryFile> shrunk(const QString &path)
+std::unique_ptr<QTemporaryFile> shrunk(const QByteArray &bytes)
 {
-    const QByteArray bytes = PhotoShrink::jpegFromFile(path, 1280, 75);
     if (bytes.isEmpty())
         return nullptr;
     return PrivateTemp::write(bytes, QStringLiteral("photo"), QStringLiteral("jpg"));
@@ -131,10 +130,13 @@ QCoro::Task<void> MyPhotoState::change()
     }
     if (!self || path.isEmpty() || m_busy)
         co_return;
-    // The shrunk copy is removed when the upload ends, sent or not.
-    const std::unique_ptr<QTemporaryFile> small = shrunk(path);
-    const QString file = small ? small->fileName() : path;
     setBusy(true);
+    const QByteArray bytes = co_await PhotoShrink::jpegFromFileTask(path, 1280, 75);
+    if (!self)
+        co_return;
+    // The shrunk copy is removed when the upload ends, sent or not.
+    const std::unique_ptr<QTemporaryFile> small = shrunk(bytes);
+    const QString file = small ? small->fileName() : path;
     const QString endpoint = QStringLiteral("users_photo");
     const QString field = QStringLiteral("photo");
     try {

@@ -305,6 +305,8 @@ private slots:
         // The card changes and removes the photo.
         QVERIFY(h->clickItem(reveal("photoChange")));
         QTRY_COMPARE(service.count("repairs_photo"), photos + 2);
+        // Remove does nothing while the upload's answer is still on its way.
+        QTRY_VERIFY(!item("photoBusy"));
         QVERIFY(h->clickItem(reveal("photoRemove")));
         QTRY_VERIFY(item("confirmOk"));
         QVERIFY(h->clickItem(item("confirmOk")));

@@ -2,6 +2,7 @@
 // and a recording link opener.
 #include "core/i18n/app_translations.h"
 #include "core/api/api_client.h"
+#include "core/data/data_sync.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -14,6 +15,7 @@
 #include "features/repairs/status/repair_status_flow.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -107,6 +109,7 @@ private slots:
     }
     void init()
     {
+        DataSync::I().setDebounceMs(DataSync::kDebounceMs);
         service.clearScripts();
         service.requests.clear();
         launched.clear();
@@ -314,11 +317,21 @@ private slots:
         QTRY_COMPARE(list->count(), 1);
         QTRY_VERIFY(!list->loading());
 
+        // A reload asked before the change answers after it (its rows predate the change);
+        // the reload that follows the change is held off here.
+        DataSync::I().setDebounceMs(600000);
+        service.on("repairs_list", TestReply::ok({{"data", QVariantList{t}},
+                                                  {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", 1}}}})
+                                       .after(500));
+        Quiet::Answers lists("repairs_list");
+        list->load();
+
         // The list's chip starts the flow.
         SheetHost::I().setScriptedAnswers({status});
         list->requestStatusChange(list->get(0));
         QTRY_COMPARE(service.count("repairs_update_status"), 1);
         QTRY_COMPARE(list->items().first().value("status").toString(), status);
+        QTRY_COMPARE(lists.count(), 1);
         const QVariantMap got = list->items().first();
         for (auto it = row.cbegin(); it != row.cend(); ++it)
             QVERIFY2(got.value(it.key()) == it.value() || (it.value().isNull() && got.value(it.key()).isNull()),

@@ -426,10 +426,13 @@ private slots:
         QVERIFY(preview);
         QTRY_COMPARE(scanner.methods().value(0), QString("start"));
         const QPoint c = windowCentre();
-        const QPoint left = c - QPoint(80, 0);
-        const QPoint right = c + QPoint(80, 0);
+        // Inside the window's side edges, where the moving scan line (14 px in from each
+        // side) never passes: one read tells what the picture shows.
+        const int half = int(item("scanWindow")->width() / 2);
+        const QPoint left = c - QPoint(half - 7, 0);
+        const QPoint right = c + QPoint(half - 7, 0);
         // Above the window, under the veil, clear of the buttons.
-        const QPoint veiled(left.x(), c.y() - int(item("scanWindow")->height() / 2) - 60);
+        const QPoint veiled(c.x() - 80, c.y() - int(item("scanWindow")->height() / 2) - 60);
         QVERIFY(!preview->showing());
         QVERIFY(shows(left, Qt::black));
 
@@ -438,7 +441,6 @@ private slots:
         QPainter(&picture).fillRect(200, 0, 200, 100, QColor(40, 60, 220));
         sendPicture(picture);
         QVERIFY(preview->showing());
-        // The scan line passes over the window: look again until it is elsewhere.
         QTRY_VERIFY(shows(left, QColor(220, 40, 40)) && shows(right, QColor(40, 60, 220)));
         QVERIFY(shows(veiled, QColor(99, 18, 18))); // 45 % of the picture shows through the veil
 

@@ -586,8 +586,8 @@ private slots:
             return QDir(PrivateTemp::folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         };
         QStringList whileBusy;
-        connect(&photo, &MyPhotoState::busyChanged, this, [&] {
-            if (photo.busy())
+        connect(&service, &TestService::received, &photo, [&](const QString &endpoint) {
+            if (endpoint == "users_photo")
                 whileBusy = tempFiles();
         });
         photo.pick();
