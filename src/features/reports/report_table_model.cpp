@@ -16,6 +16,18 @@ ReportTableModel::ReportTableModel(ReportTableData table, std::shared_ptr<Report
             cells.append(JsonRead::strOf(c).toLower());
         m_lower.append(cells);
     }
+    const qsizetype sample = std::min<qsizetype>(m_table.rows.size(), 200);
+    for (int column = 0; column < m_table.columns(); ++column) {
+        qsizetype longest = m_table.labels.value(column).size() + 2;
+        for (qsizetype i = 0; i < sample; ++i)
+            longest = std::max(longest, m_table.bodyText(m_table.rows[i], column).size());
+        if (m_table.total)
+            longest = std::max(longest, m_table.footText(*m_table.total, column).size());
+        for (const QVariantList &r : std::as_const(m_table.after))
+            longest = std::max(longest, m_table.footText(r, column).size());
+        m_widths.append(std::clamp(double(longest) * 8.0 + 28.0, 72.0, 320.0));
+        m_widthSum += m_widths.last();
+    }
     rebuild();
 }
 
@@ -234,15 +246,5 @@ void ReportTableModel::toggleShowAll()
 double ReportTableModel::columnWidth(int column) const
 {
     column = logicalColumn(column);
-    if (column < 0)
-        return 0;
-    qsizetype longest = m_table.labels.value(column).size() + 2;
-    const qsizetype sample = std::min<qsizetype>(m_table.rows.size(), 200);
-    for (qsizetype i = 0; i < sample; ++i)
-        longest = std::max(longest, m_table.bodyText(m_table.rows[i], column).size());
-    if (m_table.total)
-        longest = std::max(longest, m_table.footText(*m_table.total, column).size());
-    for (const QVariantList &r : m_table.after)
-        longest = std::max(longest, m_table.footText(r, column).size());
-    return std::clamp(double(longest) * 8.0 + 28.0, 72.0, 320.0);
+    return column < 0 ? 0 : m_widths.value(column);
 }

@@ -96,8 +96,11 @@ public:
     // The trimmed text; Arabic-Indic and Persian digits made Latin.
     Q_INVOKABLE void setQuery(const QString &text);
     Q_INVOKABLE void toggleShowAll();
-    // A width in pixels that fits the column's header and a sample of its cells.
+    // A width in pixels that fits the column's header and a sample of its cells: measured
+    // once, with the table's data, as filtering, sorting and mirroring leave it.
     Q_INVOKABLE double columnWidth(int column) const;
+    // The widths of all columns added up.
+    Q_INVOKABLE double columnsWidth() const { return m_widthSum; }
     // The text of a cell as shown, by view column (tests and the benchmark).
     QString text(int row, int column) const;
 
@@ -116,5 +119,7 @@ private:
     std::shared_ptr<ReportTableState> m_state;
     QList<QStringList> m_lower; // lower-cased cell texts per body row, for the filter
     QList<int> m_order;         // body rows passing the filter, in shown order
+    QList<double> m_widths;     // per table column
+    double m_widthSum = 0;
     bool m_mirrored = false;
 };

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <numeric>
+
 namespace {
 QVariant none() { return QVariant(); }
 
@@ -415,6 +417,17 @@ private slots:
         QVERIFY(!m.headerData(4, Qt::Horizontal).isValid());
         QCOMPARE(m.columnWidth(4), 0.0);
         QCOMPARE(m.text(0, -1), QString());
+        // Widths are the table's: filtered and sorted, the columns keep them; they add up.
+        {
+            ReportTableModel other(ReportTableData::read(t), nullptr);
+            other.setMirrored(mirrored);
+            other.setQuery("cy");
+            other.sortBy(int(header.indexOf("Customer")));
+            QCOMPARE(other.rowCount(), 3);
+            for (int v = 0; v < 4; ++v)
+                QCOMPARE(other.columnWidth(v), widths.at(v));
+            QCOMPARE(other.columnsWidth(), std::accumulate(widths.cbegin(), widths.cend(), 0.0));
+        }
         // A tap on the Paid heading keeps the table's column 1, largest first.
         const int paid = int(header.indexOf("Paid"));
         const int customer = int(header.indexOf("Customer"));
