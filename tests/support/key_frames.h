@@ -39,10 +39,17 @@ inline QQuickItem *textInputIn(QQuickItem *item)
     return nullptr;
 }
 
+// Events due now handled, items let go deleted (as the event loop does between frames).
+inline void idle()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Events due now handled, then two untimed frames: the timed ones start from a still page.
 inline void settleFrames(QmlHarness &h)
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    idle();
     h.view().grabWindow();
     h.view().grabWindow();
 }
@@ -69,11 +76,11 @@ inline Times typeAndErase(QmlHarness &h, QQuickItem *field, const QString &text)
     settleFrames(h);
     for (const QChar c : text) {
         out.ms.append(frameAfter(h, [&] { QTest::keyClick(&h.view(), c.toLatin1()); }));
-        QCoreApplication::processEvents(QEventLoop::AllEvents); // between keys, outside the figure
+        idle(); // between keys, outside the figure
     }
     for (qsizetype i = 0; i < text.size(); ++i) {
         out.ms.append(frameAfter(h, [&] { QTest::keyClick(&h.view(), Qt::Key_Backspace); }));
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        idle();
     }
     return out;
 }

@@ -115,9 +115,14 @@ int main(int argc, char **argv)
         std::printf("page, key to frame (filter): mean %.1f ms, worst %.1f ms over %lld keys\n", keys.mean(), keys.worst(),
                     static_cast<long long>(keys.ms.size()));
         KeyFrames::Times taps;
+        const qsizetype columns = h->allVisible(QStringLiteral("rpHead")).size();
         for (int round = 0; round < 2; ++round)
-            for (QQuickItem *head : h->allVisible(QStringLiteral("rpHead"))) {
+            for (qsizetype i = 0; i < columns; ++i) {
                 KeyFrames::settleFrames(*h);
+                // The headings are made again as the table resets: found afresh each time.
+                QQuickItem *head = h->allVisible(QStringLiteral("rpHead")).value(i);
+                if (!head)
+                    break;
                 const QPoint at = head->mapToScene(QPointF(head->width() / 2, head->height() / 2)).toPoint();
                 taps.ms.append(KeyFrames::frameAfter(*h, [&] { QTest::mouseClick(&h->view(), Qt::LeftButton, {}, at); }));
             }

@@ -3,6 +3,7 @@
 #include "core/i18n/app_translations.h"
 #include "features/reports/report_format.h"
 #include "features/reports/report_table_model.h"
+#include "support/model_steps.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>
@@ -279,6 +280,32 @@ private slots:
             QCOMPARE(m.shownBody(), rows);
             QCOMPARE(m.rowCount(), rows + 2);
         }
+    }
+
+    // A header tap reorders the rows in place (no reset): the cells stay and redraw, a
+    // persistent index follows its row; the foot rows stay last.
+    void sortMovesRowsInPlace()
+    {
+        ReportTableModel m(ReportTableData::read(table(12)), nullptr);
+        ModelSteps steps(&m, [&m](const QModelIndex &i) { return m.text(i.row(), 0); });
+        QSignalSpy layouts(&m, &QAbstractItemModel::layoutChanged);
+        for (const int column : {1, 1, 0, 2}) {
+            steps.follow();
+            steps.clear();
+            m.sortBy(column);
+            QStringList now;
+            for (int r = 0; r < m.rowCount(); ++r)
+                now.append(m.text(r, 0));
+            QCOMPARE(steps.resets, 0);
+            QVERIFY(steps.followed(now));
+            QVERIFY(steps.changed > 0);
+            QCOMPARE(now.mid(now.size() - 2), (QStringList{"Total", "After"}));
+        }
+        QCOMPARE(layouts.size(), 4);
+        // A filter changes which rows there are: a reset.
+        steps.clear();
+        m.setQuery("item 1");
+        QCOMPARE(steps.resets, 1);
     }
 
     void modelFilterKeepsBottomRows()
