@@ -1,5 +1,7 @@
-// The list kit: the paged list view over a paged model, the search box, pill tabs and the
-// amount field rules.
+// The list kit: the paged list view over a paged model, the search box, pill tabs, the
+// amount field rules, and new rows of a filtered list as removals and insertions.
+#include "core/data/list_diff.h"
+#include "core/data/record_list_model.h"
 #include "core/i18n/app_translations.h"
 #include "core/theme/theme_service.h"
 #include "core/widgets/input_rules.h"
@@ -8,6 +10,7 @@
 #include "core/widgets/row_scroll.h"
 #include "core/widgets/search_debounce.h"
 #include "kit_testing.h"
+#include "support/model_steps.h"
 #include "support/qml_harness.h"
 #include "support/quiet.h"
 #include "support/test_env.h"
@@ -151,6 +154,105 @@ private slots:
     {
         m_h.reset();
         m_model.reset();
+    }
+
+    // New keys from old ones: the steps, applied in turn, give the new list, remove only the
+    // rows that went and insert only the ones that came; an order the steps cannot keep, or a
+    // repeated key, is a reset.
+    void listDiff_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("reset");
+        const QStringList abcde{"a", "b", "c", "d", "e"};
+        QTest::newRow("same") << abcde << abcde << false;
+        QTest::newRow("a filter narrows") << abcde << QStringList{"b", "d"} << false;
+        QTest::newRow("a filter widens") << QStringList{"b", "d"} << abcde << false;
+        QTest::newRow("ends and middle") << abcde << QStringList{"x", "b", "c", "y", "e", "z"} << false;
+        QTest::newRow("all go") << abcde << QStringList{} << false;
+        QTest::newRow("from none") << QStringList{} << abcde << false;
+        QTest::newRow("none kept") << QStringList{"a", "b"} << QStringList{"c", "d"} << false;
+        QTest::newRow("kept rows turned around") << abcde << QStringList{"e", "c", "a"} << true;
+        QTest::newRow("a repeated new key") << abcde << QStringList{"a", "a"} << true;
+        QTest::newRow("a repeated old key") << QStringList{"a", "b", "a"} << QStringList{"a"} << true;
+    }
+    void listDiff()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, reset);
+        const ListDiff d = ListDiff::between(before, after);
+        QCOMPARE(d.reset, reset);
+        if (reset)
+            return;
+        QStringList rows = before;
+        int removed = 0, inserted = 0;
+        const ListDiff::Steps steps{[&](int first, int last) {
+                                        for (int i = first; i <= last; ++i)
+                                            QVERIFY2(!after.contains(rows.at(i)), qPrintable(rows.at(i)));
+                                        removed += last - first + 1;
+                                    },
+                                    [] {},
+                                    [&](int first, int last) { inserted += last - first + 1; QVERIFY(first <= rows.size()); },
+                                    [] {}};
+        const QList<int> changed = d.apply(rows, after, steps, [](const QString &a, const QString &b) { return a == b; });
+        QCOMPARE(rows, after);
+        QVERIFY(changed.isEmpty());
+        const auto only = [](const QStringList &a, const QStringList &b) {
+            return int(std::count_if(a.cbegin(), a.cend(), [&b](const QString &k) { return !b.contains(k); }));
+        };
+        QCOMPARE(removed, only(before, after));
+        QCOMPARE(inserted, only(after, before));
+        QCOMPARE(d.unchanged(), before == after);
+        for (int i = 0; i < after.size(); ++i)
+            QCOMPARE(d.oldRow.at(i), int(before.indexOf(after.at(i))));
+    }
+
+    // A filtered record list through a run of filters: never a reset, the rows that stay keep
+    // their indexes, a record that changed redraws its row alone.
+    void recordListKeepsRowsThatStay()
+    {
+        RecordListModel model;
+        auto rowsOf = [](const QList<int> &ids, int version = 0) {
+            QList<RecordListModel::Row> out;
+            for (const int id : ids)
+                out.append({QString::number(id), QStringLiteral("p"),
+                            QVariantMap{{"id", id}, {"v", id == 3 ? version : 0}}});
+            return out;
+        };
+        auto keysNow = [&model] {
+            QStringList out;
+            for (const auto &r : model.rows())
+                out.append(r.key);
+            return out;
+        };
+        ModelSteps steps(&model, [](const QModelIndex &i) {
+            return i.data(RecordListModel::KeyRole).toString();
+        });
+        model.setRows(rowsOf({1, 2, 3, 4, 5, 6}));
+        QSignalSpy counts(&model, &RecordListModel::countChanged);
+        const QList<QList<int>> filters{{2, 3, 5}, {3}, {1, 3, 6}, {1, 2, 3, 4, 5, 6}, {}, {4, 5}};
+        for (const QList<int> &ids : filters) {
+            steps.follow();
+            steps.clear();
+            const int before = model.count();
+            model.setRows(rowsOf(ids));
+            QCOMPARE(keysNow().size(), ids.size());
+            for (int i = 0; i < ids.size(); ++i)
+                QCOMPARE(model.get(i).value("id").toInt(), ids.at(i));
+            QCOMPARE(steps.resets, 0);
+            QVERIFY(steps.followed(keysNow()));
+            QCOMPARE(steps.changed, 0);
+            QCOMPARE(steps.inserted - steps.removed, int(ids.size()) - before);
+        }
+        QCOMPARE(counts.count(), filters.size());
+        // Same keys, one record changed: that row alone.
+        model.setRows(rowsOf({1, 2, 3, 4}));
+        steps.clear();
+        model.setRows(rowsOf({1, 2, 3, 4}, 7));
+        QCOMPARE(steps.changed, 1);
+        QCOMPARE(steps.inserted + steps.removed + steps.resets, 0);
+        QCOMPARE(model.get(2).value("v").toInt(), 7);
     }
 
     void firstLoadShowsPlaceholderThenErrorWithRetry()

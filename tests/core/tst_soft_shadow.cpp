@@ -94,10 +94,10 @@ Rectangle {
         x: 60; y: 40
         spacing: 60
         Repeater {
-            model: 5
+            model: 6
             AppCard {
                 objectName: "card" + index
-                width: 300 + index * 30
+                width: 300 + index % 5 * 30
                 height: 80
             }
         }
@@ -108,6 +108,22 @@ Rectangle {
         }
     }
 })";
+// The textures the cards' window holds: in the software renderer, one per size of card (the
+// sixth card has the first one's) and one for the tile.
+constexpr int kCardTextures = 6;
+
+QList<SoftShadow *> shadowsIn(QQuickItem *root)
+{
+    QList<SoftShadow *> out;
+    QList<QQuickItem *> todo{root};
+    while (!todo.isEmpty()) {
+        QQuickItem *at = todo.takeFirst();
+        if (auto *s = qobject_cast<SoftShadow *>(at))
+            out.append(s);
+        todo.append(at->childItems());
+    }
+    return out;
+}
 } // namespace
 
 class TestSoftShadow : public QObject
@@ -215,8 +231,19 @@ private slots:
         QVERIFY(darkness(int(r.bottom()) + 1) >= darkness(int(r.bottom()) + 8));
         QCOMPARE(darkness(int(r.bottom()) + 30), 0);
         QVERIFY(darkness(int(r.bottom()) + 1) > darkness(int(r.top()) - 2));
-        // Five cards of different widths, one texture; the tile's radius is another shape.
-        QCOMPARE(SoftShadow::textureCount(&h.view()), 2);
+        // Two cards of one size share one texture; each shadow is drawn by one node.
+        QCOMPARE(SoftShadow::textureCount(&h.view()), kCardTextures);
+        const QList<SoftShadow *> shadows = shadowsIn(h.root());
+        QCOMPARE(shadows.size(), 7);
+        for (const SoftShadow *s : shadows)
+            QCOMPARE(s->drawingNodes(), 1);
+        // Moving the cards (a list scrolling) makes no texture and no node.
+        auto *column = h.findVisible(QStringLiteral("card0"))->parentItem();
+        const QImage still = h.view().grabWindow();
+        column->setY(column->y() - 37);
+        const QImage moved = h.view().grabWindow();
+        QCOMPARE(SoftShadow::textureCount(&h.view()), kCardTextures);
+        QCOMPARE(moved.copy(0, 0, 600, 800), still.copy(0, 37, 600, 800));
     }
 
     // Windows come and go, each with its own scene graph: a texture is made in the window
@@ -227,14 +254,14 @@ private slots:
         auto first = std::make_unique<QmlHarness>(QSize(600, 900));
         QVERIFY2(first->loadInline(kCards), qPrintable(first->errors()));
         const QImage before = first->view().grabWindow();
-        QCOMPARE(SoftShadow::textureCount(&first->view()), 2);
+        QCOMPARE(SoftShadow::textureCount(&first->view()), kCardTextures);
         const int images = SoftShadow::sharedImageCount();
 
         for (int round = 0; round < 3; ++round) {
             auto second = std::make_unique<QmlHarness>(QSize(600, 900));
             QVERIFY2(second->loadInline(kCards), qPrintable(second->errors()));
             QCOMPARE(second->view().grabWindow(), before);
-            QCOMPARE(SoftShadow::textureCount(&second->view()), 2);
+            QCOMPARE(SoftShadow::textureCount(&second->view()), kCardTextures);
             QQuickWindow *gone = &second->view();
             second.reset();
             QCOMPARE(SoftShadow::textureCount(gone), 0);

@@ -1,5 +1,7 @@
 #include "core/data/record_list_model.h"
 
+#include "core/data/list_diff.h"
+
 RecordListModel::RecordListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int RecordListModel::rowCount(const QModelIndex &parent) const
@@ -36,23 +38,31 @@ QVariantMap RecordListModel::get(int row) const
 
 void RecordListModel::setRows(QList<Row> rows)
 {
-    bool sameKeys = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-        sameKeys = rows.at(i).key == m_rows.at(i).key && rows.at(i).kind == m_rows.at(i).kind;
-    if (sameKeys) {
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows.at(i).record == m_rows.at(i).record)
-                continue;
-            m_rows[i].record = rows.at(i).record;
-            const QModelIndex at = index(int(i));
+    auto keys = [](const QList<Row> &list) {
+        QStringList out;
+        out.reserve(list.size());
+        for (const Row &r : list)
+            out.append(r.kind + u'/' + r.key);
+        return out;
+    };
+    const int before = count();
+    const ListDiff diff = ListDiff::between(keys(m_rows), keys(rows));
+    if (diff.reset) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    } else {
+        const ListDiff::Steps steps{[this](int first, int last) { beginRemoveRows({}, first, last); },
+                                    [this] { endRemoveRows(); },
+                                    [this](int first, int last) { beginInsertRows({}, first, last); },
+                                    [this] { endInsertRows(); }};
+        const QList<int> changed =
+            diff.apply(m_rows, rows, steps, [](const Row &a, const Row &b) { return a.record == b.record; });
+        for (const int i : changed) {
+            const QModelIndex at = index(i);
             emit dataChanged(at, at, {RecordRole});
         }
-        return;
     }
-    const int before = count();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
     if (count() != before)
         emit countChanged();
 }

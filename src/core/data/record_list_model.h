@@ -11,8 +11,9 @@
 
 // The rows a list screen shows when the whole list is filtered here rather than paged by the
 // service: each row a record, its kind ("p", "d", ...) and a key unique in the list. A new
-// set of rows with the same keys in the same order only redraws the rows whose record
-// changed; a patched row redraws that row alone. It carries the list state PagedListView reads
+// set of rows removes and inserts only the rows whose keys came or went (the others keep
+// their delegates) and redraws the kept rows whose record changed; a patched row redraws
+// that row alone. It carries the list state PagedListView reads
 // (`loading`, the one error shape of lists, no further pages, `load()`), set by its owner.
 class RecordListModel : public QAbstractListModel
 {

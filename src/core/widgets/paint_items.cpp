@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGTextureMaterial>
 #include <QSGTexture>
 #include <QSet>
 #include <QPainter>
@@ -142,43 +144,100 @@ QList<std::array<qreal, 4>> _axis(int imageLength, int stretchAt, qreal itemLeng
             {qreal(stretchAt + 1), qreal(imageLength), itemLength - after, itemLength}};
 }
 
-// The blurred images by shape, shared by every item and window. Items ask from the render
-// thread, so the cache is locked. The few shapes of the kit stay; beyond that (boxes too
-// small to stretch come in many sizes) the oldest go first.
+// Images shared by every item and window, by key. Items ask from the render thread, so the
+// cache is locked. Beyond `limit` entries or `budget` bytes the oldest go first.
+template<typename T>
 class ImageCache
 {
 public:
-    static ImageCache &I()
-    {
-        static ImageCache c;
-        return c;
-    }
+    ImageCache(int limit, qsizetype budget) : m_limit(limit), m_budget(budget) {}
 
-    SoftShadow::Patch get(const QByteArray &key, const std::function<SoftShadow::Patch()> &make)
+    T get(const QByteArray &key, const std::function<T()> &make)
     {
         QMutexLocker lock(&m_mutex);
-        if (auto it = m_patches.constFind(key); it != m_patches.constEnd())
+        if (auto it = m_items.constFind(key); it != m_items.constEnd())
             return it.value();
-        SoftShadow::Patch p = make();
-        if (m_order.size() >= kMax)
-            m_patches.remove(m_order.takeFirst());
-        m_patches.insert(key, p);
+        T made = make();
+        m_bytes += made.image.sizeInBytes();
+        m_items.insert(key, made);
         m_order.append(key);
-        return p;
+        while (m_order.size() > 1 && (m_order.size() > m_limit || m_bytes > m_budget))
+            m_bytes -= m_items.take(m_order.takeFirst()).image.sizeInBytes();
+        return made;
     }
 
     int count()
     {
         QMutexLocker lock(&m_mutex);
-        return int(m_patches.size());
+        return int(m_items.size());
     }
 
 private:
-    static constexpr int kMax = 64;
+    const int m_limit;
+    const qsizetype m_budget;
     QMutex m_mutex;
-    QHash<QByteArray, SoftShadow::Patch> m_patches;
+    QHash<QByteArray, T> m_items;
     QList<QByteArray> m_order;
+    qsizetype m_bytes = 0;
 };
+
+// The blurred images by shape. The few shapes of the kit stay; beyond that (boxes too small
+// to stretch come in many sizes) the oldest go first.
+ImageCache<SoftShadow::Patch> &_patches()
+{
+    static ImageCache<SoftShadow::Patch> c(64, qsizetype(64) << 20);
+    return c;
+}
+
+// A shape's image laid out at one item size, cut to the pixels it colours: what the
+// software renderer draws in one unscaled copy. Every item of that size (the cards of a
+// list) shares it.
+struct Spread
+{
+    QByteArray key;
+    QImage image;
+    QRectF at; // where it goes in the item, logical pixels
+};
+
+ImageCache<Spread> &_spreads()
+{
+    static ImageCache<Spread> c(32, qsizetype(24) << 20);
+    return c;
+}
+
+Spread _makeSpread(const SoftShadow::Patch &patch, QSize devSize, qreal dpr, const QByteArray &key)
+{
+    QImage full(devSize, QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    {
+        QPainter p(&full);
+        p.scale(dpr, dpr);
+        const QSizeF itemSize(devSize.width() / dpr, devSize.height() / dpr);
+        for (const auto &piece : SoftShadow::pieces(patch, itemSize, dpr))
+            p.drawImage(piece.target, patch.image, piece.source);
+    }
+    // The rows and columns with any colour.
+    int top = devSize.height(), bottom = -1, left = devSize.width(), right = -1;
+    for (int y = 0; y < full.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(full.constScanLine(y));
+        for (int x = 0; x < full.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    Spread out;
+    out.key = key;
+    if (bottom < 0)
+        return out;
+    const QRect used(QPoint(left, top), QPoint(right, bottom));
+    out.image = full.copy(used);
+    out.at = QRectF(used.x() / dpr, used.y() / dpr, used.width() / dpr, used.height() / dpr);
+    return out;
+}
 
 // The textures each window made of the shared images. A texture belongs to its window's
 // scene graph: it is made there, on that window's render thread, and the window's entry
@@ -194,7 +253,7 @@ public:
         return *c;
     }
 
-    std::shared_ptr<QSGTexture> get(QQuickWindow *window, const SoftShadow::Patch &patch)
+    std::shared_ptr<QSGTexture> get(QQuickWindow *window, const QByteArray &key, const QImage &image)
     {
         QMutexLocker lock(&m_mutex);
         if (!m_watched.contains(window)) {
@@ -205,9 +264,9 @@ public:
                              Qt::DirectConnection);
         }
         auto &textures = m_byWindow[window];
-        if (auto it = textures.constFind(patch.key); it != textures.constEnd())
+        if (auto it = textures.constFind(key); it != textures.constEnd())
             return it.value();
-        QSGTexture *made = window->createTextureFromImage(patch.image);
+        QSGTexture *made = window->createTextureFromImage(image);
         if (!made)
             return {};
         std::shared_ptr<QSGTexture> t(made);
@@ -216,7 +275,7 @@ public:
             for (auto it = textures.begin(); it != textures.end();)
                 it = it.value().use_count() == 1 ? textures.erase(it) : std::next(it);
         }
-        textures.insert(patch.key, t);
+        textures.insert(key, t);
         return t;
     }
 
@@ -243,13 +302,14 @@ private:
     QSet<QQuickWindow *> m_watched;
 };
 
-// The node of one item: the pieces as image nodes drawing the window's texture of the patch.
+// The node of one item: one child draws the whole shadow, a texture shared with every
+// item of that shape (size, in the software renderer) and window.
 class ShadowNode : public QSGNode
 {
 public:
     ~ShadowNode() override
     {
-        // The pieces go before the texture they draw.
+        // The child goes before the texture it draws.
         while (QSGNode *c = firstChild()) {
             removeChildNode(c);
             delete c;
@@ -259,6 +319,57 @@ public:
     QByteArray key;
     QSizeF size;
     std::shared_ptr<QSGTexture> texture;
+};
+
+// The nine pieces as one mesh over the shared texture (renderers with a graphics API): one
+// draw, batched with the other shadows of that texture.
+class MeshNode : public QSGGeometryNode
+{
+public:
+    MeshNode() : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0, 0, QSGGeometry::UnsignedShortType)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&m_geometry);
+        m_material.setFiltering(QSGTexture::Linear);
+        m_material.setFlag(QSGMaterial::Blending, true);
+        setMaterial(&m_material);
+    }
+
+    void set(QSGTexture *texture, const SoftShadow::Patch &patch, const QList<SoftShadow::Piece> &pieces, qreal dpr)
+    {
+        m_material.setTexture(texture);
+        m_geometry.allocate(int(pieces.size()) * 4, int(pieces.size()) * 6);
+        auto *v = m_geometry.vertexDataAsTexturedPoint2D();
+        auto *ix = m_geometry.indexDataAsUShort();
+        const QRectF sub = texture->normalizedTextureSubRect();
+        const qreal w = patch.image.width(), h = patch.image.height();
+        for (int i = 0; i < pieces.size(); ++i) {
+            const SoftShadow::Piece &p = pieces.at(i);
+            QRectF src = p.source;
+            // A stretched piece samples the middle of its one column (row): no bleed.
+            if (p.target.width() * dpr > src.width() + 0.5)
+                src = QRectF(src.center().x(), src.y(), 0, src.height());
+            if (p.target.height() * dpr > src.height() + 0.5)
+                src = QRectF(src.x(), src.center().y(), src.width(), 0);
+            const float tx0 = float(sub.x() + src.left() / w * sub.width());
+            const float tx1 = float(sub.x() + src.right() / w * sub.width());
+            const float ty0 = float(sub.y() + src.top() / h * sub.height());
+            const float ty1 = float(sub.y() + src.bottom() / h * sub.height());
+            const QRectF &t = p.target;
+            v[i * 4 + 0].set(float(t.left()), float(t.top()), tx0, ty0);
+            v[i * 4 + 1].set(float(t.right()), float(t.top()), tx1, ty0);
+            v[i * 4 + 2].set(float(t.left()), float(t.bottom()), tx0, ty1);
+            v[i * 4 + 3].set(float(t.right()), float(t.bottom()), tx1, ty1);
+            const auto b = quint16(i * 4);
+            const quint16 quad[6] = {b, quint16(b + 1), quint16(b + 2), quint16(b + 1), quint16(b + 3), quint16(b + 2)};
+            std::copy(std::begin(quad), std::end(quad), ix + i * 6);
+        }
+        markDirty(DirtyGeometry | DirtyMaterial);
+    }
+
+private:
+    QSGGeometry m_geometry;
+    QSGTextureMaterial m_material;
 };
 } // namespace
 
@@ -364,8 +475,8 @@ SoftShadow::Patch SoftShadow::patch(QSizeF itemSize, qreal margin, qreal radius,
     const Geometry g = _geometry(itemSize, margin, radius, layers, dpr);
     if (g.imageBox.isEmpty())
         return {};
-    return ImageCache::I().get(_key(g, radius, layers, dpr),
-                               [&] { return makePatch(itemSize, margin, radius, layers, dpr); });
+    return _patches().get(_key(g, radius, layers, dpr),
+                          [&] { return makePatch(itemSize, margin, radius, layers, dpr); });
 }
 
 QList<SoftShadow::Piece> SoftShadow::pieces(const Patch &patch, QSizeF itemSize, qreal dpr)
@@ -385,7 +496,7 @@ QList<SoftShadow::Piece> SoftShadow::pieces(const Patch &patch, QSizeF itemSize,
 
 int SoftShadow::sharedImageCount()
 {
-    return ImageCache::I().count();
+    return _patches().count();
 }
 
 int SoftShadow::textureCount(QQuickWindow *window)
@@ -399,33 +510,57 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     QQuickWindow *w = window();
     const qreal dpr = w ? w->effectiveDevicePixelRatio() : 1.0;
     const Patch p = w ? patch(size(), m_margin, m_radius, m_layers, dpr) : Patch();
-    std::shared_ptr<QSGTexture> texture = p.image.isNull() ? nullptr : TextureCache::I().get(w, p);
-    if (!texture) {
+    if (p.image.isNull()) {
         delete node;
+        m_drawingNodes = 0;
         return nullptr;
     }
-    if (node && node->key == p.key && node->size == size())
+    const bool software = w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    // The software renderer draws the shape laid out at this size in one copy; others
+    // stretch the shape's texture in one mesh.
+    const QSize devSize(int(std::lround(width() * dpr)), int(std::lround(height() * dpr)));
+    const QByteArray key = software ? p.key + " @" + QByteArray::number(devSize.width()) + 'x'
+                                          + QByteArray::number(devSize.height())
+                                    : p.key;
+    if (node && node->key == key && node->size == size())
         return node;
-    // A node of new pieces, each with its texture, joins the tree whole: the software
-    // renderer neither reads a piece added to a node already in the tree at its place nor
-    // follows pieces changed in place. The old node goes (it leaves its parent as it goes).
+    Spread spread;
+    if (software) {
+        spread = _spreads().get(key, [&] { return _makeSpread(p, devSize, dpr, key); });
+        if (spread.image.isNull()) {
+            delete node;
+            m_drawingNodes = 0;
+            return nullptr;
+        }
+    }
+    std::shared_ptr<QSGTexture> texture = software ? TextureCache::I().get(w, key, spread.image)
+                                                   : TextureCache::I().get(w, key, p.image);
+    if (!texture) {
+        delete node;
+        m_drawingNodes = 0;
+        return nullptr;
+    }
+    // A new node joins the tree whole: the software renderer neither reads a child added to
+    // a node already in the tree at its place nor follows children changed in place. The old
+    // node goes (it leaves its parent as it goes).
     delete node;
     node = new ShadowNode;
-    for (const Piece &piece : pieces(p, size(), dpr)) {
+    if (software) {
         QSGImageNode *image = w->createImageNode();
         image->setOwnsTexture(false);
-        // A stretched piece repeats one row or column of pixels: nearest sampling draws it
-        // the same, and far faster in the software renderer than smooth scaling.
-        const bool stretched = piece.target.width() * dpr > piece.source.width() + 0.5
-                               || piece.target.height() * dpr > piece.source.height() + 0.5;
-        image->setFiltering(stretched ? QSGTexture::Nearest : QSGTexture::Linear);
+        // Drawn unscaled: nearest sampling is the plain copy, the fastest in software.
+        image->setFiltering(QSGTexture::Nearest);
         image->setTexture(texture.get());
-        image->setSourceRect(piece.source);
-        image->setRect(piece.target);
+        image->setRect(spread.at);
         node->appendChildNode(image);
+    } else {
+        auto *mesh = new MeshNode;
+        mesh->set(texture.get(), p, pieces(p, size(), dpr), dpr);
+        node->appendChildNode(mesh);
     }
+    m_drawingNodes = node->childCount();
     node->texture = std::move(texture);
-    node->key = p.key;
+    node->key = key;
     node->size = size();
     return node;
 }

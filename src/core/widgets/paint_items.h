@@ -9,8 +9,11 @@
 // Soft drop shadows of a rounded box. The item is larger than the box by `margin` on every
 // side (room for the blur); each shadow is {color, blur, dx, dy, spread}. The shadows of a
 // shape are blurred once into an image shared by every item of that shape (and every window),
-// and drawn stretched as a nine-patch: scrolling a list of cards never blurs. Each window
-// makes its own texture of that image, dropped with the window's scene graph.
+// and drawn stretched as a nine-patch by one scene graph node: scrolling a list of cards
+// never blurs, uploads or lays out anything. With a graphics API the node is one mesh over
+// the shape's texture; the software renderer copies the shape laid out at the item's size,
+// cut to the pixels it colours, one image shared by every item of that size. Each window
+// makes its own textures, dropped with the window's scene graph.
 class SoftShadow : public QQuickItem
 {
     Q_OBJECT
@@ -66,6 +69,8 @@ public:
     // How many shadow images are kept, and how many textures a window holds.
     static int sharedImageCount();
     static int textureCount(QQuickWindow *window);
+    // The scene graph nodes that draw this shadow, as of the last frame.
+    int drawingNodes() const { return m_drawingNodes; }
 
 signals:
     void changed();
@@ -80,6 +85,7 @@ private:
     QList<Layer> m_layers;
     qreal m_radius = 0;
     qreal m_margin = 32;
+    int m_drawingNodes = 0;
 };
 
 // The loading placeholder rows, painted with one shared sheen laid only over what the rows

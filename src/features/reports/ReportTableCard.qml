@@ -125,9 +125,7 @@ AppCard {
                 columnWidthProvider: function (c) {
                     if (!card.table)
                         return 0
-                    var sum = 0
-                    for (var i = 0; i < columns; ++i)
-                        sum += card.table.columnWidth(i)
+                    var sum = card.table.columnsWidth()
                     var w = card.table.columnWidth(c)
                     return sum < width ? w * width / sum : w
                 }

@@ -1,9 +1,13 @@
 #include "features/reports/report_table_model.h"
 
+#include "core/data/list_diff.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <functional>
 
 ReportTableModel::ReportTableModel(ReportTableData table, std::shared_ptr<ReportTableState> state, QObject *parent)
     : QAbstractTableModel(parent), m_table(std::move(table)), m_state(state ? std::move(state) : std::make_shared<ReportTableState>())
@@ -16,7 +20,70 @@ ReportTableModel::ReportTableModel(ReportTableData table, std::shared_ptr<Report
             cells.append(JsonRead::strOf(c).toLower());
         m_lower.append(cells);
     }
+    const qsizetype sample = std::min<qsizetype>(m_table.rows.size(), 200);
+    for (int column = 0; column < m_table.columns(); ++column) {
+        qsizetype longest = m_table.labels.value(column).size() + 2;
+        for (qsizetype i = 0; i < sample; ++i)
+            longest = std::max(longest, m_table.bodyText(m_table.rows[i], column).size());
+        if (m_table.total)
+            longest = std::max(longest, m_table.footText(*m_table.total, column).size());
+        for (const QVariantList &r : std::as_const(m_table.after))
+            longest = std::max(longest, m_table.footText(r, column).size());
+        m_widths.append(std::clamp(double(longest) * 8.0 + 28.0, 72.0, 320.0));
+        m_widthSum += m_widths.last();
+    }
     rebuild();
+    m_rows = dueRows();
+}
+
+QList<int> ReportTableModel::dueRows() const
+{
+    QList<int> out;
+    if (count() == 0)
+        return out;
+    out = m_order.mid(0, shownBody());
+    if (m_table.total)
+        out.append(-1);
+    for (int i = 0; i < m_table.after.size(); ++i)
+        out.append(-2 - i);
+    return out;
+}
+
+void ReportTableModel::showRows()
+{
+    const QList<int> next = dueRows();
+    auto keys = [](const QList<int> &rows) {
+        QStringList out;
+        out.reserve(rows.size());
+        for (const int r : rows)
+            out.append(QString::number(r));
+        return out;
+    };
+    const ListDiff diff = ListDiff::between(keys(m_rows), keys(next));
+    if (diff.unchanged())
+        return;
+    // The same rows in another order (a sort): moved in place, the cells in view redrawn.
+    if (m_rows.size() == next.size() && QSet<int>(m_rows.cbegin(), m_rows.cend()) == QSet<int>(next.cbegin(), next.cend())) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QHash<int, int> rowOf;
+        for (int i = 0; i < next.size(); ++i)
+            rowOf.insert(next.at(i), i);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        for (const QModelIndex &i : from)
+            to.append(index(rowOf.value(m_rows.at(i.row())), i.column()));
+        m_rows = next;
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
+    // Rows that came or went: a reset, as TableView (Qt 6.4) leaves cells of removed rows
+    // on screen when it reuses them.
+    beginResetModel();
+    m_rows = next;
+    endResetModel();
 }
 
 int ReportTableModel::sortedColumn() const
@@ -84,9 +151,7 @@ int ReportTableModel::shownBody() const { return m_state->showAll ? passing() : 
 
 int ReportTableModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || count() == 0)
-        return 0;
-    return shownBody() + (m_table.total ? 1 : 0) + int(m_table.after.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int ReportTableModel::columnCount(const QModelIndex &parent) const
@@ -96,22 +161,21 @@ int ReportTableModel::columnCount(const QModelIndex &parent) const
 
 const QVariantList *ReportTableModel::rowAt(int row, int *foot) const
 {
-    const int body = shownBody();
-    if (row < body) {
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    const int at = m_rows.at(row);
+    if (at >= 0) {
         *foot = 0;
-        return &m_table.rows[m_order[row]];
+        return &m_table.rows[at];
     }
-    row -= body;
-    if (m_table.total) {
-        if (row == 0) {
-            *foot = 1;
-            return &*m_table.total;
-        }
-        --row;
+    if (at == -1 && m_table.total) {
+        *foot = 1;
+        return &*m_table.total;
     }
-    if (row >= 0 && row < m_table.after.size()) {
+    const int after = -2 - at;
+    if (after >= 0 && after < m_table.after.size()) {
         *foot = 2;
-        return &m_table.after[row];
+        return &m_table.after[after];
     }
     return nullptr;
 }
@@ -205,9 +269,8 @@ void ReportTableModel::sortBy(int column)
         m_state->sortColumn = column;
         m_state->ascending = !m_table.numeric(column);
     }
-    beginResetModel();
     rebuild();
-    endResetModel();
+    showRows();
     emit viewChanged();
 }
 
@@ -217,32 +280,20 @@ void ReportTableModel::setQuery(const QString &text)
     if (q == m_state->query)
         return;
     m_state->query = q;
-    beginResetModel();
     rebuild();
-    endResetModel();
+    showRows();
     emit viewChanged();
 }
 
 void ReportTableModel::toggleShowAll()
 {
-    beginResetModel();
     m_state->showAll = !m_state->showAll;
-    endResetModel();
+    showRows();
     emit viewChanged();
 }
 
 double ReportTableModel::columnWidth(int column) const
 {
     column = logicalColumn(column);
-    if (column < 0)
-        return 0;
-    qsizetype longest = m_table.labels.value(column).size() + 2;
-    const qsizetype sample = std::min<qsizetype>(m_table.rows.size(), 200);
-    for (qsizetype i = 0; i < sample; ++i)
-        longest = std::max(longest, m_table.bodyText(m_table.rows[i], column).size());
-    if (m_table.total)
-        longest = std::max(longest, m_table.footText(*m_table.total, column).size());
-    for (const QVariantList &r : m_table.after)
-        longest = std::max(longest, m_table.footText(r, column).size());
-    return std::clamp(double(longest) * 8.0 + 28.0, 72.0, 320.0);
+    return column < 0 ? 0 : m_widths.value(column);
 }

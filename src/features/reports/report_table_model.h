@@ -96,8 +96,11 @@ public:
     // The trimmed text; Arabic-Indic and Persian digits made Latin.
     Q_INVOKABLE void setQuery(const QString &text);
     Q_INVOKABLE void toggleShowAll();
-    // A width in pixels that fits the column's header and a sample of its cells.
+    // A width in pixels that fits the column's header and a sample of its cells: measured
+    // once, with the table's data, as filtering, sorting and mirroring leave it.
     Q_INVOKABLE double columnWidth(int column) const;
+    // The widths of all columns added up.
+    Q_INVOKABLE double columnsWidth() const { return m_widthSum; }
     // The text of a cell as shown, by view column (tests and the benchmark).
     QString text(int row, int column) const;
 
@@ -109,6 +112,11 @@ private:
     // The kept sort column as a table column; -1 when none.
     int sortedColumn() const;
     void rebuild();
+    // The rows due by the filter, the sort and the limit, then the foot rows.
+    QList<int> dueRows() const;
+    // Brings the shown rows to the due ones: a new order of the same rows moves them in place
+    // (the cells stay and redraw); rows that came or went reset the table.
+    void showRows();
     // The row behind a model row: a body row index, or the totals / an after row.
     const QVariantList *rowAt(int row, int *foot) const;
 
@@ -116,5 +124,8 @@ private:
     std::shared_ptr<ReportTableState> m_state;
     QList<QStringList> m_lower; // lower-cased cell texts per body row, for the filter
     QList<int> m_order;         // body rows passing the filter, in shown order
+    QList<int> m_rows;          // shown rows: a body row, -1 the totals, -2 - n after row n
+    QList<double> m_widths;     // per table column
+    double m_widthSum = 0;
     bool m_mirrored = false;
 };

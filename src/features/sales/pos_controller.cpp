@@ -2,6 +2,7 @@
 #include "features/sales/pos_controller.h"
 
 #include "core/api/api_client.h"
+#include "core/data/list_diff.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
@@ -256,22 +257,32 @@ QVariantMap PosShown::recordAt(int row) const { return row >= 0 && row < m_rows.
 
 void PosShown::setRows(const QList<QVariantMap> &rows)
 {
-    auto key = [](const QVariantMap &r) {
-        return r.contains(kDeviceId) ? QStringLiteral("d") + JsonRead::str(r, kDeviceId)
-                                     : QStringLiteral("p") + JsonRead::str(r, kPartId);
+    auto keys = [](const QList<QVariantMap> &list) {
+        QStringList out;
+        out.reserve(list.size());
+        for (const QVariantMap &r : list)
+            out.append(r.contains(kDeviceId) ? QStringLiteral("d") + JsonRead::str(r, kDeviceId)
+                                             : QStringLiteral("p") + JsonRead::str(r, kPartId));
+        return out;
     };
-    bool same = rows.size() == m_rows.size();
-    for (qsizetype i = 0; same && i < rows.size(); ++i)
-        same = key(rows.at(i)) == key(m_rows.at(i));
-    if (same) {
+    const int before = size();
+    const ListDiff diff = ListDiff::between(keys(m_rows), keys(rows));
+    if (diff.reset) {
+        beginResetModel();
         m_rows = rows;
-        refresh();
-        return;
+        endResetModel();
+    } else {
+        // Rows that stay keep their cards; a record that changed redraws its card.
+        const ListDiff::Steps steps{[this](int first, int last) { beginRemoveRows({}, first, last); },
+                                    [this] { endRemoveRows(); },
+                                    [this](int first, int last) { beginInsertRows({}, first, last); },
+                                    [this] { endInsertRows(); }};
+        const QList<int> changed = diff.apply(m_rows, rows, steps, std::equal_to<QVariantMap>());
+        for (const int i : changed)
+            emit dataChanged(index(i), index(i));
     }
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-    emit changed();
+    if (size() != before)
+        emit changed();
 }
 
 void PosShown::refresh()

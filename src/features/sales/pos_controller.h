@@ -77,7 +77,8 @@ public:
 
     int size() const { return int(m_rows.size()); }
     const QList<QVariantMap> &rows() const { return m_rows; }
-    // New rows: a reset when they differ from the shown ones, else only new values.
+    // New rows: only the rows that came or went are removed or inserted (the others keep
+    // their cards), and kept rows whose record changed redraw.
     void setRows(const QList<QVariantMap> &rows);
     // Cart figures, texts or records changed: every row's values again.
     void refresh();

@@ -1,6 +1,8 @@
 // The inventory lists with 5,000 stock items and 300 devices from the loopback service: load
 // and decode time of both screens' lists, the time to recompute the shown rows and the
-// figures per search keystroke, and the memory held.
+// figures per search keystroke, the memory held, and on the stock page: the first rows
+// after the list's data arrived (milliseconds and frames) and key to frame while searching.
+// Pictures point at the loopback service, which has none.
 // Usage: bench_inventory [--small]   (--small: 200 items and 30 devices, one run)
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
@@ -10,6 +12,7 @@
 #include "features/parts/parts_controller.h"
 #include "features/products/products_controller.h"
 #include "support/await.h"
+#include "support/key_frames.h"
 #include "support/memory_use.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
@@ -17,12 +20,13 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-QVariantList parts(int n)
+QVariantList parts(int n, const QString &pictures)
 {
     QVariantList out;
     for (int i = 1; i <= n; ++i)
@@ -37,7 +41,7 @@ QVariantList parts(int n)
                                {"low_stock_threshold", 5},
                                {"low_stock", i % 40 - 3 <= 5 ? "1" : "0"},
                                {"part_show_public", i % 4 == 0},
-                               {"image_url", QStringLiteral("https://cdn.example/p/%1.jpg").arg(i)},
+                               {"image_url", pictures + QStringLiteral("p%1.jpg").arg(i)},
                                {"specs", QVariantList{QVariantMap{{"label", "Colour"}, {"value", i % 2 ? "Black" : "Blue"}}}}});
     return out;
 }
@@ -80,7 +84,7 @@ int main(int argc, char **argv)
     const int deviceCount = small ? 30 : 300;
     const int runs = small ? 1 : 5;
     ScreenFixture::signIn(ScreenFixture::profile("admin", {{"inventory", true}, {"trading", true}, {"finance", true}}));
-    fx.service.on("parts_list", TestReply::ok({{"data", parts(partCount)}, {"label", QVariantMap{}}}));
+    fx.service.on("parts_list", TestReply::ok({{"data", parts(partCount, fx.service.base())}, {"label", QVariantMap{}}}));
     fx.service.on("inventory_list", [deviceCount](const RecordedRequest &r) {
         const int page = r.query.value("page").toInt();
         const int left = deviceCount - (page - 1) * 100;
@@ -125,6 +129,43 @@ int main(int argc, char **argv)
     const long heapAfter = MemoryUse::heapKb();
     std::printf("memory: heap held by both lists %ld KiB, resident %ld KiB\n",
                 heapBefore >= 0 && heapAfter >= 0 ? heapAfter - heapBefore : -1, MemoryUse::rssKb());
+
+    // The stock page: from the list's data arriving to its first rows on screen, one frame
+    // made after another as a screen does; then typing a search.
+    {
+        Scoped::clear();
+        auto h = ScreenFixture::open(ScreenFixture::host("PartsPage", {}, ScreenFixture::Sheets | ScreenFixture::Scope),
+                                     {1280, 860});
+        if (!h)
+            return 1;
+        PartsController *c = PartsController::scoped();
+        QElapsedTimer t;
+        bool arrived = false;
+        QObject::connect(c, &PartsController::rowsChanged, c, [&] {
+            if (!arrived)
+                t.start();
+            arrived = true;
+        });
+        QElapsedTimer wait;
+        wait.start();
+        int frames = 0;
+        while (wait.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (!arrived)
+                continue;
+            h->view().grabWindow();
+            ++frames;
+            const QQuickItem *tile = h->findVisible(QStringLiteral("partTile"));
+            if (tile && tile->opacity() > 0)
+                break;
+        }
+        std::printf("stock page, first rows after the data arrived: %.1f ms, %d frame(s)\n",
+                    arrived ? t.nsecsElapsed() / 1e6 : -1.0, frames);
+        (void)h->settle();
+        const KeyFrames::Times keys = KeyFrames::typeAndErase(*h, h->findVisible(QStringLiteral("partsSearch")), typed);
+        std::printf("stock page, key to frame (search): mean %.1f ms, worst %.1f ms over %lld keys\n", keys.mean(),
+                    keys.worst(), static_cast<long long>(keys.ms.size()));
+    }
     Scoped::clear();
     return 0;
 }

@@ -5,7 +5,10 @@
 // the time to take in a further page near the start and near the end of the loading.
 // Each frame size runs in its own process, so the memory figures do not add up; the loopback
 // service with the tickets runs in the parent, so they are the client's alone.
-// --small: 1,000 tickets and fewer frames (CI).
+// Side by side, in turns, the same frames of a plain Qt Quick list of as many rows (white
+// rounded cards with four texts, no shadow): on a busy machine the ratios hold where the
+// times do not.
+// --small: 1,000 tickets and fewer frames (CI). --rounds N: N turns of page and plain list.
 #include "core/i18n/app_translations.h"
 #include "core/theme/theme_service.h"
 #include "core/session/scoped.h"
@@ -44,6 +47,35 @@ Rectangle {
 }
 )";
 
+// The plain list: cards of the tiles' size and texts, drawn by stock items only.
+const QByteArray kPlain = R"(
+import QtQuick
+Rectangle {
+    property int rows: 0
+    color: "#F4F6F1"
+    ListView {
+        objectName: "plainRows"
+        anchors.fill: parent
+        anchors.margins: 16
+        model: parent.rows
+        spacing: 10
+        delegate: Rectangle {
+            required property int index
+            width: ListView.view.width
+            height: 96
+            radius: 20
+            color: "white"
+            border.color: "#E7EAE4"
+            Rectangle { x: 16; y: 16; width: 46; height: 46; radius: 14; color: "#E3EEEC" }
+            Text { x: 76; y: 14; text: "Customer " + index; font.pixelSize: 15; font.bold: true }
+            Text { x: 76; y: 38; text: "iPhone 13 · screen"; font.pixelSize: 13; color: "#5B6660" }
+            Text { x: 76; y: 62; text: "MV-" + (24000 + index); font.pixelSize: 12; color: "#5B6660" }
+            Text { anchors.right: parent.right; anchors.rightMargin: 16; y: 14; text: "$120.00"; font.pixelSize: 15 }
+        }
+    }
+}
+)";
+
 void drain()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -64,6 +96,54 @@ QQuickItem *findList(QmlHarness &h)
         if (QQuickItem *list = h.findVisible(QString::fromLatin1(name)))
             return list;
     return nullptr;
+}
+
+// Frames of a list scrolled by 40 and by 150 px each: one line per speed.
+void scrollFrames(QmlHarness &h, QQuickItem *list, int frames, QTextStream &out)
+{
+    for (const double speed : {40.0, 150.0}) {
+        list->setProperty("contentY", list->property("originY"));
+        // The grab copies the window into a new image: its first copies fault fresh pages in.
+        // Two untimed grabs first, so the frames time the page, not the measuring.
+        h.view().grabWindow();
+        h.view().grabWindow();
+        QList<double> times;
+        for (int f = 0; f < frames; ++f) {
+            if (f % 10 == 0)
+                drain(); // outside the figure: the event loop keeps up
+            QElapsedTimer t;
+            t.start();
+            list->setProperty("contentY", list->property("contentY").toDouble() + speed);
+            h.view().grabWindow(); // polish (rows made or reused), sync and render
+            times.append(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        const auto slow = std::count_if(times.cbegin(), times.cend(), [](double ms) { return ms > 16.0; });
+        out << QString::asprintf("  %3.0f px/frame: %lld of %d frames over 16 ms, p95 %.1f ms, max %.1f ms, "
+                                 "median %.1f ms\n",
+                                 speed, qint64(slow), frames, times.at(int(times.size() * 0.95)), times.last(),
+                                 times.at(times.size() / 2));
+    }
+    out.flush();
+}
+
+int runPlain(const QString &frame, bool small, QTextStream &out)
+{
+    const QSize size = frame == QLatin1String("wide") ? QSize(1440, 900) : QSize(420, 860);
+    TestEnv::init();
+    QmlHarness h(size);
+    if (!h.loadInline(kPlain, {{"rows", small ? 1000 : 10000}})) {
+        out << "cannot load the plain list: " << h.errors() << "\n";
+        return 1;
+    }
+    for (int i = 0; i < 20; ++i)
+        drain();
+    QQuickItem *list = h.findVisible(QStringLiteral("plainRows"));
+    if (!list)
+        return 1;
+    out << QString::asprintf("%s frame, plain list:\n", qPrintable(frame));
+    scrollFrames(h, list, small ? 60 : 300, out);
+    return 0;
 }
 
 int runFrame(const QString &frame, const QString &base, bool small, QTextStream &out)
@@ -147,30 +227,7 @@ int runFrame(const QString &frame, const QString &base, bool small, QTextStream 
                              n + 1, median(perPage.mid(0, n)), pages - n + 1, pages,
                              median(perPage.mid(perPage.size() - n)));
 
-    for (const double speed : {40.0, 150.0}) {
-        list->setProperty("contentY", list->property("originY"));
-        // The grab copies the window into a new image: its first copies fault fresh pages in.
-        // Two untimed grabs first, so the frames time the page, not the measuring.
-        h.view().grabWindow();
-        h.view().grabWindow();
-        QList<double> times;
-        for (int f = 0; f < frames; ++f) {
-            if (f % 10 == 0)
-                drain(); // outside the figure: the event loop keeps up
-            QElapsedTimer t;
-            t.start();
-            list->setProperty("contentY", list->property("contentY").toDouble() + speed);
-            h.view().grabWindow(); // polish (rows made or reused), sync and render
-            times.append(t.nsecsElapsed() / 1e6);
-        }
-        std::sort(times.begin(), times.end());
-        const auto slow = std::count_if(times.cbegin(), times.cend(), [](double ms) { return ms > 16.0; });
-        out << QString::asprintf("  %3.0f px/frame: %lld of %d frames over 16 ms, p95 %.1f ms, max %.1f ms, "
-                                 "median %.1f ms\n",
-                                 speed, qint64(slow), frames, times.at(int(times.size() * 0.95)), times.last(),
-                                 times.at(times.size() / 2));
-    }
-    out.flush();
+    scrollFrames(h, list, frames, out);
     return 0;
 }
 } // namespace
@@ -186,8 +243,12 @@ int main(int argc, char *argv[])
 
     const int at = int(args.indexOf(QStringLiteral("--frame")));
     const int sv = int(args.indexOf(QStringLiteral("--service")));
+    if (at > 0 && at + 1 < args.size() && args.contains(QStringLiteral("--plain")))
+        return runPlain(args.at(at + 1), small, out);
     if (at > 0 && at + 1 < args.size() && sv > 0 && sv + 1 < args.size())
         return runFrame(args.at(at + 1), args.at(sv + 1), small, out);
+    const int rd = int(args.indexOf(QStringLiteral("--rounds")));
+    const int rounds = rd > 0 && rd + 1 < args.size() ? std::max(1, args.at(rd + 1).toInt()) : 1;
 
     out << "repairs page scrolling, " << (small ? "small" : "full") << " run\n";
     out.flush();
@@ -201,23 +262,29 @@ int main(int argc, char *argv[])
     }
     int rc = 0;
     for (const QString &frame : {QStringLiteral("phone"), QStringLiteral("wide")}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList childArgs{QStringLiteral("--frame"), frame, QStringLiteral("--service"), service.base()};
-        if (small)
-            childArgs.append(QStringLiteral("--small"));
-        QEventLoop loop;
-        QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(280000, &loop, &QEventLoop::quit);
-        child.start(QCoreApplication::applicationFilePath(), childArgs);
-        loop.exec(); // the service answers while the child runs
-        if (child.state() != QProcess::NotRunning || child.exitStatus() != QProcess::NormalExit
-            || child.exitCode() != 0) {
-            out << frame << " frame failed\n";
-            child.kill();
-            child.waitForFinished();
-            rc = 1;
+        for (int round = 0; round < rounds; ++round) {
+            for (const bool plain : {false, true}) {
+                QProcess child;
+                child.setProcessChannelMode(QProcess::ForwardedChannels);
+                QStringList childArgs{QStringLiteral("--frame"), frame, QStringLiteral("--service"), service.base()};
+                if (small)
+                    childArgs.append(QStringLiteral("--small"));
+                if (plain)
+                    childArgs.append(QStringLiteral("--plain"));
+                QEventLoop loop;
+                QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+                QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+                QTimer::singleShot(280000, &loop, &QEventLoop::quit);
+                child.start(QCoreApplication::applicationFilePath(), childArgs);
+                loop.exec(); // the service answers while the child runs
+                if (child.state() != QProcess::NotRunning || child.exitStatus() != QProcess::NormalExit
+                    || child.exitCode() != 0) {
+                    out << frame << (plain ? " plain list" : " frame") << " failed\n";
+                    child.kill();
+                    child.waitForFinished();
+                    rc = 1;
+                }
+            }
         }
     }
     return rc;

@@ -1,6 +1,7 @@
 // A report table of 10,000 rows: milliseconds to filter and to sort it, to build its PDF
-// (with the page count), to download and deliver its spreadsheet, and the number of cell
-// delegates on screen while all rows are shown.
+// (with the page count), to download and deliver its spreadsheet, the number of cell
+// delegates on screen while all rows are shown, and on the page: key to frame while typing
+// a filter and from a header tap to the sorted table (mean and worst).
 // Usage: bench_reports [--small]   (--small: 1,000 rows)
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
@@ -9,6 +10,7 @@
 #include "support/await.h"
 #include "support/demo_reports.h"
 #include "support/fake_channels.h"
+#include "support/key_frames.h"
 #include "support/qml_harness.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -108,8 +110,27 @@ int main(int argc, char **argv)
             return 1;
         if (!QTest::qWaitFor([&h] { return h->findVisible("rpTableView") != nullptr; }, 60000))
             return 1;
+        // Typing a filter and erasing it, then a tap on each heading twice.
+        const KeyFrames::Times keys = KeyFrames::typeAndErase(*h, h->findVisible("rpTableFilter"), QStringLiteral("model 42"));
+        std::printf("page, key to frame (filter): mean %.1f ms, worst %.1f ms over %lld keys\n", keys.mean(), keys.worst(),
+                    static_cast<long long>(keys.ms.size()));
+        KeyFrames::Times taps;
+        const qsizetype columns = h->allVisible(QStringLiteral("rpHead")).size();
+        for (int round = 0; round < 2; ++round)
+            for (qsizetype i = 0; i < columns; ++i) {
+                KeyFrames::settleFrames(*h);
+                // The headings are made again as the table resets: found afresh each time.
+                QQuickItem *head = h->allVisible(QStringLiteral("rpHead")).value(i);
+                if (!head)
+                    break;
+                const QPoint at = head->mapToScene(QPointF(head->width() / 2, head->height() / 2)).toPoint();
+                taps.ms.append(KeyFrames::frameAfter(*h, [&] { QTest::mouseClick(&h->view(), Qt::LeftButton, {}, at); }));
+            }
+        std::printf("page, header tap to frame (sort): mean %.1f ms, worst %.1f ms over %lld taps\n", taps.mean(),
+                    taps.worst(), static_cast<long long>(taps.ms.size()));
+
         c->tables().first()->toggleShowAll();
-        h->settle();
+        (void)h->settle();
         const qsizetype cells = h->allVisible(QStringLiteral("rpCell")).size();
         std::printf("screen with all %d rows shown: %lld cell delegates\n", rows, static_cast<long long>(cells));
         h.reset();

@@ -3,10 +3,13 @@
 #include "core/i18n/app_translations.h"
 #include "features/reports/report_format.h"
 #include "features/reports/report_table_model.h"
+#include "support/model_steps.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <numeric>
 
 namespace {
 QVariant none() { return QVariant(); }
@@ -279,6 +282,32 @@ private slots:
         }
     }
 
+    // A header tap reorders the rows in place (no reset): the cells stay and redraw, a
+    // persistent index follows its row; the foot rows stay last.
+    void sortMovesRowsInPlace()
+    {
+        ReportTableModel m(ReportTableData::read(table(12)), nullptr);
+        ModelSteps steps(&m, [&m](const QModelIndex &i) { return m.text(i.row(), 0); });
+        QSignalSpy layouts(&m, &QAbstractItemModel::layoutChanged);
+        for (const int column : {1, 1, 0, 2}) {
+            steps.follow();
+            steps.clear();
+            m.sortBy(column);
+            QStringList now;
+            for (int r = 0; r < m.rowCount(); ++r)
+                now.append(m.text(r, 0));
+            QCOMPARE(steps.resets, 0);
+            QVERIFY(steps.followed(now));
+            QVERIFY(steps.changed > 0);
+            QCOMPARE(now.mid(now.size() - 2), (QStringList{"Total", "After"}));
+        }
+        QCOMPARE(layouts.size(), 4);
+        // A filter changes which rows there are: a reset.
+        steps.clear();
+        m.setQuery("item 1");
+        QCOMPARE(steps.resets, 1);
+    }
+
     void modelFilterKeepsBottomRows()
     {
         auto state = std::make_shared<ReportTableState>();
@@ -415,6 +444,17 @@ private slots:
         QVERIFY(!m.headerData(4, Qt::Horizontal).isValid());
         QCOMPARE(m.columnWidth(4), 0.0);
         QCOMPARE(m.text(0, -1), QString());
+        // Widths are the table's: filtered and sorted, the columns keep them; they add up.
+        {
+            ReportTableModel other(ReportTableData::read(t), nullptr);
+            other.setMirrored(mirrored);
+            other.setQuery("cy");
+            other.sortBy(int(header.indexOf("Customer")));
+            QCOMPARE(other.rowCount(), 3);
+            for (int v = 0; v < 4; ++v)
+                QCOMPARE(other.columnWidth(v), widths.at(v));
+            QCOMPARE(other.columnsWidth(), std::accumulate(widths.cbegin(), widths.cend(), 0.0));
+        }
         // A tap on the Paid heading keeps the table's column 1, largest first.
         const int paid = int(header.indexOf("Paid"));
         const int customer = int(header.indexOf("Customer"));

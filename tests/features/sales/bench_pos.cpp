@@ -1,11 +1,13 @@
 // The point of sale with 5,000 parts and 200 devices: the time of the shown rows per
-// keystroke, of one code lookup, of 50 codes scanned in a row, and the number of cards made
-// for one screenful of the grid.
+// keystroke, of one code lookup, of 50 codes scanned in a row, the number of cards made
+// for one screenful of the grid, and on the page: key to frame while searching (mean and
+// worst), and a code typed with Enter to the piece shown in the cart.
 // Usage: bench_pos [--small]   (--small: 500 parts and 20 devices, one run)
 #include "core/session/scoped.h"
 #include "core/widgets/motion.h"
 #include "features/sales/pos_controller.h"
 #include "support/await.h"
+#include "support/key_frames.h"
 #include "support/screen_fixture.h"
 
 #include <QElapsedTimer>
@@ -126,6 +128,33 @@ int main(int argc, char **argv)
             todo.append(i->childItems());
         }
         std::printf("cards made for one screenful (1280 x 860, %d rows shown): %d\n", parts + devices, cards);
+
+        // Key to frame on the page, typing a name and erasing it.
+        QQuickItem *field = h->findVisible(QStringLiteral("posSearchInput"));
+        const KeyFrames::Times keys = KeyFrames::typeAndErase(*h, field, typed);
+        std::printf("page, key to frame (search): mean %.1f ms, worst %.1f ms over %lld keys\n", keys.mean(),
+                    keys.worst(), static_cast<long long>(keys.ms.size()));
+
+        // A code typed into the field, then Enter to the piece in the cart on screen.
+        KeyFrames::Times enter;
+        QQuickItem *input = KeyFrames::textInputIn(field);
+        for (int i = 0; input && i < (small ? 3 : 10); ++i) {
+            const QString code = QStringLiteral("869%1").arg(parts - i * 7, 9, 10, QLatin1Char('0'));
+            input->forceActiveFocus();
+            for (const QChar ch : code)
+                QTest::keyClick(&h->view(), ch.toLatin1());
+            KeyFrames::settleFrames(*h);
+            const int before = c->count();
+            enter.ms.append(KeyFrames::frameAfter(*h, [&] {
+                QTest::keyClick(&h->view(), Qt::Key_Return);
+                QElapsedTimer w;
+                w.start();
+                while (c->count() == before && w.elapsed() < 5000)
+                    QCoreApplication::processEvents();
+            }));
+        }
+        std::printf("page, code + Enter to the piece in the cart: mean %.1f ms, worst %.1f ms over %lld codes\n",
+                    enter.mean(), enter.worst(), static_cast<long long>(enter.ms.size()));
     }
     Scoped::clear();
     return 0;

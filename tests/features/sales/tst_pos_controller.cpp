@@ -2,8 +2,8 @@
 // categories, the cart's rules and totals, the code lookup's order and its end per role, the
 // sale's body per method, the request id across a failure, a changed cart and a reset, the
 // checkout dismissed while the sale is on its way, late lookups against the next code, the
-// automatic receipt, the customer pick sheet's sequence, the done sheet's lines, and
-// quantities at the ends of 64 bits.
+// automatic receipt, the customer pick sheet's sequence, the done sheet's lines,
+// quantities at the ends of 64 bits, and a search that keeps the cards of the rows that stay.
 #include "core/data/data_sync.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -15,6 +15,7 @@
 #include "features/sales/sale_done.h"
 #include "core/utils/money.h"
 #include "support/await.h"
+#include "support/model_steps.h"
 #include "support/screen_fixture.h"
 
 #include <QtTest>
@@ -50,6 +51,11 @@ QVariantMap catalogue()
             {"devices", QVariantList{device(71, "iPhone 12 Pro", "SN-ALPHA", 540, "128 GB"),
                                      device(72, "Galaxy S21", "SN-BETA", 380, "256 GB")}},
             {"receipt", QVariantMap{{"paper", "roll_58"}}}};
+}
+
+QVariantMap recordOf(const QModelIndex &i)
+{
+    return i.data(PosShown::RecordRole).toMap();
 }
 
 QStringList names(const QList<QVariantMap> &rows)
@@ -188,6 +194,52 @@ private slots:
         QCOMPARE(c->query(), query);
         QTEST(names(c->shown()), "expected");
         QCOMPARE(names(c->shownModel()->rows()), names(c->shown()));
+    }
+
+    // Each key of a search, a tab and a category change the shown rows by removals and
+    // insertions: never a reset, and the rows that stay keep their indexes (their cards).
+    void filtersKeepTheRowsThatStay()
+    {
+        auto c = loaded();
+        PosShown *m = c->shownModel();
+        auto keyOf = [](const QModelIndex &i) {
+            const QVariantMap r = recordOf(i);
+            return r.contains("device_id") ? "d" + r.value("device_id").toString() : "p" + r.value("part_id").toString();
+        };
+        auto keysNow = [&] {
+            QStringList out;
+            for (int i = 0; i < m->rowCount(); ++i)
+                out.append(keyOf(m->index(i)));
+            return out;
+        };
+        ModelSteps steps(m, keyOf);
+        QSignalSpy sizes(m, &PosShown::changed);
+        int inserted = 0, removed = 0;
+        const QList<std::function<void()>> moves{
+            [&] { c->setSearchText("c"); },  [&] { c->setSearchText("ca"); },   [&] { c->setSearchText("cab"); },
+            [&] { c->setSearchText("ca"); }, [&] { c->setSearchText(""); },     [&] { c->setTab("d"); },
+            [&] { c->setTab(""); },          [&] { c->setCategory("Cables"); }, [&] { c->setCategory(""); }};
+        for (const auto &move : moves) {
+            steps.follow();
+            steps.clear();
+            const int before = m->size();
+            move();
+            QCOMPARE(names(m->rows()), names(c->shown()));
+            QCOMPARE(steps.resets, 0);
+            QVERIFY(steps.followed(keysNow()));
+            QCOMPARE(steps.inserted - steps.removed, m->size() - before);
+            inserted += steps.inserted;
+            removed += steps.removed;
+        }
+        QVERIFY(inserted > 0 && removed > 0);
+        QVERIFY(sizes.count() > 0);
+        // A key that keeps the same rows: nothing moves.
+        c->setSearchText("cabl");
+        const QStringList same = names(m->rows());
+        steps.clear();
+        c->setSearchText("cable");
+        QCOMPARE(names(m->rows()), same);
+        QCOMPARE(steps.inserted + steps.removed + steps.resets + steps.changed, 0);
     }
 
     void cartRulesAndTotals()
