@@ -30,9 +30,10 @@ struct Use
 
 int lineOf(const QString &text, qsizetype at) { return int(text.left(at).count(QLatin1Char('\n'))) + 1; }
 
-// The literal `ident` stands for in `text`: `ident = "X"`, `ident{"X"}`, `ident("X")`,
-// `ident() { return "X"; }` (QStringLiteral or plain), or another name it is set from.
-QString follow(const QString &text, const QString &ident, int depth = 0)
+// The literal `ident` stands for at `at` in `text`: the nearest `ident = "X"`, `ident{"X"}`,
+// `ident("X")` or `ident() { return "X"; }` before it (QStringLiteral or plain), else the first
+// after it, or another name it is set from.
+QString follow(const QString &text, const QString &ident, qsizetype at, int depth = 0)
 {
     if (depth > 4)
         return {};
@@ -41,17 +42,30 @@ QString follow(const QString &text, const QString &ident, int depth = 0)
     const QStringList forms{
         QStringLiteral(R"re(\b%1\s*(?:=|\{|\()\s*%2)re").arg(id, lit),
         QStringLiteral(R"re(\b%1\s*\(\s*\)\s*(?:const\s*)?\{\s*return\s+%2)re").arg(id, lit),
+        QStringLiteral(R"re(\b%1\s*=\s*([A-Za-z_]\w*)\s*(?:\(\s*\))?\s*;)re").arg(id),
     };
-    for (const QString &form : forms) {
-        const QRegularExpressionMatch m = QRegularExpression(form).match(text);
-        if (m.hasMatch())
-            return m.captured(1).isNull() ? m.captured(2) : m.captured(1);
+    // The nearest definition before the use, else the first one.
+    QRegularExpressionMatch best;
+    qsizetype bestForm = -1;
+    for (qsizetype f = 0; f < forms.size(); ++f) {
+        auto it = QRegularExpression(forms.at(f)).globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const bool before = m.capturedStart() < at;
+            const bool bestBefore = best.hasMatch() && best.capturedStart() < at;
+            if (!best.hasMatch() || (before && (!bestBefore || m.capturedStart() > best.capturedStart()))
+                || (!before && !bestBefore && m.capturedStart() < best.capturedStart())) {
+                best = m;
+                bestForm = f;
+            }
+        }
     }
-    const QRegularExpressionMatch other =
-        QRegularExpression(QStringLiteral(R"re(\b%1\s*=\s*([A-Za-z_]\w*)\s*(?:\(\s*\))?\s*;)re").arg(id)).match(text);
-    if (other.hasMatch() && other.captured(1) != ident)
-        return follow(text, other.captured(1), depth + 1);
-    return {};
+    if (!best.hasMatch())
+        return {};
+    if (bestForm < 2)
+        return best.captured(1).isNull() ? best.captured(2) : best.captured(1);
+    const QString other = best.captured(1);
+    return other == ident ? QString() : follow(text, other, best.capturedStart(), depth + 1);
 }
 
 // The function whose parameter `ident` is, when the call at `at` passes a parameter on.
@@ -98,7 +112,7 @@ QList<Use> sheetUses(const QList<Source> &sources)
                     use.name = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
                 } else {
                     const QString ident = m.captured(4);
-                    use.name = follow(s.text, ident);
+                    use.name = follow(s.text, ident, m.capturedStart());
                     if (use.name.isEmpty()) {
                         const QString fn = forwarder(s.text, m.capturedStart(), ident);
                         if (!fn.isEmpty()) {
@@ -151,6 +165,9 @@ private slots:
         QTest::newRow("QML") << R"(onClicked: SheetHost.openDialog("ADialog", { x: 1 }))" << QStringList{"ADialog"};
         QTest::newRow("local") << "const QString sheet = QStringLiteral(\"BSheet\");\nco_await showAppSheet(sheet, args);"
                                << QStringList{"BSheet"};
+        QTest::newRow("nearest local") << "const QString sheet = QStringLiteral(\"FSheet\");\nshowAppSheet(sheet);\n"
+                                          "const QString sheet = QStringLiteral(\"GSheet\");\nshowAppSheet(sheet);"
+                                       << QStringList{"FSheet", "GSheet"};
         QTest::newRow("constant") << "const QString kDialog = QStringLiteral(\"CDialog\");\nvoid f() { showAppDialog(kDialog); }"
                                   << QStringList{"CDialog"};
         QTest::newRow("function") << "QString _sheet() { return QStringLiteral(\"DSheet\"); }\n"
