@@ -43,6 +43,7 @@ class TestFormActions : public QObject
     Q_OBJECT
 
     TestService service;
+    QObject toastOverlay; // toasts show only with an overlay
 
 private slots:
     void initTestCase()
@@ -51,6 +52,7 @@ private slots:
         awaitTask(AppStorage::init());
         QVERIFY(service.start());
         AppConfig::setServiceBase(service.base());
+        Toast::I().attachOverlay(&toastOverlay);
     }
 
     void init()
@@ -88,6 +90,7 @@ private slots:
     void formGoneDuringThePost()
     {
         service.on("probe_save", TestReply::ok().after(150));
+        Toast::I().reset();
         auto *form = new Form;
         QList<bool> *changes = &form->busyChanges;
         form->save();

@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("file") << "" << true << true << QSize(20, 10) << QColor(Qt::blue);
         QTest::newRow("file over address") << "red.png" << true << true << QSize(20, 10) << QColor(Qt::blue);
         QTest::newRow("missing address") << "gone.png" << false << false << QSize() << QColor();
-        QTest::newRow("nothing") << "" << false << false << QSize() << QColor();
+        QTest::newRow("address cleared while loading") << "" << false << false << QSize() << QColor();
     }
     void whatItShows()
     {
@@ -90,6 +90,10 @@ private slots:
             p.setFile(blueFile.fileName());
         if (!source.isEmpty())
             p.setSource(at(source));
+        if (source.isEmpty() && !useFile) {
+            p.setSource(at("slow.png"));
+            p.setSource(QString());
+        }
         if (loaded) {
             QTRY_VERIFY(p.loaded());
             QVERIFY(!p.failed());
@@ -99,6 +103,12 @@ private slots:
         } else {
             QTRY_VERIFY(p.failed());
             QVERIFY(!p.loaded());
+            if (source.isEmpty()) { // the cleared address's answer does not bring it back
+                QSignalSpy settled(&ImageLoader::I(), &ImageLoader::settled);
+                QTRY_COMPARE(settled.size(), 1);
+                QCoreApplication::processEvents();
+                QVERIFY(!p.loaded());
+            }
         }
         if (useFile)
             QCOMPARE(service.requests.size(), 0);
