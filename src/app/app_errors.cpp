@@ -12,23 +12,6 @@ AppErrors *AppErrors::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-void AppErrors::record(const QList<QQmlError> &errors)
-{
-    for (const QQmlError &e : errors) {
-        QString &text = m_byUrl[e.url()];
-        if (!text.isEmpty())
-            text += u'\n';
-        text += e.toString();
-        m_last = e.toString();
-    }
-}
-
-QString AppErrors::lastLoadError(const QUrl &source) const
-{
-    const QString own = m_byUrl.value(source);
-    return own.isEmpty() ? m_last : own;
-}
-
 void AppErrors::setStartupFailure(const QString &text)
 {
     if (text == m_startupFailure)

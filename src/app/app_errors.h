@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QQmlEngine>
-#include <QUrl>
 
-// Remembers the engine's error texts so the error panel can show why a part failed.
+// Why start-up stopped, for the root screen.
 class AppErrors : public QObject
 {
     Q_OBJECT
@@ -17,9 +15,6 @@ public:
     static AppErrors &I();
     static AppErrors *create(QQmlEngine *, QJSEngine *);
 
-    void record(const QList<QQmlError> &errors);
-    Q_INVOKABLE QString lastLoadError(const QUrl &source) const;
-
     QString startupFailure() const { return m_startupFailure; }
     void setStartupFailure(const QString &text);
 
@@ -28,7 +23,5 @@ signals:
 
 private:
     explicit AppErrors(QObject *parent = nullptr) : QObject(parent) {}
-    QHash<QUrl, QString> m_byUrl;
-    QString m_last;
     QString m_startupFailure;
 };

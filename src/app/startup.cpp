@@ -15,6 +15,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "core/widgets/load_errors.h"
 #include "features/notifications/notification_router.h"
 #include "features/settings/branches_page.h"
 #include "features/shell/more_actions.h"
@@ -130,7 +131,7 @@ void App::installErrorHooks(QQmlEngine *engine)
     std::set_terminate(onTerminate);
     if (engine) {
         QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
-            AppErrors::I().record(warnings);
+            LoadErrors::I().record(warnings);
             for (const QQmlError &w : warnings) {
                 qWarning().noquote() << w.toString();
                 ErrorLog::logError(w.toString());

@@ -1,7 +1,7 @@
-// Every picture from a service address goes through ImageLoader (its QML items: PosPicture,
-// TradePhoto, NotificationPicture). A plain Image, AnimatedImage or BorderImage in the QML
-// sources is allowed only with a literal local source (qrc:, a resource path, a relative file)
-// or when listed below with the reason its source is never a service address.
+// Every picture from a service address goes through ImageLoader (its QML item: RemotePicture).
+// A plain Image, AnimatedImage or BorderImage in the QML sources is allowed only with a literal
+// local source (qrc:, a resource path, a relative file) or when listed below with the reason its
+// source is never a service address.
 #include "support/test_env.h"
 
 #include <QDir>
@@ -157,7 +157,7 @@ private slots:
     }
     void scanIgnoresOtherNames()
     {
-        const QString qml = QStringLiteral("Item { NotificationPicture { source: card.url }\n"
+        const QString qml = QStringLiteral("Item { RemotePicture { source: card.url }\n"
                                            " visible: status === Image.Ready\n"
                                            " property var sourceImage: null }");
         QVERIFY(imageElements(QStringLiteral("x.qml"), qml).isEmpty());

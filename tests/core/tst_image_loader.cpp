@@ -7,6 +7,7 @@
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
+#include "support/test_images.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,17 +18,6 @@
 #include <QtTest>
 
 namespace {
-QByteArray png(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A PNG whose bytes exceed `atLeast` (noise does not compress).
 QByteArray noisyPng(qint64 atLeast)
 {
@@ -68,7 +58,7 @@ class TestImageLoader : public QObject
 
     TestService service;
     QString cacheDir;
-    const QByteArray red = png({40, 30}, Qt::red);
+    const QByteArray red = TestImages::png({40, 30}, Qt::red, QImage::Format_RGB32);
 
     QString at(const QString &path) const { return service.base() + path; }
     int pictureRequests() const

@@ -4,12 +4,17 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/net/net_status.h"
+#include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/theme/theme_service.h"
 #include "core/utils/app_config.h"
+#include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
+#include "features/splash/splash_controller.h"
 #include "support/await.h"
+#include "support/demo_data.h"
 #include "support/test_env.h"
 
 #include <QDebug>
@@ -104,4 +109,58 @@ std::unique_ptr<QmlHarness> ScreenFixture::openApp(QSize size, const QString &la
         return nullptr;
     }
     return h;
+}
+
+bool ScreenFixture::startDemo(int tickets)
+{
+    if (!start())
+        return false;
+    DemoData::install(service, tickets);
+    awaitTask(SessionService::I().init());
+    Motion::I().setEnabled(false);
+    NetStatus::setRegistered(true);
+    SplashController::setTimings(60000, 1000);
+    return true;
+}
+
+void ScreenFixture::resetShell()
+{
+    NavState::I().resetForTests();
+    NavState::I().setShellWait(10, 50);
+    Scoped::clear();
+    SheetHost::I().setPresenter(nullptr);
+}
+
+std::unique_ptr<QmlHarness> ScreenFixture::openShell(const QString &email, const QString &language, QSize size,
+                                                     bool activate, const std::function<void(QVariantMap &)> &amend)
+{
+    QVariantMap answer = awaitTask(ApiClient::I().post(
+        QStringLiteral("auth_login"),
+        {{"email", email}, {"password", "demo1234"}, {"device_name", "test"}}));
+    if (amend)
+        amend(answer);
+    awaitTask(SessionService::I().save(answer));
+    auto h = openApp(size, language);
+    if (!h)
+        return nullptr;
+    if (activate) {
+        h->view().requestActivate();
+        if (!QTest::qWaitForWindowActive(&h->view()))
+            return nullptr;
+    }
+    AppNav::replaceAll(QStringLiteral("/app"));
+    if (!QTest::qWaitFor([] { return NavState::I().shellMounted(); }, 5000)) {
+        qWarning("the shell did not mount");
+        return nullptr;
+    }
+    return h;
+}
+
+void ScreenFixture::closeShell(std::unique_ptr<QmlHarness> &h)
+{
+    h.reset();
+    Scoped::clear();
+    awaitTask(AppStorage::clearSession());
+    SessionService::I().resetForTests();
+    AppTranslations::I().setLanguage(QStringLiteral("en"));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,4 +57,20 @@ public:
                                             const QVariantMap &initialProperties = {});
     // The whole program's root screen.
     static std::unique_ptr<QmlHarness> openApp(QSize size = {1200, 820}, const QString &language = QStringLiteral("en"));
+
+    // The whole program against the demo service (initTestCase): start() with the demo data
+    // (`tickets` repairs), the session started, animations off, the network up, the splash brief.
+    [[nodiscard]] bool startDemo(int tickets);
+    // Before each test of the whole program: the navigation empty and quick, no scoped
+    // controllers, no scripted sheet answers.
+    static void resetShell();
+    // Signs in through "auth_login" as the demo user `email` (its answer changed by `amend`
+    // first, when given), opens the root screen and waits for the shell; `activate` makes the
+    // window the active one (pages that take the keyboard). Null when any step fails.
+    static std::unique_ptr<QmlHarness> openShell(const QString &email, const QString &language, QSize size,
+                                                 bool activate = false,
+                                                 const std::function<void(QVariantMap &)> &amend = {});
+    // After each test of the whole program: the screen closed, no scoped controllers, signed
+    // out with the session forgotten, English again.
+    static void closeShell(std::unique_ptr<QmlHarness> &h);
 };

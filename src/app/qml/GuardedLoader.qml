@@ -18,6 +18,6 @@ Item {
     ErrorPanel {
         anchors.fill: parent
         visible: guard.failed
-        message: guard.failed ? AppErrors.lastLoadError(loader.source) : ""
+        message: guard.failed ? LoadErrors.lastLoadError(loader.source) : ""
     }
 }

@@ -153,14 +153,10 @@ QString _timeoutKind(_Phase p)
     return QStringLiteral("error");
 }
 
-// Sends one request and waits for its end, watching the connect, send and receive phases.
-QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest request, QByteArray verb,
-                                QByteArray body, QHttpMultiPart *multipart, _Limits limits)
+// The request on its way: a multipart upload, a POST of `body`, or a GET.
+QNetworkReply *_send(QNetworkAccessManager *nam, const QNetworkRequest &request, const QByteArray &verb,
+                     const QByteArray &body, QHttpMultiPart *multipart)
 {
-    if (!nam) { // the application is ending
-        delete multipart;
-        co_return _Exchange();
-    }
     QNetworkReply *raw = nullptr;
     if (multipart) {
         raw = nam->post(request, multipart);
@@ -170,32 +166,77 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     } else {
         raw = nam->get(request);
     }
-    std::unique_ptr<QNetworkReply, _DeleteLater> reply(raw);
-    // Read as the body is consumed, so a capped answer stops the transfer soon after its cap.
-    if (limits.maxBytes > 0)
-        raw->setReadBufferSize(1024 * 1024);
-    auto watch = std::make_shared<_Watch>();
-    QTimer timer; // declared after the reply: gone (with its connections) before the reply
-    timer.setSingleShot(true);
-    QTimer deadline; // the whole request, even when bytes keep trickling in
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    const bool hasSendPhase = multipart && limits.send > 0;
+    return raw;
+}
 
-    // Stops the request from the event loop, not from inside one of the reply's or the
-    // timers' own signals: the abort resumes this coroutine, which then destroys them.
-    auto stop = [watch, raw](std::function<void(_Watch &)> mark) {
-        QMetaObject::invokeMethod(
-            raw,
-            [watch, raw, mark] {
-                if (raw->isFinished())
-                    return; // the answer made it after all
-                mark(*watch);
-                raw->abort();
-            },
-            Qt::QueuedConnection);
-    };
+// Stops the request from the event loop, not from inside one of the reply's or the timers'
+// own signals: the abort resumes the waiting coroutine, which then destroys them.
+void _stop(const std::shared_ptr<_Watch> &watch, QNetworkReply *raw, std::function<void(_Watch &)> mark)
+{
+    QMetaObject::invokeMethod(
+        raw,
+        [watch, raw, mark] {
+            if (raw->isFinished())
+                return; // the answer made it after all
+            mark(*watch);
+            raw->abort();
+        },
+        Qt::QueuedConnection);
+}
 
+bool _overCap(const _Limits &limits, qint64 n) { return limits.maxBytes > 0 && n > limits.maxBytes; }
+
+// Where the body goes (the limits' sink for the status and type, else memory), chosen once.
+void _chooseSink(_Watch &watch, QNetworkReply *raw, const _Limits &limits)
+{
+    if (watch.sinkChosen)
+        return;
+    watch.sinkChosen = true;
+    if (limits.sinkFor)
+        watch.sink = limits.sinkFor(raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                                    QString::fromLatin1(raw->rawHeader("Content-Type")));
+}
+
+// The body is taken as it arrives, so its size is known and capped before it is all there: a
+// declared or received size over the cap, or a sink that cannot take it, stops the request.
+void _watchBody(QNetworkReply *raw, const std::shared_ptr<_Watch> &watch, QObject *context, const _Limits &limits)
+{
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, context, [watch, raw, limits] {
+        bool known = false;
+        const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && _overCap(limits, declared) && !watch->tooLarge) {
+            watch->tooLarge = true;
+            _stop(watch, raw, [](_Watch &) {});
+        }
+    });
+    QObject::connect(raw, &QIODevice::readyRead, context, [watch, raw, limits] {
+        if (watch->tooLarge || watch->sinkFailed)
+            return;
+        _chooseSink(*watch, raw, limits);
+        QIODevice *sink = watch->sink;
+        const QByteArray chunk = raw->readAll();
+        watch->bytes += chunk.size();
+        if (_overCap(limits, watch->bytes)) {
+            watch->tooLarge = true;
+            watch->body.clear();
+            _stop(watch, raw, [](_Watch &) {});
+            return;
+        }
+        if (!sink) {
+            watch->body.append(chunk);
+        } else if (sink->write(chunk) != chunk.size()) {
+            watch->sinkFailed = true;
+            _stop(watch, raw, [](_Watch &) {});
+        }
+    });
+}
+
+// Times the connect, send and receive phases with `timer` and the whole request with
+// `deadline`; either running out stops the request. Also notes certificate errors and
+// redirects.
+void _watchTime(QNetworkReply *raw, const std::shared_ptr<_Watch> &watch, QTimer &timer, QTimer &deadline,
+                const _Limits &limits, bool hasSendPhase)
+{
     auto arm = [watch, &timer](_Phase p, int ms) {
         watch->phase = p;
         if (ms > 0)
@@ -213,59 +254,20 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     };
     auto receiving = [watch, arm, limits] { arm(_Phase::Receive, limits.receive); };
 
-    QObject::connect(&timer, &QTimer::timeout, &timer, [watch, stop] {
+    QObject::connect(&timer, &QTimer::timeout, &timer, [watch, raw] {
         const _Phase phase = watch->phase;
-        stop([phase](_Watch &w) {
+        _stop(watch, raw, [phase](_Watch &w) {
             w.timedOut = true;
             w.timedOutIn = phase;
         });
     });
-    QObject::connect(&deadline, &QTimer::timeout, &timer, [watch, stop] {
+    QObject::connect(&deadline, &QTimer::timeout, &timer, [watch, raw] {
         const _Phase phase = watch->phase;
-        stop([phase](_Watch &w) {
+        _stop(watch, raw, [phase](_Watch &w) {
             w.timedOut = true;
             w.totalTimedOut = true;
             w.timedOutIn = phase;
         });
-    });
-    // The body is taken as it arrives, so its size is known and capped before it is all there.
-    const qint64 maxBytes = limits.maxBytes;
-    auto chooseSink = [watch, raw, sinkFor = limits.sinkFor] {
-        if (watch->sinkChosen)
-            return;
-        watch->sinkChosen = true;
-        if (sinkFor)
-            watch->sink = sinkFor(raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                                  QString::fromLatin1(raw->rawHeader("Content-Type")));
-    };
-    auto overCap = [maxBytes](qint64 n) { return maxBytes > 0 && n > maxBytes; };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, &timer, [watch, raw, stop, overCap] {
-        bool known = false;
-        const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && overCap(declared) && !watch->tooLarge) {
-            watch->tooLarge = true;
-            stop([](_Watch &) {});
-        }
-    });
-    QObject::connect(raw, &QIODevice::readyRead, &timer, [watch, raw, stop, overCap, chooseSink] {
-        if (watch->tooLarge || watch->sinkFailed)
-            return;
-        chooseSink();
-        QIODevice *sink = watch->sink;
-        const QByteArray chunk = raw->readAll();
-        watch->bytes += chunk.size();
-        if (overCap(watch->bytes)) {
-            watch->tooLarge = true;
-            watch->body.clear();
-            stop([](_Watch &) {});
-            return;
-        }
-        if (!sink) {
-            watch->body.append(chunk);
-        } else if (sink->write(chunk) != chunk.size()) {
-            watch->sinkFailed = true;
-            stop([](_Watch &) {});
-        }
     });
     QObject::connect(raw, &QNetworkReply::encrypted, &timer, connected);
     QObject::connect(raw, &QNetworkReply::uploadProgress, &timer, [watch, connected, arm, limits](qint64 sent, qint64) {
@@ -285,67 +287,71 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     arm(_Phase::Connect, limits.connect);
     if (limits.total > 0)
         deadline.start(limits.total);
+}
 
-    if (!raw->isFinished())
-        co_await raw;
-    timer.stop();
-    deadline.stop();
+// What arrived with the end of the answer, into the sink or memory, under the cap.
+void _takeRest(QNetworkReply *raw, _Watch &watch, const _Limits &limits)
+{
+    if (watch.tooLarge || watch.sinkFailed || watch.timedOut || raw->bytesAvailable() <= 0)
+        return;
+    _chooseSink(watch, raw, limits);
+    QIODevice *sink = watch.sink;
+    const QByteArray rest = raw->readAll();
+    watch.bytes += rest.size();
+    if (_overCap(limits, watch.bytes))
+        watch.tooLarge = true;
+    else if (!sink)
+        watch.body.append(rest);
+    else if (sink->write(rest) != rest.size())
+        watch.sinkFailed = true;
+}
 
+// What the finished request came back with: an answer (any status), or the failure named by
+// what the watch saw and the reply's error.
+_Exchange _exchangeOf(QNetworkReply *raw, _Watch &watch, const _Limits &limits)
+{
     _Exchange ex;
     ex.url = raw->url();
-    ex.redirected = watch->redirected;
-    if (!watch->tooLarge && !watch->sinkFailed && !watch->timedOut && raw->bytesAvailable() > 0) {
-        // What arrived with the end of the answer.
-        chooseSink();
-        QIODevice *sink = watch->sink;
-        const QByteArray rest = raw->readAll();
-        watch->bytes += rest.size();
-        if (overCap(watch->bytes))
-            watch->tooLarge = true;
-        else if (!sink)
-            watch->body.append(rest);
-        else if (sink->write(rest) != rest.size())
-            watch->sinkFailed = true;
-    }
-    ex.bytes = watch->bytes;
-    if (watch->tooLarge) {
+    ex.redirected = watch.redirected;
+    ex.bytes = watch.bytes;
+    if (watch.tooLarge) {
         ex.tooLarge = true;
         const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         ex.status = status.isValid() ? status.toInt() : 0;
         ex.contentType = QString::fromLatin1(raw->rawHeader("Content-Type"));
         ex.kind = QStringLiteral("error");
-        ex.inner = QStringLiteral("answer larger than %1 bytes").arg(maxBytes);
-        co_return ex;
+        ex.inner = QStringLiteral("answer larger than %1 bytes").arg(limits.maxBytes);
+        return ex;
     }
-    if (watch->sinkFailed) {
+    if (watch.sinkFailed) {
         ex.kind = QStringLiteral("error");
-        ex.inner = QStringLiteral("cannot write the answer: ") + watch->sink->errorString();
-        co_return ex;
+        ex.inner = QStringLiteral("cannot write the answer: ") + watch.sink->errorString();
+        return ex;
     }
     const QNetworkReply::NetworkError error = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool answered = status.isValid() && !watch->timedOut
+    const bool answered = status.isValid() && !watch.timedOut
                           && (error == QNetworkReply::NoError || _isHttpStatusError(error)
                               || error == QNetworkReply::InsecureRedirectError
                               || error == QNetworkReply::TooManyRedirectsError);
     if (answered) {
         ex.answered = true;
         ex.status = status.toInt();
-        ex.body = std::move(watch->body);
+        ex.body = std::move(watch.body);
         ex.contentType = QString::fromLatin1(raw->rawHeader("Content-Type"));
-        co_return ex;
+        return ex;
     }
 
     ex.inner = raw->errorString();
-    if (watch->timedOut) {
+    if (watch.timedOut) {
         ex.timedOut = true;
-        ex.kind = _timeoutKind(watch->timedOutIn);
-        ex.inner = watch->totalTimedOut ? QStringLiteral("no complete answer within %1 ms").arg(limits.total) : QString();
-    } else if (!watch->sslErrors.isEmpty()) {
+        ex.kind = _timeoutKind(watch.timedOutIn);
+        ex.inner = watch.totalTimedOut ? QStringLiteral("no complete answer within %1 ms").arg(limits.total) : QString();
+    } else if (!watch.sslErrors.isEmpty()) {
         ex.badCertificate = true;
         ex.kind = QStringLiteral("bad SSL certificate");
         QStringList texts;
-        for (const QSslError &e : std::as_const(watch->sslErrors))
+        for (const QSslError &e : std::as_const(watch.sslErrors))
             texts.append(e.errorString());
         ex.inner = texts.join(QStringLiteral("; "));
     } else if (error == QNetworkReply::SslHandshakeFailedError) {
@@ -363,7 +369,37 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     } else {
         ex.kind = QStringLiteral("error");
     }
-    co_return ex;
+    return ex;
+}
+
+// Sends one request and waits for its end, watching the connect, send and receive phases.
+QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest request, QByteArray verb,
+                                QByteArray body, QHttpMultiPart *multipart, _Limits limits)
+{
+    if (!nam) { // the application is ending
+        delete multipart;
+        co_return _Exchange();
+    }
+    QNetworkReply *raw = _send(nam, request, verb, body, multipart);
+    std::unique_ptr<QNetworkReply, _DeleteLater> reply(raw);
+    // Read as the body is consumed, so a capped answer stops the transfer soon after its cap.
+    if (limits.maxBytes > 0)
+        raw->setReadBufferSize(1024 * 1024);
+    auto watch = std::make_shared<_Watch>();
+    QTimer timer; // declared after the reply: gone (with its connections) before the reply
+    timer.setSingleShot(true);
+    QTimer deadline; // the whole request, even when bytes keep trickling in
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    _watchBody(raw, watch, &timer, limits);
+    _watchTime(raw, watch, timer, deadline, limits, multipart && limits.send > 0);
+
+    if (!raw->isFinished())
+        co_await raw;
+    timer.stop();
+    deadline.stop();
+    _takeRest(raw, *watch, limits);
+    co_return _exchangeOf(raw, *watch, limits);
 }
 
 QString _transportCode(const _Exchange &ex)

@@ -2,7 +2,8 @@ import QtQuick
 import Morvelta
 
 // One route on a navigator: builds the page with its initial properties; a page that fails
-// to build shows the red error panel instead. The host is what AppNav.close finds.
+// to build shows the red error panel (with the engine's error) instead. The host is what
+// AppNav.close finds.
 Item {
     id: host
     property int entryId: 0
@@ -22,7 +23,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: host.failed
-        sourceComponent: ErrorPanel { message: AppErrors.lastLoadError(host.pageUrl) }
+        sourceComponent: ErrorPanel { message: LoadErrors.lastLoadError(host.pageUrl) }
     }
 
     Component.onCompleted: {

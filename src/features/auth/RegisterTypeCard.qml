@@ -28,7 +28,7 @@ Rectangle {
             height: 42
             radius: 12
             color: "#F5F6F1"
-            NotificationPicture {
+            RemotePicture {
                 id: picture
                 anchors.fill: parent
                 anchors.margins: 7

@@ -1,13 +1,10 @@
 #include "features/debts/pay_sheet.h"
 
-#include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/utils/detached.h"
 #include "core/widgets/input_rules.h"
+#include "core/widgets/post_action.h"
 #include "core/widgets/toast.h"
 #include "features/debts/debt_money.h"
-
-#include <QPointer>
 
 PaySheetController::PaySheetController(QObject *parent) : QObject(parent) {}
 
@@ -88,33 +85,16 @@ QCoro::Task<bool> PaySheetController::saveTask()
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("debts.invalid_amount")));
         co_return false;
     }
-    QPointer<PaySheetController> self(this);
-    setBusy(true);
     const QVariantMap body{{DebtRules::idKey(m_party), m_accountId},
                            {QStringLiteral("amount"), amount},
                            {QStringLiteral("currency"), m_cur},
                            {QStringLiteral("method"), m_method},
                            {QStringLiteral("note"), m_note.trimmed()}};
-    const QString endpoint = DebtRules::paymentEndpoint(m_party);
-    bool done = false;
-    try {
-        co_await ApiClient::I().post(endpoint, body);
-        Toast::I().success(AppTranslations::I().tr(QStringLiteral("debts.received")));
-        done = true;
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-    }
-    if (self)
-        self->setBusy(false);
-    co_return done;
+    co_return co_await PostAction::post(this, [this](bool on) { setBusy(on); }, DebtRules::paymentEndpoint(m_party), body,
+                                        QStringLiteral("debts.received"));
 }
 
 void PaySheetController::save()
 {
-    QPointer<PaySheetController> self(this);
-    runDetached([](QPointer<PaySheetController> sheet) -> QCoro::Task<void> {
-        const bool done = co_await sheet->saveTask();
-        if (sheet && done)
-            emit sheet->saved();
-    }(self), QStringLiteral("debts"));
+    PostAction::thenEmit(this, saveTask(), &PaySheetController::saved, QStringLiteral("debts"));
 }

@@ -1,13 +1,9 @@
 #include "features/expenses/expense_form.h"
 
-#include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/input_rules.h"
-#include "core/widgets/toast.h"
-
-#include <QPointer>
+#include "core/widgets/post_action.h"
 
 namespace {
 bool _takesEmployee(const QString &category)
@@ -102,29 +98,11 @@ QCoro::Task<bool> ExpenseFormController::saveTask()
     emit errorsChanged();
     if (!errors.isEmpty())
         co_return false;
-    QPointer<ExpenseFormController> self(this);
-    setBusy(true);
-    const QVariantMap sent = body();
-    const QString endpoint = QStringLiteral("expenses_add");
-    bool done = false;
-    try {
-        co_await ApiClient::I().post(endpoint, sent);
-        Toast::I().success(AppTranslations::I().tr(QStringLiteral("expenses.added")));
-        done = true;
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-    }
-    if (self)
-        self->setBusy(false);
-    co_return done;
+    co_return co_await PostAction::post(this, [this](bool on) { setBusy(on); }, QStringLiteral("expenses_add"), body(),
+                                        QStringLiteral("expenses.added"));
 }
 
 void ExpenseFormController::save()
 {
-    QPointer<ExpenseFormController> self(this);
-    runDetached([](QPointer<ExpenseFormController> form) -> QCoro::Task<void> {
-        const bool done = co_await form->saveTask();
-        if (form && done)
-            emit form->saved();
-    }(self), QStringLiteral("expenses"));
+    PostAction::thenEmit(this, saveTask(), &ExpenseFormController::saved, QStringLiteral("expenses"));
 }

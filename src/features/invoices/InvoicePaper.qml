@@ -32,7 +32,7 @@ Rectangle {
                 spacing: 3
                 // Through the image loader (its size caps, no session headers), kept at its
                 // own shape on the start side.
-                NotificationPicture {
+                RemotePicture {
                     objectName: "paperLogo"
                     visible: loaded
                     source: paper.p.logo || ""

@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/net/image_loader.h"
+#include "core/print/pdf_colors.h"
 #include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
 #include "core/utils/fmt.h"
@@ -22,12 +23,7 @@ namespace {
 
 using PdfUnits::pt;
 
-const QColor kInk(0x21, 0x21, 0x21);
-const QColor kGrey(0x61, 0x61, 0x61);
-const QColor kThanks(0x75, 0x75, 0x75);
-const QColor kBrand(0x12, 0x4E, 0x4A);
-const QColor kBand(0xEA, 0xF3, 0xF1);
-const QColor kRule(0xE0, 0xE0, 0xE0);
+using namespace PdfColors;
 
 constexpr double kText = 11;
 constexpr double kSmall = 10;

@@ -132,7 +132,7 @@ SwipeDelegate {
                     maximumLineCount: 4
                     elide: Text.ElideRight
                 }
-                NotificationPicture {
+                RemotePicture {
                     id: pic
                     objectName: "notifPicture"
                     width: parent.width

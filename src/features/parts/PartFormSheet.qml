@@ -247,7 +247,7 @@ Item {
                             icon: TradingLook.addPhoto
                             color: AppColors.muted
                         }
-                        TradePhoto {
+                        RemotePicture {
                             id: photo
                             objectName: "partPhoto"
                             anchors.fill: parent

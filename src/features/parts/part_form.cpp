@@ -9,8 +9,6 @@
 #include "core/widgets/input_rules.h"
 #include "core/nav/app_nav.h"
 #include "core/platform/channels.h"
-#include "core/utils/photo_pick.h"
-#include "core/utils/photo_upload.h"
 #include "features/scan/scan_page_state.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -37,8 +35,10 @@ QCoro::Task<void> labelLater(QVariantMap record, QVariantMap settings)
 } // namespace
 
 PartFormState::PartFormState(QObject *parent)
-    : QObject(parent), m_specs(new SpecsValueObject(this)), m_buyMode(BuyFields::lastMode())
+    : QObject(parent), m_specs(new SpecsValueObject(this)),
+      m_photo(new PhotoSlot(QStringLiteral("part"), QStringLiteral("products"), this)), m_buyMode(BuyFields::lastMode())
 {
+    connect(m_photo, &PhotoSlot::changed, this, &PartFormState::photoChanged);
 }
 
 PartFormState::~PartFormState() = default;
@@ -61,8 +61,7 @@ void PartFormState::setInitial(const QVariantMap &p)
         m_original = moneyInput(PartRecord::originalPrice(p));
         m_sku = PartRecord::sku(p);
         m_th = QString::number(PartRecord::lowThreshold(p));
-        m_imagePath = PartRecord::imagePath(p);
-        m_imageUrl = PartRecord::imageUrl(p);
+        m_photo->setStored(PartRecord::imagePath(p), PartRecord::imageUrl(p));
         m_more = true;
     }
     emit initialChanged();
@@ -177,50 +176,19 @@ void PartFormState::scan()
 
 QCoro::Task<void> PartFormState::photoTask()
 {
-    QPointer<PartFormState> self(this);
-    const std::optional<QByteArray> picked = co_await PhotoPick::pick(PartFormState::kPhotoSide, PartFormState::kPhotoQuality);
-    if (!self || !picked)
-        co_return;
-    co_await self->uploadTask(*picked);
+    return m_photo->pick(kPhotoSide, kPhotoQuality);
 }
 
 void PartFormState::photo()
 {
-    if (m_uploading)
+    if (m_photo->uploading())
         return;
     runDetached(photoTask(), kArea);
 }
 
 QCoro::Task<void> PartFormState::uploadTask(QByteArray jpeg)
 {
-    QPointer<PartFormState> self(this);
-    auto picture = PhotoUpload::keep(jpeg, QStringLiteral("part"));
-    if (!picture) {
-        Toast::I().error(ui(QStringLiteral("err.generic")));
-        co_return;
-    }
-    const QString path = picture->fileName();
-    m_picture = std::move(picture);
-    m_photoFile = path;
-    m_uploading = true;
-    emit photoChanged();
-    try {
-        const PhotoUpload::Stored stored = co_await PhotoUpload::send(path, QStringLiteral("products"));
-        if (self) {
-            self->m_imagePath = stored.path;
-            self->m_imageUrl = stored.url;
-        }
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-        if (self) {
-            self->m_photoFile.clear();
-            self->m_picture.reset();
-        }
-    }
-    if (!self)
-        co_return;
-    self->m_uploading = false;
-    emit self->photoChanged();
+    return m_photo->upload(std::move(jpeg));
 }
 
 QVariantMap PartFormState::body() const
@@ -235,7 +203,7 @@ QVariantMap PartFormState::body() const
                   {QStringLiteral("part_barcode"), m_code.trimmed()},
                   {QStringLiteral("part_sku"), m_sku.trimmed()},
                   {QStringLiteral("part_kind"), m_kind},
-                  {QStringLiteral("part_image"), m_imagePath},
+                  {QStringLiteral("part_image"), m_photo->path()},
                   {QStringLiteral("part_condition"), m_cond},
                   {QStringLiteral("show_public"), m_showPublic ? 1 : 0},
                   {QStringLiteral("section"), m_section.isValid() ? m_section.toLongLong() : qint64(0)},
@@ -272,7 +240,7 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
         emit errorsChanged();
         co_return std::nullopt;
     }
-    if (m_uploading || m_saving)
+    if (m_photo->uploading() || m_saving)
         co_return std::nullopt;
     QPointer<PartFormState> self(this);
     m_nameError.clear();

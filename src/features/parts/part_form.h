@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "core/utils/photo_slot.h"
 #include "features/products/store_card.h"
 
 // The add or edit sheet of one stock item: its fields, the opening purchase of a new item,
@@ -75,9 +76,9 @@ public:
     QVariant section() const { return m_section; }
     void setSection(const QVariant &id);
     SpecsValueObject *specs() const { return m_specs; }
-    QString imageUrl() const { return m_imageUrl; }
-    QString photoFile() const { return m_photoFile; }
-    bool uploading() const { return m_uploading; }
+    QString imageUrl() const { return m_photo->url(); }
+    QString photoFile() const { return m_photo->file(); }
+    bool uploading() const { return m_photo->uploading(); }
     QString buyMode() const { return m_buyMode; }
     void setBuyMode(const QString &mode);
     QVariant buySupplier() const { return m_buySupplier; }
@@ -141,9 +142,7 @@ private:
     bool m_more = false;
     SpecsValueObject *m_specs;
     bool m_specsFilled = false;
-    QString m_imagePath, m_imageUrl, m_photoFile;
-    std::unique_ptr<QTemporaryFile> m_picture;
-    bool m_uploading = false;
+    PhotoSlot *m_photo;
     QString m_buyMode;
     QVariant m_buySupplier;
     QString m_nameError, m_barcodeError;

@@ -35,7 +35,7 @@ AppCard {
                 color: AppColors.muted
                 size: 24
             }
-            TradePhoto {
+            RemotePicture {
                 id: photo
                 anchors.fill: parent
                 radius: 14

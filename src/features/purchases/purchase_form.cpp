@@ -12,6 +12,7 @@
 #include "core/utils/json_read.h"
 #include "core/utils/money.h"
 #include "core/widgets/input_rules.h"
+#include "core/widgets/post_action.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/toast.h"
 #include "features/parts/part_record.h"
@@ -429,21 +430,8 @@ QCoro::Task<bool> PurchaseFormController::saveTask()
         Toast::I().error(AppTranslations::I().tr(refusal));
         co_return false;
     }
-    QPointer<PurchaseFormController> self(this);
-    setBusy(true);
-    const QVariantMap sent = body();
-    const QString endpoint = QStringLiteral("purchases_create");
-    bool done = false;
-    try {
-        co_await ApiClient::I().post(endpoint, sent);
-        Toast::I().success(AppTranslations::I().tr(QStringLiteral("pur.saved")));
-        done = true;
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-    }
-    if (self)
-        self->setBusy(false);
-    co_return done;
+    co_return co_await PostAction::post(this, [this](bool on) { setBusy(on); }, QStringLiteral("purchases_create"), body(),
+                                        QStringLiteral("pur.saved"));
 }
 
 void PurchaseFormController::pick()
@@ -463,10 +451,5 @@ void PurchaseFormController::scan()
 
 void PurchaseFormController::save()
 {
-    QPointer<PurchaseFormController> self(this);
-    runDetached([](QPointer<PurchaseFormController> form) -> QCoro::Task<void> {
-        const bool done = co_await form->saveTask();
-        if (form && done)
-            emit form->saved();
-    }(self), _area());
+    PostAction::thenEmit(this, saveTask(), &PurchaseFormController::saved, _area());
 }

@@ -1,14 +1,12 @@
 #include "features/purchases/purchase_sheet.h"
 
-#include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
-#include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
+#include "core/widgets/post_action.h"
 #include "core/widgets/sheet_host.h"
-#include "core/widgets/toast.h"
 
 #include <QPointer>
 
@@ -124,30 +122,15 @@ QCoro::Task<bool> PurchaseSheetController::voidTask()
     const bool yes = co_await confirmDialog(t.tr(QStringLiteral("pur.void")), true, {}, t.tr(QStringLiteral("pur.void_text")));
     if (!yes || !self)
         co_return false;
-    self->setBusy(true);
-    const QVariantMap body{{QStringLiteral("id"), self->m_id}};
-    const QString endpoint = QStringLiteral("purchases_void");
-    bool done = false;
-    try {
-        co_await ApiClient::I().post(endpoint, body);
-        Toast::I().success(AppTranslations::I().tr(QStringLiteral("pur.voided")));
-        done = true;
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-    }
-    if (self)
-        self->setBusy(false);
-    co_return done;
+    PurchaseSheetController *sheet = self.data();
+    const QVariantMap body{{QStringLiteral("id"), sheet->m_id}};
+    co_return co_await PostAction::post(sheet, [sheet](bool on) { sheet->setBusy(on); }, QStringLiteral("purchases_void"),
+                                        body, QStringLiteral("pur.voided"));
 }
 
 void PurchaseSheetController::voidPurchase()
 {
-    QPointer<PurchaseSheetController> self(this);
-    runDetached([](QPointer<PurchaseSheetController> sheet) -> QCoro::Task<void> {
-        const bool done = co_await sheet->voidTask();
-        if (sheet && done)
-            emit sheet->voided();
-    }(self), QStringLiteral("purchases"));
+    PostAction::thenEmit(this, voidTask(), &PurchaseSheetController::voided, QStringLiteral("purchases"));
 }
 
 QCoro::Task<std::optional<bool>> showPurchaseSheet(qint64 id)

@@ -1,6 +1,7 @@
 #include "features/reports/report_pdf.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/print/pdf_colors.h"
 #include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
 #include "core/session/session_service.h"
@@ -23,11 +24,7 @@ namespace {
 
 using PdfUnits::pt;
 
-const QColor kGreen(0x12, 0x4E, 0x4A);
-const QColor kGrey(0x6F, 0x6E, 0x5F);
-const QColor kShade(0xEA, 0xF3, 0xF1);
-const QColor kLine(0xDD, 0xDB, 0xCB);
-const QColor kInk(0x21, 0x21, 0x21);
+using namespace PdfColors;
 
 constexpr double kPageW = 841.89;
 constexpr double kPageH = 595.28;
@@ -163,12 +160,12 @@ private:
             meta += QStringLiteral(" · ") + m_currency;
         const double metaW = std::min(natural(meta, 8, false) + pt(1), m_w / 2);
         const double headW = m_w - metaW - pt(8);
-        const PdfPara headPara = txt(head, 12, true, kGreen, false, headW);
-        const PdfPara metaPara = txt(meta, 8, false, kGrey, false, metaW, endAlign());
+        const PdfPara headPara = txt(head, 12, true, kBrand, false, headW);
+        const PdfPara metaPara = txt(meta, 8, false, kWarmGrey, false, metaW, endAlign());
         double h = splitRow(p, y, headPara, headW, metaPara, metaW, draw);
         h += pt(6);
         if (draw)
-            p.fillRect(QRectF(m_x, y + h, m_w, pt(1.2)), kGreen);
+            p.fillRect(QRectF(m_x, y + h, m_w, pt(1.2)), kBrand);
         return h + pt(1.2) + pt(8);
     }
 
@@ -177,8 +174,8 @@ private:
         const QString left = QStringLiteral("Morvelta · ") + m_opt.stamp.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         const QString count = QString::number(std::max(page, 1)) + QStringLiteral(" / ") + QString::number(std::max(pages, 1));
         const double countW = natural(QStringLiteral("0000 / 0000"), 7, false);
-        const PdfPara stamp = txt(left, 7, false, kGrey, false, m_w - countW - pt(8));
-        const PdfPara number = txt(count, 7, false, kGrey, true, countW, endAlign());
+        const PdfPara stamp = txt(left, 7, false, kWarmGrey, false, m_w - countW - pt(8));
+        const PdfPara number = txt(count, 7, false, kWarmGrey, true, countW, endAlign());
         return splitRow(p, y, stamp, m_w - countW - pt(8), number, countW, draw);
     }
 
@@ -224,12 +221,12 @@ private:
         Item it;
         it.height = h;
         it.paint = [paras, widths, xs, h, shaded](QPainter &p, double y) {
-            QPen pen(kLine);
+            QPen pen(kWarmLine);
             pen.setWidthF(pt(0.5));
             for (int j = 0; j < widths.size(); ++j) {
                 const QRectF box(xs.at(j), y, widths.at(j), h);
                 if (shaded)
-                    p.fillRect(box, kShade);
+                    p.fillRect(box, kBand);
                 p.setPen(pen);
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(box);
@@ -288,7 +285,7 @@ private:
         const ReportTableData t = ReportTableData::read(map);
         const int id = m_tableCount++;
         gap(6);
-        text(t.title, 10, true, kGreen);
+        text(t.title, 10, true, kBrand);
         gap(4);
         const int columns = std::max(t.columns(), 1);
         QList<Cell> head;
@@ -341,7 +338,7 @@ private:
         }
         if (!t.note.isEmpty()) {
             gap(3);
-            text(t.note, 7, false, kGrey);
+            text(t.note, 7, false, kWarmGrey);
         }
     }
 
@@ -349,7 +346,7 @@ private:
     {
         const qsizetype start = m_items.size();
         if (withHeading) {
-            text(JsonRead::str(s, QStringLiteral("title")), 13, true, kGreen);
+            text(JsonRead::str(s, QStringLiteral("title")), 13, true, kBrand);
             gap(6);
         }
         const QList<QVariantMap> kpis = ReportRead::kpis(s);
@@ -360,9 +357,9 @@ private:
         const QStringList notes = ReportRead::notes(s);
         if (!notes.isEmpty()) {
             gap(8);
-            text(_t(QStringLiteral("rp.how")), 9, true, kGreen);
+            text(_t(QStringLiteral("rp.how")), 9, true, kBrand);
             for (const QString &n : notes)
-                text(QStringLiteral("• ") + n, 7.5, false, kGrey);
+                text(QStringLiteral("• ") + n, 7.5, false, kWarmGrey);
         }
         if (!newPage)
             return;

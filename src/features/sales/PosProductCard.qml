@@ -35,8 +35,9 @@ Rectangle {
             initials: card.initials
             radius: 14
         }
-        PosPicture {
+        RemotePicture {
             id: picture
+            maxWidth: 420
             objectName: "productPicture"
             anchors.fill: parent
             source: card.imageUrl

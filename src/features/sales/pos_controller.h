@@ -17,81 +17,8 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
-class PosController;
-
-// The cart: one line per stock item ("p" + part id), per device ("d" + device id, always one
-// piece) and per free item ("f" + microseconds). A changed line is put back at its place as a
-// new map (dataChanged on that row), never edited in place.
-// Roles: key, name, serial, price, qty, device, priceText, totalText, over (more in the cart
-// than the item's stock), note (unit price, and "Stock: n" when over).
-class PosCart : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("the POS controller's cart")
-    Q_PROPERTY(int size READ size NOTIFY changed)
-public:
-    enum Roles { KeyRole = Qt::UserRole + 1, NameRole, SerialRole, PriceRole, QtyRole, DeviceRole, PriceTextRole,
-                 TotalTextRole, OverRole, NoteRole };
-    explicit PosCart(PosController *owner);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<QVariantMap> &lines() const { return m_lines; }
-    int size() const { return int(m_lines.size()); }
-    void append(const QVariantMap &line);
-    void replace(int index, const QVariantMap &line);
-    void remove(int index);
-    void clear();
-    // The shown texts again (currency, language or stock changed).
-    void refresh();
-
-signals:
-    void changed();
-
-private:
-    PosController *m_owner;
-    QList<QVariantMap> m_lines;
-};
-
-// The catalogue rows to show (PosController::shown): devices first, then stock items.
-// Roles: device, record, name, priceText, imageUrl, initials, and for stock items qty (in the
-// cart), left (stock left), tone ("green", "amber", "red"), stockText; for devices inCart,
-// badge (condition · grade), used, detail (two "specs" values and the serial).
-class PosShown : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("the POS controller's catalogue rows")
-    Q_PROPERTY(int size READ size NOTIFY changed)
-public:
-    enum Roles { DeviceRole = Qt::UserRole + 1, RecordRole, NameRole, PriceTextRole, ImageRole, InitialsRole, QtyRole,
-                 LeftRole, ToneRole, StockTextRole, InCartRole, BadgeRole, UsedRole, DetailRole };
-    explicit PosShown(PosController *owner);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int size() const { return int(m_rows.size()); }
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    // New rows: only the rows that came or went are removed or inserted (the others keep
-    // their cards), and kept rows whose record changed redraw.
-    void setRows(const QList<QVariantMap> &rows);
-    // Cart figures, texts or records changed: every row's values again.
-    void refresh();
-    // Q_INVOKABLE for delegates: the record of a row.
-    Q_INVOKABLE QVariantMap recordAt(int row) const;
-
-signals:
-    void changed();
-
-private:
-    PosController *m_owner;
-    QList<QVariantMap> m_rows;
-};
+#include "features/sales/pos_cart.h"
+#include "features/sales/pos_shown.h"
 
 // The point of sale: the catalogue ("sales_products": "data" parts, "devices", "receipt"),
 // its filters, the cart, the sale's customer, method and discount, and the request id of the
@@ -314,18 +241,4 @@ private:
     int m_load = 0;
     PartFormOpener m_partForm;
     ReceiptPrinter m_printer;
-};
-
-// QML: the screen's controller (the scoped one).
-class PosPageState : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(PosController *controller READ controller CONSTANT)
-public:
-    explicit PosPageState(QObject *parent = nullptr);
-    PosController *controller() const { return m_controller; }
-
-private:
-    QPointer<PosController> m_controller;
 };

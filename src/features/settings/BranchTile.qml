@@ -46,7 +46,7 @@ Rectangle {
                 mirror: false
                 color: AppColors.brand
             }
-            NotificationPicture {
+            RemotePicture {
                 id: logo
                 anchors.fill: parent
                 radius: 12

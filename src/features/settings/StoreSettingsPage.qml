@@ -95,7 +95,7 @@ PageScaffold {
                             mirror: false
                             color: AppColors.muted
                         }
-                        NotificationPicture {
+                        RemotePicture {
                             id: logo
                             objectName: "storeLogoImage"
                             anchors.fill: parent

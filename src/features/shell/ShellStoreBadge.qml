@@ -22,7 +22,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         clip: true
 
-        NotificationPicture {
+        RemotePicture {
             id: logo
             objectName: "storeLogo"
             anchors.fill: parent

@@ -54,7 +54,7 @@ Item {
         color: AppColors.surfaceAlt
     }
     // Through the image loader: no session headers, the size caps, one load per address.
-    NotificationPicture {
+    RemotePicture {
         id: photo
         objectName: "avatarPhoto"
         anchors.fill: parent

@@ -45,7 +45,7 @@ AppCard {
                 color: AppColors.hint
                 mirror: false
             }
-            TradePhoto {
+            RemotePicture {
                 id: shot
                 objectName: "tradePhoto"
                 anchors.fill: parent

@@ -96,7 +96,7 @@ PageScaffold {
                     color: AppColors.hint
                     mirror: false
                 }
-                TradePhoto {
+                RemotePicture {
                     id: shot
                     anchors.fill: parent
                     radius: 22

@@ -81,7 +81,7 @@ PageScaffold {
                     font.pixelSize: 12
                 }
             }
-            TradePhoto {
+            RemotePicture {
                 anchors.fill: parent
                 visible: photoArea.hasPicture
                 radius: 22

@@ -1,7 +1,5 @@
 #include "features/trading/trading_form.h"
 
-#include "core/utils/photo_pick.h"
-#include "core/utils/photo_upload.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
@@ -25,8 +23,10 @@ QVariant amountOrEmpty(const QString &text)
 }
 } // namespace
 
-TradingFormController::TradingFormController(QObject *parent) : QObject(parent)
+TradingFormController::TradingFormController(QObject *parent)
+    : QObject(parent), m_photo(new PhotoSlot(QStringLiteral("device"), QStringLiteral("inventory"), this))
 {
+    connect(m_photo, &PhotoSlot::changed, this, &TradingFormController::photoChanged);
     connect(&SessionService::I(), &SessionService::profileChanged, this, &TradingFormController::accessChanged);
     connect(this, &TradingFormController::initialChanged, this, &TradingFormController::accessChanged);
     connect(this, &TradingFormController::accessChanged, this, &TradingFormController::fieldsChanged);
@@ -59,7 +59,7 @@ void TradingFormController::setInitial(const QVariant &value)
         m_showPublic = JsonRead::boolv(r, QStringLiteral("i_show_public"));
         const qint64 section = JsonRead::intv(r, QStringLiteral("i_section_id"));
         m_storeSection = section >= 1 ? std::optional<qint64>(section) : std::nullopt;
-        m_imageUrl = JsonRead::str(r, QStringLiteral("image_url"));
+        m_photo->setStored(m_photo->path(), JsonRead::str(r, QStringLiteral("image_url")));
         emit photoChanged();
     }
     emit initialChanged();
@@ -179,45 +179,12 @@ void TradingFormController::open()
 
 QCoro::Task<void> TradingFormController::uploadTask(QByteArray jpeg)
 {
-    QPointer<TradingFormController> self(this);
-    auto picture = PhotoUpload::keep(jpeg, QStringLiteral("device"));
-    if (!picture) {
-        Toast::I().error(AppTranslations::I().tr(QStringLiteral("err.generic")));
-        co_return;
-    }
-    const QString path = picture->fileName();
-    m_picture = std::move(picture);
-    m_file = path;
-    m_uploading = true;
-    emit photoChanged();
-    try {
-        const PhotoUpload::Stored stored = co_await PhotoUpload::send(path, QStringLiteral("inventory"));
-        if (self) {
-            self->m_imagePath = stored.path;
-            self->m_imageUrl = stored.url;
-        }
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-        if (self) {
-            self->m_file.clear();
-            self->m_picture.reset();
-        }
-    }
-    if (!self)
-        co_return;
-    self->m_uploading = false;
-    emit self->photoChanged();
+    return m_photo->upload(std::move(jpeg));
 }
 
 QCoro::Task<void> TradingFormController::pickPhotoTask()
 {
-    QPointer<TradingFormController> self(this);
-    if (m_uploading)
-        co_return;
-    const std::optional<QByteArray> picked = co_await PhotoPick::pick(1400, 82);
-    if (!picked || !self || self->m_uploading)
-        co_return;
-    co_await self->uploadTask(*picked);
+    return m_photo->pick(1400, 82);
 }
 
 void TradingFormController::pickPhoto()
@@ -262,8 +229,8 @@ QVariantMap TradingFormController::body() const
         body.insert(QStringLiteral("buy_price"), JsonRead::dbl(*m_initial, QStringLiteral("i_buy_price")));
         body.insert(QStringLiteral("repair_cost"), JsonRead::dbl(*m_initial, QStringLiteral("i_repair_cost")));
     }
-    if (!m_imagePath.isEmpty())
-        body.insert(QStringLiteral("image"), m_imagePath);
+    if (!m_photo->path().isEmpty())
+        body.insert(QStringLiteral("image"), m_photo->path());
     if (!m_initial) {
         body.insert(QStringLiteral("client"), m_seller.trimmed());
         body.insert(QStringLiteral("phone"), m_sellerPhone.trimmed());
@@ -296,7 +263,7 @@ QCoro::Task<std::optional<QVariant>> TradingFormController::saveTask()
 {
     if (m_saving)
         co_return std::nullopt;
-    if (!validate() || m_uploading)
+    if (!validate() || m_photo->uploading())
         co_return std::nullopt;
     QPointer<TradingFormController> self(this);
     setSaving(true);

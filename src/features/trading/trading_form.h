@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json_read.h"
+#include "core/utils/photo_slot.h"
 #include "features/products/store_card.h"
 
 #include <QObject>
@@ -100,9 +101,9 @@ public:
     // A grade chip: an unselected one is chosen, the selected one clears the grade.
     Q_INVOKABLE void tapGrade(const QString &grade);
 
-    QString file() const { return m_file; }
-    QString imageUrl() const { return m_imageUrl; }
-    bool uploading() const { return m_uploading; }
+    QString file() const { return m_photo->file(); }
+    QString imageUrl() const { return m_photo->url(); }
+    bool uploading() const { return m_photo->uploading(); }
 
     QVariantList specCats() const { return m_specCats; }
     QVariant specCat() const { return m_specCat ? QVariant(*m_specCat) : QVariant(); }
@@ -163,11 +164,7 @@ private:
     std::optional<QString> m_grade;
     bool m_showPublic = true;
     std::optional<qint64> m_storeSection;
-    QString m_imagePath;
-    QString m_imageUrl;
-    QString m_file;
-    std::unique_ptr<QTemporaryFile> m_picture;
-    bool m_uploading = false;
+    PhotoSlot *m_photo;
     QVariantList m_specCats;
     std::optional<QVariantMap> m_specCat;
     SpecsValue m_specValues;

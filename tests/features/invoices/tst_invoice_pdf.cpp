@@ -12,6 +12,7 @@
 #include "support/pdf_reader.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
+#include "support/test_images.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,17 +33,6 @@ QVariantMap invoice()
             {"paid", 70},
             {"due", 50},
             {"voided", false}};
-}
-
-QByteArray png(QSize size, QColor color)
-{
-    QImage img(size, QImage::Format_ARGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
 }
 
 QByteArray build(const QVariantMap &inv, bool rtl = false)
@@ -213,7 +203,7 @@ private slots:
 
     void logoFetchedFromThePath()
     {
-        service.on("logo", TestReply::raw(png({200, 80}, QColor("#1565c0")), "image/png"));
+        service.on("logo", TestReply::raw(TestImages::png({200, 80}, QColor("#1565c0")), "image/png"));
         QVariantMap inv = invoice();
         inv.insert("store", QVariantMap{{"name", "Phone Care Center"}, {"logo", "/app/api_mobile/logo.php"}});
         const QByteArray with = awaitTask(InvoicePdf::build(inv), 20000);

@@ -21,6 +21,7 @@
 #include "support/fake_channels.h"
 #include "support/quiet.h"
 #include "support/screen_fixture.h"
+#include "support/shell_screen.h"
 #include "support/shown_items.h"
 #include "support/warning_log.h"
 
@@ -33,62 +34,18 @@
 
 using ShownItems::shownIn;
 
-namespace {
-const QByteArray kShell = R"(
-import QtQuick
-import Morvelta
-Item {
-    LayoutMirroring.enabled: AppTranslations.rtl
-    LayoutMirroring.childrenInherit: true
-    Rectangle { anchors.fill: parent; color: AppColors.canvas }
-    SectionScope {
-        anchors.fill: parent
-        ShellNavigator { anchors.fill: parent; animate: false }
-    }
-    SheetLayer {}
-    ToastOverlay {}
-}
-)";
-} // namespace
-
-class TestLinksScreens : public QObject
+class TestLinksScreens : public QObject, public ShellScreen
 {
     Q_OBJECT
 
     ScreenFixture fx;
     TestService &service = fx.service;
-    std::unique_ptr<QmlHarness> h;
-
-    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
-
-    // Ends a shown shell within a test as cleanup() does, so the next open starts afresh.
-    void close()
-    {
-        h.reset();
-        Scoped::clear();
-        NavState::I().resetForTests();
-        SheetHost::I().setPresenter(nullptr);
-    }
 
     void open(QSize size, const QString &language = "en")
     {
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadInline(kShell), qPrintable(h->errors()));
-        QTRY_VERIFY(AppNav::shellMounted());
-        ShellController::put()->go("/links");
-        QTRY_COMPARE(NavState::I().shellCurrent(), QString("/links"));
+        ShellScreen::open(size, language, "/links");
         QTRY_VERIFY(item("link:1"));
         QVERIFY(h->settle());
-    }
-
-    void type(QQuickItem *field, const QString &text)
-    {
-        QVERIFY(field);
-        auto *editor = field->property("editor").value<QQuickItem *>();
-        QVERIFY(editor);
-        editor->forceActiveFocus();
-        h->typeText(text);
     }
 
     // Opens the menu of a link and picks an action.
@@ -139,10 +96,7 @@ private slots:
 
     void cleanup()
     {
-        h.reset();
-        Scoped::clear();
-        NavState::I().resetForTests();
-        SheetHost::I().setPresenter(nullptr);
+        close();
         AppConfig::resetFaviconService();
         QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }

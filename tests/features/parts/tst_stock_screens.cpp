@@ -23,6 +23,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/shown_items.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -37,7 +38,8 @@ class TestStockScreens : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
     std::unique_ptr<QmlHarness> h;
 
@@ -51,53 +53,31 @@ class TestStockScreens : public QObject
     void openShell(const QString &email, const QString &language, QSize size, const QString &section,
                    const QVariant &args = {})
     {
-        QVariantMap answer = awaitTask(
-            ApiClient::I().post("auth_login", {{"email", email}, {"password", "demo1234"}, {"device_name", "test"}}));
-        // Everyone here sees the stock.
-        QVariantMap perms = answer.value("permissions").toMap();
-        perms.insert("inventory", true);
-        perms.insert("trading", true);
-        answer.insert("permissions", perms);
-        awaitTask(SessionService::I().save(answer));
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
-        AppNav::replaceAll("/app");
-        QTRY_VERIFY(nav.shellMounted());
+        h = ScreenFixture::openShell(email, language, size, false, [](QVariantMap &answer) {
+            // Everyone here sees the stock.
+            QVariantMap perms = answer.value("permissions").toMap();
+            perms.insert("inventory", true);
+            perms.insert("trading", true);
+            answer.insert("permissions", perms);
+        });
+        QVERIFY(h);
         AppNav::section(section, args);
     }
 
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        DemoData::install(service, 40);
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
-        awaitTask(SessionService::I().init());
-        Motion::I().setEnabled(false);
-        NetStatus::setRegistered(true);
-        SplashController::setTimings(60000, 1000);
+        QVERIFY(fx.startDemo(40));
     }
 
     void init()
     {
-        nav.resetForTests();
-        nav.setShellWait(10, 50);
-        Scoped::clear();
-        SheetHost::I().setPresenter(nullptr);
+        ScreenFixture::resetShell();
     }
 
     void cleanup()
     {
-        h.reset();
-        Scoped::clear();
-        awaitTask(AppStorage::clearSession());
-        SessionService::I().resetForTests();
-        AppTranslations::I().setLanguage("en");
+        ScreenFixture::closeShell(h);
     }
 
     void ownerScreens_data()

@@ -14,6 +14,7 @@
 #include "support/demo_repairs.h"
 #include "support/memory_use.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -56,21 +57,16 @@ int main(int argc, char *argv[])
     const int count = small ? 1000 : 10000;
     QTextStream out(stdout);
 
-    TestEnv::init();
-    ThemeService::registerFonts();
-    awaitTask(AppStorage::init());
+    ScreenFixture fx;
+    DemoRepairs::install(fx.service, count);
+    if (!fx.start()) {
+        out << "cannot start the loopback service\n";
+        return 1;
+    }
     AppTranslations::I().setLanguage(QStringLiteral("en"));
     Clock::setFixed(QDateTime(DemoRepairs::today(), QTime(10, 0)));
     awaitTask(SessionService::I().save(
         {{"user", QVariantMap{{"id", 1}, {"role", "admin"}}}, {"store", QVariantMap{{"currency", "USD"}}}}));
-
-    TestService service;
-    DemoRepairs::install(service, count);
-    if (!service.start()) {
-        out << "cannot start the loopback service\n";
-        return 1;
-    }
-    AppConfig::setServiceBase(service.base());
 
     const long rssStart = MemoryUse::rssKb();
     QmlHarness h({420, 860});

@@ -28,6 +28,7 @@
 #include "support/demo_data.h"
 #include "support/fake_channels.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/shown_items.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -45,7 +46,8 @@ class TestIntakeDetailsPage : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
     std::unique_ptr<QmlHarness> h;
     QTemporaryDir dir;
@@ -61,16 +63,8 @@ class TestIntakeDetailsPage : public QObject
 
     void openShell(const QString &language, QSize size = {1100, 900})
     {
-        const QVariantMap answer = awaitTask(ApiClient::I().post(
-            "auth_login", {{"email", "owner@demo.test"}, {"password", "demo1234"}, {"device_name", "test"}}));
-        awaitTask(SessionService::I().save(answer));
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
-        h->view().requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
-        AppNav::replaceAll("/app");
-        QTRY_VERIFY(nav.shellMounted());
+        h = ScreenFixture::openShell("owner@demo.test", language, size, true);
+        QVERIFY(h);
     }
 
     QString shot(const QString &name)
@@ -127,17 +121,7 @@ class TestIntakeDetailsPage : public QObject
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        DemoData::install(service, 60);
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
-        awaitTask(SessionService::I().init());
-        Motion::I().setEnabled(false);
-        NetStatus::setRegistered(true);
-        SplashController::setTimings(60000, 1000);
+        QVERIFY(fx.startDemo(60));
         QVERIFY(dir.isValid());
         QImage img(2400, 1800, QImage::Format_RGB32);
         img.fill(QColor("#2F6F5E"));
@@ -150,10 +134,7 @@ private slots:
 
     void init()
     {
-        nav.resetForTests();
-        nav.setShellWait(10, 50);
-        Scoped::clear();
-        SheetHost::I().setPresenter(nullptr);
+        ScreenFixture::resetShell();
         Toast::I().reset();
         awaitTask(AppStorage::setGuideOff(false));
     }
@@ -162,9 +143,7 @@ private slots:
     {
         h.reset();
         awaitTask(AppStorage::removeDraft(RepairFormController::draftName()));
-        awaitTask(AppStorage::clearSession());
-        SessionService::I().resetForTests();
-        AppTranslations::I().setLanguage("en");
+        ScreenFixture::closeShell(h);
     }
 
     void wholeTicket_data()

@@ -21,6 +21,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/shown_items.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -36,7 +37,8 @@ class TestRepairFormPage : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
     std::unique_ptr<QmlHarness> h;
 
@@ -51,16 +53,8 @@ class TestRepairFormPage : public QObject
 
     void openShell(const QString &language, QSize size = {1100, 900})
     {
-        const QVariantMap answer = awaitTask(ApiClient::I().post(
-            "auth_login", {{"email", "owner@demo.test"}, {"password", "demo1234"}, {"device_name", "test"}}));
-        awaitTask(SessionService::I().save(answer));
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
-        h->view().requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
-        AppNav::replaceAll("/app");
-        QTRY_VERIFY(nav.shellMounted());
+        h = ScreenFixture::openShell("owner@demo.test", language, size, true);
+        QVERIFY(h);
     }
 
     void openForm(const QString &path = "/repairs/add", const QVariant &args = {})
@@ -91,34 +85,19 @@ class TestRepairFormPage : public QObject
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        DemoData::install(service, 60);
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
-        awaitTask(SessionService::I().init());
-        Motion::I().setEnabled(false);
-        NetStatus::setRegistered(true);
-        SplashController::setTimings(60000, 1000);
+        QVERIFY(fx.startDemo(60));
     }
 
     void init()
     {
-        nav.resetForTests();
-        nav.setShellWait(10, 50);
-        Scoped::clear();
-        SheetHost::I().setPresenter(nullptr);
+        ScreenFixture::resetShell();
     }
 
     void cleanup()
     {
         h.reset();
         awaitTask(AppStorage::removeDraft(RepairFormController::draftName()));
-        awaitTask(AppStorage::clearSession());
-        SessionService::I().resetForTests();
-        AppTranslations::I().setLanguage("en");
+        ScreenFixture::closeShell(h);
     }
 
     void intakeWithKeys_data()

@@ -9,6 +9,7 @@
 #include "features/settings/print_profile_settings.h"
 #include "support/await.h"
 #include "support/test_env.h"
+#include "support/test_images.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -250,17 +251,6 @@ bool hasCode(const QList<Decoded> &codes, const QString &format, const QString &
         if (d.format == format && d.text == text)
             return true;
     return false;
-}
-
-QByteArray pngBytes(const QSize &size, const QColor &color)
-{
-    QImage img(size, QImage::Format_ARGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
 }
 
 int count(const QByteArray &hay, const QByteArray &needle)
@@ -754,7 +744,7 @@ private slots:
 
     void logo()
     {
-        const QByteArray red = pngBytes(QSize(400, 200), Qt::red);
+        const QByteArray red = TestImages::png(QSize(400, 200), Qt::red);
         Pdf pdf(build(answer(), "regular", red));
         QVERIFY(count(pdf.bytes(), "/Subtype /Image") >= 1);
         // Centred at the top, within 16 mm of height.
@@ -797,7 +787,7 @@ private slots:
         const QString dir = TestEnv::outputDir();
         for (bool arabic : {false, true}) {
             for (const char *profile : {"regular", "thermal", "label"}) {
-                Pdf pdf(build(answer(arabic), profile, pngBytes(QSize(300, 120), QColor("#1565c0"))));
+                Pdf pdf(build(answer(arabic), profile, TestImages::png(QSize(300, 120), QColor("#1565c0"))));
                 const QString name = QStringLiteral("%1/ticket_%2_%3.png").arg(dir, profile, arabic ? "ar" : "en");
                 // About 700 pixels across, whatever the paper.
                 const int dpi = qRound(700 / (pdf.size(0).width() / 72.0));

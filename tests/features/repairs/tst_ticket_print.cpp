@@ -25,6 +25,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/warning_log.h"
+#include "support/test_images.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -76,17 +77,6 @@ QVariantMap answer(const QString &track = QStringLiteral("R24-00123"), const QSt
             {"qr", "https://demo.morvelta.app/t/" + track},
             {"barcode", track.isEmpty() ? QString("R24-00123") : track},
             {"wa", QVariantMap{{"phone", "15550123456"}, {"text", "Your repair is in progress"}}}};
-}
-
-QByteArray png(QSize size, QColor color)
-{
-    QImage img(size, QImage::Format_ARGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
 }
 
 // Few bytes, many pixels: a plain PNG above the pixel cap that passes the byte cap.
@@ -462,7 +452,7 @@ private slots:
     // The logo is fetched without the session's headers, once per run, and drawn.
     void logoWithoutSessionHeaders()
     {
-        const QByteArray logo = png(QSize(300, 100), Qt::red);
+        const QByteArray logo = TestImages::png(QSize(300, 100), Qt::red);
         service.on("", [logo](const RecordedRequest &r) {
             if (r.path == "/media/logo.png")
                 return TestReply::raw(logo, "image/png");
@@ -501,7 +491,7 @@ private slots:
         const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
         QList<QByteArray> pictures;
         for (const QColor &c : colours)
-            pictures.append(png(QSize(40, 20), c));
+            pictures.append(TestImages::png(QSize(40, 20), c));
         service.on("", [pictures](const RecordedRequest &r) {
             for (int i = 0; i < pictures.size(); ++i)
                 if (r.path == QStringLiteral("/media/l%1.png").arg(i))

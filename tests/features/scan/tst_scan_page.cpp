@@ -25,6 +25,7 @@
 #include "support/demo_repairs.h"
 #include "support/fake_channels.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/shown_items.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -42,7 +43,8 @@ class TestScanPage : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
     std::unique_ptr<QmlHarness> h;
 
@@ -55,16 +57,8 @@ class TestScanPage : public QObject
 
     void openShell(const QString &language = "en", QSize size = {1000, 760})
     {
-        const QVariantMap answer = awaitTask(ApiClient::I().post(
-            "auth_login", {{"email", "owner@demo.test"}, {"password", "demo1234"}, {"device_name", "test"}}));
-        awaitTask(SessionService::I().save(answer));
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
-        h->view().requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
-        AppNav::replaceAll("/app");
-        QTRY_VERIFY(nav.shellMounted());
+        h = ScreenFixture::openShell("owner@demo.test", language, size, true);
+        QVERIFY(h);
     }
 
     // Opens the scan page; in pick mode `picked` gets what scanCode completes with.
@@ -142,25 +136,12 @@ class TestScanPage : public QObject
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        DemoData::install(service, 60);
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
-        awaitTask(SessionService::I().init());
-        Motion::I().setEnabled(false);
-        NetStatus::setRegistered(true);
-        SplashController::setTimings(60000, 1000);
+        QVERIFY(fx.startDemo(60));
     }
 
     void init()
     {
-        nav.resetForTests();
-        nav.setShellWait(10, 50);
-        Scoped::clear();
-        SheetHost::I().setPresenter(nullptr);
+        ScreenFixture::resetShell();
         ScanPageState::ignoreMs = 3000;
         service.requests.clear();
     }
@@ -170,9 +151,7 @@ private slots:
         h.reset();
         service.clearScripts();
         DemoData::install(service, 60);
-        awaitTask(AppStorage::clearSession());
-        SessionService::I().resetForTests();
-        AppTranslations::I().setLanguage("en");
+        ScreenFixture::closeShell(h);
     }
 
     void target_data()

@@ -11,6 +11,7 @@
 #include "support/await.h"
 #include "support/demo_catalog.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 
@@ -67,21 +68,16 @@ int main(int argc, char *argv[])
     const int models = small ? 1000 : 10000;
     QTextStream out(stdout);
 
-    TestEnv::init();
-    ThemeService::registerFonts();
-    awaitTask(AppStorage::init());
-    AppTranslations::I().setLanguage(QStringLiteral("en"));
-
-    auto store = DemoCatalog::make();
-    store->devices.clear();
-    DemoCatalog::addBulk(*store, models);
-    TestService service;
-    service.on("categories_list", TestReply::ok(DemoCatalog::listAnswer(*store, QStringLiteral("127.0.0.1"), true)));
-    if (!service.start()) {
+    ScreenFixture fx;
+    if (!fx.start()) {
         out << "cannot start the loopback service\n";
         return 1;
     }
-    AppConfig::setServiceBase(service.base());
+    AppTranslations::I().setLanguage(QStringLiteral("en"));
+    auto store = DemoCatalog::make();
+    store->devices.clear();
+    DemoCatalog::addBulk(*store, models);
+    fx.service.on("categories_list", TestReply::ok(DemoCatalog::listAnswer(*store, QStringLiteral("127.0.0.1"), true)));
 
     QmlHarness h({1200, 900});
     if (!h.loadInline(kHost)) {

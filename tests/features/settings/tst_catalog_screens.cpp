@@ -16,6 +16,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/screen_fixture.h"
+#include "support/shell_screen.h"
 #include "support/shown_items.h"
 #include "support/warning_log.h"
 
@@ -28,22 +29,6 @@ using ShownItems::shown;
 using ShownItems::shownIn;
 
 namespace {
-const QByteArray kShell = R"(
-import QtQuick
-import Morvelta
-Item {
-    LayoutMirroring.enabled: AppTranslations.rtl
-    LayoutMirroring.childrenInherit: true
-    Rectangle { anchors.fill: parent; color: AppColors.canvas }
-    SectionScope {
-        anchors.fill: parent
-        ShellNavigator { anchors.fill: parent; animate: false }
-    }
-    SheetLayer {}
-    ToastOverlay {}
-}
-)";
-
 QVariantMap owner()
 {
     QVariantMap p = ScreenFixture::profile("admin", {{"settings", true}, {"categories", true}, {"repairs_add", true}});
@@ -60,16 +45,12 @@ QStringList deviceNames(const QVariantList &rows)
 }
 } // namespace
 
-class TestCatalogScreens : public QObject
+class TestCatalogScreens : public QObject, public ShellScreen
 {
     Q_OBJECT
 
     ScreenFixture fx;
     TestService &service = fx.service;
-    std::unique_ptr<QmlHarness> h;
-
-    // Sheets and popups live beside the page: look through the whole window.
-    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
 
     QList<QQuickItem *> allShown(const QString &name) const
     {
@@ -102,10 +83,7 @@ class TestCatalogScreens : public QObject
 
     void open(QSize size, const QString &language, const QString &route)
     {
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadInline(kShell), qPrintable(h->errors()));
-        QTRY_VERIFY(AppNav::shellMounted());
+        load(size, language);
         AppNav::section(route);
         QTRY_COMPARE(NavState::I().shellCurrent(), route);
     }
@@ -142,9 +120,7 @@ private slots:
 
     void cleanup()
     {
-        h.reset();
-        Scoped::clear();
-        NavState::I().resetForTests();
+        close();
         QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }
 

@@ -16,6 +16,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/screen_fixture.h"
+#include "support/shell_screen.h"
 #include "support/shown_items.h"
 #include "support/warning_log.h"
 
@@ -27,22 +28,6 @@
 using ShownItems::shownIn;
 
 namespace {
-const QByteArray kShell = R"(
-import QtQuick
-import Morvelta
-Item {
-    LayoutMirroring.enabled: AppTranslations.rtl
-    LayoutMirroring.childrenInherit: true
-    Rectangle { anchors.fill: parent; color: AppColors.canvas }
-    SectionScope {
-        anchors.fill: parent
-        ShellNavigator { anchors.fill: parent; animate: false }
-    }
-    SheetLayer {}
-    ToastOverlay {}
-}
-)";
-
 // The demo's owner, or its technician (who may not change the lists).
 QVariantMap account(bool owner)
 {
@@ -64,35 +49,13 @@ qint64 firstTicket()
 }
 } // namespace
 
-class TestPrefsScreens : public QObject
+class TestPrefsScreens : public QObject, public ShellScreen
 {
     Q_OBJECT
 
     ScreenFixture fx;
     TestService &service = fx.service;
-    std::unique_ptr<QmlHarness> h;
 
-    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
-
-    void open(QSize size, const QString &language, const QString &route)
-    {
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadInline(kShell), qPrintable(h->errors()));
-        QTRY_VERIFY(AppNav::shellMounted());
-        ShellController::put()->go(route);
-        QTRY_COMPARE(NavState::I().shellCurrent(), route);
-    }
-
-    void type(const QString &field, const QString &text)
-    {
-        QQuickItem *f = item(field);
-        QVERIFY2(f, qPrintable(field));
-        auto *editor = f->property("editor").value<QQuickItem *>();
-        QVERIFY(editor);
-        editor->forceActiveFocus();
-        h->typeText(text);
-    }
     QList<RecordedRequest> posts(const QString &endpoint) const
     {
         QList<RecordedRequest> out;
@@ -125,10 +88,7 @@ private slots:
 
     void cleanup()
     {
-        h.reset();
-        Scoped::clear();
-        NavState::I().resetForTests();
-        SheetHost::I().setPresenter(nullptr);
+        close();
         QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));
     }
 

@@ -26,6 +26,7 @@
 #include "support/demo_data.h"
 #include "support/fake_channels.h"
 #include "support/qml_harness.h"
+#include "support/screen_fixture.h"
 #include "support/shown_items.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -63,7 +64,8 @@ class TestTradingScreens : public QObject
 {
     Q_OBJECT
 
-    TestService service;
+    ScreenFixture fx;
+    TestService &service = fx.service;
     NavState &nav = NavState::I();
     std::unique_ptr<QmlHarness> h;
 
@@ -82,14 +84,8 @@ class TestTradingScreens : public QObject
 
     void openShell(const QString &email, const QString &language, QSize size = {1200, 860})
     {
-        const QVariantMap answer = awaitTask(
-            ApiClient::I().post("auth_login", {{"email", email}, {"password", "demo1234"}, {"device_name", "test"}}));
-        awaitTask(SessionService::I().save(answer));
-        AppTranslations::I().setLanguage(language);
-        h = std::make_unique<QmlHarness>(size);
-        QVERIFY2(h->loadModuleFile("app/qml/MorveltaApp.qml"), qPrintable(h->errors()));
-        AppNav::replaceAll("/app");
-        QTRY_VERIFY(nav.shellMounted());
+        h = ScreenFixture::openShell(email, language, size);
+        QVERIFY(h);
         AppNav::section("/trading");
         QTRY_VERIFY(item("tradeCard"));
     }
@@ -97,34 +93,17 @@ class TestTradingScreens : public QObject
 private slots:
     void initTestCase()
     {
-        TestEnv::init();
-        awaitTask(AppStorage::init());
-        awaitTask(ApiCache::init());
-        ThemeService::registerFonts();
-        DemoData::install(service, 40);
-        QVERIFY(service.start());
-        AppConfig::setServiceBase(service.base());
-        awaitTask(SessionService::I().init());
-        Motion::I().setEnabled(false);
-        NetStatus::setRegistered(true);
-        SplashController::setTimings(60000, 1000);
+        QVERIFY(fx.startDemo(40));
     }
 
     void init()
     {
-        nav.resetForTests();
-        nav.setShellWait(10, 50);
-        Scoped::clear();
-        SheetHost::I().setPresenter(nullptr);
+        ScreenFixture::resetShell();
     }
 
     void cleanup()
     {
-        h.reset();
-        Scoped::clear();
-        awaitTask(AppStorage::clearSession());
-        SessionService::I().resetForTests();
-        AppTranslations::I().setLanguage("en");
+        ScreenFixture::closeShell(h);
     }
 
     void ownerBuysSellsEditsAndDeletes_data()

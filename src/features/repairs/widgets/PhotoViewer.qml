@@ -19,7 +19,7 @@ Rectangle {
         contentWidth: Math.max(width, image.width * image.scale)
         contentHeight: Math.max(height, image.height * image.scale)
         clip: true
-        NotificationPicture {
+        RemotePicture {
             id: image
             objectName: "viewerImage"
             width: flick.width

@@ -47,7 +47,7 @@ AppCard {
             radius: 14
             color: AppColors.surfaceAlt
             clip: true
-            NotificationPicture {
+            RemotePicture {
                 objectName: "photoImage"
                 anchors.fill: parent
                 radius: 14

@@ -1,0 +1,214 @@
+// The repair form's draft: kept while the form is filled in, offered back when it opens again.
+#include "features/repairs/intake/repair_form_controller.h"
+#include "features/repairs/intake/repair_form_shared.h"
+
+#include "features/repairs/intake/quick_name.h"
+#include "features/repairs/repair_lookups.h"
+#include "features/repairs/repair_statuses.h"
+#include "features/repairs/widgets/repair_photo.h"
+
+#include "core/api/api_client.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/nav/route_table.h"
+#include "core/session/session_service.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/bounded.h"
+#include "core/utils/clock.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
+#include "core/utils/min_wait.h"
+#include "core/widgets/failure_view.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace RepairFormShared;
+
+// --- draft -------------------------------------------------------------------------------------
+
+bool RepairFormController::dirty() const
+{
+    if (!text(QStringLiteral("problem")).isEmpty() || !text(QStringLiteral("clientName")).isEmpty())
+        return true;
+    if (m_client && !m_initialClient && !m_id)
+        return true;
+    return m_device.has_value() && !m_id;
+}
+
+QVariantMap RepairFormController::copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const
+{
+    QVariantMap out;
+    if (!row)
+        return out;
+    for (const QString &k : keys) {
+        const QVariant v = row->value(k);
+        if (v.isValid() && !v.isNull())
+            out.insert(k, v);
+    }
+    return out;
+}
+
+QVariantMap RepairFormController::draftMap() const
+{
+    // The device password and the unlock pattern never go to disk.
+    QVariantMap d;
+    d.insert(QStringLiteral("step"), m_step);
+    d.insert(QStringLiteral("client"), m_client ? QVariant(copyRow(m_client, {"c_id", "c_name", "c_phone", "c_address"})) : _null());
+    d.insert(QStringLiteral("new_client"), m_newClient);
+    d.insert(QStringLiteral("client_name"), text(QStringLiteral("clientName")));
+    d.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")));
+    d.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")));
+    d.insert(QStringLiteral("device"), m_device ? QVariant(copyRow(m_device, {"d_id", "d_name", "icon_url"})) : _null());
+    d.insert(QStringLiteral("brand"), m_brand ? QVariant(_id(m_brand, "b_id")) : _null());
+    d.insert(QStringLiteral("model"), m_model ? QVariant(_id(m_model, "m_id")) : _null());
+    d.insert(QStringLiteral("problem"), text(QStringLiteral("problem")));
+    d.insert(QStringLiteral("fault_type"), m_faultType);
+    d.insert(QStringLiteral("extras"), QVariant(m_extras));
+    for (const char *key : {"serial", "plate", "vin", "mileage", "total", "paid", "cost", "notes"})
+        d.insert(QString::fromLatin1(key), text(QString::fromLatin1(key)));
+    d.insert(QStringLiteral("due_at"), m_dueAt.isValid() ? QVariant(m_dueAt.toString(Qt::ISODate)) : _null());
+    d.insert(QStringLiteral("technician"), _opt(m_technicianId));
+    d.insert(QStringLiteral("status"), m_status);
+    d.insert(QStringLiteral("pay_method"), m_payMethod);
+    d.insert(QStringLiteral("warranty_days"), m_warrantyDays);
+    return d;
+}
+
+void RepairFormController::draftLater()
+{
+    if (m_closed)
+        return;
+    m_draftTimer.start();
+}
+
+void RepairFormController::saveDraftNow()
+{
+    m_draftTimer.stop();
+    if (!drafting() || m_saved || m_quiet || !m_ready)
+        return;
+    if (dirty())
+        runDetached(AppStorage::setDraft(draftName(), draftMap()), kArea);
+    else
+        runDetached(AppStorage::removeDraft(draftName()), kArea);
+}
+
+QCoro::Task<void> RepairFormController::restoreDraft()
+{
+    const std::optional<QVariantMap> stored = AppStorage::draft(draftName());
+    if (!stored)
+        co_return;
+    QPointer<RepairFormController> self(this);
+    const QVariantMap d = *stored;
+    auto textOf = [&d](const char *key) { return JsonRead::str(d, QString::fromLatin1(key)); };
+    auto isNone = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
+    m_quiet = true;
+    bool complete = false;
+    [&] {
+        const QVariant client = d.value(QStringLiteral("client"));
+        if (!isNone(client) && !RouteArgs::isMap(client))
+            return; // an unexpected value ends the restore here
+        if (!isNone(client))
+            setClient(JsonRead::asMap(client));
+        m_newClient = d.value(QStringLiteral("new_client")).typeId() == QMetaType::Bool && d.value(QStringLiteral("new_client")).toBool();
+        emit clientChanged();
+        m_texts.insert(QStringLiteral("clientName"), textOf("client_name"));
+        m_texts.insert(QStringLiteral("clientPhone"), textOf("client_phone"));
+        m_texts.insert(QStringLiteral("clientAddress"), textOf("client_address"));
+        m_texts.insert(QStringLiteral("problem"), textOf("problem"));
+        m_faultType = textOf("fault_type");
+        const QVariant extras = d.value(QStringLiteral("extras"));
+        if (!isNone(extras) && extras.typeId() != QMetaType::QVariantList && extras.typeId() != QMetaType::QStringList)
+            return;
+        m_extras.clear();
+        for (const QVariant &v : extras.toList())
+            m_extras.append(JsonRead::strOf(v));
+        for (const char *key : {"serial", "plate", "vin", "mileage", "total", "paid", "cost", "notes"})
+            m_texts.insert(QString::fromLatin1(key), textOf(key));
+        emit textsChanged();
+        const QDateTime due = QDateTime::fromString(textOf("due_at"), Qt::ISODate);
+        if (due.isValid())
+            m_dueAt = due;
+        const QVariant tech = d.value(QStringLiteral("technician"));
+        m_technicianId = isNone(tech) ? std::nullopt : std::optional<qint64>(JsonRead::intOf(tech));
+        if (!textOf("status").isEmpty())
+            m_status = textOf("status");
+        if (!textOf("pay_method").isEmpty())
+            m_payMethod = textOf("pay_method");
+        const QVariant days = d.value(QStringLiteral("warranty_days"));
+        bool number = false;
+        const int n = days.toInt(&number);
+        if (number && days.typeId() != QMetaType::QString)
+            m_warrantyDays = n;
+        emit fieldsChanged();
+        complete = true;
+    }();
+    if (complete) {
+        const QVariant device = d.value(QStringLiteral("device"));
+        if (RouteArgs::isMap(device)) {
+            const QVariantMap kept = JsonRead::asMap(device);
+            const qint64 dId = JsonRead::intv(kept, QStringLiteral("d_id"));
+            const auto known = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", dId);
+            m_device = known ? *known : kept;
+            emit deviceChanged();
+            const QVariant brand = d.value(QStringLiteral("brand"));
+            const QVariant model = d.value(QStringLiteral("model"));
+            // -1 when no brand was stored: a device with one brand does not get it picked.
+            co_await loadBrands(isNone(brand) ? qint64(-1) : JsonRead::intOf(brand),
+                                isNone(model) ? std::nullopt : std::optional<qint64>(JsonRead::intOf(model)));
+            if (!self)
+                co_return;
+        }
+        const QVariant step = d.value(QStringLiteral("step"));
+        setStep(int(std::clamp<qint64>(JsonRead::intOf(step), 0, 3)), true);
+        m_draftRestored = true;
+        emit stateChanged();
+    }
+    m_quiet = false;
+    draftLater();
+}
+
+void RepairFormController::discardDraft()
+{
+    runDetached(AppStorage::removeDraft(draftName()), kArea);
+    m_quiet = true;
+    m_newClient = false;
+    setClient(std::nullopt);
+    for (const QString &k : textKeys())
+        m_texts.insert(k, QString());
+    emit textsChanged();
+    m_search.drop();
+    m_searchTimer.stop();
+    m_clientResults.clear();
+    m_searching = false;
+    emit searchChanged();
+    m_device.reset();
+    m_brand.reset();
+    m_model.reset();
+    m_brands.clear();
+    m_models.clear();
+    m_brandsAnswer.drop();
+    m_modelsAnswer.drop();
+    m_brandsLoading = m_modelsLoading = false;
+    emit deviceChanged();
+    m_faultType.clear();
+    m_pattern.clear();
+    m_extras.clear();
+    m_technicianId.reset();
+    m_status = QStringLiteral("pending");
+    m_payMethod = QStringLiteral("cash");
+    if (!m_id)
+        m_warrantyDays = SessionService::I().warrantyDays();
+    m_dueAt = defaultDue();
+    emit fieldsChanged();
+    setErrors({});
+    setStep(0, false);
+    m_draftRestored = false;
+    emit stateChanged();
+    m_quiet = false;
+}

@@ -1,0 +1,3 @@
+#include "features/sales/pos_page_state.h"
+
+PosPageState::PosPageState(QObject *parent) : QObject(parent), m_controller(PosController::scoped()) {}

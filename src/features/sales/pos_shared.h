@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/i18n/app_translations.h"
+#include "core/utils/fmt.h"
+#include "core/utils/initial.h"
+#include "core/utils/json_read.h"
+#include "features/parts/part_record.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <chrono>
+
+// What the point of sale's files (the controller, the cart, the catalogue rows) share.
+namespace PosShared {
+inline QString _area() { return QStringLiteral("pos"); }
+inline QString _t(const QString &key) { return AppTranslations::I().tr(key); }
+
+inline const QString kKey = QStringLiteral("key");
+inline const QString kPartId = QStringLiteral("part_id");
+inline const QString kDeviceId = QStringLiteral("device_id");
+inline const QString kName = QStringLiteral("name");
+inline const QString kPrice = QStringLiteral("price");
+inline const QString kQty = QStringLiteral("qty");
+inline const QString kSerial = QStringLiteral("serial");
+
+inline QVariant _null() { return QVariant::fromValue(nullptr); }
+
+inline bool _has(const QVariantMap &m, const QString &key)
+{
+    const auto it = m.constFind(key);
+    return it != m.constEnd() && !it->isNull();
+}
+
+// Microseconds since the epoch, never the same twice in a run.
+inline qint64 _micros()
+{
+    static qint64 last = 0;
+    const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    last = std::max(now, last + 1);
+    return last;
+}
+
+inline QString _partText(const QVariantMap &p)
+{
+    return (PartRecord::name(p) + u' ' + PartRecord::category(p) + u' ' + PartRecord::barcode(p) + u' '
+            + PartRecord::sku(p))
+        .toLower();
+}
+
+inline QString _deviceText(const QVariantMap &d)
+{
+    QStringList words{JsonRead::str(d, kName), JsonRead::str(d, kSerial)};
+    for (const QVariantMap &entry : JsonRead::listv(d, QStringLiteral("specs")))
+        words.append(JsonRead::str(entry, QStringLiteral("value")));
+    return words.join(u' ').toLower();
+}
+
+// The first two words' initials, joined ("" when the name has no word).
+inline QString _initials(const QString &name)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
+    QString out;
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i)
+        out += initialOf(words.at(i));
+    return out;
+}
+
+inline QString _code(const QString &text) { return Fmt::latin(text.trimmed()).trimmed(); }
+} // namespace PosShared

@@ -1,0 +1,146 @@
+#include "features/sales/pos_shown.h"
+#include "features/sales/pos_controller.h"
+#include "features/sales/pos_shared.h"
+
+#include "core/api/api_client.h"
+#include "core/data/list_diff.h"
+#include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
+#include "core/session/scoped.h"
+#include "core/session/session_service.h"
+#include "core/utils/bounded.h"
+#include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/initial.h"
+#include "core/utils/json_read.h"
+#include "core/utils/money.h"
+#include "core/widgets/failure_view.h"
+#include "core/widgets/input_rules.h"
+#include "core/widgets/sheet_host.h"
+#include "core/widgets/toast.h"
+#include "features/parts/part_record.h"
+#include "features/sales/pos_hand_offs.h"
+#include "features/sales/receipt_pdf.h"
+#include "features/sales/receipt_settings.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+using namespace PosShared;
+
+// --- PosShown ---
+
+PosShown::PosShown(PosController *owner) : QAbstractListModel(owner), m_owner(owner) {}
+
+int PosShown::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QHash<int, QByteArray> PosShown::roleNames() const
+{
+    return {{DeviceRole, "device"},   {RecordRole, "record"},     {NameRole, "name"},       {PriceTextRole, "priceText"},
+            {ImageRole, "imageUrl"},  {InitialsRole, "initials"}, {QtyRole, "qty"},         {LeftRole, "left"},
+            {ToneRole, "tone"},       {StockTextRole, "stockText"}, {InCartRole, "inCart"}, {BadgeRole, "badge"},
+            {UsedRole, "used"},       {DetailRole, "detail"}};
+}
+
+QVariant PosShown::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const QVariantMap &r = m_rows.at(index.row());
+    const bool device = r.contains(kDeviceId);
+    const QString name = device ? JsonRead::str(r, kName) : PartRecord::name(r);
+    switch (role) {
+    case DeviceRole: return device;
+    case RecordRole: return r;
+    case NameRole: return name;
+    case PriceTextRole:
+        return Fmt::money(device ? JsonRead::dbl(r, kPrice) : JsonRead::dbl(r, QStringLiteral("unit_price")), m_owner->currency());
+    case ImageRole: return JsonRead::str(r, QStringLiteral("image_url"));
+    case InitialsRole: return _initials(name);
+    default: break;
+    }
+    if (device) {
+        const bool used = JsonRead::str(r, QStringLiteral("condition")) == QLatin1String("used");
+        switch (role) {
+        case InCartRole: return m_owner->inCart(r);
+        case UsedRole: return used;
+        case BadgeRole: {
+            if (!used)
+                return _t(QStringLiteral("prod.cond_new"));
+            const QString grade = JsonRead::str(r, QStringLiteral("grade"));
+            QString badge = _t(QStringLiteral("prod.cond_used"));
+            if (!grade.isEmpty())
+                badge += QStringLiteral(" · ") + _t(QStringLiteral("prod.grade_") + grade);
+            return badge;
+        }
+        case DetailRole: {
+            QStringList bits;
+            for (const QVariantMap &entry : JsonRead::listv(r, QStringLiteral("specs"))) {
+                const QString v = JsonRead::str(entry, QStringLiteral("value"));
+                if (!v.isEmpty() && bits.size() < 2)
+                    bits.append(v);
+            }
+            const QString serial = JsonRead::str(r, kSerial);
+            if (!serial.isEmpty())
+                bits.append(serial);
+            return bits.join(QStringLiteral(" · "));
+        }
+        default: return {};
+        }
+    }
+    const qint64 left = m_owner->stockLeft(r);
+    switch (role) {
+    case QtyRole: return m_owner->qtyOf(PartRecord::id(r));
+    case LeftRole: return left;
+    case ToneRole: {
+        const qint64 t = PartRecord::lowThreshold(r);
+        return left > t ? QStringLiteral("green") : left > 0 ? QStringLiteral("amber") : QStringLiteral("red");
+    }
+    case StockTextRole: return left > 0 ? QString::number(left) : _t(QStringLiteral("pos.out_of_stock"));
+    default: return {};
+    }
+}
+
+QVariantMap PosShown::recordAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVariantMap(); }
+
+void PosShown::setRows(const QList<QVariantMap> &rows)
+{
+    auto keys = [](const QList<QVariantMap> &list) {
+        QStringList out;
+        out.reserve(list.size());
+        for (const QVariantMap &r : list)
+            out.append(r.contains(kDeviceId) ? QStringLiteral("d") + JsonRead::str(r, kDeviceId)
+                                             : QStringLiteral("p") + JsonRead::str(r, kPartId));
+        return out;
+    };
+    const int before = size();
+    const ListDiff diff = ListDiff::between(keys(m_rows), keys(rows));
+    if (diff.reset) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    } else {
+        // Rows that stay keep their cards; a record that changed redraws its card.
+        const ListDiff::Steps steps{[this](int first, int last) { beginRemoveRows({}, first, last); },
+                                    [this] { endRemoveRows(); },
+                                    [this](int first, int last) { beginInsertRows({}, first, last); },
+                                    [this] { endInsertRows(); }};
+        const QList<int> changed = diff.apply(m_rows, rows, steps, std::equal_to<QVariantMap>());
+        for (const int i : changed)
+            emit dataChanged(index(i), index(i));
+    }
+    if (size() != before)
+        emit changed();
+}
+
+void PosShown::refresh()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+}

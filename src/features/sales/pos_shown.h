@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class PosController;
+
+// The catalogue rows to show (PosController::shown): devices first, then stock items.
+// Roles: device, record, name, priceText, imageUrl, initials, and for stock items qty (in the
+// cart), left (stock left), tone ("green", "amber", "red"), stockText; for devices inCart,
+// badge (condition · grade), used, detail (two "specs" values and the serial).
+class PosShown : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the POS controller's catalogue rows")
+    Q_PROPERTY(int size READ size NOTIFY changed)
+public:
+    enum Roles { DeviceRole = Qt::UserRole + 1, RecordRole, NameRole, PriceTextRole, ImageRole, InitialsRole, QtyRole,
+                 LeftRole, ToneRole, StockTextRole, InCartRole, BadgeRole, UsedRole, DetailRole };
+    explicit PosShown(PosController *owner);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int size() const { return int(m_rows.size()); }
+    const QList<QVariantMap> &rows() const { return m_rows; }
+    // New rows: only the rows that came or went are removed or inserted (the others keep
+    // their cards), and kept rows whose record changed redraw.
+    void setRows(const QList<QVariantMap> &rows);
+    // Cart figures, texts or records changed: every row's values again.
+    void refresh();
+    // Q_INVOKABLE for delegates: the record of a row.
+    Q_INVOKABLE QVariantMap recordAt(int row) const;
+
+signals:
+    void changed();
+
+private:
+    PosController *m_owner;
+    QList<QVariantMap> m_rows;
+};
