@@ -1,6 +1,6 @@
 // The service client after an answer it had to abandon (endless headers, an endless body to a
 // POST or a GET): ten ordinary requests that follow all reach the peer in their normal time, and
-// the peer sees an abandoned body's connection closed by the client soon after, so no more
+// the peer sees an abandoned GET's connection closed by the client soon after, so no more
 // bytes are taken in.
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
@@ -129,13 +129,14 @@ private slots:
         QTest::addColumn<QString>("verb");
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QStringList>("codes"); // what the abandoned request may end with
-        // Whether the client closes the abandoned connection. Qt 6.4's network thread reads a
-        // header section to its end whatever is aborted meanwhile: there only the requests
-        // that follow can be kept from it.
+        // Whether the client closes the abandoned connection soon. Qt 6.4's network thread can
+        // go on reading a header section, or the body of a POST, for as long as bytes keep
+        // coming, whatever is aborted meanwhile: there only the requests that follow can be
+        // kept from it.
         QTest::addColumn<bool>("closed");
         const QStringList either{"timeout", "invalid_response"};
         const QStringList timeout{"timeout"};
-        QTest::newRow("endless body to a POST") << "POST" << "endless_body" << either << true;
+        QTest::newRow("endless body to a POST") << "POST" << "endless_body" << either << false;
         QTest::newRow("endless body to a GET") << "GET" << "endless_body" << either << true;
         QTest::newRow("endless headers to a GET") << "GET" << "endless_headers" << timeout << false;
         QTest::newRow("endless headers to a POST") << "POST" << "endless_headers" << timeout << false;

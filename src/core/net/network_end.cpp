@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,6 +23,23 @@ bool _busy(const QNetworkAccessManager *nam)
     return std::any_of(replies.cbegin(), replies.cend(), [](const QNetworkReply *r) { return !r->isFinished(); });
 }
 
+// Where retired managers are deleted: deleting one waits (up to 5 s, Qt's own bound) for its
+// network thread, which an endless answer can keep busy; the window goes on drawing meanwhile.
+QThread *_reaper()
+{
+    static QThread *thread = [] {
+        auto *t = new QThread;
+        t->setObjectName(QStringLiteral("network reaper"));
+        t->start();
+        qAddPostRoutine([] {
+            _reaper()->quit();
+            _reaper()->wait();
+        });
+        return t;
+    }();
+    return thread;
+}
+
 // From the event loop, never inside a signal of the manager or of one of its replies.
 void _endWhenIdle(const QPointer<QNetworkAccessManager> &nam)
 {
@@ -29,7 +47,10 @@ void _endWhenIdle(const QPointer<QNetworkAccessManager> &nam)
         return;
     QNetworkAccessManager *ending = nam.data();
     _retired().removeAll(nam);
-    endNetworkManager(ending);
+    QObject::disconnect(ending, nullptr, QCoreApplication::instance(), nullptr);
+    ending->setParent(nullptr);
+    ending->moveToThread(_reaper());
+    ending->deleteLater();
 }
 } // namespace
 

@@ -12,6 +12,7 @@ void endNetworkManager(QNetworkAccessManager *&nam);
 // unfinished (as endNetworkManager does); its requests still under way go on until then. An
 // answer abandoned half-way (endless headers, a body that never ends) can keep the manager's
 // network thread reading, and with it every request of that manager: only ending the manager
-// stops that thread and closes the connection. Whatever is still retired when the application
-// ends is ended with it.
+// stops that thread and closes the connection. It is deleted on a thread of its own, as that
+// can wait for its network thread. Whatever is still retired when the application ends is
+// ended with it.
 void retireNetworkManager(QNetworkAccessManager *nam);
