@@ -666,7 +666,8 @@ private slots:
     }
 
     // An answer that never ends, or drips a byte at a time so the silence time-out never
-    // fires, ends with its error in bounded time; the body read stays under its cap.
+    // fires, ends with its error in bounded time; the body read stays under its cap. One that
+    // announces a length over the cap is refused on its headers.
     void boundedAnswers()
     {
         QFETCH(QString, how);
@@ -684,8 +685,13 @@ private slots:
         TestReply reply = endless ? TestReply::endlessBody() : TestReply::dripping(100);
         if (how.startsWith("download") && endless)
             reply = TestReply::endlessBody("text/csv");
-        if (declared)
-            reply = TestReply::raw(QByteArray(3 * 1024 * 1024, ' '), "application/json");
+        if (declared) {
+            // Announces more than the cap, then drips: only the refusal on the headers ends it
+            // with "invalid_response" before the limits, which are far off so that a slow
+            // machine cannot reach them first.
+            reply = TestReply::dripping(100, 3 * 1024 * 1024);
+            c.timeouts.total = c.timeouts.receive = 60000;
+        }
         service.on(how.startsWith("download") ? "reports_export" : "repairs_list", reply);
 
         const QString file = TestEnv::dir() + "/bounded.csv";

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QNetworkDiskCache>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -89,6 +90,7 @@ private slots:
         QDir(cacheDir).removeRecursively();
         ImageLoader::I().setCacheDirectory(cacheDir);
         ImageLoader::I().forget();
+        ImageLoader::I().setKeptBytes(ImageLoader::kKeptBytes);
         ImageLoader::I().setMaxBytes(ImageLoader::kMaxBytes);
         ImageLoader::I().setTimeoutMs(ImageLoader::kTimeoutMs);
         ImageLoader::I().setDeadlineMs(ImageLoader::kDeadlineMs);
@@ -252,6 +254,37 @@ private slots:
         const QImage image = awaitTask(ImageLoader::I().fetch(address));
         QCOMPARE(!image.isNull(), loads);
         QCOMPARE(pictureRequests(), loads ? 2 : 1);
+    }
+
+    // fetchOnce keeps what it loaded within its byte budget: an address asked for again is not
+    // fetched again while kept; past the budget the least recently asked for is dropped (and
+    // fetched again when asked for), and a picture larger than the whole budget is not kept.
+    void fetchOnceKeepsWithinItsBudget()
+    {
+        auto &loader = ImageLoader::I();
+        const qint64 picture = QImage(40, 30, QImage::Format_RGB32).sizeInBytes();
+        loader.setKeptBytes(2 * picture + 1024); // two pictures with their addresses
+        const auto once = [this](const QString &name) {
+            QSignalSpy loads(&ImageLoader::I(), &ImageLoader::settled);
+            const QImage image = awaitTask(ImageLoader::I().fetchOnce(at("media/red.png?" + name)));
+            if (image.size() != QSize(40, 30))
+                return -1;
+            return int(loads.count()); // 1: loaded, 0: kept
+        };
+        QCOMPARE(once("a"), 1);
+        QCOMPARE(once("b"), 1);
+        QCOMPARE(once("a"), 0); // "a" is now the more recent
+        QCOMPARE(once("c"), 1); // drops "b"
+        QCOMPARE(once("a"), 0);
+        QCOMPARE(once("c"), 0);
+        QCOMPARE(once("b"), 1); // drops "a"
+        QCOMPARE(once("a"), 1);
+
+        loader.forget();
+        loader.setKeptBytes(picture / 2);
+        QCOMPARE(once("a"), 1);
+        QCOMPARE(once("a"), 1);
+        loader.setKeptBytes(ImageLoader::kKeptBytes);
     }
 
     // A normal picture loads whole, is kept in the disk cache, and shows in the photo viewer.

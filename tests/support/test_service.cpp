@@ -75,10 +75,11 @@ TestReply TestReply::endlessBody(const QByteArray &contentType)
     return r;
 }
 
-TestReply TestReply::dripping(int everyMs)
+TestReply TestReply::dripping(int everyMs, qint64 declared)
 {
     TestReply r;
     r.dripMs = everyMs;
+    r.declared = declared;
     return r;
 }
 
@@ -323,8 +324,9 @@ void TestService::stream(const TestReply &reply, QTcpSocket *socket)
         pump();
         return;
     }
-    // One byte at a time: never silent long enough for an inactivity time-out.
-    socket->write(head + "Content-Length: 1000000\r\n\r\n{"); // under any cap: only time can end it
+    // One byte at a time: never silent long enough for an inactivity time-out. The default
+    // announced length is under any cap, so only time can end it.
+    socket->write(head + "Content-Length: " + QByteArray::number(reply.declared) + "\r\n\r\n{");
     auto *timer = new QTimer(socket);
     connect(timer, &QTimer::timeout, socket, [this, target] {
         if (target && target->state() == QAbstractSocket::ConnectedState) {

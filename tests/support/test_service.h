@@ -28,6 +28,7 @@ struct TestReply
     bool drop = false;    // close the connection without an answer
     bool endless = false; // a 200 whose body never ends, sent as fast as the client reads
     int dripMs = 0;       // a 200 announcing a large body, then one byte every dripMs
+    qint64 declared = 1000000; // the body length a dripping answer announces
     QList<QPair<QByteArray, QByteArray>> headers;
 
     static TestReply json(const QVariantMap &object, int status = 200);
@@ -39,7 +40,7 @@ struct TestReply
     static TestReply stalled();
     static TestReply dropped();
     static TestReply endlessBody(const QByteArray &contentType = "application/json");
-    static TestReply dripping(int everyMs);
+    static TestReply dripping(int everyMs, qint64 declared = 1000000);
     TestReply &after(int ms)
     {
         delayMs = ms;

@@ -103,6 +103,7 @@ struct _Watch
     qint64 bytes = 0;
     bool sinkChosen = false;
     QIODevice *sink = nullptr;
+    bool abandoned = false; // aborted before its end
 };
 
 struct _DeleteLater
@@ -179,6 +180,7 @@ void _stop(const std::shared_ptr<_Watch> &watch, QNetworkReply *raw, std::functi
             if (raw->isFinished())
                 return; // the answer made it after all
             mark(*watch);
+            watch->abandoned = true;
             raw->abort();
         },
         Qt::QueuedConnection);
@@ -398,6 +400,8 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
         co_await raw;
     timer.stop();
     deadline.stop();
+    if (watch->abandoned)
+        ApiClient::I().renewNetwork(nam);
     _takeRest(raw, *watch, limits);
     co_return _exchangeOf(raw, *watch, limits);
 }
@@ -629,9 +633,23 @@ QString RawResult::snippet() const
     return _collapse(QStringView(body), 400);
 }
 
-ApiClient::ApiClient(QObject *parent) : QObject(parent), m_nam(new QNetworkAccessManager(this))
+namespace {
+QNetworkAccessManager *_newNetwork(QObject *parent)
 {
-    m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    auto *nam = new QNetworkAccessManager(parent);
+    nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    return nam;
+}
+} // namespace
+
+ApiClient::ApiClient(QObject *parent) : QObject(parent), m_nam(_newNetwork(this)) {}
+
+void ApiClient::renewNetwork(QNetworkAccessManager *abandoned)
+{
+    if (!m_nam || abandoned != m_nam)
+        return; // ending, or renewed already
+    m_nam = _newNetwork(this);
+    retireNetworkManager(abandoned);
 }
 
 void ApiClient::endNetwork()

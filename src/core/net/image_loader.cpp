@@ -215,10 +215,8 @@ QCoro::Task<QImage> ImageLoader::fetchOnce(QString address)
     const QString key = address.trimmed();
     if (key.isEmpty())
         co_return QImage();
-    if (const auto it = m_once.constFind(key); it != m_once.constEnd()) {
-        const QImage kept = it.value();
-        co_return kept;
-    }
+    if (const QImage *kept = m_once.object(key))
+        co_return QImage(*kept);
     if (const auto it = m_loading.constFind(key); it != m_loading.constEnd()) {
         // Awaited through a completion, not the settled signal: a queued signal awaiter freed
         // while a second emission is still queued would be called after it is gone.
@@ -234,7 +232,8 @@ QCoro::Task<QImage> ImageLoader::fetchOnce(QString address)
     if (!self)
         co_return QImage(image);
     m_loading.remove(key);
-    m_once.insert(key, image);
+    // Counted as its pixels and its address; one too large for the whole budget is not kept.
+    m_once.insert(key, new QImage(image), image.sizeInBytes() + key.size() * qsizetype(sizeof(QChar)) + 64);
     done.resolve(image);
     emit settled(key);
     co_return QImage(image);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -32,6 +33,8 @@ public:
     static constexpr int kTimeoutMs = 15000;
     static constexpr int kDeadlineMs = 30000;
     static constexpr qint64 kDiskCacheBytes = 50 * 1024 * 1024;
+    // What fetchOnce keeps in memory, decoded; the least recently asked for goes first.
+    static constexpr qint64 kKeptBytes = 48 * 1024 * 1024;
 
     static ImageLoader &I();
 
@@ -40,8 +43,10 @@ public:
     // byte cap, its pixels exceed the pixel cap, or the bytes are not an image. A refused
     // address, or a redirect to one, sends no request there.
     QCoro::Task<QImage> fetch(QString url);
-    // As fetch, but each address is tried at most once per run: its image, or its failure,
-    // are kept in memory. Callers asking for an address already on its way share that load.
+    // As fetch, but an address is tried once while its image, or its failure, is kept in
+    // memory (up to keptBytes in all, the least recently asked for dropped first; an image
+    // larger than that is not kept). Callers asking for an address already on its way share
+    // that load.
     QCoro::Task<QImage> fetchOnce(QString url);
     // Decodes `bytes` when their header shows at most `maxPixels`; else a null image.
     static QImage decode(const QByteArray &bytes, qint64 maxPixels = kMaxPixels);
@@ -56,6 +61,8 @@ public:
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int deadlineMs() const { return m_deadlineMs; }
     void setDeadlineMs(int ms) { m_deadlineMs = ms; }
+    qint64 keptBytes() const { return m_once.maxCost(); }
+    void setKeptBytes(qint64 bytes) { m_once.setMaxCost(bytes); }
     // Where the disk cache lives (tests point it into their own folder).
     void setCacheDirectory(const QString &dir);
     QString cacheDirectory() const;
@@ -75,6 +82,6 @@ private:
     qint64 m_maxPixels = kMaxPixels;
     int m_timeoutMs = kTimeoutMs;
     int m_deadlineMs = kDeadlineMs;
-    QHash<QString, QImage> m_once; // a null image: a remembered failure
+    QCache<QString, QImage> m_once{kKeptBytes}; // a null image: a remembered failure
     QHash<QString, Completion<QImage>> m_loading; // one fetch per address; later callers await it
 };

@@ -1,8 +1,58 @@
 #include "core/net/network_end.h"
 
+#include <QCoreApplication>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+QList<QPointer<QNetworkAccessManager>> &_retired()
+{
+    static QList<QPointer<QNetworkAccessManager>> list;
+    return list;
+}
+
+bool _busy(const QNetworkAccessManager *nam)
+{
+    const QList<QNetworkReply *> replies = nam->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(replies.cbegin(), replies.cend(), [](const QNetworkReply *r) { return !r->isFinished(); });
+}
+
+// Where retired managers are deleted: deleting one waits (up to 5 s, Qt's own bound) for its
+// network thread, which an endless answer can keep busy; the window goes on drawing meanwhile.
+QThread *_reaper()
+{
+    static QThread *thread = [] {
+        auto *t = new QThread;
+        t->setObjectName(QStringLiteral("network reaper"));
+        t->start();
+        qAddPostRoutine([] {
+            _reaper()->quit();
+            _reaper()->wait();
+        });
+        return t;
+    }();
+    return thread;
+}
+
+// From the event loop, never inside a signal of the manager or of one of its replies.
+void _endWhenIdle(const QPointer<QNetworkAccessManager> &nam)
+{
+    if (!nam || _busy(nam))
+        return;
+    QNetworkAccessManager *ending = nam.data();
+    _retired().removeAll(nam);
+    QObject::disconnect(ending, nullptr, QCoreApplication::instance(), nullptr);
+    ending->setParent(nullptr);
+    ending->moveToThread(_reaper());
+    ending->deleteLater();
+}
+} // namespace
 
 void endNetworkManager(QNetworkAccessManager *&nam)
 {
@@ -26,4 +76,28 @@ void endNetworkManager(QNetworkAccessManager *&nam)
             break;
     }
     delete ending;
+}
+
+void retireNetworkManager(QNetworkAccessManager *nam)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!nam || !app)
+        return;
+    if (_retired().isEmpty()) {
+        static const bool once = [] {
+            qAddPostRoutine([] {
+                while (!_retired().isEmpty()) {
+                    QNetworkAccessManager *ending = _retired().takeLast().data();
+                    endNetworkManager(ending);
+                }
+            });
+            return true;
+        }();
+        (void)once;
+    }
+    const QPointer<QNetworkAccessManager> guard(nam);
+    _retired().append(guard);
+    QObject::connect(nam, &QNetworkAccessManager::finished, app, [guard] { _endWhenIdle(guard); },
+                     Qt::QueuedConnection);
+    QTimer::singleShot(0, app, [guard] { _endWhenIdle(guard); });
 }

@@ -1,0 +1,187 @@
+// The service client after an answer it had to abandon (endless headers, an endless body to a
+// POST or a GET): ten ordinary requests that follow all reach the peer in their normal time, and
+// the peer sees an abandoned GET's connection closed by the client soon after, so no more
+// bytes are taken in.
+#include "core/api/api_client.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/app_config.h"
+#include "support/await.h"
+#include "support/test_env.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+// An HTTP/1.1 peer on 127.0.0.1 written against the socket, so it can misbehave where a server
+// library would not. By request path: "…/endless_headers…" sends header lines that never end,
+// "…/endless_body…" a chunked body that never ends (each refilled whenever the socket drains,
+// for as long as the client reads); anything else gets a small JSON answer on a kept-alive
+// connection.
+class FaultPeer : public QObject
+{
+public:
+    int faultsOpen = 0;  // connections carrying a fault answer, still open
+    qint64 streamed = 0; // bytes of fault answers written
+    int ordinary = 0;    // ordinary answers sent
+
+    FaultPeer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
+            }
+        });
+    }
+    bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+private:
+    void read(QTcpSocket *s)
+    {
+        if (s->property("fault").toBool()) {
+            s->readAll();
+            return;
+        }
+        QByteArray in = s->property("in").toByteArray() + s->readAll();
+        for (;;) {
+            const qsizetype end = in.indexOf("\r\n\r\n");
+            if (end < 0)
+                break;
+            const QByteArray head = in.left(end);
+            qint64 length = 0;
+            for (const QByteArray &line : head.split('\n')) {
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            }
+            if (in.size() < end + 4 + length)
+                break;
+            in.remove(0, end + 4 + length);
+            const QByteArray path = head.left(head.indexOf('\r')).split(' ').value(1);
+            if (path.contains("endless_")) {
+                fault(s, path.contains("endless_headers"));
+                return;
+            }
+            const QByteArray body = "{\"success\":true,\"n\":" + QByteArray::number(++ordinary) + "}";
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+        s->setProperty("in", in);
+    }
+
+    void fault(QTcpSocket *s, bool headers)
+    {
+        s->setProperty("fault", true);
+        ++faultsOpen;
+        connect(s, &QTcpSocket::disconnected, this, [this] { --faultsOpen; });
+        constexpr int kPiece = 64 * 1024;
+        QByteArray piece;
+        if (headers) {
+            const QByteArray line = "X-Padding: " + QByteArray(100, 'p') + "\r\n";
+            while (piece.size() + line.size() <= kPiece)
+                piece += line;
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n");
+        } else {
+            piece = QByteArray::number(kPiece, 16) + "\r\n" + QByteArray(kPiece, ' ') + "\r\n";
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     "2\r\n{\"\r\n");
+        }
+        QPointer<QTcpSocket> target(s);
+        auto pump = [this, target, piece] {
+            while (target && target->state() == QAbstractSocket::ConnectedState && target->bytesToWrite() < 4 * kPiece) {
+                target->write(piece);
+                streamed += piece.size();
+            }
+        };
+        connect(s, &QTcpSocket::bytesWritten, this, pump);
+        pump();
+    }
+
+    QTcpServer m_server;
+};
+
+} // namespace
+
+class TestStalledAnswers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::init();
+        awaitTask(AppStorage::init());
+    }
+
+    void init()
+    {
+        ApiClient::I().timeouts = ApiClient::Timeouts();
+        ApiClient::I().caps = ApiClient::Caps();
+    }
+
+    void laterRequestsGoThrough_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QStringList>("codes"); // what the abandoned request may end with
+        // Whether the client closes the abandoned connection soon. Qt 6.4's network thread can
+        // go on reading a header section, or the body of a POST, for as long as bytes keep
+        // coming, whatever is aborted meanwhile: there only the requests that follow can be
+        // kept from it.
+        QTest::addColumn<bool>("closed");
+        const QStringList either{"timeout", "invalid_response"};
+        const QStringList timeout{"timeout"};
+        QTest::newRow("endless body to a POST") << "POST" << "endless_body" << either << false;
+        QTest::newRow("endless body to a GET") << "GET" << "endless_body" << either << true;
+        QTest::newRow("endless headers to a GET") << "GET" << "endless_headers" << timeout << false;
+        QTest::newRow("endless headers to a POST") << "POST" << "endless_headers" << timeout << false;
+    }
+
+    void laterRequestsGoThrough()
+    {
+        QFETCH(QString, verb);
+        QFETCH(QString, endpoint);
+        QFETCH(QStringList, codes);
+        QFETCH(bool, closed);
+        FaultPeer peer;
+        QVERIFY(peer.start());
+        AppConfig::setServiceBase(peer.base());
+        auto &c = ApiClient::I();
+        c.caps.answer = 256 * 1024;
+        c.timeouts.receive = 500;
+        c.timeouts.total = 2000;
+
+        const ApiException e = verb == "POST" ? awaitThrows<ApiException>(c.post(endpoint, {{"a", 1}}), 20000)
+                                              : awaitThrows<ApiException>(c.get(endpoint), 20000);
+        QVERIFY2(codes.contains(e.code), qPrintable(e.code + ": " + e.debug));
+
+        // Ten ordinary requests at once, each with room to spare on a loaded machine.
+        c.timeouts = ApiClient::Timeouts();
+        c.timeouts.total = 10000;
+        std::vector<QCoro::Task<QVariantMap>> tasks;
+        for (int i = 0; i < 10; ++i)
+            tasks.push_back(c.get(QStringLiteral("ping"), {{"i", i}}));
+        QStringList failures;
+        for (auto &task : tasks) {
+            try {
+                QVERIFY(awaitTask(std::move(task), 20000).value("success").toBool());
+            } catch (const ApiException &x) {
+                failures.append(x.code + ": " + x.debug);
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QCOMPARE(peer.ordinary, 10);
+
+        // The abandoned answer's connection is closed by the client: nothing more comes in.
+        if (closed)
+            QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
+    }
+};
+
+QTEST_MAIN(TestStalledAnswers)
+#include "tst_stalled_answers.moc"
