@@ -160,7 +160,8 @@ private slots:
             }
         }
         QTRY_COMPARE(parts->model()->count(), 1);
-        QTRY_VERIFY(item("partTile"));
+        // The tiles of the rows that went are let go after the frame: one tile left.
+        QTRY_COMPARE(h->allVisible("partTile").size(), 1);
         QVERIFY(h->clickItem(item("partTile")));
         QTRY_COMPARE(nav.shellCurrent(), QStringLiteral("/parts/log"));
         QTRY_VERIFY(item("partLogRow"));
