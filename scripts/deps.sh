@@ -9,7 +9,7 @@ PACKAGES=(
   qcoro-qt6-dev libzxing-dev qtkeychain-qt6-dev libgl-dev libcups2-dev libfontconfig-dev
   qt6-qpa-plugins fonts-noto-core
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
-  qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
+  qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtmultimedia qml6-module-qtpositioning
   qml6-module-qtquick-pdf qml6-module-qt5compat-graphicaleffects
   libxlsxwriter-dev xlsx2csv

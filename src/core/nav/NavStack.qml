@@ -32,6 +32,10 @@ FocusScope {
         return { entryId: entry.id, routePath: entry.path, pageUrl: entry.page, pageProps: entry.props,
                  objectName: "route:" + entry.path, width: nav.width, height: nav.height }
     }
+    // What a transition's animation reads, fixed when it starts.
+    function animProps(page) {
+        return { page: page, ms: nav.ms, dir: nav.dir, shift: nav.shift, span: nav.width, rise: nav.height }
+    }
     function mine() { return nav.shell ? AppNav.isShellNavigator(nav) : AppNav.isRootNavigator(nav) }
 
     // The top host first, down to the bottom one: the first for which `test` holds.
@@ -79,9 +83,9 @@ FocusScope {
         const anims = []
         if (animated) {
             if (incoming && enter)
-                anims.push(enter.createObject(nav, { page: incoming }))
+                anims.push(enter.createObject(nav, animProps(incoming)))
             if (outgoing && exit)
-                anims.push(exit.createObject(nav, { page: outgoing }))
+                anims.push(exit.createObject(nav, animProps(outgoing)))
         }
         if (anims.length === 0) {
             done()
@@ -169,15 +173,15 @@ FocusScope {
 
     Component {
         id: stay
-        PauseAnimation { property Item page; duration: nav.ms }
+        PauseAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; duration: a.ms }
     }
     Component {
         id: fadeIn
-        NumberAnimation { property Item page; target: page; property: "opacity"; from: 0; to: 1; duration: nav.ms }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "opacity"; from: 0; to: 1; duration: a.ms }
     }
     Component {
         id: fadeOut
-        NumberAnimation { property Item page; target: page; property: "opacity"; from: 1; to: 0; duration: nav.ms }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "opacity"; from: 1; to: 0; duration: a.ms }
     }
     // Fade through: the old page fades out, then the new one fades and grows in.
     Component {
@@ -185,17 +189,22 @@ FocusScope {
         SequentialAnimation {
             id: a
             property Item page
+            property int ms
+            property real dir
+            property real shift
+            property real span
+            property real rise
             PropertyAction { target: a.page; property: "opacity"; value: 0 }
-            PauseAnimation { duration: nav.ms * 0.35 }
+            PauseAnimation { duration: a.ms * 0.35 }
             ParallelAnimation {
-                NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: nav.ms * 0.65; easing.type: Easing.OutCubic }
-                NumberAnimation { target: a.page; property: "scale"; from: 0.92; to: 1; duration: nav.ms * 0.65; easing.type: Easing.OutCubic }
+                NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: a.ms * 0.65; easing.type: Easing.OutCubic }
+                NumberAnimation { target: a.page; property: "scale"; from: 0.92; to: 1; duration: a.ms * 0.65; easing.type: Easing.OutCubic }
             }
         }
     }
     Component {
         id: throughOut
-        NumberAnimation { property Item page; target: page; property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.35; easing.type: Easing.InCubic }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "opacity"; from: 1; to: 0; duration: a.ms * 0.35; easing.type: Easing.InCubic }
     }
     // Shared axis (x): both pages move and fade together.
     Component {
@@ -203,8 +212,13 @@ FocusScope {
         ParallelAnimation {
             id: a
             property Item page
-            NumberAnimation { target: a.page; property: "x"; from: nav.shift * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: nav.ms; easing.type: Easing.OutCubic }
+            property int ms
+            property real dir
+            property real shift
+            property real span
+            property real rise
+            NumberAnimation { target: a.page; property: "x"; from: a.shift * a.dir; to: 0; duration: a.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: a.ms; easing.type: Easing.OutCubic }
         }
     }
     Component {
@@ -212,8 +226,13 @@ FocusScope {
         ParallelAnimation {
             id: a
             property Item page
-            NumberAnimation { target: a.page; property: "x"; from: 0; to: -nav.shift * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { target: a.page; property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.5 }
+            property int ms
+            property real dir
+            property real shift
+            property real span
+            property real rise
+            NumberAnimation { target: a.page; property: "x"; from: 0; to: -a.shift * a.dir; duration: a.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 1; to: 0; duration: a.ms * 0.5 }
         }
     }
     Component {
@@ -221,8 +240,13 @@ FocusScope {
         ParallelAnimation {
             id: a
             property Item page
-            NumberAnimation { target: a.page; property: "x"; from: -nav.shift * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: nav.ms; easing.type: Easing.OutCubic }
+            property int ms
+            property real dir
+            property real shift
+            property real span
+            property real rise
+            NumberAnimation { target: a.page; property: "x"; from: -a.shift * a.dir; to: 0; duration: a.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 0; to: 1; duration: a.ms; easing.type: Easing.OutCubic }
         }
     }
     Component {
@@ -230,34 +254,39 @@ FocusScope {
         ParallelAnimation {
             id: a
             property Item page
-            NumberAnimation { target: a.page; property: "x"; from: 0; to: nav.shift * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
-            NumberAnimation { target: a.page; property: "opacity"; from: 1; to: 0; duration: nav.ms * 0.5 }
+            property int ms
+            property real dir
+            property real shift
+            property real span
+            property real rise
+            NumberAnimation { target: a.page; property: "x"; from: 0; to: a.shift * a.dir; duration: a.ms; easing.type: Easing.OutCubic }
+            NumberAnimation { target: a.page; property: "opacity"; from: 1; to: 0; duration: a.ms * 0.5 }
         }
     }
     // Slide up from the bottom edge, and back down.
     Component {
         id: upIn
-        NumberAnimation { property Item page; target: page; property: "y"; from: nav.height; to: 0; duration: nav.ms }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "y"; from: a.rise; to: 0; duration: a.ms }
     }
     Component {
         id: downOut
-        NumberAnimation { property Item page; target: page; property: "y"; from: 0; to: nav.height; duration: nav.ms }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "y"; from: 0; to: a.rise; duration: a.ms }
     }
     // The standard sideways slide.
     Component {
         id: slideIn
-        NumberAnimation { property Item page; target: page; property: "x"; from: nav.width * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "x"; from: a.span * a.dir; to: 0; duration: a.ms; easing.type: Easing.OutCubic }
     }
     Component {
         id: slideOut
-        NumberAnimation { property Item page; target: page; property: "x"; from: 0; to: -nav.width * 0.3 * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "x"; from: 0; to: -a.span * 0.3 * a.dir; duration: a.ms; easing.type: Easing.OutCubic }
     }
     Component {
         id: slideBackIn
-        NumberAnimation { property Item page; target: page; property: "x"; from: -nav.width * 0.3 * nav.dir; to: 0; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "x"; from: -a.span * 0.3 * a.dir; to: 0; duration: a.ms; easing.type: Easing.OutCubic }
     }
     Component {
         id: slideBackOut
-        NumberAnimation { property Item page; target: page; property: "x"; from: 0; to: nav.width * nav.dir; duration: nav.ms; easing.type: Easing.OutCubic }
+        NumberAnimation { id: a; property Item page; property int ms; property real dir; property real shift; property real span; property real rise; target: a.page; property: "x"; from: 0; to: a.span * a.dir; duration: a.ms; easing.type: Easing.OutCubic }
     }
 }

@@ -28,8 +28,10 @@ Column {
     property string inputAction: ""
 
     property bool hidden: password
-    readonly property bool focused: input.item ? input.item.activeFocus : false
-    readonly property Item editor: input.item
+    // The editor as the text item it is (FieldLineEditor or FieldMultiEditor).
+    readonly property var _text: input.item
+    readonly property Item editor: _text
+    readonly property bool focused: editor ? editor.activeFocus : false
     property string validationError
     readonly property string shownError: errorText.length > 0 ? errorText : validationError
     readonly property bool multiLine: !password && (maxLines > 1 || keyboardType === "multiline")
@@ -44,28 +46,28 @@ Column {
         return validationError.length === 0
     }
     function focusInput() {
-        if (input.item)
-            input.item.forceActiveFocus()
+        if (field.editor)
+            field.editor.forceActiveFocus()
     }
     // Tab and Shift+Tab leave the field for the next or previous stop; nothing is typed.
     function _moveFocus(event, forward) {
         event.accepted = true
-        const next = input.item ? input.item.nextItemInFocusChain(forward) : null
-        if (next && next !== input.item)
+        const next = field.editor ? field.editor.nextItemInFocusChain(forward) : null
+        if (next && next !== field.editor)
             next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
     function _accepted() {
         field.submitted(field.text)
-        if (field.inputAction === "next" && input.item && input.item.activeFocus)
+        if (field.inputAction === "next" && field.focused)
             field._moveFocus({}, true)
     }
 
     // The filters of this field applied after every edit by the user.
     function _edited(raw, cursor) {
         const f = Kit.filterField(password, formatters, raw, cursor)
-        if (f.text !== raw && input.item) {
-            input.item.text = f.text
-            input.item.cursorPosition = f.cursor
+        if (f.text !== raw && field._text) {
+            field._text.text = f.text
+            field._text.cursorPosition = f.cursor
         }
         if (field.text !== f.text) {
             field.text = f.text
@@ -108,8 +110,8 @@ Column {
     Item {
         id: box
         width: parent.width
-        height: field.multiLine && input.item
-                ? Math.max(52, Math.min(input.item.contentHeight, field.maxLines * input.item.font.pixelSize * 1.4) + 30)
+        height: field.multiLine && field._text
+                ? Math.max(52, Math.min(field._text.contentHeight, field.maxLines * field._text.font.pixelSize * 1.4) + 30)
                 : 52
 
         // The focus glow: a 4 px ring of brand green at 12 %.
@@ -211,7 +213,6 @@ Column {
                 top: parent.top
                 bottom: parent.bottom
             }
-            sourceComponent: field.multiLine ? multiEditor : lineEditor
         }
 
         KitText {
@@ -229,70 +230,14 @@ Column {
         }
     }
 
-    Component {
-        id: lineEditor
-        TextInput {
-            objectName: "fieldInput"
-            verticalAlignment: TextInput.AlignVCenter
-            clip: true
-            enabled: field.enabled
-            color: AppColors.ink
-            selectionColor: AppColors.alpha(AppColors.brand, 0.25)
-            selectedTextColor: AppColors.ink
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 16
-            font.weight: Font.Medium
-            echoMode: field.password && field.hidden ? TextInput.Password : TextInput.Normal
-            inputMethodHints: field.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
-                            : field.keyboardType === "phone" ? Qt.ImhDialableCharactersOnly
-                            : field.keyboardType === "email" ? Qt.ImhEmailCharactersOnly
-                            : field.password ? Qt.ImhHiddenText | Qt.ImhSensitiveData : Qt.ImhNone
-            LayoutMirroring.enabled: false
-            horizontalAlignment: !field.ltr && AppTranslations.rtl ? TextInput.AlignRight : TextInput.AlignLeft
-            activeFocusOnTab: field.enabled
-            Keys.onTabPressed: event => field._moveFocus(event, true)
-            Keys.onBacktabPressed: event => field._moveFocus(event, false)
-            onTextEdited: field._edited(text, cursorPosition)
-            onAccepted: field._accepted()
-            Component.onCompleted: {
-                text = field.text
-                if (field.autofocus)
-                    forceActiveFocus()
-            }
-        }
-    }
-
-    Component {
-        id: multiEditor
-        TextEdit {
-            objectName: "fieldInput"
-            topPadding: 15
-            bottomPadding: 15
-            wrapMode: TextEdit.Wrap
-            clip: true
-            enabled: field.enabled
-            color: AppColors.ink
-            selectionColor: AppColors.alpha(AppColors.brand, 0.25)
-            selectedTextColor: AppColors.ink
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 16
-            font.weight: Font.Medium
-            LayoutMirroring.enabled: false
-            horizontalAlignment: !field.ltr && AppTranslations.rtl ? TextEdit.AlignRight : TextEdit.AlignLeft
-            activeFocusOnTab: field.enabled
-            Keys.onTabPressed: event => field._moveFocus(event, true)
-            Keys.onBacktabPressed: event => field._moveFocus(event, false)
-            onTextChanged: if (text !== field.text) field._edited(text, cursorPosition)
-            Component.onCompleted: {
-                text = field.text
-                if (field.autofocus)
-                    forceActiveFocus()
-            }
-        }
-    }
-
     // Text set from outside reaches the editor.
-    onTextChanged: if (input.item && input.item.text !== text) input.item.text = text
+    onTextChanged: if (_text && _text.text !== text) _text.text = text
+    // The editor for one line or several, made again when that changes.
+    function _loadEditor() {
+        input.setSource(multiLine ? "FieldMultiEditor.qml" : "FieldLineEditor.qml", { field: field })
+    }
+    onMultiLineChanged: _loadEditor()
+    Component.onCompleted: _loadEditor()
 
     KitText {
         objectName: "fieldError"

@@ -10,6 +10,10 @@ Column {
     property color color: AppColors.brand
     property var format: function (v) { return Fmt.number(v) }
     readonly property var fractions: Kit.barFractions(rows)
+    // What each bar shows, worked out here: the bars read only their row.
+    readonly property var _bars: rows.map((r, i) => ({ label: r.label, value: format(r.value),
+                                                        fraction: fractions[i] || 0,
+                                                        color: Kit.barColor(color, i, rows.length) }))
 
     visible: rows.length > 0
     width: parent ? parent.width : 320
@@ -17,14 +21,14 @@ Column {
     LayoutMirroring.childrenInherit: true
 
     Repeater {
-        model: bars.rows
+        model: bars._bars
         delegate: Column {
             id: bar
             required property var modelData
             required property int index
-            readonly property real fraction: bars.fractions[index] || 0
+            readonly property real fraction: modelData.fraction
             property real shown: 0
-            width: bars.width
+            width: parent ? parent.width : 0
             bottomPadding: 10
             spacing: 5
 
@@ -46,7 +50,7 @@ Column {
                 }
                 KitText {
                     id: valueText
-                    text: bars.format(bar.modelData.value)
+                    text: bar.modelData.value
                     font.pixelSize: 12
                     font.weight: Font.ExtraBold
                 }
@@ -63,7 +67,7 @@ Column {
                     radius: parent.radius
                     width: parent.width * bar.shown
                     visible: width > 0.5
-                    color: Kit.barColor(bars.color, bar.index, bars.rows.length)
+                    color: bar.modelData.color
                 }
             }
         }

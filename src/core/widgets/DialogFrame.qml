@@ -8,6 +8,8 @@ Item {
     objectName: "dialogFrame"
     property int requestId
     property Item content
+    // The content as whatever it is: some have an answer of their own (`accept()`).
+    readonly property var _answering: content
     property alias holder: holder
     property real reveal: 0
 
@@ -20,8 +22,8 @@ Item {
     Keys.onEnterPressed: frame.accept()
 
     function accept() {
-        if (content && typeof content.accept === "function")
-            content.accept()
+        if (_answering && typeof _answering.accept === "function")
+            _answering.accept()
     }
 
     // Tab and Shift+Tab go round the open sheet, never to the page under it.

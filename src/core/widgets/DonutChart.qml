@@ -8,7 +8,7 @@ Item {
     property var slices: []
     property real size: 170
     property var format: function (v) { return Fmt.number(v) }
-    property real progress: 0
+    property real progress
     readonly property bool sideBySide: width >= 380
     // The widest the legend may be.
     readonly property real legendRoom: sideBySide ? width - size - 20 : width
@@ -40,7 +40,9 @@ Item {
         LayoutMirroring.childrenInherit: true
 
         Repeater {
-            model: donut.slices
+            // What each legend row shows, worked out here: the rows read only their slice.
+            model: donut.slices.map(s => ({ color: s.color, label: s.label, value: donut.format(s.value),
+                                            room: donut.legendRoom }))
             delegate: Row {
                 required property var modelData
                 spacing: 8
@@ -54,7 +56,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 KitText {
-                    width: Math.min(implicitWidth, donut.legendRoom - 18 - 8 - valueText.implicitWidth - 8)
+                    width: Math.min(implicitWidth, parent.modelData.room - 18 - 8 - valueText.implicitWidth - 8)
                     text: parent.modelData.label
                     color: AppColors.muted
                     font.pixelSize: 12
@@ -64,7 +66,7 @@ Item {
                 }
                 KitText {
                     id: valueText
-                    text: donut.format(parent.modelData.value)
+                    text: parent.modelData.value
                     font.pixelSize: 12
                     font.weight: Font.ExtraBold
                     anchors.verticalCenter: parent.verticalCenter

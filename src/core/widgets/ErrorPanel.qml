@@ -1,5 +1,4 @@
 import QtQuick
-import Morvelta
 
 // Shown instead of a screen part whose build failed.
 Rectangle {

@@ -42,6 +42,7 @@ PageScaffold {
     ]
 
     component Section: AppCard {
+        id: section
         property string heading
         default property alias items: sectionColumn.data
         width: parent ? parent.width : 400
@@ -50,7 +51,7 @@ PageScaffold {
             id: sectionColumn
             width: parent.width
             spacing: 14
-            SectionTitle { title: heading }
+            SectionTitle { title: section.heading }
         }
     }
 
@@ -81,7 +82,7 @@ PageScaffold {
                     spacing: 12
                     AppButton { label: "Lime"; kind: "lime"; icon: KitGlyphs.check; action: function () {} }
                     AppButton { label: "Glass"; kind: "glass"; action: function () {} }
-                    CircleBtn { icon: KitGlyphs.close; onDark: true; action: function () {} }
+                    CircleBtn { icon: KitGlyphs.close; dark: true; action: function () {} }
                 }
             }
             Row {

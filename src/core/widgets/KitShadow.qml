@@ -8,11 +8,13 @@ SoftShadow {
     id: shadow
     property string preset: "card"
     property color tint: AppColors.brand
+    // The item under the shadow, whatever it is: its corners when it has any.
+    readonly property var _host: parent
     z: -1
     margin: 48
     anchors.fill: parent
     anchors.margins: -margin
-    radius: parent ? parent.radius || 0 : 0
+    radius: _host ? _host.radius || 0 : 0
     shadows: {
         const deep = Qt.rgba(0x10 / 255, 0x28 / 255, 0x20 / 255, 1)
         function c(base, a) { return Qt.rgba(base.r, base.g, base.b, a) }

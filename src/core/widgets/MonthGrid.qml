@@ -40,12 +40,11 @@ Column {
         id: days
         columns: 7
         width: parent.width
-        readonly property real cell: width / 7
         Repeater {
             model: month.calendar.weekdays
             delegate: KitText {
                 required property string modelData
-                width: days.cell
+                width: parent ? parent.width / 7 : 0
                 height: 24
                 horizontalAlignment: Text.AlignHCenter
                 text: modelData
@@ -55,17 +54,19 @@ Column {
             }
         }
         Repeater {
-            model: month.calendar.cells
+            // Each day carries its own tap: the days read only their cell.
+            model: month.calendar.cells.map(c => Object.assign({ tap: () => month.calendar.tap(c.iso) }, c))
             delegate: Item {
+                id: day
                 required property var modelData
                 objectName: "day_" + modelData.iso
-                width: days.cell
+                width: parent ? parent.width / 7 : 0
                 height: 38
                 Rectangle {
                     anchors.fill: parent
                     anchors.topMargin: 3
                     anchors.bottomMargin: 3
-                    visible: modelData.inRange && !(modelData.isStart && modelData.isEnd)
+                    visible: day.modelData.inRange && !(day.modelData.isStart && day.modelData.isEnd)
                     color: AppColors.brandSoft
                 }
                 Rectangle {
@@ -73,23 +74,23 @@ Column {
                     width: 32
                     height: 32
                     radius: 16
-                    visible: modelData.isStart || modelData.isEnd
+                    visible: day.modelData.isStart || day.modelData.isEnd
                     color: AppColors.brand
                 }
                 KitText {
                     anchors.centerIn: parent
-                    text: modelData.day
-                    color: (modelData.isStart || modelData.isEnd) ? "#FFFFFF"
-                           : !modelData.enabled ? AppColors.line
-                           : modelData.inMonth ? AppColors.ink : AppColors.hint
+                    text: day.modelData.day
+                    color: (day.modelData.isStart || day.modelData.isEnd) ? "#FFFFFF"
+                           : !day.modelData.enabled ? AppColors.line
+                           : day.modelData.inMonth ? AppColors.ink : AppColors.hint
                     font.pixelSize: 13
-                    font.weight: (modelData.isStart || modelData.isEnd) ? Font.Bold : Font.Normal
+                    font.weight: (day.modelData.isStart || day.modelData.isEnd) ? Font.Bold : Font.Normal
                 }
                 MouseArea {
                     anchors.fill: parent
-                    enabled: modelData.enabled
+                    enabled: day.modelData.enabled
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: month.calendar.tap(modelData.iso)
+                    onClicked: day.modelData.tap()
                 }
             }
         }

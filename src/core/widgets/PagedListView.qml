@@ -6,6 +6,7 @@ import Morvelta
 // the `empty` part), a spinner while more pages exist (turning while the next page is on its
 // way and the spinner is in view), the next page asked for within 400 px of the end, and
 // pull to refresh. A failed or running reload keeps the rows.
+// `empty` may declare `property PagedController controller` to read the list's.
 // `delegate` gets the model's roles (PagedController: `record`, `rowId`, `index`, and the
 // display roles of the list); grid tiles size themselves to `tileWidth` x `tileHeight` of
 // the view. Lists whose rows enter by themselves turn `staggerFirstRows` off.
@@ -30,7 +31,7 @@ Item {
     readonly property real tileWidth: (width - 12 * (columns - 1)) / columns
     readonly property real tileHeight: tileWidth / aspectRatio
     readonly property string mode: state_.mode
-    readonly property Flickable view: rows.item
+    readonly property Flickable view: grid ? gridRows : listRows
 
     PagedListState {
         id: state_
@@ -44,8 +45,8 @@ Item {
 
     // The first screenful enters with a stagger (rows 0 to 11).
     function _enterFirstRows() {
-        const v = rows.item
-        if (!v || !v.itemAtIndex)
+        const v = listRows
+        if (list.grid)
             return
         for (let i = 0; i < Math.min(12, v.count); ++i) {
             const row = v.itemAtIndex(i)
@@ -94,6 +95,7 @@ Item {
             width: emptyFlick.width
             Loader { id: emptyHeader; width: parent.width; sourceComponent: list.header; active: list.header !== null }
             Loader {
+                id: emptyPart
                 width: parent.width
                 height: emptyFlick.height - emptyHeader.height
                 sourceComponent: list.empty
@@ -101,85 +103,72 @@ Item {
             }
         }
     }
+    // An `empty` part that declares `controller` gets the list's.
+    Binding {
+        target: emptyPart.item
+        property: "controller"
+        value: list.controller
+        when: emptyPart.item !== null && "controller" in emptyPart.item
+    }
     PullRefresh {
         flick: emptyFlick
         visible: emptyFlick.visible
         action: function () { state_.reload() }
     }
 
-    Loader {
-        id: rows
-        anchors.fill: parent
-        // A grid cell is a tile and its 12 of spacing: the last column's spacing lies past the edge.
-        anchors.rightMargin: list.grid ? -12 : 0
-        visible: state_.mode === "content" && state_.hasRows
-        sourceComponent: list.grid ? gridRows : listRows
-    }
-    PullRefresh {
-        flick: rows.item
-        visible: rows.visible
-        action: function () { state_.reload() }
-    }
-
     Component {
         id: moreFooter
-        Item {
-            width: ListView.view ? ListView.view.width : GridView.view.width
-            height: (state_.moreSpinner ? 26 + 36 : 0) + 12
-            BusySpinner {
-                objectName: "pagedMoreSpinner"
-                visible: state_.moreSpinner
-                active: state_.fetchingMore
-                width: 26
-                height: 26
-                stroke: 2.6
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 18
-            }
-        }
+        PagedMoreFooter {}
     }
 
-    Component {
+    // The rows: a list, or a grid of tiles. Only the one in use has the model.
+    ListView {
         id: listRows
-        ListView {
-            objectName: "pagedRows"
-            model: list.controller
-            delegate: list.delegate
-            spacing: list.spacing
-            reuseItems: list.reuseItems
-            cacheBuffer: list.cacheBuffer
-            header: list.header
-            footer: moreFooter
-            clip: true
-            boundsBehavior: Flickable.DragOverBounds
-            onContentYChanged: state_.scrolled(contentY - originY, contentHeight - height)
-            property int lastCount: 0
-            onCountChanged: {
-                if (count > 0 && lastCount === 0 && list.staggerFirstRows)
-                    Qt.callLater(list._enterFirstRows)
-                lastCount = count
-            }
-            Component.onCompleted: {
-                lastCount = count
-                if (count > 0 && list.staggerFirstRows)
-                    Qt.callLater(list._enterFirstRows)
-            }
+        objectName: list.grid ? "" : "pagedRows"
+        anchors.fill: parent
+        visible: !list.grid && state_.mode === "content" && state_.hasRows
+        model: list.grid ? null : list.controller
+        delegate: list.delegate
+        spacing: list.spacing
+        reuseItems: list.reuseItems
+        cacheBuffer: list.cacheBuffer
+        header: list.grid ? null : list.header
+        footer: list.grid ? null : moreFooter
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        onContentYChanged: if (!list.grid) state_.scrolled(contentY - originY, contentHeight - height)
+        property int lastCount: 0
+        onCountChanged: {
+            if (count > 0 && lastCount === 0 && list.staggerFirstRows)
+                Qt.callLater(list._enterFirstRows)
+            lastCount = count
+        }
+        Component.onCompleted: {
+            lastCount = count
+            if (count > 0 && list.staggerFirstRows)
+                Qt.callLater(list._enterFirstRows)
         }
     }
-
-    Component {
+    GridView {
         id: gridRows
-        GridView {
-            objectName: "pagedRows"
-            model: list.controller
-            delegate: list.delegate
-            cellWidth: list.tileWidth + 12
-            cellHeight: list.tileHeight + 12
-            header: list.header
-            footer: moreFooter
-            clip: true
-            boundsBehavior: Flickable.DragOverBounds
-            onContentYChanged: state_.scrolled(contentY - originY, contentHeight - height)
-        }
+        objectName: list.grid ? "pagedRows" : ""
+        anchors.fill: parent
+        // A grid cell is a tile and its 12 of spacing: the last column's spacing lies past the edge.
+        anchors.rightMargin: -12
+        visible: list.grid && state_.mode === "content" && state_.hasRows
+        model: list.grid ? list.controller : null
+        delegate: list.delegate
+        cellWidth: list.tileWidth + 12
+        cellHeight: list.tileHeight + 12
+        header: list.grid ? list.header : null
+        footer: list.grid ? moreFooter : null
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        onContentYChanged: if (list.grid) state_.scrolled(contentY - originY, contentHeight - height)
+    }
+    PullRefresh {
+        flick: list.view
+        visible: list.view.visible
+        action: function () { state_.reload() }
     }
 }

@@ -7,7 +7,7 @@ import Morvelta
 // text also after typing (a reset of the list empties it).
 SearchField {
     id: box
-    property QtObject controller
+    property var controller // any object with the paged controller's search members
     text: controller ? controller.searchText : ""
     showClear: controller ? controller.search.length > 0 : false
     debounced: false

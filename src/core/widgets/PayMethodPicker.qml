@@ -22,12 +22,15 @@ Column {
         width: picker.width > 0 ? picker.width : implicitWidth
         spacing: 6
         Repeater {
-            model: Kit.payMethods
+            // Each chip carries its method and the picker's answers about it.
+            model: Kit.payMethods.map(m => ({ method: m, selected: () => m === picker.value,
+                                              pick: () => picker.picked(m) }))
             delegate: Rectangle {
                 id: chip
-                required property string modelData
-                readonly property bool isSelected: modelData === picker.value
-                objectName: "payChip_" + modelData
+                required property var modelData
+                readonly property string method: modelData.method
+                readonly property bool isSelected: modelData.selected()
+                objectName: "payChip_" + method
                 width: chipRow.implicitWidth + 28
                 height: 38
                 radius: height / 2
@@ -39,14 +42,14 @@ Column {
                     anchors.centerIn: parent
                     spacing: 6
                     IconGlyph {
-                        icon: chip.modelData === "cash" ? KitGlyphs.money
-                            : chip.modelData === "card" ? KitGlyphs.card : KitGlyphs.bank
+                        icon: chip.method === "cash" ? KitGlyphs.money
+                            : chip.method === "card" ? KitGlyphs.card : KitGlyphs.bank
                         size: 16
                         color: chip.isSelected ? "#FFFFFF" : AppColors.ink
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     KitText {
-                        text: AppTranslations.t("pay_method." + chip.modelData, AppTranslations.revision)
+                        text: AppTranslations.t("pay_method." + chip.method, AppTranslations.revision)
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         color: chip.isSelected ? "#FFFFFF" : AppColors.ink
@@ -55,7 +58,7 @@ Column {
                 }
                 Pressable {
                     target: chip
-                    tap: function () { picker.picked(chip.modelData) }
+                    tap: function () { chip.modelData.pick() }
                 }
             }
         }

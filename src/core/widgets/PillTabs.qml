@@ -38,7 +38,7 @@ Flickable {
     function pillOf(value) {
         for (let i = 0; i < repeater.count; ++i) {
             const p = repeater.itemAt(i)
-            if (p && p.modelData === value)
+            if (p && p.value === value)
                 return p
         }
         return null
@@ -72,25 +72,35 @@ Flickable {
 
         Repeater {
             id: repeater
-            model: tabs.values
+            // Each tab carries its value and the row's functions of it: the tabs read only their row.
+            model: tabs.values.map(v => ({
+                value: v,
+                selected: () => v === tabs.selected,
+                color: () => typeof tabs.colorOf === "function" ? tabs.colorOf(v) : null,
+                count: () => typeof tabs.countOf === "function" ? tabs.countOf(v) : null,
+                icon: () => typeof tabs.iconOf === "function" ? tabs.iconOf(v) : null,
+                label: () => tabs.labelOf(v),
+                pick: () => tabs.picked(v)
+            }))
             delegate: Rectangle {
                 id: pill
                 required property var modelData
                 required property int index
-                readonly property bool isSelected: modelData === tabs.selected
+                readonly property var value: modelData.value
+                readonly property bool isSelected: modelData.selected()
                 readonly property color accent: {
-                    const c = typeof tabs.colorOf === "function" ? tabs.colorOf(modelData) : null
+                    const c = modelData.color()
                     return c ? c : AppColors.brand
                 }
-                readonly property var count: typeof tabs.countOf === "function" ? tabs.countOf(modelData) : null
+                readonly property var count: modelData.count()
                 readonly property string glyph: {
-                    const i = typeof tabs.iconOf === "function" ? tabs.iconOf(modelData) : null
+                    const i = modelData.icon()
                     return i ? i : ""
                 }
                 objectName: "pill_" + index
 
                 width: content.implicitWidth + 28
-                height: tabs.height
+                height: parent ? parent.height : 40
                 radius: 99
                 color: isSelected ? accent : AppColors.surface
                 border.width: 1
@@ -121,7 +131,7 @@ Flickable {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     KitText {
-                        text: tabs.labelOf(pill.modelData)
+                        text: pill.modelData.label()
                         font.pixelSize: 13
                         font.weight: Font.Bold
                         color: pill.isSelected ? "#FFFFFF" : AppColors.ink
@@ -149,7 +159,7 @@ Flickable {
                 Pressable {
                     target: null
                     haptic: true
-                    tap: function () { tabs.picked(pill.modelData) }
+                    tap: function () { pill.modelData.pick() }
                 }
             }
         }

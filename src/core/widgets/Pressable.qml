@@ -14,7 +14,8 @@ MouseArea {
     property bool haptic: false
     property Item target: parent
     // Corner radius of the focus ring (the parent's own radius when it has one).
-    property real focusRadius: parent && parent.radius !== undefined ? parent.radius : 12
+    property real focusRadius: _host && _host.radius !== undefined ? _host.radius : 12
+    readonly property var _host: parent // whatever item it is
     property color focusColor: AppColors.brand
     readonly property bool tappable: typeof tap === "function" || typeof longTap === "function"
     readonly property bool down: tappable && pressed

@@ -7,7 +7,7 @@ import Morvelta
 Item {
     id: shimmer
     default property alias content: holder.data
-    property real phase: 0
+    property real phase
     // The sheen sweeps only while the shimmer is seen (OnScreen).
     readonly property bool running: OnScreen.seen
     implicitWidth: holder.childrenRect.width

@@ -106,11 +106,15 @@ Item {
                 elide: Text.ElideRight
             }
             TipLine {
+                width: parent.width
+                currency: chart.currency
                 tone: chart.colorA
                 name: chart.labelA
                 amount: tip.point ? tip.point.value : 0
             }
             TipLine {
+                width: parent.width
+                currency: chart.currency
                 visible: tip.hasSecond
                 tone: chart.colorB
                 name: chart.labelB
@@ -123,7 +127,7 @@ Item {
         property color tone
         property string name
         property real amount
-        width: tipColumn.width
+        property string currency
         spacing: 6
         Rectangle {
             width: 8
@@ -143,7 +147,7 @@ Item {
         }
         KitText {
             id: amountText
-            text: Fmt.money(parent.amount, chart.currency)
+            text: Fmt.money(parent.amount, parent.currency)
             color: "#FFFFFF"
             font.pixelSize: 12
             font.weight: Font.ExtraBold

@@ -31,12 +31,16 @@ Column {
             id: rows
             anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 14; rightMargin: 14; topMargin: 6 }
             Repeater {
-                model: step.ctl.reviewRows
+                // Each row carries its glyph and its way back to its step.
+                model: step.ctl.reviewRows.map(r => Object.assign({ glyph: r.icon ? step.glyphs[r.icon] : "",
+                                                                    edit: () => step.ctl.goTo(r.step) }, r))
                 Item {
-                    width: rows.width
+                    id: reviewRow
+                    required property var modelData
+                    width: parent ? parent.width : 0
                     height: modelData.divider ? 9 : line.implicitHeight + 14
                     Rectangle {
-                        visible: modelData.divider === true
+                        visible: reviewRow.modelData.divider === true
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         height: 1
@@ -44,43 +48,43 @@ Column {
                     }
                     Row {
                         id: line
-                        visible: modelData.divider !== true
+                        visible: reviewRow.modelData.divider !== true
                         y: 7
                         width: parent.width
                         spacing: 10
                         IconGlyph {
-                            icon: modelData.icon ? step.glyphs[modelData.icon] : ""
+                            icon: reviewRow.modelData.glyph
                             size: 18
                             color: "#124E4A"
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         KitText {
                             width: 92
-                            text: modelData.label ? AppTranslations.t(modelData.label, AppTranslations.revision) : ""
+                            text: reviewRow.modelData.label ? AppTranslations.t(reviewRow.modelData.label, AppTranslations.revision) : ""
                             font.pixelSize: 12
                             color: AppColors.muted
                             wrapMode: Text.Wrap
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         KitText {
-                            objectName: "review:" + modelData.label
+                            objectName: "review:" + reviewRow.modelData.label
                             width: line.width - 18 - 92 - editLink.width - 30
-                            text: modelData.value ? modelData.value : ""
+                            text: reviewRow.modelData.value ? reviewRow.modelData.value : ""
                             font.weight: Font.DemiBold
-                            wrapMode: modelData.ltr ? Text.NoWrap : Text.Wrap
-                            maximumLineCount: modelData.ltr ? 2 : 4
+                            wrapMode: reviewRow.modelData.ltr ? Text.NoWrap : Text.Wrap
+                            maximumLineCount: reviewRow.modelData.ltr ? 2 : 4
                             elide: Text.ElideRight
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         KitText {
                             id: editLink
-                            objectName: "reviewEdit" + modelData.step
+                            objectName: "reviewEdit" + reviewRow.modelData.step
                             text: AppTranslations.t("reg.edit", AppTranslations.revision)
                             color: "#124E4A"
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             anchors.verticalCenter: parent.verticalCenter
-                            Pressable { tap: function () { step.ctl.goTo(modelData.step) } }
+                            Pressable { tap: function () { reviewRow.modelData.edit() } }
                         }
                     }
                 }

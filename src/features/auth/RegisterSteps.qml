@@ -42,69 +42,90 @@ Item {
         }
     }
 
-    Repeater {
-        model: 3
-        Item {
-            id: slot
-            readonly property bool done: index < steps.step
-            readonly property bool current: index === steps.step
-            // Spread evenly: the first at the start, the last at the end.
-            x: steps.along(index, 38)
-            width: 38
-            height: steps.height
+    component StepDot: Item {
+        id: slot
+        required property int index
+        property int step
+        readonly property bool done: index < step
+        readonly property bool current: index === step
+        width: 38
 
-            Rectangle {
-                objectName: "registerStep" + index
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: (38 - height) / 2
-                width: slot.current ? 38 : 34
-                height: width
-                radius: width / 2
-                color: slot.done ? "#1F9D6B" : slot.current ? "#124E4A" : AppColors.surface
-                border.width: slot.done || slot.current ? 0 : 2
-                border.color: AppColors.line
-                Behavior on width { NumberAnimation { duration: 280 } }
-                Behavior on color { ColorAnimation { duration: 280 } }
+        Rectangle {
+            objectName: "registerStep" + slot.index
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: (38 - height) / 2
+            width: slot.current ? 38 : 34
+            height: width
+            radius: width / 2
+            color: slot.done ? "#1F9D6B" : slot.current ? "#124E4A" : AppColors.surface
+            border.width: slot.done || slot.current ? 0 : 2
+            border.color: AppColors.line
+            Behavior on width { NumberAnimation { duration: 280 } }
+            Behavior on color { ColorAnimation { duration: 280 } }
 
-                KitShadow {
-                    preset: "glow"
-                    tint: "#124E4A"
-                    visible: slot.current
-                }
-                IconGlyph {
-                    anchors.centerIn: parent
-                    icon: KitGlyphs.check
-                    bold: true
-                    size: 16
-                    color: "#FFFFFF"
-                    mirror: false
-                    opacity: slot.done ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: 160 } }
-                }
-                Text {
-                    anchors.centerIn: parent
-                    text: String(index + 1)
-                    color: slot.current ? "#D4F479" : AppColors.muted
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Font.ExtraBold
-                    opacity: slot.done ? 0 : 1
-                    Behavior on opacity { NumberAnimation { duration: 160 } }
-                }
+            KitShadow {
+                preset: "glow"
+                tint: "#124E4A"
+                visible: slot.current
+            }
+            IconGlyph {
+                anchors.centerIn: parent
+                icon: KitGlyphs.check
+                bold: true
+                size: 16
+                color: "#FFFFFF"
+                mirror: false
+                opacity: slot.done ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 160 } }
+            }
+            Text {
+                anchors.centerIn: parent
+                text: String(slot.index + 1)
+                color: slot.current ? "#D4F479" : AppColors.muted
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+                font.weight: Font.ExtraBold
+                opacity: slot.done ? 0 : 1
+                Behavior on opacity { NumberAnimation { duration: 160 } }
             }
         }
     }
 
-    Repeater {
-        model: 3
-        KitText {
-            readonly property real centre: steps.along(index, 38) + 19
-            x: Math.max(0, Math.min(steps.width - width, centre - implicitWidth / 2))
-            y: 38 + 8
-            text: AppTranslations.t(steps.labels[index], AppTranslations.revision)
-            font.pixelSize: 13
-            font.weight: index === steps.step ? Font.Bold : Font.Medium
-            color: index <= steps.step ? AppColors.ink : AppColors.muted
-        }
+    component StepLabel: KitText {
+        required property int index
+        property int step
+        property real centre
+        property real room
+        x: Math.max(0, Math.min(room - width, centre - implicitWidth / 2))
+        y: 38 + 8
+        font.pixelSize: 13
+        font.weight: index === step ? Font.Bold : Font.Medium
+        color: index <= step ? AppColors.ink : AppColors.muted
+    }
+
+    // Spread evenly: the first at the start, the last at the end.
+    StepDot { index: 0; step: steps.step; x: steps.along(0, 38); height: steps.height }
+    StepDot { index: 1; step: steps.step; x: steps.along(1, 38); height: steps.height }
+    StepDot { index: 2; step: steps.step; x: steps.along(2, 38); height: steps.height }
+    StepLabel {
+        index: 0
+        step: steps.step
+        centre: steps.along(0, 38) + 19
+        room: steps.width
+        text: AppTranslations.t(steps.labels[0], AppTranslations.revision)
+    }
+    StepLabel {
+        index: 1
+        step: steps.step
+        centre: steps.along(1, 38) + 19
+        room: steps.width
+        text: AppTranslations.t(steps.labels[1], AppTranslations.revision)
+    }
+    StepLabel {
+        index: 2
+        step: steps.step
+        centre: steps.along(2, 38) + 19
+        room: steps.width
+        text: AppTranslations.t(steps.labels[2], AppTranslations.revision)
     }
 }

@@ -81,14 +81,20 @@ Item {
             readonly property int columns: width > 420 ? 3 : 2
             readonly property real cardWidth: (width - 10 * (columns - 1)) / columns
             Repeater {
-                model: step.ctl.storeTypes
+                // Each card carries its type and the step's answers about it.
+                model: step.ctl.storeTypes.map(t => ({ type: t, width: () => cards.cardWidth,
+                                                       selected: () => String(t.key) === step.ctl.storeType,
+                                                       choose: () => step.ctl.pickType(String(t.key)) }))
                 RegisterTypeCard {
-                    objectName: "registerType:" + modelData.key
-                    width: cards.cardWidth
-                    type: modelData
-                    selected: String(modelData.key) === step.ctl.storeType
-                    onChosen: step.ctl.pickType(String(modelData.key))
-                    FadeRise { delay: 40 * index; duration: 300; rise: 0 }
+                    id: card
+                    required property var modelData
+                    required property int index
+                    objectName: "registerType:" + modelData.type.key
+                    width: modelData.width()
+                    type: modelData.type
+                    selected: modelData.selected()
+                    onChosen: modelData.choose()
+                    FadeRise { delay: 40 * card.index; duration: 300; rise: 0 }
                 }
             }
         }

@@ -16,10 +16,12 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
 
         Repeater {
-            model: 10
+            model: Array.from({ length: 10 }, (_, i) => ({ angle: i * 36 * Math.PI / 180,
+                                                           animate: () => success.animate }))
             Rectangle {
                 id: dot
-                readonly property real angle: index * 36 * Math.PI / 180
+                required property var modelData
+                readonly property real angle: modelData.angle
                 width: 8
                 height: 8
                 radius: 4
@@ -27,9 +29,9 @@ Column {
                 x: 75 + 62 * Math.cos(angle) - 4
                 y: 75 + 62 * Math.sin(angle) - 4
                 scale: 0
-                opacity: success.animate ? 1 : 0
+                opacity: dot.modelData.animate() ? 1 : 0
                 SequentialAnimation {
-                    running: success.animate
+                    running: dot.modelData.animate()
                     PauseAnimation { duration: 300 }
                     NumberAnimation { target: dot; property: "scale"; to: 1; duration: 500; easing.type: Easing.OutBack }
                     NumberAnimation { target: dot; property: "opacity"; to: 0; duration: 900 }

@@ -17,12 +17,13 @@ Row {
         spacing: 5
         anchors.verticalCenter: parent.verticalCenter
         Repeater {
-            model: 4
+            model: [0, 1, 2, 3].map(i => ({ tone: () => i < bar.level ? bar.tone : "#E7EAE4" }))
             Rectangle {
-                width: (segments.width - 15) / 4
+                required property var modelData
+                width: parent ? (parent.width - 15) / 4 : 0
                 height: 5
                 radius: 3
-                color: index < bar.level ? bar.tone : "#E7EAE4"
+                color: modelData.tone()
                 Behavior on color { ColorAnimation { duration: 280 } }
             }
         }

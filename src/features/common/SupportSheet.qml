@@ -11,6 +11,7 @@ Item {
         id: row
         property string label
         property string value
+        signal picked()
         width: parent.width
         height: 52
         radius: 14
@@ -25,7 +26,7 @@ Item {
             id: area
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: SheetHost.close(sheet, row.value)
+            onClicked: row.picked()
         }
     }
 
@@ -33,7 +34,7 @@ Item {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
         spacing: 10
-        SupportRow { objectName: "supportWhatsApp"; label: "WhatsApp"; value: "whatsapp" }
-        SupportRow { objectName: "supportTelegram"; label: "Telegram"; value: "telegram" }
+        SupportRow { objectName: "supportWhatsApp"; label: "WhatsApp"; value: "whatsapp"; onPicked: SheetHost.close(sheet, value) }
+        SupportRow { objectName: "supportTelegram"; label: "Telegram"; value: "telegram"; onPicked: SheetHost.close(sheet, value) }
     }
 }

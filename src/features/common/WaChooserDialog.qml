@@ -17,7 +17,8 @@ Item {
         property string mode
         property string title
         property string sub
-        readonly property bool selected: dialog.current === mode
+        property bool selected
+        signal picked()
         width: parent.width
         height: 64
         radius: 14
@@ -43,7 +44,7 @@ Item {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: SheetHost.close(dialog, { mode: choice.mode, remember: dialog.remember })
+            onClicked: choice.picked()
         }
     }
 
@@ -62,12 +63,16 @@ Item {
         Choice {
             objectName: "waChoiceApp"
             mode: "app"
+            selected: dialog.current === mode
+            onPicked: SheetHost.close(dialog, { mode: mode, remember: dialog.remember })
             title: AppTranslations.t("wa.app", AppTranslations.revision)
             sub: AppTranslations.t("wa.app_sub", AppTranslations.revision)
         }
         Choice {
             objectName: "waChoiceWeb"
             mode: "web"
+            selected: dialog.current === mode
+            onPicked: SheetHost.close(dialog, { mode: mode, remember: dialog.remember })
             title: AppTranslations.t("wa.web", AppTranslations.revision)
             sub: AppTranslations.t("wa.web_sub", AppTranslations.revision)
         }

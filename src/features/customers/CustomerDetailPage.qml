@@ -268,14 +268,15 @@ PageScaffold {
             }
 
             Repeater {
-                model: c.repairs
+                // Each ticket carries its way to its page.
+                model: c.repairs.map(r => ({ repair: r, open: () => c.openRepair(r.r_id) }))
                 delegate: RepairTile {
                     id: historyTile
                     required property var modelData
                     required property int index
-                    width: body.width
-                    repair: modelData
-                    tapAction: function () { c.openRepair(historyTile.modelData.r_id) }
+                    width: parent ? parent.width : 0
+                    repair: modelData.repair
+                    tapAction: function () { historyTile.modelData.open() }
                     Enter { index: 5 + historyTile.index; target: historyTile }
                 }
             }

@@ -6,11 +6,11 @@ import Morvelta
 AppCard {
     id: tile
     objectName: "customerTile"
-    property string name
-    property string phone
-    property string repairs
-    property string lastVisit
-    property string debt
+    required property string name
+    required property string phone
+    required property string repairs
+    required property string lastVisit
+    required property string debt
     property var tapAction: null
 
     inset: 14

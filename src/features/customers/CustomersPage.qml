@@ -57,25 +57,25 @@ PageScaffold {
             controller: page.ctl
             skeletonCount: 7
             skeletonHeight: 84
+            // The rows' roles fill the tile; a tap opens the row through the list's controller.
             delegate: CustomerTile {
-                required property var model
+                id: tile
+                required property var rowId
                 width: ListView.view ? ListView.view.width : 0
-                name: model.name
-                phone: model.phone
-                repairs: model.repairs
-                lastVisit: model.lastVisit
-                debt: model.debt
-                readonly property var cid: model.rowId
-                tapAction: function () { page.ctl.open(cid) }
+                tapAction: function () { tile.ListView.view.model.open(tile.rowId) }
             }
             empty: Item {
+                id: emptyPart
+                property PagedController controller
+                readonly property bool searched: controller !== null && controller.search.length > 0
+                readonly property int rev: AppTranslations.revision + SessionService.revision
                 StateView {
                     objectName: "customersEmpty"
                     anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
-                    icon: page.ctl.search.length > 0 ? KitGlyphs.search : KitGlyphs.user
-                    title: page.ctl.search.length > 0 ? AppTranslations.t("common.no_results", page.rev)
-                                                      : AppTranslations.t("customers.empty", page.rev)
-                    message: page.ctl.search.length > 0 ? "" : AppTranslations.t("customers.empty_text", page.rev)
+                    icon: emptyPart.searched ? KitGlyphs.search : KitGlyphs.user
+                    title: emptyPart.searched ? AppTranslations.t("common.no_results", emptyPart.rev)
+                                              : AppTranslations.t("customers.empty", emptyPart.rev)
+                    message: emptyPart.searched ? "" : AppTranslations.t("customers.empty_text", emptyPart.rev)
                 }
             }
         }

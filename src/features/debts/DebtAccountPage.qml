@@ -163,15 +163,17 @@ PageScaffold {
                     id: moves
                     width: parent.width
                     Repeater {
-                        model: c.rows
+                        // Each move carries what a tap and an undo do to it.
+                        model: c.rows.map((r, i) => ({ row: r, tap: () => c.tapRow(i),
+                                                       undo: r.undo ? () => c.undo(i) : null }))
                         delegate: StatementRow {
                             required property var modelData
                             required property int index
-                            width: moves.width
-                            row: modelData
+                            width: parent ? parent.width : 0
+                            row: modelData.row
                             first: index === 0
-                            tapAction: function () { c.tapRow(index) }
-                            undoAction: modelData.undo ? function () { c.undo(index) } : null
+                            tapAction: modelData.tap
+                            undoAction: modelData.undo
                         }
                     }
                 }

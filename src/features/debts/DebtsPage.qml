@@ -111,15 +111,16 @@ PageScaffold {
             }
 
             Repeater {
-                model: c.rows
+                // Each debt carries what its tile's taps do.
+                model: c.rows.map(r => ({ row: r, open: () => c.open(r.client), remind: () => c.remind(r.whatsapp) }))
                 delegate: DebtTile {
                     id: debtTile
                     required property var modelData
                     required property int index
-                    width: body.width
-                    row: modelData
-                    tapAction: function () { c.open(debtTile.modelData.client) }
-                    remindAction: function () { c.remind(debtTile.modelData.whatsapp) }
+                    width: parent ? parent.width : 0
+                    row: modelData.row
+                    tapAction: modelData.open
+                    remindAction: modelData.remind
                     Enter { index: debtTile.index < 12 ? debtTile.index + 1 : 0; target: debtTile }
                 }
             }

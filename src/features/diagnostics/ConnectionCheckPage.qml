@@ -23,6 +23,7 @@ PageScaffold {
 
         // Summary, once the run is over.
         Rectangle {
+            id: summary
             objectName: "diagSummary"
             visible: !ctl.running
             opacity: ctl.running ? 0 : 1
@@ -41,7 +42,7 @@ PageScaffold {
                 IconGlyph {
                     icon: ctl.allOk ? KitGlyphs.checkCircle : KitGlyphs.warning
                     size: 22
-                    color: parent.parent.tone
+                    color: summary.tone
                     mirror: false
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -49,7 +50,7 @@ PageScaffold {
                     objectName: "diagSummaryText"
                     width: parent.width - 32
                     text: AppTranslations.t(ctl.allOk ? "diag.all_ok" : "diag.has_problem", AppTranslations.revision)
-                    color: parent.parent.tone
+                    color: summary.tone
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
                     anchors.verticalCenter: parent.verticalCenter
@@ -59,19 +60,21 @@ PageScaffold {
 
         Repeater {
             // Six lasting cards; each reads its step, so updates do not rebuild them.
-            model: 6
+            model: [0, 1, 2, 3, 4, 5].map(i => ({ check: () => ctl.checks[i], tone: state => page.tones[state] }))
             Rectangle {
                 id: tile
+                required property var modelData
+                required property int index
                 objectName: "diagStep" + index
-                readonly property var check: ctl.checks[index]
-                readonly property color tone: page.tones[check.state]
+                readonly property var check: modelData.check()
+                readonly property color tone: modelData.tone(check.state)
                 width: parent.width
                 height: tileColumn.implicitHeight + 28
                 radius: 18
                 color: AppColors.surface
                 border.width: 1
                 border.color: AppColors.line
-                FadeRise { delay: 60 * index; duration: 300; rise: 0.05 }
+                FadeRise { delay: 60 * tile.index; duration: 300; rise: 0.05 }
 
                 Column {
                     id: tileColumn
@@ -106,7 +109,7 @@ PageScaffold {
                         }
                         KitText {
                             width: parent.width - 32
-                            text: (index + 1) + ". " + AppTranslations.t(tile.check.title, AppTranslations.revision)
+                            text: (tile.index + 1) + ". " + AppTranslations.t(tile.check.title, AppTranslations.revision)
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             color: tile.check.state === "wait" ? AppColors.hint : AppColors.ink
@@ -124,7 +127,7 @@ PageScaffold {
                         LayoutMirroring.childrenInherit: true
                         TextEdit {
                             id: detail
-                            objectName: "diagDetail" + index
+                            objectName: "diagDetail" + tile.index
                             x: 10
                             y: 8
                             width: parent.width - 20
@@ -139,7 +142,7 @@ PageScaffold {
                         }
                     }
                     KitText {
-                        objectName: "diagHint" + index
+                        objectName: "diagHint" + tile.index
                         visible: tile.check.hint.length > 0
                         width: parent.width
                         text: tile.check.hint.length > 0 ? AppTranslations.t(tile.check.hint, AppTranslations.revision) : ""

@@ -47,13 +47,18 @@ Item {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: st.categories
+                    // Each chip carries its category and the form's answers about it.
+                    model: st.categories.map(k => ({ key: k, chosen: () => st.category === k,
+                                                     tone: () => ExpenseLook.color(k, sheet.look),
+                                                     label: () => ExpenseLook.label(k, sheet.rev),
+                                                     choose: () => { st.category = k } }))
                     delegate: Rectangle {
                         id: chip
-                        required property string modelData
-                        objectName: "cat_" + modelData
-                        readonly property bool chosen: st.category === modelData
-                        readonly property color tone: ExpenseLook.color(modelData, sheet.look)
+                        required property var modelData
+                        readonly property string key: modelData.key
+                        objectName: "cat_" + key
+                        readonly property bool chosen: modelData.chosen()
+                        readonly property color tone: modelData.tone()
                         width: chipRow.implicitWidth + 24
                         height: 36
                         radius: 18
@@ -65,14 +70,14 @@ Item {
                             spacing: 6
                             IconGlyph {
                                 anchors.verticalCenter: parent.verticalCenter
-                                icon: ExpenseLook.icon(chip.modelData)
+                                icon: ExpenseLook.icon(chip.key)
                                 size: 15
                                 mirror: false
                                 color: chip.chosen ? "#FFFFFF" : chip.tone
                             }
                             KitText {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: ExpenseLook.label(chip.modelData, sheet.rev)
+                                text: chip.modelData.label()
                                 color: chip.chosen ? "#FFFFFF" : AppColors.ink
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -80,7 +85,7 @@ Item {
                         }
                         Pressable {
                             anchors.fill: parent
-                            tap: function () { st.category = chip.modelData }
+                            tap: function () { chip.modelData.choose() }
                         }
                     }
                 }
@@ -112,12 +117,14 @@ Item {
                     width: parent.width
                     spacing: 8
                     Repeater {
-                        model: st.employees
+                        // Each chip carries the form's answers about its employee.
+                        model: st.employees.map(e => ({ name: e.name || "", chosen: () => st.empId === st.idOf(e),
+                                                        choose: () => { st.empId = st.idOf(e) } }))
                         delegate: FilterChoiceChip {
                             required property var modelData
-                            label: modelData.name || ""
-                            selected: st.empId === st.idOf(modelData)
-                            action: function () { st.empId = st.idOf(modelData) }
+                            label: modelData.name
+                            selected: modelData.chosen()
+                            action: modelData.choose
                         }
                     }
                 }

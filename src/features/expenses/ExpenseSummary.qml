@@ -28,7 +28,7 @@ Rectangle {
                 objectName: "expensesPrev"
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 size: 36
-                onDark: true
+                dark: true
                 icon: KitGlyphs.chevronStart
                 tooltip: ""
                 action: function () { card.controller.shift(-1) }
@@ -45,7 +45,7 @@ Rectangle {
                 objectName: "expensesNext"
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 size: 36
-                onDark: true
+                dark: true
                 opacity: card.controller.isCurrent ? 0.35 : 1
                 icon: KitGlyphs.chevronEnd
                 tooltip: ""
@@ -85,16 +85,17 @@ Rectangle {
             width: parent.width
             height: 8
             spacing: 2
-            readonly property real sum: card.controller.bar.reduce((s, e) => s + e.weight, 0)
             Repeater {
-                model: card.controller.bar
+                // Each part carries its share of the bar and its colour.
+                model: card.controller.bar.map((e, i, all) => ({ share: e.weight / Math.max(1, all.reduce((n, x) => n + x.weight, 0)),
+                                                                 gaps: all.length - 1,
+                                                                 tone: () => ExpenseLook.color(e.key, card.rev) }))
                 delegate: Rectangle {
                     required property var modelData
-                    required property int index
-                    width: Math.max(2, (parent.width - 2 * (card.controller.bar.length - 1)) * modelData.weight / Math.max(1, parent.sum))
+                    width: Math.max(2, (parent.width - 2 * modelData.gaps) * modelData.share)
                     height: 8
                     radius: 4
-                    color: ExpenseLook.color(modelData.key, card.rev)
+                    color: modelData.tone()
                 }
             }
         }
@@ -104,8 +105,9 @@ Rectangle {
             width: parent.width
             spacing: 12
             Repeater {
-                model: card.controller.bar
+                model: card.controller.bar.map(e => Object.assign({ tone: () => ExpenseLook.color(e.key, card.rev) }, e))
                 delegate: Row {
+                    id: legendRow
                     required property var modelData
                     spacing: 6
                     Rectangle {
@@ -113,10 +115,10 @@ Rectangle {
                         width: 8
                         height: 8
                         radius: 4
-                        color: ExpenseLook.color(modelData.key, card.rev)
+                        color: legendRow.modelData.tone()
                     }
                     KitText {
-                        text: modelData.label + " · \u200E" + modelData.sum + "\u200E"
+                        text: legendRow.modelData.label + " · \u200E" + legendRow.modelData.sum + "\u200E"
                         color: Qt.rgba(1, 1, 1, 0.85)
                         font.pixelSize: 12
                     }

@@ -9,9 +9,9 @@ SwipeDelegate {
     id: tile
     objectName: "expenseTile"
     property string titleText
-    property string sub
-    property string amount
-    property string category
+    required property string sub
+    required property string amount
+    required property string category
     property var removeAction: null
     readonly property color tone: ExpenseLook.color(category, AppColors.revision)
     readonly property real cardHeight: Math.max(44, lines.implicitHeight) + 28
@@ -39,8 +39,9 @@ SwipeDelegate {
     Component {
         id: endStrip
         Rectangle {
-            width: tile.width
-            height: tile.cardHeight
+            // Laid on the tile itself, which is as high as its card.
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
             radius: 18
             color: AppColors.alpha(AppColors.danger, 0.14)
             IconGlyph {
@@ -56,7 +57,6 @@ SwipeDelegate {
     swipe.left: AppTranslations.rtl ? endStrip : null
 
     contentItem: Rectangle {
-        id: card
         objectName: "expenseCard"
         radius: 18
         color: AppColors.surface

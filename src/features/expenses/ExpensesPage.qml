@@ -43,15 +43,14 @@ PageScaffold {
                 currency: page.cur
             }
         }
+        // The rows' roles fill the tile; a removal goes through the list's controller.
         delegate: ExpenseTile {
-            required property var model
+            id: tile
+            required property string title
             required property int index
             width: ListView.view ? ListView.view.width : 0
-            titleText: model.title
-            sub: model.sub
-            amount: model.amount
-            category: model.category
-            removeAction: function () { page.ctl.remove(index) }
+            titleText: title
+            removeAction: function () { tile.ListView.view.model.remove(tile.index) }
         }
         empty: Item {
             EmptyView {

@@ -25,12 +25,13 @@ Item {
             bottomPadding: 6
         }
         Repeater {
-            model: sheet.actions
+            // Each action carries its way to close the sheet with it.
+            model: sheet.actions.map(a => Object.assign({ pick: () => AppNav.close(sheet, a.key) }, a))
             delegate: Rectangle {
                 id: row
                 required property var modelData
                 objectName: "linkAction:" + modelData.key
-                width: column.width
+                width: parent ? parent.width : 0
                 height: 50
                 radius: 12
                 color: hover.hovered ? AppColors.alpha(AppColors.brand, 0.06) : "transparent"
@@ -55,7 +56,7 @@ Item {
                 }
                 Pressable {
                     target: row
-                    tap: function () { AppNav.close(sheet, row.modelData.key) }
+                    tap: row.modelData.pick
                 }
             }
         }

@@ -78,11 +78,13 @@ Item {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: st.categories
+                    // Each chip carries the form's answers about its category.
+                    model: st.categories.map(k => Object.assign({ chosen: () => st.cat === k.key, choose: () => { st.cat = k.key },
+                                                                  labelText: () => sheet.tr(k.label) }, k))
                     delegate: Rectangle {
                         id: chip
                         required property var modelData
-                        readonly property bool chosen: st.cat === modelData.key
+                        readonly property bool chosen: modelData.chosen()
                         objectName: "linkCat:" + modelData.key
                         height: 36
                         width: chipRow.implicitWidth + 26
@@ -103,7 +105,7 @@ Item {
                             }
                             KitText {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: sheet.tr(chip.modelData.label)
+                                text: chip.modelData.labelText()
                                 color: chip.chosen ? "#FFFFFF" : AppColors.ink
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -111,7 +113,7 @@ Item {
                         }
                         Pressable {
                             target: chip
-                            tap: function () { st.cat = chip.modelData.key }
+                            tap: chip.modelData.choose
                         }
                     }
                 }

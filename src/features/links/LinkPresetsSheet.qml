@@ -43,16 +43,19 @@ Item {
         anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: addButton.top; leftMargin: 14; rightMargin: 14; bottomMargin: 10 }
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: sheet.presets
+        // Each preset carries the picks' answers about it.
+        model: sheet.presets.map(p => ({ preset: p, subtitle: () => picks.subtitle(p, AppTranslations.revision),
+                                         locked: () => picks.locked(p), ticked: () => picks.ticked(p, picks.revision),
+                                         toggle: () => picks.toggle(p) }))
         delegate: TickRow {
             required property var modelData
-            objectName: "preset:" + modelData.i
-            width: list.width
-            text: modelData.title || ""
-            subtitle: picks.subtitle(modelData, AppTranslations.revision)
-            locked: picks.locked(modelData)
-            checked: picks.ticked(modelData, picks.revision)
-            onToggled: picks.toggle(modelData)
+            objectName: "preset:" + modelData.preset.i
+            width: ListView.view ? ListView.view.width : 0
+            text: modelData.preset.title || ""
+            subtitle: modelData.subtitle()
+            locked: modelData.locked()
+            checked: modelData.ticked()
+            onToggled: modelData.toggle()
         }
     }
 

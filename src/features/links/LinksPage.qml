@@ -45,8 +45,9 @@ PageScaffold {
         property string label
         property color tone: AppColors.brand
         property var tiles: []
-        readonly property int columns: ctl.columns(width)
-        readonly property real tileWidth: ctl.tileWidth(width, columns)
+        property LinksController controller
+        readonly property int columns: controller ? controller.columns(width) : 1
+        readonly property real tileWidth: controller ? controller.tileWidth(width, columns) : 0
         width: parent ? parent.width : 0
         spacing: 10
         Row {
@@ -69,14 +70,17 @@ PageScaffold {
             width: parent.width
             spacing: 10
             Repeater {
-                model: section.tiles
+                // Each tile carries its width and what its taps do.
+                model: section.tiles.map(t => ({ tile: t, width: () => section.tileWidth,
+                                                 open: () => section.controller.open(t.link),
+                                                 menu: () => section.controller.menu(t.link) }))
                 delegate: LinkTile {
                     required property var modelData
-                    objectName: "link:" + modelData.id
-                    width: section.tileWidth
-                    tile: modelData
-                    onOpened: ctl.open(modelData.link)
-                    onMenu: ctl.menu(modelData.link)
+                    objectName: "link:" + modelData.tile.id
+                    width: modelData.width()
+                    tile: modelData.tile
+                    onOpened: modelData.open()
+                    onMenu: modelData.menu()
                 }
             }
         }
@@ -143,7 +147,9 @@ PageScaffold {
                     id: chipRow
                     spacing: 8
                     Repeater {
-                        model: page.board.chips
+                        // Each chip carries its label and its choice.
+                        model: page.board.chips.map(c => Object.assign({ text: () => page.tr(c.label) + " (" + c.count + ")",
+                                                                         choose: () => ctl.choose(c.key) }, c))
                         delegate: Rectangle {
                             id: chip
                             required property var modelData
@@ -168,7 +174,7 @@ PageScaffold {
                                 }
                                 KitText {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: page.tr(chip.modelData.label) + " (" + chip.modelData.count + ")"
+                                    text: chip.modelData.text()
                                     color: chip.modelData.selected ? "#FFFFFF" : AppColors.ink
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
@@ -176,7 +182,7 @@ PageScaffold {
                             }
                             Pressable {
                                 target: chip
-                                tap: function () { ctl.choose(chip.modelData.key) }
+                                tap: chip.modelData.choose
                             }
                         }
                     }
@@ -190,15 +196,18 @@ PageScaffold {
                 label: page.tr("links.pinned")
                 tone: AppColors.warning
                 tiles: page.board.pinned
+                controller: ctl
             }
             Repeater {
-                model: page.board.sections
+                // Each section carries its title and the page's controller.
+                model: page.board.sections.map(s => ({ section: s, label: () => page.tr(s.label), controller: ctl }))
                 delegate: Section {
                     required property var modelData
-                    objectName: "linksSection:" + modelData.key
-                    icon: modelData.icon
-                    label: page.tr(modelData.label)
-                    tiles: modelData.links
+                    objectName: "linksSection:" + modelData.section.key
+                    icon: modelData.section.icon
+                    label: modelData.label()
+                    tiles: modelData.section.links
+                    controller: modelData.controller
                 }
             }
             KitText {

@@ -164,14 +164,16 @@ PageScaffold {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: c.methods
+                    // Each chip carries the form's answers about its method.
+                    model: c.methods.map(m => ({ method: m, chosen: () => c.method === m, choose: () => { c.method = m } }))
                     delegate: FilterChoiceChip {
-                        required property string modelData
-                        objectName: "method_" + modelData
-                        label: AppTranslations.t(modelData === "cash" ? "pur.cash_drawer"
-                                                 : modelData === "account" ? "pur.on_account" : "sales.m_" + modelData, page.rev)
-                        selected: c.method === modelData
-                        action: function () { c.method = modelData }
+                        required property var modelData
+                        objectName: "method_" + modelData.method
+                        label: AppTranslations.t(modelData.method === "cash" ? "pur.cash_drawer"
+                                                 : modelData.method === "account" ? "pur.on_account" : "sales.m_" + modelData.method,
+                                                 AppTranslations.revision + SessionService.revision)
+                        selected: modelData.chosen()
+                        action: modelData.choose
                     }
                 }
             }

@@ -67,7 +67,7 @@ Item {
                 delegate: Column {
                     id: line
                     required property var modelData
-                    width: body.width
+                    width: parent ? parent.width : 0
                     spacing: 10
                     Rectangle { visible: line.modelData.line; width: parent.width; height: 1; color: AppColors.line }
                     Item {

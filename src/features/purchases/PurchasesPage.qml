@@ -105,14 +105,15 @@ PageScaffold {
             width: parent.width
             spacing: 10
             Repeater {
-                model: c.rows
+                // Each purchase carries its way to its sheet.
+                model: c.rows.map(r => ({ row: r, open: () => c.open(r.id) }))
                 delegate: PurchaseTile {
                     id: tile
                     required property var modelData
-                    width: tiles.width
-                    row: modelData
-                    tapAction: function () { c.open(tile.modelData.id) }
-                    Enter { index: tile.modelData.enter; target: tile }
+                    width: parent ? parent.width : 0
+                    row: modelData.row
+                    tapAction: modelData.open
+                    Enter { index: tile.modelData.row.enter; target: tile }
                 }
             }
         }

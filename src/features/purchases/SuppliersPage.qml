@@ -94,15 +94,16 @@ PageScaffold {
             }
 
             Repeater {
-                model: c.rows
+                // Each supplier carries its way to its account (the rest of the row as it is).
+                model: c.rows.map(r => Object.assign({ open: () => c.open(r.id) }, r))
                 delegate: AppCard {
                     id: card
                     objectName: "supplierTile"
                     required property var modelData
-                    width: body.width
+                    width: parent ? parent.width : 0
                     inset: 14
                     radius: 18
-                    tap: function () { c.open(card.modelData.id) }
+                    tap: card.modelData.open
                     implicitHeight: 44 + 2 * inset
                     Enter { index: card.modelData.enter; target: card }
 

@@ -27,28 +27,34 @@ Row {
 
     // Made only when shown: hidden texts would still load their faces.
     Loader {
+        id: wordmark
         active: logo.showWordmark
         anchors.verticalCenter: parent.verticalCenter
         sourceComponent: Row {
+            id: mark
+            property color tint
+            property real size: 16
             objectName: "logoWordmark"
             Text {
                 text: "Morve"
-                color: logo.color
+                color: mark.tint
                 font.family: AppTheme.wordmarkFamily
-                font.pixelSize: logo.fontSize
+                font.pixelSize: mark.size
                 font.weight: Font.DemiBold
-                font.letterSpacing: -0.012 * logo.fontSize
+                font.letterSpacing: -0.012 * mark.size
                 lineHeight: 1.1
             }
             Text {
                 text: "lta"
-                color: BrandKit.wordmarkAccent(logo.color)
+                color: BrandKit.wordmarkAccent(mark.tint)
                 font.family: AppTheme.wordmarkFamily
-                font.pixelSize: logo.fontSize
+                font.pixelSize: mark.size
                 font.weight: Font.Bold
-                font.letterSpacing: -0.012 * logo.fontSize
+                font.letterSpacing: -0.012 * mark.size
                 lineHeight: 1.1
             }
         }
     }
+    Binding { target: wordmark.item; property: "tint"; value: logo.color; when: wordmark.item !== null }
+    Binding { target: wordmark.item; property: "size"; value: logo.fontSize; when: wordmark.item !== null }
 }

@@ -47,7 +47,7 @@ Item {
                     visible: layout.showBack
                     icon: KitGlyphs.back
                     size: 40
-                    onDark: true
+                    dark: true
                     action: function () { layout.requestBack() }
                     anchors.verticalCenter: parent.verticalCenter
                 }

@@ -47,6 +47,9 @@ Item {
                 { key: "auth.feat3", icon: AuthGlyphs.users }
             ]
             Item {
+                id: feat
+                required property var modelData
+                required property int index
                 width: parent.width
                 height: 34 + 12
                 Row {
@@ -58,22 +61,22 @@ Item {
                         color: Qt.rgba(0xD4 / 255, 0xF4 / 255, 0x79 / 255, 0.12)
                         IconGlyph {
                             anchors.centerIn: parent
-                            icon: modelData.icon
+                            icon: feat.modelData.icon
                             size: 18
                             color: "#D4F479"
                         }
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: column.width - 46
-                        text: AppTranslations.t(modelData.key, AppTranslations.revision)
+                        width: feat.width - 46
+                        text: AppTranslations.t(feat.modelData.key, AppTranslations.revision)
                         color: AppColors.mint
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
                     }
                 }
-                FadeRise { delay: 300 + 120 * index; duration: 300; rise: 0; slide: 0.05 }
+                FadeRise { delay: 300 + 120 * feat.index; duration: 300; rise: 0; slide: 0.05 }
             }
         }
     }

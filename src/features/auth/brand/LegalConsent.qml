@@ -28,22 +28,27 @@ Text {
     }
 
     Repeater {
-        model: BrandKit.consentLinks(AppTranslations.revision)
-        delegate: Item {
-            required property string modelData
-            objectName: "consentLink_" + modelData
-            activeFocusOnTab: true
-            onActiveFocusChanged: {
-                if (activeFocus)
-                    consent.focusedLink = modelData
-                else if (consent.focusedLink === modelData)
+        // Each link carries what its focus and its keys do to the text.
+        model: BrandKit.consentLinks(AppTranslations.revision).map(l => ({
+            link: l,
+            focused: on => {
+                if (on)
+                    consent.focusedLink = l
+                else if (consent.focusedLink === l)
                     consent.focusedLink = ""
-            }
+            },
+            open: () => consent.open(l)
+        }))
+        delegate: Item {
+            required property var modelData
+            objectName: "consentLink_" + modelData.link
+            activeFocusOnTab: true
+            onActiveFocusChanged: modelData.focused(activeFocus)
             Keys.onPressed: event => {
                 if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
                     return
                 event.accepted = true
-                consent.open(modelData)
+                modelData.open()
             }
         }
     }

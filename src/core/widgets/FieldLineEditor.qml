@@ -1,0 +1,34 @@
+import QtQuick
+import Morvelta
+
+// The one-line editor of an AppTextField.
+TextInput {
+    required property AppTextField field
+    objectName: "fieldInput"
+    verticalAlignment: TextInput.AlignVCenter
+    clip: true
+    enabled: field.enabled
+    color: AppColors.ink
+    selectionColor: AppColors.alpha(AppColors.brand, 0.25)
+    selectedTextColor: AppColors.ink
+    font.family: AppTheme.fontFamily
+    font.pixelSize: 16
+    font.weight: Font.Medium
+    echoMode: field.password && field.hidden ? TextInput.Password : TextInput.Normal
+    inputMethodHints: field.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
+                    : field.keyboardType === "phone" ? Qt.ImhDialableCharactersOnly
+                    : field.keyboardType === "email" ? Qt.ImhEmailCharactersOnly
+                    : field.password ? Qt.ImhHiddenText | Qt.ImhSensitiveData : Qt.ImhNone
+    LayoutMirroring.enabled: false
+    horizontalAlignment: !field.ltr && AppTranslations.rtl ? TextInput.AlignRight : TextInput.AlignLeft
+    activeFocusOnTab: field.enabled
+    Keys.onTabPressed: event => field._moveFocus(event, true)
+    Keys.onBacktabPressed: event => field._moveFocus(event, false)
+    onTextEdited: field._edited(text, cursorPosition)
+    onAccepted: field._accepted()
+    Component.onCompleted: {
+        text = field.text
+        if (field.autofocus)
+            forceActiveFocus()
+    }
+}
