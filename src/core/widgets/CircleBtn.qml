@@ -1,14 +1,15 @@
 import QtQuick
 import Morvelta
 
-// The round icon button; `onDark` is the look for dark backdrops.
+// The round icon button; `dark` is the look for dark backdrops (`onDark` is its former name).
 Item {
     id: circle
     property string icon
     property var action: null
     property string tooltip: ""
     property real size: 42
-    property bool onDark: false
+    property bool dark: false
+    property alias onDark: circle.dark
     property bool mirrorIcon: AppTranslations.rtl
 
     implicitWidth: size
@@ -18,18 +19,18 @@ Item {
         id: disc
         anchors.fill: parent
         radius: width / 2
-        color: circle.onDark ? Qt.rgba(1, 1, 1, 0.06) : AppColors.surface
+        color: circle.dark ? Qt.rgba(1, 1, 1, 0.06) : AppColors.surface
         border.width: 1
-        border.color: circle.onDark ? AppColors.glass : AppColors.line
+        border.color: circle.dark ? AppColors.glass : AppColors.line
 
-        KitShadow { visible: !circle.onDark }
+        KitShadow { visible: !circle.dark }
 
         IconGlyph {
             anchors.centerIn: parent
             icon: circle.icon
             size: circle.size * 0.45
             mirror: circle.mirrorIcon
-            color: circle.onDark ? "#FFFFFF" : AppColors.ink
+            color: circle.dark ? "#FFFFFF" : AppColors.ink
         }
     }
 
@@ -43,7 +44,7 @@ Item {
         id: press
         target: circle
         focusRadius: circle.size / 2
-        focusColor: circle.onDark ? AppColors.lime : AppColors.brand
+        focusColor: circle.dark ? AppColors.lime : AppColors.brand
         tap: typeof circle.action === "function" ? function () { circle.action() } : null
     }
 }
