@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The shop's repair tickets (shell section "/repairs"): scan, filters and (wide) add in the

@@ -23,38 +23,38 @@ AppCard {
             elide: Text.ElideRight
         }
         Loader {
+            id: chartView
             width: parent.width
             sourceComponent: card.chart.kind === "donut" ? donut : card.chart.kind === "trend" ? trend
                            : card.chart.kind === "bars" ? bars : empty
         }
     }
 
+    // The loaded chart takes its data from the card.
+    Binding { target: chartView.item; when: card.chart.kind === "donut"; property: "slices"; value: card.chart.slices }
+    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "points"; value: card.chart.points }
+    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "labelA"; value: card.chart.labelA || "" }
+    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "labelB"; value: card.chart.labelB || "" }
+    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "currency"; value: card.currency }
+    Binding { target: chartView.item; when: card.chart.kind === "bars"; property: "rows"; value: card.chart.rows }
+
     Component {
         id: donut
         DonutChart {
-            width: column.width
             size: 170
-            slices: card.chart.slices
         }
     }
     Component {
         id: trend
         TrendChart {
-            width: column.width
             height: 220
-            points: card.chart.points
             colorA: "#1F9D6B"
             colorB: "#124E4A"
-            labelA: card.chart.labelA || ""
-            labelB: card.chart.labelB || ""
-            currency: card.currency
         }
     }
     Component {
         id: bars
         BarList {
-            width: column.width
-            rows: card.chart.rows
             color: "#124E4A"
         }
     }
@@ -62,7 +62,6 @@ AppCard {
         id: empty
         Item {
             objectName: "rpChartEmpty"
-            width: column.width
             height: 120
             KitText {
                 anchors.centerIn: parent

@@ -53,11 +53,12 @@ Column {
         Repeater {
             model: section.kpis
             ReportKpiTile {
+                id: kpiTile
                 required property var modelData
                 required property int index
-                width: section.tileWidth
+                width: parent ? Reports.itemWidth(parent.width, Reports.tilesPerRow(parent.width), 10) : 0
                 kpi: modelData
-                Enter { index: parent.index }
+                Enter { index: kpiTile.index }
             }
         }
     }
@@ -70,30 +71,31 @@ Column {
         spacing: 12
         visible: section.charts.length > 0
         Repeater {
-            model: section.charts
+            // Each card with what it shows besides its chart: the cards read only their row.
+            model: section.charts.map((c, i) => ({ chart: c, currency: section.controller ? section.controller.currency : "",
+                                                   enterAt: section.kpis.length + i }))
             ReportChartCard {
+                id: chartCard
                 required property var modelData
-                required property int index
-                width: section.chartWidth
-                chart: modelData
-                currency: section.controller ? section.controller.currency : ""
-                Enter { index: section.kpis.length + parent.index }
+                width: parent ? Reports.itemWidth(parent.width, Reports.chartsPerRow(parent.width), 12) : 0
+                chart: modelData.chart
+                currency: modelData.currency
+                Enter { index: chartCard.modelData.enterAt }
             }
         }
     }
 
     Repeater {
-        model: section.tables
+        model: section.tables.map((t, i) => ({ table: t, enterAt: section.kpis.length + section.charts.length + i }))
         Column {
             id: tableBlock
             required property var modelData
-            required property int index
-            width: section.width
+            width: parent ? parent.width : 0
             Item { width: 1; height: 14 }
             ReportTableCard {
                 width: parent.width
-                table: tableBlock.modelData
-                Enter { index: section.kpis.length + section.charts.length + tableBlock.index }
+                table: tableBlock.modelData.table
+                Enter { index: tableBlock.modelData.enterAt }
             }
         }
     }
@@ -136,7 +138,7 @@ Column {
                 KitText {
                     required property var modelData
                     objectName: "rpNote"
-                    width: notesColumn.width
+                    width: parent ? parent.width : 0
                     text: "•  " + modelData
                     color: AppColors.muted
                     font.pixelSize: 13

@@ -152,7 +152,6 @@ AppCard {
                     required property bool negative
                     required property int foot
                     required property bool numeric
-                    implicitHeight: card.rowHeight
                     color: foot === 1 ? "#EAF2EE" : foot === 2 ? "#F5F6F1" : "transparent"
                     Rectangle {
                         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

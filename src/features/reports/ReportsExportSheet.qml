@@ -31,7 +31,7 @@ Item {
             Column {
                 id: entry
                 required property var modelData
-                width: column.width
+                width: parent ? parent.width : 0
                 Rectangle {
                     visible: entry.modelData.divider === true
                     width: parent.width

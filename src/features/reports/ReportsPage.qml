@@ -107,11 +107,9 @@ PageScaffold {
             objectName: "rpBodyLoader"
             width: parent.width
             active: !page.controller.loading && page.controller.hasData
-            sourceComponent: ReportSection {
-                width: body.width
-                controller: page.controller
-            }
+            sourceComponent: ReportSection {}
         }
+        Binding { target: body.item; property: "controller"; value: page.controller }
     }
 
     // A row of chips that scrolls sideways when it does not fit.

@@ -154,8 +154,8 @@ Rectangle {
                     anchors.right: parent.right
                     compact: true
                     qty: line.qty
-                    onMinus: function () { panel.c.setQty(line.index, line.qty - 1) }
-                    onPlus: function () { panel.c.setQty(line.index, line.qty + 1) }
+                    minus: function () { panel.c.setQty(line.index, line.qty - 1) }
+                    plus: function () { panel.c.setQty(line.index, line.qty + 1) }
                 }
                 KitText {
                     objectName: "lineTotal"
@@ -168,7 +168,7 @@ Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 18 }
                 height: 1
                 color: AppColors.line
-                visible: line.index < panel.c.cart.size - 1
+                visible: line.ListView.view ? line.index < line.ListView.view.count - 1 : false
             }
         }
     }

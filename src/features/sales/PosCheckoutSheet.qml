@@ -19,18 +19,23 @@ Item {
         font.weight: Font.DemiBold
     }
     component AmountField: AppTextField {
+        id: amount
+        property string currency
         width: 170
         ltr: true
         keyboardType: "decimal"
         formatters: Kit.moneyFormatters
         hint: "0"
-        suffix: KitText { text: sheet.c ? sheet.c.currency : ""; color: AppColors.muted; font.pixelSize: 13; font.weight: Font.Bold }
+        suffix: KitText { text: amount.currency; color: AppColors.muted; font.pixelSize: 13; font.weight: Font.Bold }
     }
     component MethodBtn: Rectangle {
         id: tile
         property string method
         property string icon
-        readonly property bool selected: sheet.c.method === method
+        property string chosen
+        property int rev
+        signal picked(string method)
+        readonly property bool selected: chosen === method
         height: 64
         radius: 14
         color: selected ? AppColors.brand : AppColors.surface
@@ -48,13 +53,13 @@ Item {
             }
             KitText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: AppTranslations.t("sales.m_" + tile.method, sheet.rev)
+                text: AppTranslations.t("sales.m_" + tile.method, tile.rev)
                 color: tile.selected ? AppColors.white : AppColors.ink
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
         }
-        Pressable { tap: function () { sheet.c.method = tile.method } }
+        Pressable { tap: function () { tile.picked(tile.method) } }
     }
 
     Column {
@@ -80,7 +85,7 @@ Item {
                 required property bool over
                 required property string totalText
                 required property int qty
-                width: column.width
+                width: parent ? parent.width : 0
                 height: 48
                 Column {
                     id: lineInfo
@@ -163,6 +168,7 @@ Item {
             AmountField {
                 id: discount
                 objectName: "checkoutDiscount"
+                currency: sheet.c ? sheet.c.currency : ""
                 anchors.right: parent.right
                 text: sheet.c.discountInput()
                 onEdited: text => sheet.c.setDiscountText(text)
@@ -228,9 +234,12 @@ Item {
         Row {
             width: parent.width
             spacing: 10
-            MethodBtn { objectName: "methodCash"; width: (parent.width - 20) / 3; method: "cash"; icon: PosGlyphs.cash }
-            MethodBtn { objectName: "methodCard"; width: (parent.width - 20) / 3; method: "card"; icon: PosGlyphs.card }
-            MethodBtn { objectName: "methodAccount"; width: (parent.width - 20) / 3; method: "account"; icon: PosGlyphs.account }
+            MethodBtn { objectName: "methodCash"; width: (parent.width - 20) / 3; method: "cash"; icon: PosGlyphs.cash
+                        chosen: sheet.c.method; rev: sheet.rev; onPicked: m => sheet.c.method = m }
+            MethodBtn { objectName: "methodCard"; width: (parent.width - 20) / 3; method: "card"; icon: PosGlyphs.card
+                        chosen: sheet.c.method; rev: sheet.rev; onPicked: m => sheet.c.method = m }
+            MethodBtn { objectName: "methodAccount"; width: (parent.width - 20) / 3; method: "account"; icon: PosGlyphs.account
+                        chosen: sheet.c.method; rev: sheet.rev; onPicked: m => sheet.c.method = m }
         }
 
         Item {
@@ -238,7 +247,7 @@ Item {
             width: parent.width
             height: visible ? received.height : 0
             KitText { anchors { left: parent.left; verticalCenter: parent.verticalCenter } text: AppTranslations.t("pos.received", sheet.rev); color: AppColors.muted }
-            AmountField { id: received; objectName: "checkoutReceived"; anchors.right: parent.right }
+            AmountField { id: received; objectName: "checkoutReceived"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : "" }
         }
         Item {
             readonly property string change: { sheet.c.total; return sheet.c.changeText(received.text) }
@@ -253,7 +262,7 @@ Item {
             width: parent.width
             height: visible ? paidNow.height : 0
             KitText { anchors { left: parent.left; verticalCenter: parent.verticalCenter } text: AppTranslations.t("pos.paid_now", sheet.rev); color: AppColors.muted }
-            AmountField { id: paidNow; objectName: "checkoutPaidNow"; anchors.right: parent.right }
+            AmountField { id: paidNow; objectName: "checkoutPaidNow"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : "" }
         }
         Rectangle {
             visible: sheet.c.method === "account"

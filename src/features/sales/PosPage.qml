@@ -65,10 +65,12 @@ PageScaffold {
 
     bottomBar: [
         Loader {
+            id: cartBar
             active: !page.wideLayout && page.c.cart.size > 0
             width: parent ? parent.width - 32 : 0
             x: 16
-            sourceComponent: PosCartBar { controller: page.c }
+            sourceComponent: PosCartBar {}
+            Binding { target: cartBar.item; property: "controller"; value: page.c }
         }
     ]
 
@@ -182,35 +184,42 @@ PageScaffold {
                     spacing: 8
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: ["_free", "_all"].concat(page.c.deviceCount > 0 ? ["_devices"] : []).concat(page.c.categories)
-                    delegate: PosPill {
-                        required property string modelData
-                        required property int index
-                        objectName: modelData === "_free" ? "pillFree" : modelData === "_all" ? "pillAll"
-                                  : modelData === "_devices" ? "pillDevices" : "pillCategory"
-                        accent: modelData === "_free"
-                        icon: modelData === "_free" ? PosGlyphs.plus : modelData === "_devices" ? PosGlyphs.device : ""
-                        label: modelData === "_free" ? AppTranslations.t("pos.free_item", page.rev)
-                             : modelData === "_all" ? AppTranslations.t("pos.all", page.rev) + " · " + (page.c.partCount + page.c.deviceCount)
-                             : modelData === "_devices" ? AppTranslations.t("prod.tab_devices", page.rev) + " · " + page.c.deviceCount
-                             : modelData
-                        selected: modelData === "_all" ? page.c.category === "" && page.c.tab === ""
-                                : modelData === "_devices" ? page.c.tab === "d"
-                                : modelData !== "_free" && page.c.category === modelData
-                        tap: function () {
-                            if (modelData === "_free") {
+                    // Each pill with its label, state and tap: the pills read only their row.
+                    model: ["_free", "_all"].concat(page.c.deviceCount > 0 ? ["_devices"] : []).concat(page.c.categories).map(v => ({
+                        value: v,
+                        label: () => v === "_free" ? AppTranslations.t("pos.free_item", page.rev)
+                                   : v === "_all" ? AppTranslations.t("pos.all", page.rev) + " · " + (page.c.partCount + page.c.deviceCount)
+                                   : v === "_devices" ? AppTranslations.t("prod.tab_devices", page.rev) + " · " + page.c.deviceCount
+                                   : v,
+                        selected: () => v === "_all" ? page.c.category === "" && page.c.tab === ""
+                                      : v === "_devices" ? page.c.tab === "d"
+                                      : v !== "_free" && page.c.category === v,
+                        pick: () => {
+                            if (v === "_free") {
                                 page.c.freeItem()
-                            } else if (modelData === "_all") {
+                            } else if (v === "_all") {
                                 page.c.category = ""
                                 page.c.tab = ""
-                            } else if (modelData === "_devices") {
+                            } else if (v === "_devices") {
                                 page.c.category = ""
                                 page.c.tab = page.c.tab === "d" ? "" : "d"
                             } else {
                                 page.c.tab = ""
-                                page.c.category = page.c.category === modelData ? "" : modelData
+                                page.c.category = page.c.category === v ? "" : v
                             }
                         }
+                    }))
+                    delegate: PosPill {
+                        required property var modelData
+                        required property int index
+                        readonly property string value: modelData.value
+                        objectName: value === "_free" ? "pillFree" : value === "_all" ? "pillAll"
+                                  : value === "_devices" ? "pillDevices" : "pillCategory"
+                        accent: value === "_free"
+                        icon: value === "_free" ? PosGlyphs.plus : value === "_devices" ? PosGlyphs.device : ""
+                        label: modelData.label()
+                        selected: modelData.selected()
+                        tap: modelData.pick
                     }
                     WheelHandler {
                         acceptedDevices: PointerDevice.Mouse

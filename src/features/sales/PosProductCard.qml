@@ -130,8 +130,8 @@ Rectangle {
             visible: card.qty > 0
             width: parent.width
             qty: card.qty
-            onMinus: function () { card.controller.decRow(card.row) }
-            onPlus: function () { card.controller.tapRow(card.row) }
+            minus: function () { card.controller.decRow(card.row) }
+            plus: function () { card.controller.tapRow(card.row) }
         }
         Rectangle {
             objectName: "productAdd"

@@ -6,8 +6,8 @@ import Morvelta
 Rectangle {
     id: stepper
     property int qty: 1
-    property var onMinus: null
-    property var onPlus: null
+    property var minus: null
+    property var plus: null
     property bool compact: false
     readonly property int rev: AppTranslations.revision
 
@@ -24,7 +24,8 @@ Rectangle {
         property string tip
         property var act: null
         property color tone: AppColors.brand
-        width: stepper.height - 4
+        property real diameter: 32
+        width: diameter
         height: width
         radius: width / 2
         color: hover.hovered ? AppColors.alpha(tone, 0.14) : "transparent"
@@ -48,10 +49,11 @@ Rectangle {
         spacing: 4
         StepButton {
             objectName: "stepMinus"
+            diameter: stepper.height - 4
             icon: stepper.qty > 1 ? PosGlyphs.minus : PosGlyphs.trash
             tip: stepper.qty > 1 ? "\u2212" : AppTranslations.t("common.delete", stepper.rev)
             tone: stepper.qty > 1 ? AppColors.brand : AppColors.danger
-            act: stepper.onMinus
+            act: stepper.minus
         }
         KitText {
             objectName: "stepQty"
@@ -63,9 +65,10 @@ Rectangle {
         }
         StepButton {
             objectName: "stepPlus"
+            diameter: stepper.height - 4
             icon: PosGlyphs.plus
             tip: "+"
-            act: stepper.onPlus
+            act: stepper.plus
         }
     }
 }

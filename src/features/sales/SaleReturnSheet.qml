@@ -70,7 +70,7 @@ Item {
                     objectName: "returnLine"
                     required property var modelData
                     readonly property bool picked: modelData.qty > 0
-                    width: body.width
+                    width: parent ? parent.width : 0
                     height: 64
                     radius: 16
                     color: picked ? AppColors.alpha(AppColors.warning, 0.10) : AppColors.surface

@@ -82,17 +82,18 @@ Item {
             Repeater {
                 model: c.lines
                 delegate: Column {
+                    id: saleLine
                     required property var modelData
-                    width: body.width
+                    width: parent ? parent.width : 0
                     spacing: 2
                     SaleRow {
                         objectName: "saleLine"
-                        label: modelData.name
-                        value: modelData.value
+                        label: saleLine.modelData.name
+                        value: saleLine.modelData.value
                     }
                     Rectangle {
                         objectName: "returnedBadge"
-                        visible: modelData.badge.length > 0
+                        visible: saleLine.modelData.badge.length > 0
                         width: badgeText.implicitWidth + 16
                         height: visible ? 22 : 0
                         radius: 11
@@ -100,7 +101,7 @@ Item {
                         KitText {
                             id: badgeText
                             anchors.centerIn: parent
-                            text: modelData.badge
+                            text: saleLine.modelData.badge
                             color: AppColors.warning
                             font.pixelSize: 11
                             font.weight: Font.Bold
@@ -111,13 +112,14 @@ Item {
             Divider {}
             Repeater {
                 objectName: "saleTotals"
-                model: c.totals
+                // Each row with its colour: the rows read only their row.
+                model: c.totals.map(r => Object.assign({ color: sheet.toneOf(r.tone) }, r))
                 delegate: SaleRow {
                     required property var modelData
                     label: modelData.label
                     value: modelData.value
                     bold: modelData.bold
-                    tone: sheet.toneOf(modelData.tone)
+                    tone: modelData.color
                 }
             }
 
@@ -127,12 +129,12 @@ Item {
                 title: AppTranslations.t("sales.ret_history", sheet.rev)
             }
             Repeater {
-                model: c.returns
+                model: c.returns.map(r => Object.assign({}, r, { rows: r.rows.map(x => Object.assign({ color: sheet.toneOf(x.tone) }, x)) }))
                 delegate: Rectangle {
                     id: card
                     objectName: "returnCard"
                     required property var modelData
-                    width: body.width
+                    width: parent ? parent.width : 0
                     height: inner.implicitHeight + 24
                     radius: 16
                     color: "transparent"
@@ -173,7 +175,7 @@ Item {
                                 required property var modelData
                                 label: modelData.label
                                 value: modelData.value
-                                tone: sheet.toneOf(modelData.tone)
+                                tone: modelData.color
                             }
                         }
                         KitText {
@@ -187,7 +189,7 @@ Item {
                             objectName: "notRestocked"
                             visible: card.modelData.notRestocked
                             width: parent.width
-                            text: AppTranslations.t("sales.ret_not_restocked", sheet.rev)
+                            text: AppTranslations.t("sales.ret_not_restocked", AppTranslations.revision + SessionService.revision)
                             color: AppColors.danger
                             font.pixelSize: 12
                         }
@@ -198,7 +200,7 @@ Item {
                                 compact: true
                                 kind: "ghost"
                                 icon: RepairDetailGlyphs.printer
-                                label: AppTranslations.t("sales.print", sheet.rev)
+                                label: AppTranslations.t("sales.print", AppTranslations.revision + SessionService.revision)
                                 action: function () { c.printReturn(card.modelData.id, false) }
                             }
                             AppButton {
@@ -206,7 +208,7 @@ Item {
                                 compact: true
                                 kind: "ghost"
                                 icon: RepairDetailGlyphs.share
-                                label: AppTranslations.t("sales.share", sheet.rev)
+                                label: AppTranslations.t("sales.share", AppTranslations.revision + SessionService.revision)
                                 action: function () { c.printReturn(card.modelData.id, true) }
                             }
                         }
@@ -219,7 +221,7 @@ Item {
                 objectName: "salePrint"
                 expand: true
                 icon: RepairDetailGlyphs.printer
-                label: AppTranslations.t("sales.print", sheet.rev)
+                label: AppTranslations.t("sales.print", AppTranslations.revision + SessionService.revision)
                 busy: c.busy
                 action: function () { c.print() }
             }
@@ -228,7 +230,7 @@ Item {
                 expand: true
                 kind: "ghost"
                 icon: RepairDetailGlyphs.share
-                label: AppTranslations.t("sales.share", sheet.rev)
+                label: AppTranslations.t("sales.share", AppTranslations.revision + SessionService.revision)
                 action: c.busy ? null : function () { c.share() }
             }
             AppButton {

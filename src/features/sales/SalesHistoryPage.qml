@@ -76,16 +76,18 @@ PageScaffold {
             columns: page.Window.width > 700 ? 4 : 2
             spacing: 10
             Repeater {
-                model: c.tiles
+                // Each tile with its glyph, colour and width: the tiles read only their row.
+                model: c.tiles.map(t => Object.assign({ glyph: page.glyphOf(t.key), color: page.accentOf(t.accent),
+                                                        width: () => (tiles.width - (tiles.columns - 1) * tiles.spacing) / tiles.columns }, t))
                 delegate: StatTile {
                     required property var modelData
                     objectName: "tile_" + modelData.key
-                    width: (tiles.width - (tiles.columns - 1) * tiles.spacing) / tiles.columns
-                    icon: page.glyphOf(modelData.key)
+                    width: modelData.width()
+                    icon: modelData.glyph
                     label: modelData.label
                     value: modelData.amount
                     currency: modelData.currency
-                    accent: page.accentOf(modelData.accent)
+                    accent: modelData.color
                 }
             }
         }
@@ -105,14 +107,14 @@ PageScaffold {
             width: parent.width
             spacing: 8
             Repeater {
-                model: c.rows
+                model: c.rows.map(r => Object.assign({ glyph: page.glyphOf(r.icon) }, r))
                 delegate: SaleTile {
                     id: tile
                     required property var modelData
                     required property int index
                     width: parent.width
                     row: modelData
-                    glyph: page.glyphOf(modelData.icon)
+                    glyph: modelData.glyph
                     tapAction: function () { c.open(modelData.id) }
                     Enter { index: tile.index < 12 ? tile.index + 1 : 0; target: tile }
                 }

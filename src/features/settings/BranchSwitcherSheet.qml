@@ -31,7 +31,7 @@ Item {
             delegate: BranchTile {
                 required property var modelData
                 objectName: "switcherBranch_" + modelData.sCode
-                width: body.width
+                width: parent ? parent.width : 0
                 branch: modelData
                 tap: modelData.current ? null : function () { AppNav.close(sheet, {"switch": modelData.record}) }
             }

@@ -124,7 +124,7 @@ PageScaffold {
                             required property var modelData
                             required property int index
                             objectName: "branch_" + modelData.sCode
-                            width: listColumn.width
+                            width: parent ? parent.width : 0
                             branch: modelData
                             tap: modelData.current ? null : function () { Branches.switchTo(tile.modelData.record) }
                             Enter { index: tile.index; target: tile }

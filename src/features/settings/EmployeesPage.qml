@@ -103,7 +103,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     readonly property color roleColor: RoleLook.color(modelData.role, page.rev)
-                    width: list.width
+                    width: parent ? parent.width : 0
                     height: row.implicitHeight + 2 * inset
                     radius: 16
                     inset: 14

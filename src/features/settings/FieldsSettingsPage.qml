@@ -64,7 +64,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     objectName: "fieldsSection:" + index
-                    width: sections.width
+                    width: parent ? parent.width : 0
                     spacing: 10
 
                     Item {
@@ -98,7 +98,7 @@ PageScaffold {
                                     required property var modelData
                                     required property int index
                                     objectName: "field:" + modelData.key
-                                    width: rows.width
+                                    width: parent ? parent.width : 0
                                     icon: modelData.icon
                                     tint: modelData.status.length > 0 ? AppColors.status(modelData.status, page.rev) : AppColors.brand
                                     label: modelData.label

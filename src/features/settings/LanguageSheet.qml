@@ -24,13 +24,16 @@ Item {
         }
 
         Repeater {
-            model: AppearanceSheets.languages
+            // Each language with its state and its choice: the tiles read only their row.
+            model: AppearanceSheets.languages.map(l => Object.assign({ selected: () => l.code === sheet.current,
+                                                                       choose: () => AppNav.close(sheet, l.code) }, l))
             ChoiceTile {
+                required property var modelData
                 objectName: "language:" + modelData.code
-                selected: modelData.code === sheet.current
+                selected: modelData.selected()
                 label: modelData.name
                 trailingText: modelData.code.toUpperCase()
-                onChosen: AppNav.close(sheet, modelData.code)
+                onChosen: modelData.choose()
             }
         }
     }

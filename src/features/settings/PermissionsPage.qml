@@ -144,7 +144,7 @@ PageScaffold {
                             objectName: "perm_" + modelData
                             required property string modelData
                             required property int index
-                            width: matrixColumn.width
+                            width: parent ? parent.width : 0
                             height: Math.max(52, texts.implicitHeight + 16)
                             Enter { index: permRow.index; target: permRow }
 
@@ -246,7 +246,7 @@ PageScaffold {
                             objectName: "scope_" + modelData
                             required property string modelData
                             readonly property bool chosen: ctl.scope === modelData
-                            width: scopeColumn.width
+                            width: parent ? parent.width : 0
                             height: optionRow.implicitHeight + 24
                             radius: 16
                             color: chosen ? AppColors.alpha(AppColors.brand, 0.06) : AppColors.surface

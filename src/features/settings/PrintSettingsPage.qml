@@ -170,7 +170,7 @@ PageScaffold {
                                     id: paperGroup
                                     required property var modelData
                                     objectName: "paperGroup:" + modelData.group
-                                    width: paperColumn.width
+                                    width: parent ? parent.width : 0
                                     spacing: 8
                                     GroupHeading { text: page.tr(paperGroup.modelData.heading) }
                                     Flow {
@@ -194,7 +194,7 @@ PageScaffold {
                                 model: page.customKey.length > 0 ? [page.customKey] : []
                                 delegate: Row {
                                     objectName: "customSize"
-                                    width: paperColumn.width
+                                    width: parent ? parent.width : 0
                                     spacing: 12
                                     NumField {
                                         objectName: "customWidth"
@@ -246,7 +246,7 @@ PageScaffold {
                                     required property int index
                                     readonly property var s: page.v.sliders[index]
                                     objectName: "slider:" + s.key
-                                    width: layoutColumn.width
+                                    width: parent ? parent.width : 0
                                     Item {
                                         width: parent.width
                                         height: 22
@@ -357,7 +357,7 @@ PageScaffold {
                                     id: fieldGroup
                                     required property var modelData
                                     objectName: "fieldGroup:" + modelData.group
-                                    width: fieldsColumn.width
+                                    width: parent ? parent.width : 0
                                     spacing: 8
                                     GroupHeading { text: page.tr(fieldGroup.modelData.heading) }
                                     Flow {
@@ -402,7 +402,7 @@ PageScaffold {
                                 delegate: ChoiceTile {
                                     required property string modelData
                                     objectName: "scanAction:" + modelData
-                                    width: scanColumn.width
+                                    width: parent ? parent.width : 0
                                     icon: ({ edit: "\ue34c", list_track: "\ue0b8", list_client: KitGlyphs.user })[modelData]
                                     label: page.tr("pset.scan_" + modelData)
                                     selected: page.scan.action === modelData

@@ -230,7 +230,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     objectName: "referralPerson:" + index
-                    width: mainColumn.width
+                    width: parent ? parent.width : 0
                     inset: 14
                     height: personRow.implicitHeight + 2 * inset
                     Row {
@@ -286,7 +286,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     objectName: "referralWithdrawal:" + index
-                    width: mainColumn.width
+                    width: parent ? parent.width : 0
                     inset: 14
                     height: requestRow.implicitHeight + 2 * inset
                     Row {

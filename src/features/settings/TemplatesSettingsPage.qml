@@ -79,7 +79,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     objectName: "template:" + index
-                    width: list.width
+                    width: parent ? parent.width : 0
                     height: cardColumn.height + 2 * inset
                     inset: 16
                     tap: function () { ctl.openForm(card.modelData) }

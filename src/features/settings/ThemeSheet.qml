@@ -23,14 +23,18 @@ Item {
         }
 
         Repeater {
-            model: AppearanceSheets.themeModes
+            // Each mode with its state and its choice: the tiles read only their row.
+            model: AppearanceSheets.themeModes.map(m => ({ mode: m, selected: () => m === sheet.current,
+                                                           choose: () => AppNav.close(sheet, m) }))
             ChoiceTile {
-                objectName: "theme:" + modelData
-                selected: modelData === sheet.current
-                icon: AppearanceSheets.themeIcon(modelData)
-                label: AppTranslations.t("ui_theme." + modelData, AppTranslations.revision)
-                subtitle: modelData === "auto" ? AppTranslations.t("ui_theme.auto_hint", AppTranslations.revision) : ""
-                onChosen: AppNav.close(sheet, modelData)
+                required property var modelData
+                readonly property string mode: modelData.mode
+                objectName: "theme:" + mode
+                selected: modelData.selected()
+                icon: AppearanceSheets.themeIcon(mode)
+                label: AppTranslations.t("ui_theme." + mode, AppTranslations.revision)
+                subtitle: mode === "auto" ? AppTranslations.t("ui_theme.auto_hint", AppTranslations.revision) : ""
+                onChosen: modelData.choose()
             }
         }
     }

@@ -89,16 +89,20 @@ PageScaffold {
             spacing: 12
             readonly property real tileSize: (width - (columns - 1) * spacing) / columns
             Repeater {
-                model: page.tiles
+                // Each tile with its size and its way there: the tiles read only their row.
+                model: page.tiles.map(t => Object.assign({ size: () => grid.tileSize,
+                                                           go: () => { if (page.controller) page.controller.go(t.path) } }, t))
                 delegate: MoreTile {
                     id: tile
+                    required property var modelData
+                    required property int index
                     readonly property int enterAt: index + 1
                     objectName: "moreTile:" + modelData.path
-                    width: grid.tileSize
-                    height: grid.tileSize
+                    width: modelData.size()
+                    height: modelData.size()
                     icon: modelData.icon
                     label: AppTranslations.t(modelData.label, AppTranslations.revision)
-                    tap: function () { if (page.controller) page.controller.go(modelData.path) }
+                    tap: modelData.go
                     Enter { index: tile.enterAt }
                 }
             }

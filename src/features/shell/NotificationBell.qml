@@ -17,7 +17,7 @@ Item {
         objectName: "bellButton"
         anchors.fill: parent
         size: 38
-        onDark: true
+        dark: true
         mirrorIcon: false
         icon: bell.count < 1 ? Shell.glyphs.bell : Shell.glyphs.bellActive
         tooltip: AppTranslations.t("notif.title", AppTranslations.revision)

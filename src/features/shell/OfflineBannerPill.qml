@@ -12,14 +12,14 @@ Rectangle {
     width: row.implicitWidth + 32
     radius: height / 2
     color: banner.offline ? AppColors.deep : AppColors.success
-    border.width: banner.offline ? 1 : 0
+    border.width: pill.banner.offline ? 1 : 0
     border.color: Qt.rgba(1, 1, 1, 0.16)
     Behavior on color { ColorAnimation { duration: 280 } }
 
     Behavior on y {
         NumberAnimation {
             duration: 420
-            easing.type: banner.shown ? Easing.OutBack : Easing.InCubic
+            easing.type: pill.banner.shown ? Easing.OutBack : Easing.InCubic
             easing.overshoot: 1.1
         }
     }
@@ -31,15 +31,15 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8
         IconGlyph {
-            icon: banner.offline ? Shell.glyphs.offline : Shell.glyphs.online
+            icon: pill.banner.offline ? Shell.glyphs.offline : Shell.glyphs.online
             size: 18
             mirror: false
-            color: banner.offline ? AppColors.lime : "#FFFFFF"
+            color: pill.banner.offline ? AppColors.lime : "#FFFFFF"
             anchors.verticalCenter: parent.verticalCenter
         }
         KitText {
             objectName: "offlineBannerText"
-            text: AppTranslations.t(banner.offline ? "net.offline" : "net.back", AppTranslations.revision)
+            text: AppTranslations.t(pill.banner.offline ? "net.offline" : "net.back", AppTranslations.revision)
             color: "#FFFFFF"
             font.pixelSize: 13
             font.weight: Font.Bold

@@ -12,6 +12,9 @@ Item {
     readonly property bool adds: Shell.canAdd(SessionService.revision)
     readonly property real gap: 76
     readonly property real itemWidth: (surface.width - 12 - gap) / 4
+    readonly property var rows: items.map(it => Object.assign({ width: () => bar.itemWidth,
+                                                                active: () => bar.section === it.path,
+                                                                go: () => { if (bar.controller) bar.controller.go(it.path) } }, it))
 
     height: 74
 
@@ -28,28 +31,31 @@ Item {
             id: row
             anchors { fill: parent; leftMargin: 6; rightMargin: 6 }
             Repeater {
-                model: bar.items.slice(0, 2)
+                // Each item with its width, state and way there: the items read only their row.
+                model: bar.rows.slice(0, 2)
                 delegate: ShellBarItem {
+                    required property var modelData
                     objectName: "barItem:" + modelData.path
-                    width: bar.itemWidth
-                    height: row.height
+                    width: modelData.width()
+                    height: parent ? parent.height : 0
                     icon: modelData.icon
                     label: AppTranslations.t(modelData.label, AppTranslations.revision)
-                    active: bar.section === modelData.path
-                    tap: function () { if (bar.controller) bar.controller.go(modelData.path) }
+                    active: modelData.active()
+                    tap: modelData.go
                 }
             }
             Item { width: bar.gap; height: 1 }
             Repeater {
-                model: bar.items.slice(2, 3)
+                model: bar.rows.slice(2, 3)
                 delegate: ShellBarItem {
+                    required property var modelData
                     objectName: "barItem:" + modelData.path
-                    width: bar.itemWidth
-                    height: row.height
+                    width: modelData.width()
+                    height: parent ? parent.height : 0
                     icon: modelData.icon
                     label: AppTranslations.t(modelData.label, AppTranslations.revision)
-                    active: bar.section === modelData.path
-                    tap: function () { if (bar.controller) bar.controller.go(modelData.path) }
+                    active: modelData.active()
+                    tap: modelData.go
                 }
             }
             ShellBarItem {

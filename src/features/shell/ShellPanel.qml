@@ -44,22 +44,24 @@ Item {
         id: corner
         property bool atRight: false
         property bool atBottom: false
-        readonly property real r: panel.radius
+        property real r
+        property Item backdrop
+        // What moves the corner over the backdrop: the cover follows it.
+        property var geometry
         // The backdrop's colour just outside the corner; follows the panel's geometry.
         readonly property color cover: {
-            const b = panel.backdrop
+            const b = corner.backdrop
             if (!b)
                 return AppColors.night
-            const keys = [panel.x, panel.y, panel.width, panel.height, b.width, b.height, ThemeService.revision,
-                          panel.parent ? panel.parent.y : 0, panel.parent && panel.parent.parent ? panel.parent.parent.y : 0]
+            const keys = [corner.geometry, corner.x, corner.y, b.width, b.height, ThemeService.revision]
             const p = corner.mapToItem(b, corner.atRight ? corner.width : 0, corner.atBottom ? corner.height : 0)
             return Shell.backdropAt(p.x, p.y, b.width, b.height, ThemeService.dark)
         }
         readonly property real band: 40
         width: r
         height: r
-        x: atRight ? panel.width - r : 0
-        y: atBottom ? panel.height - r : 0
+        x: atRight ? (parent ? parent.width : 0) - r : 0
+        y: atBottom ? (parent ? parent.height : 0) - r : 0
         clip: true
         Rectangle {
             x: (corner.atRight ? -corner.r : 0) - corner.band
@@ -73,10 +75,12 @@ Item {
         }
     }
 
-    Corner {}
-    Corner { atRight: true }
-    Corner { atBottom: true; visible: panel.roundBottom }
-    Corner { atBottom: true; atRight: true; visible: panel.roundBottom }
+    readonly property var _placement: [x, y, width, height, parent ? parent.y : 0,
+                                       parent && parent.parent ? parent.parent.y : 0]
+    Corner { r: panel.radius; backdrop: panel.backdrop; geometry: panel._placement }
+    Corner { atRight: true; r: panel.radius; backdrop: panel.backdrop; geometry: panel._placement }
+    Corner { atBottom: true; visible: panel.roundBottom; r: panel.radius; backdrop: panel.backdrop; geometry: panel._placement }
+    Corner { atBottom: true; atRight: true; visible: panel.roundBottom; r: panel.radius; backdrop: panel.backdrop; geometry: panel._placement }
 
     // The faint ring, above the content.
     Rectangle {

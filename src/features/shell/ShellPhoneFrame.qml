@@ -29,7 +29,7 @@ Item {
             CircleBtn {
                 objectName: "scanButton"
                 size: 38
-                onDark: true
+                dark: true
                 mirrorIcon: false
                 icon: Shell.glyphs.scan
                 tooltip: AppTranslations.t("scan.title", AppTranslations.revision)

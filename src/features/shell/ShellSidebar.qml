@@ -24,14 +24,18 @@ Item {
         clip: true
         spacing: 4
         boundsBehavior: Flickable.StopAtBounds
-        model: sidebar.items
+        // Each item with its state and its way there: the items read only their row.
+        model: sidebar.items.map(it => Object.assign({
+            active: () => sidebar.controller !== null && sidebar.controller.section === it.path,
+            go: () => { if (sidebar.controller) sidebar.controller.go(it.path) } }, it))
         delegate: ShellSideItem {
-            width: list.width
+            required property var modelData
+            width: ListView.view ? ListView.view.width : 0
             path: modelData.path
             icon: modelData.icon
             label: AppTranslations.t(modelData.label, AppTranslations.revision)
-            active: sidebar.controller !== null && sidebar.controller.section === modelData.path
-            tap: function () { if (sidebar.controller) sidebar.controller.go(modelData.path) }
+            active: modelData.active()
+            tap: modelData.go
         }
     }
 

@@ -18,7 +18,7 @@ Item {
         objectName: "userMenuButton"
         anchors.fill: parent
         size: 38
-        onDark: true
+        dark: true
         mirrorIcon: false
         icon: Shell.glyphs.user
         tooltip: menu.userName
@@ -32,6 +32,7 @@ Item {
         property color tone: AppColors.ink
         property bool strong: false
         property var tap: null
+        signal picked()
         width: parent ? parent.width : 200
         height: 44
         radius: 10
@@ -63,7 +64,7 @@ Item {
             hoverEnabled: true
             enabled: typeof entry.tap === "function"
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: { popup.close(); entry.tap() }
+            onClicked: { entry.picked(); entry.tap() }
         }
     }
 
@@ -84,17 +85,20 @@ Item {
         contentItem: Column {
             Entry {
                 objectName: "userMenuName"
+                onPicked: popup.close()
                 label: menu.userName
                 strong: true
             }
             Entry {
                 objectName: "userMenuSettings"
+                onPicked: popup.close()
                 icon: Shell.glyphs.gear
                 label: AppTranslations.t("nav.settings", AppTranslations.revision)
                 tap: function () { if (menu.controller) menu.controller.go("/settings") }
             }
             Entry {
                 objectName: "userMenuLogout"
+                onPicked: popup.close()
                 icon: Shell.glyphs.signOut
                 label: AppTranslations.t("auth.logout", AppTranslations.revision)
                 tone: AppColors.danger

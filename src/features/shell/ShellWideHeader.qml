@@ -30,7 +30,7 @@ Rectangle {
         CircleBtn {
             objectName: "appearanceButton"
             size: 38
-            onDark: true
+            dark: true
             mirrorIcon: false
             icon: AppearanceSheets.themeIcon(ThemeService.mode)
             tooltip: AppTranslations.t("ui_theme.title", AppTranslations.revision)

@@ -130,7 +130,7 @@ Item {
                         CircleBtn {
                             objectName: "siteCopy"
                             size: 36
-                            onDark: true
+                            dark: true
                             mirrorIcon: false
                             icon: Shell.glyphs.copy
                             tooltip: AppTranslations.t("common.copied", AppTranslations.revision)
@@ -139,7 +139,7 @@ Item {
                         CircleBtn {
                             objectName: "siteShare"
                             size: 36
-                            onDark: true
+                            dark: true
                             mirrorIcon: false
                             icon: Shell.glyphs.share
                             action: function () { site.share() }

@@ -57,13 +57,14 @@ AppCard {
                 anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
                 spacing: 4
                 Repeater {
-                    model: card.badges
+                    // Each badge with its colour: the badges read only their row.
+                    model: card.badges.map(b => ({ label: b.label, icon: b.icon, color: card.toneOf(b.tone) }))
                     delegate: TradeBadge {
                         required property var modelData
                         objectName: "tradeBadge"
                         text: modelData.label
                         icon: modelData.icon
-                        tone: card.toneOf(modelData.tone)
+                        tone: modelData.color
                     }
                 }
             }

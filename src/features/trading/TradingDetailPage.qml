@@ -121,12 +121,13 @@ PageScaffold {
                         width: parent.width
                         spacing: 6
                         Repeater {
-                            model: c.chips
+                            // Each chip with its colour: the chips read only their row.
+                            model: c.chips.map(ch => ({ label: ch.label, icon: ch.icon, color: page.toneOf(ch.tone) }))
                             delegate: TradingChip {
                                 required property var modelData
                                 label: modelData.label
                                 icon: modelData.icon
-                                tone: page.toneOf(modelData.tone)
+                                tone: modelData.color
                             }
                         }
                     }
@@ -162,13 +163,15 @@ PageScaffold {
                         width: parent.width
                         spacing: 8
                         Repeater {
-                            model: c.lines
+                            // Each line with its colour: the lines read only their row.
+                            model: c.lines.map(l => Object.assign({ color: l.tone ? page.toneOf(l.tone) : undefined }, l))
                             delegate: Item {
+                                id: line
                                 required property var modelData
-                                width: lines.width
+                                width: parent ? parent.width : 0
                                 height: modelData.key === "divider" ? 9 : row.height
                                 Rectangle {
-                                    visible: modelData.key === "divider"
+                                    visible: line.modelData.key === "divider"
                                     width: parent.width
                                     height: 1
                                     y: 4
@@ -176,15 +179,15 @@ PageScaffold {
                                 }
                                 TradingLine {
                                     id: row
-                                    objectName: "tradingLine_" + modelData.key
-                                    visible: modelData.key !== "divider"
+                                    objectName: "tradingLine_" + line.modelData.key
+                                    visible: line.modelData.key !== "divider"
                                     width: parent.width
-                                    label: modelData.label
-                                    value: modelData.value
-                                    big: modelData.big
-                                    bold: modelData.bold
-                                    struck: modelData.struck
-                                    tone: modelData.tone ? page.toneOf(modelData.tone) : undefined
+                                    label: line.modelData.label
+                                    value: line.modelData.value
+                                    big: line.modelData.big
+                                    bold: line.modelData.bold
+                                    struck: line.modelData.struck
+                                    tone: line.modelData.color
                                 }
                             }
                         }
@@ -239,6 +242,7 @@ PageScaffold {
                         Repeater {
                             model: c.specTiles
                             delegate: Rectangle {
+                                id: specTile
                                 required property var modelData
                                 objectName: "tradingSpecTile"
                                 width: tileRow.implicitWidth + 24
@@ -250,7 +254,7 @@ PageScaffold {
                                     anchors.centerIn: parent
                                     spacing: 8
                                     IconGlyph {
-                                        icon: modelData.icon
+                                        icon: specTile.modelData.icon
                                         size: 18
                                         color: AppColors.brand
                                         mirror: false
@@ -258,8 +262,8 @@ PageScaffold {
                                     }
                                     Column {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        KitText { text: modelData.label; color: AppColors.muted; font.pixelSize: 11 }
-                                        KitText { text: modelData.value; font.pixelSize: 13; font.weight: Font.Bold }
+                                        KitText { text: specTile.modelData.label; color: AppColors.muted; font.pixelSize: 11 }
+                                        KitText { text: specTile.modelData.value; font.pixelSize: 13; font.weight: Font.Bold }
                                     }
                                 }
                             }

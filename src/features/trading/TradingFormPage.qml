@@ -153,13 +153,16 @@ PageScaffold {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: ["", "new", "used"]
+                    // Each chip with its label and its choice: the chips read only their row.
+                    model: ["", "new", "used"].map(v => ({ value: v, label: page.tr("trading.cond_" + (v || "none")),
+                                                           selected: () => st.condition === v,
+                                                           pick: () => { st.condition = v } }))
                     delegate: ProductChip {
-                        required property string modelData
-                        objectName: "tradingCond_" + (modelData || "none")
-                        label: page.tr("trading.cond_" + (modelData || "none"))
-                        selected: st.condition === modelData
-                        action: function () { st.condition = modelData }
+                        required property var modelData
+                        objectName: "tradingCond_" + (modelData.value || "none")
+                        label: modelData.label
+                        selected: modelData.selected()
+                        action: modelData.pick
                     }
                 }
             }
@@ -175,15 +178,17 @@ PageScaffold {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: TradingLook.gradeValues()
+                    model: TradingLook.gradeValues().map(v => ({ value: v, label: page.tr("prod.grade_" + v),
+                                                                 selected: () => st.grade === v,
+                                                                 pick: () => st.tapGrade(v) }))
                     delegate: ProductChip {
-                        required property string modelData
-                        objectName: "tradingGrade_" + modelData
-                        label: page.tr("prod.grade_" + modelData)
-                        tint: TradingLook.grade(modelData, AppColors.revision)
+                        required property var modelData
+                        objectName: "tradingGrade_" + modelData.value
+                        label: modelData.label
+                        tint: TradingLook.grade(modelData.value, AppColors.revision)
                         filled: false
-                        selected: st.grade === modelData
-                        action: function () { st.tapGrade(modelData) }
+                        selected: modelData.selected()
+                        action: modelData.pick
                     }
                 }
             }
@@ -206,25 +211,29 @@ PageScaffold {
                     action: function () { st.chooseSpecCat(null) }
                 }
                 Repeater {
-                    model: st.specCats
+                    model: st.specCats.map(cat => ({ cat: cat,
+                                                     selected: () => st.specCat !== null && String(st.specCat.cat_id) === String(cat.cat_id),
+                                                     pick: () => st.chooseSpecCat(cat) }))
                     delegate: ProductChip {
                         required property var modelData
-                        objectName: "tradingSpecCat_" + modelData.cat_id
-                        label: String(modelData.cat_name || "")
-                        selected: st.specCat !== null && String(st.specCat.cat_id) === String(modelData.cat_id)
-                        action: function () { st.chooseSpecCat(modelData) }
+                        objectName: "tradingSpecCat_" + modelData.cat.cat_id
+                        label: String(modelData.cat.cat_name || "")
+                        selected: modelData.selected()
+                        action: modelData.pick
                     }
                 }
             }
             Repeater {
-                model: st.specCat ? st.specCat.fields || [] : []
+                model: (st.specCat ? st.specCat.fields || [] : []).map(f => ({ field: f,
+                                                                         initial: () => st.specValues[String(f.field_id)] || "",
+                                                                         edit: text => st.setSpecValue(f.field_id, text) }))
                 delegate: TradingSpecField {
                     required property var modelData
-                    objectName: "spec_" + modelData.field_id
+                    objectName: "spec_" + modelData.field.field_id
                     width: parent ? parent.width : 0
-                    field: modelData
-                    initial: st.specValues[String(modelData.field_id)] || ""
-                    onEdited: text => st.setSpecValue(modelData.field_id, text)
+                    field: modelData.field
+                    initial: modelData.initial()
+                    onEdited: text => modelData.edit(text)
                 }
             }
         }

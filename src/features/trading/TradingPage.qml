@@ -60,8 +60,8 @@ PageScaffold {
             skeletonHeight: 120
             delegate: TradeCard {
                 required property var model
-                width: list.tileWidth
-                height: list.tileHeight
+                width: GridView.view ? (GridView.view as GridView).cellWidth - 12 : 0
+                height: GridView.view ? (GridView.view as GridView).cellHeight - 12 : 0
                 name: model.name
                 photo: model.photo
                 tag: model.tag
@@ -71,7 +71,9 @@ PageScaffold {
                 profitNegative: model.profitNegative
                 badges: model.badges
                 readonly property var did: model.deviceId
-                tapAction: function () { page.ctl.open(did) }
+                // The view's model is the list controller.
+                readonly property var trades: GridView.view ? GridView.view.model : null
+                tapAction: function () { trades.open(did) }
             }
             empty: Item {
                 StateView {

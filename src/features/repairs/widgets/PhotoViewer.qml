@@ -39,7 +39,7 @@ Rectangle {
     CircleBtn {
         objectName: "viewerClose"
         anchors { top: parent.top; right: parent.right; margins: 16 }
-        onDark: true
+        dark: true
         icon: KitGlyphs.close
         action: function () { AppNav.close(viewer) }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Morvelta
 
 // The column grid of the wide repair list (header and rows): weights 2, 4, 4, 3, 3, 3 and
 // a 32 px column for the chevron, 12 px apart.
