@@ -53,6 +53,16 @@ FocusScope {
         host.height = Qt.binding(function () { return nav.height })
         return host
     }
+    // The page on top takes the keys now, after the event that opened it, and when its
+    // transition is over.
+    function focusTop(host) {
+        host.takeFocus()
+        Qt.callLater(nav.refocus, host)
+    }
+    function refocus(host) {
+        if (host && host === nav.currentItem)
+            host.keepFocus()
+    }
     function neutral(item) {
         item.x = 0
         item.y = 0
@@ -118,7 +128,8 @@ FocusScope {
         const old = nav.currentItem
         const host = make(entry)
         nav.items = nav.items.concat([host])
-        transit(host, old, t.enter, t.exit, nav.animate && old !== null, null)
+        transit(host, old, t.enter, t.exit, nav.animate && old !== null, function () { nav.refocus(host) })
+        nav.focusTop(host)
     }
     // The new route replaces the whole stack.
     function showReplace(entry) {
@@ -130,7 +141,12 @@ FocusScope {
         nav.items = [host]
         below.forEach(function (item) { item.destroy() })
         transit(host, old, t.enter, t.exit, nav.animate && old !== null,
-                function () { if (old) old.destroy() })
+                function () {
+                    if (old)
+                        old.destroy()
+                    nav.refocus(host)
+                })
+        nav.focusTop(host)
     }
     function showPop(toId, popped) {
         finishRunning()
@@ -144,7 +160,11 @@ FocusScope {
         nav.items = nav.items.slice(0, at + 1)
         between.forEach(function (item) { item.destroy() })
         transit(target, top, t.popEnter, t.popExit, nav.animate,
-                function () { top.destroy() })
+                function () {
+                    top.destroy()
+                    nav.refocus(target)
+                })
+        nav.focusTop(target)
     }
 
     Connections {

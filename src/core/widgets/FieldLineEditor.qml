@@ -24,6 +24,13 @@ TextInput {
     activeFocusOnTab: field.enabled
     Keys.onTabPressed: event => field._moveFocus(event, true)
     Keys.onBacktabPressed: event => field._moveFocus(event, false)
+    // A field that moves on keeps its Enter: it does not also confirm the sheet around it.
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && field.inputAction === "next") {
+            event.accepted = true
+            field._accepted()
+        }
+    }
     onTextEdited: field._edited(text, cursorPosition)
     onAccepted: field._accepted()
     Component.onCompleted: {

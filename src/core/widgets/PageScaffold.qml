@@ -20,6 +20,8 @@ Item {
     property bool scrollable: false
     // Width limit of the body; 0 = none.
     property real maxWidth: 0
+    // What takes the keys when the page opens (a page for typing or scanning names its field).
+    property Item openFocus: null
 
     property bool inShell: false
     readonly property bool wide: inShell && Breakpoints.isWide(Window.width)

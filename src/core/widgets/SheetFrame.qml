@@ -15,6 +15,17 @@ Item {
     anchors.fill: parent
     focus: true
     Keys.onEscapePressed: SheetHost.dismiss(frame.requestId)
+    // Enter runs the sheet's main action when it has one (`accept()`); a focused button or a
+    // multi-line field takes Enter itself first.
+    Keys.onReturnPressed: frame.accept()
+    Keys.onEnterPressed: frame.accept()
+
+    // The content as whatever it is: some have a main action of their own (`accept()`).
+    readonly property var _answering: content
+    function accept() {
+        if (_answering && typeof _answering.accept === "function")
+            _answering.accept()
+    }
 
     // Tab and Shift+Tab go round the open sheet, never to the page under it.
     FocusTrap { id: trap; scope: frame }

@@ -14,6 +14,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter saves, as the save button does.
+    function accept() { st.save() }
+
     ExpenseFormController {
         id: st
         categories: sheet.categories
@@ -176,7 +179,6 @@ Item {
                 optional: true
                 text: st.notes
                 onEdited: t => st.notes = t
-                onSubmitted: st.save()
             }
             AppButton {
                 objectName: "expenseSave"
@@ -184,7 +186,7 @@ Item {
                 icon: KitGlyphs.check
                 busy: st.busy
                 label: AppTranslations.t("common.save", sheet.rev)
-                action: function () { st.save() }
+                action: function () { sheet.accept() }
             }
         }
     }

@@ -11,6 +11,7 @@ PageScaffold {
     function tr(key) { return AppTranslations.t(key, page.rev) }
 
     title: tr("nav.parts")
+    openFocus: partsSearch.editor
 
     PartsPageState { id: pageState }
 
@@ -78,6 +79,7 @@ PageScaffold {
                 }
             }
             SearchField {
+                id: partsSearch
                 objectName: "partsSearch"
                 width: parent.width
                 debounced: false

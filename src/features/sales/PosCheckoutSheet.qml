@@ -15,6 +15,12 @@ Item {
 
     implicitHeight: column.implicitHeight + 28
 
+    // Enter completes the sale, as "Complete sale" does.
+    function accept() {
+        if (sheet.c.cart.size > 0 && !sheet.c.busy)
+            sheet.c.pay(paidNow.text, sheet)
+    }
+
     component Money: KitText {
         font.weight: Font.DemiBold
     }
@@ -289,7 +295,7 @@ Item {
             icon: PosGlyphs.check
             busy: sheet.c.busy
             label: AppTranslations.t("pos.complete", sheet.rev)
-            action: sheet.c.cart.size > 0 ? function () { sheet.c.pay(paidNow.text, sheet) } : null
+            action: sheet.c.cart.size > 0 ? function () { sheet.accept() } : null
         }
     }
 }

@@ -16,6 +16,7 @@ PageScaffold {
     title: AppTranslations.t("nav.sales", rev)
     showBack: false
     maxWidth: wideLayout ? 0 : 900
+    openFocus: searchInput
 
     PosPageState { id: pageState }
 

@@ -14,6 +14,8 @@ Rectangle {
 
     color: "#000000"
     focus: true
+    // The keys when the page opens: the reader's field, or the page over the camera view.
+    readonly property Item openFocus: scan.camera ? root : field.editor
     // What a keyboard-like reader typed over the camera view, until its Enter.
     property string typed: ""
 

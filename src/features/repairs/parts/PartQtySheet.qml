@@ -11,6 +11,9 @@ Item {
 
     implicitHeight: column.implicitHeight + 28
 
+    // Enter adds, as the add button does.
+    function accept() { AppNav.close(sheet, qty.value) }
+
     PartQuantity {
         id: qty
         objectName: "partQuantity"
@@ -102,7 +105,7 @@ Item {
             expand: true
             label: AppTranslations.t("repair.add_part", AppTranslations.revision)
             icon: KitGlyphs.plus
-            action: function () { AppNav.close(sheet, qty.value) }
+            action: function () { sheet.accept() }
         }
     }
 }

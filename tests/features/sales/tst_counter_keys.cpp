@@ -1,0 +1,190 @@
+// The counter with keyboard and scanner in the whole program: Sales opened by a mouse click
+// on the sidebar takes a wedge scan (code and Enter, 8 ms per key) and F2 at once, with and
+// without the page's transition; Enter confirms the sheets with one main action.
+#include "core/nav/app_nav.h"
+#include "core/session/scoped.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/sheet_host.h"
+#include "features/sales/pos_controller.h"
+#include "support/screen_fixture.h"
+#include "support/shown_items.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using ShownItems::shownIn;
+
+namespace {
+
+QCoro::Task<void> showAndKeep(QString sheet, QVariantMap args, std::shared_ptr<std::optional<QVariant>> out)
+{
+    *out = co_await SheetHost::I().showSheet(std::move(sheet), std::move(args));
+}
+
+} // namespace
+
+class TestCounterKeys : public QObject
+{
+    Q_OBJECT
+
+    ScreenFixture fx;
+    TestService &service = fx.service;
+    std::unique_ptr<QmlHarness> h;
+    std::vector<QCoro::Task<void>> tasks;
+
+    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
+    QQuickItem *focused() { return h->view().activeFocusItem(); }
+    PosController *pos() const { return Scoped::find<PosController>(); }
+
+    // The shell, wide (the sidebar shows), on the dashboard.
+    bool openShell()
+    {
+        h = ScreenFixture::openShell("owner@demo.test", "en", {1300, 860}, true);
+        return h && QTest::qWaitFor([this] { return item("sideItem:/sales") != nullptr; }, 10000);
+    }
+    // Sales by a click on its sidebar entry; true once the catalogue shows.
+    bool clickSales()
+    {
+        return h->clickItem(item("sideItem:/sales"))
+               && QTest::qWaitFor([this] { return item("productCard") != nullptr && pos(); }, 10000);
+    }
+    // A keyboard-wedge reader: the code at 8 ms a key, then Enter.
+    void scan(const QString &code)
+    {
+        QTest::keyClicks(&h->view(), code, Qt::NoModifier, 8);
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+    }
+    void typeInto(const QString &field, const QString &text)
+    {
+        QQuickItem *f = item(field);
+        QVERIFY2(f, qPrintable(field));
+        auto *editor = f->property("editor").value<QQuickItem *>();
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        h->typeText(text);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(fx.startDemo(20)); }
+
+    void init()
+    {
+        ScreenFixture::resetShell();
+        Motion::I().setEnabled(false);
+    }
+
+    void cleanup()
+    {
+        ScreenFixture::closeShell(h);
+        ScreenFixture::finish(tasks);
+        Motion::I().setEnabled(false);
+    }
+
+    void scanRightAfterOpeningSalesWithTheMouse_data()
+    {
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("still") << false;
+        QTest::newRow("animated") << true;
+    }
+
+    void scanRightAfterOpeningSalesWithTheMouse()
+    {
+        QFETCH(bool, motion);
+        Motion::I().setEnabled(motion);
+        QVERIFY(openShell());
+        QVERIFY(clickSales());
+
+        scan("869000000105"); // iPhone 11 battery
+        QTRY_COMPARE(pos()->count(), 1);
+        QQuickItem *input = item("posSearchInput");
+        QVERIFY(input);
+        QTRY_COMPARE(focused(), input);
+        QVERIFY(h->settle());
+        // Still the field's once the transition is over: the next scan lands too.
+        QCOMPARE(focused(), input);
+        scan("869000000105");
+        QTRY_COMPARE(pos()->count(), 2);
+
+        // F2 reaches the page after the catalogue was clicked away from the field.
+        item("posPage")->forceActiveFocus();
+        QTest::keyClick(&h->view(), Qt::Key_F2);
+        QTRY_COMPARE(focused(), input);
+
+        // Away to the dashboard and back by the sidebar: the field has the keys again.
+        QVERIFY(h->clickItem(item("sideItem:/dashboard")));
+        QTRY_VERIFY(!item("posPage"));
+        QVERIFY(h->clickItem(item("sideItem:/sales")));
+        QTRY_VERIFY(item("posSearchInput"));
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+    }
+
+    void enterConfirmsTheSheet_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("part quantity") << "partQty";
+        QTest::newRow("checkout") << "checkout";
+        QTest::newRow("expense") << "expense";
+    }
+
+    void enterConfirmsTheSheet()
+    {
+        QFETCH(QString, sheet);
+        QVERIFY(openShell());
+        auto answer = std::make_shared<std::optional<QVariant>>();
+
+        if (sheet == "partQty") {
+            tasks.push_back(showAndKeep("PartQtySheet", {{"item", QVariantMap{{"part_name", "Screen"}}}, {"max", 5}}, answer));
+            QTRY_VERIFY(item("qtyPlus"));
+            QVERIFY(h->clickItem(item("qtyPlus")));
+            QVERIFY(h->settle());
+            QTest::keyClick(&h->view(), Qt::Key_Return);
+            QTRY_VERIFY(answer->has_value());
+            QCOMPARE(answer->value().toInt(), 2);
+        } else if (sheet == "checkout") {
+            QVERIFY(clickSales());
+            item("posSearchInput")->forceActiveFocus();
+            scan("869000000105");
+            QTRY_COMPARE(pos()->count(), 1);
+            QTest::keyClick(&h->view(), Qt::Key_F9);
+            QTRY_VERIFY(item("checkoutComplete"));
+            QVERIFY(h->settle());
+            const int before = service.count("sales_create");
+            QTest::keyClick(&h->view(), Qt::Key_Return);
+            QTRY_COMPARE(service.count("sales_create"), before + 1);
+            QTRY_COMPARE(pos()->count(), 0);
+        } else {
+            tasks.push_back(showAndKeep("ExpenseFormSheet", {}, answer));
+            QTRY_VERIFY(item("expenseAmountField"));
+            QVERIFY(h->settle());
+            typeInto("expenseTitleField", "Tea");
+            typeInto("expenseAmountField", "12");
+            const int before = service.count("expenses_add");
+            QTest::keyClick(&h->view(), Qt::Key_Return);
+            QTRY_COMPARE(service.count("expenses_add"), before + 1);
+            QTRY_VERIFY(answer->has_value());
+            QCOMPARE(answer->value().toBool(), true);
+        }
+        QTRY_COMPARE(SheetHost::I().openCount(), 0);
+    }
+
+    // Escape leaves a sheet with nothing, whatever has the keys inside it.
+    void escapeCancelsTheSheet()
+    {
+        QVERIFY(openShell());
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        tasks.push_back(showAndKeep("ExpenseFormSheet", {}, answer));
+        QTRY_VERIFY(item("expenseAmountField"));
+        typeInto("expenseAmountField", "12");
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(answer->has_value());
+        QVERIFY(!answer->value().isValid());
+        QCOMPARE(service.count("expenses_add"), 0);
+    }
+};
+
+QTEST_MAIN(TestCounterKeys)
+#include "tst_counter_keys.moc"
