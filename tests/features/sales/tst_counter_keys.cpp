@@ -55,7 +55,8 @@ class TestCounterKeys : public QObject
     // A keyboard-wedge reader: the code at 8 ms a key, then Enter.
     void scan(const QString &code)
     {
-        QTest::keyClicks(&h->view(), code, Qt::NoModifier, 8);
+        for (const QChar ch : code)
+            QTest::keyClick(&h->view(), ch.toLatin1(), Qt::NoModifier, 8);
         QTest::keyClick(&h->view(), Qt::Key_Return);
     }
     void typeInto(const QString &field, const QString &text)
@@ -156,6 +157,9 @@ private slots:
             QTest::keyClick(&h->view(), Qt::Key_Return);
             QTRY_COMPARE(service.count("sales_create"), before + 1);
             QTRY_COMPARE(pos()->count(), 0);
+            // The done sheet follows; Escape leaves it.
+            QTRY_VERIFY(item("saleDoneSheet"));
+            QTest::keyClick(&h->view(), Qt::Key_Escape);
         } else {
             tasks.push_back(showAndKeep("ExpenseFormSheet", {}, answer));
             QTRY_VERIFY(item("expenseAmountField"));
@@ -179,10 +183,11 @@ private slots:
         tasks.push_back(showAndKeep("ExpenseFormSheet", {}, answer));
         QTRY_VERIFY(item("expenseAmountField"));
         typeInto("expenseAmountField", "12");
+        const int before = service.count("expenses_add");
         QTest::keyClick(&h->view(), Qt::Key_Escape);
         QTRY_VERIFY(answer->has_value());
         QVERIFY(!answer->value().isValid());
-        QCOMPARE(service.count("expenses_add"), 0);
+        QCOMPARE(service.count("expenses_add"), before);
     }
 };
 
