@@ -11,6 +11,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, as its button does.
+    function accept() { st.save() }
+
     CustomerFormController {
         id: st
         initial: sheet.initial || ({})
@@ -70,7 +73,6 @@ Item {
                 optional: true
                 text: st.address
                 onEdited: t => st.address = t
-                onSubmitted: st.save()
             }
             AppButton {
                 objectName: "customerSave"
@@ -78,7 +80,7 @@ Item {
                 icon: KitGlyphs.check
                 busy: st.busy
                 label: AppTranslations.t("common.save", sheet.rev)
-                action: function () { st.save() }
+                action: function () { sheet.accept() }
             }
         }
     }

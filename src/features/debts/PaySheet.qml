@@ -16,6 +16,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, as its button does.
+    function accept() { st.save() }
+
     PaySheetController {
         id: st
         party: sheet.party
@@ -76,7 +79,6 @@ Item {
                     font.pixelSize: 13
                     font.weight: Font.Bold
                 }
-                onSubmitted: st.save()
             }
             PillTabs {
                 objectName: "payMethod"
@@ -100,7 +102,7 @@ Item {
                 busy: st.busy
                 icon: KitGlyphs.check
                 label: AppTranslations.t("debts.receive_button", sheet.rev)
-                action: function () { st.save() }
+                action: function () { sheet.accept() }
             }
         }
     }

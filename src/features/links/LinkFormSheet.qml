@@ -15,6 +15,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, as its button does.
+    function accept() { st.save(sheet.url, sheet.name, sheet.note) }
+
     function tr(key) { return AppTranslations.t(key, sheet.rev) }
 
     LinkFormController {
@@ -126,7 +129,6 @@ Item {
                 optional: true
                 text: sheet.note
                 onEdited: t => sheet.note = t
-                onSubmitted: st.save(sheet.url, sheet.name, sheet.note)
             }
             SwitchRow {
                 objectName: "linkPin"
@@ -140,7 +142,7 @@ Item {
                 icon: KitGlyphs.check
                 busy: st.busy
                 label: sheet.tr("common.save")
-                action: function () { st.save(sheet.url, sheet.name, sheet.note) }
+                action: function () { sheet.accept() }
             }
         }
     }

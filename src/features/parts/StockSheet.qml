@@ -13,6 +13,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, as its button does.
+    function accept() { st.save() }
+
     StockSheetState {
         id: st
         mode: sheet.mode
@@ -123,7 +126,6 @@ Item {
                 optional: true
                 text: st.note
                 onEdited: t => st.note = t
-                onSubmitted: st.save()
             }
             AppButton {
                 objectName: "stockConfirm"
@@ -131,7 +133,7 @@ Item {
                 kind: st.use ? "danger" : "primary"
                 busy: st.saving
                 label: AppTranslations.t("common.confirm", sheet.rev)
-                action: function () { st.save() }
+                action: function () { sheet.accept() }
             }
         }
     }

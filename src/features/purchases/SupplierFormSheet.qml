@@ -11,6 +11,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, as its button does.
+    function accept() { st.save() }
+
     SupplierFormController {
         id: st
         initial: sheet.initial || ({})
@@ -68,7 +71,6 @@ Item {
                 optional: true
                 text: st.note
                 onEdited: t => st.note = t
-                onSubmitted: st.save()
             }
             AppButton {
                 objectName: "supplierSave"
@@ -76,7 +78,7 @@ Item {
                 icon: KitGlyphs.check
                 busy: st.busy
                 label: AppTranslations.t("common.save", sheet.rev)
-                action: function () { st.save() }
+                action: function () { sheet.accept() }
             }
         }
     }

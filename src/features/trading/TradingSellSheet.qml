@@ -12,6 +12,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, as its button does.
+    function accept() { st.save() }
+
     TradingSellController {
         id: st
         device: sheet.device || ({})
@@ -78,7 +81,6 @@ Item {
                 ltr: true
                 text: st.buyerPhone
                 onEdited: t => st.buyerPhone = t
-                onSubmitted: st.save()
             }
             Rectangle {
                 objectName: "sellProfit"
@@ -119,7 +121,7 @@ Item {
                 icon: KitGlyphs.check
                 busy: st.busy
                 label: AppTranslations.t("trading.confirm_sale", sheet.rev)
-                action: function () { st.save() }
+                action: function () { sheet.accept() }
             }
         }
     }
