@@ -13,17 +13,18 @@ Item {
     readonly property alias page: loader.item
     readonly property bool failed: loader.status === Loader.Error
 
-    // The keys go to the item the page names as `openFocus` (its field or list).
+    // The keys go to the item the page names as `openFocus` (its field or list); an open
+    // sheet keeps them.
     function takeFocus() {
         const p = loader.item
-        if (p && p.openFocus)
+        if (p && p.openFocus && SheetHost.openCount === 0)
             p.openFocus.forceActiveFocus()
     }
     // Again, unless the keys are somewhere in the page already: a tap that opened the page
     // or the end of its transition may have moved them.
     function keepFocus() {
         const p = loader.item
-        if (!p || !p.openFocus || !host.visible)
+        if (!p || !p.openFocus || !host.visible || SheetHost.openCount > 0)
             return
         for (let it = host.Window.activeFocusItem; it; it = it.parent) {
             if (it === p)
