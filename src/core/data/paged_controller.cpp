@@ -257,6 +257,7 @@ QCoro::Task<void> PagedController::loadTask()
 {
     const int request = ++m_request;
     const int changesBefore = m_changeCount;
+    const quint64 stamp = requestStamp();
     ++m_requestsOut;
     setLoading(m_items.isEmpty());
     setError(std::nullopt);
@@ -279,6 +280,7 @@ QCoro::Task<void> PagedController::loadTask()
         requestEnded();
         co_return; // overtaken by a newer load
     }
+    m_payloadStamp = stamp;
     if (answer && !apply(*answer, true, changesBefore))
         failure = ApiException(QStringLiteral("invalid_response"), std::nullopt, std::nullopt,
                                QStringLiteral("GET ") + endpoint + QStringLiteral(": unusable list answer"));

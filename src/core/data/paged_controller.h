@@ -134,6 +134,10 @@ protected:
     virtual bool acceptPayload(const QVariantMap &answer, bool reset) const;
     // Reads the extra fields of an accepted answer.
     virtual void onPayload(const QVariantMap &answer, bool reset);
+    // A note taken as a first page is asked for; onPayload() of that page's answer reads it
+    // back as payloadStamp() (to tell whether something changed here meanwhile).
+    virtual quint64 requestStamp() const { return 0; }
+    quint64 payloadStamp() const { return m_payloadStamp; }
     // Display roles: their names, and their values for one record in that order.
     virtual QList<QByteArray> viewRoleNames() const { return {}; }
     virtual QVariantList rowView(const QVariantMap &record) const;
@@ -190,6 +194,7 @@ private:
     int m_page = 1;
     int m_pages = 1;
     int m_request = 0;
+    quint64 m_payloadStamp = 0;
     // Patches (fields) and removals (nothing) made while requests were out, numbered.
     struct Change
     {

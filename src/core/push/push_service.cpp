@@ -171,7 +171,16 @@ PushService *PushService::create(QQmlEngine *, QJSEngine *)
 
 void PushService::setUnread(int value)
 {
+    ++m_unreadStamp;
     if (value == m_unread)
+        return;
+    m_unread = value;
+    emit unreadChanged();
+}
+
+void PushService::setServiceUnread(int value, quint64 askedAt)
+{
+    if (askedAt != m_unreadStamp || value == m_unread)
         return;
     m_unread = value;
     emit unreadChanged();
@@ -468,11 +477,12 @@ QCoro::Task<void> PushService::registerDevice()
             co_return;
         const QVariantMap body = registrationBody(info, m_hasPushToken, m_enabled, m_token);
         const QString endpoint = text("devices_register");
+        const quint64 askedAt = m_unreadStamp;
         const QVariantMap answer = co_await ApiClient::I().post(endpoint, body);
         if (ended())
             co_return;
         setPushServer(JsonRead::boolv(answer, QStringLiteral("push_server")));
-        setUnread(JsonRead::intv(answer, QStringLiteral("unread")));
+        setServiceUnread(JsonRead::intv(answer, QStringLiteral("unread")), askedAt);
     } catch (...) {
         if (self)
             qCDebug(lcPush).noquote() << "register failed: " + describe(std::current_exception());
@@ -499,13 +509,14 @@ QCoro::Task<void> PushService::check()
     try {
         const QString endpoint = text("notifications_unread");
         const QVariantMap query{{QStringLiteral("since_id"), m_lastId}};
+        const quint64 askedAt = m_unreadStamp;
         const QVariantMap answer = co_await ApiClient::I().get(endpoint, query);
         if (ended())
             co_return;
         if (JsonRead::boolv(answer, QStringLiteral("_offline")))
             co_return;
         const int oldUnread = m_unread;
-        setUnread(JsonRead::intv(answer, QStringLiteral("unread")));
+        setServiceUnread(JsonRead::intv(answer, QStringLiteral("unread")), askedAt);
         const qint64 newLast = entryId(answer.value(QStringLiteral("last_id")));
 
         if (m_lastId > 0 && pollingNeeded()) {
@@ -617,6 +628,7 @@ void PushService::resetForTests()
 {
     close();
     m_unread = 0;
+    ++m_unreadStamp;
     m_bump = 0;
     m_pushServer = false;
     m_hasPushToken = false;

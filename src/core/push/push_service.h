@@ -40,7 +40,13 @@ public:
     static constexpr int kPushPollMs = 180'000; // pushes arrive; the poll only keeps counts
 
     int unread() const { return m_unread; }
+    // A change made here (read, deleted, received): it numbers the count.
     void setUnread(int value);
+    // The number of the latest change made here.
+    quint64 unreadStamp() const { return m_unreadStamp; }
+    // The service's figure from an answer asked for at `askedAt` (unreadStamp() then); an
+    // answer asked for before a later change made here is stale and changes nothing.
+    void setServiceUnread(int value, quint64 askedAt);
 
     int bump() const { return m_bump; }
     // New notifications are known to have arrived.
@@ -119,6 +125,7 @@ private:
     void openLater(const QVariantMap &data);
 
     int m_unread = 0;
+    quint64 m_unreadStamp = 0;
     int m_bump = 0;
     bool m_pushServer = false;
     bool m_hasPushToken = false;

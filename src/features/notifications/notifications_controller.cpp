@@ -44,12 +44,6 @@ QVariantMap allBody(bool remove)
 enum View { Nid, Icon, Tone, Title, Body, Picture, Time, Unread, HasTarget, Day, Header, ViewCount };
 
 QString t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
-
-QVariantMap with(QVariantMap m, const QString &key, const QVariant &value)
-{
-    m.insert(key, value);
-    return m;
-}
 } // namespace
 
 NotificationsController::NotificationsController(QObject *parent)
@@ -133,7 +127,12 @@ int NotificationsController::unreadOf(const QVariantMap &answer)
 void NotificationsController::onPayload(const QVariantMap &answer, bool reset)
 {
     if (reset)
-        PushService::I().setUnread(unreadOf(answer));
+        PushService::I().setServiceUnread(unreadOf(answer), payloadStamp());
+}
+
+quint64 NotificationsController::requestStamp() const
+{
+    return PushService::I().unreadStamp();
 }
 
 // --- rows ---
@@ -196,9 +195,7 @@ void NotificationsController::lowerUnread()
 void NotificationsController::open(const QVariantMap &record)
 {
     if (!JsonRead::boolv(record, QStringLiteral("read"))) {
-        const int row = indexOfId(record.value(idKey()).toString());
-        if (row >= 0)
-            setItem(row, with(items().at(row), QStringLiteral("read"), true));
+        patchById(record.value(idKey()).toString(), {{QStringLiteral("read"), true}});
         lowerUnread();
         runDetached(_post(readBody(JsonRead::intv(record, QStringLiteral("id")), false)), kArea);
     }
@@ -209,9 +206,7 @@ void NotificationsController::open(const QVariantMap &record)
 
 QCoro::Task<void> NotificationsController::removeTask(QVariantMap record)
 {
-    const int row = indexOfId(record.value(idKey()).toString());
-    if (row >= 0)
-        removeItem(row);
+    removeById(record.value(idKey()).toString());
     setTotal(std::max(0, total() - 1));
     if (!JsonRead::boolv(record, QStringLiteral("read")))
         lowerUnread();
@@ -222,9 +217,11 @@ QCoro::Task<void> NotificationsController::removeTask(QVariantMap record)
 QCoro::Task<void> NotificationsController::markAllTask()
 {
     QPointer<NotificationsController> self(this);
-    for (int row = 0; row < count(); ++row) {
-        if (!JsonRead::boolv(items().at(row), QStringLiteral("read")))
-            setItem(row, with(items().at(row), QStringLiteral("read"), true));
+    const QVariantMap read{{QStringLiteral("read"), true}};
+    const QList<QVariantMap> rows = items();
+    for (const QVariantMap &r : rows) {
+        if (!JsonRead::boolv(r, QStringLiteral("read")))
+            patchById(r.value(idKey()).toString(), read);
     }
     PushService::I().setUnread(0);
     const QVariantMap body = allBody(false);
@@ -255,6 +252,7 @@ QCoro::Task<void> NotificationsController::clearAllTask()
 QCoro::Task<void> NotificationsController::_post(QVariantMap body)
 {
     QPointer<NotificationsController> self(this);
+    const quint64 askedAt = PushService::I().unreadStamp();
     std::optional<QVariantMap> answer;
     std::exception_ptr failure;
     try {
@@ -267,7 +265,7 @@ QCoro::Task<void> NotificationsController::_post(QVariantMap body)
     if (failure)
         Toast::I().error(failure);
     else if (answer)
-        PushService::I().setUnread(unreadOf(*answer));
+        PushService::I().setServiceUnread(unreadOf(*answer), askedAt);
 }
 
 void NotificationsController::openAt(int row)

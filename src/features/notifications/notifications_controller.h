@@ -10,9 +10,10 @@
 // The notifications inbox ("notifications_list", 30 a page, rows by "id"). A first page
 // sets the push service's unread counter; the inbox reloads a moment after the push
 // service's change counter last moved. Opening, deleting, marking all and clearing all edit
-// the loaded rows at once, move the counter at once, and post "notifications_read"; every
-// answer of that post sets the counter to the service's figure. Posts that end after the
-// controller is gone change nothing.
+// the loaded rows at once, move the counter at once, and post "notifications_read"; the
+// answer of that post sets the counter to the service's figure. An answer (page or post)
+// asked for before a later change here leaves the counter alone, and a page keeps the rows'
+// later changes. Posts that end after the controller is gone change nothing.
 // Display roles: nid, icon, tone, title, body, picture, time, unread, hasTarget, day, and
 // `header` (the day label when it differs from the row before, else "").
 class NotificationsController : public PagedController
@@ -78,6 +79,7 @@ signals:
 protected:
     QVariantMap query() const override;
     void onPayload(const QVariantMap &answer, bool reset) override;
+    quint64 requestStamp() const override;
     QList<QByteArray> viewRoleNames() const override;
     QVariantList rowView(const QVariantMap &record) const override;
 

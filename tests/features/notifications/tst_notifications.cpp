@@ -266,6 +266,43 @@ private slots:
         QCOMPARE(Toast::I().entry(), 0);
     }
 
+    // An answer asked for before "mark all" and arriving after its answer (an earlier
+    // delete's post, the list reloading) leaves the counter at the newer figure and the
+    // rows read.
+    void staleAnswerAfterMarkAll_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("reload") << "reload";
+    }
+    void staleAnswerAfterMarkAll()
+    {
+        QFETCH(QString, earlier);
+        openInbox(5);
+        Quiet::Answers reads("notifications_read");
+        Quiet::Answers pages("notifications_list");
+        service.on("notifications_read", TestReply::ok({{"unread", 0}}));
+        if (earlier == "delete") {
+            service.once("notifications_read", TestReply::ok({{"unread", 4}}).after(300));
+            ctl->removeAt(0);
+            QTRY_COMPARE(service.count("notifications_read"), 1);
+        } else {
+            service.once("notifications_list", TestReply::json(listAnswer(threeRows(), 5)).after(300));
+            ctl->load();
+            QTRY_COMPARE(service.count("notifications_list"), 2);
+        }
+        ctl->markAll();
+        QCOMPARE(PushService::I().unread(), 0);
+        QTRY_COMPARE(reads.count() + pages.count(), 2);
+        QVERIFY(Quiet::settled(service));
+        QCOMPARE(PushService::I().unread(), 0);
+        for (int row = 0; row < ctl->count(); ++row)
+            QVERIFY(readAt(row));
+        // The push service's figure still follows a later answer.
+        awaitTask(ctl->loadTask());
+        QCOMPARE(PushService::I().unread(), 5);
+    }
+
     // A first page asked for before a newer one and answered after it is dropped.
     void staleFirstPage()
     {
