@@ -19,7 +19,7 @@
 #include "support/test_service.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -75,7 +75,7 @@ double bestOf(int runs, F f)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ScreenFixture fx;
     if (!fx.start())
         return 1;

@@ -16,7 +16,7 @@
 #include "support/shown_items.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTest>
 
 #include <cstdio>
@@ -46,7 +46,7 @@ double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const bool small = app.arguments().contains(QStringLiteral("--small"));
     const int rows = small ? 1000 : 10000;
     ScreenFixture fx;
