@@ -473,7 +473,9 @@ private slots:
         QCOMPARE(AppStorage::token(), QString());
         QVERIFY(AppStorage::signedOutMark());
 
+        // The store comes back and answers the deletes it held.
         secure.setMode(LateSecureStore::Answer);
+        QTRY_COMPARE(secure.waiting, 0);
         SecretsWait::setLimitMs(4000);
         reopen();
         QCOMPARE(AppStorage::token(), QString());

@@ -12,7 +12,9 @@
 
 // A credential store on the secure-store channel that answers when the test says so, as a
 // locked keyring does while its unlock prompt is open: in Hold its calls wait; Answer lets
-// them (and later calls) through; Refuse fails them as a dismissed prompt does.
+// them (and later calls) through; Refuse fails them as a dismissed prompt does. Held calls
+// resume from the event loop: let them finish (waiting back to 0) before the store goes, or
+// their frames are never freed.
 class LateSecureStore : public QObject
 {
     Q_OBJECT
