@@ -3,14 +3,18 @@
 // the peer sees an abandoned GET's connection closed by the client soon after, so no more
 // bytes are taken in.
 #include "core/api/api_client.h"
+#include "core/net/image_loader.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "support/await.h"
 #include "support/test_env.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -28,6 +32,7 @@ public:
     int faultsOpen = 0;  // connections carrying a fault answer, still open
     qint64 streamed = 0; // bytes of fault answers written
     int ordinary = 0;    // ordinary answers sent
+    int pictures = 0;    // pictures sent ("….png")
 
     FaultPeer()
     {
@@ -42,6 +47,16 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
 
 private:
+    static QByteArray pictureBytes()
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
+    }
+
     void read(QTcpSocket *s)
     {
         if (s->property("fault").toBool()) {
@@ -67,9 +82,13 @@ private:
                 fault(s, path.contains("endless_headers"));
                 return;
             }
-            const QByteArray body = "{\"success\":true,\"n\":" + QByteArray::number(++ordinary) + "}";
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            const bool picture = path.endsWith(".png");
+            const QByteArray body = picture ? pictureBytes()
+                                            : "{\"success\":true,\"n\":" + QByteArray::number(++ordinary) + "}";
+            if (picture)
+                ++pictures;
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(picture ? "image/png" : "application/json")
+                     + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         }
         s->setProperty("in", in);
     }
@@ -180,6 +199,32 @@ private slots:
         // The abandoned answer's connection is closed by the client: nothing more comes in.
         if (closed)
             QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
+    }
+
+    // The picture loader has a manager of its own: an endless header section it gave up on
+    // must not hold the pictures that follow.
+    void laterPicturesGoThrough()
+    {
+        FaultPeer peer;
+        QVERIFY(peer.start());
+        auto &loader = ImageLoader::I();
+        QTemporaryDir cache;
+        loader.setCacheDirectory(cache.path());
+        loader.setTimeoutMs(500);
+        loader.setDeadlineMs(1500);
+        QVERIFY(awaitTask(loader.fetch(peer.base() + "endless_headers.png"), 20000).isNull());
+
+        loader.setTimeoutMs(ImageLoader::kTimeoutMs);
+        loader.setDeadlineMs(10000);
+        std::vector<QCoro::Task<QImage>> tasks;
+        for (int i = 0; i < 10; ++i)
+            tasks.push_back(loader.fetch(peer.base() + QStringLiteral("pic%1.png").arg(i)));
+        int shown = 0;
+        for (auto &task : tasks)
+            shown += awaitTask(std::move(task), 20000).size() == QSize(4, 4) ? 1 : 0;
+        QCOMPARE(shown, 10);
+        QCOMPARE(peer.pictures, 10);
+        loader.setDeadlineMs(ImageLoader::kDeadlineMs);
     }
 };
 

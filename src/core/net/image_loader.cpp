@@ -107,6 +107,18 @@ ImageLoader::ImageLoader(QObject *parent) : QObject(parent)
     setCacheDirectory(_defaultCacheDir());
 }
 
+void ImageLoader::_renewNetwork(QNetworkAccessManager *abandoned)
+{
+    // As the service client does: an answer abandoned half-way can hold the manager's network
+    // thread, and every later load with it.
+    if (!m_nam || abandoned != m_nam)
+        return;
+    const QString dir = cacheDirectory();
+    m_nam = new QNetworkAccessManager(this);
+    setCacheDirectory(dir);
+    retireNetworkManager(abandoned);
+}
+
 void ImageLoader::setCacheDirectory(const QString &dir)
 {
     auto *cache = new BoundedDiskCache([this] { return m_maxBytes; }, this);
@@ -141,10 +153,12 @@ QCoro::Task<QImage> ImageLoader::fetch(QString address)
     {
         QByteArray bytes;
         Stop stop = Stop::None;
+        bool headed = false; // the header section is in
     };
     const qint64 cap = m_maxBytes;
     auto got = std::make_shared<Progress>();
-    QPointer<QNetworkReply> reply = m_nam->get(_request(url, m_timeoutMs));
+    QNetworkAccessManager *const nam = m_nam;
+    QPointer<QNetworkReply> reply = nam->get(_request(url, m_timeoutMs));
     QNetworkReply *raw = reply.data();
     // Qt holds at most one byte over the cap unread; the rest waits in the socket.
     raw->setReadBufferSize(cap + 1);
@@ -157,13 +171,14 @@ QCoro::Task<QImage> ImageLoader::fetch(QString address)
             raw->abort();
     };
     const auto take = [raw, got, cap, stop] {
-        if (got->stop != Stop::None)
+        if (got->stop != Stop::None || !raw->isOpen())
             return;
         got->bytes += raw->read(cap + 1 - got->bytes.size());
         if (got->bytes.size() > cap)
             stop(Stop::TooLarge);
     };
-    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, cap, stop] {
+    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, cap, stop, got] {
+        got->headed = true;
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > cap)
             stop(Stop::TooLarge);
@@ -183,6 +198,11 @@ QCoro::Task<QImage> ImageLoader::fetch(QString address)
         co_return QImage();
     reply->deleteLater();
     take(); // what arrived with the end
+    // Given up inside the header section (by us, or by the inactivity limit): the network
+    // thread can go on reading those headers, so later loads take a fresh manager. A body
+    // given up on is closed by the abort.
+    if (!got->headed && (got->stop != Stop::None || reply->error() == QNetworkReply::OperationCanceledError))
+        _renewNetwork(nam);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     switch (got->stop) {

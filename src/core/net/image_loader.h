@@ -75,6 +75,8 @@ signals:
 
 private:
     explicit ImageLoader(QObject *parent = nullptr);
+    // Later loads go through a fresh manager; `abandoned` ends once its replies have.
+    void _renewNetwork(QNetworkAccessManager *abandoned);
 
     QNetworkAccessManager *m_nam = nullptr;
     QNetworkDiskCache *m_cache = nullptr;
