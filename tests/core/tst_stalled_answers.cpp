@@ -7,124 +7,14 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "support/await.h"
+#include "support/fault_peer.h"
 #include "support/test_env.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
 
-namespace {
-
-// An HTTP/1.1 peer on 127.0.0.1 written against the socket, so it can misbehave where a server
-// library would not. By request path: "…/endless_headers…" sends header lines that never end,
-// "…/endless_body…" a chunked body that never ends (each refilled whenever the socket drains,
-// for as long as the client reads); anything else gets a small JSON answer on a kept-alive
-// connection.
-class FaultPeer : public QObject
-{
-public:
-    int faultsOpen = 0;  // connections carrying a fault answer, still open
-    qint64 streamed = 0; // bytes of fault answers written
-    int ordinary = 0;    // ordinary answers sent
-    int pictures = 0;    // pictures sent ("….png")
-
-    FaultPeer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
-            }
-        });
-    }
-    bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-
-private:
-    static QByteArray pictureBytes()
-    {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return buffer.data();
-    }
-
-    void read(QTcpSocket *s)
-    {
-        if (s->property("fault").toBool()) {
-            s->readAll();
-            return;
-        }
-        QByteArray in = s->property("in").toByteArray() + s->readAll();
-        for (;;) {
-            const qsizetype end = in.indexOf("\r\n\r\n");
-            if (end < 0)
-                break;
-            const QByteArray head = in.left(end);
-            qint64 length = 0;
-            for (const QByteArray &line : head.split('\n')) {
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            }
-            if (in.size() < end + 4 + length)
-                break;
-            in.remove(0, end + 4 + length);
-            const QByteArray path = head.left(head.indexOf('\r')).split(' ').value(1);
-            if (path.contains("endless_")) {
-                fault(s, path.contains("endless_headers"));
-                return;
-            }
-            const bool picture = path.endsWith(".png");
-            const QByteArray body = picture ? pictureBytes()
-                                            : "{\"success\":true,\"n\":" + QByteArray::number(++ordinary) + "}";
-            if (picture)
-                ++pictures;
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(picture ? "image/png" : "application/json")
-                     + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        }
-        s->setProperty("in", in);
-    }
-
-    void fault(QTcpSocket *s, bool headers)
-    {
-        s->setProperty("fault", true);
-        ++faultsOpen;
-        connect(s, &QTcpSocket::disconnected, this, [this] { --faultsOpen; });
-        constexpr int kPiece = 64 * 1024;
-        QByteArray piece;
-        if (headers) {
-            const QByteArray line = "X-Padding: " + QByteArray(100, 'p') + "\r\n";
-            while (piece.size() + line.size() <= kPiece)
-                piece += line;
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n");
-        } else {
-            piece = QByteArray::number(kPiece, 16) + "\r\n" + QByteArray(kPiece, ' ') + "\r\n";
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
-                     "2\r\n{\"\r\n");
-        }
-        QPointer<QTcpSocket> target(s);
-        auto pump = [this, target, piece] {
-            while (target && target->state() == QAbstractSocket::ConnectedState && target->bytesToWrite() < 4 * kPiece) {
-                target->write(piece);
-                streamed += piece.size();
-            }
-        };
-        connect(s, &QTcpSocket::bytesWritten, this, pump);
-        pump();
-    }
-
-    QTcpServer m_server;
-};
-
-} // namespace
 
 class TestStalledAnswers : public QObject
 {
