@@ -3,7 +3,8 @@
 // after (what Qt's network thread may still take in), the bytes the peer got out meanwhile,
 // when the abandoned connection was closed (ms from the start), and the time ten ordinary
 // requests take afterwards.
-// Usage: bench_stalled_answers [--small] [--window SECONDS]  (default window 15 s; --small: 2 s)
+// Usage: bench_stalled_answers [--small] [--window SECONDS] [--only TEXT] [--rounds N]
+// (default window 15 s, --small 2 s; --only runs the cases whose name holds TEXT)
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/net/image_loader.h"
@@ -128,6 +129,13 @@ int main(int argc, char **argv)
         {"picture, endless body", [](const QString &base) { return picture(base + QStringLiteral("endless_body.png")); }, true},
     };
 
+    QString only;
+    if (const int at = int(args.indexOf(QStringLiteral("--only"))); at >= 0 && at + 1 < args.size())
+        only = args.at(at + 1);
+    int rounds = 1;
+    if (const int at = int(args.indexOf(QStringLiteral("--rounds"))); at >= 0 && at + 1 < args.size())
+        rounds = std::max(1, args.at(at + 1).toInt());
+
     QTextStream out(stdout);
     out << "window after the error: " << windowMs << " ms\n";
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
@@ -138,18 +146,22 @@ int main(int argc, char **argv)
                .arg(QStringLiteral("peer MB"), 8)
                .arg(QStringLiteral("closed at"), 10)
                .arg(QStringLiteral("10 after"), 14);
+    for (int round = 0; round < rounds; ++round)
     for (const Case &c : cases) {
+        if (!only.isEmpty() && !QString::fromLatin1(c.name).contains(only))
+            continue;
         FaultPeer peer;
         if (!peer.start())
             return 1;
-        AppConfig::setServiceBase(peer.base());
+        const QString base = peer.base();
+        AppConfig::setServiceBase(base);
         MemoryUse::resetPeak();
         const long startKb = MemoryUse::rssKb();
         QElapsedTimer clock;
         clock.start();
-        awaitTask(c.abandoned(peer.base()), 60000);
+        awaitTask(c.abandoned(base), 60000);
         const qint64 errorMs = clock.elapsed();
-        const auto [afterMs, ok] = tenOrdinary(peer.base(), c.picture);
+        const auto [afterMs, ok] = tenOrdinary(base, c.picture);
         const qint64 left = windowMs - (clock.elapsed() - errorMs);
         const qint64 closedAt = runFor(int(std::max<qint64>(left, 0)), peer, clock);
         const long peakKb = MemoryUse::peakRssKb();
