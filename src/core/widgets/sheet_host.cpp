@@ -110,6 +110,14 @@ QCoro::Task<QVariant> SheetHost::showSheet(QUrl source, QVariantMap args)
     return showSheet(source.toString(), std::move(args));
 }
 
+SheetHost::Handle SheetHost::openHandle(QString source, QVariantMap args)
+{
+    Handle shown;
+    shown.result = showSheet(std::move(source), std::move(args));
+    shown.id = m_lastId; // the request is made before showSheet first waits
+    return shown;
+}
+
 QCoro::Task<QVariant> SheetHost::showDialog(QString source, QVariantMap args)
 {
     const QString kind = QStringLiteral("dialog");

@@ -74,6 +74,14 @@ public:
     // reads "common.delete" when `danger` is set and "common.ok" otherwise.
     QCoro::Task<bool> confirm(QString title, bool danger = false, QString ok = {}, QString text = {});
 
+    // A sheet whose caller closes it itself: its request id (for complete) and how it ended.
+    struct Handle
+    {
+        int id = 0;
+        QCoro::Task<QVariant> result;
+    };
+    Handle openHandle(QString source, QVariantMap args = {});
+
     // Completes an open request; an invalid QVariant is a dismissal. Unknown ids are ignored.
     void complete(int id, QVariant result);
 

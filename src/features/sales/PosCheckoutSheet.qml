@@ -18,7 +18,7 @@ Item {
     // Enter completes the sale, as "Complete sale" does.
     function accept() {
         if (sheet.c.cart.size > 0 && !sheet.c.busy)
-            sheet.c.pay(paidNow.text, sheet)
+            sheet.c.pay(paidNow.text)
     }
 
     component Money: KitText {

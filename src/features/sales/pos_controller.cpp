@@ -687,29 +687,37 @@ QString PosController::_rid()
 
 QCoro::Task<void> PosController::openCheckoutTask()
 {
-    if (m_cart->size() == 0)
+    if (m_cart->size() == 0 || m_checkout != 0)
         co_return;
+    QPointer<PosController> self(this);
     const QString sheet = QStringLiteral("PosCheckoutSheet");
     const QVariantMap args{{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}};
-    co_await showAppSheet(sheet, args);
+    SheetHost::Handle shown = SheetHost::I().openHandle(sheet, args);
+    m_checkout = shown.id;
+    const QVariant result = co_await std::move(shown.result);
+    if (!self)
+        co_return;
+    self->m_checkout = 0;
+    if (result.typeId() == QMetaType::QVariantMap) // pay() closed it with the sale's answer
+        co_await self->afterSale(result.toMap());
 }
 
 void PosController::openCheckout() { runDetached(openCheckoutTask(), _area()); }
 
-QCoro::Task<bool> PosController::payTask(QString paidNowText, QPointer<QObject> sheet)
+QCoro::Task<bool> PosController::payTask(QString paidNowText)
 {
     QPointer<PosController> self(this);
     const std::optional<QVariantMap> answer = co_await checkout(parseMoney(paidNowText));
-    if (!answer)
-        co_return false;
-    if (sheet && SheetHost::I().requestOf(sheet) != 0)
-        SheetHost::I().close(sheet, true);
-    if (self)
+    if (!answer || !self)
+        co_return bool(answer);
+    if (self->m_checkout != 0)
+        SheetHost::I().complete(self->m_checkout, *answer); // openCheckoutTask goes on from here
+    else
         co_await self->afterSale(*answer);
     co_return true;
 }
 
-void PosController::pay(const QString &paidNowText, QObject *sheet) { runDetached(payTask(paidNowText, sheet), _area()); }
+void PosController::pay(const QString &paidNowText) { runDetached(payTask(paidNowText), _area()); }
 
 QCoro::Task<void> PosController::afterSale(QVariantMap answer)
 {

@@ -151,13 +151,14 @@ public:
     static QString _rid();
 
     // --- checkout flow ---
-    // The checkout sheet (F9, the checkout buttons); nothing with an empty cart.
+    // The checkout sheet (F9, the checkout buttons); nothing with an empty cart or while one
+    // is open. When pay() closes it with the sale, what follows a sale comes next.
     QCoro::Task<void> openCheckoutTask();
     Q_INVOKABLE void openCheckout();
-    // The checkout's complete button: sends the sale and, on success, closes `sheet` and
-    // goes on with what follows a sale (whatever became of the sheet).
-    QCoro::Task<bool> payTask(QString paidNowText, QPointer<QObject> sheet);
-    Q_INVOKABLE void pay(const QString &paidNowText, QObject *sheet);
+    // The checkout's complete button: sends the sale and, on success, closes the checkout
+    // with it (or, when the checkout is gone by then, goes on with what follows itself).
+    QCoro::Task<bool> payTask(QString paidNowText);
+    Q_INVOKABLE void pay(const QString &paidNowText);
     // After a recorded sale: reset, the automatic receipt, the done sheet, the search focus.
     QCoro::Task<void> afterSale(QVariantMap answer);
     // The price dialog of a cart line.
@@ -238,6 +239,7 @@ private:
     double m_discount = 0;
     bool m_busy = false;
     QString m_requestId;
+    int m_checkout = 0; // the open checkout's sheet request
     int m_load = 0;
     PartFormOpener m_partForm;
     ReceiptPrinter m_printer;

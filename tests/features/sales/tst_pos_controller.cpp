@@ -533,7 +533,7 @@ private slots:
         c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
         c->setMethod(method);
         QCOMPARE(c->total(), Money::round2(30 - discount));
-        QVERIFY(awaitTask(c->payTask(paidNowText, nullptr)));
+        QVERIFY(awaitTask(c->payTask(paidNowText)));
         const QVariantMap body = service.last("sales_create").json();
         QCOMPARE(body.value("discount").toDouble(), discount);
         QCOMPARE(body.value("paid").toDouble(), paid);
@@ -665,7 +665,7 @@ private slots:
         const int checkoutId = presenter->requests.at(0).id;
         auto sheet = std::make_unique<QObject>();
         SheetHost::I().track(sheet.get(), checkoutId);
-        c->pay("", sheet.get());
+        c->pay("");
         QVERIFY(c->busy());
         sheet->setProperty("holdOpen", c->busy()); // the sheet's binding
         SheetHost::I().dismiss(checkoutId); // barrier, drag or Escape while sending
@@ -677,13 +677,11 @@ private slots:
         QCOMPARE(presenter->requests.at(1).name, QString("SaleDoneSheet"));
         QCOMPARE(presenter->requests.at(1).args.value("warnings").toStringList(), QStringList{"Galaxy battery"});
         QCOMPARE(c->cart()->size(), 0);
-        QCOMPARE(SheetHost::I().openCount(), sheetGone ? 2 : 1); // only the done sheet, unless the checkout's content went away
+        QCOMPARE(SheetHost::I().openCount(), 1); // only the done sheet, whatever became of the checkout's content
         QCOMPARE(service.count("sales_create"), 1);
         QSignalSpy focus(c.get(), &PosController::focusSearch);
         SheetHost::I().complete(presenter->requests.at(1).id, {});
         QTRY_COMPARE(focus.size(), 1);
-        if (sheetGone)
-            SheetHost::I().complete(checkoutId, {});
     }
 
     void automaticPrint_data()
