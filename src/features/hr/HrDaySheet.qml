@@ -53,13 +53,15 @@ Item {
             spacing: 8
             Repeater {
                 id: typeRepeater
-                model: ["work", "leave", "sick", "off", "clear"]
+                // Each chip carries the sheet's answers about its type.
+                model: ["work", "leave", "sick", "off", "clear"].map(k => ({ key: k, label: () => AppTranslations.t("hr.day_" + k, sheet.rev),
+                                                                          chosen: () => sheet.type === k, choose: () => { sheet.type = k } }))
                 delegate: FilterChoiceChip {
-                    required property string modelData
-                    objectName: "hrDayType_" + modelData
-                    label: AppTranslations.t("hr.day_" + modelData, sheet.rev)
-                    selected: sheet.type === modelData
-                    action: function () { sheet.type = modelData }
+                    required property var modelData
+                    objectName: "hrDayType_" + modelData.key
+                    label: modelData.label()
+                    selected: modelData.chosen()
+                    action: modelData.choose
                 }
             }
         }

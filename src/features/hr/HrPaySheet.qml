@@ -115,13 +115,15 @@ Item {
             width: parent.width
             spacing: 8
             Repeater {
-                model: ["cash", "transfer", "card"]
+                // Each chip carries the sheet's answers about its method.
+                model: ["cash", "transfer", "card"].map(k => ({ key: k, label: () => AppTranslations.t("hr.method_" + k, sheet.rev),
+                                                             chosen: () => sheet.method === k, choose: () => { sheet.method = k } }))
                 delegate: FilterChoiceChip {
-                    required property string modelData
-                    objectName: "hrMethod_" + modelData
-                    label: AppTranslations.t("hr.method_" + modelData, sheet.rev)
-                    selected: sheet.method === modelData
-                    action: function () { sheet.method = modelData }
+                    required property var modelData
+                    objectName: "hrMethod_" + modelData.key
+                    label: modelData.label()
+                    selected: modelData.chosen()
+                    action: modelData.choose
                 }
             }
         }
