@@ -19,13 +19,11 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
-    // Enter in any field sends, as the button does.
-    function submit() {
+    // Sends, as the button does; Enter runs it too (through the sheet frame).
+    function accept() {
         if (!sender.busy)
             sender.pay(sheet.empId, sheet.month, sheet.cash, sheet.deduct, sheet.openAdvances, sheet.method, sheet.note)
     }
-    Keys.onReturnPressed: submit()
-    Keys.onEnterPressed: submit()
 
     HrSheetSender {
         id: sender
@@ -140,7 +138,7 @@ Item {
             expand: true
             busy: sender.busy
             label: AppTranslations.t("hr.btn_confirm_pay", sheet.rev)
-            action: sheet.submit
+            action: sheet.accept
         }
     }
 }
