@@ -13,13 +13,11 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
-    // Enter in any field sends, as the button does.
-    function submit() {
+    // Sends, as the button does; Enter runs it too (through the sheet frame).
+    function accept() {
         if (!sender.busy)
             sender.advance(sheet.empId, sheet.amount, sheet.note)
     }
-    Keys.onReturnPressed: submit()
-    Keys.onEnterPressed: submit()
 
     HrSheetSender {
         id: sender
@@ -77,7 +75,7 @@ Item {
             expand: true
             busy: sender.busy
             label: AppTranslations.t("common.save", sheet.rev)
-            action: sheet.submit
+            action: sheet.accept
         }
     }
 }

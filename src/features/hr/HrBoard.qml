@@ -18,7 +18,10 @@ Column {
         Repeater {
             model: board.controller ? board.controller.figures : []
             delegate: AppCard {
-                width: (board.width - 30) / 4
+                id: figure
+                required property var modelData
+                required property int index
+                width: parent ? (parent.width - 30) / 4 : 0
                 height: 84
                 inset: 12
                 Column {
@@ -26,15 +29,15 @@ Column {
                     spacing: 6
                     KitText {
                         width: parent.width
-                        text: modelData.label
+                        text: figure.modelData.label
                         color: AppColors.muted
                         font.pixelSize: 12
                         elide: Text.ElideRight
                     }
                     KitText {
-                        objectName: "hrFigure_" + index
-                        text: modelData.count
-                        color: HrViews.toneColor(modelData.tone, board.rev)
+                        objectName: "hrFigure_" + figure.index
+                        text: figure.modelData.count
+                        color: HrViews.toneColor(figure.modelData.tone, AppTranslations.revision + AppColors.revision)
                         font.pixelSize: 24
                         font.weight: Font.Bold
                     }
@@ -53,17 +56,23 @@ Column {
     }
 
     Repeater {
-        model: board.controller ? board.controller.boardRows : []
+        // Each row carries its ways to the employee and to his punch.
+        model: board.controller ? board.controller.boardRows.map(r => Object.assign({
+                                      open: () => board.controller.openEmployee({ id: r.id, tab: "att" }),
+                                      punch: () => board.controller.punchFor(r.employee, r.next) }, r)) : []
         delegate: AppCard {
+            id: row
+            required property var modelData
+            readonly property int rev: AppTranslations.revision + AppColors.revision
             objectName: "hrBoardRow"
-            width: board.width
+            width: parent ? parent.width : 0
             height: Math.max(avatar.height, info.height) + 2 * inset
             inset: 14
-            tap: function () { board.controller.openEmployee({ id: modelData.id, tab: "att" }) }
+            tap: row.modelData.open
             HrAvatar {
                 id: avatar
-                name: modelData.name
-                dot: HrViews.statusColor(modelData.status, board.rev)
+                name: row.modelData.name
+                dot: HrViews.statusColor(row.modelData.status, row.rev)
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -77,7 +86,7 @@ Column {
                 spacing: 4
                 KitText {
                     width: parent.width
-                    text: modelData.name
+                    text: row.modelData.name
                     font.pixelSize: 15
                     font.weight: Font.Bold
                     elide: Text.ElideRight
@@ -85,11 +94,11 @@ Column {
                 Flow {
                     width: parent.width
                     spacing: 8
-                    HrBadge { status: modelData.status }
+                    HrBadge { status: row.modelData.status }
                     KitText {
                         objectName: "hrBoardTimes"
                         visible: text.length > 0
-                        text: modelData.times
+                        text: row.modelData.times
                         color: AppColors.muted
                         font.pixelSize: 12
                         LayoutMirroring.enabled: false
@@ -98,14 +107,14 @@ Column {
                     }
                     KitText {
                         visible: text.length > 0
-                        text: modelData.late
-                        color: HrViews.toneColor("red", board.rev)
+                        text: row.modelData.late
+                        color: HrViews.toneColor("red", row.rev)
                         font.pixelSize: 12
                         height: 24
                         verticalAlignment: Text.AlignVCenter
                     }
                     Row {
-                        visible: modelData.dist.length > 0
+                        visible: row.modelData.dist.length > 0
                         spacing: 3
                         height: 24
                         IconGlyph {
@@ -116,7 +125,7 @@ Column {
                         }
                         KitText {
                             objectName: "hrBoardDist"
-                            text: modelData.dist
+                            text: row.modelData.dist
                             color: AppColors.muted
                             font.pixelSize: 12
                             anchors.verticalCenter: parent.verticalCenter
@@ -126,15 +135,15 @@ Column {
             }
             AppButton {
                 id: punch
-                objectName: "hrPunch_" + modelData.id
-                visible: modelData.next.length > 0
+                objectName: "hrPunch_" + row.modelData.id
+                visible: row.modelData.next.length > 0
                 width: visible ? implicitWidth : 0
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 compact: true
-                kind: modelData.next === "out" ? "lime" : "primary"
-                label: AppTranslations.t(modelData.next === "out" ? "hr.btn_out" : "hr.btn_in", board.rev)
-                action: function () { board.controller.punchFor(modelData.employee, modelData.next) }
+                kind: row.modelData.next === "out" ? "lime" : "primary"
+                label: AppTranslations.t(row.modelData.next === "out" ? "hr.btn_out" : "hr.btn_in", row.rev)
+                action: row.modelData.punch
             }
         }
     }
@@ -148,16 +157,20 @@ Column {
         topPadding: 8
     }
     Repeater {
-        model: board.controller ? board.controller.noAttendance : []
+        // Each row carries its way to the employee.
+        model: board.controller ? board.controller.noAttendance.map(r => Object.assign({
+                                      open: () => board.controller.openEmployee({ id: r.id }) }, r)) : []
         delegate: AppCard {
+            id: plainRow
+            required property var modelData
             objectName: "hrNoAttendanceRow"
-            width: board.width
+            width: parent ? parent.width : 0
             height: 42 + 2 * inset
             inset: 12
-            tap: function () { board.controller.openEmployee({ id: modelData.id }) }
+            tap: plainRow.modelData.open
             HrAvatar {
                 id: plain
-                name: modelData.name
+                name: plainRow.modelData.name
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -166,7 +179,7 @@ Column {
                 anchors.leftMargin: 12
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.name
+                text: plainRow.modelData.name
                 font.pixelSize: 15
                 font.weight: Font.Bold
                 elide: Text.ElideRight

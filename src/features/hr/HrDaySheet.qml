@@ -16,13 +16,11 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
-    // Enter in any field sends, as the button does.
-    function submit() {
+    // Sends, as the button does; Enter runs it too (through the sheet frame).
+    function accept() {
         if (!sender.busy)
             sender.setDay(sheet.empId, sheet.date, sheet.type, sheet.checkIn, sheet.checkOut, sheet.reason)
     }
-    Keys.onReturnPressed: submit()
-    Keys.onEnterPressed: submit()
 
     HrSheetSender {
         id: sender
@@ -53,13 +51,15 @@ Item {
             spacing: 8
             Repeater {
                 id: typeRepeater
-                model: ["work", "leave", "sick", "off", "clear"]
+                // Each chip carries the sheet's answers about its type.
+                model: ["work", "leave", "sick", "off", "clear"].map(k => ({ key: k, label: () => AppTranslations.t("hr.day_" + k, sheet.rev),
+                                                                          chosen: () => sheet.type === k, choose: () => { sheet.type = k } }))
                 delegate: FilterChoiceChip {
-                    required property string modelData
-                    objectName: "hrDayType_" + modelData
-                    label: AppTranslations.t("hr.day_" + modelData, sheet.rev)
-                    selected: sheet.type === modelData
-                    action: function () { sheet.type = modelData }
+                    required property var modelData
+                    objectName: "hrDayType_" + modelData.key
+                    label: modelData.label()
+                    selected: modelData.chosen()
+                    action: modelData.choose
                 }
             }
         }
@@ -103,7 +103,7 @@ Item {
             expand: true
             busy: sender.busy
             label: AppTranslations.t("common.save", sheet.rev)
-            action: sheet.submit
+            action: sheet.accept
         }
     }
 }

@@ -2,15 +2,16 @@ import QtQuick
 import Morvelta
 
 // A month's days, newest first: weekday and date, the status pill, the times or the note,
-// lateness and an edited mark. With `onTap` every day is listed and a row opens it.
+// lateness and an edited mark. With `editable` every day is listed and a tap on a row reports
+// its day through `dayPicked`.
 AppCard {
     id: card
     objectName: "hrDaysList"
     property var days: []
-    property var onTap: null
-    readonly property bool tappable: typeof onTap === "function"
+    property bool editable: false
+    signal dayPicked(var day)
     readonly property int rev: AppTranslations.revision + AppColors.revision
-    readonly property var rows: HrViews.days(days, tappable, rev)
+    readonly property var rows: HrViews.days(days, editable, rev)
 
     width: parent ? parent.width : 300
     height: column.height + 2 * inset
@@ -21,14 +22,17 @@ AppCard {
         id: column
         width: parent.width
         Repeater {
-            model: card.rows
+            // Each row carries what a tap on it does (nothing unless the list is editable).
+            model: card.rows.map(r => Object.assign({ pick: card.editable ? () => card.dayPicked(r.day) : null }, r))
             delegate: Item {
                 id: row
+                required property var modelData
+                required property int index
                 objectName: "hrDay"
-                width: column.width
+                width: parent ? parent.width : 0
                 height: 52
                 Rectangle {
-                    visible: index > 0
+                    visible: row.index > 0
                     width: parent.width
                     height: 1
                     color: AppColors.line
@@ -40,12 +44,12 @@ AppCard {
                     width: 74
                     anchors.verticalCenter: parent.verticalCenter
                     KitText {
-                        text: modelData.weekday
+                        text: row.modelData.weekday
                         font.pixelSize: 14
                         font.weight: Font.Bold
                     }
                     KitText {
-                        text: modelData.date
+                        text: row.modelData.date
                         color: AppColors.muted
                         font.pixelSize: 11
                         LayoutMirroring.enabled: false
@@ -55,7 +59,7 @@ AppCard {
                     id: pill
                     anchors.left: when.right
                     anchors.verticalCenter: parent.verticalCenter
-                    status: modelData.status
+                    status: row.modelData.status
                 }
                 Row {
                     id: trailing
@@ -64,16 +68,16 @@ AppCard {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
                     KitText {
-                        visible: modelData.late.length > 0
-                        text: modelData.late
-                        color: HrViews.toneColor("red", card.rev)
+                        visible: row.modelData.late.length > 0
+                        text: row.modelData.late
+                        color: HrViews.toneColor("red", AppTranslations.revision + AppColors.revision)
                         font.pixelSize: 12
                         font.weight: Font.Bold
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     KitText {
                         objectName: "hrDayEdited"
-                        visible: modelData.edited
+                        visible: row.modelData.edited
                         text: "✎"
                         color: AppColors.muted
                         font.pixelSize: 13
@@ -88,14 +92,14 @@ AppCard {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignRight
-                    text: modelData.times
+                    text: row.modelData.times
                     elide: Text.ElideRight
                     font.pixelSize: 13
                 }
                 Pressable {
                     target: row
                     pressScale: 1
-                    tap: card.tappable ? function () { card.onTap(modelData.day) } : null
+                    tap: row.modelData.pick
                 }
             }
         }

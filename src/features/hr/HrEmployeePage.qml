@@ -57,14 +57,16 @@ PageScaffold {
         spacing: 14
 
         Loader {
+            id: newEmployee
             objectName: "hrNewEmployee"
             width: parent.width
             active: c.employeeId === 0
             visible: active
-            sourceComponent: HrProfileView {
-                record: ({})
+            sourceComponent: HrProfileView { record: ({}) }
+            Connections {
+                target: newEmployee.item
                 // Later: the form goes away when the page becomes the saved employee's.
-                savedAction: function (id) { Qt.callLater(c.saved, id) }
+                function onSaved(id) { Qt.callLater(c.saved, id) }
             }
         }
 
@@ -100,7 +102,7 @@ PageScaffold {
             visible: c.employeeId !== 0 && c.hasReply && c.tab !== "profile"
             monthKey: c.monthKey
             canNext: c.canNext
-            onStep: function (delta) { c.stepMonth(delta) }
+            onStep: delta => c.stepMonth(delta)
         }
 
         // The salary statement.
@@ -159,7 +161,8 @@ PageScaffold {
                 text: AppTranslations.t("hr.no_payments", page.rev)
             }
             Repeater {
-                model: c.payments
+                // Each payment carries its way to be cancelled.
+                model: c.payments.map(p => Object.assign({ undo: () => c.undoPay(p.id) }, p))
                 delegate: AppCard {
                     id: payCard
                     required property var modelData
@@ -191,8 +194,8 @@ PageScaffold {
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                         size: 38
                         icon: KitGlyphs.close
-                        tooltip: AppTranslations.t("hr.btn_undo_pay", page.rev)
-                        action: function () { c.undoPay(payCard.modelData.id) }
+                        tooltip: AppTranslations.t("hr.btn_undo_pay", AppTranslations.revision)
+                        action: payCard.modelData.undo
                     }
                 }
             }
@@ -214,19 +217,20 @@ PageScaffold {
                     Repeater {
                         model: c.advances
                         delegate: Item {
+                            id: advRow
                             required property var modelData
-                            width: advanceRows.width
+                            width: parent ? parent.width : 0
                             height: 24
                             KitText {
                                 id: advDate
                                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                                text: modelData.date
+                                text: advRow.modelData.date
                                 color: AppColors.muted
                                 font.pixelSize: 12
                             }
                             KitText {
                                 anchors { left: advDate.right; leftMargin: 10; right: advAmount.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                                text: modelData.note
+                                text: advRow.modelData.note
                                 font.pixelSize: 13
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -234,7 +238,7 @@ PageScaffold {
                             KitText {
                                 id: advAmount
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                                text: modelData.amount
+                                text: advRow.modelData.amount
                                 font.pixelSize: 14
                                 font.weight: Font.Bold
                             }
@@ -260,8 +264,9 @@ PageScaffold {
                     Repeater {
                         model: c.repairs
                         delegate: Item {
+                            id: repairRow
                             required property var modelData
-                            width: repairRows.width
+                            width: parent ? parent.width : 0
                             height: repairTexts.implicitHeight
                             Column {
                                 id: repairTexts
@@ -269,7 +274,7 @@ PageScaffold {
                                 spacing: 2
                                 KitText {
                                     width: parent.width
-                                    text: modelData.title
+                                    text: repairRow.modelData.title
                                     font.pixelSize: 14
                                     font.weight: Font.DemiBold
                                     elide: Text.ElideRight
@@ -277,7 +282,7 @@ PageScaffold {
                                 }
                                 KitText {
                                     width: parent.width
-                                    text: modelData.line
+                                    text: repairRow.modelData.line
                                     color: AppColors.muted
                                     font.pixelSize: 12
                                 }
@@ -285,7 +290,7 @@ PageScaffold {
                             KitText {
                                 id: repairComm
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                                text: modelData.commission
+                                text: repairRow.modelData.commission
                                 color: AppColors.success
                                 font.pixelSize: 14
                                 font.weight: Font.Bold
@@ -312,12 +317,13 @@ PageScaffold {
                     Repeater {
                         model: c.sales
                         delegate: Item {
+                            id: saleRow
                             required property var modelData
-                            width: saleRows.width
+                            width: parent ? parent.width : 0
                             height: 24
                             KitText {
                                 anchors { left: parent.left; right: saleComm.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                                text: modelData.title
+                                text: saleRow.modelData.title
                                 font.pixelSize: 13
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -325,7 +331,7 @@ PageScaffold {
                             KitText {
                                 id: saleComm
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                                text: modelData.commission
+                                text: saleRow.modelData.commission
                                 color: AppColors.success
                                 font.pixelSize: 14
                                 font.weight: Font.Bold
@@ -350,19 +356,23 @@ PageScaffold {
             HrDaysList {
                 width: parent.width
                 days: (page.statement.attendance || {}).days || []
-                onTap: function (day) { c.editDay(day) }
+                editable: true
+                onDayPicked: day => c.editDay(day)
             }
         }
 
         // The employee file, built anew each time the tab is shown.
         Loader {
+            id: profileTab
             objectName: "hrProfileTab"
             width: parent.width
             active: c.employeeId !== 0 && c.hasReply && c.tab === "profile"
             visible: active
-            sourceComponent: HrProfileView {
-                record: c.employee
-                savedAction: function (id) { c.saved(id) }
+            sourceComponent: HrProfileView {}
+            Binding { target: profileTab.item; property: "record"; value: c.employee }
+            Connections {
+                target: profileTab.item
+                function onSaved(id) { c.saved(id) }
             }
         }
     }

@@ -21,31 +21,34 @@ AppCard {
         Repeater {
             model: HrViews.lines(card.statement, card.employee, card.ownView, card.rev)
             delegate: Item {
+                id: line
+                required property var modelData
+                readonly property int rev: AppTranslations.revision + AppColors.revision + SessionService.revision
                 objectName: modelData.kind === "divider" ? "hrLineDivider" : "hrLine"
-                width: column.width
-                height: modelData.kind === "divider" ? 1 : Math.max(labels.height, amount.height)
+                width: parent ? parent.width : 0
+                height: line.modelData.kind === "divider" ? 1 : Math.max(labels.height, amount.height)
                 Rectangle {
-                    visible: modelData.kind === "divider"
+                    visible: line.modelData.kind === "divider"
                     anchors.fill: parent
                     color: AppColors.line
                 }
                 Column {
                     id: labels
-                    visible: modelData.kind !== "divider"
+                    visible: line.modelData.kind !== "divider"
                     anchors.left: parent.left
                     width: parent.width - amount.width - 12
                     spacing: 2
                     KitText {
                         width: parent.width
-                        text: modelData.label || ""
-                        font.pixelSize: modelData.bold ? 16 : 14
-                        font.weight: modelData.bold ? Font.Bold : Font.Normal
+                        text: line.modelData.label || ""
+                        font.pixelSize: line.modelData.bold ? 16 : 14
+                        font.weight: line.modelData.bold ? Font.Bold : Font.Normal
                         wrapMode: Text.Wrap
                     }
                     KitText {
-                        visible: (modelData.note || "").length > 0
+                        visible: (line.modelData.note || "").length > 0
                         width: parent.width
-                        text: modelData.note || ""
+                        text: line.modelData.note || ""
                         color: AppColors.muted
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
@@ -54,11 +57,11 @@ AppCard {
                 KitText {
                     id: amount
                     objectName: "hrLineAmount"
-                    visible: modelData.kind !== "divider"
+                    visible: line.modelData.kind !== "divider"
                     anchors.right: parent.right
-                    text: modelData.amount || ""
-                    color: HrViews.toneColor(modelData.tone || "", card.rev)
-                    font.pixelSize: modelData.bold ? 17 : 14
+                    text: line.modelData.amount || ""
+                    color: HrViews.toneColor(line.modelData.tone || "", line.rev)
+                    font.pixelSize: line.modelData.bold ? 17 : 14
                     font.weight: Font.Bold
                 }
             }

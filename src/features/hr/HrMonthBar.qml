@@ -8,7 +8,7 @@ Item {
     objectName: "hrMonthBar"
     property string monthKey
     property bool canNext: false
-    property var onStep: null // called with -1 or +1
+    signal step(int delta) // -1 or +1
 
     width: parent ? parent.width : 300
     height: 52
@@ -20,7 +20,7 @@ Item {
         size: 42
         icon: KitGlyphs.back
         tooltip: AppTranslations.t("common.previous", AppTranslations.revision)
-        action: function () { if (typeof bar.onStep === "function") bar.onStep(-1) }
+        action: function () { bar.step(-1) }
     }
     KitText {
         objectName: "hrMonthKey"
@@ -39,6 +39,6 @@ Item {
         rotation: 180
         opacity: bar.canNext ? 1 : 0.35
         tooltip: AppTranslations.t("common.next", AppTranslations.revision)
-        action: bar.canNext ? function () { if (typeof bar.onStep === "function") bar.onStep(1) } : null
+        action: bar.canNext ? function () { bar.step(1) } : null
     }
 }

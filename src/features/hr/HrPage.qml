@@ -37,7 +37,8 @@ PageScaffold {
 
         HrSectionBar {
             current: c.tab
-            onTab: function (key) { c.setTab(key) }
+            switchesTabs: true
+            onTab: key => c.setTab(key)
         }
 
         ErrorView {
@@ -70,7 +71,8 @@ PageScaffold {
             width: parent.width
             active: c.tab === "settings" && c.hasSettings
             visible: active
-            sourceComponent: HrSettingsView { controller: c }
+            sourceComponent: HrSettingsView {}
+            Binding { target: settingsLoader.item; property: "controller"; value: c }
         }
     }
 }

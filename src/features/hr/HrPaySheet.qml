@@ -19,13 +19,11 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
-    // Enter in any field sends, as the button does.
-    function submit() {
+    // Sends, as the button does; Enter runs it too (through the sheet frame).
+    function accept() {
         if (!sender.busy)
             sender.pay(sheet.empId, sheet.month, sheet.cash, sheet.deduct, sheet.openAdvances, sheet.method, sheet.note)
     }
-    Keys.onReturnPressed: submit()
-    Keys.onEnterPressed: submit()
 
     HrSheetSender {
         id: sender
@@ -115,13 +113,15 @@ Item {
             width: parent.width
             spacing: 8
             Repeater {
-                model: ["cash", "transfer", "card"]
+                // Each chip carries the sheet's answers about its method.
+                model: ["cash", "transfer", "card"].map(k => ({ key: k, label: () => AppTranslations.t("hr.method_" + k, sheet.rev),
+                                                             chosen: () => sheet.method === k, choose: () => { sheet.method = k } }))
                 delegate: FilterChoiceChip {
-                    required property string modelData
-                    objectName: "hrMethod_" + modelData
-                    label: AppTranslations.t("hr.method_" + modelData, sheet.rev)
-                    selected: sheet.method === modelData
-                    action: function () { sheet.method = modelData }
+                    required property var modelData
+                    objectName: "hrMethod_" + modelData.key
+                    label: modelData.label()
+                    selected: modelData.chosen()
+                    action: modelData.choose
                 }
             }
         }
@@ -138,7 +138,7 @@ Item {
             expand: true
             busy: sender.busy
             label: AppTranslations.t("hr.btn_confirm_pay", sheet.rev)
-            action: sheet.submit
+            action: sheet.accept
         }
     }
 }

@@ -14,7 +14,7 @@ Column {
     HrMonthBar {
         monthKey: payroll.controller ? payroll.controller.monthKey : ""
         canNext: payroll.controller ? payroll.controller.canNext : false
-        onStep: function (delta) { payroll.controller.stepMonth(delta) }
+        onStep: delta => payroll.controller.stepMonth(delta)
     }
 
     Rectangle {
@@ -27,26 +27,30 @@ Column {
             anchors.fill: parent
             anchors.margins: 16
             Repeater {
+                // Each figure carries its text.
                 model: [
                     { key: "gross", label: "hr.k_total_due", lime: false },
                     { key: "paid", label: "hr.k_paid", lime: false },
                     { key: "remaining", label: "hr.k_remaining", lime: true }
-                ]
+                ].map(b => Object.assign({ value: () => payroll.controller ? payroll.controller.payrollBand[b.key] : "",
+                                           title: () => AppTranslations.t(b.label, payroll.rev) }, b))
                 delegate: Column {
-                    width: parent.width / 3
+                    id: band
+                    required property var modelData
+                    width: parent ? parent.width / 3 : 0
                     spacing: 6
                     KitText {
                         width: parent.width - 8
-                        text: AppTranslations.t(modelData.label, payroll.rev)
+                        text: band.modelData.title()
                         color: Qt.rgba(1, 1, 1, 0.7)
                         font.pixelSize: 12
                         elide: Text.ElideRight
                     }
                     KitText {
-                        objectName: "hrBand_" + modelData.key
+                        objectName: "hrBand_" + band.modelData.key
                         width: parent.width - 8
-                        text: payroll.controller ? payroll.controller.payrollBand[modelData.key] : ""
-                        color: modelData.lime ? "#D4F479" : "#FFFFFF"
+                        text: band.modelData.value()
+                        color: band.modelData.lime ? "#D4F479" : "#FFFFFF"
                         font.pixelSize: 20
                         font.weight: Font.Bold
                         fontSizeMode: Text.HorizontalFit
@@ -68,16 +72,20 @@ Column {
     }
 
     Repeater {
-        model: payroll.controller ? payroll.controller.payrollRows : []
+        // Each row carries its way to the employee's month.
+        model: payroll.controller ? payroll.controller.payrollRows.map(r => Object.assign({
+                                        open: () => payroll.controller.openEmployee({ id: r.id, month: r.month }) }, r)) : []
         delegate: AppCard {
+            id: row
+            required property var modelData
             objectName: "hrPayrollRow"
-            width: payroll.width
+            width: parent ? parent.width : 0
             height: Math.max(42, info.height, figures.height) + 2 * inset
             inset: 14
-            tap: function () { payroll.controller.openEmployee({ id: modelData.id, month: modelData.month }) }
+            tap: row.modelData.open
             HrAvatar {
                 id: avatar
-                name: modelData.name
+                name: row.modelData.name
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -91,7 +99,7 @@ Column {
                 spacing: 3
                 KitText {
                     width: parent.width
-                    text: modelData.name
+                    text: row.modelData.name
                     font.pixelSize: 15
                     font.weight: Font.Bold
                     elide: Text.ElideRight
@@ -99,7 +107,7 @@ Column {
                 KitText {
                     objectName: "hrPayrollLine"
                     width: parent.width
-                    text: modelData.line
+                    text: row.modelData.line
                     color: AppColors.muted
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
@@ -115,14 +123,14 @@ Column {
                 KitText {
                     objectName: "hrPayrollRemaining"
                     anchors.right: parent.right
-                    text: modelData.remaining
-                    color: HrViews.toneColor(modelData.remainingTone, payroll.rev)
+                    text: row.modelData.remaining
+                    color: HrViews.toneColor(row.modelData.remainingTone, AppTranslations.revision + AppColors.revision)
                     font.pixelSize: 15
                     font.weight: Font.Bold
                 }
                 HrBadge {
                     anchors.right: parent.right
-                    status: modelData.status
+                    status: row.modelData.status
                     prefix: "hr.pay_st_"
                 }
             }

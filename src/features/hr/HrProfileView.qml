@@ -2,12 +2,13 @@ import QtQuick
 import Morvelta
 
 // The employee file: basic details, salary, commissions and bonus, hours and attendance, and
-// Save. Takes its values from `record` once; `savedAction` gets the saved employee's id.
+// Save. Takes its values from `record` once, when it first has one (at once or after it is
+// made); `saved` gives the saved employee's id.
 Column {
     id: view
     objectName: "hrProfileForm"
-    property var record: ({})
-    property var savedAction: null
+    property var record: null
+    signal saved(var id)
     readonly property alias form: f
     readonly property var v: f.values
     readonly property int rev: AppTranslations.revision + AppColors.revision
@@ -15,10 +16,19 @@ Column {
     width: parent ? parent.width : 300
     spacing: 14
 
+    property bool _taken: false
+    function _take() {
+        if (_taken || record === null || record === undefined)
+            return
+        _taken = true
+        f.setup(record)
+    }
+    onRecordChanged: _take()
+
     HrProfileForm {
         id: f
-        Component.onCompleted: setup(view.record)
-        onSaved: id => { if (typeof view.savedAction === "function") view.savedAction(id) }
+        Component.onCompleted: view._take()
+        onSaved: id => view.saved(id)
     }
 
     component Title: Row {
@@ -62,14 +72,18 @@ Column {
         width: parent ? parent.width : 300
         spacing: 8
         Repeater {
-            model: chips.options
+            // Each chip carries the row's answers about its option.
+            model: chips.options.map(o => ({ name: () => chips.objectName + "_" + o,
+                                             label: () => AppTranslations.t(chips.prefix + o, view.rev),
+                                             chosen: () => chips.current === o, open: () => chips.enabled,
+                                             choose: () => chips.pick(o) }))
             delegate: FilterChoiceChip {
-                required property string modelData
-                objectName: chips.objectName + "_" + modelData
-                label: AppTranslations.t(chips.prefix + modelData, view.rev)
-                selected: chips.current === modelData
-                opacity: chips.enabled ? 1 : 0.5
-                action: chips.enabled ? function () { chips.pick(modelData) } : null
+                required property var modelData
+                objectName: modelData.name()
+                label: modelData.label()
+                selected: modelData.chosen()
+                opacity: modelData.open() ? 1 : 0.5
+                action: modelData.open() ? modelData.choose : null
             }
         }
     }
@@ -465,13 +479,15 @@ Column {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: 7
+                    // Each chip carries the form's answers about its weekday (1 to 7).
+                    model: [1, 2, 3, 4, 5, 6, 7].map(d => ({ day: d, label: () => AppTranslations.t("hr.dow_" + d, view.rev),
+                                                             chosen: () => f.days.indexOf(d) >= 0, toggle: () => f.toggleDay(d) }))
                     delegate: FilterChoiceChip {
-                        required property int index
-                        objectName: "hrFDay_" + (index + 1)
-                        label: AppTranslations.t("hr.dow_" + (index + 1), view.rev)
-                        selected: f.days.indexOf(index + 1) >= 0
-                        action: function () { f.toggleDay(index + 1) }
+                        required property var modelData
+                        objectName: "hrFDay_" + modelData.day
+                        label: modelData.label()
+                        selected: modelData.chosen()
+                        action: modelData.toggle
                     }
                 }
             }

@@ -6,7 +6,10 @@ Flickable {
     id: bar
     objectName: "hrSectionBar"
     property string current
-    property var onTab: null
+    // On the staff page itself: a chip of its tabs is reported through `tab` instead of
+    // opening the page.
+    property bool switchesTabs: false
+    signal tab(string key)
     readonly property int rev: AppTranslations.revision
 
     width: parent ? parent.width : 300
@@ -28,15 +31,15 @@ Flickable {
         id: chips
         spacing: 8
         Repeater {
-            model: HrViews.sectionChips(bar.current, HrState.attendanceOn, bar.rev)
+            // Each chip carries what a tap on it does.
+            model: HrViews.sectionChips(bar.current, HrState.attendanceOn, bar.rev).map(c => Object.assign({
+                       pick: () => { if (HrViews.tapChip(bar.current, c.key, bar.switchesTabs)) bar.tab(c.key) } }, c))
             delegate: FilterChoiceChip {
+                required property var modelData
                 objectName: "hrChip_" + modelData.key
                 label: modelData.label
                 selected: modelData.selected
-                action: function () {
-                    if (HrViews.tapChip(bar.current, modelData.key, typeof bar.onTab === "function"))
-                        bar.onTab(modelData.key)
-                }
+                action: modelData.pick
             }
         }
     }

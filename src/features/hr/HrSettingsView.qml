@@ -4,7 +4,7 @@ import Morvelta
 
 // The attendance rules: attendance and who is tracked, the shop's position and distance,
 // time zone, grace minutes and earnings, the security notes and Save. The form is made anew
-// from every loaded or saved settings answer.
+// from every loaded or saved settings answer, and when the controller is given.
 Column {
     id: view
     objectName: "hrSettingsForm"
@@ -15,14 +15,20 @@ Column {
     width: parent ? parent.width : 300
     spacing: 14
 
+    function _take() {
+        if (view.controller)
+            f.setup(view.controller.settings, view.controller.employees)
+    }
+    onControllerChanged: _take()
+
     HrSettingsForm {
         id: f
-        Component.onCompleted: setup(view.controller.settings, view.controller.employees)
+        Component.onCompleted: view._take()
         onSaved: reply => view.controller.settingsSaved(reply)
     }
     Connections {
         target: view.controller
-        function onSettingsChanged() { f.setup(view.controller.settings, view.controller.employees) }
+        function onSettingsChanged() { view._take() }
     }
 
     component SwitchRow: Item {
@@ -132,11 +138,13 @@ Column {
                 }
             }
             Repeater {
-                model: f.attOn ? f.people : []
+                // Each person carries his tick's toggle.
+                model: f.attOn ? f.people.map(p => Object.assign({ toggle: () => f.toggle(p.id) }, p)) : []
                 delegate: Item {
                     id: person
+                    required property var modelData
                     objectName: "hrPerson_" + modelData.id
-                    width: attendance.width
+                    width: parent ? parent.width : 0
                     height: 46
                     Rectangle {
                         id: box
@@ -144,11 +152,11 @@ Column {
                         height: 22
                         radius: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        color: modelData.checked ? AppColors.brand : "transparent"
+                        color: person.modelData.checked ? AppColors.brand : "transparent"
                         border.width: 2
-                        border.color: modelData.checked ? AppColors.brand : AppColors.hint
+                        border.color: person.modelData.checked ? AppColors.brand : AppColors.hint
                         IconGlyph {
-                            visible: modelData.checked
+                            visible: person.modelData.checked
                             anchors.centerIn: parent
                             icon: KitGlyphs.check
                             size: 15
@@ -163,14 +171,14 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         KitText {
                             width: parent.width
-                            text: modelData.name
+                            text: person.modelData.name
                             font.pixelSize: 14
                             font.weight: Font.Bold
                             elide: Text.ElideRight
                         }
                         KitText {
                             width: parent.width
-                            text: modelData.sub
+                            text: person.modelData.sub
                             color: AppColors.muted
                             font.pixelSize: 12
                             elide: Text.ElideRight
@@ -179,7 +187,7 @@ Column {
                     Pressable {
                         target: person
                         pressScale: 1
-                        tap: function () { f.toggle(modelData.id) }
+                        tap: person.modelData.toggle
                     }
                 }
             }
@@ -278,12 +286,14 @@ Column {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: f.zones
+                    // Each zone carries its choice.
+                    model: f.zones.map(z => Object.assign({ choose: () => { f.tz = z.zone } }, z))
                     delegate: FilterChoiceChip {
+                        required property var modelData
                         objectName: "hrZone_" + modelData.label
                         label: modelData.label
                         selected: modelData.selected
-                        action: function () { f.tz = modelData.zone }
+                        action: modelData.choose
                     }
                 }
             }
@@ -332,8 +342,9 @@ Column {
             Repeater {
                 model: 5
                 delegate: Note {
-                    width: security.width
-                    text: "• " + AppTranslations.t("hr.set_s" + (index + 1), view.rev)
+                    required property int index
+                    width: parent ? parent.width : 0
+                    text: "• " + AppTranslations.t("hr.set_s" + (index + 1), AppTranslations.revision + AppColors.revision)
                 }
             }
         }

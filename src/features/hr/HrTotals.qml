@@ -14,7 +14,10 @@ Row {
     Repeater {
         model: HrViews.totals(totals.totals, totals.rev)
         delegate: AppCard {
-            width: (totals.width - 30) / 4
+            id: total
+            required property var modelData
+            required property int index
+            width: parent ? (parent.width - 30) / 4 : 0
             height: 84
             inset: 12
             Column {
@@ -22,16 +25,16 @@ Row {
                 spacing: 6
                 KitText {
                     width: parent.width
-                    text: modelData.label
+                    text: total.modelData.label
                     color: AppColors.muted
                     font.pixelSize: 12
                     elide: Text.ElideRight
                 }
                 KitText {
-                    objectName: "hrTotal_" + index
+                    objectName: "hrTotal_" + total.index
                     width: parent.width
-                    text: modelData.value
-                    color: modelData.alert ? HrViews.toneColor("red", totals.rev) : AppColors.ink
+                    text: total.modelData.value
+                    color: total.modelData.alert ? HrViews.toneColor("red", AppTranslations.revision + AppColors.revision) : AppColors.ink
                     font.pixelSize: 20
                     font.weight: Font.Bold
                     elide: Text.ElideRight

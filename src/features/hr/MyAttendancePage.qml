@@ -20,9 +20,9 @@ PageScaffold {
 
     Item {
         id: content
-        readonly property var card: body.item ? body.item.card : null
+        readonly property AttendanceCard card: body.item ? (body.item as MyAttendanceMonth).card : null
         width: page.bodyWidth
-        height: c.hasData ? (body.item ? body.item.height : 0) : (c.hasError ? 420 : skeleton.height)
+        height: c.hasData ? body.height : (c.hasError ? 420 : skeleton.height)
 
         SkeletonList {
             id: skeleton
@@ -43,25 +43,8 @@ PageScaffold {
             id: body
             width: parent.width
             active: c.hasData
-            sourceComponent: Column {
-                readonly property alias card: card
-                width: body.width
-                spacing: 14
-                AttendanceCard { id: card }
-                HrMonthBar {
-                    monthKey: c.monthKey
-                    canNext: c.canNext
-                    onStep: function (delta) { c.stepMonth(delta) }
-                }
-                HrTotals { totals: c.totals }
-                HrLines {
-                    visible: c.showEarnings
-                    statement: c.statement
-                    employee: c.employee
-                    ownView: true
-                }
-                HrDaysList { days: c.days }
-            }
+            sourceComponent: MyAttendanceMonth {}
+            Binding { target: body.item; property: "controller"; value: c }
         }
     }
 }

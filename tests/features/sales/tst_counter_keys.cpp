@@ -1,6 +1,7 @@
 // The counter with keyboard and scanner in the whole program: Sales opened by a mouse click
 // on the sidebar takes a wedge scan (code and Enter, 8 ms per key) and F2 at once, with and
-// without the page's transition; Enter confirms the sheets with one main action.
+// without the page's transition; Enter confirms the sheets with one main action (counter and
+// staff sheets), sending what was typed.
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/widgets/motion.h"
@@ -123,21 +124,64 @@ private slots:
         QTRY_COMPARE(focused(), item("posSearchInput"));
     }
 
+    // The staff sheets: opened with `args`, fields typed in order (Enter goes from the last),
+    // then one request to "hr" holding `sent`, and the sheet answers true.
     void enterConfirmsTheSheet_data()
     {
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("part quantity") << "partQty";
-        QTest::newRow("checkout") << "checkout";
-        QTest::newRow("expense") << "expense";
+        QTest::addColumn<QVariantMap>("args");
+        QTest::addColumn<QStringList>("typed"); // field=text
+        QTest::addColumn<QVariantMap>("sent");
+        QTest::newRow("part quantity") << "partQty" << QVariantMap() << QStringList() << QVariantMap();
+        QTest::newRow("checkout") << "checkout" << QVariantMap() << QStringList() << QVariantMap();
+        QTest::newRow("expense") << "expense" << QVariantMap() << QStringList() << QVariantMap();
+        const QString month = "2025-03";
+        QTest::newRow("staff advance, from the note")
+            << "HrAdvanceSheet" << QVariantMap{{"empId", 12}, {"cur", "USD"}}
+            << QStringList{"hrAdvanceAmount=40", "hrAdvanceNote=Bus fare"}
+            << QVariantMap{{"action", "advance"}, {"emp_id", 12}, {"amount", "40"}, {"note", "Bus fare"}};
+        QTest::newRow("staff pay, from the cash")
+            << "HrPaySheet" << QVariantMap{{"empId", 12}, {"cur", "USD"}, {"month", month}, {"remaining", 500.0}}
+            << QStringList{"hrPayCash=25"}
+            << QVariantMap{{"action", "pay"}, {"emp_id", 12}, {"month", month}, {"cash", "25"}, {"method", "cash"}};
+        QTest::newRow("staff day, from the check-out time")
+            << "HrDaySheet" << QVariantMap{{"empId", 12}, {"date", "2025-03-03"}, {"type", "work"}}
+            << QStringList{"hrDayIn=09:00", "hrDayOut=17:30"}
+            << QVariantMap{{"action", "set_day"}, {"emp_id", 12}, {"date", "2025-03-03"}, {"type", "work"},
+                           {"in", "09:00"}, {"out", "17:30"}};
     }
 
     void enterConfirmsTheSheet()
     {
         QFETCH(QString, sheet);
+        QFETCH(QVariantMap, args);
+        QFETCH(QStringList, typed);
+        QFETCH(QVariantMap, sent);
         QVERIFY(openShell());
         auto answer = std::make_shared<std::optional<QVariant>>();
 
-        if (sheet == "partQty") {
+        if (!typed.isEmpty()) {
+            tasks.push_back(showAndKeep(sheet, args, answer));
+            QTRY_VERIFY(item(typed.first().section('=', 0, 0)));
+            QVERIFY(h->settle());
+            for (const QString &field : typed)
+                typeInto(field.section('=', 0, 0), field.section('=', 1));
+            const auto posts = [this] {
+                QList<QVariantMap> out;
+                for (const RecordedRequest &r : service.requestsTo("hr"))
+                    if (r.method == "POST")
+                        out.append(r.json());
+                return out;
+            };
+            const qsizetype before = posts().size();
+            QTest::keyClick(&h->view(), Qt::Key_Return);
+            QTRY_VERIFY(answer->has_value());
+            QCOMPARE(answer->value().toBool(), true);
+            QCOMPARE(posts().size(), before + 1);
+            const QVariantMap body = posts().last();
+            for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+                QCOMPARE(body.value(it.key()).toString(), it.value().toString());
+        } else if (sheet == "partQty") {
             tasks.push_back(showAndKeep("PartQtySheet", {{"item", QVariantMap{{"part_name", "Screen"}}}, {"max", 5}}, answer));
             QTRY_VERIFY(item("qtyPlus"));
             QVERIFY(h->clickItem(item("qtyPlus")));
