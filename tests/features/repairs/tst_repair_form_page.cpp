@@ -260,6 +260,63 @@ private slots:
         }
     }
 
+    // The selected tile's picture is drawn in lime on the dark fill; the others keep their
+    // own colours.
+    void selectedDevicePictureIsLime()
+    {
+        openShell("en");
+        openForm();
+        RepairFormController *c = form();
+        c->onClientQuery("Omar");
+        QTRY_VERIFY(item("clientResult_0"));
+        QVERIFY(h->clickItem(item("clientResult_0")));
+        QVERIFY(h->clickItem(item("formNext")));
+        QTRY_VERIFY(item("deviceTile_1"));
+        QVERIFY(h->clickItem(item("deviceTile_1")));
+        QTRY_VERIFY(c->device().has_value());
+        // Shown once loaded: found among all the tile's items.
+        auto *picked = item("deviceTile_1")->findChild<QQuickItem *>("devicePicture");
+        auto *other = item("deviceTile_2")->findChild<QQuickItem *>("devicePicture");
+        QTRY_VERIFY(picked && picked->property("loaded").toBool());
+        QTRY_VERIFY(other && other->property("loaded").toBool());
+        shot("repair_form_device_picked");
+        const QImage window = h->view().grabWindow();
+        const auto centre = [&](QQuickItem *pic) {
+            const QPointF p = pic->mapToScene(QPointF(pic->width() / 2, pic->height() / 2));
+            return window.pixelColor(p.toPoint());
+        };
+        const QColor lime = centre(picked);
+        QVERIFY2(lime.green() > 200 && lime.red() > 170 && lime.blue() < 170, qPrintable(lime.name()));
+        const QColor own = centre(other); // the picture's dark green
+        QVERIFY2(own.green() < 120 && own.red() < 60, qPrintable(own.name()));
+    }
+
+    // Search results fade in one after another, 30 ms apart, and end in place.
+    void resultCardsEnterOneAfterAnother()
+    {
+        openShell("en");
+        openForm();
+        Motion::I().setEnabled(true);
+        form()->onClientQuery("a");
+        QTRY_VERIFY(item("clientResult_2"));
+        QList<QQuickItem *> cards;
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *card = item(QString("clientResult_%1").arg(i));
+            QVERIFY(card);
+            QObject *delay = card->findChild<QObject *>("resultDelay");
+            QVERIFY(delay);
+            QCOMPARE(delay->property("duration").toInt(), 30 * i);
+            cards.append(card);
+        }
+        for (QQuickItem *card : cards) {
+            QObject *rise = card->findChild<QObject *>("resultRise");
+            QVERIFY(rise);
+            QTRY_COMPARE(card->opacity(), 1.0);
+            QTRY_COMPARE(rise->property("y").toDouble(), 0.0);
+        }
+        Motion::I().setEnabled(false);
+    }
+
     void editAsksBeforeLeaving_data() { intakeWithKeys_data(); }
     void editAsksBeforeLeaving()
     {
