@@ -150,13 +150,15 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                model: step.c.faultChips(step.lookupsRev)
+                // Each chip carries its name, its state and its tap.
+                model: step.c.faultChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.tapFaultType(ch.name) }))
                 delegate: FilterChoiceChip {
+                    id: faultChip
                     required property var modelData
                     objectName: "fault_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { step.c.tapFaultType(modelData.name) }
+                    action: function () { faultChip.modelData.tap() }
                 }
             }
             RepairFormAddChip {
@@ -179,13 +181,15 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                model: step.c.extraChips(step.lookupsRev)
+                // Each chip carries its name, its state and its tap.
+                model: step.c.extraChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.toggleExtra(ch.name) }))
                 delegate: FilterChoiceChip {
+                    id: extraChip
                     required property var modelData
                     objectName: "extra_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { step.c.toggleExtra(modelData.name) }
+                    action: function () { extraChip.modelData.tap() }
                 }
             }
             RepairFormAddChip {
