@@ -100,6 +100,10 @@ Item {
                 height: emptyFlick.height - emptyHeader.height
                 sourceComponent: list.empty
                 active: emptyFlick.visible
+                // Asked when the part is made, not in a binding: the question reads the part's
+                // controller, so a binding would run again as the Binding below sets it.
+                property bool takesController: false
+                onItemChanged: takesController = item !== null && "controller" in item
             }
         }
     }
@@ -108,7 +112,7 @@ Item {
         target: emptyPart.item
         property: "controller"
         value: list.controller
-        when: emptyPart.item !== null && "controller" in emptyPart.item
+        when: emptyPart.takesController
     }
     PullRefresh {
         flick: emptyFlick

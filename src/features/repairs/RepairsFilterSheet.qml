@@ -8,7 +8,7 @@ Item {
     id: sheet
     objectName: "repairsFilterSheet"
     property bool showTechnician: true
-    property QtObject lookups: null
+    property RepairLookups lookups: null
     property string sort: "newest"
     property var tech: null
     property string from: ""
@@ -59,13 +59,16 @@ Item {
             width: parent.width
             spacing: 8
             Repeater {
-                model: ["newest", "oldest", "due"]
+                // Each chip carries its order and the sheet's answers about it.
+                model: ["newest", "oldest", "due"].map(v => ({ value: v, selected: () => sheet.sort === v,
+                                                              pick: () => { sheet.sort = v } }))
                 delegate: FilterChoiceChip {
-                    required property string modelData
-                    objectName: "sort_" + modelData
-                    label: AppTranslations.t("repairs.sort_" + modelData, AppTranslations.revision)
-                    selected: sheet.sort === modelData
-                    action: function () { sheet.sort = modelData }
+                    id: sortChip
+                    required property var modelData
+                    objectName: "sort_" + modelData.value
+                    label: AppTranslations.t("repairs.sort_" + modelData.value, AppTranslations.revision)
+                    selected: modelData.selected()
+                    action: function () { sortChip.modelData.pick() }
                 }
             }
         }
@@ -99,14 +102,21 @@ Item {
                     action: function () { sheet.tech = null }
                 }
                 Repeater {
-                    model: sheet.lookups ? sheet.lookups.technicians : []
+                    // Each chip carries its technician and the sheet's answers about them.
+                    model: (sheet.lookups ? sheet.lookups.technicians : []).map(t => ({
+                        row: t,
+                        selected: () => sheet.tech !== null && sheet.tech !== undefined && sheet.techId == t.u_id,
+                        pick: () => { sheet.tech = t }
+                    }))
                     delegate: FilterChoiceChip {
+                        id: techChip
                         required property var modelData
                         required property int index
+                        readonly property var row: modelData.row
                         objectName: "tech_" + index
-                        label: modelData.u_name !== undefined && modelData.u_name !== null ? String(modelData.u_name) : ""
-                        selected: sheet.tech !== null && sheet.tech !== undefined && sheet.techId == modelData.u_id
-                        action: function () { sheet.tech = modelData }
+                        label: row.u_name !== undefined && row.u_name !== null ? String(row.u_name) : ""
+                        selected: modelData.selected()
+                        action: function () { techChip.modelData.pick() }
                     }
                 }
             }

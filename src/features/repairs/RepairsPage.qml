@@ -13,8 +13,6 @@ PageScaffold {
     property var args
     readonly property RepairsController ctl: pageState.controller
     readonly property bool wideWindow: Breakpoints.isWide(Window.width)
-    // Rows built so far; the list reuses them while scrolling.
-    property int madeRows: 0
 
     title: AppTranslations.t("nav.repairs", AppTranslations.revision)
     showBack: false
@@ -122,36 +120,27 @@ PageScaffold {
             header: page.wideWindow ? wideHeader : null
             delegate: page.wideWindow ? wideDelegate : tileDelegate
             empty: Item {
-                Loader {
+                id: emptyPart
+                property RepairsController controller
+                readonly property bool narrowed: controller !== null && controller.narrowed
+                StateView {
+                    objectName: "repairsNoResults"
+                    visible: emptyPart.narrowed
                     anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
-                    sourceComponent: page.ctl && page.ctl.narrowed ? noResults : noRepairs
+                    icon: KitGlyphs.search
+                    title: AppTranslations.t("repairs.no_results", AppTranslations.revision)
+                    message: AppTranslations.t("repairs.no_results_text", AppTranslations.revision)
+                    actionLabel: AppTranslations.t("repairs.clear_filters", AppTranslations.revision)
+                    action: function () { emptyPart.controller.clearAll() }
                 }
-            }
-        }
-
-        Component {
-            id: enterComponent
-            Enter {}
-        }
-
-        Component {
-            id: noResults
-            StateView {
-                objectName: "repairsNoResults"
-                icon: KitGlyphs.search
-                title: AppTranslations.t("repairs.no_results", AppTranslations.revision)
-                message: AppTranslations.t("repairs.no_results_text", AppTranslations.revision)
-                actionLabel: AppTranslations.t("repairs.clear_filters", AppTranslations.revision)
-                action: function () { page.ctl.clearAll() }
-            }
-        }
-        Component {
-            id: noRepairs
-            StateView {
-                objectName: "repairsNoRepairs"
-                icon: RepairGlyphs.repairs
-                title: AppTranslations.t("repairs.empty", AppTranslations.revision)
-                message: AppTranslations.t("repairs.empty_text", AppTranslations.revision)
+                StateView {
+                    objectName: "repairsNoRepairs"
+                    visible: !emptyPart.narrowed
+                    anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
+                    icon: RepairGlyphs.repairs
+                    title: AppTranslations.t("repairs.empty", AppTranslations.revision)
+                    message: AppTranslations.t("repairs.empty_text", AppTranslations.revision)
+                }
             }
         }
 
@@ -164,7 +153,8 @@ PageScaffold {
         }
 
         // Rows read the list's display roles through `model`; nothing of the ticket map
-        // crosses into QML.
+        // crosses into QML. What they ask of the list goes to the view's model, the
+        // controller.
         Component {
             id: tileDelegate
             RepairTile {
@@ -172,6 +162,7 @@ PageScaffold {
                 required property var model
                 required property int index
                 readonly property var rid: model.rid
+                readonly property var rows: ListView.view ? ListView.view.model : null
                 width: ListView.view ? ListView.view.width : 0
                 name: model.name
                 total: model.total
@@ -181,14 +172,17 @@ PageScaffold {
                 overdue: model.overdue
                 dueDate: model.dueDate
                 remaining: model.remaining
-                tapAction: function () { pageState.open(tileItem.rid) }
-                longPressAction: function () { page.ctl.requestStatusChangeAt(tileItem.index) }
-                function enter() {
-                    if (pageState.enters(rid, index))
-                        enterComponent.createObject(tileItem, { index: index })
+                tapAction: function () { tileItem.rows.open(tileItem.rid) }
+                longPressAction: function () { tileItem.rows.requestStatusChangeAt(tileItem.index) }
+                Component {
+                    id: tileEnter
+                    Enter {}
                 }
-                onRidChanged: enter()
-                Component.onCompleted: { page.madeRows += 1; enter() }
+                onRidChanged: if (rows && rows.enters(rid, index)) tileEnter.createObject(tileItem, { index: index })
+                Component.onCompleted: {
+                    if (rows && rows.rowBuilt(rid, index))
+                        tileEnter.createObject(tileItem, { index: index })
+                }
             }
         }
 
@@ -199,6 +193,7 @@ PageScaffold {
                 required property var model
                 required property int index
                 readonly property var rid: model.rid
+                readonly property var rows: ListView.view ? ListView.view.model : null
                 width: ListView.view ? ListView.view.width : 0
                 track: model.track
                 name: model.name
@@ -211,14 +206,17 @@ PageScaffold {
                 overdue: model.overdue
                 total: model.total
                 remaining: model.remaining
-                tapAction: function () { pageState.open(wideItem.rid) }
-                statusAction: function () { page.ctl.requestStatusChangeAt(wideItem.index) }
-                function enter() {
-                    if (pageState.enters(rid, index))
-                        enterComponent.createObject(wideItem, { index: index })
+                tapAction: function () { wideItem.rows.open(wideItem.rid) }
+                statusAction: function () { wideItem.rows.requestStatusChangeAt(wideItem.index) }
+                Component {
+                    id: wideEnter
+                    Enter {}
                 }
-                onRidChanged: enter()
-                Component.onCompleted: { page.madeRows += 1; enter() }
+                onRidChanged: if (rows && rows.enters(rid, index)) wideEnter.createObject(wideItem, { index: index })
+                Component.onCompleted: {
+                    if (rows && rows.rowBuilt(rid, index))
+                        wideEnter.createObject(wideItem, { index: index })
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/nav/app_nav.h"
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -400,4 +401,35 @@ void RepairsController::requestStatusChange(const QVariant &ticket)
 void RepairsController::requestStatusChangeAt(int row)
 {
     requestStatusChange(get(row));
+}
+
+bool RepairsController::enters(const QVariant &rId, int index)
+{
+    const qint64 id = JsonRead::intOf(RouteArgs::plain(rId));
+    if (m_shown.contains(id))
+        return false;
+    m_shown.insert(id);
+    return index >= 0 && index < kEnteringRows;
+}
+
+bool RepairsController::rowBuilt(const QVariant &rId, int index)
+{
+    ++m_builtRows;
+    emit builtRowsChanged();
+    return enters(rId, index);
+}
+
+void RepairsController::pageOpened()
+{
+    m_shown.clear();
+    m_builtRows = 0;
+    emit builtRowsChanged();
+}
+
+void RepairsController::open(const QVariant &ticket)
+{
+    const QVariant plain = RouteArgs::plain(ticket);
+    const qint64 id = RouteArgs::isMap(plain) ? JsonRead::intv(JsonRead::asMap(plain), QStringLiteral("r_id"))
+                                           : JsonRead::intOf(plain);
+    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("repairs"));
 }

@@ -3,6 +3,7 @@
 #include "core/data/paged_controller.h"
 
 #include <QDate>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -30,8 +31,12 @@ class RepairsController : public PagedController
     Q_PROPERTY(int activeFilters READ activeFilters NOTIFY filtersChanged)
     // A search, a tab other than all, or a filter narrows the list (the no-results view).
     Q_PROPERTY(bool narrowed READ narrowed NOTIFY narrowedChanged)
+    // Rows the page's list has built since the page opened (they are reused while scrolling).
+    Q_PROPERTY(int builtRows READ builtRows NOTIFY builtRowsChanged)
 public:
     static constexpr int kLimit = 25;
+    // Rows below this index enter with the animation the first time they are shown.
+    static constexpr int kEnteringRows = 12;
 
     explicit RepairsController(QObject *parent = nullptr);
 
@@ -92,12 +97,24 @@ public:
     // QML: the status change of the ticket in row `row`.
     Q_INVOKABLE void requestStatusChangeAt(int row);
 
+    // The rows of the page showing the list (reached through the view's model): a newly
+    // built row counts and asks `enters`; a reused one asks `enters` when its ticket changes.
+    // True the first time ticket `rId` is shown on this page at a row index below 12.
+    Q_INVOKABLE bool enters(const QVariant &rId, int index);
+    Q_INVOKABLE bool rowBuilt(const QVariant &rId, int index);
+    int builtRows() const { return m_builtRows; }
+    // A page opens: no ticket shown yet, no row built.
+    void pageOpened();
+    // Opens the ticket's detail on the shell navigator: its "r_id", or the ticket map.
+    Q_INVOKABLE void open(const QVariant &ticket);
+
 signals:
     void countsChanged();
     void statusChanged();
     void tabsChanged();
     void filtersChanged();
     void narrowedChanged();
+    void builtRowsChanged();
 
 protected:
     QVariantMap query() const override;
@@ -117,4 +134,6 @@ private:
     QDate m_from;
     QDate m_to;
     bool m_narrowed = false;
+    QSet<qint64> m_shown;
+    int m_builtRows = 0;
 };

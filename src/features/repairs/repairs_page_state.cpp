@@ -3,9 +3,12 @@
 #include "core/nav/app_nav.h"
 #include "core/nav/route_table.h"
 #include "core/utils/detached.h"
-#include "core/utils/json_read.h"
 
-RepairsPageState::RepairsPageState(QObject *parent) : QObject(parent), m_controller(RepairsController::scoped()) {}
+RepairsPageState::RepairsPageState(QObject *parent) : QObject(parent), m_controller(RepairsController::scoped())
+{
+    if (m_controller)
+        m_controller->pageOpened();
+}
 
 void RepairsPageState::setArgs(const QVariant &args)
 {
@@ -17,23 +20,6 @@ void RepairsPageState::componentComplete()
 {
     if (m_controller)
         m_controller->applyArgs(m_args);
-}
-
-bool RepairsPageState::enters(const QVariant &rId, int index)
-{
-    const qint64 id = JsonRead::intOf(RouteArgs::plain(rId));
-    if (m_shown.contains(id))
-        return false;
-    m_shown.insert(id);
-    return index >= 0 && index < kEnteringRows;
-}
-
-void RepairsPageState::open(const QVariant &ticket)
-{
-    const QVariant plain = RouteArgs::plain(ticket);
-    const qint64 id = RouteArgs::isMap(plain) ? JsonRead::intv(JsonRead::asMap(plain), QStringLiteral("r_id"))
-                                           : JsonRead::intOf(plain);
-    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("repairs"));
 }
 
 void RepairsPageState::scan()

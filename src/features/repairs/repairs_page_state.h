@@ -6,12 +6,11 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-#include <QSet>
 #include <QVariant>
 
-// The repairs page's own state: the scoped list controller (found or created at set-up),
-// the route argument applied to it once the page is built, the ticket ids this page has
-// shown (the entrance animation plays once per id), and the row and header actions.
+// The repairs page's own state: the scoped list controller (found or created at set-up,
+// which starts its rows' entrance afresh), the route argument applied to it once the page
+// is built, and the header actions.
 class RepairsPageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -20,9 +19,6 @@ class RepairsPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(RepairsController *controller READ controller CONSTANT)
     Q_PROPERTY(QVariant args READ args WRITE setArgs NOTIFY argsChanged)
 public:
-    // Rows below this index enter with the animation the first time they are shown.
-    static constexpr int kEnteringRows = 12;
-
     explicit RepairsPageState(QObject *parent = nullptr);
 
     RepairsController *controller() const { return m_controller; }
@@ -33,10 +29,6 @@ public:
     // Set-up: the argument goes to the controller.
     void componentComplete() override;
 
-    // True the first time ticket `rId` is shown on this page at a row index below 12.
-    Q_INVOKABLE bool enters(const QVariant &rId, int index);
-    // Opens the ticket's detail on the shell navigator: its "r_id", or the ticket map.
-    Q_INVOKABLE void open(const QVariant &ticket);
     // The header's scan and add buttons (full-screen routes, no argument).
     Q_INVOKABLE void scan();
     Q_INVOKABLE void add();
@@ -47,5 +39,4 @@ signals:
 private:
     QPointer<RepairsController> m_controller;
     QVariant m_args;
-    QSet<qint64> m_shown;
 };

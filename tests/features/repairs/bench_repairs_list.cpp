@@ -128,14 +128,14 @@ int main(int argc, char *argv[])
 
     // Scroll the whole list from top to bottom in steps of a flick's frame (the list lays
     // out at once on every move; painting is left out of the figure).
-    QQuickItem *page = h.find(QStringLiteral("page"));
+    RepairsController *rows = RepairsController::scoped();
     auto *list = h.findVisible(QStringLiteral("pagedRows"));
-    if (!page || !list) {
+    if (!rows || !list) {
         out << "the list is not there\n";
         return 1;
     }
     auto *content = list->property("contentItem").value<QQuickItem *>();
-    const int madeBefore = page->property("madeRows").toInt();
+    const int madeBefore = rows->builtRows();
     const double viewHeight = list->height();
     const double step = 40;
     double minRow = 1e9;
@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
                 minRow = std::min(minRow, child->height());
     }
     const double scrollMs = scroll.nsecsElapsed() / 1e6;
-    const int made = page->property("madeRows").toInt();
+    const int made = rows->builtRows();
     const double spacing = list->property("spacing").toDouble();
     const int screenful = int(std::ceil(viewHeight / (minRow + spacing))) + 1;
     out << QString::asprintf("  scrolling all %d rows (%d steps, %.0f ms): %d rows built (%d before scrolling); "

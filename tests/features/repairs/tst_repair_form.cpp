@@ -873,6 +873,7 @@ private slots:
         QTest::addColumn<bool>("draft");
         QTest::newRow("new, empty") << false << false << QVariant() << true << false;
         QTest::newRow("new, picked client") << false << true << QVariant() << true << true;
+        QTest::newRow("edit, unchanged") << true << false << QVariant() << true << false;
         QTest::newRow("edit, keep editing") << true << true << QVariant(false) << false << false;
         QTest::newRow("edit, dismissed") << true << true << QVariant() << false << false;
         QTest::newRow("edit, leave") << true << true << QVariant(true) << true << false;
@@ -884,20 +885,71 @@ private slots:
         QFETCH(QVariant, answer);
         FakePage page;
         auto c = open(edit ? QVariantMap{{"id", 5}, {"repair", QVariantMap{{"problem", "p"}}}} : QVariantMap{}, page.item.data());
-        if (dirty && !edit)
-            c->pickClient(kOmar);
+        if (dirty)
+            edit ? c->setText("problem", "p, and the battery") : c->pickClient(kOmar);
         QCOMPARE(c->dirty(), dirty);
         SheetHost::I().setScriptedAnswers({answer});
         Toast::I().hide();
         QTEST(awaitTask(c->confirmLeave()), "closes");
         QTEST(page.closedWith->has_value(), "closes");
-        QCOMPARE(SheetHost::I().scriptedRequests().size(), edit ? 1 : 0);
-        if (edit)
+        QCOMPARE(SheetHost::I().scriptedRequests().size(), edit && dirty ? 1 : 0);
+        if (edit && dirty)
             QCOMPARE(SheetHost::I().scriptedRequests().first().args.value("cancel").toString(), QString("Keep editing"));
         QVERIFY(Quiet::pastTimers(0));
         QTEST(AppStorage::draft(RepairFormController::draftName()).has_value(), "draft");
         if (dirty && !edit)
             QCOMPARE(Toast::I().message(), QString("What you typed is kept — it comes back when you add a repair"));
+    }
+
+    // An edit is dirty exactly while what it would save differs from the ticket as loaded.
+    void editDirtyOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("dirty");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("problem") << "problem" << true;
+        QTest::newRow("problem and back") << "problem back" << false;
+        QTest::newRow("problem, spaces around") << "problem spaces" << false;
+        QTest::newRow("total, same amount") << "total same" << false;
+        QTest::newRow("total") << "total" << true;
+        QTest::newRow("same customer picked again") << "client same" << false;
+        QTest::newRow("other customer") << "client other" << true;
+        QTest::newRow("other device") << "device" << true;
+        QTest::newRow("model cleared") << "model" << true;
+        QTest::newRow("status") << "status" << true;
+        QTest::newRow("technician and back") << "technician back" << false;
+    }
+    void editDirtyOnlyWhenChanged()
+    {
+        QFETCH(QString, change);
+        const QVariantMap ticket{{"r_id", 5}, {"problem", "Cracked"}, {"device_id", 1}, {"brand_id", 11}, {"model_id", 1103},
+                                 {"total", 99.5}, {"paid", 20}, {"status", "in_progress"},
+                                 {"client", QVariantMap{{"id", 501}, {"name", "Omar Haddad"}, {"phone", "+1 555 1037"}}}};
+        auto c = open({{"id", 5}, {"repair", ticket}});
+        QVERIFY(c->ready());
+        QVERIFY(!c->dirty()); // while the brand and model load
+        QTRY_VERIFY(c->model().has_value());
+        QVERIFY(!c->dirty());
+        if (change.startsWith("problem"))
+            c->setText("problem", change == "problem spaces" ? " Cracked  " : "Cracked, no touch");
+        if (change == "problem back")
+            c->setText("problem", "Cracked");
+        if (change.startsWith("total"))
+            c->setText("total", change == "total same" ? "99.50" : "100");
+        if (change.startsWith("client"))
+            c->pickClient(change == "client same" ? QVariantMap{{"c_id", 501.0}, {"c_name", "Omar Haddad"}} : QVariantMap{{"c_id", 502}});
+        if (change == "device")
+            awaitTask(c->pickDevice(kWatch));
+        if (change == "model")
+            c->pickModel(*c->model());
+        if (change == "status")
+            c->setStatus("ready");
+        if (change == "technician back") {
+            c->setTechnicianValue(12);
+            QVERIFY(c->dirty());
+            c->setTechnicianValue(QVariant());
+        }
+        QTEST(c->dirty(), "dirty");
     }
 
     void longListsShowSomeChips_data()

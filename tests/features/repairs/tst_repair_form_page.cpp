@@ -2,7 +2,7 @@
 // and clicks: the client step's search and new customer, the device step's grid and chips,
 // the step indicator, Escape and the back button through the steps and the leave rule, the
 // draft bar after reopening and "Start over", a saved ticket landing on its detail, and the
-// edit's leave dialog. Screenshots in English and Arabic go to the test output.
+// edit's leave dialog once something changed. Screenshots in English and Arabic go to the test output.
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
@@ -218,6 +218,105 @@ private slots:
         QCOMPARE(body.value("brand").toInt(), 41);
     }
 
+    // Scrolled to the end of one step, the next one shows from its top, whichever way it
+    // is reached.
+    void everyStepOpensAtItsTop()
+    {
+        openShell("en", {900, 560});
+        openForm();
+        RepairFormController *c = form();
+        c->onClientQuery("Omar");
+        QTRY_VERIFY(item("clientResult_0"));
+        QVERIFY(h->clickItem(item("clientResult_0")));
+        QVERIFY(h->clickItem(item("formNext")));
+        QTRY_VERIFY(item("deviceTile_4"));
+        QVERIFY(h->clickItem(item("deviceTile_4")));
+        QTRY_VERIFY(c->brand().has_value());
+
+        // Next, Escape (a step back), or the step indicator (scrolled away: its goTo).
+        struct Move { int from; const char *how; int to; };
+        const Move moves[] = {{1, "next", 2}, {2, "next", 3}, {3, "escape", 2}, {2, "indicator", 3},
+                              {3, "indicator", 0}};
+        for (const Move &m : moves) {
+            const QByteArray what = QByteArray::number(m.from) + " -> " + QByteArray::number(m.to);
+            QTRY_COMPARE(c->step(), m.from);
+            QVERIFY(h->settle());
+            QQuickItem *flick = item("pageFlick");
+            QVERIFY(flick);
+            const double top = flick->property("originY").toDouble();
+            const double end = top + flick->property("contentHeight").toDouble() - flick->height();
+            QVERIFY2(end > top + 40, what.constData()); // the step is taller than the window
+            flick->setProperty("contentY", end);
+            if (qstrcmp(m.how, "next") == 0)
+                QVERIFY(h->clickItem(item("formNext")));
+            else if (qstrcmp(m.how, "escape") == 0)
+                key(Qt::Key_Escape);
+            else
+                c->goTo(m.to);
+            QTRY_COMPARE(c->step(), m.to);
+            QVERIFY(h->settle());
+            QVERIFY2(qAbs(flick->property("contentY").toDouble() - flick->property("originY").toDouble()) < 0.5,
+                     what.constData());
+        }
+    }
+
+    // The selected tile's picture is drawn in lime on the dark fill; the others keep their
+    // own colours.
+    void selectedDevicePictureIsLime()
+    {
+        openShell("en");
+        openForm();
+        RepairFormController *c = form();
+        c->onClientQuery("Omar");
+        QTRY_VERIFY(item("clientResult_0"));
+        QVERIFY(h->clickItem(item("clientResult_0")));
+        QVERIFY(h->clickItem(item("formNext")));
+        QTRY_VERIFY(item("deviceTile_1"));
+        QVERIFY(h->clickItem(item("deviceTile_1")));
+        QTRY_VERIFY(c->device().has_value());
+        // Shown once loaded: found among all the tile's items.
+        auto *picked = item("deviceTile_1")->findChild<QQuickItem *>("devicePicture");
+        auto *other = item("deviceTile_2")->findChild<QQuickItem *>("devicePicture");
+        QTRY_VERIFY(picked && picked->property("loaded").toBool());
+        QTRY_VERIFY(other && other->property("loaded").toBool());
+        shot("repair_form_device_picked");
+        const QImage window = h->view().grabWindow();
+        const auto centre = [&](QQuickItem *pic) {
+            const QPointF p = pic->mapToScene(QPointF(pic->width() / 2, pic->height() / 2));
+            return window.pixelColor(p.toPoint());
+        };
+        const QColor lime = centre(picked);
+        QVERIFY2(lime.green() > 200 && lime.red() > 170 && lime.blue() < 170, qPrintable(lime.name()));
+        const QColor own = centre(other); // the picture's dark green
+        QVERIFY2(own.green() < 120 && own.red() < 60, qPrintable(own.name()));
+    }
+
+    // Search results fade in one after another, 30 ms apart, and end in place.
+    void resultCardsEnterOneAfterAnother()
+    {
+        openShell("en");
+        openForm();
+        Motion::I().setEnabled(true);
+        form()->onClientQuery("a");
+        QTRY_VERIFY(item("clientResult_2"));
+        QList<QQuickItem *> cards;
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *card = item(QString("clientResult_%1").arg(i));
+            QVERIFY(card);
+            QObject *delay = card->findChild<QObject *>("resultDelay");
+            QVERIFY(delay);
+            QCOMPARE(delay->property("duration").toInt(), 30 * i);
+            cards.append(card);
+        }
+        for (QQuickItem *card : cards) {
+            QObject *rise = card->findChild<QObject *>("resultRise");
+            QVERIFY(rise);
+            QTRY_COMPARE(card->opacity(), 1.0);
+            QTRY_COMPARE(rise->property("y").toDouble(), 0.0);
+        }
+        Motion::I().setEnabled(false);
+    }
+
     void editAsksBeforeLeaving_data() { intakeWithKeys_data(); }
     void editAsksBeforeLeaving()
     {
@@ -229,7 +328,22 @@ private slots:
         RepairFormController *c = form();
         QTRY_VERIFY(c->model().has_value());
         QVERIFY(item("pickedClient"));
-        QVERIFY(h->clickItem(item("pageBack"))); // client step: the leave rule asks
+        // Nothing changed: the form closes without asking.
+        QVERIFY(h->clickItem(item("pageBack")));
+        QTRY_VERIFY(!item("repairFormPage"));
+        QVERIFY(!item("confirmDialog"));
+
+        openForm("/repairs/edit", QVariantMap{{"id", 1001}, {"repair", ticket}});
+        c = form();
+        QTRY_VERIFY(c->model().has_value());
+        QVERIFY(h->clickItem(item("stepMark_2")));
+        QTRY_VERIFY(item("problemField"));
+        QVERIFY(h->clickItem(shownIn(item("problemField"), "fieldInput")));
+        h->typeText(" and the back");
+        QTRY_VERIFY(c->dirty());
+        QVERIFY(h->clickItem(item("stepMark_0")));
+        QTRY_COMPARE(c->step(), 0);
+        QVERIFY(h->clickItem(item("pageBack"))); // client step, changed: the leave rule asks
         QTRY_VERIFY(item("confirmDialog"));
         shot("repair_form_edit_leave");
         key(Qt::Key_Escape); // dismissed: the form stays

@@ -687,11 +687,18 @@ private slots:
     void entranceOncePerTicketInTheFirstRows()
     {
         RepairsPageState state;
-        QVERIFY(state.enters(5, 0));
-        QVERIFY(!state.enters(5, 3));    // shown already
-        QVERIFY(state.enters("6", 11));
-        QVERIFY(!state.enters(100, 25)); // a second page's rows enter without animation
-        QVERIFY(!state.enters(100, 0));
+        RepairsController &c = *state.controller();
+        QVERIFY(c.rowBuilt(5, 0));
+        QVERIFY(!c.enters(5, 3));    // shown already
+        QVERIFY(c.rowBuilt("6", 11));
+        QVERIFY(!c.enters(100, 25)); // a second page's rows enter without animation
+        QVERIFY(!c.enters(100, 0));
+        QCOMPARE(c.builtRows(), 2);
+        // Another page starts afresh.
+        RepairsPageState next;
+        QCOMPARE(next.controller(), &c);
+        QVERIFY(c.enters(5, 0));
+        QCOMPARE(c.builtRows(), 0);
     }
 
     // --- what the rows show -----------------------------------------------------------------

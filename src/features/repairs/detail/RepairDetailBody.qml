@@ -10,9 +10,12 @@ Item {
     id: body
     objectName: "repairDetailBody"
     property RepairDetailController controller
-    property Item page
+    // Bindings that read the session or the translations re-run with this.
+    property int rev: 0
+    // The device password's reveal, kept by the screen so that it survives reloads.
+    property bool passRevealed: false
+    signal toggleReveal()
     readonly property var ticket: controller ? controller.repair : ({})
-    readonly property int rev: page ? page.rev : 0
     readonly property bool wide: RepairDetailView.isWide(width)
     readonly property real gap: 14
 
@@ -100,8 +103,8 @@ Item {
         id: device
         ticket: body.ticket
         rev: body.rev
-        revealed: body.page ? body.page.passRevealed : false
-        onToggleReveal: if (body.page) body.page.passRevealed = !body.page.passRevealed
+        revealed: body.passRevealed
+        onToggleReveal: body.toggleReveal()
         Enter { index: 3 }
     }
     RepairPhotoCard {

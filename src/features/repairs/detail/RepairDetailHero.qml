@@ -128,13 +128,15 @@ Rectangle {
             width: parent.width
             spacing: 8
             Repeater {
-                model: hero.pills
+                // Each pill carries its entry and, for a claim, the opening of its ticket.
+                model: hero.pills.map(p => ({ entry: p, open: () => hero.controller.openTicket(p.target) }))
                 RepairHeroPill {
-                    objectName: "heroPill_" + modelData.kind
-                    entry: modelData
-                    maxWidth: pillFlow.width
-                    tap: modelData.kind === "claim"
-                         ? function () { hero.controller.openTicket(modelData.target) } : null
+                    id: pill
+                    required property var modelData
+                    objectName: "heroPill_" + modelData.entry.kind
+                    entry: modelData.entry
+                    maxWidth: parent ? parent.width : 0
+                    tap: modelData.entry.kind === "claim" ? function () { pill.modelData.open() } : null
                 }
             }
         }
@@ -147,22 +149,32 @@ Rectangle {
             width: parent.width
             spacing: 8
             Repeater {
-                model: hero.actions
-                RepairHeroAction {
-                    objectName: "heroAction_" + modelData.key
-                    width: (actionRow.width - actionRow.spacing * (hero.actions.length - 1)) / hero.actions.length
-                    label: modelData.label
-                    primary: modelData.primary
-                    icon: modelData.key === "status" ? AppIcons.status(hero.status)
-                          : modelData.key === "whatsapp" ? RepairDetailGlyphs.whatsapp : RepairDetailGlyphs.printer
-                    action: function () {
-                        if (modelData.key === "status")
+                // Each tile carries its action, the share of the row it takes, the status
+                // icon and what a tap runs.
+                model: hero.actions.map(a => ({
+                    entry: a,
+                    share: 1 / hero.actions.length,
+                    gaps: hero.actions.length - 1,
+                    icon: () => a.key === "status" ? AppIcons.status(hero.status)
+                          : a.key === "whatsapp" ? RepairDetailGlyphs.whatsapp : RepairDetailGlyphs.printer,
+                    run: () => {
+                        if (a.key === "status")
                             hero.controller.changeStatus()
-                        else if (modelData.key === "whatsapp")
+                        else if (a.key === "whatsapp")
                             hero.controller.openMessages(hero.status)
                         else
                             hero.controller.print()
                     }
+                }))
+                RepairHeroAction {
+                    id: actionTile
+                    required property var modelData
+                    objectName: "heroAction_" + modelData.entry.key
+                    width: parent ? (parent.width - 8 * modelData.gaps) * modelData.share : 0
+                    label: modelData.entry.label
+                    primary: modelData.entry.primary
+                    icon: modelData.icon()
+                    action: function () { actionTile.modelData.run() }
                 }
             }
         }

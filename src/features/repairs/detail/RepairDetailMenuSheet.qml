@@ -13,12 +13,15 @@ Item {
         id: list
         width: parent.width
         Repeater {
-            model: sheet.entries
+            // Each row carries its entry and the closing of the sheet with its key.
+            model: sheet.entries.map(e => ({ entry: e, pick: () => AppNav.close(sheet, e.key) }))
             Item {
                 id: row
-                objectName: "menu_" + modelData.key
-                readonly property color tone: modelData.danger ? AppColors.danger : AppColors.ink
-                width: list.width
+                required property var modelData
+                readonly property var entry: modelData.entry
+                objectName: "menu_" + entry.key
+                readonly property color tone: entry.danger ? AppColors.danger : AppColors.ink
+                width: parent ? parent.width : 0
                 height: 54
                 Rectangle {
                     anchors.fill: parent
@@ -29,9 +32,9 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 22
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: RepairDetailGlyphs.menu(modelData.key)
+                    icon: RepairDetailGlyphs.menu(row.entry.key)
                     size: 21
-                    color: modelData.danger ? AppColors.danger : AppColors.brand
+                    color: row.entry.danger ? AppColors.danger : AppColors.brand
                 }
                 KitText {
                     anchors.left: glyph.right
@@ -39,7 +42,7 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 22
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.label
+                    text: row.entry.label
                     color: row.tone
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
@@ -49,7 +52,7 @@ Item {
                     id: press
                     hoverEnabled: true
                     pressScale: 1
-                    tap: function () { AppNav.close(sheet, modelData.key) }
+                    tap: function () { row.modelData.pick() }
                 }
             }
         }

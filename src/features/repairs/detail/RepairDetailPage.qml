@@ -50,7 +50,7 @@ PageScaffold {
     Item {
         id: content
         width: detailPage.bodyWidth
-        height: c.hasAnswer ? (bodyLoader.item ? bodyLoader.item.height : 0)
+        height: c.hasAnswer ? bodyLoader.height
                             : (c.hasError ? errorBox.height : skeleton.height)
 
         RepairDetailSkeleton {
@@ -73,11 +73,16 @@ PageScaffold {
             objectName: "detailBodyLoader"
             width: parent.width
             active: c.hasAnswer
-            sourceComponent: RepairDetailBody {
-                width: bodyLoader.width
-                controller: c
-                page: detailPage
-            }
+            sourceComponent: RepairDetailBody {}
+        }
+        // The loaded body's width follows the loader; the rest is handed in here.
+        readonly property RepairDetailBody body: bodyLoader.item as RepairDetailBody
+        Binding { target: content.body; property: "controller"; value: c; when: content.body !== null }
+        Binding { target: content.body; property: "rev"; value: detailPage.rev; when: content.body !== null }
+        Binding { target: content.body; property: "passRevealed"; value: detailPage.passRevealed; when: content.body !== null }
+        Connections {
+            target: content.body
+            function onToggleReveal() { detailPage.passRevealed = !detailPage.passRevealed }
         }
     }
 }

@@ -82,15 +82,23 @@ AppCard {
                 }
             }
             Repeater {
-                model: RepairDetailView.steps
+                // Each circle carries its status and the card's answers about its place.
+                model: RepairDetailView.steps.map((st, i) => ({
+                    status: st,
+                    done: () => i < card.step,
+                    current: () => i === card.step,
+                    x: () => card.mirrored ? track.width - 36 - i * track.stride : i * track.stride
+                }))
                 Rectangle {
                     id: circle
+                    required property var modelData
+                    required property int index
                     objectName: "progressStep" + index
-                    readonly property color tone: AppColors.status(modelData, ThemeService.revision)
-                    readonly property bool done: index < card.step
-                    readonly property bool current: index === card.step
+                    readonly property color tone: AppColors.status(modelData.status, ThemeService.revision)
+                    readonly property bool done: modelData.done()
+                    readonly property bool current: modelData.current()
                     readonly property int ms: Motion.on ? RepairDetailView.circleMs(index) : 0
-                    x: card.mirrored ? track.width - 36 - index * track.stride : index * track.stride
+                    x: modelData.x()
                     width: 36
                     height: 36
                     radius: 18
@@ -110,7 +118,7 @@ AppCard {
                     }
                     IconGlyph {
                         anchors.centerIn: parent
-                        icon: circle.done ? RepairDetailGlyphs.check : AppIcons.status(modelData)
+                        icon: circle.done ? RepairDetailGlyphs.check : AppIcons.status(circle.modelData.status)
                         bold: circle.done
                         size: 17
                         mirror: false
@@ -129,18 +137,26 @@ AppCard {
             width: parent.width
             height: 18
             Repeater {
-                model: RepairDetailView.stepLabels(card.step, card.rev)
+                // Each label carries its texts and the card's answers about its place.
+                model: RepairDetailView.stepLabels(card.step, card.rev).map(l => ({
+                    entry: l,
+                    stride: () => track.stride,
+                    mirrored: () => card.mirrored
+                }))
                 KitText {
+                    required property var modelData
+                    required property int index
+                    readonly property var entry: modelData.entry
                     objectName: "progressLabel" + index
-                    readonly property real centre: 18 + index * track.stride
+                    readonly property real centre: 18 + index * modelData.stride()
                     readonly property real startX: index === 0 ? 0 : index === 3 ? parent.width - 76 : centre - 38
-                    x: card.mirrored ? parent.width - 76 - startX : startX
+                    x: modelData.mirrored() ? parent.width - 76 - startX : startX
                     width: 76
                     horizontalAlignment: index === 0 ? Text.AlignLeft : index === 3 ? Text.AlignRight : Text.AlignHCenter
-                    text: modelData.label
-                    color: modelData.reached ? AppColors.ink : AppColors.hint
+                    text: entry.label
+                    color: entry.reached ? AppColors.ink : AppColors.hint
                     font.pixelSize: 12
-                    font.weight: modelData.current ? Font.ExtraBold : Font.Normal
+                    font.weight: entry.current ? Font.ExtraBold : Font.Normal
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }

@@ -59,19 +59,27 @@ AppCard {
         }
 
         Repeater {
-            model: RepairDetailView.deviceRows(card.ticket, card.rev)
+            // Each row carries its entry and the card's reveal of the password.
+            model: RepairDetailView.deviceRows(card.ticket, card.rev).map(r => ({
+                entry: r,
+                revealed: () => card.revealed,
+                toggle: () => card.toggleReveal()
+            }))
 
             Item {
                 id: row
-                objectName: "deviceRow_" + modelData.key
-                width: parent.width
+                required property var modelData
+                readonly property var entry: modelData.entry
+                readonly property string kind: entry.kind
+                objectName: "deviceRow_" + entry.key
+                width: parent ? parent.width : 0
                 height: 12 + Math.max(20, value.height, rowLabel.height)
 
                 IconGlyph {
                     id: rowIcon
                     anchors.left: parent.left
                     y: 12
-                    icon: RepairDetailGlyphs.row(modelData.key)
+                    icon: RepairDetailGlyphs.row(row.entry.key)
                     size: 18
                     color: AppColors.hint
                 }
@@ -81,7 +89,7 @@ AppCard {
                     anchors.leftMargin: 8
                     y: 12
                     width: 110
-                    text: modelData.label
+                    text: row.entry.label
                     color: AppColors.muted
                     font.pixelSize: 13
                     elide: Text.ElideRight
@@ -94,16 +102,16 @@ AppCard {
                     anchors.leftMargin: 8
                     anchors.right: parent.right
                     y: 12
-                    height: modelData.kind === "pattern" ? 84
-                            : modelData.kind === "chips" ? chips.height : valueText.height
+                    height: row.kind === "pattern" ? 84
+                            : row.kind === "chips" ? chips.height : valueText.height
 
                     TextEdit {
                         id: valueText
                         objectName: "deviceValue"
-                        visible: modelData.kind === "text" || modelData.kind === "ltr" || modelData.kind === "pass"
+                        visible: row.kind === "text" || row.kind === "ltr" || row.kind === "pass"
                         anchors.left: parent.left
                         anchors.right: parent.right
-                        anchors.rightMargin: modelData.kind === "pass" ? 30 : 0
+                        anchors.rightMargin: row.kind === "pass" ? 30 : 0
                         readOnly: true
                         selectByMouse: true
                         wrapMode: TextEdit.Wrap
@@ -114,44 +122,46 @@ AppCard {
                         selectionColor: AppColors.alpha(AppColors.brand, 0.25)
                         selectedTextColor: AppColors.ink
                         horizontalAlignment: TextEdit.AlignLeft
-                        text: modelData.kind === "pass"
-                              ? (card.revealed ? RepairDetailView.ltr(modelData.value) : "••••••")
-                              : modelData.kind === "ltr" ? RepairDetailView.ltr(modelData.value) : modelData.value
+                        text: row.kind === "pass"
+                              ? (row.modelData.revealed() ? RepairDetailView.ltr(row.entry.value) : "••••••")
+                              : row.kind === "ltr" ? RepairDetailView.ltr(row.entry.value) : row.entry.value
                     }
                     IconGlyph {
                         objectName: "passReveal"
-                        visible: modelData.kind === "pass"
+                        visible: row.kind === "pass"
                         anchors.right: parent.right
                         anchors.verticalCenter: valueText.verticalCenter
-                        icon: card.revealed ? RepairDetailGlyphs.eyeSlash : RepairDetailGlyphs.eye
+                        icon: row.modelData.revealed() ? RepairDetailGlyphs.eyeSlash : RepairDetailGlyphs.eye
                         size: 20
                         mirror: false
                         color: AppColors.brand
                         Pressable {
                             anchors.margins: -8
-                            tap: function () { card.toggleReveal() }
+                            tap: function () { row.modelData.toggle() }
                         }
                     }
                     PatternView {
                         objectName: "devicePattern"
-                        visible: modelData.kind === "pattern"
+                        visible: row.kind === "pattern"
                         anchors.left: parent.left
                         width: 84
                         height: 84
-                        value: modelData.kind === "pattern" ? modelData.value : ""
+                        value: row.kind === "pattern" ? row.entry.value : ""
                         color: AppColors.brand
                         dotColor: AppColors.muted
                         ringColor: AppColors.lime
                     }
                     Flow {
                         id: chips
-                        visible: modelData.kind === "chips"
+                        visible: row.kind === "chips"
                         anchors.left: parent.left
                         anchors.right: parent.right
                         spacing: 6
                         Repeater {
-                            model: modelData.kind === "chips" ? modelData.chips : []
+                            model: row.kind === "chips" ? row.entry.chips : []
                             Rectangle {
+                                id: chip
+                                required property string modelData
                                 width: chipText.implicitWidth + 20
                                 height: 26
                                 radius: 13
@@ -159,7 +169,7 @@ AppCard {
                                 KitText {
                                     id: chipText
                                     anchors.centerIn: parent
-                                    text: modelData
+                                    text: chip.modelData
                                     color: AppColors.brand
                                     font.pixelSize: 12
                                     font.weight: Font.DemiBold

@@ -69,11 +69,19 @@ AppCard {
             width: parent.width
             spacing: 8
             Repeater {
-                model: card.lines
+                // Each line carries its entry, the button's label and the return of the part.
+                model: card.lines.map(l => ({
+                    entry: l,
+                    returnLabel: () => AppTranslations.t("repair.dest_button", card.rev),
+                    giveBack: () => card.controller.returnPart(l.line)
+                }))
                 Rectangle {
                     id: lineBox
+                    required property var modelData
+                    required property int index
+                    readonly property var entry: modelData.entry
                     objectName: "partLine" + index
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     height: Math.max(34, nameText.height) + 20
                     radius: 14
                     color: AppColors.canvas
@@ -95,7 +103,7 @@ AppCard {
                         KitText {
                             objectName: "partQty"
                             anchors.centerIn: parent
-                            text: modelData.qty
+                            text: lineBox.entry.qty
                             color: AppColors.brand
                             font.pixelSize: 12
                             font.weight: Font.Bold
@@ -109,7 +117,7 @@ AppCard {
                         anchors.right: tail.left
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.name
+                        text: lineBox.entry.name
                         font.weight: Font.DemiBold
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
@@ -123,19 +131,19 @@ AppCard {
                         spacing: 6
                         KitText {
                             objectName: "partCost"
-                            visible: modelData.cost.length > 0
-                            text: RepairDetailView.ltr(modelData.cost)
+                            visible: lineBox.entry.cost.length > 0
+                            text: RepairDetailView.ltr(lineBox.entry.cost)
                             font.pixelSize: 13
                             font.weight: Font.Bold
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         RepairTextButton {
                             objectName: "partReturn"
-                            visible: modelData.canReturn === true
+                            visible: lineBox.entry.canReturn === true
                             tone: AppColors.danger
                             icon: RepairDetailGlyphs.giveBack
-                            label: AppTranslations.t("repair.dest_button", card.rev)
-                            action: function () { card.controller.returnPart(modelData.line) }
+                            label: lineBox.modelData.returnLabel()
+                            action: function () { lineBox.modelData.giveBack() }
                         }
                     }
                 }

@@ -35,9 +35,11 @@ AppCard {
             model: card.entries
             Item {
                 id: entry
+                required property var modelData
+                required property int index
                 objectName: "timelineEntry" + index
                 readonly property color tone: AppColors.status(modelData.status, ThemeService.revision)
-                width: parent.width
+                width: parent ? parent.width : 0
                 height: texts.height + 16
 
                 Item {
@@ -52,12 +54,12 @@ AppCard {
                         width: 14
                         height: 14
                         radius: 7
-                        color: modelData.newest ? entry.tone : AppColors.surface
+                        color: entry.modelData.newest ? entry.tone : AppColors.surface
                         border.width: 3
                         border.color: entry.tone
                     }
                     Rectangle {
-                        visible: !modelData.last
+                        visible: !entry.modelData.last
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: ring.bottom
                         anchors.topMargin: 3
@@ -76,13 +78,13 @@ AppCard {
                     KitText {
                         objectName: "timelineLabel"
                         width: parent.width
-                        text: modelData.label
+                        text: entry.modelData.label
                         font.weight: Font.Bold
                         wrapMode: Text.Wrap
                     }
                     KitText {
                         width: parent.width
-                        text: modelData.when
+                        text: entry.modelData.when
                         color: AppColors.muted
                         font.pixelSize: 12
                         wrapMode: Text.Wrap

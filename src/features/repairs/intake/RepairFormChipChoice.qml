@@ -21,15 +21,24 @@ Flow {
     spacing: 8
 
     Repeater {
-        model: choice.shown.rows
+        // Each chip carries its row and the picker's answers about it.
+        model: choice.shown.rows.map(r => ({
+            row: r,
+            id: RepairFormView.idOf(r[choice.idKey]),
+            name: String(r[choice.nameKey] || ""),
+            idKey: choice.idKey,
+            selected: () => choice.selectedId !== null && choice.selectedId !== undefined
+                            && RepairFormView.idOf(r[choice.idKey]) === RepairFormView.idOf(choice.selectedId),
+            pick: () => choice.pick(r)
+        }))
         delegate: FilterChoiceChip {
+            id: chip
             required property var modelData
             required property int index
-            objectName: "chip_" + choice.idKey + "_" + RepairFormView.idOf(modelData[choice.idKey])
-            label: String(modelData[choice.nameKey] || "")
-            selected: choice.selectedId !== null && choice.selectedId !== undefined
-                      && RepairFormView.idOf(modelData[choice.idKey]) === RepairFormView.idOf(choice.selectedId)
-            action: function () { choice.pick(modelData) }
+            objectName: "chip_" + modelData.idKey + "_" + modelData.id
+            label: modelData.name
+            selected: modelData.selected()
+            action: function () { chip.modelData.pick() }
         }
     }
     Rectangle {

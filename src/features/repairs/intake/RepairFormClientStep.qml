@@ -36,30 +36,37 @@ Column {
             anchors.fill: parent
             anchors.margins: 4
             Repeater {
+                // Each part carries the switch's answers about it.
                 model: [
                     { on: false, key: "repair_form.existing", icon: KitGlyphs.search, name: "switchExisting" },
                     { on: true, key: "repair_form.new_client", icon: KitGlyphs.plus, name: "switchNew" }
-                ]
+                ].map(p => ({
+                    part: p,
+                    chosen: () => step.c.newClient === p.on,
+                    label: () => AppTranslations.t(p.key, step.rev),
+                    choose: () => { step.c.newClient = p.on }
+                }))
                 delegate: Rectangle {
+                    id: part
                     required property var modelData
-                    readonly property bool chosen: step.c.newClient === modelData.on
-                    objectName: modelData.name
-                    width: (parent.width) / 2
-                    height: parent.height
+                    readonly property bool chosen: modelData.chosen()
+                    objectName: modelData.part.name
+                    width: parent ? parent.width / 2 : 0
+                    height: parent ? parent.height : 0
                     radius: height / 2
                     color: chosen ? AppColors.surface : "transparent"
                     Row {
                         anchors.centerIn: parent
                         spacing: 6
-                        IconGlyph { icon: modelData.icon; size: 16; color: chosen ? AppColors.brand : AppColors.muted; anchors.verticalCenter: parent.verticalCenter }
+                        IconGlyph { icon: part.modelData.part.icon; size: 16; color: part.chosen ? AppColors.brand : AppColors.muted; anchors.verticalCenter: parent.verticalCenter }
                         KitText {
-                            text: AppTranslations.t(modelData.key, step.rev)
-                            color: chosen ? AppColors.ink : AppColors.muted
+                            text: part.modelData.label()
+                            color: part.chosen ? AppColors.ink : AppColors.muted
                             font.weight: Font.Bold
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    Pressable { tap: function () { step.c.newClient = modelData.on } }
+                    Pressable { tap: function () { part.modelData.choose() } }
                 }
             }
         }
@@ -186,24 +193,37 @@ Column {
         }
         RepairFormErr { message: String(step.c.errors.client || "") }
         Repeater {
-            model: step.c.clientResults
+            // Each card carries its customer and the picking of them.
+            model: step.c.clientResults.map(r => ({ client: r, pick: () => step.c.pickClient(r) }))
             delegate: AppCard {
                 id: resultCard
                 required property var modelData
                 required property int index
+                readonly property var client: modelData.client
                 objectName: "clientResult_" + index
-                width: parent.width
-                tap: function () { step.c.pickClient(modelData) }
+                width: parent ? parent.width : 0
+                tap: function () { resultCard.modelData.pick() }
+                // Cards fade in one after another, 30 ms apart, rising by a tenth of their height.
                 opacity: 0
-                NumberAnimation on opacity { to: 1; duration: 200; running: true }
+                transform: Translate { id: rise; objectName: "resultRise" }
+                SequentialAnimation {
+                    objectName: "resultEnter"
+                    running: true
+                    PropertyAction { target: rise; property: "y"; value: resultCard.height / 10 }
+                    PauseAnimation { objectName: "resultDelay"; duration: Motion.on ? 30 * resultCard.index : 0 }
+                    ParallelAnimation {
+                        NumberAnimation { target: resultCard; property: "opacity"; to: 1; duration: Motion.on ? 200 : 0 }
+                        NumberAnimation { target: rise; property: "y"; to: 0; duration: Motion.on ? 200 : 0; easing.type: Easing.OutCubic }
+                    }
+                }
                 Item {
                     width: parent.width
                     height: 42
-                    RepairFormAvatar { id: av; size: 40; name: String(resultCard.modelData.c_name || ""); anchors { left: parent.left; verticalCenter: parent.verticalCenter } }
+                    RepairFormAvatar { id: av; size: 40; name: String(resultCard.client.c_name || ""); anchors { left: parent.left; verticalCenter: parent.verticalCenter } }
                     Column {
                         anchors { left: av.right; leftMargin: 12; right: plus.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        KitText { width: parent.width; text: String(resultCard.modelData.c_name || ""); font.weight: Font.Bold; elide: Text.ElideRight; maximumLineCount: 1 }
-                        KitText { width: parent.width; text: RepairGlyphs.ltr(String(resultCard.modelData.c_phone || "")); color: AppColors.muted; font.pixelSize: 12 }
+                        KitText { width: parent.width; text: String(resultCard.client.c_name || ""); font.weight: Font.Bold; elide: Text.ElideRight; maximumLineCount: 1 }
+                        KitText { width: parent.width; text: RepairGlyphs.ltr(String(resultCard.client.c_phone || "")); color: AppColors.muted; font.pixelSize: 12 }
                     }
                     IconGlyph { id: plus; icon: KitGlyphs.plus; size: 18; color: AppColors.brand; anchors { right: parent.right; verticalCenter: parent.verticalCenter } }
                 }

@@ -29,17 +29,23 @@ Column {
         width: parent.width
         spacing: 10
         Repeater {
-            model: step.devices
+            // Each tile carries its device and the step's answers about it.
+            model: step.devices.map(d => ({
+                device: d,
+                width: () => step.tileWidth,
+                selected: () => step.c.device !== null && RepairFormView.idOf(step.c.device.d_id) === RepairFormView.idOf(d.d_id),
+                choose: () => step.c.chooseDevice(d)
+            }))
             delegate: RepairFormDeviceTile {
                 id: tile
                 required property var modelData
                 required property int index
-                objectName: "deviceTile_" + RepairFormView.idOf(modelData.d_id)
-                width: step.tileWidth
-                height: step.tileWidth * 0.95
-                row: modelData
-                selected: step.c.device !== null && RepairFormView.idOf(step.c.device.d_id) === RepairFormView.idOf(modelData.d_id)
-                action: function () { step.c.chooseDevice(modelData) }
+                objectName: "deviceTile_" + RepairFormView.idOf(modelData.device.d_id)
+                width: modelData.width()
+                height: width * 0.95
+                row: modelData.device
+                selected: modelData.selected()
+                action: function () { tile.modelData.choose() }
                 opacity: 0
                 scale: 0.9
                 SequentialAnimation {

@@ -2,7 +2,8 @@ import QtQuick
 import Morvelta
 
 // One device kind of the grid: its picture (or the device icon), its name; filled with the
-// brand colour while selected. With `adding` it is the add tile (a plus and the label).
+// brand colour while selected, the picture and the icon then in lime. With `adding` it is
+// the add tile (a plus and the label).
 Rectangle {
     id: tile
     property var row: ({})
@@ -25,11 +26,14 @@ Rectangle {
             height: Math.min(44, tile.height * 0.4)
             DeviceIcon {
                 id: picture
+                objectName: "devicePicture"
                 anchors.centerIn: parent
                 width: parent.height
                 height: parent.height
                 visible: !tile.adding && loaded
                 source: tile.adding ? "" : String(tile.row.icon_url || "")
+                // On the dark fill of a selected tile the picture is drawn in lime.
+                tint: tile.selected ? AppColors.lime : "transparent"
             }
             IconGlyph {
                 anchors.centerIn: parent

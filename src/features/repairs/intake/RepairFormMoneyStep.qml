@@ -116,6 +116,7 @@ Column {
         spacing: 8
         RepairFormLabel { text: AppTranslations.t("repair_form.due", step.rev); icon: KitGlyphs.calendar }
         Rectangle {
+            id: dueBox
             objectName: "dueBox"
             readonly property var texts: step.c.dueTexts(step.rev + step.fieldsRev)
             width: parent.width
@@ -127,11 +128,11 @@ Column {
             IconGlyph { id: cal; icon: KitGlyphs.calendar; size: 20; color: AppColors.brand; anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter } }
             Column {
                 anchors { left: cal.right; leftMargin: 12; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                KitText { objectName: "dueWhen"; width: parent.width; text: parent.parent.texts.when; font.weight: Font.Bold }
+                KitText { objectName: "dueWhen"; width: parent.width; text: dueBox.texts.when; font.weight: Font.Bold }
                 KitText {
                     width: parent.width
                     visible: text.length > 0
-                    text: parent.parent.texts.relative
+                    text: dueBox.texts.relative
                     color: AppColors.muted
                     font.pixelSize: 12
                 }
@@ -144,13 +145,15 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                model: step.c.dueChips(step.rev + step.fieldsRev)
+                // Each chip carries its preset and the picking of it.
+                model: step.c.dueChips(step.rev + step.fieldsRev).map(d => ({ chip: d, pick: () => step.c.pickDuePreset(d.key) }))
                 delegate: FilterChoiceChip {
+                    id: dueChip
                     required property var modelData
-                    objectName: "due_" + modelData.key.split(".")[1]
-                    label: modelData.label
-                    selected: modelData.selected
-                    action: function () { step.c.pickDuePreset(modelData.key) }
+                    objectName: "due_" + modelData.chip.key.split(".")[1]
+                    label: modelData.chip.label
+                    selected: modelData.chip.selected
+                    action: function () { dueChip.modelData.pick() }
                 }
             }
         }
@@ -173,13 +176,20 @@ Column {
                 action: function () { step.c.technicianId = null }
             }
             Repeater {
-                model: step.c.lookups ? step.c.lookups.technicians : []
+                // Each chip carries its technician and the form's answers about them.
+                model: (step.c.lookups ? step.c.lookups.technicians : []).map(t => ({
+                    id: RepairFormView.idOf(t.u_id),
+                    name: String(t.u_name || ""),
+                    selected: () => step.c.technicianId !== null && RepairFormView.idOf(step.c.technicianId) === RepairFormView.idOf(t.u_id),
+                    pick: () => { step.c.technicianId = RepairFormView.idOf(t.u_id) }
+                }))
                 delegate: FilterChoiceChip {
+                    id: techChip
                     required property var modelData
-                    objectName: "tech_" + RepairFormView.idOf(modelData.u_id)
-                    label: String(modelData.u_name || "")
-                    selected: step.c.technicianId !== null && RepairFormView.idOf(step.c.technicianId) === RepairFormView.idOf(modelData.u_id)
-                    action: function () { step.c.technicianId = RepairFormView.idOf(modelData.u_id) }
+                    objectName: "tech_" + modelData.id
+                    label: modelData.name
+                    selected: modelData.selected()
+                    action: function () { techChip.modelData.pick() }
                 }
             }
         }
@@ -214,13 +224,21 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                model: step.c.statusChoices(step.rev + step.fieldsRev)
+                // Each chip carries its status and the form's answers about it.
+                model: step.c.statusChoices(step.rev + step.fieldsRev).map(st => ({
+                    status: st,
+                    selected: () => st === step.c.status,
+                    tone: () => AppColors.status(st, step.rev),
+                    label: () => AppTranslations.t("status." + st, step.rev),
+                    pick: () => { step.c.status = st }
+                }))
                 delegate: Rectangle {
                     id: chip
-                    required property string modelData
-                    readonly property bool selected: modelData === step.c.status
-                    readonly property color tone: AppColors.status(modelData, step.rev)
-                    objectName: "status_" + modelData
+                    required property var modelData
+                    readonly property string status: modelData.status
+                    readonly property bool selected: modelData.selected()
+                    readonly property color tone: modelData.tone()
+                    objectName: "status_" + status
                     implicitWidth: chipRow.implicitWidth + 26
                     implicitHeight: 36
                     width: implicitWidth
@@ -233,16 +251,16 @@ Column {
                         id: chipRow
                         anchors.centerIn: parent
                         spacing: 6
-                        IconGlyph { icon: AppIcons.status(chip.modelData); size: 15; color: chip.selected ? "#FFFFFF" : chip.tone; anchors.verticalCenter: parent.verticalCenter }
+                        IconGlyph { icon: AppIcons.status(chip.status); size: 15; color: chip.selected ? "#FFFFFF" : chip.tone; anchors.verticalCenter: parent.verticalCenter }
                         KitText {
-                            text: AppTranslations.t("status." + chip.modelData, step.rev)
+                            text: chip.modelData.label()
                             color: chip.selected ? "#FFFFFF" : AppColors.ink
                             font.pixelSize: 13
                             font.weight: Font.Bold
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    Pressable { tap: function () { step.c.status = chip.modelData } }
+                    Pressable { tap: function () { chip.modelData.pick() } }
                 }
             }
         }
@@ -284,12 +302,13 @@ Column {
             spacing: 4
             KitText { width: parent.width; text: AppTranslations.t("repair_form.summary", step.rev); font.weight: Font.Bold; font.pixelSize: 15 }
             Repeater {
-                model: step.c.summary(step.rev + step.fieldsRev)
+                // Each row carries its summary and the move to its step.
+                model: step.c.summary(step.rev + step.fieldsRev).map(r => ({ step: r.step, text: r.text, go: () => step.c.goTo(r.step) }))
                 delegate: Item {
                     id: summaryRow
                     required property var modelData
                     objectName: "summary_" + modelData.step
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     height: Math.max(40, summaryText.implicitHeight + 12)
                     IconGlyph {
                         id: rowIcon
@@ -307,7 +326,7 @@ Column {
                         elide: Text.ElideRight
                     }
                     IconGlyph { id: chev; icon: KitGlyphs.chevronEnd; size: 16; color: AppColors.muted; anchors { right: parent.right; verticalCenter: parent.verticalCenter } }
-                    Pressable { tap: function () { step.c.goTo(summaryRow.modelData.step) } }
+                    Pressable { tap: function () { summaryRow.modelData.go() } }
                 }
             }
         }

@@ -79,13 +79,25 @@ PageScaffold {
             Item {
                 id: stepArea
                 width: parent.width
-                height: stepLoader.item ? stepLoader.item.implicitHeight : 0
+                height: stepLoader.height
+                // The current step's view, made with the controller; a new step replaces it.
                 Loader {
                     id: stepLoader
                     objectName: "stepLoader"
+                    readonly property int shown: Math.max(0, Math.min(3, form.step))
+                    readonly property bool wanted: form.ready
                     width: parent.width
-                    active: form.ready
-                    sourceComponent: [clientStep, deviceStep, problemStep, moneyStep][Math.max(0, Math.min(3, form.step))]
+                    function load() {
+                        const files = ["RepairFormClientStep.qml", "RepairFormDeviceStep.qml",
+                                       "RepairFormProblemStep.qml", "RepairFormMoneyStep.qml"]
+                        if (wanted)
+                            setSource(Qt.resolvedUrl(files[shown]), { c: form })
+                        else
+                            source = ""
+                    }
+                    onShownChanged: load()
+                    onWantedChanged: load()
+                    Component.onCompleted: load()
                 }
                 ParallelAnimation {
                     id: slide
@@ -101,14 +113,12 @@ PageScaffold {
                 }
                 Connections {
                     target: form
-                    function onStepChanged() { slide.restart() }
+                    function onStepChanged() {
+                        RepairFormView.toTop(stepArea)
+                        slide.restart()
+                    }
                 }
             }
         }
     }
-
-    Component { id: clientStep; RepairFormClientStep { width: stepLoader.width; c: form } }
-    Component { id: deviceStep; RepairFormDeviceStep { width: stepLoader.width; c: form } }
-    Component { id: problemStep; RepairFormProblemStep { width: stepLoader.width; c: form } }
-    Component { id: moneyStep; RepairFormMoneyStep { width: stepLoader.width; c: form } }
 }

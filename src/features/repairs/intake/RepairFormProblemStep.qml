@@ -71,39 +71,42 @@ Column {
                 }
             }
             Repeater {
-                model: step.c.presetResults
+                // Each row carries its preset and its taking: the search emptied, the focus
+                // back on the step, then the preset applied.
+                model: step.c.presetResults.map(p => ({
+                    preset: p,
+                    take: () => {
+                        presetField.text = ""
+                        step.forceActiveFocus()
+                        step.c.pickPreset(p)
+                    }
+                }))
                 delegate: Rectangle {
                     id: presetRow
                     required property var modelData
                     required property int index
                     objectName: "preset_" + index
-                    width: presetColumn.width
+                    width: parent ? parent.width : 0
                     height: 44
                     radius: 12
                     color: AppColors.surface
-                    opacity: 0
-                    NumberAnimation on opacity { to: 1; duration: 200; running: true }
+                    NumberAnimation on opacity { from: 0; to: 1; duration: 200 }
                     IconGlyph { id: pIcon; icon: KitGlyphs.wrench; size: 16; color: AppColors.brand; anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter } }
                     KitText {
                         anchors { left: pIcon.right; leftMargin: 8; right: price.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        text: String(presetRow.modelData.title || "")
+                        text: String(presetRow.modelData.preset.title || "")
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
                     KitText {
                         id: price
                         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: RepairGlyphs.ltr(Fmt.money(Number(presetRow.modelData.cost) || 0, String(presetRow.modelData.currency || "")))
+                        text: RepairGlyphs.ltr(Fmt.money(Number(presetRow.modelData.preset.cost) || 0, String(presetRow.modelData.preset.currency || "")))
                         font.weight: Font.Bold
                     }
                     Pressable {
                         // The row goes with the results: everything it needs first.
-                        tap: function () {
-                            const preset = presetRow.modelData
-                            presetField.text = ""
-                            step.forceActiveFocus()
-                            step.c.pickPreset(preset)
-                        }
+                        tap: function () { presetRow.modelData.take() }
                     }
                 }
             }
@@ -147,13 +150,15 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                model: step.c.faultChips(step.lookupsRev)
+                // Each chip carries its name, its state and its tap.
+                model: step.c.faultChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.tapFaultType(ch.name) }))
                 delegate: FilterChoiceChip {
+                    id: faultChip
                     required property var modelData
                     objectName: "fault_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { step.c.tapFaultType(modelData.name) }
+                    action: function () { faultChip.modelData.tap() }
                 }
             }
             RepairFormAddChip {
@@ -176,13 +181,15 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                model: step.c.extraChips(step.lookupsRev)
+                // Each chip carries its name, its state and its tap.
+                model: step.c.extraChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.toggleExtra(ch.name) }))
                 delegate: FilterChoiceChip {
+                    id: extraChip
                     required property var modelData
                     objectName: "extra_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { step.c.toggleExtra(modelData.name) }
+                    action: function () { extraChip.modelData.tap() }
                 }
             }
             RepairFormAddChip {
@@ -244,20 +251,29 @@ Column {
                     { key: "plate", label: "repair_form.plate", hint: "", digits: false },
                     { key: "vin", label: "repair_form.vin", hint: "", digits: false },
                     { key: "mileage", label: "repair_form.mileage", hint: "", digits: true }
-                ]
+                ].map(f => ({
+                    field: f,
+                    shown: () => step.shown[f.key] === true,
+                    label: () => AppTranslations.t(f.label, step.rev),
+                    hint: () => f.hint.length > 0 ? AppTranslations.t(f.hint, step.rev) : "",
+                    text: () => String(step.c.texts[f.key] || ""),
+                    edit: text => step.c.setText(f.key, text)
+                }))
                 delegate: AppTextField {
+                    id: detailField
                     required property var modelData
-                    objectName: modelData.key + "Field"
-                    visible: step.shown[modelData.key] === true
-                    width: parent.width
-                    label: AppTranslations.t(modelData.label, step.rev)
-                    hint: modelData.hint.length > 0 ? AppTranslations.t(modelData.hint, step.rev) : ""
+                    readonly property var field: modelData.field
+                    objectName: field.key + "Field"
+                    visible: modelData.shown()
+                    width: parent ? parent.width : 0
+                    label: modelData.label()
+                    hint: modelData.hint()
                     ltr: true
                     optional: true
-                    keyboardType: modelData.digits ? "number" : "text"
-                    formatters: modelData.digits ? ["latin", "digits"] : []
-                    text: String(step.c.texts[modelData.key] || "")
-                    onEdited: text => step.c.setText(modelData.key, text)
+                    keyboardType: field.digits ? "number" : "text"
+                    formatters: field.digits ? ["latin", "digits"] : []
+                    text: modelData.text()
+                    onEdited: text => detailField.modelData.edit(text)
                 }
             }
         }

@@ -54,17 +54,23 @@ Item {
         clip: true
         model: picker
         boundsBehavior: Flickable.StopAtBounds
+        // The add row: what it shows and the sheet it closes are handed in below.
         footer: Item {
-            width: list.width
+            id: foot
+            property Item host
+            property bool canAdd
+            property string typed
+            property int rev
+            width: ListView.view ? ListView.view.width : 0
             height: addRow.visible ? 60 : 0
             RepairFormAddChip {
                 id: addRow
                 objectName: "searchListAdd"
-                visible: sheet.canAdd && sheet.typed.length > 0
+                visible: foot.canAdd && foot.typed.length > 0
                 y: 12
                 x: 8
-                label: AppTranslations.tp("repair_form.qa_add_named", ["n", sheet.typed], sheet.rev)
-                action: function () { AppNav.close(sheet, { "__add": sheet.typed }) }
+                label: AppTranslations.tp("repair_form.qa_add_named", ["n", foot.typed], foot.rev)
+                action: function () { AppNav.close(foot.host, { "__add": foot.typed }) }
             }
         }
         delegate: Rectangle {
@@ -86,8 +92,12 @@ Item {
                 elide: Text.ElideRight
             }
             Pressable {
-                tap: function () { AppNav.close(sheet, entry.value) }
+                tap: function () { AppNav.close(entry.ListView.view.parent, entry.value) }
             }
         }
     }
+    Binding { target: list.footerItem; property: "host"; value: sheet; when: list.footerItem !== null }
+    Binding { target: list.footerItem; property: "canAdd"; value: sheet.canAdd; when: list.footerItem !== null }
+    Binding { target: list.footerItem; property: "typed"; value: sheet.typed; when: list.footerItem !== null }
+    Binding { target: list.footerItem; property: "rev"; value: sheet.rev; when: list.footerItem !== null }
 }

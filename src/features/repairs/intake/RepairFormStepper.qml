@@ -20,15 +20,25 @@ Row {
     height: 68
 
     Repeater {
-        model: 7
+        // Seven cells: each carries the stepper's answers about it.
+        model: [0, 1, 2, 3, 4, 5, 6].map(i => ({
+            current: () => stepper.c.step,
+            width: () => stepper.cell,
+            height: () => stepper.height,
+            icon: i % 2 === 0 ? stepper.steps[i / 2].icon : "",
+            label: () => i % 2 === 0 ? AppTranslations.t(stepper.steps[i / 2].key, stepper.rev) : "",
+            go: () => stepper.c.goTo(i / 2)
+        }))
         delegate: Item {
             id: slot
+            required property var modelData
             required property int index
             readonly property bool isStep: index % 2 === 0
             readonly property int step: index / 2
-            readonly property string mark: RepairFormView.stepState(step, stepper.c.step)
-            width: stepper.cell
-            height: stepper.height
+            readonly property int current: modelData.current()
+            readonly property string mark: RepairFormView.stepState(step, current)
+            width: modelData.width()
+            height: modelData.height()
 
             // The bar after a step: lime once that step is done.
             Rectangle {
@@ -44,7 +54,7 @@ Row {
                     height: parent.height
                     radius: 2
                     color: AppColors.lime
-                    width: (Math.floor(slot.index / 2)) < stepper.c.step ? parent.width : 0
+                    width: (Math.floor(slot.index / 2)) < slot.current ? parent.width : 0
                     Behavior on width { NumberAnimation { duration: 220 } }
                 }
             }
@@ -72,7 +82,7 @@ Row {
                     }
                     IconGlyph {
                         anchors.centerIn: parent
-                        icon: slot.mark === "done" ? KitGlyphs.check : (slot.isStep ? stepper.steps[slot.step].icon : "")
+                        icon: slot.mark === "done" ? KitGlyphs.check : slot.modelData.icon
                         bold: slot.mark !== "later"
                         size: badge.size * 0.45
                         mirror: false
@@ -80,14 +90,14 @@ Row {
                     }
                     Pressable {
                         objectName: "stepMark_" + slot.step
-                        tap: function () { stepper.c.goTo(slot.step) }
+                        tap: function () { slot.modelData.go() }
                     }
                 }
                 KitText {
                     anchors { top: badge.bottom; topMargin: 4; horizontalCenter: parent.horizontalCenter }
                     width: parent.width + 8
                     horizontalAlignment: Text.AlignHCenter
-                    text: slot.isStep ? AppTranslations.t(stepper.steps[slot.step].key, stepper.rev) : ""
+                    text: slot.modelData.label()
                     color: slot.mark === "later" ? AppColors.muted : AppColors.ink
                     font.pixelSize: 12
                     font.weight: slot.mark === "current" ? Font.Bold : Font.Medium

@@ -19,6 +19,7 @@ void DeviceIcon::setSource(const QString &source)
     emit sourceChanged();
     const bool had = loaded();
     m_image = QImage();
+    m_tinted = QImage();
     if (had)
         emit loadedChanged();
     update();
@@ -31,17 +32,42 @@ void DeviceIcon::setSource(const QString &source)
         if (!self || self->m_load != load || image.isNull())
             co_return;
         self->m_image = image;
+        self->m_tinted = QImage();
         emit self->loadedChanged();
         self->update();
     }(self, source, load), QStringLiteral("repair_form"));
 }
 
+void DeviceIcon::setTint(const QColor &tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    m_tinted = QImage();
+    emit tintChanged();
+    update();
+}
+
+QImage DeviceIcon::shown() const
+{
+    if (m_image.isNull() || m_tint.alpha() == 0)
+        return m_image;
+    if (m_tinted.isNull()) {
+        m_tinted = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&m_tinted);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(m_tinted.rect(), m_tint);
+    }
+    return m_tinted;
+}
+
 void DeviceIcon::paint(QPainter *painter)
 {
-    if (m_image.isNull())
+    const QImage image = shown();
+    if (image.isNull())
         return;
-    const QSizeF fit = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
+    const QSizeF fit = QSizeF(image.size()).scaled(size(), Qt::KeepAspectRatio);
     const QRectF target((width() - fit.width()) / 2, (height() - fit.height()) / 2, fit.width(), fit.height());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, m_image);
+    painter->drawImage(target, image);
 }

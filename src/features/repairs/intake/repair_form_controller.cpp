@@ -397,11 +397,6 @@ void RepairFormController::fill()
             m_device = QVariantMap{{QStringLiteral("d_id"), deviceId},
                                    {QStringLiteral("d_name"), JsonRead::str(r, QStringLiteral("device"))}};
         emit deviceChanged();
-        const QVariant modelId = r.value(QStringLiteral("model_id"));
-        runDetached(loadBrands(JsonRead::intv(r, QStringLiteral("brand_id")),
-                               modelId.isValid() && !modelId.isNull() ? std::optional<qint64>(JsonRead::intOf(modelId))
-                                                                      : std::nullopt),
-                    kArea);
     }
     for (const char *key : {"problem", "pass", "serial", "plate", "vin", "notes", "mileage"})
         m_texts.insert(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
@@ -421,6 +416,36 @@ void RepairFormController::fill()
     m_status = JsonRead::str(r, QStringLiteral("status"), QStringLiteral("pending"));
     m_warrantyDays = int(JsonRead::intv(r, QStringLiteral("warranty_days")));
     emit fieldsChanged();
+    const qint64 brandId = JsonRead::intv(r, QStringLiteral("brand_id"));
+    const QVariant modelId = r.value(QStringLiteral("model_id"));
+    const std::optional<qint64> model = modelId.isValid() && !modelId.isNull()
+                                            ? std::optional<qint64>(JsonRead::intOf(modelId))
+                                            : std::nullopt;
+    if (m_id) {
+        // The loaded state, with the ticket's brand and model until they are chosen.
+        m_loaded = editState();
+        m_loaded->insert(QStringLiteral("brand"), brandId);
+        m_loaded->insert(QStringLiteral("model"), model.value_or(0));
+        m_settling = false;
+    }
+    if (deviceId > 0)
+        runDetached(m_id ? loadTicketChoice(brandId, model) : loadBrands(brandId, model), kArea);
+}
+
+QCoro::Task<void> RepairFormController::loadTicketChoice(qint64 brandId, std::optional<qint64> modelId)
+{
+    QPointer<RepairFormController> self(this);
+    const qint64 deviceId = _id(m_device, "d_id");
+    m_settling = true;
+    co_await loadBrands(brandId, modelId);
+    if (!self)
+        co_return;
+    m_settling = false;
+    // What the lists made of the ticket's brand and model is what was loaded.
+    if (m_loaded && _id(m_device, "d_id") == deviceId) {
+        m_loaded->insert(QStringLiteral("brand"), _id(m_brand, "b_id"));
+        m_loaded->insert(QStringLiteral("model"), _id(m_model, "m_id"));
+    }
 }
 
 // --- steps -------------------------------------------------------------------------------

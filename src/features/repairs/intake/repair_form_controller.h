@@ -267,6 +267,8 @@ public:
 
     // --- draft ---
     bool drafting() const { return !m_id && !m_repair; }
+    // A new ticket: something worth keeping was entered. An edit: what would be saved
+    // differs from the ticket as it was loaded.
     Q_INVOKABLE bool dirty() const;
     Q_INVOKABLE void saveDraftNow();
     Q_INVOKABLE void discardDraft();
@@ -321,6 +323,10 @@ private:
     void draftLater();
     void setSaving(bool on);
     QVariantMap copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const;
+    // The body an edit would send, ids as whole numbers: compared with the loaded one.
+    QVariantMap editState() const;
+    // An edit's brand and model from the ticket; then they are part of the loaded state.
+    QCoro::Task<void> loadTicketChoice(qint64 brandId, std::optional<qint64> modelId);
 
     QVariant m_args;
     QPointer<QObject> m_page;
@@ -378,4 +384,7 @@ private:
     QString m_requestId;
     bool m_saved = false;
     bool m_leaving = false;
+    // An edit's state as loaded (editState()), and whether its brand and model still load.
+    std::optional<QVariantMap> m_loaded;
+    bool m_settling = false;
 };

@@ -32,8 +32,26 @@ using namespace RepairFormShared;
 
 // --- draft -------------------------------------------------------------------------------------
 
+QVariantMap RepairFormController::editState() const
+{
+    QVariantMap state = payload();
+    if (!m_newClient)
+        state.insert(QStringLiteral("client"), _id(m_client, "c_id"));
+    return state;
+}
+
 bool RepairFormController::dirty() const
 {
+    if (m_id) {
+        if (!m_loaded)
+            return false;
+        QVariantMap now = editState();
+        if (m_settling) { // the ticket's brand and model are still on their way
+            now.insert(QStringLiteral("brand"), m_loaded->value(QStringLiteral("brand")));
+            now.insert(QStringLiteral("model"), m_loaded->value(QStringLiteral("model")));
+        }
+        return now != *m_loaded;
+    }
     if (!text(QStringLiteral("problem")).isEmpty() || !text(QStringLiteral("clientName")).isEmpty())
         return true;
     if (m_client && !m_initialClient && !m_id)

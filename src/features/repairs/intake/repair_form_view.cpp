@@ -70,3 +70,14 @@ QString RepairFormView::stepState(int index, int current)
 {
     return index < current ? QStringLiteral("done") : index == current ? QStringLiteral("current") : QStringLiteral("later");
 }
+
+void RepairFormView::toTop(QQuickItem *item)
+{
+    for (QQuickItem *it = item; it; it = it->parentItem()) {
+        if (it->inherits("QQuickFlickable")) {
+            QMetaObject::invokeMethod(it, "cancelFlick");
+            it->setProperty("contentY", it->property("originY"));
+            return;
+        }
+    }
+}

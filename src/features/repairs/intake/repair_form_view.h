@@ -2,14 +2,15 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
 // The repair form screen's small display rules: which chips a long choice list shows, the
-// device grid's columns, the phone hint, the options of the search sheet and the step
-// badges' states.
+// device grid's columns, the phone hint, the options of the search sheet, the step
+// badges' states, and a new step opening at the top of the page.
 class RepairFormView : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     Q_INVOKABLE static QString stepState(int index, int current);
     // An id as a whole number: a number cut, a text parsed, anything else 0.
     Q_INVOKABLE static qint64 idOf(const QVariant &value);
+    // Scrolls the nearest flickable holding `item` back to its top (a step opens there).
+    Q_INVOKABLE static void toTop(QQuickItem *item);
 
 private:
     explicit RepairFormView(QObject *parent = nullptr) : QObject(parent) {}

@@ -76,13 +76,18 @@ Item {
             }
 
             Repeater {
-                model: ctl.destinations
+                // Each option carries its destination and the dialog's answers about it.
+                model: ctl.destinations.map(d => ({
+                    key: d.key, title: d.title, hint: d.hint,
+                    chosen: () => ctl.dest === d.key,
+                    choose: () => ctl.choose(d.key)
+                }))
                 delegate: Rectangle {
                     id: option
                     required property var modelData
-                    readonly property bool chosen: ctl.dest === modelData.key
+                    readonly property bool chosen: modelData.chosen()
                     objectName: "dest_" + modelData.key
-                    width: column.width
+                    width: parent ? parent.width : 0
                     height: optionTexts.implicitHeight + 24
                     radius: 14
                     color: chosen ? (ThemeService.dark ? AppColors.alpha(AppColors.success, 0.16) : "#EAF7EF")
@@ -143,7 +148,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: ctl.choose(option.modelData.key)
+                        onClicked: option.modelData.choose()
                     }
                 }
             }
@@ -164,13 +169,18 @@ Item {
                     spacing: 8
                     visible: ctl.hasSuppliers
                     Repeater {
-                        model: ctl.suppliers
+                        // Each chip carries its supplier and the picking of them.
+                        model: ctl.suppliers.map(r => ({
+                            id: r.id, name: r.name, selected: r.selected, suggested: r.suggested,
+                            pick: () => ctl.pickSupplier(r.id)
+                        }))
                         delegate: Rectangle {
                             id: chip
                             required property var modelData
                             required property int index
+                            readonly property real room: parent ? parent.width : 0
                             objectName: "supplierChip_" + modelData.id
-                            width: Math.min(chipText.implicitWidth + 28, column.width)
+                            width: Math.min(chipText.implicitWidth + 28, room)
                             height: 36
                             radius: 18
                             color: modelData.selected ? AppColors.brand : AppColors.surface
@@ -179,7 +189,7 @@ Item {
                             KitText {
                                 id: chipText
                                 anchors.centerIn: parent
-                                width: Math.min(implicitWidth, column.width - 28)
+                                width: Math.min(implicitWidth, chip.room - 28)
                                 text: chip.modelData.name + (chip.modelData.suggested
                                       ? " · " + AppTranslations.t("repair.dest_last_bought", AppTranslations.revision)
                                       : "")
@@ -191,7 +201,7 @@ Item {
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: ctl.pickSupplier(chip.modelData.id)
+                                onClicked: chip.modelData.pick()
                             }
                         }
                     }

@@ -82,7 +82,10 @@ Item {
         spacing: 2
         clip: true
         visible: sheet.controller ? sheet.controller.showList : false
-        model: sheet.controller ? sheet.controller.rows : []
+        // Each row carries its texts and the closing of the sheet with its item.
+        model: sheet.controller ? sheet.controller.rows.map((r, i) => Object.assign({}, r, {
+            pick: () => AppNav.close(sheet, sheet.controller.itemAt(i))
+        })) : []
         boundsBehavior: Flickable.StopAtBounds
         delegate: Rectangle {
             id: row
@@ -145,7 +148,7 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: AppNav.close(sheet, sheet.controller.itemAt(row.index))
+                onClicked: row.modelData.pick()
             }
         }
     }

@@ -28,7 +28,8 @@ PageScaffold {
     component ProfileCard: Rectangle {
         id: card
         property var profile: ({})
-        readonly property bool current: ctl.profile === profile.key
+        property bool current: false
+        property var choose: null
         radius: 18
         color: current ? AppColors.brand : AppColors.surface
         border.width: current ? 0 : 1
@@ -71,7 +72,7 @@ PageScaffold {
             }
         }
         Pressable {
-            tap: function () { ctl.chooseProfile(card.profile.key) }
+            tap: function () { if (typeof card.choose === "function") card.choose() }
         }
     }
 
@@ -145,13 +146,20 @@ PageScaffold {
                 height: 116
                 spacing: 10
                 Repeater {
-                    model: ctl.profiles
+                    // Each card carries its profile and the page's answers about it.
+                    model: ctl.profiles.map(p => ({
+                        profile: p,
+                        current: () => ctl.profile === p.key,
+                        choose: () => ctl.chooseProfile(p.key)
+                    }))
                     delegate: ProfileCard {
                         required property var modelData
-                        objectName: "profile_" + modelData.key
-                        profile: modelData
-                        width: (cards.width - 2 * cards.spacing) / 3
-                        height: cards.height
+                        objectName: "profile_" + modelData.profile.key
+                        profile: modelData.profile
+                        current: modelData.current()
+                        choose: modelData.choose
+                        width: parent ? (parent.width - 2 * 10) / 3 : 0
+                        height: parent ? parent.height : 0
                     }
                 }
             }
@@ -215,19 +223,22 @@ PageScaffold {
                         spacing: 14
                         LayoutMirroring.enabled: false
                         Repeater {
-                            model: doc.pageCount
+                            // Each page carries the document it is drawn from.
+                            model: Array.from({ length: doc.pageCount }, () => doc)
                             delegate: Rectangle {
+                                id: pageBox
                                 required property int index
-                                width: pages.width
+                                required property PdfPreviewDoc modelData
+                                width: parent ? parent.width : 0
                                 height: pageView.implicitHeight
                                 color: "#FFFFFF"
                                 KitShadow { preset: "card" }
                                 PdfPageView {
                                     id: pageView
-                                    objectName: "printPage_" + parent.index
+                                    objectName: "printPage_" + pageBox.index
                                     anchors.fill: parent
-                                    document: doc
-                                    page: parent.index
+                                    document: pageBox.modelData
+                                    page: pageBox.index
                                 }
                             }
                         }

@@ -76,20 +76,25 @@ Item {
             Item { width: 1; height: 2 }
 
             Repeater {
+                // Each mode carries the sheet's answers about it.
                 model: [
-                    { mode: "link", title: "approval.link", hint: "approval.link_hint", icon: glyphLink,
+                    { mode: "link", title: "approval.link", hint: "approval.link_hint", icon: approvalRoot.glyphLink,
                       tone: AppColors.brand, phone: true },
                     { mode: "price", title: "approval.price_only", hint: "approval.price_only_hint",
-                      icon: glyphWhatsapp, tone: AppColors.chat, phone: true },
-                    { mode: "none", title: "approval.none", hint: "approval.none_hint", icon: glyphUser,
+                      icon: approvalRoot.glyphWhatsapp, tone: AppColors.chat, phone: true },
+                    { mode: "none", title: "approval.none", hint: "approval.none_hint", icon: approvalRoot.glyphUser,
                       tone: AppColors.muted, phone: false }
-                ]
+                ].map(m => Object.assign({}, m, {
+                    usable: () => !m.phone || ctl.hasPhone,
+                    busy: () => ctl.busy,
+                    send: () => ctl.send(m.mode)
+                }))
                 delegate: Rectangle {
                     id: modeRow
                     required property var modelData
-                    readonly property bool usable: !modelData.phone || ctl.hasPhone
+                    readonly property bool usable: modelData.usable()
                     objectName: "approvalMode_" + modelData.mode
-                    width: body.width
+                    width: parent ? parent.width : 0
                     height: Math.max(64, modeTexts.implicitHeight + 20)
                     radius: 14
                     color: AppColors.surface
@@ -139,8 +144,8 @@ Item {
                     }
                     Pressable {
                         target: modeRow
-                        enabled: modeRow.usable && !ctl.busy
-                        tap: function () { ctl.send(modeRow.modelData.mode) }
+                        enabled: modeRow.usable && !modeRow.modelData.busy()
+                        tap: function () { modeRow.modelData.send() }
                     }
                 }
             }

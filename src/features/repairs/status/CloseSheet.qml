@@ -117,13 +117,21 @@ Item {
                         font.weight: Font.DemiBold
                     }
                     Repeater {
-                        model: [true, false]
+                        // Each answer carries the sheet's answers about it.
+                        model: [true, false].map(v => ({
+                            value: v,
+                            chosen: () => st.refund === v,
+                            label: () => v ? AppTranslations.tp("repair_close.refund_yes",
+                                                                ["a", Fmt.money(st.excess, st.currency)], AppTranslations.revision)
+                                           : AppTranslations.t("repair_close.refund_no", AppTranslations.revision),
+                            pick: () => { st.refund = v }
+                        }))
                         delegate: Item {
                             id: choice
-                            required property bool modelData
-                            readonly property bool chosen: st.refund === modelData
-                            objectName: modelData ? "refundYes" : "refundNo"
-                            width: refundColumn.width
+                            required property var modelData
+                            readonly property bool chosen: modelData.chosen()
+                            objectName: modelData.value ? "refundYes" : "refundNo"
+                            width: parent ? parent.width : 0
                             height: 38
                             Rectangle {
                                 id: radio
@@ -151,15 +159,12 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 wrapMode: Text.WordWrap
                                 font.pixelSize: 14
-                                text: choice.modelData
-                                      ? AppTranslations.tp("repair_close.refund_yes",
-                                                           ["a", Fmt.money(st.excess, st.currency)], AppTranslations.revision)
-                                      : AppTranslations.t("repair_close.refund_no", AppTranslations.revision)
+                                text: choice.modelData.label()
                             }
                             Pressable {
                                 target: choice
                                 pressScale: 1
-                                tap: function () { st.refund = choice.modelData }
+                                tap: function () { choice.modelData.pick() }
                             }
                         }
                     }
@@ -185,7 +190,7 @@ Item {
                     IconGlyph {
                         anchors.centerIn: parent
                         visible: st.partsBack
-                        icon: glyphCheck
+                        icon: sheet.glyphCheck
                         bold: true
                         mirror: false
                         size: 14

@@ -36,7 +36,7 @@ Item {
                     id: headIcon
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: glyphWhatsapp
+                    icon: sheet.glyphWhatsapp
                     mirror: false
                     size: 22
                     color: AppColors.chat
@@ -65,12 +65,16 @@ Item {
             }
 
             Repeater {
-                model: sheet.cards
+                // Each card carries its message and the opening of it from this sheet.
+                model: sheet.cards.map(c => Object.assign({}, c, {
+                    openIcon: sheet.glyphExternal,
+                    open: () => CustomerMessages.open(sheet, c.url)
+                }))
                 delegate: Column {
                     id: entry
                     required property var modelData
                     required property int index
-                    width: body.width
+                    width: parent ? parent.width : 0
                     spacing: 8
                     KitText {
                         objectName: "templatesHeading"
@@ -128,7 +132,7 @@ Item {
                                     id: openIcon
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
-                                    icon: glyphExternal
+                                    icon: entry.modelData.openIcon
                                     size: 16
                                     color: AppColors.muted
                                 }
@@ -145,7 +149,7 @@ Item {
                         }
                         Pressable {
                             target: card
-                            tap: function () { CustomerMessages.open(sheet, entry.modelData.url) }
+                            tap: function () { entry.modelData.open() }
                             longTap: function () { CustomerMessages.copy(entry.modelData.text) }
                         }
                     }
@@ -156,7 +160,7 @@ Item {
                 objectName: "emptyChat"
                 kind: "ghost"
                 expand: true
-                icon: glyphChat
+                icon: sheet.glyphChat
                 label: AppTranslations.t("repair.wa_empty_chat", AppTranslations.revision)
                 action: function () { CustomerMessages.emptyChat(sheet.phone) }
             }

@@ -112,7 +112,7 @@ Item {
                 objectName: "deliverMain"
                 expand: true
                 height: 54
-                icon: glyphDeliver
+                icon: sheet.glyphDeliver
                 label: st.mainLabel
                 action: st.mainEnabled ? function () { AppNav.close(sheet, st.partResult()) } : null
             }
@@ -120,7 +120,7 @@ Item {
                 objectName: "deliverFull"
                 expand: true
                 kind: "outline"
-                icon: glyphMoney
+                icon: sheet.glyphMoney
                 label: AppTranslations.t("delivery.full", AppTranslations.revision)
                 action: function () { AppNav.close(sheet, st.fullResult()) }
             }

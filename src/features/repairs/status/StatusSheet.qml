@@ -51,15 +51,22 @@ Item {
             Item { width: 1; height: 4 }
 
             Repeater {
-                model: sheet.keys
+                // Each option carries its status and the sheet's answers about it.
+                model: sheet.keys.map(k => ({
+                    status: k,
+                    current: () => k === sheet.current,
+                    check: sheet.glyphCheck,
+                    pick: () => AppNav.close(sheet, k)
+                }))
                 delegate: Rectangle {
                     id: option
-                    required property string modelData
+                    required property var modelData
                     required property int index
-                    readonly property bool isCurrent: modelData === sheet.current
-                    readonly property color tone: AppColors.status(modelData, AppColors.revision)
-                    objectName: "statusOption_" + modelData
-                    width: body.width
+                    readonly property string status: modelData.status
+                    readonly property bool isCurrent: modelData.current()
+                    readonly property color tone: AppColors.status(status, AppColors.revision)
+                    objectName: "statusOption_" + status
+                    width: parent ? parent.width : 0
                     height: 56
                     radius: 14
                     color: isCurrent ? AppColors.alpha(tone, 0.10) : AppColors.surface
@@ -96,7 +103,7 @@ Item {
                         color: AppColors.alpha(option.tone, 0.14)
                         IconGlyph {
                             anchors.centerIn: parent
-                            icon: AppIcons.status(option.modelData)
+                            icon: AppIcons.status(option.status)
                             size: 20
                             color: option.tone
                         }
@@ -107,7 +114,7 @@ Item {
                         anchors.right: mark.left
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        text: AppTranslations.t("status." + option.modelData, AppTranslations.revision)
+                        text: AppTranslations.t("status." + option.status, AppTranslations.revision)
                         color: option.isCurrent ? option.tone : AppColors.ink
                         font.pixelSize: 15
                         font.weight: option.isCurrent ? Font.Bold : Font.DemiBold
@@ -120,7 +127,7 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 14
                         anchors.verticalCenter: parent.verticalCenter
-                        icon: glyphCheck
+                        icon: option.modelData.check
                         bold: true
                         mirror: false
                         size: 20
@@ -128,7 +135,7 @@ Item {
                     }
                     Pressable {
                         target: option
-                        tap: function () { AppNav.close(sheet, option.modelData) }
+                        tap: function () { option.modelData.pick() }
                     }
                 }
             }
@@ -145,7 +152,7 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: glyphWhatsapp
+                    icon: sheet.glyphWhatsapp
                     mirror: false
                     size: 22
                     color: AppColors.chat

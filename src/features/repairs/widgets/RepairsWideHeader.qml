@@ -15,13 +15,14 @@ Item {
         anchors { left: parent.left; right: parent.right; leftMargin: header.pad; rightMargin: header.pad; verticalCenter: parent.verticalCenter }
         spacing: cols.gap
         Repeater {
+            // Each title carries its column's width.
             model: ["repairs.col_track", "repairs.col_client", "repairs.col_device",
-                    "repairs.col_status", "repairs.col_due", "repairs.col_total"]
+                    "repairs.col_status", "repairs.col_due", "repairs.col_total"].map((k, i) => ({ key: k, width: () => cols.at(i) }))
             delegate: KitText {
-                required property string modelData
+                required property var modelData
                 required property int index
-                width: cols.at(index)
-                text: AppTranslations.t(modelData, AppTranslations.revision)
+                width: modelData.width()
+                text: AppTranslations.t(modelData.key, AppTranslations.revision)
                 color: AppColors.muted
                 font.pixelSize: 12
                 font.weight: Font.Bold

@@ -36,13 +36,16 @@ Rectangle {
             }
         }
         Repeater {
-            model: WarrantyRules.claimOptions(card.items, card.selected, card.rev)
+            // Each option carries its texts and the pick of its ticket.
+            model: WarrantyRules.claimOptions(card.items, card.selected, card.rev).map(o => Object.assign({}, o, {
+                pick: () => card.picked(o.id)
+            }))
             delegate: Item {
                 id: option
                 required property var modelData
                 required property int index
                 objectName: "warrantyOption_" + index
-                width: column.width
+                width: parent ? parent.width : 0
                 height: Math.max(40, texts.implicitHeight + 12)
                 Rectangle {
                     id: radio
@@ -75,7 +78,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                     }
                 }
-                Pressable { tap: function () { card.picked(option.modelData.id) } }
+                Pressable { tap: function () { option.modelData.pick() } }
             }
         }
         KitText {

@@ -13,16 +13,11 @@ Flow {
     spacing: 8
 
     Repeater {
-        model: WarrantyRules.chips(picker.days, picker.rev)
-        delegate: FilterChoiceChip {
-            required property var modelData
-            required property int index
-            objectName: modelData.other ? "warrantyOther" : "warrantyChip_" + modelData.days
-            label: modelData.label
-            selected: modelData.selected
-            action: function () {
-                if (!modelData.other) {
-                    picker.picked(modelData.days)
+        // Each chip carries its length and its tap: the length, or the dialog for another.
+        model: WarrantyRules.chips(picker.days, picker.rev).map(ch => Object.assign({}, ch, {
+            tap: () => {
+                if (!ch.other) {
+                    picker.picked(ch.days)
                     return
                 }
                 SheetHost.openDialog("WarrantyDialog", { days: picker.days }, function (value) {
@@ -30,6 +25,15 @@ Flow {
                         picker.picked(Number(value))
                 })
             }
+        }))
+        delegate: FilterChoiceChip {
+            id: chip
+            required property var modelData
+            required property int index
+            objectName: modelData.other ? "warrantyOther" : "warrantyChip_" + modelData.days
+            label: modelData.label
+            selected: modelData.selected
+            action: function () { chip.modelData.tap() }
         }
     }
 }
