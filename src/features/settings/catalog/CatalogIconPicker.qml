@@ -7,7 +7,6 @@ Item {
     id: sheet
     objectName: "catalogIconPicker"
     readonly property int rev: AppTranslations.revision
-    readonly property real cell: (width - 32 - 4 * 10) / 5
 
     implicitHeight: (sheet.Window.window ? sheet.Window.window.height : 800) * 0.6 - 22
 
