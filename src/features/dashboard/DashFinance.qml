@@ -39,11 +39,14 @@ AppCard {
             width: parent.width
             spacing: 10
             Repeater {
+                // Each figure carries its label and the card's currency.
                 model: [
                     { key: "dash.profit", value: Number(fin.month.profit || 0), tone: AppColors.ink },
                     { key: "dash.expenses", value: Number(fin.month.expenses || 0), tone: AppColors.danger }
-                ]
+                ].map(f => Object.assign({ label: () => AppTranslations.t(f.key, fin.rev), currency: () => fin.currency }, f))
                 Rectangle {
+                    id: figure
+                    required property var modelData
                     width: (parent.width - 10) / 2
                     height: 62
                     radius: 14
@@ -57,16 +60,16 @@ AppCard {
                         spacing: 2
                         KitText {
                             anchors.left: parent.left
-                            text: AppTranslations.t(modelData.key, fin.rev)
+                            text: figure.modelData.label()
                             color: AppColors.muted
                             font.pixelSize: 12
                         }
                         AnimatedCount {
                             x: AppTranslations.rtl ? parent.width - width : 0 // the count keeps left to right
-                            value: modelData.value
+                            value: figure.modelData.value
                             money: true
-                            currency: fin.currency
-                            color: modelData.tone
+                            currency: figure.modelData.currency()
+                            color: figure.modelData.tone
                             font.pixelSize: 16
                             font.weight: Font.Bold
                         }

@@ -33,11 +33,13 @@ Column {
         model: box.latest
         RepairTile {
             id: tile
+            required property var modelData
+            required property int index
             objectName: "dashRepair"
             readonly property int position: index
-            width: box.width
+            width: parent ? parent.width : 0
             repair: modelData
-            tapAction: function () { Dashboard.openRepair(modelData.r_id) }
+            tapAction: function () { Dashboard.openRepair(tile.modelData.r_id) }
             Enter { index: tile.position + 3 }
         }
     }

@@ -70,8 +70,9 @@ AppCard {
             model: ob.steps
             Item {
                 id: step
+                required property var modelData
                 objectName: "obStep_" + modelData.key
-                width: col.width
+                width: parent ? parent.width : 0
                 height: 40
                 Rectangle {
                     id: dot
@@ -80,13 +81,13 @@ AppCard {
                     height: 22
                     radius: 11
                     anchors.verticalCenter: parent.verticalCenter
-                    color: modelData.done ? AppColors.success : "transparent"
-                    border.width: modelData.done ? 0 : 1.5
+                    color: step.modelData.done ? AppColors.success : "transparent"
+                    border.width: step.modelData.done ? 0 : 1.5
                     border.color: AppColors.hint
                     Behavior on color { ColorAnimation { duration: 280 } }
                     IconGlyph {
                         anchors.centerIn: parent
-                        visible: modelData.done
+                        visible: step.modelData.done
                         icon: DashGlyphs.check
                         size: 13
                         bold: true
@@ -99,14 +100,14 @@ AppCard {
                     anchors.right: parent.right
                     anchors.rightMargin: 24
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.label
-                    color: modelData.done ? AppColors.hint : AppColors.ink
+                    text: step.modelData.label
+                    color: step.modelData.done ? AppColors.hint : AppColors.ink
                     font.pixelSize: 14
-                    font.strikeout: modelData.done
+                    font.strikeout: step.modelData.done
                     elide: Text.ElideRight
                 }
                 IconGlyph {
-                    visible: modelData.tappable
+                    visible: step.modelData.tappable
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     icon: DashGlyphs.chevron
@@ -115,7 +116,7 @@ AppCard {
                 }
                 Pressable {
                     target: step
-                    tap: modelData.tappable ? function () { Dashboard.openStep(modelData.key) } : null
+                    tap: step.modelData.tappable ? function () { Dashboard.openStep(step.modelData.key) } : null
                 }
             }
         }

@@ -7,6 +7,7 @@ Column {
     id: sk
     objectName: "dashSkeleton"
     readonly property int perRow: Dashboard.skeletonPerRow(width)
+    readonly property real boxWidth: (width - (perRow - 1) * 12) / perRow
     spacing: 18
 
     Shimmer {
@@ -17,9 +18,11 @@ Column {
             width: sk.width
             spacing: 12
             Repeater {
-                model: 6
+                // Each box carries the width its row gives it.
+                model: Array.from({ length: 6 }, () => ({ width: () => sk.boxWidth }))
                 SkeletonBox {
-                    width: (sk.width - (sk.perRow - 1) * 12) / sk.perRow
+                    required property var modelData
+                    width: modelData.width()
                     height: 82
                     radius: 22
                 }

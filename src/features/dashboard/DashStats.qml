@@ -14,16 +14,19 @@ Flow {
     spacing: 12
 
     Repeater {
-        model: stats.cards
+        // Each card carries the width the row gives it.
+        model: stats.cards.map(c => Object.assign({ width: () => stats.cardWidth }, c))
         AppCard {
             id: card
+            required property var modelData
+            required property int index
             objectName: "statCard_" + modelData.status
             readonly property color tone: AppColors.status(modelData.status, ThemeService.revision)
             readonly property int position: index
-            width: stats.cardWidth
+            width: modelData.width()
             height: 124
             inset: 14
-            tap: function () { Dashboard.openStatus(modelData.status) }
+            tap: function () { Dashboard.openStatus(card.modelData.status) }
             Enter { index: card.position }
 
             Column {
@@ -39,7 +42,7 @@ Flow {
                     border.color: card.tone
                     IconGlyph {
                         anchors.centerIn: parent
-                        icon: AppIcons.status(modelData.status === "overdue" ? "pending" : modelData.status)
+                        icon: AppIcons.status(card.modelData.status === "overdue" ? "pending" : card.modelData.status)
                         size: 19
                         color: card.tone
                         mirror: false
@@ -48,13 +51,13 @@ Flow {
                 AnimatedCount {
                     objectName: "statCount"
                     x: AppTranslations.rtl ? parent.width - width : 0 // the count keeps left to right
-                    value: modelData.count
+                    value: card.modelData.count
                     font.pixelSize: 22
                     font.weight: Font.Bold
                 }
                 KitText {
                     width: parent.width
-                    text: modelData.label
+                    text: card.modelData.label
                     color: AppColors.muted
                     font.pixelSize: 13
                     elide: Text.ElideRight

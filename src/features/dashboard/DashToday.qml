@@ -13,9 +13,11 @@ Row {
         model: [
             { key: "dash.today_received", value: Number(row.today.received || 0), tone: AppColors.success, icon: KitGlyphs.plus },
             { key: "dash.today_due", value: Number(row.today.due_today || 0), tone: AppColors.warning, icon: DashGlyphs.calendar }
-        ]
+        ].map(f => Object.assign({ label: () => AppTranslations.t(f.key, row.rev) }, f))
         AppCard {
-            width: (row.width - 12) / 2
+            id: figure
+            required property var modelData
+            width: parent ? (parent.width - 12) / 2 : 0
             height: 112
             inset: 14
             Column {
@@ -23,20 +25,20 @@ Row {
                 spacing: 6
                 IconGlyph {
                     anchors.left: parent.left
-                    icon: modelData.icon
+                    icon: figure.modelData.icon
                     size: 22
-                    color: modelData.tone
+                    color: figure.modelData.tone
                 }
                 AnimatedCount {
                     objectName: "todayCount"
                     x: AppTranslations.rtl ? parent.width - width : 0 // the count keeps left to right
-                    value: modelData.value
+                    value: figure.modelData.value
                     font.pixelSize: 22
                     font.weight: Font.Bold
                 }
                 KitText {
                     width: parent.width
-                    text: AppTranslations.t(modelData.key, row.rev)
+                    text: figure.modelData.label()
                     color: AppColors.muted
                     font.pixelSize: 13
                     wrapMode: Text.Wrap

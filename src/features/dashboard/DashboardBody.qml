@@ -9,23 +9,28 @@ Column {
     property DashboardController controller
     property bool wide: false
     property int rev: 0
-    readonly property var finance: controller ? controller.finance : undefined
-    readonly property var onboarding: controller ? controller.onboarding : undefined
-    readonly property bool hasFinance: finance !== undefined && finance !== null
-    readonly property bool hasOnboarding: onboarding !== undefined && onboarding !== null
 
     spacing: 0
+
+    // The side cards with their inputs bound from the start (each Loader makes them anew).
+    function _loadSideCards(loader) {
+        loader.setSource("DashSideCards.qml", { controller: Qt.binding(() => body.controller),
+                                                wide: Qt.binding(() => body.wide), rev: Qt.binding(() => body.rev) })
+    }
 
     Column {
         width: parent.width
         spacing: 12
         Repeater {
-            model: body.controller ? body.controller.announcements : []
+            // Each announcement carries the page's language and its way to hide it.
+            model: (body.controller ? body.controller.announcements : [])
+                   .map(a => ({ entry: a, rev: () => body.rev, hide: id => body.controller.hideAnn(id) }))
             DashAnnouncement {
-                width: body.width
-                entry: modelData
-                rev: body.rev
-                onClosed: id => body.controller.hideAnn(id)
+                required property var modelData
+                width: parent ? parent.width : 0
+                entry: modelData.entry
+                rev: modelData.rev()
+                onClosed: id => modelData.hide(id)
             }
         }
         Item { width: 1; height: 6; visible: body.controller && body.controller.announcements.length > 0 }
@@ -35,7 +40,7 @@ Column {
     Repeater {
         model: body.controller ? [body.controller.replyId] : []
         Column {
-            width: body.width
+            width: parent ? parent.width : 0
             AttendanceCard { id: punchCard; width: parent.width }
             Item { width: 1; height: punchCard.visible ? 18 : 0 }
         }
@@ -48,40 +53,6 @@ Column {
     }
 
     Item { width: 1; height: 18 }
-
-    Component {
-        id: sideCards
-        Column {
-            spacing: body.wide ? 16 : 14
-            DashToday {
-                width: parent.width
-                today: body.controller.today
-                rev: body.rev
-                Enter { index: 2 }
-            }
-            DashLowStock {
-                width: parent.width
-                visible: body.controller.lowStock > 0
-                count: body.controller.lowStock
-                rev: body.rev
-                Enter { index: 3 }
-            }
-            DashFinance {
-                width: parent.width
-                visible: body.hasFinance
-                finance: body.hasFinance ? body.finance : ({})
-                rev: body.rev
-                Enter { index: 4 }
-            }
-            DashOnboarding {
-                width: parent.width
-                visible: body.hasOnboarding
-                onboarding: body.hasOnboarding ? body.onboarding : ({})
-                rev: body.rev
-                Enter { index: 5 }
-            }
-        }
-    }
 
     // Wide: the latest repairs on the start side (three fifths), the side cards beside them.
     Item {
@@ -102,7 +73,7 @@ Column {
             active: body.wide
             anchors.right: parent.right
             width: parent.width - latestWide.width - 20
-            sourceComponent: sideCards
+            Component.onCompleted: body._loadSideCards(sideWide)
         }
     }
 
@@ -116,7 +87,7 @@ Column {
             id: sideNarrow
             active: !body.wide
             width: parent.width
-            sourceComponent: sideCards
+            Component.onCompleted: body._loadSideCards(sideNarrow)
         }
         DashLatest {
             objectName: "dashLatestNarrow"

@@ -42,7 +42,7 @@ PageScaffold {
         width: page.bodyWidth
         height: page.controller.loading ? skeleton.height
                                         : (!page.controller.hasData && page.controller.hasError ? 420
-                                                                                                 : (body.item ? body.item.height : 0))
+                                                                                                 : (body.item ? (body.item as Item).height : 0))
 
         DashSkeleton {
             id: skeleton
@@ -64,12 +64,11 @@ PageScaffold {
             objectName: "dashBodyLoader"
             width: parent.width
             active: !page.controller.loading && page.controller.hasData
-            sourceComponent: DashboardBody {
-                width: body.width
-                controller: page.controller
-                wide: page.wideWindow
-                rev: page.rev
-            }
+            // Made anew for each load, with its inputs bound from the start.
+            Component.onCompleted: setSource("DashboardBody.qml", { width: Qt.binding(() => body.width),
+                                                                    controller: Qt.binding(() => page.controller),
+                                                                    wide: Qt.binding(() => page.wideWindow),
+                                                                    rev: Qt.binding(() => page.rev) })
         }
     }
 }

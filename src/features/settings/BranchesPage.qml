@@ -118,7 +118,11 @@ PageScaffold {
                     }
 
                     Repeater {
-                        model: ctl.branches
+                        // Each tile carries the page's words and what unlinking it does.
+                        model: ctl.branches.map(b => Object.assign({}, b, {
+                            busy: () => ctl.busy, unlinkText: () => page.tr("branches.unlink"),
+                            unlink: () => ctl.unlink(b.record)
+                        }))
                         delegate: BranchTile {
                             id: tile
                             required property var modelData
@@ -133,7 +137,7 @@ PageScaffold {
                                 objectName: "branchUnlink_" + tile.modelData.sCode
                                 width: 38
                                 height: 38
-                                opacity: ctl.busy ? 0.4 : 1
+                                opacity: tile.modelData.busy() ? 0.4 : 1
                                 IconGlyph {
                                     anchors.centerIn: parent
                                     icon: "\ue2e4"
@@ -144,11 +148,11 @@ PageScaffold {
                                 HoverHandler { id: unlinkHover }
                                 KitToolTip {
                                     shown: unlinkHover.hovered
-                                    text: page.tr("branches.unlink")
+                                    text: tile.modelData.unlinkText()
                                 }
                                 Pressable {
                                     focusRadius: 19
-                                    tap: ctl.busy ? null : function () { ctl.unlink(tile.modelData.record) }
+                                    tap: tile.modelData.busy() ? null : tile.modelData.unlink
                                 }
                             }
                         }

@@ -25,13 +25,16 @@ PageScaffold {
         property string title
         property string text
         property string icon
-        readonly property bool chosen: ctl.scope === value
+        property string current
+        property color tone
+        signal picked(string value)
+        readonly property bool chosen: current === value
         width: parent ? parent.width : 0
         height: tileRow.implicitHeight + 28
         radius: 16
-        color: chosen ? AppColors.alpha(page.red, 0.07) : AppColors.surface
+        color: chosen ? AppColors.alpha(tile.tone, 0.07) : AppColors.surface
         border.width: chosen ? 1.6 : 1
-        border.color: chosen ? page.red : AppColors.line
+        border.color: chosen ? tile.tone : AppColors.line
         Row {
             id: tileRow
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 14; rightMargin: 14 }
@@ -44,14 +47,14 @@ PageScaffold {
                 anchors.verticalCenter: parent.verticalCenter
                 color: "transparent"
                 border.width: 2
-                border.color: tile.chosen ? page.red : AppColors.hint
+                border.color: tile.chosen ? tile.tone : AppColors.hint
                 Rectangle {
                     anchors.centerIn: parent
                     visible: tile.chosen
                     width: 10
                     height: 10
                     radius: 5
-                    color: page.red
+                    color: tile.tone
                 }
             }
             IconGlyph {
@@ -59,7 +62,7 @@ PageScaffold {
                 icon: tile.icon
                 size: 22
                 mirror: false
-                color: tile.chosen ? page.red : AppColors.muted
+                color: tile.chosen ? tile.tone : AppColors.muted
             }
             Column {
                 width: parent.width - 20 - 22 - 24
@@ -82,7 +85,7 @@ PageScaffold {
         }
         Pressable {
             target: tile
-            tap: function () { ctl.scope = tile.value }
+            tap: function () { tile.picked(tile.value) }
         }
     }
 
@@ -151,6 +154,9 @@ PageScaffold {
             ScopeTile {
                 id: storeTile
                 objectName: "scope:store"
+                current: ctl.scope
+                tone: page.red
+                onPicked: value => ctl.scope = value
                 value: "store"
                 icon: "\ue68e"
                 title: AppTranslations.tp("del.scope_store", ["store", SessionService.storeName], page.rev)
@@ -160,6 +166,9 @@ PageScaffold {
             ScopeTile {
                 id: userTile
                 objectName: "scope:user"
+                current: ctl.scope
+                tone: page.red
+                onPicked: value => ctl.scope = value
                 value: "user"
                 icon: "\ue4c2"
                 title: page.tr("del.scope_user")

@@ -96,18 +96,24 @@ PageScaffold {
             }
 
             Repeater {
-                model: ctl.users
+                // Each card carries the page's words and mirroring and what its buttons do.
+                model: ctl.users.map(u => Object.assign({}, u, {
+                    roleColor: () => RoleLook.color(u.role, page.rev), adminColor: () => RoleLook.color("admin", page.rev), roleLabel: () => RoleLook.label(u.role, page.rev),
+                    tr: k => page.tr(k), mirrored: () => page.LayoutMirroring.enabled,
+                    open: () => ctl.openForm(u.record), photo: () => ctl.photo(u.record),
+                    enter: () => ctl.enter(u.record), toggle: () => ctl.toggle(u.record)
+                }))
                 delegate: AppCard {
                     id: card
                     objectName: "teamCard_" + modelData.id
                     required property var modelData
                     required property int index
-                    readonly property color roleColor: RoleLook.color(modelData.role, page.rev)
+                    readonly property color roleColor: modelData.roleColor()
                     width: parent ? parent.width : 0
                     height: row.implicitHeight + 2 * inset
                     radius: 16
                     inset: 14
-                    tap: function () { ctl.openForm(card.modelData.record) }
+                    tap: card.modelData.open
                     Enter { index: card.index; target: card }
 
                     Row {
@@ -131,14 +137,14 @@ PageScaffold {
                                 objectName: "teamPhoto_" + card.modelData.id
                                 target: avatarBox
                                 focusRadius: 23
-                                tap: function () { ctl.photo(card.modelData.record) }
+                                tap: card.modelData.photo
                             }
                             Rectangle {
                                 objectName: "teamStatusDot_" + card.modelData.id
                                 width: 13
                                 height: 13
                                 radius: 6.5
-                                x: page.LayoutMirroring.enabled ? 0 : parent.width - width
+                                x: card.modelData.mirrored() ? 0 : parent.width - width
                                 y: parent.height - height
                                 color: card.modelData.active ? "#1F9D6B" : "#C2413A"
                                 border.width: 2
@@ -166,8 +172,8 @@ PageScaffold {
                                     id: you
                                     objectName: "teamYou_" + card.modelData.id
                                     visible: card.modelData.isMe
-                                    text: page.tr("team.you")
-                                    color: RoleLook.color("admin", page.rev)
+                                    text: card.modelData.tr("team.you")
+                                    color: card.modelData.adminColor()
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                 }
@@ -201,7 +207,7 @@ PageScaffold {
                                         }
                                         KitText {
                                             anchors.verticalCenter: parent.verticalCenter
-                                            text: RoleLook.label(card.modelData.role, page.rev)
+                                            text: card.modelData.roleLabel()
                                             color: card.roleColor
                                             font.pixelSize: 11
                                             font.weight: Font.Bold
@@ -212,7 +218,7 @@ PageScaffold {
                                     objectName: "teamBlocked_" + card.modelData.id
                                     visible: !card.modelData.active
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: page.tr("team.blocked")
+                                    text: card.modelData.tr("team.blocked")
                                     color: AppColors.danger
                                     font.pixelSize: 12
                                     font.weight: Font.Bold
@@ -228,8 +234,8 @@ PageScaffold {
                                 objectName: "teamEnter_" + card.modelData.id
                                 visible: card.modelData.canEnter
                                 icon: "\ue42a"
-                                tooltip: page.tr("staff_switch.enter")
-                                action: function () { ctl.enter(card.modelData.record) }
+                                tooltip: card.modelData.tr("staff_switch.enter")
+                                action: card.modelData.enter
                             }
                             IconAction {
                                 objectName: "teamCall_" + card.modelData.id
@@ -243,8 +249,8 @@ PageScaffold {
                                 visible: !card.modelData.isMe
                                 icon: card.modelData.active ? "\ue4f8" : KitGlyphs.checkCircle
                                 tone: card.modelData.active ? AppColors.danger : AppColors.success
-                                tooltip: page.tr(card.modelData.active ? "team.block" : "team.unblock")
-                                action: function () { ctl.toggle(card.modelData.record) }
+                                tooltip: card.modelData.tr(card.modelData.active ? "team.block" : "team.unblock")
+                                action: card.modelData.toggle
                             }
                         }
                     }

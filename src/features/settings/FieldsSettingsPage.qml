@@ -58,7 +58,13 @@ PageScaffold {
             width: parent.width
 
             Repeater {
-                model: ctl.sections
+                // Each row carries the controller's answers about its switch.
+                model: ctl.sections.map(s => Object.assign({}, s, {
+                    rows: s.rows.map(r => Object.assign({}, r, {
+                        tint: () => r.status.length > 0 ? AppColors.status(r.status, page.rev) : AppColors.brand,
+                        on: () => ctl.switches[r.key] === true, flip: value => ctl.toggle(r.key, value)
+                    }))
+                }))
                 delegate: Column {
                     id: section
                     required property var modelData
@@ -100,10 +106,10 @@ PageScaffold {
                                     objectName: "field:" + modelData.key
                                     width: parent ? parent.width : 0
                                     icon: modelData.icon
-                                    tint: modelData.status.length > 0 ? AppColors.status(modelData.status, page.rev) : AppColors.brand
+                                    tint: modelData.tint()
                                     label: modelData.label
-                                    on: ctl.switches[modelData.key] === true
-                                    onFlipped: value => ctl.toggle(modelData.key, value)
+                                    on: modelData.on()
+                                    onFlipped: value => fieldRow.modelData.flip(value)
                                     Enter { index: fieldRow.index; target: fieldRow }
                                 }
                             }

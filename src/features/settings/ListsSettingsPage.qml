@@ -115,7 +115,10 @@ PageScaffold {
                     width: parent.width
                     spacing: 8
                     Repeater {
-                        model: ctl.items
+                        // Each chip carries the controller's answers about it and its removal.
+                        model: ctl.items.map((it, i) => Object.assign({}, it, {
+                            canEdit: () => ctl.canEdit, busy: () => ctl.busy, remove: () => ctl.remove(i)
+                        }))
                         delegate: Rectangle {
                             id: chip
                             required property var modelData
@@ -150,7 +153,7 @@ PageScaffold {
                                 }
                                 Rectangle {
                                     objectName: "chipClose"
-                                    visible: ctl.canEdit
+                                    visible: chip.modelData.canEdit()
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 22
                                     height: 22
@@ -165,7 +168,7 @@ PageScaffold {
                                     }
                                     Pressable {
                                         focusRadius: 11
-                                        tap: ctl.busy ? null : function () { ctl.remove(chip.index) }
+                                        tap: chip.modelData.busy() ? null : chip.modelData.remove
                                     }
                                 }
                             }

@@ -109,22 +109,25 @@ PageScaffold {
                         width: parent.width
                         Item { width: parent.width - 2 * 86; height: 1 }
                         Repeater {
-                            model: page.columns
+                            // Each column carries its role's colour and name in the page's language.
+                            model: page.columns.map(c => ({ role: c, tone: () => RoleLook.color(c, page.rev),
+                                                            label: () => RoleLook.label(c, page.rev) }))
                             delegate: Column {
-                                required property string modelData
+                                id: head
+                                required property var modelData
                                 width: 86
                                 spacing: 4
                                 IconGlyph {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    icon: RoleLook.icon(parent.modelData)
+                                    icon: RoleLook.icon(head.modelData.role)
                                     size: 20
                                     mirror: false
-                                    color: RoleLook.color(parent.modelData, page.rev)
+                                    color: head.modelData.tone()
                                 }
                                 KitText {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: RoleLook.label(parent.modelData, page.rev)
-                                    color: RoleLook.color(parent.modelData, page.rev)
+                                    text: head.modelData.label()
+                                    color: head.modelData.tone()
                                     font.pixelSize: 12
                                     font.weight: Font.Bold
                                 }
@@ -138,12 +141,21 @@ PageScaffold {
                     }
 
                     Repeater {
-                        model: ctl.keys
+                        // Each row carries its words, its icon and a switch per role with the
+                        // controller's answers about it.
+                        model: ctl.keys.map(k => ({
+                            key: k, icon: () => ctl.icon(k), title: () => page.tr("perm." + k),
+                            sub: () => page.tr("perm." + k + "_sub"),
+                            switches: page.columns.map(c => ({ name: "perm_" + k + "_" + c, tone: () => RoleLook.color(c, page.rev),
+                                                               on: () => ctl.value(c, k, ctl.revision),
+                                                               flip: v => ctl.setValue(c, k, v) }))
+                        }))
                         delegate: Item {
                             id: permRow
-                            objectName: "perm_" + modelData
-                            required property string modelData
+                            required property var modelData
                             required property int index
+                            readonly property string key: modelData.key
+                            objectName: "perm_" + key
                             width: parent ? parent.width : 0
                             height: Math.max(52, texts.implicitHeight + 16)
                             Enter { index: permRow.index; target: permRow }
@@ -152,7 +164,7 @@ PageScaffold {
                                 id: keyIcon
                                 anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
-                                icon: ctl.icon(permRow.modelData)
+                                icon: permRow.modelData.icon()
                                 size: 20
                                 mirror: false
                                 color: AppColors.brand
@@ -166,14 +178,14 @@ PageScaffold {
                                 spacing: 2
                                 KitText {
                                     width: parent.width
-                                    text: page.tr("perm." + permRow.modelData)
+                                    text: permRow.modelData.title()
                                     font.pixelSize: 14
                                     font.weight: Font.Bold
                                     wrapMode: Text.Wrap
                                 }
                                 KitText {
                                     width: parent.width
-                                    text: page.tr("perm." + permRow.modelData + "_sub")
+                                    text: permRow.modelData.sub()
                                     color: AppColors.muted
                                     font.pixelSize: 12
                                     wrapMode: Text.Wrap
@@ -185,13 +197,14 @@ PageScaffold {
                                 anchors.verticalCenter: parent.verticalCenter
                                 anchors.right: parent.right
                                 Repeater {
-                                    model: page.columns
+                                    model: permRow.modelData.switches
                                     delegate: RoleSwitch {
-                                        required property string modelData
-                                        objectName: "perm_" + permRow.modelData + "_" + modelData
-                                        tone: RoleLook.color(modelData, page.rev)
-                                        on: ctl.value(modelData, permRow.modelData, ctl.revision)
-                                        onFlipped: value => ctl.setValue(modelData, permRow.modelData, value)
+                                        id: roleSwitch
+                                        required property var modelData
+                                        objectName: modelData.name
+                                        tone: modelData.tone()
+                                        on: modelData.on()
+                                        onFlipped: value => roleSwitch.modelData.flip(value)
                                     }
                                 }
                             }
@@ -240,12 +253,17 @@ PageScaffold {
                     }
 
                     Repeater {
-                        model: ["own", "view", "all"]
+                        // Each scope carries its words, its icon and the controller's answers about it.
+                        model: ["own", "view", "all"].map(o => ({
+                            key: o, chosen: () => ctl.scope === o, icon: () => ctl.iconOfScope(o),
+                            title: () => page.tr("perm.scope_" + o), sub: () => page.tr("perm.scope_" + o + "_sub"),
+                            choose: () => ctl.chooseScope(o)
+                        }))
                         delegate: Rectangle {
                             id: option
-                            objectName: "scope_" + modelData
-                            required property string modelData
-                            readonly property bool chosen: ctl.scope === modelData
+                            required property var modelData
+                            objectName: "scope_" + modelData.key
+                            readonly property bool chosen: modelData.chosen()
                             width: parent ? parent.width : 0
                             height: optionRow.implicitHeight + 24
                             radius: 16
@@ -263,7 +281,7 @@ PageScaffold {
                                 spacing: 12
                                 IconGlyph {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    icon: ctl.iconOfScope(option.modelData)
+                                    icon: option.modelData.icon()
                                     size: 20
                                     mirror: false
                                     color: AppColors.brand
@@ -274,14 +292,14 @@ PageScaffold {
                                     spacing: 2
                                     KitText {
                                         width: parent.width
-                                        text: page.tr("perm.scope_" + option.modelData)
+                                        text: option.modelData.title()
                                         font.pixelSize: 14
                                         font.weight: Font.Bold
                                         wrapMode: Text.Wrap
                                     }
                                     KitText {
                                         width: parent.width
-                                        text: page.tr("perm.scope_" + option.modelData + "_sub")
+                                        text: option.modelData.sub()
                                         color: AppColors.muted
                                         font.pixelSize: 12
                                         wrapMode: Text.Wrap
@@ -310,7 +328,7 @@ PageScaffold {
                                 target: option
                                 focusRadius: 16
                                 pressScale: 0.99
-                                tap: function () { ctl.chooseScope(option.modelData) }
+                                tap: option.modelData.choose
                             }
                         }
                     }

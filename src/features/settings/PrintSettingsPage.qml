@@ -81,7 +81,9 @@ PageScaffold {
         id: seg
         property string value
         property string label
-        readonly property bool selected: page.v.orientation === value
+        property string current
+        signal chosen(string value)
+        readonly property bool selected: current === value
         width: parent ? (parent.width - 4) / 2 : 100
         height: 36
         radius: 10
@@ -95,7 +97,7 @@ PageScaffold {
             font.pixelSize: 13
             font.weight: Font.Bold
         }
-        Pressable { tap: function () { ctl.set("orientation", seg.value) } }
+        Pressable { tap: function () { seg.chosen(seg.value) } }
     }
 
     Item {
@@ -165,14 +167,19 @@ PageScaffold {
                             spacing: 10
                             CardTitle { text: page.tr("pset.paper") }
                             Repeater {
-                                model: ctl.paperGroups
+                                // Each group and paper carries the page's answers about it.
+                                model: ctl.paperGroups.map(g => Object.assign({}, g, {
+                                    headingText: () => page.tr(g.heading),
+                                    papers: g.papers.map(p => Object.assign({}, p, { selected: () => page.v.paper === p.key,
+                                                                                     choose: () => ctl.choosePaper(p.key) }))
+                                }))
                                 delegate: Column {
                                     id: paperGroup
                                     required property var modelData
                                     objectName: "paperGroup:" + modelData.group
                                     width: parent ? parent.width : 0
                                     spacing: 8
-                                    GroupHeading { text: page.tr(paperGroup.modelData.heading) }
+                                    GroupHeading { text: paperGroup.modelData.headingText() }
                                     Flow {
                                         width: parent.width
                                         spacing: 8
@@ -182,8 +189,8 @@ PageScaffold {
                                                 required property var modelData
                                                 objectName: "paper:" + modelData.key
                                                 label: modelData.label
-                                                selected: page.v.paper === modelData.key
-                                                action: function () { ctl.choosePaper(modelData.key) }
+                                                selected: modelData.selected()
+                                                action: modelData.choose
                                             }
                                         }
                                     }
@@ -191,8 +198,12 @@ PageScaffold {
                             }
 
                             Repeater {
-                                model: page.customKey.length > 0 ? [page.customKey] : []
+                                // The row carries the page's words and its starting sizes.
+                                model: page.customKey.length > 0 ? [{ key: page.customKey, tr: k => page.tr(k),
+                                                                      start: () => page.v }] : []
                                 delegate: Row {
+                                    id: customRow
+                                    required property var modelData
                                     objectName: "customSize"
                                     width: parent ? parent.width : 0
                                     spacing: 12
@@ -200,15 +211,15 @@ PageScaffold {
                                         objectName: "customWidth"
                                         width: (parent.width - 12) / 2
                                         key: "width_mm"
-                                        label: page.tr("pset.width")
-                                        Component.onCompleted: text = Kit.moneyInput(page.v.width)
+                                        label: customRow.modelData.tr("pset.width")
+                                        Component.onCompleted: text = Kit.moneyInput(customRow.modelData.start().width)
                                     }
                                     NumField {
                                         objectName: "customHeight"
                                         width: (parent.width - 12) / 2
                                         key: "height_mm"
-                                        label: page.tr("pset.height")
-                                        Component.onCompleted: text = Kit.moneyInput(page.v.height)
+                                        label: customRow.modelData.tr("pset.height")
+                                        Component.onCompleted: text = Kit.moneyInput(customRow.modelData.start().height)
                                     }
                                 }
                             }
@@ -222,8 +233,20 @@ PageScaffold {
                                 Row {
                                     anchors { fill: parent; margins: 4 }
                                     spacing: 4
-                                    Segment { objectName: "orientation:portrait"; value: "portrait"; label: page.tr("pset.portrait") }
-                                    Segment { objectName: "orientation:landscape"; value: "landscape"; label: page.tr("pset.landscape") }
+                                    Segment {
+                                        objectName: "orientation:portrait"
+                                        value: "portrait"
+                                        label: page.tr("pset.portrait")
+                                        current: page.v.orientation
+                                        onChosen: value => ctl.set("orientation", value)
+                                    }
+                                    Segment {
+                                        objectName: "orientation:landscape"
+                                        value: "landscape"
+                                        label: page.tr("pset.landscape")
+                                        current: page.v.orientation
+                                        onChosen: value => ctl.set("orientation", value)
+                                    }
                                 }
                             }
                         }
@@ -240,11 +263,13 @@ PageScaffold {
                             CardTitle { text: page.tr("pset.layout"); bottomPadding: 4 }
                             Repeater {
                                 // Six rows whatever the values: a drag is never interrupted by a rebuild.
-                                model: 6
+                                // Each row carries the way to its slider's values, its words and moves.
+                                model: [0, 1, 2, 3, 4, 5].map(i => ({ slider: () => page.v.sliders[i], tr: k => page.tr(k),
+                                                                      move: (key, value) => ctl.moveSlider(key, value) }))
                                 delegate: Column {
                                     id: sliderRow
-                                    required property int index
-                                    readonly property var s: page.v.sliders[index]
+                                    required property var modelData
+                                    readonly property var s: modelData.slider()
                                     objectName: "slider:" + s.key
                                     width: parent ? parent.width : 0
                                     Item {
@@ -252,7 +277,7 @@ PageScaffold {
                                         height: 22
                                         KitText {
                                             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                                            text: page.tr(sliderRow.s.label)
+                                            text: sliderRow.modelData.tr(sliderRow.s.label)
                                             font.pixelSize: 13
                                             font.weight: Font.DemiBold
                                         }
@@ -273,7 +298,7 @@ PageScaffold {
                                         stepSize: sliderRow.s.step
                                         snapMode: Basic.Slider.SnapAlways
                                         value: sliderRow.s.value
-                                        onMoved: ctl.moveSlider(sliderRow.s.key, value)
+                                        onMoved: sliderRow.modelData.move(sliderRow.s.key, value)
                                     }
                                 }
                             }
@@ -352,14 +377,19 @@ PageScaffold {
                             CardTitle { text: page.tr("pset.fields") }
                             Note { text: page.tr("pset.fields_hint") }
                             Repeater {
-                                model: ctl.fieldGroups
+                                // Each group and field carries the page's answers about it.
+                                model: ctl.fieldGroups.map(g => Object.assign({}, g, {
+                                    headingText: () => page.tr(g.heading),
+                                    fields: g.fields.map(f => Object.assign({}, f, { selected: () => page.v.fields[f.key] === true,
+                                                                                     flip: () => ctl.setField(f.key, page.v.fields[f.key] !== true) }))
+                                }))
                                 delegate: Column {
                                     id: fieldGroup
                                     required property var modelData
                                     objectName: "fieldGroup:" + modelData.group
                                     width: parent ? parent.width : 0
                                     spacing: 8
-                                    GroupHeading { text: page.tr(fieldGroup.modelData.heading) }
+                                    GroupHeading { text: fieldGroup.modelData.headingText() }
                                     Flow {
                                         width: parent.width
                                         spacing: 8
@@ -369,8 +399,8 @@ PageScaffold {
                                                 required property var modelData
                                                 objectName: "printField:" + modelData.key
                                                 label: modelData.label
-                                                selected: page.v.fields[modelData.key] === true
-                                                action: function () { ctl.setField(modelData.key, !selected) }
+                                                selected: modelData.selected()
+                                                action: modelData.flip
                                             }
                                         }
                                     }
@@ -398,15 +428,18 @@ PageScaffold {
                             CardTitle { text: page.tr("pset.scan_action") }
                             Note { text: page.tr("pset.scan_hint") }
                             Repeater {
-                                model: ["edit", "list_track", "list_client"]
+                                // Each choice carries the page's answers about it.
+                                model: ["edit", "list_track", "list_client"].map(a => ({ key: a, label: () => page.tr("pset.scan_" + a),
+                                                                                         selected: () => page.scan.action === a,
+                                                                                         choose: () => ctl.setScan("action", a) }))
                                 delegate: ChoiceTile {
-                                    required property string modelData
-                                    objectName: "scanAction:" + modelData
+                                    required property var modelData
+                                    objectName: "scanAction:" + modelData.key
                                     width: parent ? parent.width : 0
-                                    icon: ({ edit: "\ue34c", list_track: "\ue0b8", list_client: KitGlyphs.user })[modelData]
-                                    label: page.tr("pset.scan_" + modelData)
-                                    selected: page.scan.action === modelData
-                                    onChosen: ctl.setScan("action", modelData)
+                                    icon: ({ edit: "\ue34c", list_track: "\ue0b8", list_client: KitGlyphs.user })[modelData.key]
+                                    label: modelData.label()
+                                    selected: modelData.selected()
+                                    onChosen: modelData.choose()
                                 }
                             }
                             Rectangle { width: parent.width; height: 1; color: AppColors.line }

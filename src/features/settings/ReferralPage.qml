@@ -173,23 +173,25 @@ PageScaffold {
                 id: stats
                 width: parent.width
                 spacing: 10
-                readonly property real tileWidth: (width - 20) / 3
                 Repeater {
+                    // Each tile carries its words and its figure from the page.
                     model: [
                         { label: "ref.earned", icon: "\ue78e", accent: AppColors.success },
                         { label: "ref.withdrawn", icon: "\ue68a", accent: AppColors.info },
                         { label: "ref.available", icon: "\uea8c", accent: AppColors.brand }
-                    ]
+                    ].map((s, i) => Object.assign({ labelText: () => page.tr(s.label),
+                                                    value: () => page.v.figures ? page.v.figures[i] : 0,
+                                                    currency: () => page.v.currency || "" }, s))
                     delegate: StatTile {
                         id: stat
                         required property var modelData
                         required property int index
                         objectName: "referralStat:" + index
-                        width: stats.tileWidth
+                        width: parent ? (parent.width - 20) / 3 : 0
                         icon: modelData.icon
-                        label: page.tr(modelData.label)
-                        value: page.v.figures ? page.v.figures[index] : 0
-                        currency: page.v.currency || ""
+                        label: modelData.labelText()
+                        value: modelData.value()
+                        currency: modelData.currency()
                         accent: modelData.accent
                         Enter { index: stat.index + 1; target: stat }
                     }
@@ -280,7 +282,8 @@ PageScaffold {
             }
             Repeater {
                 id: withdrawalRows
-                model: page.v.withdrawals || []
+                // Each request carries its status in the page's words.
+                model: (page.v.withdrawals || []).map(w => Object.assign({ statusText: () => page.tr(w.status) }, w))
                 delegate: AppCard {
                     id: request
                     required property var modelData
@@ -306,7 +309,7 @@ PageScaffold {
                             }
                             KitText {
                                 width: parent.width
-                                text: page.tr(request.modelData.status) + " · " + request.modelData.requested
+                                text: request.modelData.statusText() + " · " + request.modelData.requested
                                 color: AppColors.muted
                                 font.pixelSize: 12
                                 elide: Text.ElideRight

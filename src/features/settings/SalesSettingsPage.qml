@@ -82,13 +82,16 @@ PageScaffold {
                         width: parent.width
                         spacing: 8
                         Repeater {
-                            model: ["roll_80", "roll_58", "a4"]
+                            // Each paper carries the page's words and the controller's answers about it.
+                            model: ["roll_80", "roll_58", "a4"].map(p => ({ key: p, label: () => page.tr("sales_set.paper_" + p),
+                                                                            selected: () => ctl.paper === p,
+                                                                            choose: () => { ctl.paper = p } }))
                             delegate: FilterChoiceChip {
-                                required property string modelData
-                                objectName: "salesPaper:" + modelData
-                                label: page.tr("sales_set.paper_" + modelData)
-                                selected: ctl.paper === modelData
-                                action: function () { ctl.paper = modelData }
+                                required property var modelData
+                                objectName: "salesPaper:" + modelData.key
+                                label: modelData.label()
+                                selected: modelData.selected()
+                                action: modelData.choose
                             }
                         }
                     }

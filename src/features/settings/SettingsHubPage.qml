@@ -97,18 +97,19 @@ PageScaffold {
         spacing: 14
 
         Repeater {
-            model: page.groups
+            // Each group carries its title in the page's words; each tile its place in the entrance.
+            model: page.groups.map(g => Object.assign({}, g, {
+                titleText: () => page.tr(g.title),
+                tiles: g.tiles.map((t, i) => Object.assign({}, t, { enterAt: g.enterFrom + i }))
+            }))
             delegate: Column {
                 id: group
                 required property var modelData
                 objectName: "hubGroup:" + modelData.title
                 width: parent.width
                 spacing: 10
-                GroupTitle { text: page.tr(group.modelData.title) }
+                GroupTitle { text: group.modelData.titleText() }
                 Flow {
-                    id: grid
-                    readonly property int columns: SettingsHub.columns(width)
-                    readonly property real tileWidth: SettingsHub.tileWidth(width, columns)
                     width: parent.width
                     spacing: 10
                     Repeater {
@@ -118,9 +119,9 @@ PageScaffold {
                             required property var modelData
                             required property int index
                             objectName: "hubTile:" + modelData.route
-                            width: grid.tileWidth
+                            width: parent ? SettingsHub.tileWidth(parent.width, SettingsHub.columns(parent.width)) : 0
                             item: modelData
-                            Enter { index: group.modelData.enterFrom + tileItem.index; target: tileItem }
+                            Enter { index: tileItem.modelData.enterAt; target: tileItem }
                         }
                     }
                 }
@@ -186,12 +187,13 @@ PageScaffold {
                 id: legalRows
                 width: parent.width
                 Repeater {
-                    model: SettingsHub.legal
+                    // Each row carries its title in the page's words.
+                    model: SettingsHub.legal.map(l => Object.assign({ titleText: () => page.tr(l.label) }, l))
                     delegate: MoreRow {
                         required property var modelData
                         objectName: "hubLegal:" + modelData.key
                         icon: modelData.icon
-                        title: page.tr(modelData.label)
+                        title: modelData.titleText()
                         trailingIcon: SettingsHub.glyphs.external
                         tap: function () { SettingsHub.openLegal(modelData.key) }
                     }

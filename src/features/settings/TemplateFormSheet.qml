@@ -18,7 +18,7 @@ Item {
 
     function tr(key) { return AppTranslations.t(key, sheet.rev) }
     function insertToken(token) {
-        const editor = bodyField.editor
+        const editor = bodyField.editor as TextEdit
         const start = sheet.bodyFocused && editor ? editor.selectionStart : -1
         const end = sheet.bodyFocused && editor ? editor.selectionEnd : -1
         const r = st.insert(bodyField.text, start, end, token)
@@ -26,6 +26,9 @@ Item {
         if (editor)
             editor.select(r.caret, r.caret)
     }
+
+    // Enter saves from the name field, as the save button does; the text takes its own Enter.
+    function accept() { st.save(nameField.text, bodyField.text) }
 
     TemplateFormController {
         id: st
@@ -61,7 +64,6 @@ Item {
                 objectName: "templateName"
                 label: sheet.tr("set.template_title")
                 icon: "\ue478"
-                inputAction: "next"
                 text: st.templ.tmpl_title || ""
             }
 
@@ -132,7 +134,7 @@ Item {
                 icon: KitGlyphs.check
                 label: sheet.tr("common.save")
                 busy: st.busy
-                action: function () { st.save(nameField.text, bodyField.text) }
+                action: function () { sheet.accept() }
             }
         }
     }

@@ -12,7 +12,8 @@ Item {
     implicitHeight: body.implicitHeight + 28
 
     function tr(key) { return AppTranslations.t(key, sheet.rev) }
-    function save() { form.save(nameField.text, emailField.text, phoneField.text, passField.text) }
+    // Enter saves from any one-line field, as the save button does.
+    function accept() { form.save(nameField.text, emailField.text, phoneField.text, passField.text) }
 
     UserFormController {
         id: form
@@ -42,14 +43,18 @@ Item {
             width: parent.width
             spacing: 8
             Repeater {
-                model: RoleLook.roles
+                // Each card carries its role and the form's answers about it.
+                model: RoleLook.roles.map(r => ({ role: r, width: () => (roles.width - 2 * roles.spacing) / 3,
+                                                  chosen: () => form.role === r, tone: () => RoleLook.color(r, sheet.rev),
+                                                  label: () => RoleLook.label(r, sheet.rev), choose: () => { form.role = r } }))
                 delegate: Rectangle {
                     id: roleCard
-                    objectName: "userRole_" + modelData
-                    required property string modelData
-                    readonly property bool chosen: form.role === modelData
-                    readonly property color tone: RoleLook.color(modelData, sheet.rev)
-                    width: (roles.width - 2 * roles.spacing) / 3
+                    required property var modelData
+                    readonly property string role: modelData.role
+                    objectName: "userRole_" + role
+                    readonly property bool chosen: modelData.chosen()
+                    readonly property color tone: modelData.tone()
+                    width: modelData.width()
                     height: 74
                     radius: 16
                     color: chosen ? tone : AppColors.surface
@@ -61,14 +66,14 @@ Item {
                         spacing: 6
                         IconGlyph {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            icon: RoleLook.icon(roleCard.modelData)
+                            icon: RoleLook.icon(roleCard.role)
                             size: 22
                             mirror: false
                             color: roleCard.chosen ? "#FFFFFF" : roleCard.tone
                         }
                         KitText {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: RoleLook.label(roleCard.modelData, sheet.rev)
+                            text: roleCard.modelData.label()
                             color: roleCard.chosen ? "#FFFFFF" : AppColors.ink
                             font.pixelSize: 13
                             font.weight: Font.Bold
@@ -77,7 +82,7 @@ Item {
                     Pressable {
                         target: roleCard
                         focusRadius: 16
-                        tap: function () { form.role = roleCard.modelData }
+                        tap: roleCard.modelData.choose
                     }
                 }
             }
@@ -102,7 +107,6 @@ Item {
             text: sheet.record.u_name || ""
             errorText: form.errors.name || ""
             autofocus: form.isNew
-            onSubmitted: emailField.editor.forceActiveFocus()
         }
         AppTextField {
             id: emailField
@@ -114,7 +118,6 @@ Item {
             ltr: true
             text: sheet.record.u_email || ""
             errorText: form.errors.email || ""
-            onSubmitted: phoneField.editor.forceActiveFocus()
         }
         AppTextField {
             id: phoneField
@@ -126,7 +129,6 @@ Item {
             ltr: true
             optional: true
             text: sheet.record.u_phone || ""
-            onSubmitted: passField.editor.forceActiveFocus()
         }
         AppTextField {
             id: passField
@@ -138,14 +140,13 @@ Item {
             password: true
             ltr: true
             errorText: form.errors.pass || ""
-            onSubmitted: sheet.save()
         }
         AppButton {
             objectName: "userSave"
             expand: true
             busy: form.busy
             label: sheet.tr("common.save")
-            action: function () { sheet.save() }
+            action: function () { sheet.accept() }
         }
     }
 }

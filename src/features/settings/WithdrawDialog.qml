@@ -10,6 +10,9 @@ Item {
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 40
 
+    // Enter sends, as the send button does; the payout field takes its own Enter.
+    function accept() { SheetHost.close(dialog, payout.text) }
+
     Column {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
@@ -52,7 +55,7 @@ Item {
                 objectName: "withdrawSend"
                 compact: true
                 label: AppTranslations.t("ref.send", AppTranslations.revision)
-                action: function () { SheetHost.close(dialog, payout.text) }
+                action: function () { dialog.accept() }
             }
         }
     }

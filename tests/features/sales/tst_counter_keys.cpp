@@ -135,6 +135,9 @@ private slots:
         QTest::newRow("part quantity") << "partQty" << QVariantMap() << QStringList() << QVariantMap();
         QTest::newRow("checkout") << "checkout" << QVariantMap() << QStringList() << QVariantMap();
         QTest::newRow("expense") << "expense" << QVariantMap() << QStringList() << QVariantMap();
+        QTest::newRow("user, from the first field") << "user" << QVariantMap() << QStringList() << QVariantMap();
+        QTest::newRow("template, from its name") << "template" << QVariantMap() << QStringList() << QVariantMap();
+        QTest::newRow("template text keeps its Enter") << "templateText" << QVariantMap() << QStringList() << QVariantMap();
         const QString month = "2025-03";
         QTest::newRow("staff advance, from the note")
             << "HrAdvanceSheet" << QVariantMap{{"empId", 12}, {"cur", "USD"}}
@@ -204,6 +207,43 @@ private slots:
             // The done sheet follows; Escape leaves it.
             QTRY_VERIFY(item("saleDoneSheet"));
             QTest::keyClick(&h->view(), Qt::Key_Escape);
+        } else if (sheet == "user") {
+            tasks.push_back(showAndKeep("UserFormSheet", {}, answer));
+            QTRY_VERIFY(item("userPassword"));
+            QVERIFY(h->settle());
+            typeInto("userEmail", "nour@demo.test");
+            typeInto("userPassword", "secret1");
+            typeInto("userName", "Nour");
+            QTest::keyClick(&h->view(), Qt::Key_Return);
+            QTRY_VERIFY(answer->has_value());
+            QCOMPARE(answer->value().toBool(), true);
+            const QVariantMap sent = service.last("users_save").json();
+            QCOMPARE(sent.value("name").toString(), QString("Nour"));
+            QCOMPARE(sent.value("email").toString(), QString("nour@demo.test"));
+            QCOMPARE(sent.value("password").toString(), QString("secret1"));
+        } else if (sheet == "template" || sheet == "templateText") {
+            tasks.push_back(showAndKeep("TemplateFormSheet", {{"templ", QVariantMap{}}, {"placeholders", QVariantMap{}}}, answer));
+            QTRY_VERIFY(item("templateText"));
+            QVERIFY(h->settle());
+            typeInto("templateText", "Ready");
+            const int before = service.count("templates");
+            if (sheet == "templateText") {
+                // Enter in the several-line text is a new line: nothing is sent, the sheet stays.
+                QTest::keyClick(&h->view(), Qt::Key_Return);
+                QTRY_COMPARE(item("templateText")->property("text").toString(), QString("Ready\n"));
+                fx.roundTrip();
+                QCOMPARE(service.count("templates"), before);
+                QVERIFY(!answer->has_value());
+                QTest::keyClick(&h->view(), Qt::Key_Escape);
+            } else {
+                typeInto("templateName", "Pick up");
+                QTest::keyClick(&h->view(), Qt::Key_Return);
+                QTRY_VERIFY(answer->has_value());
+                QCOMPARE(answer->value().toBool(), true);
+                QCOMPARE(service.count("templates"), before + 1);
+                QCOMPARE(service.last("templates").json(),
+                         (QVariantMap{{"action", "add"}, {"title", "Pick up"}, {"body", "Ready"}}));
+            }
         } else {
             tasks.push_back(showAndKeep("ExpenseFormSheet", {}, answer));
             QTRY_VERIFY(item("expenseAmountField"));

@@ -275,6 +275,13 @@ private slots:
         QTRY_COMPARE(shownIn(item("slider:margin_mm"), "sliderValue")->property("text").toString(), QString("3.5 mm"));
         QVERIFY(h->clickItem(item("copiesMore")));
         QTRY_COMPARE(item("copiesValue")->property("text").toString(), QString("2"));
+        // The orientation and a field of the print follow their taps.
+        QVERIFY(h->clickItem(item("orientation:landscape")));
+        QTRY_VERIFY(item("orientation:landscape")->property("selected").toBool());
+        QVERIFY(!item("orientation:portrait")->property("selected").toBool());
+        QVERIFY(item("printField:qr")->property("selected").toBool());
+        QVERIFY(h->clickItem(item("printField:qr")));
+        QTRY_VERIFY(!item("printField:qr")->property("selected").toBool());
 
         // A title typed on the ticket tab stays there across tab switches.
         QVERIFY(h->clickItem(shownIn(item("printTabs"), "pill_1")));
@@ -294,6 +301,8 @@ private slots:
         QCOMPARE(sent.value("regular").toMap().value("paper").toString(), QString("a4"));
         QCOMPARE(sent.value("regular").toMap().value("copies").toInt(), 2);
         QCOMPARE(sent.value("regular").toMap().value("margin_mm").toDouble(), 3.5);
+        QCOMPARE(sent.value("regular").toMap().value("orientation").toString(), QString("landscape"));
+        QCOMPARE(sent.value("regular").toMap().value("fields").toMap().value("qr").toBool(), false);
         QCOMPARE(sent.value("thermal").toMap().value("title_text").toString(), QString("Bench ticket"));
         QCOMPARE(sent.value("scan").toMap().value("action").toString(), QString("list_client"));
         QCOMPARE(service.count("settings_print"), 2); // no reload after the save

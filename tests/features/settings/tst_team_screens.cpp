@@ -220,11 +220,19 @@ private slots:
         QTRY_COMPARE(item("branchCode")->property("text").toString(), QString());
         QTRY_COMPARE(SessionService::I().branches().size(), 3);
 
+        // Unlinking a tile asks first, then sends that branch's code.
+        SheetHost::I().setScriptedAnswers({true});
+        QVERIFY(h->clickItem(item("branchUnlink_1003")));
+        QTRY_VERIFY(!item("branch_1003"));
+        QCOMPARE(service.last("branches").json(), (QVariantMap{{"action", "unlink"}, {"s_code", 1003}}));
+        QTRY_COMPARE(SessionService::I().branches().size(), 2);
+        SheetHost::I().setPresenter(nullptr);
+
         // The More page's button opens the switcher with the session's list; "manage" leads here.
         ShellController::put()->go("/more");
         QTRY_VERIFY(item("branchButton"));
         QVERIFY(h->clickItem(item("branchButton")));
-        QTRY_VERIFY(item("switcherBranch_1003"));
+        QTRY_VERIFY(item("switcherBranch_1002"));
         QVERIFY(h->settle());
         QVERIFY(h->clickItem(item("switcherManage")));
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/settings/branches"));

@@ -7,7 +7,6 @@ Item {
     id: sheet
     objectName: "catalogIconPicker"
     readonly property int rev: AppTranslations.revision
-    readonly property real cell: (width - 32 - 4 * 10) / 5
 
     implicitHeight: (sheet.Window.window ? sheet.Window.window.height : 800) * 0.6 - 22
 
@@ -52,8 +51,9 @@ Item {
                 id: tile
                 property var tap: null
                 property string tip
-                width: sheet.cell
-                height: sheet.cell
+                // Five to a row of the grid.
+                width: parent ? (parent.width - 4 * 10) / 5 : 0
+                height: width
                 radius: 14
                 color: hover.hovered ? AppColors.surfaceAlt : AppColors.surface
                 border.width: 1
@@ -75,13 +75,14 @@ Item {
                 }
             }
             Repeater {
-                model: st.icons
+                // Each icon carries the way to close the picker with it.
+                model: st.icons.map(i => Object.assign({ pick: () => AppNav.close(sheet, st.pathOf(i)) }, i))
                 delegate: Tile {
                     id: iconTile
                     required property var modelData
                     objectName: "catalogIcon"
                     tip: String(modelData.label || "")
-                    tap: function () { AppNav.close(sheet, st.pathOf(iconTile.modelData)) }
+                    tap: iconTile.modelData.pick
                     DeviceIcon {
                         anchors.fill: parent
                         anchors.margins: parent.width * 0.2

@@ -63,12 +63,17 @@ Item {
         objectName: "catalogImportList"
         anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; topMargin: 10 }
         clip: true
-        model: st.brands
+        // Each brand carries the sheet's words and the import's answers about it.
+        model: st.brands.map(b => Object.assign({
+            countText: () => AppTranslations.tp("cat.n_models", ["n", Number(b.models || 0)], sheet.rev),
+            buttonText: () => AppTranslations.t("cat.import_btn", sheet.rev),
+            importing: () => st.busy && st.importing === Number(b.sb_id || 0),
+            busy: () => st.busy, bring: () => st.importBrand(b)
+        }, b))
         boundsBehavior: Flickable.StopAtBounds
         delegate: Item {
             id: brandRow
             required property var modelData
-            readonly property double sbId: Number(modelData.sb_id || 0)
             objectName: "catalogImportRow"
             width: ListView.view ? ListView.view.width : 0
             height: 64
@@ -108,7 +113,7 @@ Item {
                     }
                     KitText {
                         width: parent.width
-                        text: AppTranslations.tp("cat.n_models", ["n", Number(brandRow.modelData.models || 0)], sheet.rev)
+                        text: brandRow.modelData.countText()
                         font.pixelSize: 12
                         color: AppColors.muted
                     }
@@ -120,17 +125,17 @@ Item {
                     BusySpinner {
                         objectName: "catalogImportSpinner"
                         anchors.centerIn: parent
-                        visible: st.busy && st.importing === brandRow.sbId
+                        visible: brandRow.modelData.importing()
                     }
                     AppButton {
                         id: importButton
                         objectName: "catalogImportButton"
                         anchors.centerIn: parent
-                        visible: !(st.busy && st.importing === brandRow.sbId)
+                        visible: !brandRow.modelData.importing()
                         kind: "outline"
                         compact: true
-                        label: AppTranslations.t("cat.import_btn", sheet.rev)
-                        action: st.busy ? null : function () { st.importBrand(brandRow.modelData) }
+                        label: brandRow.modelData.buttonText()
+                        action: brandRow.modelData.busy() ? null : brandRow.modelData.bring
                     }
                 }
             }

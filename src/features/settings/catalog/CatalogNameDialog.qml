@@ -2,7 +2,7 @@ import QtQuick
 import Morvelta
 
 // The name of a catalogue entry: a title, one field holding the current name (focused at
-// once, Latin digits) and Cancel / Save. Save, or Enter in the field, closes with the text;
+// once, Latin digits) and Cancel / Save. Save, or Enter, closes with the text;
 // the page trims it and sends nothing for a blank name.
 Item {
     id: dialog
@@ -15,7 +15,7 @@ Item {
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 48
 
-    function save() { AppNav.close(dialog, field.text) }
+    function accept() { AppNav.close(dialog, field.text) }
 
     Column {
         id: column
@@ -37,7 +37,6 @@ Item {
             hint: dialog.hint
             text: dialog.text
             autofocus: true
-            onSubmitted: dialog.save()
         }
         Row {
             anchors.right: parent.right
@@ -53,7 +52,7 @@ Item {
                 objectName: "catalogNameSave"
                 compact: true
                 label: AppTranslations.t("common.save", dialog.rev)
-                action: function () { dialog.save() }
+                action: function () { dialog.accept() }
             }
         }
     }

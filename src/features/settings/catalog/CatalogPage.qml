@@ -130,9 +130,12 @@ PageScaffold {
             }
         }
 
-        ListView {
+        CatalogList {
             id: list
             objectName: "catalogList"
+            controller: c
+            rev: page.rev
+            bottomSpace: page.bodyBottom
             anchors { left: parent.left; right: parent.right; top: topBar.bottom; topMargin: 12; bottom: parent.bottom }
             visible: c.hasReply
             clip: true
@@ -141,26 +144,33 @@ PageScaffold {
             cacheBuffer: 200
 
             header: Item {
-                width: list.width
-                height: c.shownDevices === 0 ? 260 : 0
+                id: emptyHeader
+                readonly property CatalogList view: ListView.view as CatalogList
+                readonly property bool empty: view !== null && view.controller !== null && view.controller.shownDevices === 0
+                width: view ? view.width : 0
+                height: empty ? 260 : 0
                 EmptyView {
                     objectName: "catalogEmpty"
                     width: parent.width
                     height: 260
-                    visible: c.shownDevices === 0
+                    visible: emptyHeader.empty
                     icon: CatalogGlyphs.device
-                    title: AppTranslations.t("common.empty", page.rev)
+                    title: AppTranslations.t("common.empty", emptyHeader.view ? emptyHeader.view.rev : 0)
                 }
             }
 
-            delegate: CatalogRow { controller: c }
+            delegate: CatalogRow {
+                controller: ListView.view ? (ListView.view as CatalogList).controller : null
+            }
 
             footer: KitText {
+                id: hint
+                readonly property CatalogList view: ListView.view as CatalogList
                 objectName: "catalogHint"
-                width: list.width
+                width: view ? view.width : 0
                 topPadding: 6
-                bottomPadding: page.bodyBottom
-                text: AppTranslations.t("cat.hint", page.rev)
+                bottomPadding: view ? view.bottomSpace : 0
+                text: AppTranslations.t("cat.hint", view ? view.rev : 0)
                 color: AppColors.muted
                 font.pixelSize: 12
                 wrapMode: Text.Wrap

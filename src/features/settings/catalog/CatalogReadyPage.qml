@@ -80,11 +80,13 @@ PageScaffold {
                     width: parent.width
                     spacing: 8
                     Repeater {
-                        model: c.types
+                        // Each type carries the controller's answers about it.
+                        model: c.types.map(t => Object.assign({ picked: () => c.pickedTypes.indexOf(String(t.key)) >= 0,
+                                                                toggle: () => c.toggleType(String(t.key)) }, t))
                         delegate: Rectangle {
                             id: typeChip
                             required property var modelData
-                            readonly property bool picked: c.pickedTypes.indexOf(String(modelData.key)) >= 0
+                            readonly property bool picked: modelData.picked()
                             objectName: "catalogReadyType_" + modelData.key
                             width: typeRow.implicitWidth + 24
                             height: 38
@@ -107,7 +109,7 @@ PageScaffold {
                                     font.weight: typeChip.picked ? Font.Bold : Font.Medium
                                 }
                             }
-                            Pressable { pressScale: 0.96; tap: function () { c.toggleType(String(typeChip.modelData.key)) } }
+                            Pressable { pressScale: 0.96; tap: typeChip.modelData.toggle }
                         }
                     }
                 }
@@ -203,10 +205,11 @@ PageScaffold {
                     icon: CatalogGlyphs.device
                     title: AppTranslations.t("catalog_ready.empty_type", page.rev)
                 }
-                Column {
+                CatalogReadyTree {
                     objectName: "catalogReadyTree"
                     width: parent.width
                     visible: !c.loading
+                    controller: c
                     spacing: 8
                     Repeater {
                         model: c.rows
@@ -214,6 +217,7 @@ PageScaffold {
                             id: treeRow
                             required property var row
                             readonly property bool isDevice: row.kind === "device"
+                            readonly property CatalogReadyController controller: parent ? (parent as CatalogReadyTree).controller : null
                             width: parent ? parent.width : 0
                             height: isDevice ? 40 : brandItem.height
                             Row {
@@ -243,7 +247,7 @@ PageScaffold {
                                 id: brandItem
                                 visible: !treeRow.isDevice
                                 row: treeRow.isDevice ? ({}) : treeRow.row
-                                controller: c
+                                controller: treeRow.controller
                             }
                         }
                     }

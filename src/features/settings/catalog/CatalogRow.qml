@@ -30,9 +30,14 @@ Item {
     width: ListView.view ? ListView.view.width : 400
     height: rowHeight + (lastInCard ? 10 : 0)
 
-    Loader {
-        active: row.kind === "device"
-        sourceComponent: Component { Enter { index: row.enterIndex; target: row } }
+    // A device row comes in (its entrance made only for devices); the entrance animates its
+    // parent, this row.
+    Repeater {
+        model: row.kind === "device" ? [row.enterIndex] : []
+        Enter {
+            required property int modelData
+            index: modelData
+        }
     }
 
     // This row's slice of the device card.

@@ -43,6 +43,30 @@ Item {
         }
     }
 
+    // One entry of the open menu.
+    component MenuEntry: Rectangle {
+        id: entry
+        required property var modelData
+        objectName: "catalogMenu_" + modelData.value
+        width: parent ? parent.width : 240
+        height: 42
+        radius: 10
+        color: area.containsMouse || area.activeFocus ? AppColors.surfaceAlt : "transparent"
+        KitText {
+            anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+            text: entry.modelData.labelText()
+            color: entry.modelData.danger ? AppColors.danger : AppColors.ink
+            font.weight: Font.Medium
+            elide: Text.ElideRight
+        }
+        Pressable {
+            id: area
+            hoverEnabled: true
+            pressScale: 1
+            tap: entry.modelData.pick
+        }
+    }
+
     Popup {
         id: popup
         objectName: "catalogRowMenuPopup"
@@ -60,32 +84,15 @@ Item {
         }
         contentItem: Column {
             Repeater {
-                model: menu.entries
-                delegate: Rectangle {
-                    id: entry
-                    required property var modelData
-                    objectName: "catalogMenu_" + modelData.value
-                    width: parent ? parent.width : 240
-                    height: 42
-                    radius: 10
-                    color: area.containsMouse || area.activeFocus ? AppColors.surfaceAlt : "transparent"
-                    KitText {
-                        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
-                        text: AppTranslations.t(entry.modelData.label, menu.rev)
-                        color: entry.modelData.danger ? AppColors.danger : AppColors.ink
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
+                // Each entry carries its words and what picking it does.
+                model: menu.entries.map(e => Object.assign({
+                    labelText: () => AppTranslations.t(e.label, menu.rev),
+                    pick: () => {
+                        popup.close()
+                        menu.controller.choose(menu.type, menu.itemId, menu.deviceId, menu.brandId, e.value)
                     }
-                    Pressable {
-                        id: area
-                        hoverEnabled: true
-                        pressScale: 1
-                        tap: function () {
-                            popup.close()
-                            menu.controller.choose(menu.type, menu.itemId, menu.deviceId, menu.brandId, entry.modelData.value)
-                        }
-                    }
-                }
+                }, e))
+                delegate: MenuEntry {}
             }
         }
     }

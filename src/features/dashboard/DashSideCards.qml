@@ -1,0 +1,44 @@
+import QtQuick
+import Morvelta
+
+// The cards beside the latest repairs: today's figures, low stock, the month's money and
+// the first steps (the last two only when the reply has them).
+Column {
+    id: side
+    property DashboardController controller
+    property bool wide: false
+    property int rev: 0
+    readonly property var finance: controller ? controller.finance : undefined
+    readonly property var onboarding: controller ? controller.onboarding : undefined
+    readonly property bool hasFinance: finance !== undefined && finance !== null
+    readonly property bool hasOnboarding: onboarding !== undefined && onboarding !== null
+
+    spacing: wide ? 16 : 14
+    DashToday {
+        width: parent.width
+        today: side.controller.today
+        rev: side.rev
+        Enter { index: 2 }
+    }
+    DashLowStock {
+        width: parent.width
+        visible: side.controller.lowStock > 0
+        count: side.controller.lowStock
+        rev: side.rev
+        Enter { index: 3 }
+    }
+    DashFinance {
+        width: parent.width
+        visible: side.hasFinance
+        finance: side.hasFinance ? side.finance : ({})
+        rev: side.rev
+        Enter { index: 4 }
+    }
+    DashOnboarding {
+        width: parent.width
+        visible: side.hasOnboarding
+        onboarding: side.hasOnboarding ? side.onboarding : ({})
+        rev: side.rev
+        Enter { index: 5 }
+    }
+}
