@@ -30,22 +30,11 @@ PageScaffold {
             tooltip: AppTranslations.t("notif.settings", AppTranslations.revision)
             action: function () { menu.open() }
 
-            Popup {
+            AnchoredMenu {
                 id: menu
                 objectName: "notifMenuPopup"
-                y: menuButton.height + 6
-                x: menuButton.LayoutMirroring.enabled ? 0 : menuButton.width - width
                 width: 240
-                padding: 6
-                focus: true
                 onOpened: settingsEntry.takeFocus()
-                background: Rectangle {
-                    radius: 16
-                    color: AppColors.surface
-                    border.width: 1
-                    border.color: AppColors.line
-                    KitShadow { preset: "float" }
-                }
                 contentItem: Column {
                     MenuEntry {
                         id: settingsEntry

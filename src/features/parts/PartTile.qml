@@ -138,21 +138,10 @@ AppCard {
                 tint: AppColors.muted
                 onTap: function () { menu.open() }
 
-                Popup {
+                AnchoredMenu {
                     id: menu
                     objectName: "partMenuPopup"
-                    y: menuButton.height + 6
-                    x: menuButton.LayoutMirroring.enabled ? 0 : menuButton.width - width
                     width: 230
-                    padding: 6
-                    focus: true
-                    background: Rectangle {
-                        radius: 16
-                        color: AppColors.surface
-                        border.width: 1
-                        border.color: AppColors.line
-                        KitShadow { preset: "float" }
-                    }
                     contentItem: Column {
                         Repeater {
                             model: st.menu

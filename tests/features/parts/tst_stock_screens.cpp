@@ -1,7 +1,7 @@
 // Stock items and the inventory screen against the demo service: the parts list and the
 // inventory screen (wide and narrow), the part form and the stock sheet as an owner, a
-// restock booked as a purchase, the movement log, and what a technician sees; English and
-// Arabic screenshots in the test output.
+// restock booked as a purchase, the movement log, a card's menu at the bottom of a short
+// window, and what a technician sees; English and Arabic screenshots in the test output.
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
@@ -167,6 +167,61 @@ private slots:
         QTRY_VERIFY(item("partLogRow"));
         QCOMPARE(h->allVisible("partLogRow").size(), 4);
         shot("part-log");
+    }
+
+    // The menu of the lowest card in a short window opens upward, every entry inside the window,
+    // in both directions.
+    void lowestCardMenuStaysInTheWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+
+    void lowestCardMenuStaysInTheWindow()
+    {
+        QFETCH(QString, language);
+        openShell("owner@demo.test", language, {1000, 560}, "/products", "parts");
+        QTRY_VERIFY(item("productsPage"));
+        QTRY_VERIFY(item("partMenu"));
+        QVERIFY(h->settle());
+        const QRectF window(QPointF(0, 0), QSizeF(h->view().size()));
+        const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        // Whole inside the window and every clipping ancestor (the list's viewport).
+        const auto whole = [&](QQuickItem *i) {
+            QRectF seen = window;
+            for (QQuickItem *a = i->parentItem(); a; a = a->parentItem())
+                if (a->clip())
+                    seen = seen.intersected(sceneRect(a));
+            return seen.contains(sceneRect(i));
+        };
+        QQuickItem *lowest = nullptr;
+        for (QQuickItem *b : h->allVisible("partMenu"))
+            if (whole(b) && (!lowest || sceneRect(b).top() > sceneRect(lowest).top()))
+                lowest = b;
+        QVERIFY(lowest);
+        QVERIFY(h->clickItem(lowest));
+
+        QList<QQuickItem *> entries;
+        QTRY_VERIFY([&] {
+            entries.clear();
+            QList<QQuickItem *> todo{h->view().contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem *at = todo.takeFirst();
+                if (at->objectName().startsWith("partMenu_") && ShownItems::shown(at))
+                    entries.append(at);
+                todo.append(at->childItems());
+            }
+            return entries.size() >= 2;
+        }());
+        QVERIFY(h->settle());
+        for (QQuickItem *entry : entries) {
+            const QRectF r = sceneRect(entry);
+            QVERIFY2(window.contains(r), qPrintable(entry->objectName()));
+            QVERIFY2(r.bottom() <= sceneRect(lowest).top(), qPrintable(entry->objectName() + " above the button"));
+        }
+        shot("part-menu-lowest");
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
     }
 
     void technicianSeesNoEditControls()

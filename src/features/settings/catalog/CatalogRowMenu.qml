@@ -43,21 +43,12 @@ Item {
         }
     }
 
-    Popup {
+    AnchoredMenu {
         id: popup
         objectName: "catalogRowMenuPopup"
-        y: menu.height + 4
-        x: menu.LayoutMirroring.enabled ? 0 : menu.width - width
         width: 260
-        padding: 6
-        focus: true
-        background: Rectangle {
-            radius: 14
-            color: AppColors.surface
-            border.width: 1
-            border.color: AppColors.line
-            KitShadow { preset: "float" }
-        }
+        radius: 14
+        gap: 4
         contentItem: Column {
             Repeater {
                 model: menu.entries
