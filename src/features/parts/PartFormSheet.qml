@@ -15,6 +15,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, Save (without the label), as its button does.
+    function accept() { st.save(false) }
+
     PartFormState {
         id: st
         barcode: sheet.barcode
@@ -90,7 +93,6 @@ Item {
                 ltr: true
                 text: st.price
                 onEdited: t => st.price = t
-                onSubmitted: st.save(false)
                 suffix: KitText { text: st.currency; color: AppColors.muted }
             }
             Rectangle {
@@ -298,7 +300,7 @@ Item {
                 icon: KitGlyphs.check
                 busy: st.saving
                 label: sheet.tr("common.save")
-                action: function () { st.save(false) }
+                action: function () { sheet.accept() }
             }
             AppButton {
                 objectName: "partSaveLabel"

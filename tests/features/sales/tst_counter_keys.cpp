@@ -1,6 +1,7 @@
 // The counter with keyboard and scanner in the whole program: Sales opened by a mouse click
 // on the sidebar takes a wedge scan (code and Enter, 8 ms per key) and F2 at once, with and
-// without the page's transition; Enter confirms the sheets with one main action.
+// without the page's transition; Enter confirms the sheets with one main action (the part form's
+// Save, once).
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/widgets/motion.h"
@@ -129,6 +130,7 @@ private slots:
         QTest::newRow("part quantity") << "partQty";
         QTest::newRow("checkout") << "checkout";
         QTest::newRow("expense") << "expense";
+        QTest::newRow("part form") << "partForm";
     }
 
     void enterConfirmsTheSheet()
@@ -160,6 +162,21 @@ private slots:
             // The done sheet follows; Escape leaves it.
             QTRY_VERIFY(item("saleDoneSheet"));
             QTest::keyClick(&h->view(), Qt::Key_Escape);
+        } else if (sheet == "partForm") {
+            // Its main action is Save; "Save and print label" is the second one.
+            tasks.push_back(showAndKeep("PartFormSheet", {}, answer));
+            QTRY_VERIFY(item("partPrice"));
+            QVERIFY(h->settle());
+            typeInto("partName", "Glass");
+            typeInto("partPrice", "25");
+            const int before = service.count("parts_add");
+            QTest::keyClick(&h->view(), Qt::Key_Return);
+            QTRY_VERIFY(answer->has_value());
+            QCOMPARE(service.count("parts_add"), before + 1);
+            const QVariantMap sent = service.last("parts_add").json();
+            QCOMPARE(sent.value("part_name").toString(), QStringLiteral("Glass"));
+            QCOMPARE(sent.value("unit_price").toDouble(), 25.0);
+            QCOMPARE(answer->value().toMap().value("part_name").toString(), QStringLiteral("Glass"));
         } else {
             tasks.push_back(showAndKeep("ExpenseFormSheet", {}, answer));
             QTRY_VERIFY(item("expenseAmountField"));
