@@ -10,6 +10,8 @@ Popup {
     property Item button: parent
     property real radius: 16
     property real gap: 6
+    // Whether the first entry takes the keyboard focus when the menu opens.
+    property bool focusFirst: false
 
     padding: 6
     focus: true
@@ -28,6 +30,17 @@ Popup {
         menu.y = spot.y
     }
     onAboutToShow: place()
+    onOpened: {
+        if (!menu.focusFirst || !menu.contentItem)
+            return
+        const first = menu.contentItem.nextItemInFocusChain(true)
+        for (let i = first; i; i = i.parent) {
+            if (i === menu.contentItem) {
+                first.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
     // The entries are laid out once the menu is in the window: place it again at its size.
     onWidthChanged: if (menu.visible) menu.place()
     onHeightChanged: if (menu.visible) menu.place()
