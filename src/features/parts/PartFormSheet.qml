@@ -176,13 +176,15 @@ Item {
                     width: parent.width
                     spacing: 8
                     Repeater {
-                        model: ["both", "product", "part"]
+                        // Each chip carries the form's answers about its kind.
+                        model: ["both", "product", "part"].map(k => ({ key: k, label: () => sheet.tr("parts.kind_" + k),
+                                                                      chosen: () => st.kind === k, choose: () => { st.kind = k } }))
                         delegate: ProductChip {
-                            required property string modelData
-                            objectName: "partKind_" + modelData
-                            label: sheet.tr("parts.kind_" + modelData)
-                            selected: st.kind === modelData
-                            action: function () { st.kind = modelData }
+                            required property var modelData
+                            objectName: "partKind_" + modelData.key
+                            label: modelData.label()
+                            selected: modelData.chosen()
+                            action: modelData.choose
                         }
                     }
                 }
