@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The user button of the wide header: a menu with the user's name, the settings and

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The menu of one catalogue entry, opened from its dots button: the entries the controller
