@@ -144,7 +144,7 @@ PageScaffold {
         Component {
             id: partCard
             PartTile {
-                readonly property ProductRow row: parent as ProductRow
+                property var row: null
                 part: row ? row.model.record : ({})
                 labelSettings: row ? row.controller.labelSettings : ({})
                 changedAction: function () { if (row) row.controller.load() }
@@ -153,7 +153,7 @@ PageScaffold {
         Component {
             id: deviceCard
             DeviceTile {
-                readonly property ProductRow row: parent as ProductRow
+                property var row: null
                 device: row ? row.model.record : ({})
                 pageState: row ? row.pageState : null
                 controller: row ? row.controller : null
@@ -164,8 +164,15 @@ PageScaffold {
     // One row of the list: loads the card of its kind, which reads the row and the session's
     // controller through it (ProductsPageState holds no state of its own).
     component ProductRow: Loader {
+        id: productRow
         required property var model
         readonly property ProductsPageState pageState: ProductsPageState {}
         readonly property ProductsController controller: pageState.controllerFor("")
+        Binding {
+            target: productRow.item
+            property: "row"
+            value: productRow
+            when: productRow.item !== null
+        }
     }
 }
