@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-httpserver-dev qt6-websockets-dev qt6-pdf-dev qt6-positioning-dev qt6-multimedia-dev qt6-svg-dev
   qcoro-qt6-dev libzxing-dev qtkeychain-qt6-dev libgl-dev libcups2-dev libfontconfig-dev
-  qt6-qpa-plugins fonts-noto-core
+  qt6-qpa-plugins fonts-noto-core fonts-noto-color-emoji
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtmultimedia qml6-module-qtpositioning

@@ -61,14 +61,16 @@ Item {
         KitText { text: parent.text; color: AppColors.brand; font.weight: Font.Bold; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
     }
     component Marked: Row {
+        id: marked
         property string marker
         property string text
-        width: body.width
+        width: parent ? parent.width : 0
         spacing: 6
-        KitText { width: 22; text: parent.marker; color: AppColors.brand; font.weight: Font.Bold }
-        KitText { width: parent.width - 28; text: parent.text; wrapMode: Text.Wrap }
+        KitText { width: 22; text: marked.marker; color: AppColors.brand; font.weight: Font.Bold }
+        KitText { width: marked.width - 28; text: marked.text; wrapMode: Text.Wrap }
     }
     component Box: Rectangle {
+        id: box
         property color tone
         property string icon
         property string title
@@ -86,13 +88,14 @@ Item {
             Row {
                 anchors.left: parent.left
                 spacing: 6
-                IconGlyph { icon: boxColumn.parent.icon; size: 16; color: boxColumn.parent.tone }
-                KitText { text: boxColumn.parent.title; color: boxColumn.parent.tone; font.weight: Font.Bold }
+                IconGlyph { icon: box.icon; size: 16; color: box.tone }
+                KitText { text: box.title; color: box.tone; font.weight: Font.Bold }
             }
-            KitText { width: parent.width; text: boxColumn.parent.text; wrapMode: Text.Wrap }
+            KitText { width: parent.width; text: box.text; wrapMode: Text.Wrap }
         }
     }
     component Fact: Rectangle {
+        id: fact
         property string icon
         property string text
         implicitWidth: factRow.implicitWidth + 22
@@ -103,8 +106,8 @@ Item {
             id: factRow
             anchors.centerIn: parent
             spacing: 6
-            IconGlyph { icon: factRow.parent.icon; size: 15; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
-            KitText { text: factRow.parent.text; font.pixelSize: 12; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
+            IconGlyph { icon: fact.icon; size: 15; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
+            KitText { text: fact.text; font.pixelSize: 12; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 
@@ -332,9 +335,10 @@ Item {
                 Repeater {
                     model: GuideView.texts(sheet.f.steps)
                     delegate: Rectangle {
+                        id: step
                         required property string modelData
                         required property int index
-                        width: body.width
+                        width: parent ? parent.width : 0
                         implicitHeight: Math.max(48, stepText.implicitHeight + 20)
                         radius: 12
                         color: AppColors.surface
@@ -347,12 +351,12 @@ Item {
                             height: 28
                             radius: 8
                             color: AppColors.brand
-                            KitText { anchors.centerIn: parent; text: String(index + 1); color: "#FFFFFF"; font.weight: Font.Bold }
+                            KitText { anchors.centerIn: parent; text: String(step.index + 1); color: "#FFFFFF"; font.weight: Font.Bold }
                         }
                         KitText {
                             id: stepText
                             anchors { left: num.right; leftMargin: 10; right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                            text: modelData
+                            text: step.modelData
                             wrapMode: Text.Wrap
                         }
                     }

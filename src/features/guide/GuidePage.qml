@@ -81,13 +81,15 @@ PageScaffold {
                     anchors.left: parent.left
                     spacing: 8
                     Repeater {
-                        model: guide.devices
+                        // Each chip carries the guide's answer about its device.
+                        model: guide.devices.map(d => ({ device: d, chosen: () => guide.query.trim().length === 0
+                                                                                  && RepairFormView.idOf(d.id) === guide.device }))
                         delegate: FilterChoiceChip {
                             required property var modelData
-                            objectName: "guideDevice_" + RepairFormView.idOf(modelData.id)
-                            label: GuideView.deviceLabel(modelData)
-                            selected: guide.query.trim().length === 0 && RepairFormView.idOf(modelData.id) === guide.device
-                            action: function () { guide.pickDevice(modelData.id) }
+                            objectName: "guideDevice_" + RepairFormView.idOf(modelData.device.id)
+                            label: GuideView.deviceLabel(modelData.device)
+                            selected: modelData.chosen()
+                            action: function () { guide.pickDevice(modelData.device.id) }
                         }
                     }
                 }
@@ -116,9 +118,7 @@ PageScaffold {
                     required property var modelData
                     required property int index
                     objectName: "guideGroup_" + index
-                    readonly property int columns: GuideView.columns(width)
-                    readonly property real tileWidth: (width - 10 * (columns - 1)) / columns
-                    width: body.width
+                    width: parent ? parent.width : 0
                     spacing: 10
                     Row {
                         anchors.left: parent.left
@@ -139,7 +139,7 @@ PageScaffold {
                             model: group.modelData.items
                             delegate: GuideFaultTile {
                                 required property var modelData
-                                width: group.tileWidth
+                                width: parent ? (parent.width - 10 * (GuideView.columns(parent.width) - 1)) / GuideView.columns(parent.width) : 0
                                 fault: modelData
                                 action: function () { guide.open(modelData.id) }
                             }

@@ -7,16 +7,23 @@ import Morvelta
 Item {
     id: box
     objectName: "guideSuggest"
-    property alias device: state.device
-    property alias brand: state.brand
-    property alias model: state.model
+    // The ids chosen on the form (0 = none).
+    property double device: 0
+    property double brand: 0
+    property double model: 0
     readonly property int rev: AppTranslations.revision
     width: parent ? parent.width : 300
     implicitHeight: state.device <= 0 ? 0 : state.hidden ? showBtn.height : state.items.length === 0 ? 0 : panel.height
     height: implicitHeight
     visible: implicitHeight > 0
 
-    GuideSuggestState { id: state; objectName: "suggestState" }
+    GuideSuggestState {
+        id: state
+        objectName: "suggestState"
+        device: box.device
+        brand: box.brand
+        model: box.model
+    }
 
     AppButton {
         id: showBtn

@@ -223,19 +223,22 @@ PageScaffold {
                     id: mineColumn
                     width: parent.width
                     Repeater {
-                        model: page.ctl.types
+                        // Each row carries the controller's answers about its kind.
+                        model: page.ctl.types.map(t => ({ entry: t, on: () => page.ctl.mineOn(t, page.rev),
+                                                          locked: () => page.ctl.isLocked(t),
+                                                          flip: value => page.ctl.toggleMine(t.type, value) }))
                         delegate: Item {
                             id: mineRow
                             required property var modelData
-                            objectName: "mine:" + modelData.type
-                            width: mineColumn.width
+                            objectName: "mine:" + modelData.entry.type
+                            width: parent ? parent.width : 0
                             height: 48
                             Row {
                                 anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
                                 spacing: 12
                                 IconGlyph {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    icon: NotifRules.icon(mineRow.modelData.type)
+                                    icon: NotifRules.icon(mineRow.modelData.entry.type)
                                     size: 19
                                     mirror: false
                                     color: AppColors.brand
@@ -243,16 +246,16 @@ PageScaffold {
                                 KitText {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width - 19 - 44 - 24
-                                    text: mineRow.modelData.label
+                                    text: mineRow.modelData.entry.label
                                     font.pixelSize: 14
                                     elide: Text.ElideRight
                                 }
                                 Toggle {
                                     objectName: "mineSwitch"
                                     anchors.verticalCenter: parent.verticalCenter
-                                    on: page.ctl.mineOn(mineRow.modelData, page.rev)
-                                    fixed: page.ctl.isLocked(mineRow.modelData)
-                                    onFlipped: value => page.ctl.toggleMine(mineRow.modelData.type, value)
+                                    on: mineRow.modelData.on()
+                                    fixed: mineRow.modelData.locked()
+                                    onFlipped: value => mineRow.modelData.flip(value)
                                 }
                             }
                         }
@@ -291,10 +294,8 @@ PageScaffold {
                             model: group.modelData.types
                             delegate: StoreTypeCard {
                                 required property var modelData
-                                width: group.width
+                                width: parent ? parent.width : 0
                                 type: modelData
-                                ctl: page.ctl
-                                rev: page.rev
                             }
                         }
                     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The inbox ("/notifications"): mark all read and a menu (settings, clear all) in the
@@ -30,25 +29,13 @@ PageScaffold {
             tooltip: AppTranslations.t("notif.settings", AppTranslations.revision)
             action: function () { menu.open() }
 
-            Popup {
+            AnchoredMenu {
                 id: menu
                 objectName: "notifMenuPopup"
-                y: menuButton.height + 6
-                x: menuButton.LayoutMirroring.enabled ? 0 : menuButton.width - width
                 width: 240
-                padding: 6
-                focus: true
-                onOpened: settingsEntry.takeFocus()
-                background: Rectangle {
-                    radius: 16
-                    color: AppColors.surface
-                    border.width: 1
-                    border.color: AppColors.line
-                    KitShadow { preset: "float" }
-                }
+                focusFirst: true
                 contentItem: Column {
                     MenuEntry {
-                        id: settingsEntry
                         objectName: "notifMenuSettings"
                         icon: NotifRules.settingsIcon
                         label: AppTranslations.t("notif.settings", AppTranslations.revision)
@@ -76,7 +63,6 @@ PageScaffold {
         height: 44
         radius: 10
         color: hover.hovered ? AppColors.surfaceAlt : "transparent"
-        function takeFocus() { press.forceActiveFocus() }
         Row {
             anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
             spacing: 10
@@ -113,25 +99,29 @@ PageScaffold {
         spacing: 10
         staggerFirstRows: false
         header: Item {
-            width: ListView.view ? ListView.view.width : list.width
+            id: head
+            readonly property NotificationsController ctl: Inbox.controller()
+            width: ListView.view ? ListView.view.width : 0
             height: tabs.height + 14
             PillTabs {
                 id: tabs
                 objectName: "notifTabs"
                 width: parent.width
-                values: page.ctl ? page.ctl.filters : []
-                selected: page.ctl ? page.ctl.filter : "all"
+                values: head.ctl ? head.ctl.filters : []
+                selected: head.ctl ? head.ctl.filter : "all"
                 labelOf: function (v) { return AppTranslations.t("notif.f_" + v, AppTranslations.revision) }
                 countOf: function (v) { return v === "unread" && PushService.unread > 0 ? PushService.unread : null }
-                onPicked: value => page.ctl.setFilter(value)
+                onPicked: value => head.ctl.setFilter(value)
             }
         }
         empty: Item {
+            id: emptyPart
+            readonly property NotificationsController ctl: Inbox.controller()
             StateView {
                 objectName: "notifEmpty"
                 anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
                 icon: NotifRules.icon("test")
-                title: AppTranslations.t(page.ctl && page.ctl.filter === "unread" ? "notif.empty_unread" : "notif.empty",
+                title: AppTranslations.t(emptyPart.ctl && emptyPart.ctl.filter === "unread" ? "notif.empty_unread" : "notif.empty",
                                          AppTranslations.revision)
                 message: AppTranslations.t("notif.empty_text", AppTranslations.revision)
             }
@@ -144,6 +134,8 @@ PageScaffold {
             width: ListView.view ? ListView.view.width : 0
             spacing: 8
             clip: true
+            // The list's controller (the view's model).
+            readonly property var owner: ListView.view ? ListView.view.model : null
 
             // The entry is named by its id: the list may change while the row shrinks.
             property var leavingId: null
@@ -151,8 +143,8 @@ PageScaffold {
                 leavingId = rowItem.model.nid
                 if (Motion.on)
                     shrink.start()
-                else
-                    page.ctl.removeId(leavingId)
+                else if (rowItem.owner)
+                    rowItem.owner.removeId(leavingId)
             }
 
             KitText {
@@ -176,14 +168,14 @@ PageScaffold {
                 time: rowItem.model.time
                 unread: rowItem.model.unread
                 hasTarget: rowItem.model.hasTarget
-                onOpened: page.ctl.openAt(rowItem.index)
+                onOpened: if (rowItem.owner) rowItem.owner.openAt(rowItem.index)
                 onRemoved: rowItem.removeRow()
             }
 
             SequentialAnimation {
                 id: shrink
                 NumberAnimation { target: rowItem; property: "height"; to: 0; duration: 300; easing.type: Easing.InCubic }
-                ScriptAction { script: page.ctl.removeId(rowItem.leavingId) }
+                ScriptAction { script: if (rowItem.owner) rowItem.owner.removeId(rowItem.leavingId) }
             }
         }
     }

@@ -7,8 +7,8 @@ import Morvelta
 AppCard {
     id: card
     property var type: ({})
-    property NotificationSettingsController ctl
-    property int rev: 0
+    property NotificationSettingsController ctl: Inbox.settings()
+    property int rev: ctl ? ctl.revision + AppTranslations.revision : 0
     readonly property string kind: type.type || ""
     readonly property bool locked: ctl ? ctl.isLocked(type) : false
     readonly property bool on: ctl ? ctl.storeOn(kind, rev) : false
@@ -149,13 +149,15 @@ AppCard {
                 font.weight: Font.DemiBold
             }
             Repeater {
-                model: card.ctl ? card.ctl.roles : []
+                // Each chip carries the card's answers about its role.
+                model: card.ctl ? card.ctl.roles.map(r => ({ role: r, chosen: () => card.ctl.roleChosen(card.kind, r.key, card.rev),
+                                                             toggle: () => card.ctl.toggleRole(card.kind, r.key) })) : []
                 delegate: Chip {
                     required property var modelData
-                    objectName: "roleChip:" + modelData.key
-                    label: modelData.label
-                    selected: card.ctl.roleChosen(card.kind, modelData.key, card.rev)
-                    tap: function () { card.ctl.toggleRole(card.kind, modelData.key) }
+                    objectName: "roleChip:" + modelData.role.key
+                    label: modelData.role.label
+                    selected: modelData.chosen()
+                    tap: modelData.toggle
                 }
             }
             Chip {

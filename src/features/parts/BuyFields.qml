@@ -43,13 +43,14 @@ Rectangle {
             width: parent.width
             spacing: 8
             Repeater {
-                model: st.modes
+                // Each chip carries the block's answers about its mode.
+                model: st.modes.map(m => ({ mode: m, chosen: () => block.mode === m.key, choose: () => st.chooseMode(m.key) }))
                 delegate: ProductChip {
                     required property var modelData
-                    objectName: "buyMode_" + modelData.key
-                    label: modelData.label
-                    selected: block.mode === modelData.key
-                    action: function () { st.chooseMode(modelData.key) }
+                    objectName: "buyMode_" + modelData.mode.key
+                    label: modelData.mode.label
+                    selected: modelData.chosen()
+                    action: modelData.choose
                 }
             }
         }
@@ -66,15 +67,18 @@ Rectangle {
                 width: parent.width
                 spacing: 6
                 Repeater {
-                    model: st.suppliers
+                    // Each chip carries the block's answers about its supplier.
+                    model: st.suppliers.map(s => ({ supplier: s,
+                                                    chosen: () => (block.supplierId === null || block.supplierId === undefined ? 0 : Number(block.supplierId)) === Number(s.value),
+                                                    choose: () => st.chooseSupplier(s.value) }))
                     delegate: ProductChip {
                         required property var modelData
-                        objectName: "buySupplier_" + modelData.value
-                        label: modelData.label
+                        objectName: "buySupplier_" + modelData.supplier.value
+                        label: modelData.supplier.label
                         filled: false
                         check: true
-                        selected: (block.supplierId === null || block.supplierId === undefined ? 0 : Number(block.supplierId)) === Number(modelData.value)
-                        action: function () { st.chooseSupplier(modelData.value) }
+                        selected: modelData.chosen()
+                        action: modelData.choose
                     }
                 }
             }

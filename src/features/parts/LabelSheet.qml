@@ -60,15 +60,18 @@ Item {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: ["show_store", "show_price", "show_sku"]
+                    // Each option carries the sheet's answers about it.
+                    model: ["show_store", "show_price", "show_sku"].map(k => ({ key: k, on: () => !!st.options[k],
+                                                                              label: () => AppTranslations.t("labels." + k, sheet.rev),
+                                                                              flip: () => st.setShown(k, !st.options[k]) }))
                     delegate: AppButton {
-                        required property string modelData
-                        objectName: "option_" + modelData
+                        required property var modelData
+                        objectName: "option_" + modelData.key
                         compact: true
-                        kind: st.options[modelData] ? "primary" : "outline"
-                        icon: st.options[modelData] ? KitGlyphs.check : ""
-                        label: AppTranslations.t("labels." + modelData, sheet.rev)
-                        action: function () { st.setShown(modelData, !st.options[modelData]) }
+                        kind: modelData.on() ? "primary" : "outline"
+                        icon: modelData.on() ? KitGlyphs.check : ""
+                        label: modelData.label()
+                        action: modelData.flip
                     }
                 }
             }
@@ -98,7 +101,7 @@ Item {
                     id: row
                     objectName: "labelRow"
                     required property var modelData
-                    width: body.width
+                    width: parent ? parent.width : 0
                     height: 52
                     Column {
                         anchors { left: parent.left; right: counter.left; rightMargin: 10; verticalCenter: parent.verticalCenter }

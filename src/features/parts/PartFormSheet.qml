@@ -15,6 +15,9 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Enter runs the main action, Save (without the label), as its button does.
+    function accept() { st.save(false) }
+
     PartFormState {
         id: st
         barcode: sheet.barcode
@@ -90,7 +93,6 @@ Item {
                 ltr: true
                 text: st.price
                 onEdited: t => st.price = t
-                onSubmitted: st.save(false)
                 suffix: KitText { text: st.currency; color: AppColors.muted }
             }
             Rectangle {
@@ -174,13 +176,15 @@ Item {
                     width: parent.width
                     spacing: 8
                     Repeater {
-                        model: ["both", "product", "part"]
+                        // Each chip carries the form's answers about its kind.
+                        model: ["both", "product", "part"].map(k => ({ key: k, label: () => sheet.tr("parts.kind_" + k),
+                                                                      chosen: () => st.kind === k, choose: () => { st.kind = k } }))
                         delegate: ProductChip {
-                            required property string modelData
-                            objectName: "partKind_" + modelData
-                            label: sheet.tr("parts.kind_" + modelData)
-                            selected: st.kind === modelData
-                            action: function () { st.kind = modelData }
+                            required property var modelData
+                            objectName: "partKind_" + modelData.key
+                            label: modelData.label()
+                            selected: modelData.chosen()
+                            action: modelData.choose
                         }
                     }
                 }
@@ -298,7 +302,7 @@ Item {
                 icon: KitGlyphs.check
                 busy: st.saving
                 label: sheet.tr("common.save")
-                action: function () { st.save(false) }
+                action: function () { sheet.accept() }
             }
             AppButton {
                 objectName: "partSaveLabel"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Shapes
 import Morvelta
 
@@ -123,57 +122,30 @@ AppCard {
                 objectName: "partMinus"
                 icon: "\ue32a"
                 tint: AppColors.danger
-                onTap: st.canUse ? function () { st.stock("use") } : null
+                action: st.canUse ? function () { st.stock("use") } : null
             }
             QtyBtn {
                 objectName: "partPlus"
                 icon: KitGlyphs.plus
                 tint: AppColors.success
-                onTap: function () { st.stock("restock") }
+                action: function () { st.stock("restock") }
             }
             QtyBtn {
                 id: menuButton
                 objectName: "partMenu"
                 icon: "\ue1fe"
                 tint: AppColors.muted
-                onTap: function () { menu.open() }
+                action: function () { menu.open() }
 
-                Popup {
+                AnchoredMenu {
                     id: menu
                     objectName: "partMenuPopup"
-                    y: menuButton.height + 6
-                    x: menuButton.LayoutMirroring.enabled ? 0 : menuButton.width - width
                     width: 230
-                    padding: 6
-                    focus: true
-                    background: Rectangle {
-                        radius: 16
-                        color: AppColors.surface
-                        border.width: 1
-                        border.color: AppColors.line
-                        KitShadow { preset: "float" }
-                    }
                     contentItem: Column {
                         Repeater {
                             model: st.menu
-                            delegate: Rectangle {
-                                required property var modelData
-                                objectName: "partMenu_" + modelData.value
-                                width: parent ? parent.width : 220
-                                height: 42
-                                radius: 10
-                                color: entryHover.hovered || entryPress.activeFocus ? AppColors.surfaceAlt : "transparent"
-                                HoverHandler { id: entryHover }
-                                Pressable {
-                                    id: entryPress
-                                    tap: function () { menu.close(); st.act(modelData.value) }
-                                }
-                                KitText {
-                                    anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                                    text: modelData.label
-                                    color: modelData.danger ? AppColors.danger : AppColors.ink
-                                    elide: Text.ElideRight
-                                }
+                            delegate: MenuRow {
+                                onPicked: value => { menu.close(); st.act(value) }
                             }
                         }
                     }
@@ -182,13 +154,36 @@ AppCard {
         }
     }
 
-    // A small tinted icon button; without `onTap` it is disabled.
+    // One entry of the card's menu ({value, label, danger}).
+    component MenuRow: Rectangle {
+        id: row
+        required property var modelData
+        signal picked(string value)
+        objectName: "partMenu_" + row.modelData.value
+        width: parent ? parent.width : 220
+        height: 42
+        radius: 10
+        color: entryHover.hovered || entryPress.activeFocus ? AppColors.surfaceAlt : "transparent"
+        HoverHandler { id: entryHover }
+        Pressable {
+            id: entryPress
+            tap: function () { row.picked(row.modelData.value) }
+        }
+        KitText {
+            anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            text: row.modelData.label
+            color: row.modelData.danger ? AppColors.danger : AppColors.ink
+            elide: Text.ElideRight
+        }
+    }
+
+    // A small tinted icon button; without `action` it is disabled.
     component QtyBtn: Rectangle {
         id: btn
         property string icon
         property color tint: AppColors.brand
-        property var onTap: null
-        readonly property bool enabled_: typeof onTap === "function"
+        property var action: null
+        readonly property bool enabled_: typeof action === "function"
         width: 34
         height: 34
         radius: 10
@@ -201,6 +196,6 @@ AppCard {
             color: btn.tint
             mirror: false
         }
-        Pressable { tap: btn.onTap; haptic: true }
+        Pressable { tap: btn.action; haptic: true }
     }
 }

@@ -104,19 +104,25 @@ PageScaffold {
             controller: page.ctl.model
             skeletonCount: 7
             skeletonHeight: 80
+            // A card finds the session's list controller itself (PartsPageState holds no state of its own).
             delegate: PartTile {
                 required property var model
-                width: list.width
+                width: ListView.view ? ListView.view.width : 0
                 part: model.record
-                labelSettings: page.ctl.labelSettings
-                changedAction: function () { page.ctl.load() }
+                labelSettings: cardState.controller.labelSettings
+                changedAction: function () { cardState.controller.load() }
+                PartsPageState { id: cardState }
             }
             empty: Item {
+                id: emptyPart
+                readonly property int rev: AppTranslations.revision + SessionService.revision
+                readonly property bool any: emptyState.controller.total > 0
+                PartsPageState { id: emptyState }
                 EmptyView {
                     objectName: "partsEmpty"
                     anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
-                    icon: page.ctl.total > 0 ? KitGlyphs.search : TradingLook.box
-                    title: page.tr(page.ctl.total > 0 ? "common.no_results" : "parts.empty")
+                    icon: emptyPart.any ? KitGlyphs.search : TradingLook.box
+                    title: AppTranslations.t(emptyPart.any ? "common.no_results" : "parts.empty", emptyPart.rev)
                 }
             }
         }

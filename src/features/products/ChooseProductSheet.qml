@@ -33,14 +33,18 @@ Item {
             bottomPadding: 6
         }
         Repeater {
-            model: [{ key: "p", title: "prod.qty_title", desc: "prod.qty_desc", accent: AppColors.success, icon: KitGlyphs.wrench },
-                    { key: "d", title: "prod.dev_title", desc: "prod.dev_desc", accent: "#3B6FB6", icon: TradingLook.device }]
+            // Each choice carries its texts and its way to close the sheet with it.
+            model: [{ key: "p", titleText: sheet.tr("prod.qty_title"), descText: sheet.tr("prod.qty_desc"), accent: AppColors.success,
+                      icon: KitGlyphs.wrench, pick: () => AppNav.close(sheet, "p") },
+                    { key: "d", titleText: sheet.tr("prod.dev_title"), descText: sheet.tr("prod.dev_desc"), accent: "#3B6FB6",
+                      icon: TradingLook.device, pick: () => AppNav.close(sheet, "d") }]
             delegate: AppCard {
+                id: choice
                 required property var modelData
                 objectName: "choose_" + modelData.key
-                width: body.width
+                width: parent ? parent.width : 0
                 inset: 14
-                tap: function () { AppNav.close(sheet, modelData.key) }
+                tap: choice.modelData.pick
                 Row {
                     width: parent.width
                     spacing: 12
@@ -48,16 +52,16 @@ Item {
                         width: 46
                         height: 46
                         radius: 14
-                        color: AppColors.alpha(modelData.accent, 0.12)
+                        color: AppColors.alpha(choice.modelData.accent, 0.12)
                         anchors.verticalCenter: parent.verticalCenter
-                        IconGlyph { anchors.centerIn: parent; icon: modelData.icon; color: modelData.accent; size: 22 }
+                        IconGlyph { anchors.centerIn: parent; icon: choice.modelData.icon; color: choice.modelData.accent; size: 22 }
                     }
                     Column {
                         width: parent.width - 46 - 12 - 20 - 12
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 3
-                        KitText { width: parent.width; text: sheet.tr(modelData.title); font.weight: Font.Bold }
-                        KitText { width: parent.width; text: sheet.tr(modelData.desc); color: AppColors.muted; font.pixelSize: 12; wrapMode: Text.WordWrap }
+                        KitText { width: parent.width; text: choice.modelData.titleText; font.weight: Font.Bold }
+                        KitText { width: parent.width; text: choice.modelData.descText; color: AppColors.muted; font.pixelSize: 12; wrapMode: Text.WordWrap }
                     }
                     IconGlyph {
                         anchors.verticalCenter: parent.verticalCenter

@@ -18,13 +18,15 @@ Column {
     Row {
         spacing: 8
         Repeater {
-            model: ["new", "used"]
+            // Each chip carries the picker's answers about its condition.
+            model: ["new", "used"].map(c => ({ key: c, label: () => AppTranslations.t("prod.cond_" + c, picker.rev),
+                                              chosen: () => picker.value === c, choose: () => picker.picked(c) }))
             delegate: ProductChip {
-                required property string modelData
-                objectName: "condition_" + modelData
-                label: AppTranslations.t("prod.cond_" + modelData, picker.rev)
-                selected: picker.value === modelData
-                action: function () { picker.picked(modelData) }
+                required property var modelData
+                objectName: "condition_" + modelData.key
+                label: modelData.label()
+                selected: modelData.chosen()
+                action: modelData.choose
             }
         }
     }

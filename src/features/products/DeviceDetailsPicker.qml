@@ -26,26 +26,31 @@ Column {
             action: function () { picker.value.category = null; picker.changed() }
         }
         Repeater {
-            model: ProductsMeta.specs
+            // Each chip carries the picker's answers about its category.
+            model: ProductsMeta.specs.map(c => ({ cat: c, chosen: () => !!picker.chosen && String(picker.chosen.cat_id) === String(c.cat_id),
+                                                  choose: () => { picker.value.category = c.cat_id; picker.changed() } }))
             delegate: ProductChip {
                 required property var modelData
-                objectName: "specsCat_" + modelData.cat_id
-                label: String(modelData.cat_name || "")
-                selected: !!picker.chosen && String(picker.chosen.cat_id) === String(modelData.cat_id)
-                action: function () { picker.value.category = modelData.cat_id; picker.changed() }
+                objectName: "specsCat_" + modelData.cat.cat_id
+                label: String(modelData.cat.cat_name || "")
+                selected: modelData.chosen()
+                action: modelData.choose
             }
         }
     }
 
     Repeater {
-        model: picker.chosen ? picker.chosen.fields || [] : []
+        // Each field carries the picker's answers about it.
+        model: (picker.chosen ? picker.chosen.fields || [] : []).map(f => ({ field: f,
+            initial: () => picker.value ? picker.value.values[String(f.field_id)] || "" : "",
+            edit: text => { picker.value.setValue(f.field_id, text); picker.changed() } }))
         delegate: SpecField {
             required property var modelData
-            objectName: "spec_" + modelData.field_id
-            width: picker.width
-            field: modelData
-            initial: picker.value ? picker.value.values[String(modelData.field_id)] || "" : ""
-            onEdited: text => { picker.value.setValue(modelData.field_id, text); picker.changed() }
+            objectName: "spec_" + modelData.field.field_id
+            width: parent ? parent.width : 0
+            field: modelData.field
+            initial: modelData.initial()
+            onEdited: text => modelData.edit(text)
         }
     }
 }

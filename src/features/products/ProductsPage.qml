@@ -69,18 +69,20 @@ PageScaffold {
                     id: strip
                     spacing: 10
                     Repeater {
-                        model: page.ctl.figures
+                        // Each tile carries the strip's answers about it.
+                        model: page.ctl.figures.map(f => ({ figure: f, cardWidth: () => figures.cardWidth, accent: page.accents[f.accent],
+                                                            open: f.tab.length > 0 ? () => page.ctl.setTab(f.tab) : null }))
                         delegate: StatTile {
                             required property var modelData
-                            objectName: "figure_" + modelData.key
-                            width: figures.cardWidth
-                            label: modelData.label
-                            value: modelData.value
-                            currency: modelData.key === "value" ? SessionService.currency : ""
-                            accent: page.accents[modelData.accent]
-                            icon: modelData.key === "value" ? KitGlyphs.money : modelData.key === "devices" ? TradingLook.device
-                                  : modelData.key === "parts" ? KitGlyphs.wrench : KitGlyphs.warning
-                            tap: modelData.tab.length > 0 ? function () { page.ctl.setTab(modelData.tab) } : null
+                            objectName: "figure_" + modelData.figure.key
+                            width: modelData.cardWidth()
+                            label: modelData.figure.label
+                            value: modelData.figure.value
+                            currency: modelData.figure.key === "value" ? SessionService.currency : ""
+                            accent: modelData.accent
+                            icon: modelData.figure.key === "value" ? KitGlyphs.money : modelData.figure.key === "devices" ? TradingLook.device
+                                  : modelData.figure.key === "parts" ? KitGlyphs.wrench : KitGlyphs.warning
+                            tap: modelData.open
                         }
                     }
                 }
@@ -120,36 +122,57 @@ PageScaffold {
             controller: page.ctl.model
             skeletonCount: page.ctl.tab === "sold" && page.ctl.soldLoading ? 4 : 7
             skeletonHeight: 84
-            delegate: Loader {
-                required property var model
-                width: list.width
+            delegate: ProductRow {
+                width: ListView.view ? ListView.view.width : 0
                 sourceComponent: model.kind === "d" ? deviceCard : partCard
-                property var record: model.record
             }
             empty: Item {
+                id: emptyPart
+                readonly property int rev: AppTranslations.revision + SessionService.revision
+                readonly property ProductsController ctl: emptyState.controllerFor("")
+                readonly property bool searched: emptyPart.ctl.search.length > 0
+                ProductsPageState { id: emptyState }
                 EmptyView {
                     objectName: "productsEmpty"
                     anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
-                    icon: page.ctl.search.length > 0 ? KitGlyphs.search : TradingLook.box
-                    title: page.tr(page.ctl.search.length > 0 || page.ctl.allCount > 0 ? "prod.none_found" : "prod.empty")
+                    icon: emptyPart.searched ? KitGlyphs.search : TradingLook.box
+                    title: AppTranslations.t(emptyPart.searched || emptyPart.ctl.allCount > 0 ? "prod.none_found" : "prod.empty",
+                                             emptyPart.rev)
                 }
             }
         }
         Component {
             id: partCard
             PartTile {
-                part: parent ? parent.record : ({})
-                labelSettings: page.ctl.labelSettings
-                changedAction: function () { page.ctl.load() }
+                property var row: null
+                part: row ? row.model.record : ({})
+                labelSettings: row ? row.controller.labelSettings : ({})
+                changedAction: function () { if (row) row.controller.load() }
             }
         }
         Component {
             id: deviceCard
             DeviceTile {
-                device: parent ? parent.record : ({})
-                pageState: productsState
-                controller: page.ctl
+                property var row: null
+                device: row ? row.model.record : ({})
+                pageState: row ? row.pageState : null
+                controller: row ? row.controller : null
             }
+        }
+    }
+
+    // One row of the list: loads the card of its kind, which reads the row and the session's
+    // controller through it (ProductsPageState holds no state of its own).
+    component ProductRow: Loader {
+        id: productRow
+        required property var model
+        readonly property ProductsPageState pageState: ProductsPageState {}
+        readonly property ProductsController controller: pageState.controllerFor("")
+        Binding {
+            target: productRow.item
+            property: "row"
+            value: productRow
+            when: productRow.item !== null
         }
     }
 }

@@ -47,14 +47,16 @@ Column {
         width: parent.width
         spacing: 8
         Repeater {
-            model: spec.options
+            // Each chip carries the field's answers about its option.
+            model: spec.options.map((o, i) => ({ text: o, name: "specOption_" + spec.field.field_id + "_" + i,
+                                                chosen: () => spec.initial === o,
+                                                choose: () => spec.edited(spec.initial === o ? "" : o) }))
             delegate: ProductChip {
-                required property string modelData
-                required property int index
-                objectName: "specOption_" + spec.field.field_id + "_" + index
-                label: modelData
-                selected: spec.initial === modelData
-                action: function () { spec.edited(spec.initial === modelData ? "" : modelData) }
+                required property var modelData
+                objectName: modelData.name
+                label: modelData.text
+                selected: modelData.chosen()
+                action: modelData.choose
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The user button of the wide header: a menu with the user's name, the settings and
@@ -68,20 +67,12 @@ Item {
         }
     }
 
-    Popup {
+    AnchoredMenu {
         id: popup
         objectName: "userMenuPopup"
-        y: 48
-        x: menu.LayoutMirroring.enabled ? 0 : menu.width - width
         width: 230
-        padding: 6
-        background: Rectangle {
-            radius: 16
-            color: AppColors.surface
-            border.width: 1
-            border.color: AppColors.line
-            KitShadow { preset: "float" }
-        }
+        gap: 10
+        focus: false
         contentItem: Column {
             Entry {
                 objectName: "userMenuName"

@@ -1,7 +1,7 @@
 // Stock items and the inventory screen against the demo service: the parts list and the
 // inventory screen (wide and narrow), the part form and the stock sheet as an owner, a
-// restock booked as a purchase, the movement log, and what a technician sees; English and
-// Arabic screenshots in the test output.
+// restock booked as a purchase, the movement log, a card's menu at the bottom of a short
+// window, adding through the choice, part and label sheets, and what a technician sees; English and Arabic screenshots in the test output.
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
@@ -143,6 +143,9 @@ private slots:
         products->setTab("all");
         QTRY_VERIFY(item("deviceTile"));
         QVERIFY(item("figure_value") && item("figure_low"));
+        // The cards show their rows.
+        QTRY_VERIFY(!item("partTileName")->property("text").toString().isEmpty());
+        QTRY_VERIFY(!item("devicePrice")->property("text").toString().isEmpty());
         shot("products-" + width);
     }
 
@@ -167,6 +170,98 @@ private slots:
         QTRY_VERIFY(item("partLogRow"));
         QCOMPARE(h->allVisible("partLogRow").size(), 4);
         shot("part-log");
+    }
+
+    // The menu of the lowest card in a short window opens upward, every entry inside the window,
+    // in both directions.
+    void lowestCardMenuStaysInTheWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+
+    void lowestCardMenuStaysInTheWindow()
+    {
+        QFETCH(QString, language);
+        openShell("owner@demo.test", language, {1000, 560}, "/products", "parts");
+        QTRY_VERIFY(item("productsPage"));
+        QTRY_VERIFY(item("partMenu"));
+        QVERIFY(h->settle());
+        const QRectF window(QPointF(0, 0), QSizeF(h->view().size()));
+        const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        // Whole inside the window and every clipping ancestor (the list's viewport).
+        const auto whole = [&](QQuickItem *i) {
+            QRectF seen = window;
+            for (QQuickItem *a = i->parentItem(); a; a = a->parentItem())
+                if (a->clip())
+                    seen = seen.intersected(sceneRect(a));
+            return seen.contains(sceneRect(i));
+        };
+        QQuickItem *lowest = nullptr;
+        for (QQuickItem *b : h->allVisible("partMenu"))
+            if (whole(b) && (!lowest || sceneRect(b).top() > sceneRect(lowest).top()))
+                lowest = b;
+        QVERIFY(lowest);
+        QVERIFY(h->clickItem(lowest));
+
+        QList<QQuickItem *> entries;
+        QTRY_VERIFY([&] {
+            entries.clear();
+            QList<QQuickItem *> todo{h->view().contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem *at = todo.takeFirst();
+                if (at->objectName().startsWith("partMenu_") && ShownItems::shown(at))
+                    entries.append(at);
+                todo.append(at->childItems());
+            }
+            return entries.size() >= 2;
+        }());
+        QVERIFY(h->settle());
+        for (QQuickItem *entry : entries) {
+            const QRectF r = sceneRect(entry);
+            QVERIFY2(window.contains(r), qPrintable(entry->objectName()));
+            QVERIFY2(r.bottom() <= sceneRect(lowest).top(), qPrintable(entry->objectName() + " above the button"));
+        }
+        shot("part-menu-lowest");
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+    }
+
+    // Adding from the inventory screen: the choice sheet, the part form's kind and condition
+    // chips into the request, then the label sheet's options.
+    void addProductThroughTheSheets()
+    {
+        openShell("owner@demo.test", "en", {1200, 1600}, "/products", "parts");
+        QTRY_VERIFY(item("productsAdd"));
+        QVERIFY(h->clickItem(item("productsAdd")));
+        QTRY_VERIFY(item("choose_p"));
+        QVERIFY(h->settle());
+        QVERIFY(h->clickItem(item("choose_p")));
+        QTRY_VERIFY(item("partFormSheet"));
+        QVERIFY(h->settle());
+        QQuickItem *name = item("partName");
+        QVERIFY(name);
+        name->property("editor").value<QQuickItem *>()->forceActiveFocus();
+        h->typeText("Case");
+        QVERIFY(h->clickItem(item("partMore")));
+        QTRY_VERIFY(item("partKind_product"));
+        QVERIFY(h->settle());
+        QVERIFY(h->clickItem(item("partKind_product")));
+        QVERIFY(h->clickItem(item("condition_used")));
+        const int before = service.count("parts_add");
+        QVERIFY(h->clickItem(item("partSaveLabel")));
+        QTRY_COMPARE(service.count("parts_add"), before + 1);
+        const QVariantMap sent = service.last("parts_add").json();
+        QCOMPARE(sent.value("part_name").toString(), QStringLiteral("Case"));
+        QCOMPARE(sent.value("part_kind").toString(), QStringLiteral("product"));
+        QCOMPARE(sent.value("part_condition").toString(), QStringLiteral("used"));
+
+        QTRY_VERIFY(item("option_show_price"));
+        QVERIFY(h->settle());
+        const QString kind = item("option_show_price")->property("kind").toString();
+        QVERIFY(h->clickItem(item("option_show_price")));
+        QTRY_VERIFY(item("option_show_price")->property("kind").toString() != kind);
+        shot("label-sheet-after-add");
     }
 
     void technicianSeesNoEditControls()

@@ -1,7 +1,7 @@
 // The counter with keyboard and scanner in the whole program: Sales opened by a mouse click
 // on the sidebar takes a wedge scan (code and Enter, 8 ms per key) and F2 at once, with and
-// without the page's transition; Enter confirms the sheets with one main action (counter and
-// staff sheets), sending what was typed.
+// without the page's transition; Enter confirms the sheets with one main action (counter,
+// staff and settings sheets, the part form's Save once), sending what was typed.
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/widgets/motion.h"
@@ -138,6 +138,7 @@ private slots:
         QTest::newRow("user, from the first field") << "user" << QVariantMap() << QStringList() << QVariantMap();
         QTest::newRow("template, from its name") << "template" << QVariantMap() << QStringList() << QVariantMap();
         QTest::newRow("template text keeps its Enter") << "templateText" << QVariantMap() << QStringList() << QVariantMap();
+        QTest::newRow("part form") << "partForm" << QVariantMap() << QStringList() << QVariantMap();
         const QString month = "2025-03";
         QTest::newRow("staff advance, from the note")
             << "HrAdvanceSheet" << QVariantMap{{"empId", 12}, {"cur", "USD"}}
@@ -244,6 +245,21 @@ private slots:
                 QCOMPARE(service.last("templates").json(),
                          (QVariantMap{{"action", "add"}, {"title", "Pick up"}, {"body", "Ready"}}));
             }
+        } else if (sheet == "partForm") {
+            // Its main action is Save; "Save and print label" is the second one.
+            tasks.push_back(showAndKeep("PartFormSheet", {}, answer));
+            QTRY_VERIFY(item("partPrice"));
+            QVERIFY(h->settle());
+            typeInto("partName", "Glass");
+            typeInto("partPrice", "25");
+            const int before = service.count("parts_add");
+            QTest::keyClick(&h->view(), Qt::Key_Return);
+            QTRY_VERIFY(answer->has_value());
+            QCOMPARE(service.count("parts_add"), before + 1);
+            const QVariantMap sent = service.last("parts_add").json();
+            QCOMPARE(sent.value("part_name").toString(), QStringLiteral("Glass"));
+            QCOMPARE(sent.value("unit_price").toDouble(), 25.0);
+            QCOMPARE(answer->value().toMap().value("part_name").toString(), QStringLiteral("Glass"));
         } else {
             tasks.push_back(showAndKeep("ExpenseFormSheet", {}, answer));
             QTRY_VERIFY(item("expenseAmountField"));

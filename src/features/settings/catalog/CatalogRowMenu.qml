@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morvelta
 
 // The menu of one catalogue entry, opened from its dots button: the entries the controller
@@ -67,21 +66,12 @@ Item {
         }
     }
 
-    Popup {
+    AnchoredMenu {
         id: popup
         objectName: "catalogRowMenuPopup"
-        y: menu.height + 4
-        x: menu.LayoutMirroring.enabled ? 0 : menu.width - width
         width: 260
-        padding: 6
-        focus: true
-        background: Rectangle {
-            radius: 14
-            color: AppColors.surface
-            border.width: 1
-            border.color: AppColors.line
-            KitShadow { preset: "float" }
-        }
+        radius: 14
+        gap: 4
         contentItem: Column {
             Repeater {
                 // Each entry carries its words and what picking it does.
