@@ -341,6 +341,40 @@ private slots:
         QTRY_COMPARE(c.count(), rows - 1);
     }
 
+    // The page opens at its top: the summary card with its month arrows stands whole under
+    // the page's header, the list not scrolled.
+    void opensAtItsTop_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("en") << "en" << false;
+        QTest::newRow("ar") << "ar" << false;
+        QTest::newRow("en animated") << "en" << true;
+    }
+    void opensAtItsTop()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, motion);
+        Motion::I().setEnabled(motion);
+        const auto still = qScopeGuard([] { Motion::I().setEnabled(false); });
+        DemoData::install(service, 40);
+        Clock::set([] { return DemoRepairs::now(); });
+        h = ScreenFixture::open(shellHostQml(false), {1100, 860}, language);
+        QVERIFY(h);
+        QTRY_VERIFY(AppNav::shellMounted());
+        AppNav::section("/expenses");
+        QTRY_VERIFY(h->findVisible("expenseTile"));
+        QTRY_VERIFY(h->findVisible("expensesBar"));
+        QVERIFY(h->settle());
+        QQuickItem *rows = h->findVisible("pagedRows");
+        QVERIFY(rows);
+        QCOMPARE(rows->property("contentY").toReal(), rows->property("originY").toReal());
+        const auto inScene = [](const QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF list = inScene(rows);
+        QVERIFY(inScene(h->findVisible("expensesPrev")).top() >= list.top());
+        QVERIFY(inScene(h->findVisible("expensesNext")).top() >= list.top());
+    }
+
     void screens_data()
     {
         QTest::addColumn<QString>("language");
