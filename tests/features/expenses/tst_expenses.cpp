@@ -361,6 +361,8 @@ private slots:
         Clock::set([] { return DemoRepairs::now(); });
         h = ScreenFixture::open(shellHostQml(false), {1100, 860}, language);
         QVERIFY(h);
+        h->view().requestActivate(); // a page may give the keys to its list when it opens
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
         QTRY_VERIFY(AppNav::shellMounted());
         AppNav::section("/expenses");
         QTRY_VERIFY(h->findVisible("expenseTile"));
