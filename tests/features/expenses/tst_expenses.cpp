@@ -347,19 +347,23 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("motion");
-        QTest::newRow("en") << "en" << false;
-        QTest::newRow("ar") << "ar" << false;
-        QTest::newRow("en animated") << "en" << true;
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en") << "en" << false << QSize(1100, 860);
+        QTest::newRow("ar") << "ar" << false << QSize(1100, 860);
+        QTest::newRow("en animated") << "en" << true << QSize(1100, 860);
+        QTest::newRow("en narrow") << "en" << false << QSize(420, 860);
+        QTest::newRow("ar narrow animated") << "ar" << true << QSize(420, 860);
     }
     void opensAtItsTop()
     {
         QFETCH(QString, language);
         QFETCH(bool, motion);
+        QFETCH(QSize, size);
         Motion::I().setEnabled(motion);
         const auto still = qScopeGuard([] { Motion::I().setEnabled(false); });
         DemoData::install(service, 40);
         Clock::set([] { return DemoRepairs::now(); });
-        h = ScreenFixture::open(shellHostQml(false), {1100, 860}, language);
+        h = ScreenFixture::open(shellHostQml(false), size, language);
         QVERIFY(h);
         h->view().requestActivate(); // a page may give the keys to its list when it opens
         QVERIFY(QTest::qWaitForWindowActive(&h->view()));
@@ -375,6 +379,7 @@ private slots:
         const QRectF list = inScene(rows);
         QVERIFY(inScene(h->findVisible("expensesPrev")).top() >= list.top());
         QVERIFY(inScene(h->findVisible("expensesNext")).top() >= list.top());
+        h->grab(QString("expenses-top-%1-%2").arg(language).arg(size.width()));
     }
 
     void screens_data()
