@@ -37,7 +37,7 @@ QCoro::Task<QVariant> _filePanels(QString method, QVariant args)
     }
     if (method == QLatin1String("saveFile")) {
         const QString suggested = inDocuments(text(args, "name"));
-        const QString filter;
+        const QString filter = saveFilter(suggested);
         co_return co_await askSavePath(title, suggested, filter);
     }
     notImplemented(_panels, method);
@@ -46,10 +46,10 @@ QCoro::Task<QVariant> _filePanels(QString method, QVariant args)
 QCoro::Task<QVariant> _shareSheet(QString method, QVariant args)
 {
     const QString title = text(args, "title");
-    const QString filter;
     if (method == QLatin1String("shareFile")) {
         const QString src = existingFile(_share, method, args);
         const QString suggested = inDocuments(QFileInfo(src).fileName());
+        const QString filter = saveFilter(suggested);
         const QString dest = co_await askSavePath(title, suggested, filter);
         if (dest.isEmpty())
             co_return false;
@@ -61,6 +61,7 @@ QCoro::Task<QVariant> _shareSheet(QString method, QVariant args)
         if (QFileInfo(name).fileName().isEmpty())
             name = QStringLiteral("morvelta.txt");
         const QString suggested = inDocuments(name);
+        const QString filter = saveFilter(suggested);
         const QString dest = co_await askSavePath(title, suggested, filter);
         if (dest.isEmpty())
             co_return false;

@@ -281,7 +281,7 @@ QCoro::Task<QVariant> PrintService::sharePdf(QVariantMap args)
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         name += QStringLiteral(".pdf");
     const QString suggested = inDocuments(name);
-    const QString filter = QStringLiteral("PDF (*.pdf)");
+    const QString filter = saveFilter(suggested);
     const QString dest = co_await askSavePath(name, suggested, filter);
     if (dest.isEmpty())
         co_return false;

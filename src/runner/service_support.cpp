@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -31,7 +32,7 @@ FileAnswer &_fileAnswer()
 QCoro::Task<QString> _askPath(bool save, QString title, QString suggested, QString filter)
 {
     if (_fileAnswer())
-        co_return _fileAnswer()(save, title, suggested);
+        co_return _fileAnswer()(save, title, suggested, filter);
     QPointer<QFileDialog> dialog = new QFileDialog(nullptr, title, suggested, filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     if (save) {
@@ -106,6 +107,22 @@ QString inDocuments(const QString &name)
     if (dir.isEmpty() || !QDir(dir).exists())
         dir = QDir::homePath();
     return QDir(dir).filePath(QFileInfo(name).fileName());
+}
+
+QString saveFilter(const QString &name)
+{
+    const QString ext = QFileInfo(name).suffix().toLower();
+    if (ext.isEmpty())
+        return {};
+    static const QHash<QString, QString> kinds{{QStringLiteral("pdf"), QStringLiteral("PDF")},
+                                               {QStringLiteral("xlsx"), QStringLiteral("Excel")},
+                                               {QStringLiteral("csv"), QStringLiteral("CSV")},
+                                               {QStringLiteral("txt"), QStringLiteral("Text")},
+                                               {QStringLiteral("png"), QStringLiteral("PNG")},
+                                               {QStringLiteral("jpg"), QStringLiteral("JPEG")},
+                                               {QStringLiteral("jpeg"), QStringLiteral("JPEG")}};
+    const QString kind = kinds.value(ext, ext.toUpper());
+    return kind + QStringLiteral(" (*.") + ext + u')';
 }
 
 QCoro::Task<QString> askSavePath(QString title, QString suggested, QString filter)

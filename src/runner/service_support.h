@@ -42,9 +42,13 @@ void openOnMainWindow(QDialog *dialog);
 
 // Asks the user for a file to save to (suggested is a full path) or to open. An empty
 // text means cancelled. Tests script the answer with setFileAnswer: the function gets
-// (save, title, suggested path) and returns the chosen path ("" = cancel).
-using FileAnswer = std::function<QString(bool save, const QString &title, const QString &suggested)>;
+// (save, title, suggested path, the panel's type filter) and returns the chosen path ("" = cancel).
+using FileAnswer =
+    std::function<QString(bool save, const QString &title, const QString &suggested, const QString &filter)>;
 void setFileAnswer(FileAnswer answer);
+// The save panel's type filter for a file name, from its extension ("PDF (*.pdf)"); "" (all
+// files) for a name without one.
+QString saveFilter(const QString &name);
 // A suggested save path: the file name of `name` (any folders dropped) in the user's
 // documents folder, or home folder when there is none.
 QString inDocuments(const QString &name);

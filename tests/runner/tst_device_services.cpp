@@ -798,19 +798,22 @@ private slots:
         writePdf(src);
         const QString dest = m_dir + "/saved-invoice.pdf";
         QString suggested;
-        ServiceSupport::setFileAnswer([&](bool save, const QString &, const QString &s) {
+        QString filter;
+        ServiceSupport::setFileAnswer([&](bool save, const QString &, const QString &s, const QString &f) {
             suggested = save ? s : QString();
+            filter = f;
             return dest;
         });
         PrintService service;
         QCOMPARE(awaitTask(service.handle("sharePdf", QVariantMap{{"path", src}, {"name", "../Invoice 7"}}), 5000).toBool(),
                  true);
         QVERIFY2(suggested.endsWith("/Invoice 7.pdf") && !suggested.contains(".."), qPrintable(suggested));
+        QCOMPARE(filter, QString("PDF (*.pdf)"));
         QFile a(src), b(dest);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(b.readAll(), a.readAll());
 
-        ServiceSupport::setFileAnswer([](bool, const QString &, const QString &) { return QString(); });
+        ServiceSupport::setFileAnswer([](bool, const QString &, const QString &, const QString &) { return QString(); });
         QCOMPARE(awaitTask(service.handle("sharePdf", QVariantMap{{"path", src}}), 5000).toBool(), false);
         ServiceSupport::setFileAnswer({});
     }

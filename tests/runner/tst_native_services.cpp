@@ -335,7 +335,7 @@ private slots:
     {
         QStringList asked;
         QString answer = m_dir + "/photo.png";
-        ServiceSupport::setFileAnswer([&](bool save, const QString &, const QString &suggested) {
+        ServiceSupport::setFileAnswer([&](bool save, const QString &, const QString &suggested, const QString &) {
             asked << QStringLiteral("%1 %2").arg(save ? "save" : "open", suggested);
             return answer;
         });
@@ -355,7 +355,7 @@ private slots:
         const QString dest = m_dir + "/chosen.pdf";
         writeFile(dest, "older");
         QString suggested;
-        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &s) {
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &s, const QString &) {
             suggested = s;
             return dest;
         });
@@ -365,10 +365,48 @@ private slots:
         QCOMPARE(readFile(src), QByteArray("%PDF-receipt"));
     }
 
+    // Every save panel offers the type of the file it saves (the report's PDF and spreadsheet
+    // as the receipt's PDF), not all files.
+    void savePanelsFilterByType_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("file"); // the shared file's name, or the suggested name
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("report pdf") << Channels::Share << "shareFile" << "report-may.pdf" << "PDF (*.pdf)";
+        QTest::newRow("report spreadsheet") << Channels::Share << "shareFile" << "report.xlsx" << "Excel (*.xlsx)";
+        QTest::newRow("capitals") << Channels::Share << "shareFile" << "LABELS.PDF" << "PDF (*.pdf)";
+        QTest::newRow("text") << Channels::Share << "shareText" << "" << "Text (*.txt)";
+        QTest::newRow("named text") << Channels::Share << "shareText" << "link.txt" << "Text (*.txt)";
+        QTest::newRow("save panel") << Channels::FilePanels << "saveFile" << "stock.csv" << "CSV (*.csv)";
+        QTest::newRow("no extension") << Channels::FilePanels << "saveFile" << "notes" << "";
+    }
+    void savePanelsFilterByType()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, method);
+        QFETCH(QString, file);
+        QFETCH(QString, filter);
+        QStringList seen;
+        ServiceSupport::setFileAnswer([&](bool save, const QString &, const QString &, const QString &f) {
+            seen << QStringLiteral("%1 %2").arg(save ? "save" : "open", f);
+            return QString();
+        });
+        QVariantMap args;
+        if (method == "shareFile")
+            args = {{"path", writeFile(m_dir + "/" + file, "content")}};
+        else if (method == "shareText")
+            args = {{"text", "hello"}, {"name", file}};
+        else
+            args = {{"name", file}};
+        call(channel.toLatin1().constData(), method, args);
+        QCOMPARE(seen, QStringList{"save " + filter});
+    }
+
     void shareFileOntoItselfKeepsIt()
     {
         const QString src = writeFile(m_dir + "/same.pdf", "%PDF-same");
-        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &) { return src; });
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &, const QString &) { return src; });
         QCOMPARE(call(Channels::Share, "shareFile", {{"path", src}}).toBool(), true);
         QCOMPARE(readFile(src), QByteArray("%PDF-same"));
     }
@@ -377,14 +415,14 @@ private slots:
     {
         const QString src = writeFile(m_dir + "/a.pdf", "%PDF-a");
         const QString blocker = writeFile(m_dir + "/blocker", "file");
-        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &) { return blocker + "/out.pdf"; });
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &, const QString &) { return blocker + "/out.pdf"; });
         QCOMPARE(failure(Channels::Share, "shareFile", {{"path", src}}).code(), QString(ChannelCodes::Unavailable));
         QCOMPARE(readFile(blocker), QByteArray("file"));
     }
 
     void shareCancelledOrWithoutFile()
     {
-        ServiceSupport::setFileAnswer([](bool, const QString &, const QString &) { return QString(); });
+        ServiceSupport::setFileAnswer([](bool, const QString &, const QString &, const QString &) { return QString(); });
         const QString src = writeFile(m_dir + "/b.pdf", "%PDF-b");
         QCOMPARE(call(Channels::Share, "shareFile", {{"path", src}}).toBool(), false);
         QCOMPARE(call(Channels::Share, "shareText", {{"text", "hello"}}).toBool(), false);
@@ -397,7 +435,7 @@ private slots:
     {
         const QString dest = m_dir + "/note.txt";
         QString suggested;
-        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &s) {
+        ServiceSupport::setFileAnswer([&](bool, const QString &, const QString &s, const QString &) {
             suggested = s;
             return dest;
         });

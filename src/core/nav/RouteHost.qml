@@ -16,21 +16,22 @@ Item {
     // The keys go to the item the page names as `openFocus` (its field or list); an open
     // sheet keeps them.
     function takeFocus() {
-        const p = loader.item
-        if (p && p.openFocus && SheetHost.openCount === 0)
-            p.openFocus.forceActiveFocus()
+        const target = OpenFocus.of(loader.item)
+        if (target && SheetHost.openCount === 0)
+            target.forceActiveFocus()
     }
     // Again, unless the keys are somewhere in the page already: a tap that opened the page
     // or the end of its transition may have moved them.
     function keepFocus() {
         const p = loader.item
-        if (!p || !p.openFocus || !host.visible || SheetHost.openCount > 0)
+        const target = OpenFocus.of(p)
+        if (!target || !host.visible || SheetHost.openCount > 0)
             return
         for (let it = host.Window.activeFocusItem; it; it = it.parent) {
             if (it === p)
                 return
         }
-        p.openFocus.forceActiveFocus()
+        target.forceActiveFocus()
     }
 
     Loader {
@@ -43,7 +44,8 @@ Item {
     Loader {
         anchors.fill: parent
         active: host.failed
-        sourceComponent: ErrorPanel { message: LoadErrors.lastLoadError(host.pageUrl) }
+        sourceComponent: ErrorPanel {}
+        onLoaded: (item as ErrorPanel).message = LoadErrors.lastLoadError(host.pageUrl)
     }
 
     Component.onCompleted: {

@@ -14,14 +14,13 @@ SwipeDelegate {
     required property string category
     property var removeAction: null
     readonly property color tone: ExpenseLook.color(category, AppColors.revision)
-    readonly property real cardHeight: Math.max(44, lines.implicitHeight) + 28
 
     padding: 0
     topPadding: 0
     bottomPadding: 0
     leftPadding: 0
     rightPadding: 0
-    implicitHeight: cardHeight
+    implicitHeight: contentItem ? contentItem.implicitHeight : 0
     hoverEnabled: true
 
     swipe.onCompleted: {
@@ -56,12 +55,20 @@ SwipeDelegate {
     swipe.right: AppTranslations.rtl ? null : endStrip
     swipe.left: AppTranslations.rtl ? endStrip : null
 
-    contentItem: Rectangle {
-        objectName: "expenseCard"
+    // The card: what it shows is handed in, so the tile's deferred contentItem holds no ids.
+    component Card: Rectangle {
+        id: card
+        property bool focused
+        property color tone
+        property string category
+        property string titleText
+        property string sub
+        property string amount
+        implicitHeight: Math.max(44, lines.implicitHeight) + 28
         radius: 18
         color: AppColors.surface
-        border.width: tile.visualFocus ? 2 : 1
-        border.color: tile.visualFocus ? AppColors.brand : AppColors.line
+        border.width: focused ? 2 : 1
+        border.color: focused ? AppColors.brand : AppColors.line
 
         Rectangle {
             id: icon
@@ -69,14 +76,14 @@ SwipeDelegate {
             width: 44
             height: 44
             radius: 13
-            color: AppColors.alpha(tile.tone, 0.13)
+            color: AppColors.alpha(card.tone, 0.13)
             IconGlyph {
                 objectName: "expenseIcon"
                 anchors.centerIn: parent
-                icon: ExpenseLook.icon(tile.category)
+                icon: ExpenseLook.icon(card.category)
                 size: 20
                 mirror: false
-                color: tile.tone
+                color: card.tone
             }
         }
         Column {
@@ -86,7 +93,7 @@ SwipeDelegate {
             KitText {
                 objectName: "expenseTitle"
                 width: parent.width
-                text: tile.titleText
+                text: card.titleText
                 font.pixelSize: 14
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -95,7 +102,7 @@ SwipeDelegate {
             KitText {
                 objectName: "expenseSub"
                 width: parent.width
-                text: tile.sub
+                text: card.sub
                 color: AppColors.muted
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -106,10 +113,20 @@ SwipeDelegate {
             id: amountText
             objectName: "expenseAmount"
             anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-            text: "\u200E" + tile.amount + "\u200E"
+            text: "\u200E" + card.amount + "\u200E"
             color: "#C2413A"
             font.pixelSize: 15
             font.weight: Font.ExtraBold
         }
+    }
+
+    contentItem: Card {
+        objectName: "expenseCard"
+        focused: tile.visualFocus
+        tone: tile.tone
+        category: tile.category
+        titleText: tile.titleText
+        sub: tile.sub
+        amount: tile.amount
     }
 }

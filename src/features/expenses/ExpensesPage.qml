@@ -33,14 +33,16 @@ PageScaffold {
         controller: page.ctl
         skeletonCount: 6
         skeletonHeight: 72
+        // The header reads the same scoped controller as the page.
         header: Item {
-            width: list.width
+            width: ListView.view ? ListView.view.width : (parent ? parent.width : 0)
             height: card.height + 12
+            ExpensesPageState { id: headerState }
             ExpenseSummary {
                 id: card
                 width: parent.width
-                controller: page.ctl
-                currency: page.cur
+                controller: headerState.controller
+                currency: SessionService.currency
             }
         }
         // The rows' roles fill the tile; a removal goes through the list's controller.
@@ -57,7 +59,7 @@ PageScaffold {
                 objectName: "expensesEmpty"
                 anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 24 }
                 icon: "\ue68a"
-                title: AppTranslations.t("expenses.empty", page.rev)
+                title: AppTranslations.t("expenses.empty", AppTranslations.revision + SessionService.revision)
             }
         }
     }

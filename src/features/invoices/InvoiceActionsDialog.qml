@@ -37,7 +37,7 @@ Item {
                 id: choice
                 required property var modelData
                 objectName: "choice_" + modelData.key
-                width: column.width
+                width: parent ? parent.width : 0
                 inset: 14
                 radius: 16
                 borderColor: modelData.danger ? AppColors.alpha(AppColors.danger, 0.4) : AppColors.line

@@ -189,22 +189,23 @@ Rectangle {
         Repeater {
             model: paper.p.rows || []
             delegate: Item {
+                id: paperRow
                 required property var modelData
                 objectName: "paperRow"
-                width: column.width
+                width: parent ? parent.width : 0
                 height: 26
                 readonly property color tone: modelData.tone === "success" ? "#1F9D6B"
                                               : (modelData.tone === "warning" ? "#C27A12" : "#212121")
                 KitText {
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                    text: modelData.label
+                    text: paperRow.modelData.label
                     color: "#616161"
                 }
                 KitText {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    text: "\u200E" + (modelData.value) + "\u200E"
-                    color: parent.tone
-                    font.weight: modelData.bold ? Font.ExtraBold : Font.DemiBold
+                    text: "\u200E" + (paperRow.modelData.value) + "\u200E"
+                    color: paperRow.tone
+                    font.weight: paperRow.modelData.bold ? Font.ExtraBold : Font.DemiBold
                 }
             }
         }

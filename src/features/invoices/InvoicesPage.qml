@@ -25,13 +25,15 @@ PageScaffold {
         id: card
         property string type
         property string icon
-        readonly property bool chosen: c.type === type
+        property InvoicesController controller
+        property int rev
+        readonly property bool chosen: controller !== null && controller.type === type
         height: Math.max(96, cardText.implicitHeight + 28)
         radius: 20
         color: chosen ? AppColors.brand : AppColors.surface
         border.width: chosen ? 0 : 1
         border.color: AppColors.line
-        Pressable { tap: function () { c.setType(card.type) } }
+        Pressable { tap: function () { card.controller.setType(card.type) } }
         IconGlyph {
             id: cardIcon
             anchors { left: parent.left; leftMargin: 14; top: parent.top; topMargin: 14 }
@@ -45,14 +47,14 @@ PageScaffold {
             spacing: 4
             KitText {
                 width: parent.width
-                text: AppTranslations.t("invoices.type_" + card.type, page.rev)
+                text: AppTranslations.t("invoices.type_" + card.type, card.rev)
                 color: card.chosen ? "#FFFFFF" : AppColors.ink
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }
             KitText {
                 width: parent.width
-                text: AppTranslations.t("invoices.type_" + card.type + "_desc", page.rev)
+                text: AppTranslations.t("invoices.type_" + card.type + "_desc", card.rev)
                 color: card.chosen ? Qt.rgba(1, 1, 1, 0.75) : AppColors.muted
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
@@ -70,8 +72,8 @@ PageScaffold {
         Row {
             width: parent.width
             spacing: 12
-            TypeCard { objectName: "typeRepair"; type: "repair"; icon: KitGlyphs.wrench; width: (body.width - 12) / 2 }
-            TypeCard { objectName: "typeSale"; type: "sale"; icon: KitGlyphs.receipt; width: (body.width - 12) / 2 }
+            TypeCard { objectName: "typeRepair"; type: "repair"; controller: c; rev: page.rev; icon: KitGlyphs.wrench; width: (body.width - 12) / 2 }
+            TypeCard { objectName: "typeSale"; type: "sale"; controller: c; rev: page.rev; icon: KitGlyphs.receipt; width: (body.width - 12) / 2 }
         }
 
         SearchField {
@@ -125,7 +127,7 @@ PageScaffold {
                 objectName: "invoiceRow"
                 required property var modelData
                 required property int index
-                width: body.width
+                width: parent ? parent.width : 0
                 inset: 12
                 radius: 18
                 implicitHeight: Math.max(44, label.implicitHeight) + 2 * inset

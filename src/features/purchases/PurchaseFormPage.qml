@@ -32,6 +32,15 @@ PageScaffold {
         Component.onCompleted: start()
         Component.onDestruction: close()
         onSaved: AppNav.back(true)
+        // A new line takes the keys, so a name, a count or a code can be typed at once; after
+        // the picker or the scan page has handed them back.
+        onLineAdded: index => Qt.callLater(page.focusLine, index)
+    }
+
+    function focusLine(index) {
+        const card = lineCards.itemAt(index) as PurchaseLineCard
+        if (card)
+            card.focusFirst()
     }
 
     Column {
@@ -71,7 +80,7 @@ PageScaffold {
                     height: 40
                     IconGlyph {
                         id: supplierIcon
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                         icon: PurchaseGlyphs.supplier
                         mirror: false
                         size: 22
@@ -107,13 +116,14 @@ PageScaffold {
             }
 
             Repeater {
+                id: lineCards
                 model: c.lines
                 delegate: PurchaseLineCard {
                     required property var model
                     required property int index
-                    width: form.width
+                    width: parent ? parent.width : 0
                     line: model
-                    currency: page.cur
+                    currency: SessionService.currency
                     edit: function (field, text) { c.setLineText(index, field, text) }
                     removeAction: function () { c.removeLine(index) }
                 }

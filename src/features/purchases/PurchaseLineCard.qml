@@ -16,6 +16,14 @@ AppCard {
     radius: 18
     implicitHeight: fields.implicitHeight + 2 * inset
 
+    // The keys to the line's first field: the name of a new item, else the quantity.
+    function focusFirst() {
+        if (card.line.isNew)
+            nameField.focusInput()
+        else
+            qtyField.focusInput()
+    }
+
     Column {
         id: fields
         width: parent.width
@@ -28,6 +36,7 @@ AppCard {
                 id: head
                 anchors { left: parent.left; right: remove.left; rightMargin: 8 }
                 AppTextField {
+                    id: nameField
                     objectName: "lineName"
                     visible: card.line.isNew
                     width: parent.width
@@ -80,6 +89,7 @@ AppCard {
             width: parent.width
             spacing: 8
             AppTextField {
+                id: qtyField
                 objectName: "lineQty"
                 width: (parent.width - 16) / 3
                 label: AppTranslations.t("pur.qty", card.rev)

@@ -25,7 +25,7 @@ AppCard {
             width: 44
             height: 44
             radius: 13
-            anchors.verticalCenter: parent.verticalCenter
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             color: AppColors.alpha(AppColors.brand, 0.12)
             IconGlyph {
                 anchors.centerIn: parent

@@ -112,6 +112,7 @@ PageScaffold {
                         height: 44
                         Rectangle {
                             id: icon
+                            anchors.left: parent.left
                             width: 44
                             height: 44
                             radius: 13

@@ -300,6 +300,7 @@ void PurchaseFormController::addProduct(const QVariantMap &part)
     line.name = PartRecord::name(part);
     line.cost = moneyInput(PartRecord::cost(part));
     m_lines.append(line);
+    emit lineAdded(m_lines.rowCount() - 1);
 }
 
 void PurchaseFormController::addNew(const QString &barcode)
@@ -307,6 +308,7 @@ void PurchaseFormController::addNew(const QString &barcode)
     PurchaseLine line;
     line.barcode = barcode;
     m_lines.append(line);
+    emit lineAdded(m_lines.rowCount() - 1);
 }
 
 void PurchaseFormController::removeLine(int index)

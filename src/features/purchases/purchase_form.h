@@ -153,6 +153,8 @@ signals:
     void owedNoteChanged();
     void busyChanged();
     void saved();
+    // A new line at `index` (not a line counted up): the form puts the keys in its first field.
+    void lineAdded(int index);
 
 protected:
     QCoro::Task<QVariantMap> fetch(QVariantMap query) override;

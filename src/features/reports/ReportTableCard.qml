@@ -85,17 +85,20 @@ AppCard {
                     objectName: "rpHead"
                     required property int column
                     required property var model
+                    // The table itself, through the view the header follows.
+                    readonly property ReportTableModel table: head.TableView.view && head.TableView.view.syncView
+                                                              ? head.TableView.view.syncView.model : null
                     readonly property string label: head.model.display || ""
-                    readonly property bool numeric: card.table ? card.table.numericColumns[column] === true : false
-                    readonly property bool sortable: card.table ? card.table.sortableColumns[column] === true : false
-                    readonly property bool sorted: card.table && card.table.sortColumn === column
+                    readonly property bool numeric: table ? table.numericColumns[column] === true : false
+                    readonly property bool sortable: table ? table.sortableColumns[column] === true : false
+                    readonly property bool sorted: table !== null && table.sortColumn === column
                     implicitHeight: 34
                     color: AppColors.surfaceAlt
                     KitText {
                         anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
                         LayoutMirroring.enabled: head.numeric ? false : AppTranslations.rtl
                         objectName: "rpHeadText"
-                        text: head.label + (head.sorted ? (card.table.ascending ? " ▲" : " ▼") : "")
+                        text: head.label + (head.sorted ? (head.table.ascending ? " ▲" : " ▼") : "")
                         color: AppColors.muted
                         font.pixelSize: 12
                         font.weight: Font.Bold
@@ -105,7 +108,7 @@ AppCard {
                     }
                     Pressable {
                         target: null
-                        tap: head.sortable ? function () { card.table.sortBy(head.column) } : null
+                        tap: head.sortable ? function () { head.table.sortBy(head.column) } : null
                     }
                 }
             }

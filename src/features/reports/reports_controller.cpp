@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -187,7 +188,8 @@ int ReportsView::tilesPerRow(double width) { return width > 1000 ? 4 : width > 6
 int ReportsView::chartsPerRow(double width) { return width > 900 ? 2 : 1; }
 double ReportsView::itemWidth(double width, int perRow, double gap)
 {
-    return perRow > 0 ? (width - gap * (perRow - 1)) / perRow : width;
+    // Whole pixels: a row of fractional widths can add up past the width and wrap its last item.
+    return perRow > 0 ? std::floor((width - gap * (perRow - 1)) / perRow) : width;
 }
 
 // ---------------------------------------------------------------------------------------------

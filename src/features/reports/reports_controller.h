@@ -38,6 +38,8 @@ public:
     // Tiles per row (4 over 1,000, 3 over 640, else 2) and chart cards per row (2 over 900).
     static int tilesPerRow(double width);
     static int chartsPerRow(double width);
+    // The width of each of `perRow` items `gap` apart in `width`, in whole pixels, so that
+    // the row fits its width.
     static double itemWidth(double width, int perRow, double gap);
 };
 

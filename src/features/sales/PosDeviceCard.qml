@@ -46,8 +46,7 @@ Rectangle {
 
     Rectangle {
         objectName: "conditionBadge"
-        x: 10
-        y: 10
+        anchors { left: parent.left; top: parent.top; margins: 10 }
         height: 24
         width: condText.implicitWidth + 16
         radius: 12

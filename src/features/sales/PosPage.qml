@@ -261,40 +261,50 @@ PageScaffold {
                         model: page.c.shownModel
                         boundsBehavior: Flickable.DragOverBounds
                         boundsMovement: Flickable.FollowBoundsBehavior
+                        // The grid's model is the controller's shown list; a tile binds its card
+                        // to its row when the card is made.
                         delegate: Loader {
                             id: tile
                             required property int index
                             required property var model
-                            width: grid.tile
+                            readonly property PosController controller: GridView.view && GridView.view.model
+                                                                        ? GridView.view.model.controller : null
+                            width: GridView.view ? (GridView.view as GridView).cellWidth - 10 : 0
                             height: 268
                             sourceComponent: model.device ? deviceCard : productCard
                             Component {
                                 id: productCard
-                                PosProductCard {
-                                    controller: page.c
-                                    row: tile.index
-                                    name: tile.model.name
-                                    priceText: tile.model.priceText
-                                    imageUrl: tile.model.imageUrl
-                                    initials: tile.model.initials
-                                    qty: tile.model.qty
-                                    tone: tile.model.tone
-                                    stockText: tile.model.stockText
-                                }
+                                PosProductCard {}
                             }
                             Component {
                                 id: deviceCard
-                                PosDeviceCard {
-                                    controller: page.c
-                                    row: tile.index
-                                    name: tile.model.name
-                                    priceText: tile.model.priceText
-                                    imageUrl: tile.model.imageUrl
-                                    initials: tile.model.initials
-                                    inCart: tile.model.inCart
-                                    used: tile.model.used
-                                    badge: tile.model.badge
-                                    detail: tile.model.detail
+                                PosDeviceCard {}
+                            }
+                            onLoaded: {
+                                const product = item as PosProductCard
+                                if (product) {
+                                    product.controller = Qt.binding(() => tile.controller)
+                                    product.row = Qt.binding(() => tile.index)
+                                    product.name = Qt.binding(() => tile.model.name)
+                                    product.priceText = Qt.binding(() => tile.model.priceText)
+                                    product.imageUrl = Qt.binding(() => tile.model.imageUrl)
+                                    product.initials = Qt.binding(() => tile.model.initials)
+                                    product.qty = Qt.binding(() => tile.model.qty)
+                                    product.tone = Qt.binding(() => tile.model.tone)
+                                    product.stockText = Qt.binding(() => tile.model.stockText)
+                                }
+                                const device = item as PosDeviceCard
+                                if (device) {
+                                    device.controller = Qt.binding(() => tile.controller)
+                                    device.row = Qt.binding(() => tile.index)
+                                    device.name = Qt.binding(() => tile.model.name)
+                                    device.priceText = Qt.binding(() => tile.model.priceText)
+                                    device.imageUrl = Qt.binding(() => tile.model.imageUrl)
+                                    device.initials = Qt.binding(() => tile.model.initials)
+                                    device.inCart = Qt.binding(() => tile.model.inCart)
+                                    device.used = Qt.binding(() => tile.model.used)
+                                    device.badge = Qt.binding(() => tile.model.badge)
+                                    device.detail = Qt.binding(() => tile.model.detail)
                                 }
                             }
                         }

@@ -47,8 +47,7 @@ Rectangle {
 
     Rectangle {
         objectName: "stockBadge"
-        x: 10
-        y: 10
+        anchors { left: parent.left; top: parent.top; margins: 10 }
         height: 24
         width: badgeRow.implicitWidth + 16
         radius: 12

@@ -192,9 +192,13 @@ Item {
                 }
             }
 
+            // Rows that a choice may bring keep their room while they are not shown, so the
+            // sheet does not grow upwards under the pointer.
             Column {
                 objectName: "refundMethod"
-                visible: st.preview.hasRefund
+                visible: st.preview.mayRefund
+                opacity: st.preview.hasRefund ? 1 : 0
+                enabled: st.preview.hasRefund
                 width: parent.width
                 spacing: 8
                 KitText {
@@ -233,7 +237,9 @@ Item {
                         bold: true
                     }
                     KitText {
-                        visible: st.preview.discountNote
+                        objectName: "returnDiscountNote"
+                        visible: st.preview.mayDiscountNote
+                        opacity: st.preview.discountNote ? 1 : 0
                         width: parent.width
                         text: AppTranslations.t("sales.ret_discount_note", sheet.rev)
                         color: AppColors.muted
@@ -244,7 +250,8 @@ Item {
                         greyLabel: false
                         strongValue: true
                         objectName: "returnRefund"
-                        visible: st.preview.hasRefund
+                        visible: st.preview.mayRefund
+                        opacity: st.preview.hasRefund ? 1 : 0
                         label: AppTranslations.t("sales.ret_refund", sheet.rev)
                         value: st.preview.refund
                         tone: AppColors.danger
@@ -253,7 +260,8 @@ Item {
                         greyLabel: false
                         strongValue: true
                         objectName: "returnDebtOff"
-                        visible: st.preview.hasDebtOff
+                        visible: st.preview.mayDebtOff
+                        opacity: st.preview.hasDebtOff ? 1 : 0
                         label: AppTranslations.t("sales.ret_debt_off", sheet.rev)
                         value: st.preview.debtOff
                     }

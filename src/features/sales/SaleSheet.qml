@@ -151,11 +151,14 @@ Item {
                             height: refText.implicitHeight
                             KitText {
                                 id: refText
+                                objectName: "returnRef"
+                                anchors.left: parent.left
                                 text: "\u200E" + card.modelData.ref
                                 font.pixelSize: 14
                                 font.weight: Font.ExtraBold
                             }
                             KitText {
+                                objectName: "returnDate"
                                 anchors.right: parent.right
                                 text: card.modelData.date
                                 color: AppColors.muted

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 class PosController;
+Q_MOC_INCLUDE("features/sales/pos_controller.h")
 
 // The catalogue rows to show (PosController::shown): devices first, then stock items.
 // Roles: device, record, name, priceText, imageUrl, initials, and for stock items qty (in the
@@ -19,6 +20,8 @@ class PosShown : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("the POS controller's catalogue rows")
     Q_PROPERTY(int size READ size NOTIFY changed)
+    // The controller the rows belong to: what the grid's tiles act on.
+    Q_PROPERTY(PosController *controller READ controller CONSTANT)
 public:
     enum Roles { DeviceRole = Qt::UserRole + 1, RecordRole, NameRole, PriceTextRole, ImageRole, InitialsRole, QtyRole,
                  LeftRole, ToneRole, StockTextRole, InCartRole, BadgeRole, UsedRole, DetailRole };
@@ -29,6 +32,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int size() const { return int(m_rows.size()); }
+    PosController *controller() const { return m_owner; }
     const QList<QVariantMap> &rows() const { return m_rows; }
     // New rows: only the rows that came or went are removed or inserted (the others keep
     // their cards), and kept rows whose record changed redraw.

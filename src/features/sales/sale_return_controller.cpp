@@ -87,13 +87,23 @@ void SaleReturnController::setMethod(const QString &method)
 QVariantMap SaleReturnController::previewView() const
 {
     const SaleReturn::Preview p = preview();
+    // Everything left coming back gives the largest refund and debt relief: what the sheet
+    // may come to show, so it keeps room for it and does not move under the pointer.
+    SaleReturn::Choice whole;
+    for (const QVariantMap &line : SaleReturn::lines(m_sale))
+        whole.insert(JsonRead::intv(line, kLineId), SaleRecord::returnable(line));
+    const SaleReturn::Preview most = SaleReturn::preview(m_sale, whole);
+    const bool discounted = JsonRead::dbl(m_sale, QStringLiteral("discount")) > 0;
     const QString currency = SaleRecord::currency(m_sale);
     return {{QStringLiteral("value"), Fmt::money(p.value, currency)},
             {QStringLiteral("refund"), Fmt::money(p.refund, currency)},
             {QStringLiteral("debtOff"), Fmt::money(p.debtOff, currency)},
             {QStringLiteral("hasRefund"), p.refund > 0},
             {QStringLiteral("hasDebtOff"), p.debtOff > 0},
-            {QStringLiteral("discountNote"), JsonRead::dbl(m_sale, QStringLiteral("discount")) > 0 && p.value > 0}};
+            {QStringLiteral("discountNote"), discounted && p.value > 0},
+            {QStringLiteral("mayRefund"), most.refund > 0},
+            {QStringLiteral("mayDebtOff"), most.debtOff > 0},
+            {QStringLiteral("mayDiscountNote"), discounted && most.value > 0}};
 }
 
 QVariantMap SaleReturnController::lineOf(qint64 lineId) const

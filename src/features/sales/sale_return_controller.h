@@ -26,7 +26,9 @@ class SaleReturnController : public QObject
     Q_PROPERTY(bool restock READ restock WRITE setRestock NOTIFY restockChanged)
     Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY methodChanged)
     Q_PROPERTY(bool any READ any NOTIFY choiceChanged)
-    // The preview as shown: {"value", "refund", "debtOff"} money texts, and what shows.
+    // The preview as shown: {"value", "refund", "debtOff"} money texts, what shows ("hasRefund",
+    // "hasDebtOff", "discountNote") and what may show for some choice ("mayRefund",
+    // "mayDebtOff", "mayDiscountNote"), which keeps its room.
     Q_PROPERTY(QVariantMap preview READ previewView NOTIFY choiceChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:

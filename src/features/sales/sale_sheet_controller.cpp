@@ -222,8 +222,16 @@ QCoro::Task<bool> SaleSheetController::returnTask()
     const QVariantMap reply = answer.toMap();
     self->setSale(JsonRead::mapv(reply, QStringLiteral("sale")));
     emit SaleEvents::I().returned(self->m_saleId);
-    const QString ref = JsonRead::str(JsonRead::mapv(reply, QStringLiteral("return")), QStringLiteral("ref"));
-    Toast::I().success(AppTranslations::I().trParams(QStringLiteral("sales.ret_done"), {{QStringLiteral("ref"), ref}}));
+    QVariantMap ret = JsonRead::mapv(reply, QStringLiteral("return"));
+    const QString ref = JsonRead::str(ret, QStringLiteral("ref"));
+    // The confirmation names the stock choice the service recorded: the sale's own record of
+    // the return when it lists it, else the reply's.
+    for (const QVariantMap &listed : JsonRead::listv(self->m_sale, QStringLiteral("returns")))
+        if (!ref.isEmpty() && JsonRead::str(listed, QStringLiteral("ref")) == ref)
+            ret = listed;
+    const QString stock = SaleRecord::restocked(ret) ? QStringLiteral("sales.ret_restocked") : QStringLiteral("sales.ret_not_restocked");
+    Toast::I().success(AppTranslations::I().trParams(QStringLiteral("sales.ret_done"), {{QStringLiteral("ref"), ref}})
+                       + QStringLiteral(" · ") + AppTranslations::I().tr(stock));
     co_return true;
 }
 

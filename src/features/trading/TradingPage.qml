@@ -75,13 +75,17 @@ PageScaffold {
                 readonly property var trades: GridView.view ? GridView.view.model : null
                 tapAction: function () { trades.open(did) }
             }
+            // The list's controller reaches the empty part through `controller`.
             empty: Item {
+                id: emptyPart
+                property TradingController controller
                 StateView {
                     objectName: "tradingEmpty"
                     anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 40 }
-                    icon: page.ctl.search.length > 0 ? KitGlyphs.search : TradingLook.box
-                    title: page.ctl.search.length > 0 ? AppTranslations.t("common.no_results", page.rev)
-                                                      : AppTranslations.t("trading.empty", page.rev)
+                    readonly property bool searching: emptyPart.controller !== null && emptyPart.controller.search.length > 0
+                    icon: searching ? KitGlyphs.search : TradingLook.box
+                    title: AppTranslations.t(searching ? "common.no_results" : "trading.empty",
+                                             AppTranslations.revision + SessionService.revision)
                 }
             }
         }

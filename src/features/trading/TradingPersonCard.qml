@@ -21,7 +21,7 @@ AppCard {
         height: 46
         radius: 14
         color: AppColors.brandSoft
-        anchors.verticalCenter: parent.verticalCenter
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         IconGlyph { anchors.centerIn: parent; icon: card.icon; size: 22; color: AppColors.brand; mirror: false }
     }
     Column {

@@ -341,6 +341,47 @@ private slots:
         QTRY_COMPARE(c.count(), rows - 1);
     }
 
+    // The page opens at its top: the summary card with its month arrows stands whole under
+    // the page's header, the list not scrolled.
+    void opensAtItsTop_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("motion");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en") << "en" << false << QSize(1100, 860);
+        QTest::newRow("ar") << "ar" << false << QSize(1100, 860);
+        QTest::newRow("en animated") << "en" << true << QSize(1100, 860);
+        QTest::newRow("en narrow") << "en" << false << QSize(420, 860);
+        QTest::newRow("ar narrow animated") << "ar" << true << QSize(420, 860);
+    }
+    void opensAtItsTop()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, motion);
+        QFETCH(QSize, size);
+        Motion::I().setEnabled(motion);
+        const auto still = qScopeGuard([] { Motion::I().setEnabled(false); });
+        DemoData::install(service, 40);
+        Clock::set([] { return DemoRepairs::now(); });
+        h = ScreenFixture::open(shellHostQml(false), size, language);
+        QVERIFY(h);
+        h->view().requestActivate(); // a page may give the keys to its list when it opens
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        QTRY_VERIFY(AppNav::shellMounted());
+        AppNav::section("/expenses");
+        QTRY_VERIFY(h->findVisible("expenseTile"));
+        QTRY_VERIFY(h->findVisible("expensesBar"));
+        QVERIFY(h->settle());
+        QQuickItem *rows = h->findVisible("pagedRows");
+        QVERIFY(rows);
+        QCOMPARE(rows->property("contentY").toReal(), rows->property("originY").toReal());
+        const auto inScene = [](const QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF list = inScene(rows);
+        QVERIFY(inScene(h->findVisible("expensesPrev")).top() >= list.top());
+        QVERIFY(inScene(h->findVisible("expensesNext")).top() >= list.top());
+        h->grab(QString("expenses-top-%1-%2").arg(language).arg(size.width()));
+    }
+
     void screens_data()
     {
         QTest::addColumn<QString>("language");

@@ -62,6 +62,22 @@ class TestPurchases : public QObject
         ScreenFixture::signIn(ScreenFixture::profile(role, {{"purchases", true}, {"inventory", true}}));
     }
 
+    // Whether the keyboard focus is on the item named `name` or inside it.
+    bool focusWithin(const QString &name) const
+    {
+        for (QQuickItem *i = h->view().activeFocusItem(); i; i = i->parentItem())
+            if (i->objectName() == name)
+                return true;
+        return false;
+    }
+    // Tab until the focus reaches `name` (false when it never does).
+    bool tabTo(const QString &name)
+    {
+        for (int i = 0; i < 40 && !focusWithin(name); ++i)
+            QTest::keyClick(&h->view(), Qt::Key_Tab);
+        return focusWithin(name);
+    }
+
     void listsAnswer()
     {
         service.on("purchases_products", TestReply::ok({{"data", QVariantList{part(501, "Screen", 4, 85.5, "SCR-1", "sku-9"),
@@ -710,6 +726,46 @@ private slots:
         QCOMPARE(PurchaseFormController::supplierOptions(form.suppliers()).size(), 5);
         awaitTask(form.pickSupplierTask());
         QVERIFY(!form.hasSupplier());
+    }
+
+    // With the keys only: the form opens with no line; the picker adds one, and its first
+    // field (a new item's name, a stock item's quantity) takes the keys at once.
+    void newLineTakesTheKeys_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("new product") << 0 << "lineName";
+        QTest::newRow("stock item") << 1 << "lineQty";
+    }
+    void newLineTakesTheKeys()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, field);
+        listsAnswer();
+        h = ScreenFixture::open(ScreenFixture::host("PurchaseFormPage", {}, ScreenFixture::Sheets), {1100, 860});
+        QVERIFY(h);
+        h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        QTRY_VERIFY(h->findVisible("purchaseAddItem"));
+        auto *form = h->find("purchaseFormPage")->property("controller").value<PurchaseFormController *>();
+        QVERIFY(form);
+        QCOMPARE(form->lineCount(), 0);
+
+        QVERIFY(tabTo("purchaseAddItem"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(h->findVisible("searchPickerSheet"));
+        QVERIFY(h->settle());
+        QVERIFY(tabTo(QString("pickerOption_%1").arg(option)));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(form->lineCount(), 1);
+        QTRY_VERIFY2(focusWithin(field), qPrintable(field));
+        QVERIFY(h->settle());
+        QVERIFY(focusWithin(field)); // still there once the sheet is gone
+
+        h->typeText("7");
+        const PurchaseLine line = form->lines()->lines().at(0);
+        QTRY_VERIFY((option == 0 ? form->lines()->lines().at(0).name : form->lines()->lines().at(0).qty).contains("7"));
+        QCOMPARE(line.isNew(), option == 0);
     }
 
     void requestIdKeptAcrossAttempts()

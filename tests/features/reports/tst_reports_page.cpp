@@ -150,6 +150,40 @@ private slots:
         h->grab(tag + "-stock");
     }
 
+    // The key-figure tiles are sized for as many per row as are laid in each row, and that
+    // row fills the width.
+    void tilesFillTheirRows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("perRow");
+        QTest::newRow("800") << QSize(800, 900) << 3;
+        QTest::newRow("wide") << QSize(1600, 900) << 3;
+        QTest::newRow("narrow") << QSize(560, 900) << 2;
+    }
+    void tilesFillTheirRows()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, perRow);
+        open(size);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(h->findVisible("rpSection")->property("tilesPerRow").toInt(), perRow);
+        const QList<QQuickItem *> tiles = h->allVisible("rpKpi");
+        QVERIFY(tiles.size() > perRow);
+        QQuickItem *flow = h->findVisible("rpKpis");
+        qreal right = 0;
+        int inFirstRow = 0;
+        for (QQuickItem *t : tiles) {
+            if (qFuzzyCompare(t->y() + 1, tiles.first()->y() + 1)) {
+                ++inFirstRow;
+                right = std::max(right, t->x() + t->width());
+            }
+        }
+        QCOMPARE(inFirstRow, perRow);
+        QVERIFY2(right <= flow->width() && flow->width() - right < perRow,
+                 qPrintable(QString("row ends at %1 of %2").arg(right).arg(flow->width())));
+    }
+
     void chipsReloadAndKeepTheChoice()
     {
         open({1280, 900});

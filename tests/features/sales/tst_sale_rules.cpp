@@ -459,7 +459,7 @@ private slots:
         QVERIFY(!c.returns()[0].toMap().value("notRestocked").toBool());
         // The receipt settings and the store of the first reply stay.
         QCOMPARE(c.reply().value("receipt").toMap().value("paper").toString(), QString("roll_58"));
-        QCOMPARE(Toast::I().message(), QString("Return R-5 saved"));
+        QCOMPARE(Toast::I().message(), QString("Return R-5 saved · Put back in stock"));
     }
 
     void sheetForStaff()

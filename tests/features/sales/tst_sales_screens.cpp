@@ -12,6 +12,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/debts/debt_account_controller.h"
+#include "features/sales/sale_return_controller.h"
 #include "features/sales/sale_sheet_controller.h"
 #include "features/sales/sales_history_controller.h"
 #include "support/await.h"
@@ -25,6 +26,20 @@
 #include <QtTest>
 
 using ShownItems::shown;
+
+namespace {
+// A paid cash sale of two lines with units to spare: nothing starts chosen, and the first
+// unit chosen brings the refund rows.
+QVariantMap paidSale()
+{
+    return {{"id", 9}, {"ref", "S-9"}, {"currency", "USD"}, {"method", "cash"}, {"total", 100}, {"subtotal", 100},
+            {"paid", 100}, {"discount", 0},
+            {"items", QVariantList{QVariantMap{{"line_id", 1}, {"name", "Case"}, {"qty", 2}, {"returned", 0}, {"price", 40}},
+                                   QVariantMap{{"line_id", 2}, {"name", "Cable"}, {"qty", 3}, {"returned", 0}, {"price", 20}}}}};
+}
+
+QRectF inScene(const QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); }
+} // namespace
 
 class TestSalesScreens : public QObject
 {
@@ -129,11 +144,99 @@ private slots:
         QVERIFY(!h->findVisible("saleReturn")); // wholly returned now
         QTRY_VERIFY(service.count("sales_list") > lists); // the history reloads
         QTRY_COMPARE(Toast::I().kind(), QString("success"));
+        // The return's number and date stand apart, the number at the start of the line.
+        QVERIFY(h->settle());
+        const QRectF ref = inScene(h->findVisible("returnRef")), date = inScene(h->findVisible("returnDate"));
+        QVERIFY(!ref.isEmpty() && !date.isEmpty());
+        QVERIFY2(!ref.intersects(date), qPrintable(QString("ref %1..%2, date %3..%4")
+                                                       .arg(ref.left()).arg(ref.right()).arg(date.left()).arg(date.right())));
+        QCOMPARE(ref.center().x() > date.center().x(), language == "ar");
+        h->grab("sale-sheet-returned-" + tag);
 
         // Escape closes the sheet.
         QTest::keyClick(&h->view(), Qt::Key_Escape);
         QTRY_VERIFY(!h->findVisible("saleSheet"));
         QTRY_COMPARE(SheetHost::I().openCount(), 0);
+    }
+
+    // The sheet stands on the window's bottom edge: rows that a choice brings must not push
+    // the controls above them upwards under the pointer.
+    void returnSheetKeepsItsControlsInPlace_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en") << "en" << QSize(1100, 860);
+        QTest::newRow("ar") << "ar" << QSize(1100, 860);
+        QTest::newRow("en narrow") << "en" << QSize(420, 860);
+    }
+    void returnSheetKeepsItsControlsInPlace()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        h = ScreenFixture::open(ScreenFixture::host({}, {}, ScreenFixture::Sheets), size, language);
+        QVERIFY(h);
+        std::vector<QCoro::Task<void>> tasks;
+        tasks.push_back([](QVariantMap args) -> QCoro::Task<void> {
+            co_await SheetHost::I().showSheet(QStringLiteral("SaleReturnSheet"), args);
+        }(QVariantMap{{"sale", paidSale()}}));
+        QTRY_VERIFY(shown(h->findVisible("returnConfirm")));
+        QVERIFY(h->settle());
+        QQuickItem *restock = h->findVisible("restockSwitch");
+        QQuickItem *reason = ShownItems::shownIn(h->findVisible("reasonChips"), "pill_1");
+        QQuickItem *confirm = h->findVisible("returnConfirm");
+        QVERIFY(restock && reason && confirm);
+        QCOMPARE(h->findVisible("returnRefund")->opacity(), 0.0);
+        const QRectF restockAt = inScene(restock), reasonAt = inScene(reason), confirmAt = inScene(confirm);
+
+        QVERIFY(h->clickVisible("plus"));
+        QTRY_COMPARE(h->findVisible("returnRefund")->opacity(), 1.0);
+        QVERIFY(shown(h->findVisible("methodChips")));
+        QVERIFY(h->settle());
+        h->grab("sale-return-chosen-" + language + (size.width() < 700 ? "-narrow" : ""));
+        QCOMPARE(inScene(restock), restockAt);
+        QCOMPARE(inScene(reason), reasonAt);
+        QCOMPARE(inScene(confirm), confirmAt);
+
+        // The click aimed at a reason lands on the reason, and the stock choice stays.
+        auto *form = h->findVisible("saleReturnSheet")->property("form").value<SaleReturnController *>();
+        QVERIFY(form);
+        QVERIFY(h->clickItem(reason));
+        QTRY_COMPARE(form->reason(), form->reasons().at(1));
+        QVERIFY(form->restock());
+
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        ScreenFixture::finish(tasks);
+    }
+
+    // The confirmation of a recorded return names what was done with the stock, as the
+    // service recorded it.
+    void returnConfirmationNamesTheStockChoice_data()
+    {
+        QTest::addColumn<QVariant>("restock");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("restocked") << QVariant(1) << "Return R-7 saved · Put back in stock";
+        QTest::newRow("restocked as text") << QVariant("true") << "Return R-7 saved · Put back in stock";
+        QTest::newRow("not restocked") << QVariant(0) << "Return R-7 saved · Not put back in stock (defective)";
+        QTest::newRow("missing counts as not") << QVariant() << "Return R-7 saved · Not put back in stock (defective)";
+    }
+    void returnConfirmationNamesTheStockChoice()
+    {
+        QFETCH(QVariant, restock);
+        QFETCH(QString, toast);
+        QObject overlay; // toasts are shown only with an overlay
+        Toast::I().attachOverlay(&overlay);
+        service.on("sales_get", TestReply::ok({{"sale", paidSale()}}));
+        SaleSheetController c;
+        c.setSaleId(9);
+        awaitTask(c.loadTask());
+        QVERIFY(c.canReturn());
+        QVariantMap ret{{"id", 70}, {"ref", "R-7"}};
+        if (restock.isValid())
+            ret.insert("restock", restock);
+        SheetHost::I().setScriptedAnswers({QVariantMap{{"sale", paidSale()}, {"return", ret}}});
+        QVERIFY(awaitTask(c.returnTask()));
+        QCOMPARE(Toast::I().kind(), QString("success"));
+        QCOMPARE(Toast::I().message(), toast);
     }
 
     void customerPurchases()
