@@ -1,6 +1,6 @@
 // qmllint over every QML file of the Morvelta module, as the build's App_qmllint target sees it
 // (the module's resources and import folders), with the categories that find real faults as
-// errors (those not yet at zero are left out of the module check, see kHeld). What qmllint 6.4
+// errors. What qmllint 6.4
 // itself gets wrong is listed below, each entry with its reason; an entry that no longer
 // matches anything fails too, so the list stays short.
 #include "support/test_env.h"
@@ -15,17 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
-#include <iterator>
 
 namespace {
 // Errors: a finding in any of these fails.
 const char *const kErrors[] = {"import", "type", "unqualified", "unused-imports", "property",
                                "required", "alias", "signal", "deferred-property-id"};
-// The error categories the module is held to today; the others still have findings left
-// to mend and join this list as they reach zero.
-const char *const kHeld[] = {"import", "unused-imports", "required", "signal"};
-constexpr bool kAllHeld = std::size(kHeld) == std::size(kErrors);
 // Every other category qmllint 6.4 knows: off.
 const char *const kOff[] = {"compiler", "controls-sanity", "deprecated", "inheritance-cycle",
                             "multiline-strings", "multiple-attached-objects", "plugin", "with"};
@@ -90,15 +84,11 @@ LintSetup readSetup()
 
 // Runs qmllint with the error categories on and the rest off; `failure` tells when qmllint
 // itself did not run or report.
-QList<Finding> lint(const LintSetup &setup, const QStringList &files, QString *failure, bool heldOnly = false)
+QList<Finding> lint(const LintSetup &setup, const QStringList &files, QString *failure)
 {
     QStringList args = setup.options;
-    for (const char *c : kErrors) {
-        const bool on = !heldOnly || std::find_if(std::begin(kHeld), std::end(kHeld), [c](const char *h) {
-                                         return qstrcmp(c, h) == 0;
-                                     }) != std::end(kHeld);
-        args << QStringLiteral("--%1").arg(QLatin1String(c)) << QString::fromLatin1(on ? "warning" : "disable");
-    }
+    for (const char *c : kErrors)
+        args << QStringLiteral("--%1").arg(QLatin1String(c)) << QStringLiteral("warning");
     for (const char *c : kOff)
         args << QStringLiteral("--%1").arg(QLatin1String(c)) << QStringLiteral("disable");
     args << QStringLiteral("--json") << QStringLiteral("-") << files;
@@ -202,13 +192,13 @@ private slots:
         QVERIFY2(hit, qPrintable(QStringLiteral("not reported; qmllint said:\n") + seen.join('\n')));
     }
 
-    // Every QML file of the module: no finding in the held categories but the listed false
-    // positives; once all are held, each listed entry must still match one.
+    // Every QML file of the module: no finding but the listed false positives, and each
+    // listed entry still matches one.
     void moduleIsClean()
     {
         QVERIFY2(m_setup.files.size() > 1, "the module lists no QML files");
         QString failure;
-        const QList<Finding> found = lint(m_setup, m_setup.files, &failure, true);
+        const QList<Finding> found = lint(m_setup, m_setup.files, &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QString src = QDir(TestEnv::sourceDir()).filePath(QStringLiteral("src"));
         QStringList errors;
@@ -227,7 +217,7 @@ private slots:
             qWarning().noquote() << e;
         QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("%1 qmllint findings, listed above").arg(errors.size())));
         for (const Suppressed &s : kSuppressed)
-            QVERIFY2(!kAllHeld || used.contains(&s), qPrintable(QStringLiteral("suppression matches nothing: ") + QLatin1String(s.message)));
+            QVERIFY2(used.contains(&s), qPrintable(QStringLiteral("suppression matches nothing: ") + QLatin1String(s.message)));
     }
 
 private:
