@@ -168,6 +168,13 @@ private slots:
             << "Component is missing required property name.*";
         QTest::newRow("handler of no signal")
             << "import QtQuick\nItem {\n onFlipped: {}\n}\n" << "no matching signal found for handler \"onFlipped\"";
+        QTest::newRow("unknown module")
+            << "import QtQuick\nimport Morvelta.Nowhere\nItem {}\n" << "Failed to import Morvelta.Nowhere.*";
+        QTest::newRow("alias to nothing")
+            << "import QtQuick\nItem {\n id: root\n property alias size: root.sizee\n}\n" << "Cannot resolve alias \"size\"";
+        QTest::newRow("id under a deferred property")
+            << "import QtQuick\nimport QtQuick.Controls\nControl {\n contentItem: Item { id: inner }\n}\n"
+            << "Cannot defer property assignment to \"contentItem\".*";
     }
     void seededFaultsAreFound()
     {
