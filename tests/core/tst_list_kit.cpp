@@ -308,6 +308,59 @@ private slots:
         QVERIFY(!visibleItem("pagedRows"));
     }
 
+    // A header that grows or shrinks once its data is in (a summary card) leaves a view that
+    // was at its top at its top, list and grid; a view scrolled down stays where it is.
+    void headerGrowingKeepsTheTop_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("list") << false;
+        QTest::newRow("grid") << true;
+    }
+    void headerGrowingKeepsTheTop()
+    {
+        QFETCH(bool, grid);
+        m_h = std::make_unique<QmlHarness>(QSize(480, 400));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                property QtObject source
+                property bool gridded
+                property real headerHeight: 40
+                PagedListView {
+                    objectName: "list"
+                    anchors.fill: parent
+                    controller: parent.source
+                    grid: parent.gridded; maxTileWidth: 200; aspectRatio: 2
+                    header: Rectangle { objectName: "head"; width: 480; height: headerHeight; color: "green" }
+                    delegate: Rectangle {
+                        required property int index
+                        width: 100; height: 60; color: "white"
+                    }
+                    empty: Component { Item {} }
+                }
+            })",
+                                 {{"source", QVariant::fromValue<QObject *>(m_model.get())}, {"gridded", grid}}),
+                 qPrintable(m_h->errors()));
+        m_model->setRows(30);
+        m_model->set(false);
+        QTRY_VERIFY(visibleItem("pagedRows"));
+        QTRY_VERIFY(visibleItem("head"));
+        auto *rows = visibleItem("pagedRows");
+        const auto top = [rows] { return rows->property("contentY").toReal() - rows->property("originY").toReal(); };
+        QCOMPARE(top(), 0.0);
+        for (const qreal h : {180.0, 70.0, 300.0}) {
+            m_h->root()->setProperty("headerHeight", h);
+            QTRY_COMPARE(visibleItem("head")->height(), h);
+            QCOMPARE(top(), 0.0);
+            QVERIFY(visibleItem("head")->mapToItem(rows, QPointF(0, 0)).y() >= 0);
+        }
+        rows->setProperty("contentY", rows->property("originY").toReal() + 200);
+        m_h->root()->setProperty("headerHeight", 340.0);
+        QTRY_COMPARE(visibleItem("head")->height(), 340.0);
+        QVERIFY(top() > 0);
+    }
+
     void nextPageNearTheEnd()
     {
         loadList();

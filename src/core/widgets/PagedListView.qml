@@ -140,7 +140,15 @@ Item {
         footer: list.grid ? null : moreFooter
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        onContentYChanged: if (!list.grid) state_.scrolled(contentY - originY, contentHeight - height)
+        // A view at its top stays there when its header grows or shrinks (its data arriving):
+        // the view keeps contentY, which would leave the header's top cut off.
+        property bool atTop: true
+        onContentYChanged: {
+            atTop = contentY - originY < 1
+            if (!list.grid)
+                state_.scrolled(contentY - originY, contentHeight - height)
+        }
+        onOriginYChanged: if (atTop && !moving) contentY = originY
         property int lastCount: 0
         onCountChanged: {
             if (count > 0 && lastCount === 0 && list.staggerFirstRows)
@@ -168,7 +176,13 @@ Item {
         footer: list.grid ? moreFooter : null
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        onContentYChanged: if (list.grid) state_.scrolled(contentY - originY, contentHeight - height)
+        property bool atTop: true // as the list's
+        onContentYChanged: {
+            atTop = contentY - originY < 1
+            if (list.grid)
+                state_.scrolled(contentY - originY, contentHeight - height)
+        }
+        onOriginYChanged: if (atTop && !moving) contentY = originY
     }
     PullRefresh {
         flick: list.view
