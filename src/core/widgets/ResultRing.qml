@@ -1,0 +1,13 @@
+import QtQuick
+import Morvelta
+
+// The ring around the result a search field's Up and Down have reached: a ListView's
+// `highlight`, drawn over the rows.
+Rectangle {
+    objectName: "resultRing"
+    z: 2
+    radius: 14
+    color: "transparent"
+    border.width: 2
+    border.color: AppColors.brand
+}
