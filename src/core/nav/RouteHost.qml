@@ -13,24 +13,26 @@ Item {
     readonly property alias page: loader.item
     readonly property bool failed: loader.status === Loader.Error
 
-    // The keys go to the item the page names as `openFocus` (its field or list); an open
-    // sheet keeps them.
+    // The keys go to the page: the item it names as `openFocus`, else its first field, else
+    // the page itself, so that Tab starts in it. An open sheet keeps them.
     function takeFocus() {
-        const p = loader.item
-        if (p && p.openFocus && SheetHost.openCount === 0)
-            p.openFocus.forceActiveFocus()
+        const target = KeyFocus.home(loader.item)
+        if (target && SheetHost.openCount === 0)
+            target.forceActiveFocus()
     }
     // Again, unless the keys are somewhere in the page already: a tap that opened the page
     // or the end of its transition may have moved them.
     function keepFocus() {
         const p = loader.item
-        if (!p || !p.openFocus || !host.visible || SheetHost.openCount > 0)
+        if (!p || !host.visible || SheetHost.openCount > 0)
             return
         for (let it = host.Window.activeFocusItem; it; it = it.parent) {
             if (it === p)
                 return
         }
-        p.openFocus.forceActiveFocus()
+        const target = KeyFocus.home(p)
+        if (target)
+            target.forceActiveFocus()
     }
 
     Loader {
