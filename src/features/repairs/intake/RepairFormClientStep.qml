@@ -171,6 +171,7 @@ Column {
                 hint: AppTranslations.t("repair_form.client_search", step.rev)
                 icon: KitGlyphs.search
                 autofocus: !step.c.isEdit
+                results: cursor
                 text: String(step.c.texts.clientQuery || "")
                 onEdited: text => step.c.onClientQuery(text)
                 onSubmitted: step.c.next()
@@ -185,14 +186,29 @@ Column {
             }
         }
         RepairFormErr { message: String(step.c.errors.client || "") }
-        Repeater {
+        // Up and Down from the search field move through the results, Enter picks one.
+        ResultCursor {
+            id: cursor
+            view: results
+            onPicked: index => step.c.pickClient(step.c.clientResults[index])
+        }
+        ListView {
+            id: results
+            objectName: "clientResults"
+            width: parent.width
+            height: contentHeight
+            visible: count > 0
+            interactive: false
+            spacing: 8
             model: step.c.clientResults
+            highlight: ResultRing { radius: 22 }
+            highlightMoveDuration: 0
             delegate: AppCard {
                 id: resultCard
                 required property var modelData
                 required property int index
                 objectName: "clientResult_" + index
-                width: parent.width
+                width: ListView.view ? ListView.view.width : 0
                 tap: function () { step.c.pickClient(modelData) }
                 opacity: 0
                 NumberAnimation on opacity { to: 1; duration: 200; running: true }
