@@ -122,12 +122,14 @@ AppCard {
             QtyBtn {
                 objectName: "partMinus"
                 icon: "\ue32a"
+                tooltip: AppTranslations.t("parts.use", AppTranslations.revision)
                 tint: AppColors.danger
                 onTap: st.canUse ? function () { st.stock("use") } : null
             }
             QtyBtn {
                 objectName: "partPlus"
                 icon: KitGlyphs.plus
+                tooltip: AppTranslations.t("parts.restock", AppTranslations.revision)
                 tint: AppColors.success
                 onTap: function () { st.stock("restock") }
             }
@@ -135,6 +137,7 @@ AppCard {
                 id: menuButton
                 objectName: "partMenu"
                 icon: "\ue1fe"
+                tooltip: AppTranslations.t("common.more", AppTranslations.revision)
                 tint: AppColors.muted
                 onTap: function () { menu.open() }
 
@@ -188,6 +191,7 @@ AppCard {
         property string icon
         property color tint: AppColors.brand
         property var onTap: null
+        property string tooltip
         readonly property bool enabled_: typeof onTap === "function"
         width: 34
         height: 34
@@ -201,6 +205,8 @@ AppCard {
             color: btn.tint
             mirror: false
         }
+        HoverHandler { id: btnHover }
+        KitToolTip { shown: btnHover.hovered; text: btn.tooltip }
         Pressable { tap: btn.onTap; haptic: true }
     }
 }

@@ -163,6 +163,11 @@ PageScaffold {
                                         mirror: false
                                         color: AppColors.danger
                                     }
+                                    HoverHandler { id: closeHover }
+                                    KitToolTip {
+                                        shown: closeHover.hovered
+                                        text: AppTranslations.t("common.delete", AppTranslations.revision)
+                                    }
                                     Pressable {
                                         focusRadius: 11
                                         tap: ctl.busy ? null : function () { ctl.remove(chip.index) }

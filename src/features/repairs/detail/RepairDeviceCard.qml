@@ -119,6 +119,7 @@ AppCard {
                               : modelData.kind === "ltr" ? RepairDetailView.ltr(modelData.value) : modelData.value
                     }
                     IconGlyph {
+                        id: revealGlyph
                         objectName: "passReveal"
                         visible: modelData.kind === "pass"
                         anchors.right: parent.right
@@ -127,6 +128,13 @@ AppCard {
                         size: 20
                         mirror: false
                         color: AppColors.brand
+                        HoverHandler { id: revealHover }
+                        KitToolTip {
+                            shown: revealHover.hovered
+                            text: AppTranslations.t(revealGlyph.icon === RepairDetailGlyphs.eyeSlash ? "common.hide_password"
+                                                                                       : "common.show_password",
+                                                    AppTranslations.revision)
+                        }
                         Pressable {
                             anchors.margins: -8
                             tap: function () { card.toggleReveal() }
