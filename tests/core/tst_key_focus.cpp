@@ -37,8 +37,8 @@ private slots:
         QCOMPARE(KeyFocus::revealOffset(100, itemStart, itemLength, 100, 200, 0, 1000, 12), expected);
     }
 
-    // Tab down a list scrolls it to each row; Tab passes over a clipped-away and a transparent
-    // button to the next one people can see, and Shift+Tab does the same backwards.
+    // Tab down a list scrolls it to each row; Tab passes over a clipped-away button to the next
+    // one people can see, and Shift+Tab does the same backwards.
     void tabStopsAreShownOrPassed()
     {
         QmlHarness h({400, 300});
@@ -67,7 +67,6 @@ Item {
             clip: true
             Stop { objectName: "clipped"; y: 60 }
         }
-        Stop { objectName: "clear"; opacity: 0 }
         Stop { objectName: "last" }
     }
 }

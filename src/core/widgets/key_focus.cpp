@@ -1,5 +1,6 @@
 #include "core/widgets/key_focus.h"
 
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QRectF>
 
@@ -36,6 +37,8 @@ void revealIn(QQuickItem *flick, const QRectF &r, const QRectF &view, bool verti
     const double before = number(flick, vertical ? "topMargin" : "leftMargin");
     const double after = number(flick, vertical ? "bottomMargin" : "rightMargin");
     const double length = vertical ? flick->height() : flick->width();
+    if (size + before + after <= length + 0.5)
+        return; // nothing to scroll (a short mirrored row keeps its own place)
     const double lo = origin - before;
     const double hi = std::max(lo, origin + size + after - length);
     const double next = vertical
@@ -91,11 +94,10 @@ bool KeyFocus::seen(const QQuickItem *item)
 {
     if (!item || !item->isVisible() || !item->window())
         return false;
-    QRectF box(0, 0, item->width(), item->height());
+    // A stop of no size (a link inside a text) counts by its place.
+    QRectF box(0, 0, std::max(1.0, item->width()), std::max(1.0, item->height()));
     const QQuickItem *at = item;
     for (;;) {
-        if (at->opacity() <= 0.01)
-            return false;
         if (at->clip())
             box = box.intersected(QRectF(0, 0, at->width(), at->height()));
         if (box.width() < 1 || box.height() < 1)
@@ -142,7 +144,7 @@ QQuickItem *KeyFocus::home(QQuickItem *page)
 {
     if (!page)
         return nullptr;
-    if (auto *named = page->property("openFocus").value<QQuickItem *>(); named && named->isVisible())
+    if (auto *named = page->property("openFocus").value<QQuickItem *>())
         return named;
     const auto first = stopsIn(page, 1);
     if (!first.isEmpty() && isField(first.first()) && first.first()->isVisible())
@@ -154,7 +156,7 @@ QQuickItem *KeyFocus::rest(QQuickItem *page)
 {
     for (int depth = 0; page && depth < 8; ++depth) {
         auto *named = page->property("openFocus").value<QQuickItem *>();
-        if (!named || !named->isVisible())
+        if (!named)
             return page;
         if (!named->property("openFocus").isValid())
             return named;
@@ -236,9 +238,26 @@ void FocusGuide::setRoot(QQuickItem *root)
 void FocusGuide::watch()
 {
     disconnect(m_focusLink);
-    if (!m_root || !m_root->window())
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = m_root ? m_root->window() : nullptr;
+    if (!m_window)
         return;
+    m_window->installEventFilter(this);
     m_focusLink = connect(m_root->window(), &QQuickWindow::activeFocusItemChanged, this, &FocusGuide::focusMoved);
+}
+
+bool FocusGuide::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            // The focus moves while the key is delivered, right after this.
+            m_tabbing = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+            QMetaObject::invokeMethod(this, [this] { m_tabbing = 0; }, Qt::QueuedConnection);
+        }
+    }
+    return false;
 }
 
 void FocusGuide::focusMoved()
@@ -251,13 +270,10 @@ void FocusGuide::focusMoved()
     if (!now || !now->isVisible())
         return;
     KeyFocus::reveal(now);
-    if (KeyFocus::seen(now) || !from || from == now)
-        return;
     // Only a Tab step goes on past what cannot be seen; focus given on purpose stays.
-    const bool forward = from->nextItemInFocusChain(true) == now;
-    const bool backward = !forward && from->nextItemInFocusChain(false) == now;
-    if (!forward && !backward)
+    if (KeyFocus::seen(now) || !from || from == now || m_tabbing == 0)
         return;
+    const bool forward = m_tabbing > 0;
     // Qt settles the focus after telling; move on once it has.
     QMetaObject::invokeMethod(
         this,

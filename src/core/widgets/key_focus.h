@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariantList>
 
 // Where the keyboard focus may go and what it shows. Pages, regions and search lists ask here;
@@ -21,8 +22,8 @@ double revealOffset(double offset, double itemStart, double itemLength, double v
 // Scrolls every Flickable around `item` (a list, a scrolling page) so that the item is inside
 // its view and inside the window, innermost first.
 void reveal(QQuickItem *item, double margin = 12);
-// Whether somebody can see any of `item`: it and its parents are visible and not transparent,
-// and its box meets every clipping parent and the window.
+// Whether somebody can see any of `item`: it and its parents are visible, and its box meets
+// every clipping parent and the window. Transparency does not count: items fade in and out.
 bool seen(const QQuickItem *item);
 // Whether `item` is a line of text one types in.
 bool isField(const QQuickItem *item);
@@ -60,8 +61,8 @@ private:
 };
 
 // Watches the keyboard focus of the window that holds `root`: an item that takes it is
-// scrolled into view, and a Tab step onto an item nobody can see (hidden, transparent,
-// clipped away beyond scrolling, outside the window) goes on to the next stop the same way.
+// scrolled into view, and a Tab step onto an item nobody can see (clipped away beyond
+// scrolling, outside the window) goes on to the next stop the same way.
 class FocusGuide : public QObject
 {
     Q_OBJECT
@@ -76,6 +77,9 @@ public:
 signals:
     void rootChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void watch();
     void focusMoved();
@@ -84,4 +88,6 @@ private:
     QPointer<QQuickItem> m_last;
     QMetaObject::Connection m_windowLink;
     QMetaObject::Connection m_focusLink;
+    QPointer<QQuickWindow> m_window;
+    int m_tabbing = 0; // +1 / -1 while a Tab / Shift+Tab is delivered
 };

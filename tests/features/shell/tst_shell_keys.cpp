@@ -295,6 +295,12 @@ private slots:
         key(Qt::Key_Down);
         QVERIFY(item("resultRing"));
         QCOMPARE(focused(), editor); // the field keeps the keys
+        if (place == "customers") {
+            // The row highlighted is the second one (rows may have been refreshed meanwhile).
+            QQuickItem *rows = item("pagedRows");
+            QCOMPARE(rows->property("currentIndex").toInt(), 1);
+            second = rows->property("currentItem").value<QQuickItem *>()->property("rowId");
+        }
         key(Qt::Key_Return);
 
         if (place == "client") {
