@@ -19,7 +19,6 @@ void ResultCursor::setView(QQuickItem *view)
         // Fewer rows: a highlight past their end moves to the last; the view's own current row follows ours.
         m_countLink = connect(m_view, SIGNAL(countChanged()), this, SLOT(countMoved()));
         m_indexLink = connect(m_view, SIGNAL(currentIndexChanged()), this, SLOT(viewMoved()));
-        m_view->setProperty("currentIndex", m_current);
     }
     emit viewChanged();
 }
@@ -99,7 +98,7 @@ void ResultCursor::follow()
 {
     if (!m_view)
         return;
-    if (m_view->property("currentIndex").toInt() != m_current)
+    if (m_current >= 0 && m_view->property("currentIndex").toInt() != m_current)
         m_view->setProperty("currentIndex", m_current);
     // A view keeps its highlight where it was when no row is current.
     if (auto *ring = m_view->property("highlightItem").value<QQuickItem *>())
@@ -122,7 +121,8 @@ void ResultCursor::countMoved()
 
 void ResultCursor::viewMoved()
 {
-    // A ListView makes its first row current by itself when rows come.
-    if (m_view && m_view->property("currentIndex").toInt() != m_current)
+    // A ListView makes its first row current by itself when rows come; that row is not
+    // reached until a key says so.
+    if (m_view && m_current >= 0 && m_view->property("currentIndex").toInt() != m_current)
         follow();
 }

@@ -8,8 +8,8 @@
 
 // Up and Down from a search field through the results listed under it, and Enter to pick the
 // highlighted one; every other key stays the field's. `view` is the ListView showing the
-// results: its currentIndex follows `current` (delegates show `ListView.isCurrentItem`), and
-// the highlighted row is kept in view, in the list and in whatever scrolls around it.
+// results: once a row is reached its currentIndex follows `current` and its highlight (a
+// ResultRing) shows, and the row is kept in view, in the list and in whatever scrolls around it.
 // Up from the first row, or new text, leaves the results (no row highlighted).
 class ResultCursor : public QObject
 {
