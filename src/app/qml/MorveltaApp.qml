@@ -60,11 +60,14 @@ Item {
         sourceComponent: ErrorPanel { message: AppErrors.startupFailure }
     }
 
-    // A tap on empty space takes the keyboard focus away from the focused field (a sheet
-    // keeps it: its frame takes Escape).
+    // A tap on empty space takes the keyboard focus away from the focused field and gives it
+    // to the page (its scan field, when it has one), where F-keys and scans still arrive; a
+    // sheet keeps it (its frame takes Escape).
     TapHandler {
-        onTapped: if (!sheets.showing) root.forceActiveFocus()
+        onTapped: if (!sheets.showing) KeyFocus.giveBack(rootStack.currentItem ? rootStack.currentItem.page : null)
     }
+    // The focused item stays in view; Tab passes over what cannot be seen.
+    FocusGuide { root: root }
     // The mouse's back button anywhere, above every page and sheet; other buttons pass.
     MouseArea {
         objectName: "mouseBack"

@@ -18,7 +18,9 @@ FocusScope {
     // The route hosts, bottom first.
     property var items: []
     readonly property int depth: items.length
-    readonly property Item currentItem: items.length > 0 ? items[items.length - 1] : null
+    readonly property RouteHost currentItem: items.length > 0 ? items[items.length - 1] : null
+    // Where the keys go when the navigator's region is entered (F6): the top page.
+    readonly property QtObject openFocus: currentItem ? currentItem.page : null
     // The transition's animations still running.
     property var running: []
     readonly property bool busy: running.length > 0

@@ -13,10 +13,10 @@ Item {
     readonly property alias page: loader.item
     readonly property bool failed: loader.status === Loader.Error
 
-    // The keys go to the item the page names as `openFocus` (its field or list); an open
-    // sheet keeps them.
+    // The keys go to the page: the item it names as `openFocus`, else its first field, else
+    // the page itself, so that Tab starts in it. An open sheet keeps them.
     function takeFocus() {
-        const target = OpenFocus.of(loader.item)
+        const target = KeyFocus.home(loader.item)
         if (target && SheetHost.openCount === 0)
             target.forceActiveFocus()
     }
@@ -24,14 +24,15 @@ Item {
     // or the end of its transition may have moved them.
     function keepFocus() {
         const p = loader.item
-        const target = OpenFocus.of(p)
-        if (!target || !host.visible || SheetHost.openCount > 0)
+        if (!p || !host.visible || SheetHost.openCount > 0)
             return
         for (let it = host.Window.activeFocusItem; it; it = it.parent) {
             if (it === p)
                 return
         }
-        target.forceActiveFocus()
+        const target = KeyFocus.home(p)
+        if (target)
+            target.forceActiveFocus()
     }
 
     Loader {

@@ -24,6 +24,8 @@ Column {
     property bool autofocus: false
     property alias suffix: suffixHolder.data
     property var autofillHints: []
+    // A search field's results: Up and Down move through them, Enter picks one.
+    property ResultCursor results: null
     // "next": Enter also moves the focus on to the next stop of the Tab chain.
     property string inputAction: ""
 
@@ -64,6 +66,8 @@ Column {
 
     // The filters of this field applied after every edit by the user.
     function _edited(raw, cursor) {
+        if (field.results)
+            field.results.reset()
         const f = Kit.filterField(password, formatters, raw, cursor)
         if (f.text !== raw && field._text) {
             field._text.text = f.text

@@ -7,6 +7,8 @@ Item {
     property string icon
     property var action: null
     property string tooltip: ""
+    // Keeps the tooltip away (while the button's own menu is open).
+    property bool tipHidden: false
     property real size: 42
     property bool dark: false
     property alias onDark: circle.dark
@@ -36,7 +38,7 @@ Item {
 
     HoverHandler { id: hover }
     KitToolTip {
-        shown: hover.hovered && !press.pressed
+        shown: hover.hovered && !press.pressed && !circle.tipHidden
         text: circle.tooltip
     }
 

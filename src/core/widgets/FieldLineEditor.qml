@@ -26,6 +26,10 @@ TextInput {
     Keys.onBacktabPressed: event => field._moveFocus(event, false)
     // A field that moves on keeps its Enter: it does not also confirm the sheet around it.
     Keys.onPressed: event => {
+        if (field.results && field.results.key(event.key, event.modifiers)) {
+            event.accepted = true
+            return
+        }
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && field.inputAction === "next") {
             event.accepted = true
             field._accepted()

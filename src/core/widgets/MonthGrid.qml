@@ -16,6 +16,7 @@ Column {
             size: 34
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             icon: KitGlyphs.chevronStart
+            tooltip: AppTranslations.t("common.prev_month", AppTranslations.revision)
             opacity: month.calendar.canPrev ? 1 : 0.35
             action: function () { month.calendar.shift(-1) }
         }
@@ -31,6 +32,7 @@ Column {
             size: 34
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             icon: KitGlyphs.chevronEnd
+            tooltip: AppTranslations.t("common.next_month", AppTranslations.revision)
             opacity: month.calendar.canNext ? 1 : 0.35
             action: function () { month.calendar.shift(1) }
         }

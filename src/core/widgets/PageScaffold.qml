@@ -82,6 +82,7 @@ Item {
                     visible: page.backShown
                     size: 42
                     icon: KitGlyphs.back
+                    tooltip: AppTranslations.t("common.back", AppTranslations.revision)
                     anchors.verticalCenter: parent.verticalCenter
                     action: function () { page.goBack() }
                 }

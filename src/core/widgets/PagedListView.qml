@@ -32,6 +32,15 @@ Item {
     readonly property real tileHeight: tileWidth / aspectRatio
     readonly property string mode: state_.mode
     readonly property Flickable view: grid ? gridRows : listRows
+    // For the search box above the list (`results: list.results`): Up and Down move through
+    // the rows, Enter does what a tap on the highlighted one does.
+    readonly property ResultCursor results: cursor
+
+    ResultCursor {
+        id: cursor
+        view: list.grid ? gridRows : listRows
+        onPicked: index => cursor.activate(index)
+    }
 
     PagedListState {
         id: state_
@@ -139,6 +148,8 @@ Item {
         header: list.grid ? null : list.header
         footer: list.grid ? null : moreFooter
         clip: true
+        highlight: ResultRing { radius: 22 }
+        highlightMoveDuration: 0
         boundsBehavior: Flickable.DragOverBounds
         // A view at its top stays there when its header grows or shrinks (its data arriving):
         // the view keeps contentY, which would leave the header's top cut off.
@@ -175,6 +186,8 @@ Item {
         header: list.grid ? list.header : null
         footer: list.grid ? moreFooter : null
         clip: true
+        highlight: ResultRing { radius: 22 }
+        highlightMoveDuration: 0
         boundsBehavior: Flickable.DragOverBounds
         property bool atTop: true // as the list's
         onContentYChanged: {

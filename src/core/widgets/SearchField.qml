@@ -4,7 +4,8 @@ import Morvelta
 // The search box: a search icon, one line with Latin digits, and a clear button while
 // `showClear`. `edited` follows every keystroke and `submitted` is Enter; `search` fires
 // 380 ms after the last keystroke with the trimmed text when it changed, and at once on
-// Enter (turn `debounced` off when the owner keeps its own quiet period).
+// Enter (turn `debounced` off when the owner keeps its own quiet period). With `results`, Up
+// and Down move through the results listed under the box and Enter picks the highlighted one.
 Item {
     id: box
     property string text
@@ -14,6 +15,7 @@ Item {
     property alias applied: debounce.applied
     property alias delay: debounce.delay
     readonly property Item editor: input
+    property ResultCursor results: null
 
     signal edited(string text)
     signal submitted(string text)
@@ -61,7 +63,13 @@ Item {
         font.pixelSize: 15
         horizontalAlignment: TextInput.AlignLeft
         activeFocusOnTab: true
+        Keys.onPressed: event => {
+            if (box.results && box.results.key(event.key, event.modifiers))
+                event.accepted = true
+        }
         onTextEdited: {
+            if (box.results)
+                box.results.reset()
             const f = Kit.filterField(false, [], text, cursorPosition)
             if (f.text !== text) {
                 text = f.text

@@ -2,8 +2,8 @@ import QtQuick
 import Morvelta
 
 // The search picker's sheet: a title, a search box (focused at once for more than 12
-// options) and the options that match; a tap, or Enter on the focused option, closes the
-// sheet with the option's value.
+// options) and the options that match; a tap, Enter on the focused option, or Up / Down from
+// the box and Enter, closes the sheet with the option's value.
 Item {
     id: sheet
     objectName: "searchPickerSheet"
@@ -17,6 +17,11 @@ Item {
         id: picker
         options: sheet.options
         selected: sheet.selected
+    }
+    ResultCursor {
+        id: cursor
+        view: optionList
+        onPicked: index => AppNav.close(sheet, picker.valueAt(index))
     }
 
     Column {
@@ -37,6 +42,7 @@ Item {
             x: 16
             width: parent.width - 32
             debounced: false
+            results: cursor
             onEdited: text => picker.search = text
             Component.onCompleted: if (picker.autoFocus) editor.forceActiveFocus()
         }
@@ -56,6 +62,8 @@ Item {
         visible: picker.count > 0
         model: picker
         boundsBehavior: Flickable.StopAtBounds
+        highlight: ResultRing {}
+        highlightMoveDuration: 0
         delegate: Rectangle {
             id: entry
             required property int index

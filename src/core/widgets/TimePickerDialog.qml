@@ -31,6 +31,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 34
             icon: KitGlyphs.caret
+            tooltip: AppTranslations.t("common.increase", AppTranslations.revision)
             rotation: 180
             action: function () { stepper.moved((stepper.value + 1) % stepper.count) }
         }
@@ -49,6 +50,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 34
             icon: KitGlyphs.caret
+            tooltip: AppTranslations.t("common.decrease", AppTranslations.revision)
             action: function () { stepper.moved((stepper.value + stepper.count - 1) % stepper.count) }
         }
     }

@@ -33,6 +33,7 @@ PageScaffold {
             objectName: "customersSearch"
             anchors { left: parent.left; right: parent.right; top: parent.top }
             controller: page.ctl
+            results: list.results
             hint: AppTranslations.t("customers.search", page.rev)
         }
 

@@ -126,6 +126,7 @@ Item {
                         CircleBtn {
                             objectName: "labelMinus"
                             icon: "\ue32a"
+                            tooltip: AppTranslations.t("common.decrease", AppTranslations.revision)
                             size: 34
                             action: row.modelData.count >= 1 ? function () { st.step(row.modelData.id, -1) } : null
                         }
@@ -141,6 +142,7 @@ Item {
                         CircleBtn {
                             objectName: "labelPlus"
                             icon: KitGlyphs.plus
+                            tooltip: AppTranslations.t("common.increase", AppTranslations.revision)
                             size: 34
                             action: row.modelData.count <= 499 ? function () { st.step(row.modelData.id, 1) } : null
                         }

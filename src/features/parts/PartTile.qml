@@ -121,12 +121,14 @@ AppCard {
             QtyBtn {
                 objectName: "partMinus"
                 icon: "\ue32a"
+                tooltip: AppTranslations.t("parts.use", AppTranslations.revision)
                 tint: AppColors.danger
                 action: st.canUse ? function () { st.stock("use") } : null
             }
             QtyBtn {
                 objectName: "partPlus"
                 icon: KitGlyphs.plus
+                tooltip: AppTranslations.t("parts.restock", AppTranslations.revision)
                 tint: AppColors.success
                 action: function () { st.stock("restock") }
             }
@@ -134,6 +136,7 @@ AppCard {
                 id: menuButton
                 objectName: "partMenu"
                 icon: "\ue1fe"
+                tooltip: AppTranslations.t("common.more", AppTranslations.revision)
                 tint: AppColors.muted
                 action: function () { menu.open() }
 
@@ -183,6 +186,7 @@ AppCard {
         property string icon
         property color tint: AppColors.brand
         property var action: null
+        property string tooltip
         readonly property bool enabled_: typeof action === "function"
         width: 34
         height: 34
@@ -196,6 +200,8 @@ AppCard {
             color: btn.tint
             mirror: false
         }
+        HoverHandler { id: btnHover }
+        KitToolTip { shown: btnHover.hovered; text: btn.tooltip }
         Pressable { tap: btn.action; haptic: true }
     }
 }

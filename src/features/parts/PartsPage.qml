@@ -83,6 +83,7 @@ PageScaffold {
                 objectName: "partsSearch"
                 width: parent.width
                 debounced: false
+                results: list.results
                 hint: page.tr("parts.search")
                 text: page.ctl.searchText
                 showClear: page.ctl.search.length > 0

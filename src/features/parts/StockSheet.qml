@@ -63,6 +63,7 @@ Item {
                 CircleBtn {
                     objectName: "stockMinus"
                     icon: "\ue32a"
+                    tooltip: AppTranslations.t("common.decrease", AppTranslations.revision)
                     anchors.verticalCenter: parent.verticalCenter
                     opacity: st.canLower ? 1 : 0.35
                     action: st.canLower ? function () { st.lower() } : null
@@ -86,6 +87,7 @@ Item {
                 CircleBtn {
                     objectName: "stockPlus"
                     icon: KitGlyphs.plus
+                    tooltip: AppTranslations.t("common.increase", AppTranslations.revision)
                     anchors.verticalCenter: parent.verticalCenter
                     opacity: st.canRaise ? 1 : 0.35
                     action: st.canRaise ? function () { st.raise() } : null

@@ -91,6 +91,7 @@ PageScaffold {
                 objectName: "productsSearch"
                 width: parent.width
                 debounced: false
+                results: list.results
                 hint: page.tr("prod.search")
                 text: page.ctl.searchText
                 showClear: page.ctl.search.length > 0

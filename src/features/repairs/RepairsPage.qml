@@ -88,6 +88,7 @@ PageScaffold {
             objectName: "repairsSearch"
             anchors { left: parent.left; right: parent.right; top: parent.top }
             controller: page.ctl
+            results: listView.results
             hint: AppTranslations.t("repairs.search_hint", AppTranslations.revision)
         }
 

@@ -127,6 +127,7 @@ Item {
                         objectName: "lineMinus"
                         size: 32
                         icon: PosGlyphs.minus
+                        tooltip: AppTranslations.t("common.decrease", AppTranslations.revision)
                         mirrorIcon: false
                         action: function () { sheet.c.setQty(line.index, line.qty - 1) }
                     }
@@ -141,6 +142,7 @@ Item {
                         objectName: "linePlus"
                         size: 32
                         icon: PosGlyphs.plus
+                        tooltip: AppTranslations.t("common.increase", AppTranslations.revision)
                         mirrorIcon: false
                         action: function () { sheet.c.plusLine(line.index) }
                     }
@@ -226,6 +228,7 @@ Item {
                 anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 size: 34
                 icon: KitGlyphs.close
+                tooltip: AppTranslations.t("common.clear", AppTranslations.revision)
                 action: function () { sheet.c.clearClient() }
             }
             IconGlyph {

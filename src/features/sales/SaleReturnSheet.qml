@@ -102,6 +102,7 @@ Item {
                         CircleBtn {
                             objectName: "minus"
                             icon: "\ue32a"
+                            tooltip: AppTranslations.t("common.decrease", AppTranslations.revision)
                             size: 34
                             action: function () { st.step(lineCard.modelData.lineId, -1) }
                         }
@@ -117,6 +118,7 @@ Item {
                         CircleBtn {
                             objectName: "plus"
                             icon: KitGlyphs.plus
+                            tooltip: AppTranslations.t("common.increase", AppTranslations.revision)
                             size: 34
                             action: function () { st.step(lineCard.modelData.lineId, 1) }
                         }

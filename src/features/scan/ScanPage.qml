@@ -315,6 +315,7 @@ Rectangle {
                         visible: !scan.busy
                         size: 34
                         icon: KitGlyphs.chevronEnd
+                        tooltip: AppTranslations.t("common.send", AppTranslations.revision)
                         action: function () { keyboardView.submit() }
                     }
                 }

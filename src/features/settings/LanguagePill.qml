@@ -34,6 +34,12 @@ Rectangle {
         }
     }
 
+    HoverHandler { id: hover }
+    KitToolTip {
+        shown: hover.hovered
+        text: AppTranslations.t("common.language", AppTranslations.revision)
+    }
+
     Pressable {
         tap: function () { AppearanceSheets.language() }
     }

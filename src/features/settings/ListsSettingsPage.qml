@@ -166,6 +166,11 @@ PageScaffold {
                                         mirror: false
                                         color: AppColors.danger
                                     }
+                                    HoverHandler { id: closeHover }
+                                    KitToolTip {
+                                        shown: closeHover.hovered
+                                        text: AppTranslations.t("common.delete", AppTranslations.revision)
+                                    }
                                     Pressable {
                                         focusRadius: 11
                                         tap: chip.modelData.busy() ? null : chip.modelData.remove

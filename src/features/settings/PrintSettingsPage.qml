@@ -322,6 +322,7 @@ PageScaffold {
                                         objectName: "copiesLess"
                                         size: 36
                                         icon: "\ue32a"
+                                        tooltip: AppTranslations.t("common.decrease", AppTranslations.revision)
                                         opacity: page.v.canLess ? 1 : 0.4
                                         action: page.v.canLess ? function () { ctl.lessCopies() } : null
                                     }
@@ -338,6 +339,7 @@ PageScaffold {
                                         objectName: "copiesMore"
                                         size: 36
                                         icon: KitGlyphs.plus
+                                        tooltip: AppTranslations.t("common.increase", AppTranslations.revision)
                                         opacity: page.v.canMore ? 1 : 0.4
                                         action: page.v.canMore ? function () { ctl.moreCopies() } : null
                                     }

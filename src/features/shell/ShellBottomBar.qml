@@ -94,6 +94,11 @@ Item {
             size: 26
             color: AppColors.lime
         }
+        HoverHandler { id: centreHover }
+        KitToolTip {
+            shown: centreHover.hovered
+            text: AppTranslations.t(bar.adds ? "common.add" : "scan.title", AppTranslations.revision)
+        }
         Pressable {
             target: centre
             haptic: true

@@ -12,6 +12,18 @@ Item {
     readonly property bool acting: SessionService.isActing
 
     focus: true
+    // Back from a full-window page, the keys return to the section page where they were.
+    readonly property Item openFocus: navigator
+
+    // F6 and Shift+F6 move the keys between the header, the sidebar and the page (the top
+    // row, the page and the bottom bar on narrow windows).
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_F6)
+            return
+        const regions = page.wide ? [wideFrame.regions[0], wideFrame.regions[1], navigator]
+                                  : [phoneFrame.regions[0], navigator, phoneFrame.regions[1]]
+        event.accepted = KeyFocus.cycle(regions, !(event.modifiers & Qt.ShiftModifier))
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -11,6 +11,8 @@ Item {
     property real topInset: 0
     property real bottomInset: 0
     readonly property alias slot: panel.slot
+    // The regions F6 moves between besides the page: the top row, then the bottom bar.
+    readonly property list<Item> regions: [top, bottomBar]
 
     Item {
         id: top
@@ -50,6 +52,7 @@ Item {
     }
 
     ShellBottomBar {
+        id: bottomBar
         anchors {
             left: parent.left; right: parent.right; bottom: parent.bottom
             leftMargin: 12; rightMargin: 12; bottomMargin: 10 + frame.bottomInset

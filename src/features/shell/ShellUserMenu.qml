@@ -21,6 +21,7 @@ Item {
         mirrorIcon: false
         icon: Shell.glyphs.user
         tooltip: menu.userName
+        tipHidden: popup.visible
         action: function () { popup.open() }
     }
 

@@ -10,6 +10,8 @@ Item {
     property Item backdrop: null
     readonly property alias slot: panel.slot
     readonly property real sidebarWidth: Shell.sidebarWidth(width)
+    // The regions F6 moves between before the page: the header, then the sidebar.
+    readonly property list<Item> regions: [header, sidebar]
 
     ShellWideHeader {
         id: header

@@ -142,6 +142,7 @@ Item {
                             dark: true
                             mirrorIcon: false
                             icon: Shell.glyphs.share
+                            tooltip: AppTranslations.t("common.share", AppTranslations.revision)
                             action: function () { site.share() }
                         }
                     }

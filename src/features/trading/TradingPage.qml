@@ -32,6 +32,7 @@ PageScaffold {
             objectName: "tradingSearch"
             anchors { left: parent.left; right: parent.right; top: parent.top }
             controller: page.ctl
+            results: list.results
             hint: AppTranslations.t("trading.search", page.rev)
         }
 

@@ -46,6 +46,7 @@ Item {
                     objectName: "authBack"
                     visible: layout.showBack
                     icon: KitGlyphs.back
+                    tooltip: AppTranslations.t("common.back", AppTranslations.revision)
                     size: 40
                     dark: true
                     action: function () { layout.requestBack() }

@@ -127,6 +127,7 @@ AppCard {
                               : row.kind === "ltr" ? RepairDetailView.ltr(row.entry.value) : row.entry.value
                     }
                     IconGlyph {
+                        id: revealGlyph
                         objectName: "passReveal"
                         visible: row.kind === "pass"
                         anchors.right: parent.right
@@ -135,6 +136,13 @@ AppCard {
                         size: 20
                         mirror: false
                         color: AppColors.brand
+                        HoverHandler { id: revealHover }
+                        KitToolTip {
+                            shown: revealHover.hovered
+                            text: AppTranslations.t(revealGlyph.icon === RepairDetailGlyphs.eyeSlash ? "common.hide_password"
+                                                                                       : "common.show_password",
+                                                    AppTranslations.revision)
+                        }
                         Pressable {
                             anchors.margins: -8
                             tap: function () { row.modelData.toggle() }

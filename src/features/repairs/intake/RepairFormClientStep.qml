@@ -178,6 +178,7 @@ Column {
                 hint: AppTranslations.t("repair_form.client_search", step.rev)
                 icon: KitGlyphs.search
                 autofocus: !step.c.isEdit
+                results: cursor
                 text: String(step.c.texts.clientQuery || "")
                 onEdited: text => step.c.onClientQuery(text)
                 onSubmitted: step.c.next()
@@ -192,16 +193,31 @@ Column {
             }
         }
         RepairFormErr { message: String(step.c.errors.client || "") }
-        Repeater {
+        // Up and Down from the search field move through the results, Enter picks one.
+        ResultCursor {
+            id: cursor
+            view: results
+            onPicked: index => step.c.pickClient(step.c.clientResults[index])
+        }
+        ListView {
+            id: results
+            objectName: "clientResults"
+            width: parent.width
+            height: contentHeight
+            visible: count > 0
+            interactive: false
+            spacing: 8
             // Each card carries its customer and the picking of them.
             model: step.c.clientResults.map(r => ({ client: r, pick: () => step.c.pickClient(r) }))
+            highlight: ResultRing { radius: 22 }
+            highlightMoveDuration: 0
             delegate: AppCard {
                 id: resultCard
                 required property var modelData
                 required property int index
                 readonly property var client: modelData.client
                 objectName: "clientResult_" + index
-                width: parent ? parent.width : 0
+                width: ListView.view ? ListView.view.width : 0
                 tap: function () { resultCard.modelData.pick() }
                 // Cards fade in one after another, 30 ms apart, rising by a tenth of their height.
                 opacity: 0

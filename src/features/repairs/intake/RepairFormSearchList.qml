@@ -20,6 +20,11 @@ Item {
         id: picker
         options: RepairFormView.options(sheet.rows, sheet.nameKey)
     }
+    ResultCursor {
+        id: cursor
+        view: list
+        onPicked: index => AppNav.close(sheet, picker.valueAt(index))
+    }
 
     Column {
         id: top
@@ -39,6 +44,7 @@ Item {
             x: 16
             width: parent.width - 32
             debounced: false
+            results: cursor
             onEdited: text => picker.search = text
             Component.onCompleted: editor.forceActiveFocus()
         }
@@ -54,6 +60,8 @@ Item {
         clip: true
         model: picker
         boundsBehavior: Flickable.StopAtBounds
+        highlight: ResultRing { radius: 12 }
+        highlightMoveDuration: 0
         // The add row: what it shows and the sheet it closes are handed in below.
         footer: Item {
             id: foot

@@ -55,6 +55,7 @@ Item {
                 objectName: "qtyMinus"
                 size: 52
                 icon: AppIcons.minus
+                tooltip: AppTranslations.t("common.decrease", AppTranslations.revision)
                 mirrorIcon: false
                 enabled: qty.canDecrease
                 opacity: enabled ? 1 : 0.4
@@ -92,6 +93,7 @@ Item {
                 objectName: "qtyPlus"
                 size: 52
                 icon: KitGlyphs.plus
+                tooltip: AppTranslations.t("common.increase", AppTranslations.revision)
                 mirrorIcon: false
                 enabled: qty.canIncrease
                 opacity: enabled ? 1 : 0.4

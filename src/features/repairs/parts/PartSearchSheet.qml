@@ -2,7 +2,8 @@ import QtQuick
 import Morvelta
 
 // The stock search of the part picker: a search field, a thin progress bar while a search
-// runs, and the matching parts; a tap closes the sheet with the part.
+// runs, and the matching parts; a tap, or Up / Down from the field and Enter, closes the sheet
+// with the part.
 Item {
     id: sheet
     objectName: "partSearchSheet"
@@ -17,6 +18,12 @@ Item {
         search.editor.forceActiveFocus()
     }
     Component.onDestruction: if (controller) controller.close()
+
+    ResultCursor {
+        id: cursor
+        view: list
+        onPicked: index => { if (sheet.controller) AppNav.close(sheet, sheet.controller.itemAt(index)) }
+    }
 
     Column {
         id: top
@@ -36,6 +43,7 @@ Item {
             x: 16
             width: parent.width - 32
             debounced: false
+            results: cursor
             hint: AppTranslations.t("repair.part_search", AppTranslations.revision)
             onEdited: text => { if (sheet.controller) sheet.controller.edit(text) }
         }
@@ -87,6 +95,8 @@ Item {
             pick: () => AppNav.close(sheet, sheet.controller.itemAt(i))
         })) : []
         boundsBehavior: Flickable.StopAtBounds
+        highlight: ResultRing {}
+        highlightMoveDuration: 0
         delegate: Rectangle {
             id: row
             required property int index

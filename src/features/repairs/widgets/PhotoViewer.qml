@@ -41,6 +41,7 @@ Rectangle {
         anchors { top: parent.top; right: parent.right; margins: 16 }
         dark: true
         icon: KitGlyphs.close
+        tooltip: AppTranslations.t("common.close", AppTranslations.revision)
         action: function () { AppNav.close(viewer) }
     }
 }

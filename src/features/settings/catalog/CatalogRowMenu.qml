@@ -35,6 +35,10 @@ Item {
             color: AppColors.muted
         }
         HoverHandler { id: hover }
+        KitToolTip {
+            shown: hover.hovered
+            text: AppTranslations.t("common.more", AppTranslations.revision)
+        }
         Pressable {
             objectName: "catalogRowMenuButton"
             pressScale: 0.9

@@ -1,0 +1,296 @@
+#include "core/widgets/key_focus.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+bool inherits(const QObject *o, const char *className)
+{
+    for (const QMetaObject *m = o ? o->metaObject() : nullptr; m; m = m->superClass()) {
+        if (qstrcmp(m->className(), className) == 0)
+            return true;
+    }
+    return false;
+}
+
+double number(const QObject *o, const char *name)
+{
+    return o->property(name).toDouble();
+}
+
+bool inside(const QQuickItem *scope, const QQuickItem *item)
+{
+    return item && (item == scope || scope->isAncestorOf(item));
+}
+
+// Moves one Flickable so that `r` (in its own coordinates) lies in `view` along one axis.
+void revealIn(QQuickItem *flick, const QRectF &r, const QRectF &view, bool vertical, double margin)
+{
+    const char *pos = vertical ? "contentY" : "contentX";
+    const double offset = number(flick, pos);
+    const double origin = number(flick, vertical ? "originY" : "originX");
+    const double size = number(flick, vertical ? "contentHeight" : "contentWidth");
+    const double before = number(flick, vertical ? "topMargin" : "leftMargin");
+    const double after = number(flick, vertical ? "bottomMargin" : "rightMargin");
+    const double length = vertical ? flick->height() : flick->width();
+    if (size + before + after <= length + 0.5)
+        return; // nothing to scroll (a short mirrored row keeps its own place)
+    const double lo = origin - before;
+    const double hi = std::max(lo, origin + size + after - length);
+    const double next = vertical
+        ? KeyFocus::revealOffset(offset, r.top() + offset, r.height(), view.top() + offset, view.height(), lo, hi, margin)
+        : KeyFocus::revealOffset(offset, r.left() + offset, r.width(), view.left() + offset, view.width(), lo, hi, margin);
+    if (std::abs(next - offset) > 0.5)
+        flick->setProperty(pos, next);
+}
+} // namespace
+
+double KeyFocus::revealOffset(double offset, double itemStart, double itemLength, double viewStart,
+                              double viewLength, double minOffset, double maxOffset, double margin)
+{
+    if (viewLength <= 0)
+        return offset;
+    const double itemEnd = itemStart + itemLength;
+    const double viewEnd = viewStart + viewLength;
+    double next = offset;
+    if (itemLength >= viewLength) {
+        if (itemStart < viewEnd && itemEnd > viewStart)
+            return offset;
+        next = offset + (itemStart - viewStart);
+    } else {
+        const double m = std::min(margin, (viewLength - itemLength) / 2);
+        if (itemEnd + m > viewEnd)
+            next = offset + (itemEnd + m - viewEnd);
+        if (itemStart - m < viewStart + (next - offset))
+            next = offset - (viewStart - (itemStart - m));
+    }
+    return std::clamp(next, minOffset, std::max(minOffset, maxOffset));
+}
+
+void KeyFocus::reveal(QQuickItem *item, double margin)
+{
+    if (!item || !item->window())
+        return;
+    const QQuickWindow *window = item->window();
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        if (!inherits(at, "QQuickFlickable"))
+            continue;
+        const QRectF r = item->mapRectToItem(at, QRectF(0, 0, item->width(), item->height()));
+        // The part of the Flickable one can see: its box, and along the scrolling page the window.
+        QRectF view(0, 0, at->width(), at->height());
+        const QRectF win = at->mapRectFromScene(QRectF(0, 0, window->width(), window->height()));
+        view.setTop(std::max(view.top(), win.top()));
+        view.setBottom(std::min(view.bottom(), win.bottom()));
+        revealIn(at, r, view, true, margin);
+        revealIn(at, r, QRectF(0, 0, at->width(), at->height()), false, margin);
+    }
+}
+
+bool KeyFocus::seen(const QQuickItem *item)
+{
+    if (!item || !item->isVisible() || !item->window())
+        return false;
+    // A stop of no size (a link inside a text) counts by its place.
+    QRectF box(0, 0, std::max(1.0, item->width()), std::max(1.0, item->height()));
+    const QQuickItem *at = item;
+    for (;;) {
+        if (at->clip())
+            box = box.intersected(QRectF(0, 0, at->width(), at->height()));
+        if (box.width() < 1 || box.height() < 1)
+            return false;
+        const QQuickItem *up = at->parentItem();
+        if (!up)
+            break;
+        box = at->mapRectToItem(up, box);
+        at = up;
+    }
+    const QQuickWindow *window = item->window();
+    const QRectF shown = at->mapRectToScene(box).intersected(QRectF(0, 0, window->width(), window->height()));
+    return shown.width() >= 1 && shown.height() >= 1;
+}
+
+bool KeyFocus::isField(const QQuickItem *item)
+{
+    return inherits(item, "QQuickTextInput") || inherits(item, "QQuickTextEdit");
+}
+
+QList<QQuickItem *> KeyFocus::stopsIn(QQuickItem *scope, int limit)
+{
+    QList<QQuickItem *> out;
+    if (!scope || !scope->window())
+        return out;
+    // The chain is circular: the walk ends where it started, once it has left the scope
+    // again, or after a bound.
+    QQuickItem *at = scope;
+    for (int guard = 0; guard < 4096 && out.size() < limit; ++guard) {
+        at = at->nextItemInFocusChain(true);
+        if (!at || at == scope || out.contains(at))
+            break;
+        if (!inside(scope, at)) {
+            if (!out.isEmpty())
+                break;
+            continue;
+        }
+        out.append(at);
+    }
+    return out;
+}
+
+QQuickItem *KeyFocus::home(QQuickItem *page)
+{
+    if (!page)
+        return nullptr;
+    if (auto *named = page->property("openFocus").value<QQuickItem *>())
+        return named;
+    const auto first = stopsIn(page, 1);
+    if (!first.isEmpty() && isField(first.first()) && first.first()->isVisible())
+        return first.first();
+    return page;
+}
+
+QQuickItem *KeyFocus::rest(QQuickItem *page)
+{
+    for (int depth = 0; page && depth < 8; ++depth) {
+        auto *named = page->property("openFocus").value<QQuickItem *>();
+        if (!named)
+            return page;
+        if (!named->property("openFocus").isValid())
+            return named;
+        page = named;
+    }
+    return page;
+}
+
+KeyFocusFace::KeyFocusFace(QObject *parent) : QObject(parent) {}
+
+KeyFocusFace *KeyFocusFace::create(QQmlEngine *, QJSEngine *)
+{
+    static auto *instance = new KeyFocusFace();
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+void KeyFocusFace::giveBack(QQuickItem *page) const
+{
+    if (QQuickItem *target = KeyFocus::rest(page))
+        target->forceActiveFocus(Qt::MouseFocusReason);
+}
+
+bool KeyFocusFace::cycle(const QVariantList &regions, bool forward) const
+{
+    QList<QQuickItem *> list;
+    for (const QVariant &v : regions)
+        list.append(v.value<QQuickItem *>());
+    const auto n = list.size();
+    QQuickWindow *window = nullptr;
+    for (QQuickItem *r : std::as_const(list)) {
+        if (r && r->window())
+            window = r->window();
+    }
+    if (n == 0 || !window)
+        return false;
+    const QQuickItem *focus = window->activeFocusItem();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < n && at < 0; ++i) {
+        if (list[i] && inside(list[i], focus))
+            at = i;
+    }
+    for (qsizetype step = 1; step <= n; ++step) {
+        const qsizetype j = at < 0 ? (forward ? step - 1 : n - step) : (at + (forward ? step : n - step)) % n;
+        QQuickItem *region = list[j];
+        if (!region || !region->isVisible() || inside(region, focus))
+            continue;
+        QQuickItem *target = nullptr;
+        if (auto *named = region->property("openFocus").value<QQuickItem *>(); named && named->isVisible()) {
+            target = KeyFocus::home(named);
+        } else {
+            const auto stops = KeyFocus::stopsIn(region);
+            const auto shown = std::find_if(stops.cbegin(), stops.cend(), KeyFocus::seen);
+            target = shown != stops.cend() ? *shown : (stops.isEmpty() ? nullptr : stops.first());
+        }
+        if (!target)
+            continue;
+        target->forceActiveFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return false;
+}
+
+FocusGuide::FocusGuide(QObject *parent) : QObject(parent) {}
+
+void FocusGuide::setRoot(QQuickItem *root)
+{
+    if (m_root == root)
+        return;
+    if (m_root)
+        disconnect(m_root, &QQuickItem::windowChanged, this, nullptr);
+    m_root = root;
+    if (m_root)
+        connect(m_root, &QQuickItem::windowChanged, this, &FocusGuide::watch);
+    watch();
+    emit rootChanged();
+}
+
+void FocusGuide::watch()
+{
+    disconnect(m_focusLink);
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = m_root ? m_root->window() : nullptr;
+    if (!m_window)
+        return;
+    m_window->installEventFilter(this);
+    m_focusLink = connect(m_root->window(), &QQuickWindow::activeFocusItemChanged, this, &FocusGuide::focusMoved);
+}
+
+bool FocusGuide::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            // The focus moves while the key is delivered, right after this.
+            m_tabbing = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+            QMetaObject::invokeMethod(this, [this] { m_tabbing = 0; }, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+void FocusGuide::focusMoved()
+{
+    if (!m_root || !m_root->window())
+        return;
+    QQuickItem *now = m_root->window()->activeFocusItem();
+    QQuickItem *from = m_last;
+    m_last = now;
+    if (!now || !now->isVisible())
+        return;
+    KeyFocus::reveal(now);
+    // Only a Tab step goes on past what cannot be seen; focus given on purpose stays.
+    if (KeyFocus::seen(now) || !from || from == now || m_tabbing == 0)
+        return;
+    const bool forward = m_tabbing > 0;
+    // Qt settles the focus after telling; move on once it has.
+    QMetaObject::invokeMethod(
+        this,
+        [this, held = QPointer<QQuickItem>(now), forward] {
+            if (!held || !m_root || !m_root->window() || m_root->window()->activeFocusItem() != held)
+                return;
+            QQuickItem *next = held;
+            for (int hop = 0; hop < 256; ++hop) {
+                next = next->nextItemInFocusChain(forward);
+                if (!next || next == held)
+                    return;
+                KeyFocus::reveal(next);
+                if (KeyFocus::seen(next)) {
+                    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}

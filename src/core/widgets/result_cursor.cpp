@@ -1,0 +1,128 @@
+#include "core/widgets/result_cursor.h"
+
+#include "core/widgets/key_focus.h"
+
+#include <QJSValue>
+
+#include <algorithm>
+
+ResultCursor::ResultCursor(QObject *parent) : QObject(parent) {}
+
+void ResultCursor::setView(QQuickItem *view)
+{
+    if (m_view == view)
+        return;
+    disconnect(m_countLink);
+    disconnect(m_indexLink);
+    m_view = view;
+    if (m_view) {
+        // Fewer rows: a highlight past their end moves to the last; the view's own current row follows ours.
+        m_countLink = connect(m_view, SIGNAL(countChanged()), this, SLOT(countMoved()));
+        m_indexLink = connect(m_view, SIGNAL(currentIndexChanged()), this, SLOT(viewMoved()));
+    }
+    emit viewChanged();
+}
+
+int ResultCursor::count() const
+{
+    return m_view ? m_view->property("count").toInt() : 0;
+}
+
+bool ResultCursor::key(int key, int modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))
+        return false;
+    const int n = count();
+    switch (key) {
+    case Qt::Key_Down:
+        if (n == 0)
+            return false;
+        move(std::min(m_current + 1, n - 1));
+        return true;
+    case Qt::Key_Up:
+        if (m_current < 0)
+            return false;
+        move(m_current - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_current < 0 || m_current >= n)
+            return false;
+        emit picked(m_current);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ResultCursor::activate(int index)
+{
+    QQuickItem *row = nullptr;
+    if (m_view)
+        QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+    QList<QQuickItem *> todo{row};
+    while (!todo.isEmpty()) {
+        QQuickItem *at = todo.takeFirst();
+        if (!at)
+            continue;
+        const QVariant tap = at->property("tap");
+        if (tap.canConvert<QJSValue>()) {
+            QJSValue f = tap.value<QJSValue>();
+            if (f.isCallable()) {
+                f.call();
+                return true;
+            }
+        }
+        todo.append(at->childItems());
+    }
+    return false;
+}
+
+void ResultCursor::reset()
+{
+    move(-1);
+}
+
+void ResultCursor::move(int index)
+{
+    if (index == m_current) {
+        follow();
+        return;
+    }
+    m_current = index;
+    follow();
+    emit currentChanged();
+}
+
+void ResultCursor::follow()
+{
+    if (!m_view)
+        return;
+    if (m_current >= 0 && m_view->property("currentIndex").toInt() != m_current)
+        m_view->setProperty("currentIndex", m_current);
+    // A view keeps its highlight where it was when no row is current.
+    if (auto *ring = m_view->property("highlightItem").value<QQuickItem *>())
+        ring->setVisible(m_current >= 0);
+    if (m_current < 0)
+        return;
+    QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, m_current), Q_ARG(int, 4 /* Contain */));
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, m_current));
+    if (row)
+        KeyFocus::reveal(row);
+}
+
+void ResultCursor::countMoved()
+{
+    const int n = count();
+    if (m_current >= n)
+        move(n - 1);
+}
+
+void ResultCursor::viewMoved()
+{
+    // A ListView makes its first row current by itself when rows come; that row is not
+    // reached until a key says so.
+    if (m_view && m_current >= 0 && m_view->property("currentIndex").toInt() != m_current)
+        follow();
+}

@@ -1,0 +1,100 @@
+// Keeping the keyboard focus where it can be seen: the scroll offset that shows an item, a
+// list scrolled to the item Tab reaches, and Tab passing over what nobody can see.
+#include "core/widgets/key_focus.h"
+#include "support/qml_harness.h"
+#include "support/test_env.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+class TestKeyFocus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestEnv::init(); }
+
+    // View 100..300 of a 0..1000 offset range; margin 12.
+    void revealOffset_data()
+    {
+        QTest::addColumn<double>("itemStart");
+        QTest::addColumn<double>("itemLength");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("inside stays") << 150.0 << 40.0 << 100.0;
+        QTest::newRow("below comes up to the end") << 320.0 << 40.0 << 172.0;
+        QTest::newRow("above comes down to the start") << 40.0 << 40.0 << 28.0;
+        QTest::newRow("half under the end") << 280.0 << 40.0 << 132.0;
+        QTest::newRow("taller overlapping stays") << 50.0 << 400.0 << 100.0;
+        QTest::newRow("taller below shows its start") << 500.0 << 400.0 << 500.0;
+        QTest::newRow("past the range is held") << 1150.0 << 40.0 << 1000.0;
+        QTest::newRow("before the range is held") << -50.0 << 40.0 << 0.0;
+    }
+    void revealOffset()
+    {
+        QFETCH(double, itemStart);
+        QFETCH(double, itemLength);
+        QFETCH(double, expected);
+        QCOMPARE(KeyFocus::revealOffset(100, itemStart, itemLength, 100, 200, 0, 1000, 12), expected);
+    }
+
+    // Tab down a list scrolls it to each row; Tab passes over a clipped-away button to the next
+    // one people can see, and Shift+Tab does the same backwards.
+    void tabStopsAreShownOrPassed()
+    {
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    component Stop: Rectangle {
+        width: 100; height: 40
+        activeFocusOnTab: true
+    }
+    ListView {
+        objectName: "rows"
+        width: 200; height: 120
+        clip: true
+        model: 30
+        delegate: Stop { required property int index; objectName: "row" + index }
+    }
+    Column {
+        x: 220
+        Stop { objectName: "first" }
+        Item {
+            width: 100; height: 40
+            clip: true
+            Stop { objectName: "clipped"; y: 60 }
+        }
+        Stop { objectName: "last" }
+    }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+
+        auto *rows = h.findAny("rows");
+        QVERIFY(rows);
+        h.findAny("row0")->forceActiveFocus();
+        for (int i = 1; i <= 8; ++i)
+            QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QCOMPARE(h.view().activeFocusItem(), h.findAny("row8"));
+        QVERIFY(KeyFocus::seen(h.findAny("row8")));
+        QVERIFY(rows->property("contentY").toDouble() > 0);
+
+        h.findAny("first")->forceActiveFocus();
+        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("last"));
+        QTest::keyClick(&h.view(), Qt::Key_Backtab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("first"));
+
+        // Focus given on purpose stays where it was put.
+        h.findAny("clipped")->forceActiveFocus();
+        QCOMPARE(h.view().activeFocusItem(), h.findAny("clipped"));
+    }
+};
+
+QTEST_MAIN(TestKeyFocus)
+#include "tst_key_focus.moc"

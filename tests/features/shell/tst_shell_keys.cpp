@@ -1,0 +1,361 @@
+// The shell with the keyboard alone, in the whole program: a page opened takes the keys so
+// that Tab starts in it, F6 moves between the header, the sidebar and the page, the focused
+// item is always in view, a tap on empty space leaves the keys with the page, search fields
+// walk their results with Up and Down, and the header's icon buttons name themselves.
+#include "core/nav/app_nav.h"
+#include "core/widgets/motion.h"
+#include "core/widgets/search_picker.h"
+#include "core/widgets/sheet_host.h"
+#include "support/screen_fixture.h"
+#include "support/shown_items.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using ShownItems::shownIn;
+using ShownItems::within;
+
+namespace {
+
+QCoro::Task<void> showAndKeep(QString sheet, QVariantMap args, std::shared_ptr<std::optional<QVariant>> out)
+{
+    *out = co_await SheetHost::I().showSheet(std::move(sheet), std::move(args));
+}
+
+QCoro::Task<void> pickAndKeep(QVariantList options, std::shared_ptr<std::optional<QVariant>> out)
+{
+    *out = co_await showSearchPicker(std::move(options), QStringLiteral("Pick"));
+}
+
+// The nearest ancestor (or the item) whose name starts with `prefix`; "" when none.
+QString nameAbove(const QQuickItem *item, const QString &prefix)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->objectName().startsWith(prefix))
+            return i->objectName();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestShellKeys : public QObject
+{
+    Q_OBJECT
+
+    ScreenFixture fx;
+    std::unique_ptr<QmlHarness> h;
+    std::vector<QCoro::Task<void>> tasks;
+
+    QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
+    QQuickItem *focused() { return h->view().activeFocusItem(); }
+    bool focusIn(const QString &name)
+    {
+        QQuickItem *scope = item(name);
+        return scope && within(focused(), scope);
+    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&h->view(), Qt::Key(k), m); }
+
+    bool openShell(QSize size = {1300, 860})
+    {
+        h = ScreenFixture::openShell("owner@demo.test", "en", size, true);
+        return h && QTest::qWaitFor([this] { return item("sideItem:/customers") != nullptr; }, 10000);
+    }
+    // A section by a click on its sidebar entry, once its page is built and settled.
+    bool clickSection(const QString &path)
+    {
+        if (!h->clickItem(item("sideItem:" + path)))
+            return false;
+        return QTest::qWaitFor([this, path] { return item("route:" + path) != nullptr; }, 10000) && h->settle();
+    }
+
+    // The part of `it` one can see: its box cut by every clipping ancestor and the window.
+    QRectF shownRect(const QQuickItem *it) const
+    {
+        QRectF box = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+        for (const QQuickItem *p = it->parentItem(); p; p = p->parentItem()) {
+            if (p->clip())
+                box &= p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+        }
+        return box & QRectF(0, 0, h->view().width(), h->view().height());
+    }
+    // The focused item is whole on screen.
+    bool focusWholeInView(QString *why)
+    {
+        const QQuickItem *f = focused();
+        if (!f)
+            return *why = QStringLiteral("no focus"), false;
+        const QRectF full = f->mapRectToScene(QRectF(0, 0, f->width(), f->height()));
+        const QRectF seen = shownRect(f);
+        *why = QStringLiteral("%1 (%2) at %3,%4 %5x%6 shows %7x%8")
+                   .arg(f->objectName(), nameAbove(f, QString()))
+                   .arg(full.x()).arg(full.y()).arg(full.width()).arg(full.height())
+                   .arg(seen.width()).arg(seen.height());
+        return seen.width() >= full.width() - 1 && seen.height() >= full.height() - 1;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(fx.startDemo(20)); }
+
+    void init()
+    {
+        ScreenFixture::resetShell();
+        Motion::I().setEnabled(false);
+    }
+
+    void cleanup()
+    {
+        ScreenFixture::closeShell(h);
+        ScreenFixture::finish(tasks);
+        Motion::I().setEnabled(false);
+    }
+
+    // The first Tab after a page opens lands in it, not in the header or the sidebar.
+    void firstTabLandsInThePage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("customers") << "/customers";
+        QTest::newRow("repairs") << "/repairs";
+        QTest::newRow("expenses") << "/expenses";
+        QTest::newRow("debts") << "/debts";
+        QTest::newRow("sales") << "/sales";
+    }
+    void firstTabLandsInThePage()
+    {
+        QFETCH(QString, path);
+        QVERIFY(openShell());
+        QVERIFY(clickSection(path));
+        QTRY_VERIFY2(focusIn("route:" + path), qPrintable(nameAbove(focused(), QString())));
+        key(Qt::Key_Tab);
+        QTRY_VERIFY2(focusIn("route:" + path), qPrintable(nameAbove(focused(), QString())));
+    }
+
+    // F6 goes header, sidebar, page, and Shift+F6 the other way, from wherever the keys are.
+    void f6CyclesTheRegions()
+    {
+        QVERIFY(openShell());
+        QVERIFY(clickSection("/customers"));
+        QTRY_VERIFY(focusIn("route:/customers"));
+        const QStringList forward{"wideHeader", "sidebar", "route:/customers", "wideHeader"};
+        for (const QString &region : forward) {
+            key(Qt::Key_F6);
+            QTRY_VERIFY2(focusIn(region), qPrintable(region + " / " + nameAbove(focused(), QString())));
+        }
+        const QStringList backward{"route:/customers", "sidebar", "wideHeader", "route:/customers"};
+        for (const QString &region : backward) {
+            key(Qt::Key_F6, Qt::ShiftModifier);
+            QTRY_VERIFY2(focusIn(region), qPrintable(region + " / " + nameAbove(focused(), QString())));
+        }
+    }
+
+    // In a 900 px window every Tab stop is scrolled whole into view: down the customer rows,
+    // and back through the sidebar's entries under the support card.
+    void theFocusedItemIsAlwaysInView()
+    {
+        QVERIFY(openShell({1300, 900}));
+        QVERIFY(clickSection("/customers"));
+        QTRY_VERIFY(item("customerTile") || item("pagedRows"));
+        QQuickItem *rows = item("pagedRows");
+        QVERIFY(rows);
+        QTRY_VERIFY(rows->property("count").toInt() >= 14);
+        QString why;
+        for (int i = 0; i < 16; ++i) {
+            key(Qt::Key_Tab);
+            QVERIFY(h->settle());
+            QVERIFY2(focusWholeInView(&why), qPrintable(QString::number(i) + ": " + why));
+        }
+        QVERIFY2(rows->property("contentY").toDouble() > 0, "the list did not follow the focus");
+
+        QVERIFY(clickSection("/debts"));
+        QSet<QString> entries;
+        for (int i = 0; i < 20; ++i) {
+            key(Qt::Key_Backtab);
+            QVERIFY(h->settle());
+            QVERIFY2(focusWholeInView(&why), qPrintable(QString::number(i) + ": " + why));
+            entries.insert(nameAbove(focused(), "sideItem:"));
+        }
+        QVERIFY(entries.contains("sideItem:/settings"));
+        QVERIFY(entries.contains("sideItem:/referral"));
+    }
+
+    // A tap on empty space leaves the keys with the page: its scan field keeps them, or the page
+    // takes them from a field it does not name, so F-keys and scans still arrive.
+    void aTapOnEmptySpaceKeepsTheKeysInThePage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("keeper"); // the item that has them after the tap
+        QTest::newRow("sales") << "/sales" << "posSearchInput";
+        QTest::newRow("customers") << "/customers" << "route:/customers";
+    }
+    void aTapOnEmptySpaceKeepsTheKeysInThePage()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, keeper);
+        QVERIFY(openShell());
+        QVERIFY(clickSection(path));
+        QTRY_VERIFY(focusIn("route:" + path));
+        // The header's empty middle.
+        QQuickItem *header = item("wideHeader");
+        QVERIFY(header);
+        QTest::mouseClick(&h->view(), Qt::LeftButton, {},
+                          header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint());
+        QTRY_VERIFY2(focusIn(keeper), qPrintable(nameAbove(focused(), QString())));
+        if (path == "/sales") {
+            key(Qt::Key_F2);
+            QTRY_COMPARE(focused(), item("posSearchInput"));
+        } else {
+            QVERIFY(focused() != item("morveltaApp"));
+        }
+    }
+
+    // Back from a full-window page the keys return to the section page.
+    void theShellTakesTheKeysBackFromAFullPage()
+    {
+        QVERIFY(openShell());
+        QVERIFY(clickSection("/customers"));
+        QTRY_VERIFY(focusIn("route:/customers"));
+        tasks.push_back([]() -> QCoro::Task<void> { co_await AppNav::full("/scan"); }());
+        QTRY_VERIFY(item("route:/scan"));
+        QVERIFY(h->settle());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!item("route:/scan"));
+        QTRY_VERIFY2(focusIn("route:/customers"), qPrintable(nameAbove(focused(), QString())));
+        key(Qt::Key_Tab);
+        QTRY_VERIFY2(focusIn("route:/customers"), qPrintable(nameAbove(focused(), QString())));
+    }
+
+    // Type, Down, Down, Enter: the second result is picked, wherever a search lists results.
+    void arrowKeysPickASearchResult_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("repair form customer") << "client";
+        QTest::newRow("search picker") << "picker";
+        QTest::newRow("repair form list") << "list";
+        QTest::newRow("customers page") << "customers";
+    }
+    void arrowKeysPickASearchResult()
+    {
+        QFETCH(QString, place);
+        QVERIFY(openShell());
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        QString field;
+        if (place == "client") {
+            tasks.push_back([]() -> QCoro::Task<void> { co_await AppNav::full("/repairs/add"); }());
+            field = "clientSearchField";
+        } else if (place == "picker") {
+            QVariantList options;
+            for (const char *name : {"Oman", "Spain", "Qatar", "Sweden", "Syria"})
+                options.append(PickerItem{QString::fromLatin1(name), QString::fromLatin1(name), {}, {}, {}}.toMap());
+            tasks.push_back(pickAndKeep(options, answer));
+            field = "pickerSearch";
+        } else if (place == "customers") {
+            QVERIFY(clickSection("/customers"));
+            field = "customersSearch";
+        } else {
+            QVariantList rows;
+            for (const char *name : {"Samsung", "Sony", "Asus", "Lenovo", "Xiaomi"})
+                rows.append(QVariantMap{{"id", QString::fromLatin1(name).toLower()}, {"name", QString::fromLatin1(name)}});
+            tasks.push_back(showAndKeep("RepairFormSearchList", {{"title", "Brand"}, {"rows", rows}}, answer));
+            field = "searchListField";
+        }
+        QTRY_VERIFY(item(field));
+        QVERIFY(h->settle());
+        auto *editor = item(field)->property("editor").value<QQuickItem *>();
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        // "s" leaves Spain, Sweden, Syria in the picker and Samsung, Sony, Asus in the list.
+        h->typeText(place == "client" || place == "customers" ? "a" : "s");
+
+        // The second result as the screen shows it.
+        QVariant second;
+        if (place == "client") {
+            QTRY_VERIFY(item("clientResult_1"));
+            second = item("clientResult_1")->property("modelData").toMap().value("c_name");
+        } else if (place == "customers") {
+            QObject *ctl = item("customersList")->property("controller").value<QObject *>();
+            QTRY_VERIFY(ctl->property("search").toString() == "a" && !ctl->property("loading").toBool()
+                        && ctl->property("count").toInt() >= 2);
+            QVERIFY(h->settle());
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(item("pagedRows"), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 1));
+            QVERIFY(row);
+            second = row->property("rowId");
+        } else {
+            QTRY_VERIFY(item(place == "picker" ? "pickerOption_1" : "searchListRow_1"));
+            second = QString::fromLatin1(place == "picker" ? "Sweden" : "Sony");
+        }
+        QVERIFY(second.isValid());
+        QVERIFY(h->settle());
+
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QVERIFY(item("resultRing"));
+        QCOMPARE(focused(), editor); // the field keeps the keys
+        if (place == "customers") {
+            // The row highlighted is the second one (rows may have been refreshed meanwhile).
+            QQuickItem *rows = item("pagedRows");
+            QCOMPARE(rows->property("currentIndex").toInt(), 1);
+            second = rows->property("currentItem").value<QQuickItem *>()->property("rowId");
+        }
+        key(Qt::Key_Return);
+
+        if (place == "client") {
+            QObject *form = item("clientStep")->property("c").value<QObject *>();
+            QVERIFY(form);
+            QTRY_VERIFY(form->property("client").toMap().contains("c_name"));
+            QCOMPARE(form->property("client").toMap().value("c_name"), second);
+        } else if (place == "customers") {
+            QTRY_VERIFY(item("route:/customers/detail"));
+            QCOMPARE(NavState::I().stack(NavState::Stack::Shell).last().args.toLongLong(), second.toLongLong());
+        } else {
+            QTRY_VERIFY(answer->has_value());
+            const QVariant value = answer->value();
+            QCOMPARE(place == "picker" ? value.toString() : value.toMap().value("name").toString(), second.toString());
+        }
+    }
+
+    // Every icon button of the header names itself; the avatar's name stays off its own menu.
+    void theHeaderButtonsHaveTooltips_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("bell") << "bellButton";
+        QTest::newRow("language") << "languagePill";
+        QTest::newRow("appearance") << "appearanceButton";
+        QTest::newRow("user") << "userMenuButton";
+    }
+    void theHeaderButtonsHaveTooltips()
+    {
+        QFETCH(QString, control);
+        QVERIFY(openShell());
+        QQuickItem *button = item(control);
+        QVERIFY(button);
+        const auto tips = button->findChildren<QObject *>("kitToolTip");
+        QCOMPARE(tips.size(), 1);
+        QVERIFY(!tips.first()->property("text").toString().isEmpty());
+    }
+
+    void theAvatarTooltipLeavesItsMenuAlone()
+    {
+        QVERIFY(openShell());
+        QQuickItem *button = item("userMenuButton");
+        QVERIFY(button);
+        QObject *tip = button->findChild<QObject *>("kitToolTip");
+        QVERIFY(tip);
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseMove(&h->view(), centre);
+        QTRY_VERIFY(tip->property("shown").toBool());
+        QTest::mouseClick(&h->view(), Qt::LeftButton, {}, centre);
+        QObject *popup = item("userMenu")->findChild<QObject *>("userMenuPopup");
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(!tip->property("shown").toBool());
+        QVERIFY(!tip->property("visible").toBool());
+    }
+};
+
+QTEST_MAIN(TestShellKeys)
+#include "tst_shell_keys.moc"
