@@ -274,7 +274,7 @@ private slots:
         QVariant second;
         if (place == "client") {
             QTRY_VERIFY(item("clientResult_1"));
-            second = item("clientResult_1")->property("modelData").toMap().value("c_name");
+            second = item("clientResult_1")->property("client").toMap().value("c_name");
         } else if (place == "customers") {
             QObject *ctl = item("customersList")->property("controller").value<QObject *>();
             QTRY_VERIFY(ctl->property("search").toString() == "a" && !ctl->property("loading").toBool()
