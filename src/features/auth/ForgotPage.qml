@@ -5,6 +5,7 @@ import Morvelta
 Item {
     id: page
     objectName: "forgotPage"
+    readonly property Item openFocus: forgotEmail.editor
 
     ForgotController { id: ctl }
 
@@ -43,6 +44,7 @@ Item {
                 }
                 Item { width: 1; height: 22 }
                 AppTextField {
+                    id: forgotEmail
                     objectName: "forgotEmail"
                     width: parent.width
                     label: AppTranslations.t("auth.email", AppTranslations.revision)

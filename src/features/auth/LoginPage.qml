@@ -6,6 +6,8 @@ import Morvelta
 Item {
     id: page
     objectName: "loginPage"
+    // The keys start in the e-mail field.
+    readonly property Item openFocus: emailField.editor
 
     LoginController { id: ctl }
 

@@ -90,6 +90,25 @@ private slots:
         QCOMPARE(AppStorage::lastEmail(), QString("owner@demo.test"));
     }
 
+    // The sign-in page takes the keys in its e-mail field: keys alone sign in.
+    void signInWithTheKeysAlone()
+    {
+        auto app = ScreenFixture::openApp({1200, 900});
+        QVERIFY(app);
+        QmlHarness &h = *app;
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
+        QTRY_VERIFY(shown(h, "loginSubmit"));
+        QVERIFY(h.settle());
+        h.typeText("owner@demo.test");
+        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        h.typeText("demo1234");
+        QTest::keyClick(&h.view(), Qt::Key_Return);
+        QTRY_COMPARE(nav.current(), QString("/app"));
+        QCOMPARE(AppStorage::lastEmail(), QString("owner@demo.test"));
+    }
+
     void resetAndRegisterThenSignInAgain()
     {
         auto app = ScreenFixture::openApp({1200, 1300});
