@@ -6,8 +6,8 @@ import Morvelta
 Item {
     id: page
     objectName: "loginPage"
-    // The keys start in the e-mail field.
-    readonly property Item openFocus: emailField.editor
+    // The keys start in the e-mail field, or in the password when the e-mail is remembered.
+    readonly property Item openFocus: ctl.email.length > 0 ? passwordField.editor : emailField.editor
 
     LoginController { id: ctl }
 

@@ -90,9 +90,18 @@ private slots:
         QCOMPARE(AppStorage::lastEmail(), QString("owner@demo.test"));
     }
 
-    // The sign-in page takes the keys in its e-mail field: keys alone sign in.
+    // The sign-in page takes the keys in its e-mail field, or in the password when the e-mail
+    // is remembered: keys alone sign in.
+    void signInWithTheKeysAlone_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("fresh") << "";
+        QTest::newRow("e-mail remembered") << "owner@demo.test";
+    }
     void signInWithTheKeysAlone()
     {
+        QFETCH(QString, remembered);
+        awaitTask(AppStorage::setLastEmail(remembered));
         auto app = ScreenFixture::openApp({1200, 900});
         QVERIFY(app);
         QmlHarness &h = *app;
@@ -101,8 +110,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         QTRY_VERIFY(shown(h, "loginSubmit"));
         QVERIFY(h.settle());
-        h.typeText("owner@demo.test");
-        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        if (remembered.isEmpty()) {
+            h.typeText("owner@demo.test");
+            QTest::keyClick(&h.view(), Qt::Key_Tab);
+        }
         h.typeText("demo1234");
         QTest::keyClick(&h.view(), Qt::Key_Return);
         QTRY_COMPARE(nav.current(), QString("/app"));
