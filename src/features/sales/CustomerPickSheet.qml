@@ -15,6 +15,13 @@ Item {
         onPicked: record => SheetHost.close(sheet, record)
     }
 
+    // Up and Down from the search field move through the rows, Enter picks one.
+    ResultCursor {
+        id: cursor
+        view: list
+        onPicked: index => SheetHost.close(sheet, state.rows[index])
+    }
+
     Column {
         id: column
         x: 20
@@ -35,6 +42,7 @@ Item {
             hint: AppTranslations.t("pos.client_search", sheet.rev)
             icon: KitGlyphs.search
             autofocus: true
+            results: cursor
             onEdited: text => state.search(text)
         }
         Item {
@@ -71,6 +79,8 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: state.rows
+            highlight: ResultRing {}
+            highlightMoveDuration: 0
             delegate: Item {
                 id: row
                 objectName: "pickRow"

@@ -236,6 +236,7 @@ private slots:
         QTest::newRow("search picker") << "picker";
         QTest::newRow("repair form list") << "list";
         QTest::newRow("customers page") << "customers";
+        QTest::newRow("sale customer") << "sale";
     }
     void arrowKeysPickASearchResult()
     {
@@ -255,6 +256,9 @@ private slots:
         } else if (place == "customers") {
             QVERIFY(clickSection("/customers"));
             field = "customersSearch";
+        } else if (place == "sale") {
+            tasks.push_back(showAndKeep("CustomerPickSheet", {}, answer));
+            field = "pickSearch";
         } else {
             QVariantList rows;
             for (const char *name : {"Samsung", "Sony", "Asus", "Lenovo", "Xiaomi"})
@@ -268,13 +272,20 @@ private slots:
         QVERIFY(editor);
         editor->forceActiveFocus();
         // "s" leaves Spain, Sweden, Syria in the picker and Samsung, Sony, Asus in the list.
-        h->typeText(place == "client" || place == "customers" ? "a" : "s");
+        h->typeText(place == "sale" ? "ma" : place == "client" || place == "customers" ? "a" : "s");
 
         // The second result as the screen shows it.
         QVariant second;
         if (place == "client") {
             QTRY_VERIFY(item("clientResult_1"));
             second = item("clientResult_1")->property("client").toMap().value("c_name");
+        } else if (place == "sale") {
+            QTRY_VERIFY(item("pickRows") && item("pickRows")->property("count").toInt() >= 2);
+            QVERIFY(h->settle());
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(item("pickRows"), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 1));
+            QVERIFY(row);
+            second = row->property("modelData").toMap().value("name");
         } else if (place == "customers") {
             QObject *ctl = item("customersList")->property("controller").value<QObject *>();
             QTRY_VERIFY(ctl->property("search").toString() == "a" && !ctl->property("loading").toBool()
@@ -315,6 +326,7 @@ private slots:
             QTRY_VERIFY(answer->has_value());
             const QVariant value = answer->value();
             QCOMPARE(place == "picker" ? value.toString() : value.toMap().value("name").toString(), second.toString());
+            QVERIFY(!second.toString().isEmpty());
         }
     }
 
