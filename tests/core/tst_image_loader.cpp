@@ -253,7 +253,11 @@ private slots:
         const QString address = at("media/to/" + QString::fromLatin1(QUrl::toPercentEncoding(target)));
         const QImage image = awaitTask(ImageLoader::I().fetch(address));
         QCOMPARE(!image.isNull(), loads);
-        QCOMPARE(pictureRequests(), loads ? 2 : 1);
+        // This load's own requests: the first address, and the service's picture when followed.
+        int own = 0;
+        for (const RecordedRequest &r : service.requests)
+            own += r.path.startsWith(QLatin1String("/media/to/")) || r.path == QLatin1String("/media/red.png");
+        QCOMPARE(own, loads ? 2 : 1);
     }
 
     // fetchOnce keeps what it loaded within its byte budget: an address asked for again is not
