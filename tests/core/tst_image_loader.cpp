@@ -16,6 +16,7 @@
 #include <QNetworkDiskCache>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -253,11 +254,14 @@ private slots:
         const QString address = at("media/to/" + QString::fromLatin1(QUrl::toPercentEncoding(target)));
         const QImage image = awaitTask(ImageLoader::I().fetch(address));
         QCOMPARE(!image.isNull(), loads);
-        // This load's own requests: the first address, and the service's picture when followed.
-        int own = 0;
+        // The addresses asked for: the first one, and the service's picture when followed (Qt
+        // may send a GET again when a kept-alive connection closes under it).
+        QSet<QString> asked;
         for (const RecordedRequest &r : service.requests)
-            own += r.path.startsWith(QLatin1String("/media/to/")) || r.path == QLatin1String("/media/red.png");
-        QCOMPARE(own, loads ? 2 : 1);
+            if (r.path.startsWith(QLatin1String("/media/")))
+                asked.insert(r.path);
+        QCOMPARE(asked.size(), loads ? 2 : 1);
+        QCOMPARE(asked.contains(QStringLiteral("/media/red.png")), loads);
     }
 
     // fetchOnce keeps what it loaded within its byte budget: an address asked for again is not
