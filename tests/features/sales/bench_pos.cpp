@@ -11,7 +11,7 @@
 #include "support/screen_fixture.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ QVariantMap catalogue(int parts, int devices)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // the test key clicks expect one
     const bool small = app.arguments().contains(QStringLiteral("--small"));
     const int parts = small ? 500 : 5000;
     const int devices = small ? 20 : 200;
