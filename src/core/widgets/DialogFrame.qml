@@ -30,7 +30,13 @@ Item {
     FocusTrap { id: trap; scope: frame }
 
     Component.onCompleted: enter.start()
-    onContentChanged: if (content) content.width = Qt.binding(() => holder.width)
+    // The content takes the room the window leaves: one taller than that scrolls in itself.
+    onContentChanged: {
+        if (!content)
+            return
+        content.width = Qt.binding(() => holder.width)
+        content.height = Qt.binding(() => holder.height)
+    }
 
     function holdsFocus() { return trap.holdsFocus() }
 

@@ -23,7 +23,8 @@ MouseArea {
     anchors.fill: parent
     enabled: tappable
     cursorShape: tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-    activeFocusOnTab: tappable && typeof tap === "function"
+    // Kept while it holds the keys (a button turning busy): Qt refuses to drop it then.
+    activeFocusOnTab: activeFocus || (tappable && typeof tap === "function")
 
     onDownChanged: {
         if (!target)

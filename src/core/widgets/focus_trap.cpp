@@ -2,6 +2,8 @@
 
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace {
 bool inside(const QQuickItem *scope, const QQuickItem *item)
 {
@@ -41,6 +43,7 @@ void FocusTrap::setScope(QQuickItem *scope)
         disconnect(m_scope, &QQuickItem::windowChanged, this, nullptr);
     m_scope = scope;
     m_lastInside = scope;
+    m_lastIndex = -1;
     if (m_scope)
         connect(m_scope, &QQuickItem::windowChanged, this, &FocusTrap::watch);
     watch();
@@ -84,21 +87,41 @@ void FocusTrap::focusMoved()
 {
     if (!m_scope || m_wrapping)
         return;
-    QQuickItem *now = m_scope->window()->activeFocusItem();
-    if (!now)
-        return;
-    if (inside(m_scope, now)) {
+    QQuickWindow *window = m_scope->window();
+    QQuickItem *now = window ? window->activeFocusItem() : nullptr;
+    if (now && inside(m_scope, now)) {
         m_lastInside = now;
+        m_lastIndex = stops(m_scope).indexOf(now);
         return;
     }
     QQuickItem *from = m_lastInside;
     if (!m_active || !from)
         return;
     // Only a Tab step leaves from the scope's edge to the next (previous) item of the chain.
-    const bool forward = from->nextItemInFocusChain(true) == now;
-    const bool backward = !forward && from->nextItemInFocusChain(false) == now;
+    const bool forward = now && from->nextItemInFocusChain(true) == now;
+    const bool backward = now && !forward && from->nextItemInFocusChain(false) == now;
     if (!forward && !backward) {
-        m_lastInside = nullptr; // moved away on purpose: a later Tab elsewhere is not ours
+        // Moved away on purpose (a later Tab elsewhere is not ours), or the keys went with
+        // their item: a delegate remade by its list (a stepper's "+" pressed with Enter) drops
+        // them to the window. Then the stop in its place takes them once the list is rebuilt.
+        QMetaObject::invokeMethod(
+            this,
+            [this, gone = QPointer<QQuickItem>(from), index = m_lastIndex] {
+                if (!m_active || !m_scope || !m_scope->window() || holdsFocus())
+                    return;
+                if (gone && gone->window() && gone->isVisible() && inside(m_scope, gone))
+                    return;
+                const QQuickItem *now = m_scope->window()->activeFocusItem();
+                if (now && now != m_scope->window()->contentItem())
+                    return;
+                const auto all = stops(m_scope);
+                QQuickItem *target = all.isEmpty() || index < 0 ? m_scope.data()
+                                                                : all.at(std::min<qsizetype>(index, all.size() - 1));
+                target->forceActiveFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+        m_lastInside = nullptr;
+        m_lastIndex = -1;
         return;
     }
     QQuickItem *target = forward ? firstIn(m_scope) : lastIn(m_scope);
@@ -108,4 +131,5 @@ void FocusTrap::focusMoved()
     target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     m_wrapping = false;
     m_lastInside = target;
+    m_lastIndex = stops(m_scope).indexOf(target);
 }

@@ -8,7 +8,9 @@
 
 // Keeps Tab and Shift+Tab inside `scope` while `active`: when the keys move the focus from
 // the last (first) item of the scope to an item outside it, the focus wraps to the first
-// (last) one. Focus moved any other way (a newer sheet taking it, a click) is left alone.
+// (last) one. Focus moved any other way (a newer sheet taking it, a click) is left alone. When
+// the item holding the keys leaves the scope itself (its delegate remade), the stop in its
+// place takes them.
 class FocusTrap : public QObject
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ private:
 
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickItem> m_lastInside;
+    int m_lastIndex = -1; // its place among the scope's stops
     QMetaObject::Connection m_windowLink;
     QMetaObject::Connection m_focusLink;
     bool m_active = true;

@@ -4,9 +4,12 @@
 // staff and settings sheets, the part form's Save once), sending what was typed.
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
+#include "core/utils/clock.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "features/sales/pos_controller.h"
+#include "support/demo_repairs.h"
+#include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 using ShownItems::shownIn;
+using ShownItems::within;
 
 namespace {
 
@@ -60,6 +64,43 @@ class TestCounterKeys : public QObject
             QTest::keyClick(&h->view(), ch.toLatin1(), Qt::NoModifier, 8);
         QTest::keyClick(&h->view(), Qt::Key_Return);
     }
+    // The name of the focused item and the nearest named items above it, for messages.
+    QString focusPath()
+    {
+        QStringList names;
+        for (const QQuickItem *i = focused(); i && names.size() < 4; i = i->parentItem()) {
+            if (!i->objectName().isEmpty())
+                names.append(i->objectName());
+        }
+        return names.join(" < ");
+    }
+    // The sheet frame around `name`, or the item itself when it is not in a sheet.
+    QQuickItem *area(const QString &name) const
+    {
+        QQuickItem *it = item(name);
+        for (QQuickItem *up = it; up; up = up->parentItem()) {
+            if (up->objectName() == QLatin1String("sheetFrame"))
+                return up;
+        }
+        return it;
+    }
+    // Tab (Shift+Tab) until the keys are in `name`; every stop on the way is inside `scope`.
+    bool tabTo(const QString &name, const QString &scope, bool back = false)
+    {
+        for (int i = 0; i < 40; ++i) {
+            if (QQuickItem *target = item(name); target && within(focused(), target))
+                return true;
+            QTest::keyClick(&h->view(), back ? Qt::Key_Backtab : Qt::Key_Tab);
+            if (!h->settle())
+                return false;
+            if (!scope.isEmpty() && !within(focused(), area(scope))) {
+                qWarning().noquote() << "Tab left" << scope << "for" << focusPath();
+                return false;
+            }
+        }
+        qWarning().noquote() << "no Tab reached" << name << "; at" << focusPath();
+        return false;
+    }
     void typeInto(const QString &field, const QString &text)
     {
         QQuickItem *f = item(field);
@@ -84,6 +125,7 @@ private slots:
         ScreenFixture::closeShell(h);
         ScreenFixture::finish(tasks);
         Motion::I().setEnabled(false);
+        Clock::reset();
     }
 
     void scanRightAfterOpeningSalesWithTheMouse_data()
@@ -273,6 +315,105 @@ private slots:
             QCOMPARE(answer->value().toBool(), true);
         }
         QTRY_COMPARE(SheetHost::I().openCount(), 0);
+    }
+
+    // A new user with a keyboard and a scanner only: Sales from the sidebar, five scanned
+    // parts, a customer, the sale and its printed receipt, then a return of two lines from the
+    // sales history, restocked, with its reason.
+    void aSaleAndAReturnWithTheKeysAlone()
+    {
+        FakeChannel printer(QString::fromLatin1(Channels::Print), [](const QString &, const QVariant &) { return true; });
+        Clock::setFixed(DemoRepairs::now()); // "today" of the history is the service's
+        QVERIFY(openShell());
+        for (int i = 0; i < 3 && !within(focused(), item("sidebar")); ++i)
+            QTest::keyClick(&h->view(), Qt::Key_F6);
+        QTRY_VERIFY(within(focused(), item("sidebar")));
+        QVERIFY(tabTo("sideItem:/sales", "sidebar"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(item("productCard") && pos());
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+
+        const QStringList codes{"869000000105", "869000000110", "869000000114", "869000000118", "869000000120"};
+        for (const QString &code : codes)
+            scan(code);
+        QTRY_COMPARE(pos()->cart()->size(), 5);
+
+        QTest::keyClick(&h->view(), Qt::Key_F9);
+        QTRY_VERIFY(item("checkoutComplete"));
+        QVERIFY(h->settle());
+        QVERIFY(tabTo("checkoutClient", "posCheckoutSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(item("pickSearch"));
+        h->typeText("Sara");
+        QTRY_VERIFY(item("pickRow"));
+        QTest::keyClick(&h->view(), Qt::Key_Down);
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(!item("customerPickSheet"));
+        QTRY_VERIFY(item("checkoutClientName"));
+        QVERIFY(item("checkoutClientName")->property("text").toString().startsWith("Sara"));
+        QVERIFY(h->settle());
+        QTRY_VERIFY2(within(focused(), area("posCheckoutSheet")), qPrintable(focusPath()));
+        const int sales = service.count("sales_create");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(service.count("sales_create"), sales + 1);
+        QCOMPARE(service.last("sales_create").json().value("items").toList().size(), 5);
+        QVERIFY(service.last("sales_create").json().value("client_id").toInt() > 0);
+        QTRY_VERIFY(item("saleDoneSheet"));
+        QTRY_COMPARE(printer.methods(), QStringList{"printPdf"});
+        const QString ref = item("doneRef")->property("text").toString();
+        QVERIFY(!ref.isEmpty());
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_COMPARE(SheetHost::I().openCount(), 0);
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+
+        // The history, its newest sale, and the return sheet.
+        QVERIFY(tabTo("posHistory", "posPage", true));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(item("salesHistoryPage"));
+        QTRY_VERIFY(item("saleTile"));
+        QVERIFY(h->settle());
+        QVERIFY(tabTo("saleTile", "salesHistoryPage"));
+        QVERIFY2(item("saleTile")->property("visible").toBool(), "");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(item("saleReturn"));
+        QTRY_VERIFY(item("saleTitle") && item("saleSheet"));
+        QVERIFY(h->settle());
+        QVERIFY(tabTo("saleReturn", "saleSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(item("returnConfirm"));
+        QVERIFY(h->settle());
+
+        // "+" on the first line and on the third, a reason, then the whole sheet by Tab twice
+        // over: the keys never leave it.
+        QVERIFY(tabTo("plus", "saleReturnSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QVERIFY(h->settle());
+        // The line is drawn anew with its count; its "+" keeps the keys.
+        QTRY_VERIFY2(focusPath().startsWith("plus <"), qPrintable(focusPath()));
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&h->view(), Qt::Key_Tab);
+            QVERIFY(h->settle());
+        }
+        QTRY_VERIFY2(within(focused(), area("saleReturnSheet")), qPrintable(focusPath()));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QVERIFY(h->settle());
+        QVERIFY(tabTo("reasonField", "saleReturnSheet"));
+        h->typeText("Wrong model");
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(&h->view(), Qt::Key_Tab);
+            QVERIFY(h->settle());
+            QVERIFY2(within(focused(), area("saleReturnSheet")), qPrintable(QString::number(i) + ": " + focusPath()));
+        }
+        QVERIFY(tabTo("returnConfirm", "saleReturnSheet"));
+        const int returns = service.count("sales_return");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(service.count("sales_return"), returns + 1);
+        const QVariantMap sent = service.last("sales_return").json();
+        QCOMPARE(sent.value("lines").toMap().size(), 2);
+        QCOMPARE(sent.value("reason").toString(), QString("Wrong model"));
+        QVERIFY(sent.value("restock").toBool());
+        QTRY_VERIFY(!item("saleReturnSheet"));
+        QTRY_VERIFY(item("returnCard"));
     }
 
     // Escape leaves a sheet with nothing, whatever has the keys inside it.
