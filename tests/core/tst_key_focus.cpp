@@ -1,5 +1,6 @@
 // Keeping the keyboard focus where it can be seen: the scroll offset that shows an item, a
-// list scrolled to the item Tab reaches, and Tab passing over what nobody can see.
+// list scrolled to the item Tab reaches, Tab passing over what nobody can see, and the keys
+// staying in a sheet whose focused row is made anew.
 #include "core/widgets/key_focus.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
@@ -93,6 +94,55 @@ Item {
         // Focus given on purpose stays where it was put.
         h.findAny("clipped")->forceActiveFocus();
         QCOMPARE(h.view().activeFocusItem(), h.findAny("clipped"));
+    }
+
+    // A stop whose delegate its list makes anew (a stepper's "+" pressed with the keys) leaves
+    // the keys in the trap, on the stop in its place, not on the window.
+    void aRemadeStopKeepsTheKeysInItsTrap()
+    {
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    property var counts: [0, 0, 0]
+    Rectangle { objectName: "behind"; width: 40; height: 40; activeFocusOnTab: true }
+    Item {
+        id: sheet
+        objectName: "sheet"
+        y: 50
+        width: 300; height: 200
+        FocusTrap { scope: sheet }
+        Column {
+            Repeater {
+                model: root.counts
+                delegate: Rectangle {
+                    required property int index
+                    required property var modelData
+                    objectName: "plus" + index
+                    width: 60; height: 30
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: {
+                        const next = root.counts.slice()
+                        next[index] = modelData + 1
+                        root.counts = next
+                    }
+                }
+            }
+        }
+    }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        h.findAny("plus1")->forceActiveFocus();
+        QTest::keyClick(&h.view(), Qt::Key_Return);
+        QTRY_VERIFY(h.view().activeFocusItem() && h.view().activeFocusItem()->objectName() == "plus1");
+        QCOMPARE(h.view().rootObject()->property("counts").toList().at(1).toInt(), 1);
+        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem()->objectName(), QString("plus2"));
     }
 };
 
