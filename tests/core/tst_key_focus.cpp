@@ -144,6 +144,44 @@ Item {
         QTest::keyClick(&h.view(), Qt::Key_Tab);
         QTRY_COMPARE(h.view().activeFocusItem()->objectName(), QString("plus2"));
     }
+
+    // Tab onto stops of a sheet that nobody can see goes on inside the sheet, never to the page
+    // under it.
+    void passingOverHiddenStopsStaysInTheTrap()
+    {
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    component Stop: Rectangle { width: 60; height: 30; activeFocusOnTab: true }
+    Item {
+        id: sheet
+        width: 300; height: 100
+        FocusTrap { scope: sheet }
+        Stop { objectName: "first" }
+        Item {
+            y: 40
+            width: 300; height: 40
+            clip: true
+            Stop { objectName: "hidden1"; y: 50 }
+            Stop { objectName: "hidden2"; y: 90 }
+        }
+    }
+    Stop { objectName: "behind"; y: 200 }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        h.findAny("first")->forceActiveFocus();
+        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("first"));
+        QTest::keyClick(&h.view(), Qt::Key_Backtab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("first"));
+    }
 };
 
 QTEST_MAIN(TestKeyFocus)

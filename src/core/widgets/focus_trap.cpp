@@ -33,7 +33,26 @@ QList<QQuickItem *> stops(QQuickItem *scope)
 }
 } // namespace
 
-FocusTrap::FocusTrap(QObject *parent) : QObject(parent) {}
+QList<FocusTrap *> &FocusTrap::_all()
+{
+    static QList<FocusTrap *> traps;
+    return traps;
+}
+
+FocusTrap::FocusTrap(QObject *parent) : QObject(parent) { _all().append(this); }
+
+FocusTrap::~FocusTrap() { _all().removeAll(this); }
+
+QQuickItem *FocusTrap::scopeAround(const QQuickItem *item)
+{
+    QQuickItem *best = nullptr;
+    for (const FocusTrap *trap : std::as_const(_all())) {
+        QQuickItem *scope = trap->m_scope;
+        if (trap->m_active && scope && inside(scope, item) && (!best || best->isAncestorOf(scope)))
+            best = scope;
+    }
+    return best;
+}
 
 void FocusTrap::setScope(QQuickItem *scope)
 {

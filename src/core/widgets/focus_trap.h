@@ -19,6 +19,7 @@ class FocusTrap : public QObject
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 public:
     explicit FocusTrap(QObject *parent = nullptr);
+    ~FocusTrap() override;
 
     QQuickItem *scope() const { return m_scope; }
     void setScope(QQuickItem *scope);
@@ -31,12 +32,15 @@ public:
     // The first and last items of the scope's Tab chain (null when it has none).
     static QQuickItem *firstIn(QQuickItem *scope);
     static QQuickItem *lastIn(QQuickItem *scope);
+    // The scope of the innermost active trap holding `item` (null when none does).
+    static QQuickItem *scopeAround(const QQuickItem *item);
 
 signals:
     void scopeChanged();
     void activeChanged();
 
 private:
+    static QList<FocusTrap *> &_all();
     void watch();
     void focusMoved();
 

@@ -1,5 +1,7 @@
 #include "core/widgets/key_focus.h"
 
+#include "core/widgets/focus_trap.h"
+
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QRectF>
@@ -280,11 +282,15 @@ void FocusGuide::focusMoved()
         [this, held = QPointer<QQuickItem>(now), forward] {
             if (!held || !m_root || !m_root->window() || m_root->window()->activeFocusItem() != held)
                 return;
+            // A step never leaves the open sheet or dialog that holds the keys.
+            const QQuickItem *trap = FocusTrap::scopeAround(held);
             QQuickItem *next = held;
-            for (int hop = 0; hop < 256; ++hop) {
+            for (int hop = 0; hop < 4096; ++hop) {
                 next = next->nextItemInFocusChain(forward);
                 if (!next || next == held)
                     return;
+                if (trap && !inside(trap, next))
+                    continue;
                 KeyFocus::reveal(next);
                 if (KeyFocus::seen(next)) {
                     next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
