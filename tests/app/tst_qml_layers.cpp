@@ -3,6 +3,7 @@
 // and every C++ class registered with the module (QML_ELEMENT, QML_NAMED_ELEMENT), by the
 // layer of the folder that holds it. A use is a type name in the code of a QML file (strings and
 // comments left out).
+#include "support/qml_code.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -23,33 +24,6 @@ Layer layerOf(const QString &rel)
     if (rel.startsWith(QLatin1String("features/")))
         return Features;
     return App;
-}
-
-// The text with string literals and comments blanked out.
-QString codeOnly(const QString &text)
-{
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out.at(i);
-        if (c == '"' || c == '\'' || c == '`') {
-            for (++i; i < out.size() && out.at(i) != c; ++i) {
-                if (out.at(i) == '\\' && i + 1 < out.size())
-                    out[i++] = ' ';
-                if (out.at(i) != '\n')
-                    out[i] = ' ';
-            }
-        } else if (c == '/' && i + 1 < out.size() && out.at(i + 1) == '/') {
-            while (i < out.size() && out.at(i) != '\n')
-                out[i++] = ' ';
-        } else if (c == '/' && i + 1 < out.size() && out.at(i + 1) == '*') {
-            while (i + 1 < out.size() && !(out.at(i) == '*' && out.at(i + 1) == '/')) {
-                if (out.at(i) != '\n')
-                    out[i] = ' ';
-                ++i;
-            }
-        }
-    }
-    return out;
 }
 
 // The types a C++ header registers with the module.
@@ -113,14 +87,14 @@ QStringList upwardUses(const Tree &tree)
     QStringList out;
     for (auto f = tree.qml.cbegin(); f != tree.qml.cend(); ++f) {
         const Layer own = layerOf(f.key());
-        const QString code = codeOnly(f.value());
+        const QString code = QmlCode::codeOnly(f.value());
         auto it = name.globalMatch(code);
         while (it.hasNext()) {
             const auto m = it.next();
             const auto type = tree.types.constFind(m.captured(1));
             if (type == tree.types.cend() || *type <= own)
                 continue;
-            const int line = int(code.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
+            const int line = QmlCode::lineOf(code, m.capturedStart());
             out << QStringLiteral("%1:%2 %3 (%4)").arg(f.key()).arg(line).arg(m.captured(1), QLatin1String(layerNames[*type]));
         }
     }

@@ -82,15 +82,15 @@ PageScaffold {
                     spacing: 12
                     AppButton { label: "Lime"; kind: "lime"; icon: KitGlyphs.check; action: function () {} }
                     AppButton { label: "Glass"; kind: "glass"; action: function () {} }
-                    CircleBtn { icon: KitGlyphs.close; dark: true; action: function () {} }
+                    CircleBtn { icon: KitGlyphs.close; dark: true; tooltip: gallery.t("common.close"); action: function () {} }
                 }
             }
             Row {
                 width: parent.width
                 spacing: 12
                 CircleBtn { icon: KitGlyphs.back; tooltip: gallery.t("common.back"); action: function () {} }
-                CircleBtn { icon: KitGlyphs.search; action: function () {} }
-                CircleBtn { icon: KitGlyphs.gear; size: 36; action: function () {} }
+                CircleBtn { icon: KitGlyphs.search; tooltip: gallery.t("common.search"); action: function () {} }
+                CircleBtn { icon: KitGlyphs.gear; size: 36; tooltip: gallery.t("nav.settings"); action: function () {} }
             }
             AppButton { label: "Expanded, with a very long label that does not fit"; expand: true; action: function () {} }
         }

@@ -126,3 +126,95 @@ void ResultCursor::viewMoved()
     if (m_view && m_current >= 0 && m_view->property("currentIndex").toInt() != m_current)
         follow();
 }
+
+ResultRows::ResultRows(QQuickItem *parent) : QQuickItem(parent) {}
+
+void ResultRows::setScope(QQuickItem *scope)
+{
+    if (m_scope == scope)
+        return;
+    m_scope = scope;
+    emit scopeChanged();
+    polish();
+}
+
+void ResultRows::setRowName(const QString &name)
+{
+    if (m_rowName == name)
+        return;
+    m_rowName = name;
+    emit scopeChanged();
+    polish();
+}
+
+void ResultRows::setSource(const QVariant &source)
+{
+    m_source = source;
+    emit sourceChanged();
+    // The rows are made when the bindings that read the source have run.
+    polish();
+}
+
+void ResultRows::setHighlight(QQuickItem *ring)
+{
+    if (m_highlight == ring)
+        return;
+    m_highlight = ring;
+    if (m_highlight)
+        m_highlight->setVisible(false);
+    place();
+    emit highlightItemChanged();
+}
+
+void ResultRows::setCurrentIndex(int index)
+{
+    if (m_currentIndex == index)
+        return;
+    m_currentIndex = index;
+    place();
+    emit currentIndexChanged();
+}
+
+QQuickItem *ResultRows::itemAtIndex(int index) const
+{
+    const QList<QQuickItem *> all = rows();
+    return index >= 0 && index < all.size() ? all.at(index) : nullptr;
+}
+
+QList<QQuickItem *> ResultRows::rows() const
+{
+    QList<QQuickItem *> out;
+    if (!m_scope || m_rowName.isEmpty())
+        return out;
+    // Depth first in child order: a Repeater's items follow it in model order.
+    QList<QQuickItem *> todo = m_scope->childItems();
+    while (!todo.isEmpty()) {
+        QQuickItem *at = todo.takeFirst();
+        if (!at->isVisible() || at == m_highlight)
+            continue;
+        if (at->objectName().startsWith(m_rowName)) {
+            out.append(at);
+            continue;
+        }
+        todo = at->childItems() + todo;
+    }
+    return out;
+}
+
+void ResultRows::place()
+{
+    if (!m_highlight)
+        return;
+    if (QQuickItem *row = itemAtIndex(m_currentIndex))
+        m_highlight->setParentItem(row);
+}
+
+void ResultRows::updatePolish()
+{
+    const int n = count();
+    if (n != m_seenCount) {
+        m_seenCount = n;
+        emit countChanged();
+    }
+    place();
+}

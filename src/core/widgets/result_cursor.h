@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // Up and Down from a search field through the results listed under it, and Enter to pick the
@@ -52,4 +54,60 @@ private:
     QMetaObject::Connection m_countLink;
     QMetaObject::Connection m_indexLink;
     int m_current = -1;
+};
+
+// Results that are not one ListView (tiles in the sections of a board) as a ResultCursor's
+// `view`: the rows are the visible items under `scope`, in the order they stand in its tree,
+// whose objectName starts with `rowName`. `highlight` (a ResultRing filling its parent) is
+// put on the current row. Set `source` to what the rows are made from: a change looks again.
+class ResultRows : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *scope READ scope WRITE setScope NOTIFY scopeChanged)
+    Q_PROPERTY(QString rowName READ rowName WRITE setRowName NOTIFY scopeChanged)
+    Q_PROPERTY(QVariant source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QQuickItem *highlight READ highlightItem WRITE setHighlight NOTIFY highlightItemChanged)
+    Q_PROPERTY(QQuickItem *highlightItem READ highlightItem NOTIFY highlightItemChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+public:
+    explicit ResultRows(QQuickItem *parent = nullptr);
+
+    QQuickItem *scope() const { return m_scope; }
+    void setScope(QQuickItem *scope);
+    QString rowName() const { return m_rowName; }
+    void setRowName(const QString &name);
+    QVariant source() const { return m_source; }
+    void setSource(const QVariant &source);
+    QQuickItem *highlightItem() const { return m_highlight; }
+    void setHighlight(QQuickItem *ring);
+    int count() const { return int(rows().size()); }
+    int currentIndex() const { return m_currentIndex; }
+    void setCurrentIndex(int index);
+
+    Q_INVOKABLE QQuickItem *itemAtIndex(int index) const;
+    // The rows stand in the page's own scrolling, which the cursor moves itself.
+    Q_INVOKABLE void positionViewAtIndex(int, int) {}
+
+signals:
+    void scopeChanged();
+    void sourceChanged();
+    void highlightItemChanged();
+    void countChanged();
+    void currentIndexChanged();
+
+protected:
+    void updatePolish() override;
+
+private:
+    QList<QQuickItem *> rows() const;
+    void place();
+
+    QPointer<QQuickItem> m_scope;
+    QString m_rowName;
+    QVariant m_source;
+    QPointer<QQuickItem> m_highlight;
+    int m_currentIndex = -1;
+    int m_seenCount = 0;
 };

@@ -21,6 +21,12 @@ PageScaffold {
         Component.onDestruction: close()
     }
 
+    ResultCursor {
+        id: cursor
+        view: debtRows
+        onPicked: index => cursor.activate(index)
+    }
+
     Item {
         width: page.bodyWidth
         height: c.hasReply ? body.height : (c.showError ? 420 : skeleton.height)
@@ -89,6 +95,7 @@ PageScaffold {
                 width: parent.width
                 hint: AppTranslations.t("debts.search", page.rev)
                 debounced: false
+                results: cursor
                 showClear: c.search.length > 0
                 onEdited: t => c.setSearch(t)
                 onCleared: { text = ""; c.clearSearch() }
@@ -110,7 +117,16 @@ PageScaffold {
                 title: AppTranslations.t("debts.empty", page.rev)
             }
 
-            Repeater {
+            ListView {
+                id: debtRows
+                objectName: "debtRows"
+                visible: count > 0
+                width: parent.width
+                height: contentHeight
+                interactive: false
+                spacing: 12
+                highlight: ResultRing { radius: 20 }
+                highlightMoveDuration: 0
                 // Each debt carries what its tile's taps do.
                 model: c.rows.map(r => ({ row: r, open: () => c.open(r.client), remind: () => c.remind(r.whatsapp) }))
                 delegate: DebtTile {

@@ -21,6 +21,12 @@ PageScaffold {
         Component.onDestruction: close()
     }
 
+    ResultCursor {
+        id: cursor
+        view: invoiceRows
+        onPicked: index => cursor.activate(index)
+    }
+
     component TypeCard: Rectangle {
         id: card
         property string type
@@ -81,6 +87,7 @@ PageScaffold {
             width: parent.width
             hint: AppTranslations.t("invoices.search", page.rev)
             debounced: false
+            results: cursor
             text: c.text
             showClear: c.text.length > 0
             onEdited: t => c.onTextChanged(t)
@@ -120,7 +127,16 @@ PageScaffold {
             icon: KitGlyphs.receipt
             title: AppTranslations.t("common.no_results", page.rev)
         }
-        Repeater {
+        ListView {
+            id: invoiceRows
+            objectName: "invoiceRows"
+            visible: count > 0
+            width: parent.width
+            height: contentHeight
+            interactive: false
+            spacing: 12
+            highlight: ResultRing { radius: 18 }
+            highlightMoveDuration: 0
             model: c.rows
             delegate: AppCard {
                 id: rowCard

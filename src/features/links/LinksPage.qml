@@ -39,6 +39,13 @@ PageScaffold {
         Component.onCompleted: start()
     }
 
+    // Up and Down from the search walk the links shown, section after section.
+    ResultCursor {
+        id: cursor
+        view: linkRows
+        onPicked: index => cursor.activate(index)
+    }
+
     component Section: Column {
         id: section
         property string icon
@@ -90,6 +97,15 @@ PageScaffold {
         width: page.bodyWidth
         height: ctl.loading ? 200 : (ctl.error ? 420 : (ctl.links.length === 0 ? 420 : boardColumn.height))
 
+        ResultRows {
+            id: linkRows
+            objectName: "linkRows"
+            scope: boardColumn
+            rowName: "link:"
+            source: page.board
+            highlight: ResultRing { anchors.fill: parent; radius: 16 }
+        }
+
         BusySpinner {
             objectName: "linksLoading"
             anchors.centerIn: parent
@@ -124,6 +140,7 @@ PageScaffold {
                 width: parent.width
                 hint: page.tr("links.search")
                 debounced: false
+                results: cursor
                 onEdited: t => ctl.search = t
             }
 

@@ -51,7 +51,7 @@ Rectangle {
             objectName: "stepMinus"
             diameter: stepper.height - 4
             icon: stepper.qty > 1 ? PosGlyphs.minus : PosGlyphs.trash
-            tip: stepper.qty > 1 ? "\u2212" : AppTranslations.t("common.delete", stepper.rev)
+            tip: AppTranslations.t(stepper.qty > 1 ? "common.decrease" : "common.delete", stepper.rev)
             tone: stepper.qty > 1 ? AppColors.brand : AppColors.danger
             act: stepper.minus
         }
@@ -67,7 +67,7 @@ Rectangle {
             objectName: "stepPlus"
             diameter: stepper.height - 4
             icon: PosGlyphs.plus
-            tip: "+"
+            tip: AppTranslations.t("common.increase", stepper.rev)
             act: stepper.plus
         }
     }

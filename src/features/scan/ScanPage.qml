@@ -190,12 +190,14 @@ Rectangle {
             ScanRoundBtn {
                 objectName: "scanSwitch"
                 icon: KitGlyphs.refresh
+                tooltip: AppTranslations.t("scan.switch_camera", root.rev)
                 action: function () { scan.switchCamera() }
             }
             ScanRoundBtn {
                 objectName: "scanTorch"
                 icon: KitGlyphs.sun
                 active: scan.torch
+                tooltip: AppTranslations.t("scan.torch", root.rev)
                 action: function () { scan.toggleTorch() }
             }
         }

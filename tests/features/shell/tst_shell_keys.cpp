@@ -3,12 +3,16 @@
 // item is always in view, a tap on empty space leaves the keys with the page, search fields
 // walk their results with Up and Down, and the header's icon buttons name themselves.
 #include "core/nav/app_nav.h"
+#include "core/platform/channels.h"
+#include "core/utils/app_config.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
+#include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
 
+#include <QHash>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -104,12 +108,15 @@ private slots:
     void init()
     {
         ScreenFixture::resetShell();
+        // Site icons of links come from no address here.
+        AppConfig::setFaviconService(QString());
         Motion::I().setEnabled(false);
     }
 
     void cleanup()
     {
         ScreenFixture::closeShell(h);
+        AppConfig::resetFaviconService();
         ScreenFixture::finish(tasks);
         Motion::I().setEnabled(false);
     }
@@ -237,14 +244,24 @@ private slots:
         QTest::newRow("repair form list") << "list";
         QTest::newRow("customers page") << "customers";
         QTest::newRow("sale customer") << "sale";
+        QTest::newRow("debts page") << "debts";
+        QTest::newRow("invoices page") << "invoices";
+        QTest::newRow("links page") << "links";
     }
     void arrowKeysPickASearchResult()
     {
         QFETCH(QString, place);
-        QVERIFY(openShell());
+        QVERIFY(openShell({1300, 1400})); // every sidebar entry in view
         auto answer = std::make_shared<std::optional<QVariant>>();
+        FakeChannel launcher(QString::fromLatin1(Channels::UrlLauncher), [](const QString &, const QVariant &) { return true; });
+        // The pages whose results are not a paged list: the section, and the rows' view.
+        const QHash<QString, QString> rowViews{{"debts", "debtRows"}, {"invoices", "invoiceRows"}, {"links", "linkRows"}};
+        const QString rowsName = rowViews.value(place);
         QString field;
-        if (place == "client") {
+        if (!rowsName.isEmpty()) {
+            QVERIFY(clickSection("/" + place));
+            field = place + "Search";
+        } else if (place == "client") {
             tasks.push_back([]() -> QCoro::Task<void> { co_await AppNav::full("/repairs/add"); }());
             field = "clientSearchField";
         } else if (place == "picker") {
@@ -272,11 +289,28 @@ private slots:
         QVERIFY(editor);
         editor->forceActiveFocus();
         // "s" leaves Spain, Sweden, Syria in the picker and Samsung, Sony, Asus in the list.
-        h->typeText(place == "sale" ? "ma" : place == "client" || place == "customers" ? "a" : "s");
+        h->typeText(place == "sale" ? "ma" : place == "client" || place == "customers" || !rowsName.isEmpty() ? "a" : "s");
 
         // The second result as the screen shows it.
         QVariant second;
-        if (place == "client") {
+        // What Enter on a row of those pages opens: the customer's account, the invoice, the link.
+        const auto opened = [place](const QQuickItem *row) -> QVariant {
+            if (place == "debts")
+                return row->property("row").toMap().value("client");
+            if (place == "invoices")
+                return row->property("modelData").toMap().value("id");
+            return row->property("tile").toMap().value("link").toMap().value("url");
+        };
+        const auto rowAt = [this, &rowsName](int index) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(item(rowsName), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+            return row;
+        };
+        if (!rowsName.isEmpty()) {
+            QTRY_VERIFY(item(rowsName) && item(rowsName)->property("count").toInt() >= 2 && rowAt(1));
+            QVERIFY(h->settle());
+            second = opened(rowAt(1));
+        } else if (place == "client") {
             QTRY_VERIFY(item("clientResult_1"));
             second = item("clientResult_1")->property("client").toMap().value("c_name");
         } else if (place == "sale") {
@@ -311,6 +345,9 @@ private slots:
             QQuickItem *rows = item("pagedRows");
             QCOMPARE(rows->property("currentIndex").toInt(), 1);
             second = rows->property("currentItem").value<QQuickItem *>()->property("rowId");
+        } else if (!rowsName.isEmpty()) {
+            QCOMPARE(item(rowsName)->property("currentIndex").toInt(), 1);
+            second = opened(rowAt(1));
         }
         key(Qt::Key_Return);
 
@@ -319,9 +356,17 @@ private slots:
             QVERIFY(form);
             QTRY_VERIFY(form->property("client").toMap().contains("c_name"));
             QCOMPARE(form->property("client").toMap().value("c_name"), second);
-        } else if (place == "customers") {
-            QTRY_VERIFY(item("route:/customers/detail"));
+        } else if (place == "customers" || place == "debts") {
+            QTRY_VERIFY(item(place == "debts" ? "route:/debts/account" : "route:/customers/detail"));
             QCOMPARE(NavState::I().stack(NavState::Stack::Shell).last().args.toLongLong(), second.toLongLong());
+        } else if (place == "invoices") {
+            QTRY_VERIFY(item("route:/invoices/view"));
+            QCOMPARE(NavState::I().stack(NavState::Stack::Shell).last().args.toMap().value("id").toLongLong(),
+                     second.toLongLong());
+        } else if (place == "links") {
+            QTRY_COMPARE(launcher.methods().count("launch"), 1);
+            QCOMPARE(launcher.calls.last().args.toMap().value("url"), second);
+            QVERIFY(!second.toString().isEmpty());
         } else {
             QTRY_VERIFY(answer->has_value());
             const QVariant value = answer->value();

@@ -65,6 +65,7 @@ Item {
 
             Tile {
                 objectName: "catalogNoIcon"
+                tip: AppTranslations.t("cat.no_icon", sheet.rev)
                 tap: function () { AppNav.close(sheet, "") }
                 IconGlyph {
                     anchors.centerIn: parent
