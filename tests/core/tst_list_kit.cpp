@@ -686,6 +686,36 @@ private slots:
         m_h->grab(QStringLiteral("pill_tabs"));
     }
 
+    // The row makes its tabs again (new values) while a click waits for the layouts: the
+    // harness refuses the click on the old tab instead of touching it, and the new row works.
+    void clickOnATabMadeAgainMeanwhile()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(600, 120));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                property var picked: []
+                PillTabs {
+                    objectName: "tabs"; x: 10; y: 10; width: 580
+                    values: ["pending", "ready"]
+                    onPicked: v => parent.picked = parent.picked.concat([v])
+                }
+            })"),
+                 qPrintable(m_h->errors()));
+        QVERIFY(m_h->settle());
+        QQuickItem *tabs = visibleItem("tabs");
+        QQuickItem *old = visibleItem("pill_0");
+        // New values on the next turn of the event loop, before the window lays out again.
+        QTimer::singleShot(0, tabs, [tabs] { tabs->setProperty("values", QVariantList{"ready", "pending"}); });
+        tabs->polish();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("clickItem: item pill_0 .*not clicked")));
+        QVERIFY(!m_h->clickItem(old));
+        QVERIFY(m_h->root()->property("picked").toStringList().isEmpty());
+        QVERIFY(m_h->clickItem(visibleItem("pill_0")));
+        QCOMPARE(m_h->root()->property("picked").toStringList(), QStringList{"ready"});
+    }
+
     // A row 1000 wide in a view of 400: offsets run from 0 to 600.
     void rowWheel_data()
     {
