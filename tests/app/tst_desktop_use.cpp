@@ -22,6 +22,7 @@
 #include "core/widgets/sheet_host.h"
 #include "features/auth/login_controller.h"
 #include "features/auth/register_controller.h"
+#include "features/repairs/repairs_controller.h"
 #include "features/shell/nav_items.h"
 #include "features/splash/splash_controller.h"
 #include "support/await.h"
@@ -451,6 +452,10 @@ private slots:
         QTRY_VERIFY(built("/repairs"));
         QQuickItem *tabs = nullptr;
         QTRY_VERIFY((tabs = item("repairsTabs")));
+        // The row is measured once it is final: the first answer's counts may add the overdue
+        // tab, and the row lays out its new tabs when the window next draws.
+        QTRY_VERIFY(Scoped::find<RepairsController>() && !Scoped::find<RepairsController>()->loading());
+        QVERIFY(h->settle());
         QTRY_VERIFY(tabs->property("contentWidth").toDouble() > tabs->width());
         const double end = tabs->property("contentWidth").toDouble() - tabs->width();
         QTRY_COMPARE(tabs->property("contentX").toDouble(), rtl ? end : 0.0);

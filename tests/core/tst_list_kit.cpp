@@ -16,7 +16,9 @@
 #include "support/test_env.h"
 
 #include <QAbstractListModel>
+#include <QQmlIncubationController>
 #include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 #include <algorithm>
@@ -60,6 +62,13 @@ public:
         for (int i = 0; i < n; ++i)
             m_rows.append({{"id", i}, {"name", QStringLiteral("Row %1").arg(i)}});
         endResetModel();
+    }
+    // Drops rows [first, first + n) as a paged controller does (no reset).
+    void removeRows(int first, int n)
+    {
+        beginRemoveRows({}, first, first + n - 1);
+        m_rows.remove(first, n);
+        endRemoveRows();
     }
     void set(bool isLoading, const QString &code = {}, bool more = false)
     {
@@ -361,6 +370,65 @@ private slots:
         QVERIFY(top() > 0);
     }
 
+    // Rows removed above a row that is still being made, then every row: the view forgets no
+    // row it asked for (Qt 6.4 loses track of a row made in the background when rows before
+    // it go, and warns "DelegateModel::cancel: index out range" once the list is emptied).
+    // Background making is held here, so the order does not depend on the machine's speed.
+    void removingRowsLeavesNoRowHalfMade_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("list") << false;
+        QTest::newRow("grid") << true;
+    }
+    void removingRowsLeavesNoRowHalfMade()
+    {
+        QFETCH(bool, grid);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+        m_h = std::make_unique<QmlHarness>(QSize(480, 400));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                property QtObject source
+                property bool gridded
+                PagedListView {
+                    anchors.fill: parent
+                    controller: parent.source
+                    grid: parent.gridded; maxTileWidth: 200
+                    delegate: Rectangle {
+                        required property var record
+                        objectName: "row_" + record.id
+                        width: 100; height: 60; color: "white"
+                    }
+                    empty: Component { Item {} }
+                }
+            })",
+                                 {{"source", QVariant::fromValue<QObject *>(m_model.get())}, {"gridded", grid}}),
+                 qPrintable(m_h->errors()));
+        QQmlIncubationController held; // makes nothing until told
+        m_h->engine()->setIncubationController(&held);
+        m_model->setRows(30);
+        m_model->set(false);
+        QTRY_VERIFY(visibleItem("row_0"));
+        auto *rows = visibleItem("pagedRows");
+        QVERIFY(QQuickTest::qWaitForPolish(rows));
+        // A nudge: a view with a cache buffer asks for the rows past its end now.
+        rows->setProperty("contentY", rows->property("contentY").toReal() + 1);
+        QVERIFY(QQuickTest::qWaitForPolish(rows));
+
+        m_model->removeRows(0, 1);
+        QVERIFY(QQuickTest::qWaitForPolish(rows));
+        QTRY_VERIFY(visibleItem("row_1"));
+        QVERIFY(!visibleItem("row_0"));
+        m_model->removeRows(0, m_model->rowCount());
+        QVERIFY(QQuickTest::qWaitForPolish(m_h->root()));
+        // Whatever is still being made is finished before the view goes.
+        held.incubateFor(1000);
+        QVERIFY(QQuickTest::qWaitForPolish(m_h->root()));
+        m_h->engine()->setIncubationController(m_h->view().incubationController());
+        m_h.reset();
+    }
+
     void nextPageNearTheEnd()
     {
         loadList();
@@ -616,6 +684,36 @@ private slots:
         QCOMPARE(m_h->root()->property("picked").toStringList(), QStringList({"pending", "ready"}));
         QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("pill_tabs"));
+    }
+
+    // The row makes its tabs again (new values) while a click waits for the layouts: the
+    // harness refuses the click on the old tab instead of touching it, and the new row works.
+    void clickOnATabMadeAgainMeanwhile()
+    {
+        m_h = std::make_unique<QmlHarness>(QSize(600, 120));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                property var picked: []
+                PillTabs {
+                    objectName: "tabs"; x: 10; y: 10; width: 580
+                    values: ["pending", "ready"]
+                    onPicked: v => parent.picked = parent.picked.concat([v])
+                }
+            })"),
+                 qPrintable(m_h->errors()));
+        QVERIFY(m_h->settle());
+        QQuickItem *tabs = visibleItem("tabs");
+        QQuickItem *old = visibleItem("pill_0");
+        // New values on the next turn of the event loop, before the window lays out again.
+        QTimer::singleShot(0, tabs, [tabs] { tabs->setProperty("values", QVariantList{"ready", "pending"}); });
+        tabs->polish();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("clickItem: item pill_0 .*not clicked")));
+        QVERIFY(!m_h->clickItem(old));
+        QVERIFY(m_h->root()->property("picked").toStringList().isEmpty());
+        QVERIFY(m_h->clickItem(visibleItem("pill_0")));
+        QCOMPARE(m_h->root()->property("picked").toStringList(), QStringList{"ready"});
     }
 
     // A row 1000 wide in a view of 400: offsets run from 0 to 600.

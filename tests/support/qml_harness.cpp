@@ -3,6 +3,7 @@
 #include "support/test_env.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QtQuickTest/quicktest.h>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -162,9 +163,19 @@ bool QmlHarness::clickItem(QQuickItem *item)
 {
     if (!item || !item->isVisible())
         return false;
+    // Held weakly: the wait below runs events, and a list or Repeater that makes its rows
+    // again meanwhile deletes the item (or takes it out of the window first).
+    const QPointer<QQuickItem> target(item);
+    const QString name = item->objectName();
     // Positions are right once the layouts are done.
     (void)QQuickTest::qWaitForPolish(m_view.get());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (!target || target->window() != m_view.get() || !target->isVisible()) {
+        const char *what = !target ? "was deleted" : target->window() != m_view.get() ? "left the window" : "was hidden";
+        qWarning().noquote() << "QmlHarness::clickItem: item" << name << what
+                             << "while the layouts were done: not clicked (find it again once its view is stable)";
+        return false;
+    }
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
 }

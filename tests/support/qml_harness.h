@@ -50,6 +50,8 @@ public:
     bool click(const QString &objectName);
     // Clicks the first visible item with that objectName.
     bool clickVisible(const QString &objectName) { return clickItem(findVisible(objectName)); }
+    // Clicks the item's centre once the layouts are done; false (with a warning) when the item
+    // is deleted, leaves the window or hides meanwhile.
     bool clickItem(QQuickItem *item);
     void typeText(const QString &text);
     // Saves the window as <outputDir>/<name>.png and returns its path.

@@ -21,7 +21,6 @@ Item {
     property real spacing: 10
     // Rows scrolled out are reused for rows scrolled in (delegates bound to roles only).
     property bool reuseItems: false
-    property int cacheBuffer: 320
     property bool staggerFirstRows: true
     property bool grid: false
     property real maxTileWidth: 240
@@ -144,7 +143,10 @@ Item {
         delegate: list.delegate
         spacing: list.spacing
         reuseItems: list.reuseItems
-        cacheBuffer: list.cacheBuffer
+        // Rows are made when they come into view, never ahead in the background: Qt 6.4 loses
+        // a row being made that way when rows before it are removed, waits for it forever (no
+        // rows made ahead again) and warns once the list is emptied.
+        cacheBuffer: 0
         header: list.grid ? null : list.header
         footer: list.grid ? null : moreFooter
         clip: true
@@ -183,6 +185,7 @@ Item {
         delegate: list.delegate
         cellWidth: list.tileWidth + 12
         cellHeight: list.tileHeight + 12
+        cacheBuffer: 0 // as the list's
         header: list.grid ? list.header : null
         footer: list.grid ? moreFooter : null
         clip: true

@@ -116,7 +116,6 @@ PageScaffold {
             skeletonHeight: 96
             spacing: page.wideWindow ? 8 : 10
             reuseItems: true
-            cacheBuffer: 0
             staggerFirstRows: false
             header: page.wideWindow ? wideHeader : null
             delegate: page.wideWindow ? wideDelegate : tileDelegate

@@ -108,7 +108,8 @@ RepairsController::RepairsController(QObject *parent)
     : PagedController(QStringLiteral("repairs_list"), kLimit, kRid, parent)
 {
     // The shop's hidden statuses come with the profile.
-    connect(&SessionService::I(), &SessionService::profileChanged, this, &RepairsController::tabsChanged);
+    m_announcedTabs = tabs();
+    connect(&SessionService::I(), &SessionService::profileChanged, this, &RepairsController::noteTabs);
     connect(this, &PagedController::searchChanged, this, &RepairsController::noteNarrowed);
     // Dates and labels of the rows follow the language.
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &RepairsController::refreshViews);
@@ -192,6 +193,15 @@ bool RepairsController::narrowed() const
     return !search().isEmpty() || !m_status.isEmpty() || activeFilters() > 0;
 }
 
+void RepairsController::noteTabs()
+{
+    QStringList now = tabs();
+    if (now == m_announcedTabs)
+        return;
+    m_announcedTabs = std::move(now);
+    emit tabsChanged();
+}
+
 void RepairsController::noteNarrowed()
 {
     if (narrowed() == m_narrowed)
@@ -240,11 +250,9 @@ void RepairsController::onPayload(const QVariantMap &answer, bool)
     const QVariantMap counts = _counts(answer.value(QStringLiteral("counts"))).value_or(QVariantMap());
     if (counts.isEmpty() || counts == m_counts)
         return;
-    const bool overdueShown = tabs().contains(kOverdue);
     m_counts = counts;
     emit countsChanged();
-    if (tabs().contains(kOverdue) != overdueShown)
-        emit tabsChanged();
+    noteTabs();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,11 +262,9 @@ void RepairsController::setStatusValue(const QString &status)
 {
     if (status == m_status)
         return;
-    const bool overdueShown = tabs().contains(kOverdue);
     m_status = status;
     emit statusChanged();
-    if (tabs().contains(kOverdue) != overdueShown)
-        emit tabsChanged();
+    noteTabs();
     noteNarrowed();
 }
 

@@ -126,6 +126,9 @@ protected:
 private:
     void setStatusValue(const QString &status);
     void noteNarrowed();
+    // Announces the tabs when they differ from the last announced ones: a profile refresh
+    // that shows and hides the same statuses keeps the page's tabs as they are.
+    void noteTabs();
 
     QVariantMap m_counts;
     QString m_status;
@@ -134,6 +137,7 @@ private:
     QDate m_from;
     QDate m_to;
     bool m_narrowed = false;
+    QStringList m_announcedTabs;
     QSet<qint64> m_shown;
     int m_builtRows = 0;
 };

@@ -589,6 +589,12 @@ private slots:
         QVERIFY(!c.tabs().contains("rejected"));
         QVERIFY(c.tabs().contains("awaiting"));
         QCOMPARE(repairStatuses("rejected").size(), 8);
+
+        // A profile refresh that shows and hides the same statuses leaves the tabs alone: the
+        // page would make every tab again.
+        tabs.clear();
+        awaitTask(SessionService::I().save(profile("admin", {{"st_rejected", false}, {"st_awaiting", 1}})));
+        QVERIFY(tabs.isEmpty());
     }
 
     // --- the filter sheet -------------------------------------------------------------------
