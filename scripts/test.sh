@@ -13,7 +13,8 @@ export XDG_RUNTIME_DIR="$PWD/build/test-runtime"
 cd build
 phase tests
 status=0
-ctest --output-on-failure -j"$(nproc)" --timeout 300 || status=$?
+# Twice as many tests as cores: most of a screen test's time is spent waiting on its event loop.
+ctest --output-on-failure -j"$((2 * $(nproc)))" --timeout 300 || status=$?
 phase_end
 echo "Phases (seconds; CPU: user + system of all processes):"
 awk '{ printf "  %-10s wall %7.1f  CPU %8.1f\n", $1, $2, $3; w += $2; c += $3 }
