@@ -10,7 +10,7 @@
 
 #include <QProcessEnvironment>
 #include <QUrl>
-#include <QtTest>
+#include <QTest>
 
 class TestDemoServiceProgram : public QObject
 {

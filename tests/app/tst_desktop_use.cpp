@@ -34,7 +34,7 @@
 #include "support/shown_items.h"
 
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -22,7 +22,8 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 // Stands in for the render thread's glyph caches: raw fonts held on a thread of their own,

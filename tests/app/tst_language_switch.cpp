@@ -10,7 +10,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 class TestLanguageSwitch : public QObject
 {

@@ -14,7 +14,7 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -12,10 +12,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
-enum Layer { Core = 0, Features = 1, App = 2 };
+enum Layer { Core = 0, Features = 1, AppLayer = 2 };
 
 Layer layerOf(const QString &rel)
 {
@@ -23,7 +23,7 @@ Layer layerOf(const QString &rel)
         return Core;
     if (rel.startsWith(QLatin1String("features/")))
         return Features;
-    return App;
+    return AppLayer;
 }
 
 // The types a C++ header registers with the module.
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, coreQml);
         QFETCH(QStringList, found);
         Tree tree;
-        tree.types = {{"SaleSheet", Features}, {"AppThing", App}, {"KitButton", Core}};
+        tree.types = {{"SaleSheet", Features}, {"AppThing", AppLayer}, {"KitButton", Core}};
         for (const QString &t : registeredTypes(QStringLiteral("class PosState : public QObject\n{\n Q_OBJECT\n QML_ELEMENT\n};")))
             tree.types.insert(t, Features);
         tree.qml.insert(QStringLiteral("core/widgets/A.qml"), coreQml);
@@ -141,9 +141,9 @@ private slots:
         const QString src = QDir(TestEnv::sourceDir()).filePath(QStringLiteral("src"));
         const Tree tree = readTree(src);
         // The scan knows types of every layer (a reader that finds nothing would pass anything).
-        QCOMPARE(tree.types.value(QStringLiteral("RouteHost"), App), Core);
-        QCOMPARE(tree.types.value(QStringLiteral("PosController"), App), Features);
-        QCOMPARE(tree.types.value(QStringLiteral("MorveltaApp"), Core), App);
+        QCOMPARE(tree.types.value(QStringLiteral("RouteHost"), AppLayer), Core);
+        QCOMPARE(tree.types.value(QStringLiteral("PosController"), AppLayer), Features);
+        QCOMPARE(tree.types.value(QStringLiteral("MorveltaApp"), Core), AppLayer);
         const QStringList upward = upwardUses(tree);
         QVERIFY2(upward.isEmpty(), qPrintable(QStringLiteral("QML uses a layer above its own:\n") + upward.join('\n')));
     }

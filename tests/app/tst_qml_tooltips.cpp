@@ -13,7 +13,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 using QmlCode::codeOnly;

@@ -16,10 +16,10 @@
 #include "support/test_service.h"
 #include "support/warning_log.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
-QVariant sampleArgs(const QString &path)
+QVariant routeSmokeSampleArgs(const QString &path)
 {
     static const QHash<QString, QVariant> samples{
         {"/repairs/edit", QVariantMap{{"id", 1}, {"repair", QVariantMap{{"r_id", 1}}}}},
@@ -80,7 +80,7 @@ private slots:
         for (const auto &r : AppPages::routes())
             paths.append(r.path);
         for (const QString &path : paths) {
-            AppNav::replaceAll(path, sampleArgs(path));
+            AppNav::replaceAll(path, routeSmokeSampleArgs(path));
             QTRY_VERIFY2(built(root, path), qPrintable(path));
         }
         AppNav::replaceAll("/no/such/route");
@@ -96,7 +96,7 @@ private slots:
         QStringList sections = ShellRoutes::paths();
         sections.append("/not/a/section");
         for (const QString &path : sections) {
-            AppNav::section(path, sampleArgs(path));
+            AppNav::section(path, routeSmokeSampleArgs(path));
             QTRY_VERIFY2(built(shell, path), qPrintable(path));
         }
         QVERIFY2(WarningLog::warnings().isEmpty(), qPrintable(WarningLog::warnings().join('\n')));

@@ -7,7 +7,7 @@
 #include "support/quiet.h"
 #include "support/test_env.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -21,7 +21,7 @@ struct Outcome
     QVariant value;
 };
 
-std::shared_ptr<Outcome> watch(QCoro::Task<QVariant> task)
+std::shared_ptr<Outcome> routesWatch(QCoro::Task<QVariant> task)
 {
     auto out = std::make_shared<Outcome>();
     [](QCoro::Task<QVariant> t, std::shared_ptr<Outcome> o) -> QCoro::Task<void> {
@@ -192,7 +192,7 @@ private slots:
     void fullResolvesWithTheResultItClosesWith()
     {
         nav.replaceAll("/app");
-        auto out = watch(AppNav::full("/scan", QVariantMap{{"pick", true}}));
+        auto out = routesWatch(AppNav::full("/scan", QVariantMap{{"pick", true}}));
         QCOMPARE(nav.current(), QString("/scan"));
         QObject *host = hostFor(nav.currentId(), owner.get());
         auto *button = new QObject(host); // something inside the page asks
@@ -205,9 +205,9 @@ private slots:
     void closeClosesThePageThatAsksNotTheTop()
     {
         nav.replaceAll("/app");
-        auto lower = watch(AppNav::full("/repairs/edit", QVariantMap{{"id", 1}}));
+        auto lower = routesWatch(AppNav::full("/repairs/edit", QVariantMap{{"id", 1}}));
         QObject *lowerHost = hostFor(nav.currentId(), owner.get());
-        auto upper = watch(AppNav::full("/scan"));
+        auto upper = routesWatch(AppNav::full("/scan"));
         hostFor(nav.currentId(), owner.get());
         QCOMPARE(nav.rootDepth(), 3);
         AppNav::close(lowerHost, true);
@@ -220,7 +220,7 @@ private slots:
     void replacingTheStackCompletesWithNothing()
     {
         nav.replaceAll("/app");
-        auto out = watch(AppNav::full("/repairs/add"));
+        auto out = routesWatch(AppNav::full("/repairs/add"));
         AppNav::replaceAll("/login");
         QTRY_VERIFY(out->done);
         QVERIFY(!out->value.isValid());
@@ -232,7 +232,7 @@ private slots:
         nav.replaceAll("/app");
         AppNav::close(nullptr, 1);
         QCOMPARE(nav.current(), QString("/app"));
-        watch(AppNav::full("/scan"));
+        routesWatch(AppNav::full("/scan"));
         AppNav::close(nullptr, 1);
         QCOMPARE(nav.current(), QString("/app"));
     }
@@ -255,7 +255,7 @@ private slots:
     {
         nav.setShellWait(20, 40);
         nav.replaceAll("/app");
-        auto out = watch(AppNav::to("/customers/detail", 5));
+        auto out = routesWatch(AppNav::to("/customers/detail", 5));
         QVERIFY(Quiet::pastTimers(70)); // a few of its 20 ms tries have run
         QCOMPARE(nav.shellDepth(), 0);
         QObject shell;
@@ -278,7 +278,7 @@ private slots:
     {
         nav.setShellWait(5, 4);
         nav.replaceAll("/app");
-        auto out = watch(AppNav::to("/customers/detail", 5));
+        auto out = routesWatch(AppNav::to("/customers/detail", 5));
         QTRY_COMPARE(nav.current(), QString("/404"));
         QCOMPARE(nav.entries("root").last().toMap().value("requested").toString(), QString("/customers/detail"));
         QCOMPARE(nav.shellDepth(), 0);
@@ -290,7 +290,7 @@ private slots:
         QObject shell;
         nav.replaceAll("/app");
         nav.mountShell(&shell, "/dashboard");
-        auto detail = watch(AppNav::to("/repairs/detail", 42));
+        auto detail = routesWatch(AppNav::to("/repairs/detail", 42));
         QTRY_COMPARE(nav.shellCurrent(), QString("/repairs/detail"));
         AppNav::section("/customers");
         QCOMPARE(nav.shellDepth(), 1);
@@ -312,7 +312,7 @@ private slots:
         QObject shell;
         nav.replaceAll("/app");
         nav.mountShell(&shell, "/dashboard");
-        auto form = watch(AppNav::full("/repairs/add"));
+        auto form = routesWatch(AppNav::full("/repairs/add"));
         AppNav::back();
         QCOMPARE(nav.current(), QString("/app"));
         QTRY_VERIFY(form->done);
@@ -329,9 +329,9 @@ private slots:
         QObject shell;
         nav.replaceAll("/app");
         nav.mountShell(&shell, "/repairs");
-        auto detail = watch(AppNav::to("/repairs/detail", 42));
+        auto detail = routesWatch(AppNav::to("/repairs/detail", 42));
         QTRY_COMPARE(nav.shellDepth(), 2);
-        auto print = watch(AppNav::full("/repairs/print", 42));
+        auto print = routesWatch(AppNav::full("/repairs/print", 42));
         QCOMPARE(nav.current(), QString("/repairs/print"));
         QVERIFY(nav.canGoBack());
         AppNav::back();
@@ -352,7 +352,7 @@ private slots:
     void requestBackAsksThePageFirst()
     {
         nav.replaceAll("/login");
-        watch(AppNav::full("/register"));
+        routesWatch(AppNav::full("/register"));
         QObject *host = hostFor(nav.currentId(), owner.get());
         StepPage page;
         host->setProperty("page", QVariant::fromValue<QObject *>(&page));
@@ -397,7 +397,7 @@ private slots:
 
         // Through AppNav: the page's arguments carry the query.
         nav.replaceAll("/login");
-        watch(AppNav::full(name, args));
+        routesWatch(AppNav::full(name, args));
         QCOMPARE(nav.current(), path);
         QObject *host = hostFor(nav.currentId(), owner.get());
         QCOMPARE(nav.argsOf(host), routeArgs);
@@ -419,7 +419,7 @@ private slots:
         auto shell = std::make_unique<QObject>();
         nav.replaceAll("/app");
         nav.mountShell(shell.get(), "/dashboard");
-        auto page = watch(AppNav::to("/notifications"));
+        auto page = routesWatch(AppNav::to("/notifications"));
         QTRY_COMPARE(nav.shellDepth(), 2);
         AppNav::replaceAll("/splash");
         QVERIFY(!nav.shellMounted());

@@ -23,11 +23,10 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
-Q_DECLARE_METATYPE(TestReply)
 
 namespace {
 QVariantMap profile()

@@ -21,7 +21,8 @@
 #include <unistd.h>
 
 #include <QCoro/QCoroTimer>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestStartup : public QObject
 {

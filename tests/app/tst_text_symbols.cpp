@@ -8,7 +8,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QtTest>
+#include <QTest>
 
 class TestTextSymbols : public QObject
 {

@@ -16,7 +16,7 @@
 
 #include <QFontDatabase>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 class TestTranslationTables : public QObject
 {

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A home of its own for each run: the store, settings and runtime folders, and no

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 class TestApiCache : public QObject
 {

@@ -20,11 +20,10 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QLoggingCategory>
-#include <QtTest>
+#include <QTest>
 
 using Opt = std::optional<QVariantMap>;
 Q_DECLARE_METATYPE(Opt)
-Q_DECLARE_METATYPE(TestReply)
 
 class TestApiClient : public QObject
 {

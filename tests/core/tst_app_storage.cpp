@@ -19,7 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 
 class TestAppStorage : public QObject
 {

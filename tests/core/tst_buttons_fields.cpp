@@ -10,7 +10,7 @@
 
 #include <QQmlExpression>
 #include <QQmlListReference>
-#include <QtTest>
+#include <QTest>
 
 class TestButtonsFields : public QObject
 {

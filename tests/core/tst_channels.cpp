@@ -5,7 +5,7 @@
 #include "support/test_env.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TestChannels : public QObject
 {

@@ -7,7 +7,7 @@
 #include "support/test_env.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 #include <numbers>
 

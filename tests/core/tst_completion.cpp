@@ -2,7 +2,7 @@
 
 #include "support/await.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <optional>
 #include <stdexcept>

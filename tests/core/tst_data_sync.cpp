@@ -11,7 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <QCoro/QCoroTimer>
 

@@ -5,7 +5,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/money.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

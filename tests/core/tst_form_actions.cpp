@@ -15,7 +15,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A form whose save is one post to "probe_save".

@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A PNG whose bytes exceed `atLeast` (noise does not compress).

@@ -6,7 +6,7 @@
 #include "support/test_env.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 class TestKeyFocus : public QObject
 {

@@ -10,7 +10,7 @@
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestKitGallery : public QObject
 {

@@ -19,7 +19,7 @@
 #include <QQmlIncubationController>
 #include <QSignalSpy>
 #include <QtQuickTest/quicktest.h>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // trailing edge in both directions, and kept inside the window.
 #include "core/widgets/menu_place.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestMenuPlace : public QObject
 {

@@ -10,7 +10,7 @@
 
 #include <QSignalSpy>
 #include <QSslCertificate>
-#include <QtTest>
+#include <QTest>
 
 class TestNetStatus : public QObject
 {

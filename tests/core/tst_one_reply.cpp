@@ -11,7 +11,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A page of one reply: "probe" {"id": n}.

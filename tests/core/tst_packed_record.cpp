@@ -3,7 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/data/packed_record.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Equal values of equal types, at every depth (QVariant's == would take 1 for 1.0).

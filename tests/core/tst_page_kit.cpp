@@ -8,7 +8,7 @@
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPageKit : public QObject
 {

@@ -20,7 +20,7 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap row(int id, const QString &name = {})

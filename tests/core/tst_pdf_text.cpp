@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
-#include <QtTest>
+#include <QTest>
 
 class TestPdfText : public QObject
 {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Quadrants: red, green over blue, yellow.

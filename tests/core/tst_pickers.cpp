@@ -10,7 +10,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap ownerProfile()

@@ -10,7 +10,7 @@
 #include "support/test_env.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "support/test_env.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 
 #include <QQmlExpression>
 #include <QLoggingCategory>
-#include <QtTest>
+#include <QTest>
 
 class TestToast : public QObject
 {

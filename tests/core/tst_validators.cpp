@@ -8,7 +8,7 @@
 #include "support/test_env.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 class TestValidators : public QObject
 {

@@ -28,7 +28,7 @@
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
-#include <QtTest>
+#include <QTest>
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariant call(const char *channel, const QString &method, const QVariantMap &args = {})

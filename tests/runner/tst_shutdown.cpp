@@ -2,7 +2,7 @@
 #include "runner/shutdown.h"
 
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 

@@ -8,7 +8,7 @@
 #include "support/shown_items.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 const QByteArray ShellScreen::kShell = R"(
 import QtQuick

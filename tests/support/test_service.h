@@ -47,6 +47,8 @@ struct TestReply
         return *this;
     }
 };
+Q_DECLARE_METATYPE(TestReply) // a column of data-driven tests
+
 
 // A request as the test service received it.
 struct RecordedRequest

@@ -9,7 +9,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString codeOf(const std::exception_ptr &failure)

@@ -17,11 +17,10 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
-Q_DECLARE_METATYPE(TestReply)
 
 class TestNotificationRouter : public QObject
 {

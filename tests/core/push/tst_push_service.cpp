@@ -25,7 +25,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QLoggingCategory>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -84,7 +84,6 @@ TestReply unreadAnswer(int unread, const QVariant &lastId, const QVariantList &l
 }
 } // namespace
 
-Q_DECLARE_METATYPE(TestReply)
 
 class TestPushService : public QObject
 {

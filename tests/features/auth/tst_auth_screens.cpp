@@ -13,7 +13,7 @@
 #include "support/await.h"
 #include "support/screen_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestAuthScreens : public QObject
 {

@@ -9,7 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 class TestBrand : public QObject
 {

@@ -12,7 +12,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestRegisterController : public QObject
 {

@@ -15,7 +15,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QtTest>
+#include <QTest>
 
 class TestSignedOutFlow : public QObject
 {

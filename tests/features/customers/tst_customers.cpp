@@ -25,7 +25,9 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
 
 namespace {
 QVariantMap listAnswer(const QVariantList &rows)

@@ -19,7 +19,7 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap reply(const QVariantMap &fields = {})

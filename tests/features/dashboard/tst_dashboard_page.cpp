@@ -28,7 +28,7 @@
 #include "support/shell_host.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

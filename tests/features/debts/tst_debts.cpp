@@ -24,7 +24,7 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap account(const QVariantMap &balances, const QVariantList &statement = {})

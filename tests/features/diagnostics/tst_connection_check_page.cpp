@@ -12,7 +12,7 @@
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestConnectionCheckPage : public QObject
 {

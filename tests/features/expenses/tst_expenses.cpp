@@ -22,7 +22,7 @@
 
 #include <QQuickItem>
 
-#include <QtTest>
+#include <QTest>
 
 using Sums = QList<QPair<QString, double>>;
 using Weights = QList<QPair<QString, int>>;

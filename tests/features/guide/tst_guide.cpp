@@ -17,7 +17,7 @@
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap profile(const QString &role)
@@ -46,7 +46,7 @@ TestReply listFor(const RecordedRequest &r, int delayMs = 0)
     return reply;
 }
 
-QStringList titles(const QVariantList &items)
+QStringList guideTitles(const QVariantList &items)
 {
     QStringList out;
     for (const QVariant &v : items)
@@ -117,8 +117,8 @@ private slots:
         }
         QCOMPARE(keys, (QStringList{"power", "screen", ""}));
         QCOMPARE(names, (QStringList{"POWER", "SCREEN", "Other"})); // the first fault's name
-        QCOMPARE(titles(groups.at(0).toMap().value("items").toList()), (QStringList{"F1", "F3"}));
-        QCOMPARE(titles(groups.at(2).toMap().value("items").toList()), (QStringList{"F4", "F6"}));
+        QCOMPARE(guideTitles(groups.at(0).toMap().value("items").toList()), (QStringList{"F1", "F3"}));
+        QCOMPARE(guideTitles(groups.at(2).toMap().value("items").toList()), (QStringList{"F4", "F6"}));
         QCOMPARE(groups.at(1).toMap().value("icon").toString(), GuideRules::icon("monitor"));
         QCOMPARE(groups.at(2).toMap().value("icon").toString(), GuideRules::icon("")); // unknown key
     }
@@ -163,7 +163,7 @@ private slots:
         c.pickDevice(3);
         QCOMPARE(c.query(), QString());
         QTRY_COMPARE(service.count("guide"), 3);
-        QTRY_COMPARE(titles(c.faults()), (QStringList{"F30", "F31"}));
+        QTRY_COMPARE(guideTitles(c.faults()), (QStringList{"F30", "F31"}));
         QVERIFY(c.chipSelected(3));
         QVERIFY(!c.searchPending());
         c.close();
@@ -180,10 +180,10 @@ private slots:
         GuideController c;
         c.pickDevice(2);  // slow
         c.pickDevice(3);  // fast, newer
-        QTRY_COMPARE(titles(c.faults()), (QStringList{"F30", "F31"}));
+        QTRY_COMPARE(guideTitles(c.faults()), (QStringList{"F30", "F31"}));
         QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000); // the slow answer has landed
         Quiet::roundTrip(service);
-        QCOMPARE(titles(c.faults()), (QStringList{"F30", "F31"}));
+        QCOMPARE(guideTitles(c.faults()), (QStringList{"F30", "F31"}));
         QCOMPARE(c.device(), qint64(3));
     }
 
@@ -196,7 +196,7 @@ private slots:
         service.on("guide", TestReply::refusal("server_error", 500));
         awaitTask(c.load());
         QVERIFY(!c.failureValue().isNull());
-        QCOMPARE(titles(c.faults()), (QStringList{"F20", "F21"}));
+        QCOMPARE(guideTitles(c.faults()), (QStringList{"F20", "F21"}));
         QCOMPARE(c.query(), QString("x"));
         service.on("guide", [](const RecordedRequest &r) { return listFor(r); });
         awaitTask(c.load());
@@ -302,12 +302,12 @@ private slots:
         QTRY_COMPARE(service.count("guide"), 1);
         QCOMPARE(service.last("guide").query.value("brand").toString(), QString("0"));
         QCOMPARE(service.last("guide").query.value("model").toString(), QString("0"));
-        QTRY_COMPARE(titles(s.items()), QStringList{"T0"});
+        QTRY_COMPARE(guideTitles(s.items()), QStringList{"T0"});
         awaitTask(s.load()); // same key: nothing
         QCOMPARE(service.count("guide"), 1);
         s.setBrand(11);
         QTRY_COMPARE(service.count("guide"), 2);
-        QTRY_COMPARE(titles(s.items()), QStringList{"T11"});
+        QTRY_COMPARE(guideTitles(s.items()), QStringList{"T11"});
 
         // Only the last key's answer counts; a failure of any empties the box.
         service.on("guide", [](const RecordedRequest &r) {
@@ -319,10 +319,10 @@ private slots:
         s.setBrand(12);
         QTRY_COMPARE(service.count("guide"), 3);
         s.setBrand(13);
-        QTRY_COMPARE(titles(s.items()), QStringList{"B13"});
+        QTRY_COMPARE(guideTitles(s.items()), QStringList{"B13"});
         QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000); // the older answer has landed
         Quiet::roundTrip(service);
-        QCOMPARE(titles(s.items()), QStringList{"B13"});
+        QCOMPARE(guideTitles(s.items()), QStringList{"B13"});
         service.on("guide", TestReply::refusal("server_error", 500));
         s.setModel(5);
         QTRY_VERIFY(s.items().isEmpty());

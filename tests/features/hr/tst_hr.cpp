@@ -18,7 +18,7 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString text(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }

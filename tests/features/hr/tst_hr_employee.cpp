@@ -19,10 +19,10 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
-QString text(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
+QString employeeText(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 
 // A request's JSON without its action, booleans as the client sends them.
 QVariantMap sent(const RecordedRequest &r, const QString &action)
@@ -117,11 +117,11 @@ private slots:
 
     void titles()
     {
-        QCOMPARE(HrEmployee::title(0, {{"name", "Sami"}}), text("hr.add_worker"));
+        QCOMPARE(HrEmployee::title(0, {{"name", "Sami"}}), employeeText("hr.add_worker"));
         QCOMPARE(HrEmployee::title(3, {{"name", "Sami"}}), QString("Sami"));
-        QCOMPARE(HrEmployee::title(3, {}), text("hr.title"));
+        QCOMPARE(HrEmployee::title(3, {}), employeeText("hr.title"));
         QCOMPARE(HrEmployee::subtitle({{"job", "Courier"}, {"role", "admin"}}), QString("Courier"));
-        QCOMPARE(HrEmployee::subtitle({{"role", "technician"}}), text("hr.role_technician"));
+        QCOMPARE(HrEmployee::subtitle({{"role", "technician"}}), employeeText("hr.role_technician"));
         QCOMPARE(HrEmployee::subtitle({}), QString());
     }
 
@@ -327,7 +327,7 @@ private slots:
         // No name, no login: refused before sending.
         awaitTask(form.saveTask());
         QCOMPARE(service.count("hr"), 0);
-        QCOMPARE(Toast::I().message(), text("hr.name_required"));
+        QCOMPARE(Toast::I().message(), employeeText("hr.name_required"));
     }
 
     void profileStartValues()
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(c.tab(), QString("att"));
         QVERIFY(!hrAttendanceOn()); // the answer's att_on
         QCOMPARE(c.title(), QString("Sami"));
-        QCOMPARE(c.subtitle(), text("hr.role_cashier"));
+        QCOMPARE(c.subtitle(), employeeText("hr.role_cashier"));
         QCOMPARE(c.cur(), QString("USD"));
         c.setTab("profile");
         c.setTab("pay");
@@ -465,7 +465,7 @@ private slots:
         HrEmployeeController c;
         c.start(0, "pay", "2024-11");
         QCOMPARE(c.tab(), QString("profile"));
-        QCOMPARE(c.title(), text("hr.add_worker"));
+        QCOMPARE(c.title(), employeeText("hr.add_worker"));
         QCOMPARE(service.count("hr"), 0);
         c.saved(31);
         QCOMPARE(c.employeeId(), qint64(31));

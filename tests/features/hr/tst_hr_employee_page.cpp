@@ -20,7 +20,7 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -28,7 +28,7 @@
 
 #include <QJsonDocument>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -24,10 +24,10 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
-QString text(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
+QString hrViewsText(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 
 // A line as "label|note|amount|tone|bold", a divider as "—".
 QStringList shape(const QVariantList &lines)
@@ -654,7 +654,7 @@ private slots:
         expected.insert("action", "settings");
         QCOMPARE(service.last("hr").json(), expected);
         QCOMPARE(saved.count(), 1);
-        QCOMPARE(Toast::I().message(), text("hr.saved"));
+        QCOMPARE(Toast::I().message(), hrViewsText("hr.saved"));
     }
 
     void peopleLinesAndSelectButton()
@@ -702,9 +702,9 @@ private slots:
                                << "41.0082346" << "-8.5000000" << "Accuracy: 12 m" << "";
         QTest::newRow("no position source") << QVariantMap{{"serviceEnabled", true}, {"checkPermission", "granted"},
                                                            {"currentPosition", "!no position source"}}
-                                            << "1.5" << "2.5" << "" << text("hr.loc_unavailable");
+                                            << "1.5" << "2.5" << "" << hrViewsText("hr.loc_unavailable");
         QTest::newRow("location off") << QVariantMap{{"serviceEnabled", false}} << "1.5" << "2.5" << ""
-                                      << text("hr.loc_off");
+                                      << hrViewsText("hr.loc_off");
     }
     void positionFill()
     {

@@ -16,7 +16,7 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap invoice()

@@ -26,7 +26,7 @@
 
 #include <QFileInfo>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap record(const QVariantMap &changes = {})

@@ -20,7 +20,7 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap link(qint64 id, const QVariant &cat, const QString &title, const QString &host, const QString &note = {},

@@ -28,7 +28,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

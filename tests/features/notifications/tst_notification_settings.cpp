@@ -14,7 +14,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -25,7 +25,7 @@ QVariantMap type(const QString &key, const QString &group, bool store, bool lock
             {"desc", "About " + key}, {"has_roles", true}, {"has_tech", key == "repair_new"}};
 }
 
-QVariantMap reply(bool canEditStore)
+QVariantMap notificationSettingsReply(bool canEditStore)
 {
     return {{"success", true},
             {"types", QVariantList{type("repair_new", "repairs", true), type("security_login", "account", false, true),
@@ -62,7 +62,7 @@ class TestNotificationSettings : public QObject
 
     std::unique_ptr<NotificationSettingsController> loaded(bool canEditStore)
     {
-        service.on("notifications_settings", TestReply::json(reply(canEditStore)));
+        service.on("notifications_settings", TestReply::json(notificationSettingsReply(canEditStore)));
         auto c = std::make_unique<NotificationSettingsController>();
         awaitTask(c->loadTask());
         return c;
@@ -164,7 +164,7 @@ private slots:
         c->setStore("repair_new", "on", false);
         c->setStore("repair_new", "on", true);
         c->setStore("repair_new", "on", "0");
-        service.on("notifications_settings", TestReply::json(reply(canEditStore)));
+        service.on("notifications_settings", TestReply::json(notificationSettingsReply(canEditStore)));
         awaitTask(c->saveTask());
         QCOMPARE(service.last("notifications_settings").method, QString("POST"));
         QCOMPARE(service.last("notifications_settings").json(), body);
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(!c.loading());
         QCOMPARE(c.errorValue().toMap().value("code").toString(), QString("server_error"));
         // Shown settings stay when a reload fails, without the skeleton.
-        service.on("notifications_settings", TestReply::json(reply(true)));
+        service.on("notifications_settings", TestReply::json(notificationSettingsReply(true)));
         awaitTask(c.loadTask());
         QVERIFY(!c.errorValue().isValid());
         service.on("notifications_settings", TestReply::refusal("server_error", 500).after(100));
@@ -287,7 +287,7 @@ private slots:
     // An answer arriving after the page's controller is gone changes nothing.
     void answersAfterTheController()
     {
-        service.on("notifications_settings", TestReply::json(reply(true)).after(150));
+        service.on("notifications_settings", TestReply::json(notificationSettingsReply(true)).after(150));
         service.on("notifications_test", TestReply::ok({{"push_server", 1}, {"sent", 1}}).after(150));
         const int bump = PushService::I().bump();
         auto c = std::make_unique<NotificationSettingsController>();

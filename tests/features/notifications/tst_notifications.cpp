@@ -21,7 +21,8 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -32,7 +33,7 @@ QVariantMap entry(qint64 id, bool read, const QString &created = "2024-05-10 09:
             {"created", created}, {"read", read ? QVariant(1) : QVariant("0")}, {"data", data}};
 }
 
-QVariantMap listAnswer(const QVariantList &rows, int unread)
+QVariantMap notificationsListAnswer(const QVariantList &rows, int unread)
 {
     return {{"success", true},
             {"data", rows},
@@ -68,7 +69,7 @@ class TestNotifications : public QObject
     // A controller showing the three rows, with the counter as the list says.
     void openInbox(int unread = 5)
     {
-        service.on("notifications_list", TestReply::json(listAnswer(threeRows(), unread)));
+        service.on("notifications_list", TestReply::json(notificationsListAnswer(threeRows(), unread)));
         ctl = std::make_unique<NotificationsController>();
         ctl->opener = [this](QVariantMap data) { opened.append(data); };
         awaitTask(ctl->loadTask());
@@ -201,14 +202,14 @@ private slots:
     {
         service.on("notifications_list", [](const RecordedRequest &r) {
             if (r.query.value("filter") == "unread")
-                return TestReply::json(listAnswer({entry(1, false), entry(2, false)}, 2));
-            return TestReply::json(listAnswer(threeRows(), 2));
+                return TestReply::json(notificationsListAnswer({entry(1, false), entry(2, false)}, 2));
+            return TestReply::json(notificationsListAnswer(threeRows(), 2));
         });
         service.on("notifications_read", TestReply::ok({{"unread", 0}}));
         NotificationsController c;
         c.setFilter("unread");
         QTRY_COMPARE(c.count(), 2);
-        service.on("notifications_list", TestReply::json(listAnswer({}, 0)));
+        service.on("notifications_list", TestReply::json(notificationsListAnswer({}, 0)));
         awaitTask(c.markAllTask());
         QCOMPARE(c.count(), 0);
         QCOMPARE(service.count("notifications_list"), 2);
@@ -231,7 +232,7 @@ private slots:
         openInbox(5);
         auto scripted = SheetHost::I().setScriptedAnswers({answer});
         service.on("notifications_read", fails ? TestReply::refusal("server_error", 500) : TestReply::ok({{"unread", 0}}));
-        service.on("notifications_list", TestReply::json(listAnswer({}, fails ? 5 : 0)));
+        service.on("notifications_list", TestReply::json(notificationsListAnswer({}, fails ? 5 : 0)));
         awaitTask(ctl->clearAllTask());
         QCOMPARE(scripted->requests.size(), 1);
         QCOMPARE(scripted->requests.first().args.value("title").toString(), QString("Clear all"));
@@ -287,7 +288,7 @@ private slots:
             ctl->removeAt(0);
             QTRY_COMPARE(service.count("notifications_read"), 1);
         } else {
-            service.once("notifications_list", TestReply::json(listAnswer(threeRows(), 5)).after(300));
+            service.once("notifications_list", TestReply::json(notificationsListAnswer(threeRows(), 5)).after(300));
             ctl->load();
             QTRY_COMPARE(service.count("notifications_list"), 2);
         }
@@ -306,8 +307,8 @@ private slots:
     // A first page asked for before a newer one and answered after it is dropped.
     void staleFirstPage()
     {
-        service.once("notifications_list", TestReply::json(listAnswer({entry(1, false)}, 1)).after(300));
-        service.on("notifications_list", TestReply::json(listAnswer({entry(2, false), entry(3, false)}, 2)));
+        service.once("notifications_list", TestReply::json(notificationsListAnswer({entry(1, false)}, 1)).after(300));
+        service.on("notifications_list", TestReply::json(notificationsListAnswer({entry(2, false), entry(3, false)}, 2)));
         NotificationsController c;
         c.load();
         QTRY_COMPARE(service.count("notifications_list"), 1);
@@ -347,7 +348,7 @@ private slots:
     {
         Clock::setFixed(QDateTime(QDate(2024, 5, 10), QTime(0, 30)));
         service.on("notifications_list",
-                   TestReply::json(listAnswer({entry(1, false, "2024-05-10 00:10:00"), entry(2, true, "2024-05-09 23:50:00"),
+                   TestReply::json(notificationsListAnswer({entry(1, false, "2024-05-10 00:10:00"), entry(2, true, "2024-05-09 23:50:00"),
                                                entry(3, true, "2024-05-09 08:00:00"), entry(4, true, "2024-05-08 12:00:00")},
                                               1)));
         service.on("notifications_read", TestReply::ok({{"unread", 0}}));
@@ -379,7 +380,7 @@ private slots:
         QVariantMap servicePath = entry(2, false);
         servicePath.insert("image", "/uploads/p.png");
         servicePath.insert("level", "odd");
-        service.on("notifications_list", TestReply::json(listAnswer({withPicture, servicePath}, 1)));
+        service.on("notifications_list", TestReply::json(notificationsListAnswer({withPicture, servicePath}, 1)));
         NotificationsController c;
         awaitTask(c.loadTask());
         const auto value = [&c](int row, const char *role) { return c.data(c.index(row), c.roleNames().key(role)); };

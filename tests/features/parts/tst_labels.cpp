@@ -21,7 +21,7 @@
 #include "support/warning_log.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -47,10 +47,10 @@ QStringList decoded(const QImage &page)
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     if (!r.isValid())
         return {};
-    return {QString::fromStdWString(r.text())};
+    return {QString::fromStdString(r.text())};
 }
 
-QByteArray build(const QList<ProductLabelPdf::Item> &items, const QVariantMap &options)
+QByteArray labelsBuild(const QList<ProductLabelPdf::Item> &items, const QVariantMap &options)
 {
     return awaitTask(ProductLabelPdf::build(items, options), 30000);
 }
@@ -253,7 +253,7 @@ private slots:
         QFETCH(int, pages);
         QFETCH(QSizeF, size);
         const QVariantMap options{{"paper", paper}, {"show_store", true}, {"show_price", true}};
-        PdfReader pdf(build({{part(7, "iPhone 13 Screen", "PRT-000123"), labels}}, options));
+        PdfReader pdf(labelsBuild({{part(7, "iPhone 13 Screen", "PRT-000123"), labels}}, options));
         QVERIFY(pdf.ok());
         QCOMPARE(pdf.pages(), pages);
         for (int i = 0; i < pages; ++i)
@@ -274,7 +274,7 @@ private slots:
         QList<ProductLabelPdf::Item> items;
         for (int i = 0; i < 24; ++i)
             items.append({part(i + 1, QStringLiteral("Item %1").arg(i + 1), QStringLiteral("C%1").arg(i + 1)), 1});
-        PdfReader pdf(build(items, {{"paper", "a4"}}));
+        PdfReader pdf(labelsBuild(items, {{"paper", "a4"}}));
         // The last cell's name is centred in the last cell of exact millimetres.
         const QRectF last = pdf.where(0, "Item 24");
         const double mmPt = 72 / 25.4;
@@ -295,7 +295,7 @@ private slots:
     {
         QFETCH(QString, paper);
         AppTranslations::I().setLanguage("ar");
-        PdfReader pdf(build({{part(1, "شاشة آيفون", "P-77"), 1}}, {{"paper", paper}, {"show_store", true}, {"show_price", true}}));
+        PdfReader pdf(labelsBuild({{part(1, "شاشة آيفون", "P-77"), 1}}, {{"paper", paper}, {"show_store", true}, {"show_price", true}}));
         AppTranslations::I().setLanguage("en");
         QVERIFY(pdf.text(0).contains("P-77"));
         QCOMPARE(decoded(pdf.render(0, 600)), QStringList{"P-77"});
@@ -305,7 +305,7 @@ private slots:
 
     void noBarcodePrintsNoBars()
     {
-        PdfReader pdf(build({{part(1, "Loose screws", ""), 1}}, {{"paper", "label_50x30"}}));
+        PdfReader pdf(labelsBuild({{part(1, "Loose screws", ""), 1}}, {{"paper", "label_50x30"}}));
         QVERIFY(pdf.text(0).contains("Loose screws"));
         QVERIFY(decoded(pdf.render(0, 600)).isEmpty());
     }

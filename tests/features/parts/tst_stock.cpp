@@ -21,10 +21,11 @@
 #include "support/screen_fixture.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
-QVariantMap part(qint64 id, const QString &name, qint64 qty, const QVariantMap &extra = {})
+QVariantMap stockPart(qint64 id, const QString &name, qint64 qty, const QVariantMap &extra = {})
 {
     QVariantMap p{{"part_id", id}, {"part_name", name}, {"quantity", qty}, {"unit_cost", 10}, {"low_stock_threshold", 5}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -112,7 +113,7 @@ private slots:
         QFETCH(qint64, max);
         StockSheetState s;
         s.setMode(mode);
-        s.setPart(part(7, "Screen", stock));
+        s.setPart(stockPart(7, "Screen", stock));
         QCOMPARE(s.max(), max);
         QCOMPARE(s.count(), qint64(1));
         QVERIFY(!s.canLower());
@@ -163,7 +164,7 @@ private slots:
         service.on("parts_stock", TestReply::ok({{"purchase_no", booking.isEmpty() ? "" : "P-0007"}}));
         StockSheetState s;
         s.setMode(mode);
-        s.setPart(part(7, "Screen", 9, {{"unit_cost", 4}}));
+        s.setPart(stockPart(7, "Screen", 9, {{"unit_cost", 4}}));
         QCOMPARE(s.property("buyCost").toString(), QStringLiteral("4"));
         s.setProperty("buyCost", cost);
         s.setBuySupplier(supplier);
@@ -185,7 +186,7 @@ private slots:
         service.on("parts_stock", TestReply::refusal("db_down", 500));
         StockSheetState s;
         s.setMode("restock");
-        s.setPart(part(7, "Screen", 1));
+        s.setPart(stockPart(7, "Screen", 1));
         s.raise();
         QVERIFY(!awaitTask(s.saveTask()));
         QCOMPARE(Toast::I().kind(), QStringLiteral("error"));
@@ -368,7 +369,7 @@ private slots:
     {
         scriptMeta(300);
         service.on("parts_edit", TestReply::ok({}));
-        const QVariantMap item = part(5, "iPhone 13 screen", 4,
+        const QVariantMap item = stockPart(5, "iPhone 13 screen", 4,
                                       {{"part_barcode", "629"}, {"part_spec_category_id", 1}, {"low_stock_threshold", ""},
                                        {"specs", QVariantList{QVariantMap{{"label", "Colour"}, {"value", "Black"}},
                                                               QVariantMap{{"label", "Gone"}, {"value", "x"}}}},
@@ -396,7 +397,7 @@ private slots:
         service.on("lookup_spec_categories", TestReply::refusal("db_down", 500));
         service.on("products_meta", TestReply::ok({{"sections", QVariantList{}}}));
         PartFormState f;
-        f.setInitial(part(5, "Screen", 4, {{"part_spec_category_id", 1}}));
+        f.setInitial(stockPart(5, "Screen", 4, {{"part_spec_category_id", 1}}));
         QVERIFY(!awaitTask(f.saveTask()));
         QCOMPARE(f.meta(), QStringLiteral("failed"));
         QCOMPARE(service.count("parts_edit"), 0);
@@ -447,7 +448,7 @@ private slots:
             QVariantMap{{"change_qty", 0}, {"u_name", "Bo"}, {"log_created", "2026-02-01 09:00:00"}, {"repair_id", 0}},
             QVariantMap{{"change_qty", -3}, {"reason", "used_in_repair"}, {"u_name", "Cy"}, {"repair_id", "88"}, {"log_created", "2026-02-01 09:00:00"}}}}}));
         PartLogController c;
-        c.setPart(part(5, "Screen", 2));
+        c.setPart(stockPart(5, "Screen", 2));
         QTRY_VERIFY(c.loaded());
         QCOMPARE(service.last("parts_log").query.value("limit").toString(), QStringLiteral("100"));
         QCOMPARE(service.last("parts_log").query.value("part_id").toString(), QStringLiteral("5"));
@@ -480,10 +481,10 @@ private slots:
     void listFiltersAndFigures()
     {
         service.on("parts_list", TestReply::ok({{"data", QVariantList{
-            part(1, "iPhone Screen", 4, {{"low_stock", "1"}, {"part_category", "Screens"}}),
-            part(2, "Battery", -2, {{"part_barcode", "ABC123"}}),
-            part(3, "Cable", 20, {{"part_sku", "CB-9"}, {"low_stock", "0"}}),
-            part(4, "Glass", 0, {{"low_stock", true}, {"part_category", "screens"}})}},
+            stockPart(1, "iPhone Screen", 4, {{"low_stock", "1"}, {"part_category", "Screens"}}),
+            stockPart(2, "Battery", -2, {{"part_barcode", "ABC123"}}),
+            stockPart(3, "Cable", 20, {{"part_sku", "CB-9"}, {"low_stock", "0"}}),
+            stockPart(4, "Glass", 0, {{"low_stock", true}, {"part_category", "screens"}})}},
             {"label", QVariantMap{{"paper", "a4"}}}}));
         PartsController c;
         awaitTask(c.loadTask());
@@ -534,8 +535,8 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QString, toastKind);
         signIn(role, {{"inventory", true}});
-        service.on("parts_list", TestReply::ok({{"data", QVariantList{part(2, "Battery", 3, {{"part_barcode", "ABC123"}}),
-                                                                      part(3, "Cable", 20, {{"part_sku", "CB-9"}})}}}));
+        service.on("parts_list", TestReply::ok({{"data", QVariantList{stockPart(2, "Battery", 3, {{"part_barcode", "ABC123"}}),
+                                                                      stockPart(3, "Cable", 20, {{"part_sku", "CB-9"}})}}}));
         SheetHost::I().setScriptedAnswers({QVariantMap{{"part_id", 77}}});
         PartsController c;
         awaitTask(c.loadTask());
@@ -560,8 +561,8 @@ private slots:
     void newestLoadWins()
     {
         PartsController c;
-        service.once("parts_list", TestReply::ok({{"data", QVariantList{part(1, "Old", 9)}}}).after(300));
-        service.once("parts_list", TestReply::ok({{"data", QVariantList{part(1, "New", 8)}}}));
+        service.once("parts_list", TestReply::ok({{"data", QVariantList{stockPart(1, "Old", 9)}}}).after(300));
+        service.once("parts_list", TestReply::ok({{"data", QVariantList{stockPart(1, "New", 8)}}}));
         auto first = c.loadTask();
         auto second = c.loadTask();
         awaitTask(std::move(second));
@@ -572,7 +573,7 @@ private slots:
 
     void failedReloadKeepsRows()
     {
-        service.on("parts_list", TestReply::ok({{"data", QVariantList{part(1, "A", 1)}}}));
+        service.on("parts_list", TestReply::ok({{"data", QVariantList{stockPart(1, "A", 1)}}}));
         PartsController c;
         QVERIFY(c.loading());
         awaitTask(c.loadTask());
@@ -592,12 +593,12 @@ private slots:
         QTest::addColumn<double>("fill");
         QTest::addColumn<QString>("lowLine");
         QTest::addColumn<bool>("canUse");
-        QTest::newRow("out") << part(1, "A", 0, {{"low_stock", 1}}) << "red" << 0.0 << ui("parts.out") << false;
-        QTest::newRow("negative low") << part(1, "A", -2, {{"low_stock", "1"}}) << "amber" << 0.0
+        QTest::newRow("out") << stockPart(1, "A", 0, {{"low_stock", 1}}) << "red" << 0.0 << ui("parts.out") << false;
+        QTest::newRow("negative low") << stockPart(1, "A", -2, {{"low_stock", "1"}}) << "amber" << 0.0
                                       << AppTranslations::I().trParams("parts.low_at", {{"n", "5"}}) << false;
-        QTest::newRow("plenty") << part(1, "A", 30) << "green" << 1.0 << "" << true;
-        QTest::newRow("half") << part(1, "A", 5, {{"low_stock_threshold", 10}}) << "green" << 5.0 / 30 << "" << true;
-        QTest::newRow("no threshold") << part(1, "A", 1, {{"low_stock_threshold", 0}}) << "green" << 1.0 << "" << true;
+        QTest::newRow("plenty") << stockPart(1, "A", 30) << "green" << 1.0 << "" << true;
+        QTest::newRow("half") << stockPart(1, "A", 5, {{"low_stock_threshold", 10}}) << "green" << 5.0 / 30 << "" << true;
+        QTest::newRow("no threshold") << stockPart(1, "A", 1, {{"low_stock_threshold", 0}}) << "green" << 1.0 << "" << true;
     }
 
     void cardLooks()
@@ -630,7 +631,7 @@ private slots:
         QFETCH(QStringList, menu);
         signIn(role, {{"inventory", true}});
         PartTileState t;
-        t.setPart(part(6, "Screen", 3, {{"part_show_public", "1"}}));
+        t.setPart(stockPart(6, "Screen", 3, {{"part_show_public", "1"}}));
         QCOMPARE(t.canEdit(), !menu.isEmpty());
         QStringList values;
         if (t.canEdit())
@@ -658,7 +659,7 @@ private slots:
     {
         service.on("products_public", TestReply::refusal("db_down", 500));
         PartTileState t;
-        t.setPart(part(6, "Screen", 3));
+        t.setPart(stockPart(6, "Screen", 3));
         QVERIFY(!awaitTask(t.togglePublicTask()));
         QCOMPARE(Toast::I().kind(), QStringLiteral("error"));
         QCOMPARE(service.last("products_public").json().value("on").toInt(), 1);

@@ -28,7 +28,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

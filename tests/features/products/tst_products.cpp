@@ -14,10 +14,11 @@
 #include "support/await.h"
 #include "support/screen_fixture.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
-QVariantMap part(qint64 id, const QString &name, qint64 qty, const QVariantMap &extra = {})
+QVariantMap productPart(qint64 id, const QString &name, qint64 qty, const QVariantMap &extra = {})
 {
     QVariantMap p{{"part_id", id}, {"part_name", name}, {"quantity", qty}, {"unit_cost", 10}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -41,14 +42,14 @@ QVariantList devices(int n, qint64 from = 1)
     return out;
 }
 
-QCoro::Task<QString> give(QString code)
+QCoro::Task<QString> giveProduct(QString code)
 {
     co_return code;
 }
 
-QString ui(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
+QString productUi(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 
-QStringList keysOf(const ProductsController &c)
+QStringList productsKeysOf(const ProductsController &c)
 {
     QStringList out;
     for (const auto &row : c.model()->rows())
@@ -152,7 +153,7 @@ private slots:
         QFETCH(bool, devicesFail);
         QFETCH(QString, code);
         TestReply partsReply = partsFail ? TestReply::refusal("parts_down", 500)
-                                         : TestReply::ok({{"data", QVariantList{part(1, "Screen", 3)}}});
+                                         : TestReply::ok({{"data", QVariantList{productPart(1, "Screen", 3)}}});
         service.on("parts_list", partsReply.after(150));
         if (devicesFail)
             service.on("inventory_list", TestReply::refusal("devices_down", 500));
@@ -194,9 +195,9 @@ private slots:
         QFETCH(QString, requests);
         ScreenFixture::signIn(ScreenFixture::profile("staff", perms));
         service.on("parts_list", TestReply::ok({{"data", QVariantList{
-            part(1, "Screen", 3, {{"low_stock", "1"}, {"part_show_public", 1}}),
-            part(2, "Cable", -3, {{"low_stock", "0"}}),
-            part(3, "Glass", 7)}}}));
+            productPart(1, "Screen", 3, {{"low_stock", "1"}, {"part_show_public", 1}}),
+            productPart(2, "Cable", -3, {{"low_stock", "0"}}),
+            productPart(3, "Glass", 7)}}}));
         service.on("inventory_list", TestReply::ok({{"data", QVariantList{device(1, "iPhone", {{"i_show_public", "1"}}), device(2, "Pixel")}}}));
         ProductsController c("sold");
         QCOMPARE(c.tabs(), tabs);
@@ -229,8 +230,8 @@ private slots:
     void shownPerTabAndSearch()
     {
         service.on("parts_list", TestReply::ok({{"data", QVariantList{
-            part(1, "Screen", 3, {{"part_show_public", 1}, {"specs", QVariantList{QVariantMap{{"label", "Colour"}, {"value", "Midnight"}}}}}),
-            part(2, "Cable", 3, {{"part_barcode", "٦٢٩"}})}}}));
+            productPart(1, "Screen", 3, {{"part_show_public", 1}, {"specs", QVariantList{QVariantMap{{"label", "Colour"}, {"value", "Midnight"}}}}}),
+            productPart(2, "Cable", 3, {{"part_barcode", "٦٢٩"}})}}}));
         service.on("inventory_list", [](const RecordedRequest &r) {
             if (r.query.value("status").toString() == "sold")
                 return TestReply::ok({{"data", QVariantList{device(9, "Sold phone", {{"i_status", "sold"}})}}});
@@ -239,20 +240,20 @@ private slots:
         });
         ProductsController c;
         awaitTask(c.loadTask());
-        QCOMPARE(keysOf(c), (QStringList{"d5", "d6", "p1", "p2"}));
+        QCOMPARE(productsKeysOf(c), (QStringList{"d5", "d6", "p1", "p2"}));
         c.setTab("public");
-        QCOMPARE(keysOf(c), (QStringList{"d6", "p1"}));
+        QCOMPARE(productsKeysOf(c), (QStringList{"d6", "p1"}));
         c.setTab("parts");
-        QCOMPARE(keysOf(c), (QStringList{"p1", "p2"}));
+        QCOMPARE(productsKeysOf(c), (QStringList{"p1", "p2"}));
         c.setTab("all");
         c.setSearchText(" midnight ");
-        QCOMPARE(keysOf(c), (QStringList{"d5", "p1"}));
+        QCOMPARE(productsKeysOf(c), (QStringList{"d5", "p1"}));
         c.setSearchText("629");
-        QCOMPARE(keysOf(c), (QStringList{"d5"}));
+        QCOMPARE(productsKeysOf(c), (QStringList{"d5"}));
         c.setTab("sold");
         QTRY_COMPARE(c.sold().size(), 1);
         c.clearSearch();
-        QCOMPARE(keysOf(c), (QStringList{"d9"}));
+        QCOMPARE(productsKeysOf(c), (QStringList{"d9"}));
         QVERIFY(c.soldRequested());
         // Later loads bring the sold devices again.
         const int before = service.count("inventory_list");
@@ -279,12 +280,12 @@ private slots:
         QFETCH(QString, search);
         QFETCH(bool, found);
         ScreenFixture::signIn(ScreenFixture::profile(role, {{"inventory", true}, {"trading", true}}));
-        service.on("parts_list", TestReply::ok({{"data", QVariantList{part(3, "Cable", 20, {{"part_sku", "CB-9"}})}}}));
+        service.on("parts_list", TestReply::ok({{"data", QVariantList{productPart(3, "Cable", 20, {{"part_sku", "CB-9"}})}}}));
         service.on("inventory_list", TestReply::ok({{"data", QVariantList{device(5, "Google Pixel", {{"i_serial", "SN629"}})}}}));
         SheetHost::I().setScriptedAnswers({"p", QVariant()});
         ProductsController c("sold");
         awaitTask(c.loadTask());
-        c.scanner = [code] { return give(code); };
+        c.scanner = [code] { return giveProduct(code); };
         awaitTask(c.scanTask());
         QCOMPARE(c.search(), search);
         const QList<SheetRequest> sheets = SheetHost::I().scriptedRequests();
@@ -292,7 +293,7 @@ private slots:
             QCOMPARE(c.tab(), QStringLiteral("all"));
             QVERIFY(sheets.isEmpty());
         } else if (role == "technician") {
-            QCOMPARE(Toast::I().message(), ui("parts.scan_not_found"));
+            QCOMPARE(Toast::I().message(), productUi("parts.scan_not_found"));
             QVERIFY(sheets.isEmpty());
         } else {
             // Asked what to add, then the part form with the code.
@@ -328,7 +329,7 @@ private slots:
         service.on("products_public", TestReply::ok());
         awaitTask(c.togglePublicTask(c.devices().at(1)));
         QVERIFY(JsonRead::boolv(c.devices().at(1), "i_show_public"));
-        QCOMPARE(Toast::I().message(), ui("prod.shown"));
+        QCOMPARE(Toast::I().message(), productUi("prod.shown"));
     }
 
     void addProductAsksOnlyWhenBothKinds_data()
@@ -374,18 +375,18 @@ private slots:
         loss.insert("i_sell_currency", "EUR");
         loss.insert("i_condition", "used");
         loss.insert("i_grade", "good");
-        QTest::newRow("loss in sell currency") << loss << true << ui("prod.cond_used") + " · " + ui("prod.grade_good") << "amber"
+        QTest::newRow("loss in sell currency") << loss << true << productUi("prod.cond_used") + " · " + productUi("prod.grade_good") << "amber"
                                                << "€90" << AppTranslations::I().trParams("prod.profit", {{"n", Fmt::money(-30, "EUR")}}) << "";
         QVariantMap unpriced = base;
         unpriced.insert("i_condition", "used");
         unpriced.insert("spec_list", QVariantList{QVariantMap{{"value", "128 GB"}}, QVariantMap{{"value", ""}}, QVariantMap{{"value", "Black"}},
                                                   QVariantMap{{"value", "90%"}}, QVariantMap{{"value", "Dual"}}});
         unpriced.insert("i_serial", "SN1");
-        QTest::newRow("no price") << unpriced << true << ui("prod.cond_used") << "grey" << "—" << "" << "128 GB · Black · 90%  ·  SN1";
+        QTest::newRow("no price") << unpriced << true << productUi("prod.cond_used") << "grey" << "—" << "" << "128 GB · Black · 90%  ·  SN1";
         QVariantMap fresh = base;
         fresh.insert("i_condition", "new");
         fresh.insert("i_sell_price", 300);
-        QTest::newRow("new, no finance") << fresh << false << ui("prod.cond_new") << "green" << "$300" << "" << "";
+        QTest::newRow("new, no finance") << fresh << false << productUi("prod.cond_new") << "green" << "$300" << "" << "";
         QTest::newRow("no condition") << base << true << "" << "" << "—" << "" << "";
     }
 

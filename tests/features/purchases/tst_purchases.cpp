@@ -29,10 +29,10 @@
 #include <QQuickItem>
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
-QVariantMap part(qint64 id, const QString &name, qint64 qty, double cost, const QString &barcode = {}, const QString &sku = {})
+QVariantMap purchasesPart(qint64 id, const QString &name, qint64 qty, double cost, const QString &barcode = {}, const QString &sku = {})
 {
     return {{"part_id", id}, {"part_name", name}, {"quantity", qty}, {"unit_cost", cost}, {"part_barcode", barcode}, {"part_sku", sku}};
 }
@@ -46,7 +46,6 @@ QVariantMap suppliersReply()
 }
 } // namespace
 
-Q_DECLARE_METATYPE(TestReply)
 
 class TestPurchases : public QObject
 {
@@ -80,8 +79,8 @@ class TestPurchases : public QObject
 
     void listsAnswer()
     {
-        service.on("purchases_products", TestReply::ok({{"data", QVariantList{part(501, "Screen", 4, 85.5, "SCR-1", "sku-9"),
-                                                                               part(502, "Battery", 12, 22)}}}));
+        service.on("purchases_products", TestReply::ok({{"data", QVariantList{purchasesPart(501, "Screen", 4, 85.5, "SCR-1", "sku-9"),
+                                                                               purchasesPart(502, "Battery", 12, 22)}}}));
         service.on("suppliers_list", TestReply::ok(suppliersReply()));
     }
 

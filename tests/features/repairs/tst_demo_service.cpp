@@ -13,7 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestDemoService : public QObject
 {

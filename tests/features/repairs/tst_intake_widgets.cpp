@@ -24,7 +24,8 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 QPointF at(int dot, double size = 200) { return PatternGrid::centre(dot, size); }
@@ -45,7 +46,7 @@ QByteArray bigPhoto(int w, int h)
     return bytes;
 }
 
-QVariantMap profile(const QString &role, QVariantMap perms = {}, QVariantMap fieldShow = {})
+QVariantMap intakeWidgetsProfile(const QString &role, QVariantMap perms = {}, QVariantMap fieldShow = {})
 {
     return {{"user", QVariantMap{{"id", 7}, {"name", "U"}, {"role", role}}},
             {"store", QVariantMap{{"s_code", 1001}, {"currency", "USD"}}},
@@ -322,7 +323,7 @@ private slots:
         QFETCH(QVariantMap, ticket);
         QFETCH(QVariantMap, perms);
         QFETCH(QVariantMap, fieldShow);
-        awaitTask(SessionService::I().save(profile("cashier", perms, fieldShow)));
+        awaitTask(SessionService::I().save(intakeWidgetsProfile("cashier", perms, fieldShow)));
         QTEST(RepairPhotoCardState::visibleFor(ticket), "visible");
         QTEST(RepairPhotoCardState::canEditTicket(ticket), "canEdit");
     }

@@ -3,7 +3,6 @@
 // return flows, the menu flow) and the rules of what
 // the detail shows: who sees what, the hero's pills and warranty texts, the progress step,
 // the approval box, the device, money, parts and history cards, and the tracking QR code.
-#define ZX_USE_UTF8 // ZXing results as UTF-8 text
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
@@ -31,7 +30,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -58,7 +58,7 @@ QVariantMap fullTicket(int id = 7)
             {"currency", "USD"}};
 }
 
-QVariantMap detailAnswer(const QVariantMap &ticket, const QVariantList &parts = {}, const QVariantList &log = {})
+QVariantMap repairDetailDetailAnswer(const QVariantMap &ticket, const QVariantList &parts = {}, const QVariantList &log = {})
 {
     return {{"success", true},
             {"repair", ticket},
@@ -68,7 +68,7 @@ QVariantMap detailAnswer(const QVariantMap &ticket, const QVariantList &parts = 
             {"whatsapp", QVariantMap{{"phone", "9647701234567"}}}};
 }
 
-QVariantMap profile(const QString &role, const QVariantMap &permissions, bool approval = false)
+QVariantMap repairDetailProfile(const QString &role, const QVariantMap &permissions, bool approval = false)
 {
     return {{"user", QVariantMap{{"id", 1}, {"name", "User"}, {"role", role}}},
             {"store", QVariantMap{{"id", 1}, {"currency", "USD"}}},
@@ -76,7 +76,7 @@ QVariantMap profile(const QString &role, const QVariantMap &permissions, bool ap
             {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", approval}}}};
 }
 
-QStringList keysOf(const QVariantList &entries, const QString &field = "key")
+QStringList repairDetailKeysOf(const QVariantList &entries, const QString &field = "key")
 {
     QStringList out;
     for (const QVariant &e : entries)
@@ -104,7 +104,7 @@ class TestRepairDetail : public QObject
 
     void signIn(const QString &role, const QVariantMap &permissions, bool approval = false)
     {
-        awaitTask(SessionService::I().save(profile(role, permissions, approval)));
+        awaitTask(SessionService::I().save(repairDetailProfile(role, permissions, approval)));
     }
 
     RepairsController *listWithRows(const QVariantList &rows)
@@ -159,7 +159,7 @@ private slots:
     {
         const QVariantList parts{QVariantMap{{"rp_id", 5}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}, "junk"};
         const QVariantList log{QVariantMap{{"status", "pending"}, {"at", "2024-05-01 10:15"}}, 3};
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket(), parts, log)));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket(), parts, log)));
 
         RepairDetailController c(7);
         QVERIFY(!c.hasAnswer());
@@ -199,7 +199,7 @@ private slots:
         QVariantMap t = fullTicket();
         if (value.isValid())
             t.insert("can_edit", value);
-        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(t)));
         RepairDetailController c(7);
         awaitTask(c.loadTask());
         QCOMPARE(c.canEdit(), editable);
@@ -226,7 +226,7 @@ private slots:
 
         QVariantMap first = fullTicket();
         first.insert("track", "FIRST");
-        service.once("repairs_detail", TestReply::ok(detailAnswer(first)));
+        service.once("repairs_detail", TestReply::ok(repairDetailDetailAnswer(first)));
         RepairDetailController c(7);
         awaitTask(c.loadTask());
 
@@ -235,8 +235,8 @@ private slots:
         QVariantMap fresh = fullTicket();
         fresh.insert("track", "NEW");
         service.once("repairs_detail",
-                     (slowFails ? TestReply::json({{"success", false}}, 500) : TestReply::ok(detailAnswer(old))).after(250));
-        service.once("repairs_detail", newFails ? TestReply::json({{"success", false}}, 500) : TestReply::ok(detailAnswer(fresh)));
+                     (slowFails ? TestReply::json({{"success", false}}, 500) : TestReply::ok(repairDetailDetailAnswer(old))).after(250));
+        service.once("repairs_detail", newFails ? TestReply::json({{"success", false}}, 500) : TestReply::ok(repairDetailDetailAnswer(fresh)));
 
         auto slow = c.loadTask();
         QTRY_COMPARE(service.count("repairs_detail"), 2);
@@ -249,7 +249,7 @@ private slots:
 
     void failedReloadKeepsTheAnswer()
     {
-        service.once("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.once("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_detail", TestReply::refusal("server_error", 500));
         RepairDetailController c(7);
         QSignalSpy errors(&c, &RepairDetailController::errorChanged);
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(Toast::I().entry(), 0); // no toast for a load
 
         // The next load clears the failure as it starts.
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())).after(200));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())).after(200));
         auto next = c.loadTask();
         QVERIFY(!c.hasError());
         awaitTask(std::move(next));
@@ -290,7 +290,7 @@ private slots:
         t.insert("status", "ready");
         t.insert("is_overdue", true);
         t.remove("technician");
-        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(t)));
 
         RepairDetailController c(7);
         awaitTask(c.loadTask());
@@ -317,7 +317,7 @@ private slots:
 
     void withoutTheListLoadsAndDeletesLeaveItAlone()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_delete", TestReply::ok());
         RepairDetailController c(7);
         awaitTask(c.loadTask());
@@ -330,7 +330,7 @@ private slots:
 
     void reloadsOnTheBusUntilClosed()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_parts", TestReply::ok({{"items", QVariantList{QVariantMap{{"part_id", 4}, {"part_name", "Battery"}}, 5}}}));
         auto *c = new RepairDetailController(7);
         c->start();
@@ -403,7 +403,7 @@ private slots:
 
     void addPartPostsToastsAndReloads()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_parts", TestReply::ok().after(80));
         RepairDetailController c(7);
         auto task = c.addPart({{"part_id", 31}, {"part_name", "Screen"}}, 2);
@@ -434,7 +434,7 @@ private slots:
     {
         QFETCH(QVariantMap, reply);
         QFETCH(QString, toast);
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_parts", TestReply::ok(reply));
         RepairDetailController c(7);
         awaitTask(c.removePart({{"rp_id", 55}, {"name", "Screen"}},
@@ -457,7 +457,7 @@ private slots:
         service.on("repairs_detail", [&](const RecordedRequest &) {
             QVariantMap t = fullTicket();
             t.insert("status", status);
-            return TestReply::ok(detailAnswer(t));
+            return TestReply::ok(repairDetailDetailAnswer(t));
         });
         service.on("repairs_update_status", [&](const RecordedRequest &r) {
             status = r.json().value("status").toString();
@@ -491,7 +491,7 @@ private slots:
     // The approval sheet's answer and the part destination dialog's choice.
     void approvalAndPartReturnHandOver()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_parts", TestReply::ok());
         RepairDetailController c(7);
         awaitTask(c.loadTask());
@@ -541,7 +541,7 @@ private slots:
         QFETCH(qint64, id);
         QFETCH(QVariantMap, fields);
         QFETCH(int, loads);
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         RepairDetailController c(7);
         c.start();
         QTRY_VERIFY(c.hasAnswer());
@@ -560,7 +560,7 @@ private slots:
     // holds, so neither reloads the other.
     void twoDetailsOfOneTicketDoNotReloadEachOther()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         RepairDetailController a(7);
         a.start();
         QTRY_VERIFY(a.hasAnswer());
@@ -584,7 +584,7 @@ private slots:
             QVariantMap t = fullTicket(r.query.value("id").toInt());
             if (r.query.value("id").toInt() == 7)
                 t.insert("status", status);
-            return TestReply::ok(detailAnswer(t));
+            return TestReply::ok(repairDetailDetailAnswer(t));
         });
         service.on("repairs_update_status", [&](const RecordedRequest &r) {
             status = r.json().value("status").toString();
@@ -624,7 +624,7 @@ private slots:
     // reloading; the detail that deleted it keeps its answer (its screen leaves).
     void removalElsewhereMarksTheDetailGone()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_delete", TestReply::ok());
         RepairDetailController open(7);
         RepairDetailController other(8);
@@ -671,7 +671,7 @@ private slots:
     {
         QFETCH(QVariant, result);
         QFETCH(int, loads);
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         RepairDetailController c(7);
         awaitTask(c.loadTask());
         AppNav::replaceAll("/app");
@@ -692,7 +692,7 @@ private slots:
     void menuCopiesAndDeletesAfterConfirming()
     {
         signIn("admin", {{"repairs_delete", true}});
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_delete", TestReply::ok());
         RepairDetailController c(7);
         awaitTask(c.loadTask());
@@ -703,7 +703,7 @@ private slots:
         QCOMPARE(Toast::I().message(), QString("Copied"));
         const SheetRequest menu = SheetHost::I().scriptedRequests().first();
         QCOMPARE(menu.name, QString("RepairDetailMenuSheet"));
-        QCOMPARE(keysOf(menu.args.value("entries").toList()),
+        QCOMPARE(repairDetailKeysOf(menu.args.value("entries").toList()),
                  (QStringList{"copy_track", "share_link", "open_tracking", "invoice", "delete"}));
 
         SheetHost::I().setScriptedAnswers({"delete", false});
@@ -765,7 +765,7 @@ private slots:
         QFETCH(QStringList, keys);
         signIn(role, permissions);
         const QVariantList entries = RepairDetailView::menuEntries();
-        QCOMPARE(keysOf(entries), keys);
+        QCOMPARE(repairDetailKeysOf(entries), keys);
         for (const QVariant &e : entries)
             QCOMPARE(e.toMap().value("danger").toBool(), e.toMap().value("key") == "delete");
     }
@@ -826,7 +826,7 @@ private slots:
         for (auto it = changes.begin(); it != changes.end(); ++it)
             t.insert(it.key(), it.value());
         const QVariantList pills = RepairDetailView::heroPills(t);
-        QCOMPARE(keysOf(pills, "kind"), kinds);
+        QCOMPARE(repairDetailKeysOf(pills, "kind"), kinds);
         QCOMPARE(pillOf(pills, "received").value("text").toString(), QString("Received: May 1 · 10:15"));
         QCOMPARE(pillOf(pills, "due").value("text").toString(), QString("Delivery: May 3 · 18:30"));
         QCOMPARE(pillOf(pills, "due").value("tone").toString(), dueTone);
@@ -910,7 +910,7 @@ private slots:
         QCOMPARE(RepairDetailView::progressStep(status), step);
         QCOMPARE(RepairDetailView::hasNote(status), note);
         const QVariantList labels = RepairDetailView::stepLabels(step);
-        QCOMPARE(keysOf(labels, "label"), (QStringList{"Pending", "In progress", "Ready", "Delivered"}));
+        QCOMPARE(repairDetailKeysOf(labels, "label"), (QStringList{"Pending", "In progress", "Ready", "Delivered"}));
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(labels.at(i).toMap().value("reached").toBool(), i <= step);
             QCOMPARE(labels.at(i).toMap().value("current").toBool(), i == step);
@@ -1007,7 +1007,7 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, mileage);
         const QVariantList rows = RepairDetailView::deviceRows(ticket);
-        QCOMPARE(keysOf(rows), keys);
+        QCOMPARE(repairDetailKeysOf(rows), keys);
         for (const QVariant &r : rows) {
             const QVariantMap row = r.toMap();
             if (row.value("key") == "mileage")
@@ -1077,8 +1077,8 @@ private slots:
                                QVariantMap{{"status", "ready"}, {"status_label", "Ready for pickup"}, {"at", "2024-05-03 12:00"}},
                                QVariantMap{{"status", "delivered"}, {"status_label", QVariant::fromValue(nullptr)}, {"at", ""}}};
         const QVariantList entries = RepairDetailView::timeline(log);
-        QCOMPARE(keysOf(entries, "status"), (QStringList{"delivered", "ready", "progress", "pending"}));
-        QCOMPARE(keysOf(entries, "label"), (QStringList{"Delivered", "Ready for pickup", "", "Pending"}));
+        QCOMPARE(repairDetailKeysOf(entries, "status"), (QStringList{"delivered", "ready", "progress", "pending"}));
+        QCOMPARE(repairDetailKeysOf(entries, "label"), (QStringList{"Delivered", "Ready for pickup", "", "Pending"}));
         QVERIFY(entries.first().toMap().value("newest").toBool());
         QVERIFY(!entries.at(1).toMap().value("newest").toBool());
         QVERIFY(entries.last().toMap().value("last").toBool());

@@ -33,14 +33,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
 namespace {
 const QByteArray kShell = shellHostQml(false);
 
-QVariantMap fullTicket(qint64 id = 7)
+QVariantMap pageTicket(qint64 id = 7)
 {
     return {{"r_id", id},
             {"track", "A-1207"},
@@ -72,7 +72,7 @@ QVariantMap fullTicket(qint64 id = 7)
             {"approval_at", ""}};
 }
 
-QVariantMap detailAnswer(const QVariantMap &ticket)
+QVariantMap pageDetailAnswer(const QVariantMap &ticket)
 {
     return {{"repair", ticket},
             {"parts", QVariantList{QVariantMap{{"rp_id", 41}, {"name", "iPhone 13 screen (OLED)"}, {"qty", 1}, {"cost", 85.5}},
@@ -195,7 +195,7 @@ private slots:
         launcher = std::make_unique<FakeChannel>(Channels::UrlLauncher, [](const QString &method, const QVariant &) {
             return QVariant(method == QLatin1String("launch"));
         });
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(pageTicket())));
         Scoped::clear();
         SessionService::I().resetForTests();
         ScreenFixture::signIn(ownerProfile());
@@ -213,7 +213,7 @@ private slots:
 
     void titleBeforeAndAfterTheAnswer()
     {
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket())).after(400));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(pageTicket())).after(400));
         openShell({900, 900});
         AppNav::section("/repairs/detail", 7);
         QTRY_VERIFY(page());
@@ -342,8 +342,8 @@ private slots:
         // The customer message sheet gets the phone and the cards of the status: the client
         // card's button passes the ticket's status, the hero's the shown one ("pending" for a
         // ticket without one), whose own message is left out of the cards.
-        QVariantMap t = fullTicket();
-        QVariantMap answer = detailAnswer(t);
+        QVariantMap t = pageTicket();
+        QVariantMap answer = pageDetailAnswer(t);
         QVariantMap wa = answer.value("whatsapp").toMap();
         wa.insert("by_status", QVariantMap{{"pending", QVariantMap{{"url", "https://wa.me/1?text=p"}, {"text", "P"}}},
                                            {"ready", QVariantMap{{"url", "https://wa.me/1?text=r"}, {"text", "R"}}}});
@@ -406,7 +406,7 @@ private slots:
                 rows.prepend(QVariantMap{{"r_id", id}});
             return TestReply::ok({{"data", rows}});
         });
-        service.on("repairs_detail", TestReply::ok(detailAnswer(fullTicket(id))));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(pageTicket(id))));
         service.on("repairs_delete", [&](const RecordedRequest &) {
             deleted = true;
             return TestReply::ok();
@@ -443,9 +443,9 @@ private slots:
         openShell({900, 1600});
         QQuickItem *p = openTicket();
         QCOMPARE(in(p, "heroStatusChip")->property("status").toString(), QString("progress"));
-        QVariantMap t = fullTicket();
+        QVariantMap t = pageTicket();
         t.insert("status", "ready");
-        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(t)));
         RepairEvents::I().patched(7, {{"status", "ready"}});
         QTRY_COMPARE(in(p, "heroStatusChip")->property("status").toString(), QString("ready"));
 
@@ -460,11 +460,11 @@ private slots:
 
     void readOnlyTicketHidesEditing()
     {
-        QVariantMap t = fullTicket();
+        QVariantMap t = pageTicket();
         t.insert("can_edit", false);
         t.insert("status", "awaiting");
         t.insert("approval", "requested");
-        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(t)));
         openShell({900, 1600});
         QQuickItem *p = openTicket();
         QTRY_VERIFY(!shown(in(p, "detailEdit")));
@@ -509,9 +509,9 @@ private slots:
     void twoScreensKeepTheirOwnControllers()
     {
         service.on("repairs_detail", [](const RecordedRequest &r) {
-            QVariantMap t = fullTicket(r.query.value("id").toInt());
+            QVariantMap t = pageTicket(r.query.value("id").toInt());
             t.insert("track", "T-" + r.query.value("id").toString());
-            return TestReply::ok(detailAnswer(t));
+            return TestReply::ok(pageDetailAnswer(t));
         });
         openShell({900, 1600});
         QQuickItem *lower = openTicket(7);
@@ -548,9 +548,9 @@ private slots:
         QFETCH(int, step);
         QFETCH(bool, note);
         QFETCH(bool, approval);
-        QVariantMap t = fullTicket();
+        QVariantMap t = pageTicket();
         t.insert("status", status);
-        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(t)));
         openShell({900, 1600});
         QQuickItem *p = openTicket();
         QQuickItem *card = in(p, "detailProgress");
@@ -568,9 +568,9 @@ private slots:
 
     void cancelledShowsOnlyTheBanner()
     {
-        QVariantMap t = fullTicket();
+        QVariantMap t = pageTicket();
         t.insert("status", "cancelled");
-        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(t)));
         openShell({900, 1600});
         QQuickItem *card = in(openTicket(), "detailProgress");
         QVERIFY(shown(in(card, "cancelledBanner")));
@@ -660,7 +660,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         AppTranslations::I().setLanguage(language);
-        QVariantMap t = fullTicket();
+        QVariantMap t = pageTicket();
         t.insert("status", "awaiting");
         t.insert("status_label", language == "ar" ? QString::fromUtf8("بانتظار موافقة الزبون") : QString("Awaiting approval"));
         t.insert("approval", "requested");
@@ -673,7 +673,7 @@ private slots:
             t.insert("extras_list", QVariantList{QString::fromUtf8("غطاء"), QString::fromUtf8("شريحة")});
             t.insert("notes", QString::fromUtf8("الزبون ينتظر اتصالاً قبل طلب القطع."));
         }
-        service.on("repairs_detail", TestReply::ok(detailAnswer(t)));
+        service.on("repairs_detail", TestReply::ok(pageDetailAnswer(t)));
         openShell(size);
         QQuickItem *p = openTicket();
         QTRY_VERIFY(shown(in(p, "detailQrCard")));

@@ -24,12 +24,12 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
 namespace {
-QVariantMap profile(const QString &role = QStringLiteral("admin"), bool warranty = true, QVariantMap perms = {{"categories", true}},
+QVariantMap repairFormProfile(const QString &role = QStringLiteral("admin"), bool warranty = true, QVariantMap perms = {{"categories", true}},
                     int store = 1001)
 {
     return {{"user", QVariantMap{{"id", 7}, {"name", "U"}, {"role", role}}},
@@ -123,7 +123,7 @@ private slots:
         service.clearScripts();
         DemoData::install(service, 40);
         service.requests.clear();
-        awaitTask(SessionService::I().save(profile()));
+        awaitTask(SessionService::I().save(repairFormProfile()));
         Scoped::clear();
         NavState::I().resetForTests();
         NavState::I().setShellWait(5, 2);
@@ -218,7 +218,7 @@ private slots:
     {
         QFETCH(QString, role);
         QFETCH(bool, categories);
-        awaitTask(SessionService::I().save(profile(role, true, {{"categories", categories}})));
+        awaitTask(SessionService::I().save(repairFormProfile(role, true, {{"categories", categories}})));
         QTEST(RepairLookups::canCatalog(), "catalog");
         QTEST(RepairLookups::canLists(), "lists");
     }
@@ -312,7 +312,7 @@ private slots:
     {
         QFETCH(bool, edit);
         QFETCH(bool, warranty);
-        awaitTask(SessionService::I().save(profile("admin", warranty)));
+        awaitTask(SessionService::I().save(repairFormProfile("admin", warranty)));
         const QVariantMap ticket{{"client", QVariantMap{{"id", 501}, {"name", "Omar Haddad"}, {"phone", "1"}}},
                                  {"device_id", 1}, {"brand_id", 11}, {"model_id", 1101}, {"problem", "Screen"},
                                  {"total", 120}, {"paid", 20}, {"due_at", "2025-06-05 18:00"}, {"status", "progress"},
@@ -519,7 +519,7 @@ private slots:
         const int asked = service.count("repairs_warranty_check");
         auto e = open({{"id", 5}, {"repair", QVariantMap{{"client", QVariantMap{{"id", 501}}}}}});
         QVERIFY(e->client());
-        awaitTask(SessionService::I().save(profile("admin", false)));
+        awaitTask(SessionService::I().save(repairFormProfile("admin", false)));
         c->pickClient(kOmar);
         QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("repairs_warranty_check"), asked);
@@ -643,7 +643,7 @@ private slots:
         QFETCH(QVariantMap, fieldShow);
         QFETCH(bool, emptyLists);
         QFETCH(QStringList, hidden);
-        awaitTask(SessionService::I().save(profile(role, true, perms)));
+        awaitTask(SessionService::I().save(repairFormProfile(role, true, perms)));
         service.on("lookup_repair_form", [fieldShow, emptyLists](const RecordedRequest &) {
             QVariantMap answer{{"devices", QVariantList{kPhone}},
                                {"field_show", fieldShow},
@@ -858,7 +858,7 @@ private slots:
         fromCustomer->setText("problem", "new");
         QTRY_COMPARE(AppStorage::draft(RepairFormController::draftName())->value("problem").toString(), QString("new"));
         // Another branch does not see it.
-        awaitTask(SessionService::I().save(profile("admin", true, {}, 1002)));
+        awaitTask(SessionService::I().save(repairFormProfile("admin", true, {}, 1002)));
         QVERIFY(!open()->draftRestored());
     }
 

@@ -27,7 +27,7 @@
 #include "support/test_service.h"
 
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -23,7 +23,7 @@
 #include "support/screen_fixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "support/test_env.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -24,7 +24,7 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap ticket(int id, const QString &status = QStringLiteral("pending"))
@@ -50,7 +50,7 @@ QVariantMap answer(const QVariantList &data, int page = 1, int pages = 1, const 
     return a;
 }
 
-QList<int> ids(const RepairsController &c)
+QList<int> repairsControllerIds(const RepairsController &c)
 {
     QList<int> out;
     for (const QVariantMap &m : c.items())
@@ -67,7 +67,7 @@ QVariantMap filters(const RecordedRequest &r)
     return q;
 }
 
-QVariantMap profile(const QString &role, const QVariantMap &fieldShow = {})
+QVariantMap repairsControllerProfile(const QString &role, const QVariantMap &fieldShow = {})
 {
     return {{"user", QVariantMap{{"id", 1}, {"name", "U"}, {"role", role}}},
             {"permissions", QVariantMap{{"repairs_add", true}}},
@@ -103,7 +103,7 @@ private slots:
     {
         service.clearScripts();
         service.requests.clear();
-        awaitTask(SessionService::I().save(profile("admin")));
+        awaitTask(SessionService::I().save(repairsControllerProfile("admin")));
         Scoped::clear();
         SheetHost::I().setPresenter(nullptr);
         DataSync::I().setDebounceMs(DataSync::kDebounceMs);
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(c->started());
         QTRY_COMPARE(service.count("repairs_list"), 2);
         QTRY_COMPARE(answers.count(), 2); // the slower start load has arrived too
-        QCOMPARE(ids(*c), QList<int>{9});
+        QCOMPARE(repairsControllerIds(*c), QList<int>{9});
         QVERIFY(!c->loading());
     }
 
@@ -277,9 +277,9 @@ private slots:
         c.setStatus("ready");
         c.setStatus("progress");
         c.setStatus("pending");
-        QTRY_COMPARE_WITH_TIMEOUT(ids(c), QList<int>{20}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(repairsControllerIds(c), QList<int>{20}, 2000);
         QTRY_COMPARE(answers.count(), 3); // the older answers and the failure arrive now and are dropped
-        QCOMPARE(ids(c), QList<int>{20});
+        QCOMPARE(repairsControllerIds(c), QList<int>{20});
         QCOMPARE(c.counts().value("all").toInt(), 5);
         QVERIFY(!c.hasError());
         QVERIFY(!c.loading());
@@ -297,7 +297,7 @@ private slots:
         QSignalSpy loading(&c, &RepairsController::loadingChanged);
         awaitTask(c.loadTask());
         QCOMPARE(loading.count(), 0); // a reload with rows shows no first-load state
-        QCOMPARE(ids(c), (QList<int>{1, 2}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 2}));
         QVERIFY(c.hasError());
         QCOMPARE(c.errorCode(), QString("server_error"));
     }
@@ -312,7 +312,7 @@ private slots:
         awaitTask(c.loadTask());
         awaitTask(c.loadMoreTask());
         awaitTask(c.loadMoreTask());
-        QCOMPARE(ids(c), (QList<int>{10, 11, 20, 21, 30, 31}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{10, 11, 20, 21, 30, 31}));
         QVERIFY(!c.hasMore());
         awaitTask(c.loadMoreTask());
         QCOMPARE(service.count("repairs_list"), 3);
@@ -348,7 +348,7 @@ private slots:
         QSignalSpy inserted(&c, &QAbstractItemModel::rowsInserted);
         awaitTask(c.loadTask());
         awaitTask(c.loadMoreTask());
-        QCOMPARE(ids(c), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 2, 3, 4}));
         QCOMPARE(c.items().at(1).value("track").toString(), QString("T2"));
         QCOMPARE(inserted.count(), 2);
         QCOMPARE(inserted.last().at(1).toInt(), 3);
@@ -367,7 +367,7 @@ private slots:
         QTRY_VERIFY(c.loadingMore());
         awaitTask(c.loadTask());
         QTRY_VERIFY_WITH_TIMEOUT(!c.loadingMore(), 2000);
-        QCOMPARE(ids(c), QList<int>{1});
+        QCOMPARE(repairsControllerIds(c), QList<int>{1});
     }
 
     void countsRules_data()
@@ -406,12 +406,12 @@ private slots:
         awaitTask(c.loadTask());
         QCOMPARE(c.counts(), after);
         if (accepted) {
-            QCOMPARE(ids(c), QList<int>{5});
+            QCOMPARE(repairsControllerIds(c), QList<int>{5});
             QCOMPARE(c.pages(), 4);
             QVERIFY(!c.hasError());
         } else {
             // The whole answer is refused: rows and paging stay with the first one.
-            QCOMPARE(ids(c), (QList<int>{1, 2}));
+            QCOMPARE(repairsControllerIds(c), (QList<int>{1, 2}));
             QCOMPARE(c.pages(), 2);
             QCOMPARE(c.errorCode(), QString("invalid_response"));
         }
@@ -427,7 +427,7 @@ private slots:
         RepairsController c;
         awaitTask(c.loadTask());
         awaitTask(c.loadMoreTask());
-        QCOMPARE(ids(c), (QList<int>{1, 2}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 2}));
         QCOMPARE(c.page(), 1);
         QVERIFY(!c.hasError());
     }
@@ -451,9 +451,9 @@ private slots:
         QCOMPARE(c.items().at(3).value("status").toString(), QString("ready")); // only the first
 
         c.removeLocal(2);
-        QCOMPARE(ids(c), (QList<int>{1, 3}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 3}));
         c.removeLocal(42);
-        QCOMPARE(ids(c), (QList<int>{1, 3}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 3}));
     }
 
     // Rows carry their display roles from the start and after every patch; the ids known to
@@ -482,7 +482,7 @@ private slots:
 
         c.removeLocal(2);
         awaitTask(c.loadMoreTask());
-        QCOMPARE(ids(c), (QList<int>{1, 2, 3})); // 2 is not known any more
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 2, 3})); // 2 is not known any more
 
         QSignalSpy changed(&c, &QAbstractItemModel::dataChanged);
         RepairEvents::I().patched(1, {{"status", "ready"}, {"status_label", "Fertig"}});
@@ -493,7 +493,7 @@ private slots:
 
         const int loads = service.count("repairs_list");
         RepairEvents::I().removed(3);
-        QCOMPARE(ids(c), (QList<int>{1, 2}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 2}));
         QTRY_COMPARE(service.count("repairs_list"), loads + 1);
     }
 
@@ -553,11 +553,11 @@ private slots:
         c.start();
         settle(c, 1);
         awaitTask(c.loadMoreTask());
-        QCOMPARE(ids(c), (QList<int>{1, 2}));
+        QCOMPARE(repairsControllerIds(c), (QList<int>{1, 2}));
         const QString ep = QStringLiteral("repairs_update_status");
         awaitTask(ApiClient::I().post(ep, {{"repair_id", 1}}));
         QTRY_COMPARE(service.count("repairs_list"), 3);
-        QTRY_COMPARE(ids(c), QList<int>{1});
+        QTRY_COMPARE(repairsControllerIds(c), QList<int>{1});
         c.close();
         awaitTask(ApiClient::I().post(ep, {{"repair_id", 1}}));
         QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
@@ -584,7 +584,7 @@ private slots:
 
         // The shop hides "rejected" (false) but not "awaiting" (0 is not false).
         QSignalSpy tabs(&c, &RepairsController::tabsChanged);
-        awaitTask(SessionService::I().save(profile("admin", {{"st_rejected", false}, {"st_awaiting", 0}})));
+        awaitTask(SessionService::I().save(repairsControllerProfile("admin", {{"st_rejected", false}, {"st_awaiting", 0}})));
         QVERIFY(tabs.count() >= 1);
         QVERIFY(!c.tabs().contains("rejected"));
         QVERIFY(c.tabs().contains("awaiting"));
@@ -593,7 +593,7 @@ private slots:
         // A profile refresh that shows and hides the same statuses leaves the tabs alone: the
         // page would make every tab again.
         tabs.clear();
-        awaitTask(SessionService::I().save(profile("admin", {{"st_rejected", false}, {"st_awaiting", 1}})));
+        awaitTask(SessionService::I().save(repairsControllerProfile("admin", {{"st_rejected", false}, {"st_awaiting", 1}})));
         QVERIFY(tabs.isEmpty());
     }
 
@@ -644,7 +644,7 @@ private slots:
 
     void technicianSeesNoTechnicianFilter()
     {
-        awaitTask(SessionService::I().save(profile("technician")));
+        awaitTask(SessionService::I().save(repairsControllerProfile("technician")));
         service.on("lookup_repair_form", TestReply::ok({{"technicians", DemoRepairs::technicians()}}));
         RepairsController c;
         auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});

@@ -22,17 +22,17 @@
 #include <QQuickItem>
 #include <QStyleHints>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The page inside a section panel (as the shell shows it), with the sheet layer over it.
 const QByteArray kHost = ScreenFixture::host("RepairsPage", "args: root.args", ScreenFixture::Sheets | ScreenFixture::Scope);
 
-QVariantMap profile(const QString &role) { return ScreenFixture::profile(role, {{"repairs_add", true}}); }
+QVariantMap pageProfile(const QString &role) { return ScreenFixture::profile(role, {{"repairs_add", true}}); }
 
 QList<QQuickItem *> visibleNamed(QmlHarness &h, const QString &name) { return h.allVisible(name); }
 
-QQuickItem *item(QmlHarness &h, const QString &name) { return h.findAny(name); }
+QQuickItem *repairsPageItem(QmlHarness &h, const QString &name) { return h.findAny(name); }
 
 bool click(QmlHarness &h, const QString &name)
 {
@@ -78,7 +78,7 @@ private slots:
     {
         fx.reset();
         DemoRepairs::install(service, 320);
-        ScreenFixture::signIn(profile("admin"));
+        ScreenFixture::signIn(pageProfile("admin"));
         Scoped::clear();
         DataSync::I().setDebounceMs(DataSync::kDebounceMs);
     }
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(!visibleNamed(*h, "repairTile").isEmpty());
         QVERIFY(visibleNamed(*h, "repairWideRow").isEmpty());
         QVERIFY(visibleNamed(*h, "repairsWideHeader").isEmpty());
-        QVERIFY(!item(*h, "repairsAdd")->isVisible()); // the shell's centre button adds
+        QVERIFY(!repairsPageItem(*h, "repairsAdd")->isVisible()); // the shell's centre button adds
         QCOMPARE(ctl()->count(), 25);
         QVERIFY(h->settle()); // the entrance is over
         h->grab("repairs_narrow_en");
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(!wide.isEmpty());
         QVERIFY(visibleNamed(*h, "repairTile").isEmpty());
         QVERIFY(header.first()->mapToScene({0, 0}).y() < wide.first()->mapToScene({0, 0}).y());
-        QVERIFY(item(*h, "repairsAdd")->isVisible());
+        QVERIFY(repairsPageItem(*h, "repairsAdd")->isVisible());
         QVERIFY(h->settle());
         h->grab("repairs_wide_en");
     }
@@ -115,7 +115,7 @@ private slots:
     {
         auto h = open({420, 860});
         settle();
-        auto *tabs = item(*h, "repairsTabs");
+        auto *tabs = repairsPageItem(*h, "repairsTabs");
         QVERIFY(tabs);
         // The demo has overdue tickets: all, overdue and the eight statuses.
         QCOMPARE(tabs->property("values").toStringList().size(), 10);
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(ready > 0);
 
         // all, overdue, pending, progress, awaiting, ready: scrolled into view first.
-        QQuickItem *pill = item(*h, "pill_5");
+        QQuickItem *pill = repairsPageItem(*h, "pill_5");
         QVERIFY(pill);
         tabs->setProperty("contentX", pill->x() - 16);
         QVERIFY(h->settle());
@@ -144,22 +144,22 @@ private slots:
                                                     {"counts", QVariantMap{{"all", 0}, {"overdue", 0}}}}));
         auto h = open({420, 860});
         settle();
-        QStringList values = item(*h, "repairsTabs")->property("values").toStringList();
+        QStringList values = repairsPageItem(*h, "repairsTabs")->property("values").toStringList();
         QVERIFY(!values.contains("overdue"));
         // Opened on the overdue tab (as the dashboard does), it shows even at 0.
         ctl()->applyArgs(QVariantMap{{"overdue", true}});
         settle();
-        values = item(*h, "repairsTabs")->property("values").toStringList();
+        values = repairsPageItem(*h, "repairsTabs")->property("values").toStringList();
         QCOMPARE(values.at(1), QString("overdue"));
         // A narrowed empty list offers to clear; clearing reloads once.
-        QVERIFY(item(*h, "repairsNoResults"));
+        QVERIFY(repairsPageItem(*h, "repairsNoResults"));
         const int before = service.count("repairs_list");
         QVERIFY(click(*h, "stateAction"));
         settle();
         fx.roundTrip();
         QCOMPARE(service.count("repairs_list"), before + 1);
         QCOMPARE(ctl()->status(), QString());
-        QTRY_VERIFY(item(*h, "repairsNoRepairs"));
+        QTRY_VERIFY(repairsPageItem(*h, "repairsNoRepairs"));
         h->grab("repairs_empty_en");
     }
 
@@ -167,14 +167,14 @@ private slots:
     {
         auto h = open({420, 860});
         settle();
-        QQuickItem *badge = item(*h, "filtersBadge");
+        QQuickItem *badge = repairsPageItem(*h, "filtersBadge");
         QVERIFY(badge);
         QVERIFY(!badge->isVisible());
         ctl()->setFilters("due", QVariantMap{{"u_id", 11}, {"u_name", "Rami Fares"}},
                           std::make_pair(QDate(2025, 1, 1), QDate(2025, 5, 31)));
         settle();
         QVERIFY(badge->isVisible());
-        QCOMPARE(item(*h, "filtersBadgeText")->property("text").toString(), QString("3"));
+        QCOMPARE(repairsPageItem(*h, "filtersBadgeText")->property("text").toString(), QString("3"));
         for (const QVariantMap &row : ctl()->items())
             QCOMPARE(row.value("technician").toMap().value("id").toInt(), 11);
         ctl()->resetFilters();
@@ -187,7 +187,7 @@ private slots:
         auto h = open({420, 860}, QVariantMap{{"status", "ready"}});
         settle();
         QCOMPARE(ctl()->status(), QString("ready"));
-        auto *input = item(*h, "searchInput");
+        auto *input = repairsPageItem(*h, "searchInput");
         QVERIFY(input);
         input->forceActiveFocus();
         h->typeText("iphone");
@@ -197,7 +197,7 @@ private slots:
         const RecordedRequest last = service.last("repairs_list");
         QCOMPARE(last.query.value("search").toString(), QString("iphone"));
         QCOMPARE(last.query.value("status").toString(), QString("ready"));
-        QVERIFY(item(*h, "searchClear")->isVisible());
+        QVERIFY(repairsPageItem(*h, "searchClear")->isVisible());
     }
 
     void tappingARowOpensTheTicketAndTheChipAsksForAStatusChange()
@@ -258,13 +258,13 @@ private slots:
                                                     {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", 0}}}}));
         auto h = open({420, 860});
         settle();
-        auto *input = item(*h, "searchInput");
+        auto *input = repairsPageItem(*h, "searchInput");
         input->forceActiveFocus();
         h->typeText("zzz");
         QTest::keyClick(&h->view(), Qt::Key_Return);
         settle();
         QCOMPARE(ctl()->search(), QString("zzz"));
-        QTRY_VERIFY(item(*h, "repairsNoResults") && item(*h, "repairsNoResults")->isVisible());
+        QTRY_VERIFY(repairsPageItem(*h, "repairsNoResults") && repairsPageItem(*h, "repairsNoResults")->isVisible());
         const int before = service.count("repairs_list");
         QVERIFY(click(*h, "stateAction"));
         settle();
@@ -277,7 +277,7 @@ private slots:
     {
         auto h = open({420, 860});
         settle();
-        auto *list = qobject_cast<QQuickItem *>(item(*h, "pagedRows"));
+        auto *list = qobject_cast<QQuickItem *>(repairsPageItem(*h, "pagedRows"));
         QVERIFY(list);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_COMPARE_WITH_TIMEOUT(ctl()->count(), 50, 3000);
@@ -290,9 +290,9 @@ private slots:
         auto h = open({420, 860});
         settle();
         ctl()->showFilters();
-        QTRY_VERIFY(item(*h, "repairsFilterSheet"));
-        QTRY_VERIFY(item(*h, "tech_1"));
-        QVERIFY(item(*h, "technicianSection")->isVisible());
+        QTRY_VERIFY(repairsPageItem(*h, "repairsFilterSheet"));
+        QTRY_VERIFY(repairsPageItem(*h, "tech_1"));
+        QVERIFY(repairsPageItem(*h, "technicianSection")->isVisible());
         QVERIFY(h->settle());
         h->grab("repairs_filters_en");
 
@@ -302,17 +302,17 @@ private slots:
         settle();
         QCOMPARE(ctl()->sort(), QString("oldest"));
         QCOMPARE(ctl()->technician()->value("u_id").toInt(), 12);
-        QTRY_VERIFY(!item(*h, "repairsFilterSheet"));
+        QTRY_VERIFY(!repairsPageItem(*h, "repairsFilterSheet"));
 
         // A technician gets no technician filter, and no lookups are asked for.
         Scoped::clear();
-        ScreenFixture::signIn(profile("technician"));
+        ScreenFixture::signIn(pageProfile("technician"));
         service.requests.clear();
         auto t = open({420, 860});
         settle();
         ctl()->showFilters();
-        QTRY_VERIFY(item(*t, "repairsFilterSheet"));
-        QVERIFY(!item(*t, "technicianSection")->isVisible());
+        QTRY_VERIFY(repairsPageItem(*t, "repairsFilterSheet"));
+        QVERIFY(!repairsPageItem(*t, "technicianSection")->isVisible());
         QCOMPARE(service.count("lookup_repair_form"), 0);
     }
 
@@ -321,17 +321,17 @@ private slots:
         auto h = open({420, 860});
         settle();
         ctl()->showFilters();
-        QTRY_VERIFY(item(*h, "rangeButton"));
+        QTRY_VERIFY(repairsPageItem(*h, "rangeButton"));
         QVERIFY(h->settle());
         QVERIFY(click(*h, "rangeButton"));
-        QTRY_VERIFY(item(*h, "repairsRangeDialog"));
+        QTRY_VERIFY(repairsPageItem(*h, "repairsRangeDialog"));
         QVERIFY(h->settle());
         QVERIFY(click(*h, "day_2025-06-03"));
         QVERIFY(click(*h, "day_2025-06-12"));
         h->grab("repairs_range_en");
         QVERIFY(click(*h, "rangeOk"));
-        QTRY_VERIFY(!item(*h, "repairsRangeDialog"));
-        QTRY_VERIFY(item(*h, "clearRange") && item(*h, "clearRange")->isVisible());
+        QTRY_VERIFY(!repairsPageItem(*h, "repairsRangeDialog"));
+        QTRY_VERIFY(repairsPageItem(*h, "clearRange") && repairsPageItem(*h, "clearRange")->isVisible());
         QVERIFY(click(*h, "filtersApply"));
         settle();
         QCOMPARE(ctl()->rangeFromText(), QString("2025-06-03"));

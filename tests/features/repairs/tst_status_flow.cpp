@@ -20,12 +20,12 @@
 #include "support/test_service.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
 namespace {
-QVariantMap ticket(const QString &status = "progress", double remaining = 0, QVariant canEdit = QVariant())
+QVariantMap statusFlowTicket(const QString &status = "progress", double remaining = 0, QVariant canEdit = QVariant())
 {
     QVariantMap t{{"r_id", 41},
                   {"status", status},
@@ -39,7 +39,7 @@ QVariantMap ticket(const QString &status = "progress", double remaining = 0, QVa
     return t;
 }
 
-QVariantMap reply(const QString &label, const QVariantMap &extra = {})
+QVariantMap statusFlowReply(const QString &label, const QVariantMap &extra = {})
 {
     QVariantMap r{{"status_label", label}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
@@ -131,7 +131,7 @@ private slots:
 
     void readOnlyTicketOpensNothing()
     {
-        const QVariant out = run(ticket("progress", 0, false), {"ready"});
+        const QVariant out = run(statusFlowTicket("progress", 0, false), {"ready"});
         QVERIFY(!out.isValid());
         QVERIFY(sheetNames().isEmpty());
         QCOMPARE(service.count("repairs_update_status"), 0);
@@ -143,13 +143,13 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("t");
         QTest::addColumn<QVariantList>("answers");
-        QTest::newRow("dismissed") << ticket("ready") << QVariantList{QVariant()};
-        QTest::newRow("current status again") << ticket("ready") << QVariantList{"ready"};
-        QVariantMap noStatus = ticket();
+        QTest::newRow("dismissed") << statusFlowTicket("ready") << QVariantList{QVariant()};
+        QTest::newRow("current status again") << statusFlowTicket("ready") << QVariantList{"ready"};
+        QVariantMap noStatus = statusFlowTicket();
         noStatus.remove("status");
         QTest::newRow("missing status reads as pending") << noStatus << QVariantList{"pending"};
         // Anything else than "can_edit" false lets the flow go on.
-        QTest::newRow("can_edit 0 still opens the sheet") << ticket("ready", 0, 0) << QVariantList{QVariant()};
+        QTest::newRow("can_edit 0 still opens the sheet") << statusFlowTicket("ready", 0, 0) << QVariantList{QVariant()};
     }
     void nothingChosenSendsNothing()
     {
@@ -198,8 +198,8 @@ private slots:
         QFETCH(QVariantList, answers);
         QFETCH(QStringList, sheets);
         QFETCH(QVariantMap, sent);
-        service.on("repairs_update_status", TestReply::ok(reply("Delivered")));
-        const QVariantMap t = ticket("ready", remaining);
+        service.on("repairs_update_status", TestReply::ok(statusFlowReply("Delivered")));
+        const QVariantMap t = statusFlowTicket("ready", remaining);
         const QVariant out = run(t, answers);
         QCOMPARE(sheetNames(), sheets);
         if (sheets.size() > 1)
@@ -227,10 +227,10 @@ private slots:
             {{"total", 120}, {"paid", 100}, {"status", "cancelled"}, {"parts", 2}, {"currency", "USD"}});
         const QVariantMap closeKeys{{"close_fee", 30}, {"close_refund", 1}, {"close_parts", 1}};
         QTest::newRow("closing figures saved")
-            << QVariantList{"cancelled", closeKeys} << QList<TestReply>{refusal, TestReply::ok(reply("Cancelled"))} << 2
+            << QVariantList{"cancelled", closeKeys} << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2
             << true << "success";
         QTest::newRow("skip") << QVariantList{"cancelled", QVariantMap{{"close_skip", 1}}}
-                              << QList<TestReply>{refusal, TestReply::ok(reply("Cancelled"))} << 2 << true << "success";
+                              << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2 << true << "success";
         QTest::newRow("close sheet dismissed") << QVariantList{"cancelled", QVariant()}
                                                << QList<TestReply>{refusal} << 1 << false << "";
         QTest::newRow("refused again: no third attempt")
@@ -254,7 +254,7 @@ private slots:
         const QVariantMap delivery{{"pay_now", 10}, {"pay_method", "transfer"}};
         script[0] = "delivered";
         script.insert(1, delivery);
-        const QVariant out = run(ticket("ready", 50), script);
+        const QVariant out = run(statusFlowTicket("ready", 50), script);
         QCOMPARE(service.count("repairs_update_status"), requests);
         QCOMPARE(out.isValid(), accepted);
         QCOMPARE(Toast::I().kind(), toast);
@@ -286,15 +286,15 @@ private slots:
         const QVariantMap before{{"status", "progress"}, {"status_label", "In progress"}, {"total", 150}, {"paid", 70},
                                  {"remaining", 80}, {"is_overdue", true}};
         QTest::newRow("money with total")
-            << "ready" << reply("Ready!", {{"money", QVariantMap{{"paid", 100}, {"remaining", 60}, {"total", 160}}}})
+            << "ready" << statusFlowReply("Ready!", {{"money", QVariantMap{{"paid", 100}, {"remaining", 60}, {"total", 160}}}})
             << QVariantMap{{"status", "ready"}, {"status_label", "Ready!"}, {"total", 160}, {"paid", 100},
                            {"remaining", 60}, {"is_overdue", true}};
         QTest::newRow("money without total keeps the total")
-            << "ready" << reply("Ready", {{"money", QVariantMap{{"paid", 90}, {"remaining", 60}}}})
+            << "ready" << statusFlowReply("Ready", {{"money", QVariantMap{{"paid", 90}, {"remaining", 60}}}})
             << QVariantMap{{"status", "ready"}, {"status_label", "Ready"}, {"total", 150}, {"paid", 90},
                            {"remaining", 60}, {"is_overdue", true}};
         QTest::newRow("empty money, cancelled")
-            << "cancelled" << reply("Cancelled", {{"money", QVariantMap()}})
+            << "cancelled" << statusFlowReply("Cancelled", {{"money", QVariantMap()}})
             << QVariantMap{{"status", "cancelled"}, {"status_label", "Cancelled"}, {"total", 150}, {"paid", 70},
                            {"remaining", 80}, {"is_overdue", false}};
         QTest::newRow("no label") << "pending" << QVariantMap()
@@ -307,7 +307,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QVariantMap, answer);
         QFETCH(QVariantMap, row);
-        QVariantMap t = ticket("progress", 80);
+        QVariantMap t = statusFlowTicket("progress", 80);
         t.insert("status_label", "In progress");
         t.insert("is_overdue", true);
         service.on("repairs_list", TestReply::ok({{"data", QVariantList{t}},
@@ -351,22 +351,22 @@ private slots:
         QTest::addColumn<QString>("opened");
         const QString link = "https://wa.me/9613123456?text=Ready";
         QTest::newRow("awaiting asks approval, never the link")
-            << "awaiting" << reply("Awaiting", {{"ask_approval", true}, {"whatsapp", waLink(link)}}) << true << true
+            << "awaiting" << statusFlowReply("Awaiting", {{"ask_approval", true}, {"whatsapp", waLink(link)}}) << true << true
             << "";
         QTest::newRow("ask_approval 1 does not count")
-            << "awaiting" << reply("Awaiting", {{"ask_approval", 1}, {"whatsapp", waLink(link)}}) << true << false
+            << "awaiting" << statusFlowReply("Awaiting", {{"ask_approval", 1}, {"whatsapp", waLink(link)}}) << true << false
             << "https://web.whatsapp.com/send?phone=9613123456&text=Ready";
         QTest::newRow("ask_approval \"1\" does not count")
-            << "awaiting" << reply("Awaiting", {{"ask_approval", "1"}}) << true << false << "";
+            << "awaiting" << statusFlowReply("Awaiting", {{"ask_approval", "1"}}) << true << false << "";
         QTest::newRow("ask_approval on another status is ignored")
-            << "ready" << reply("Ready", {{"ask_approval", true}, {"whatsapp", waLink("https://shop.test/m/41")}})
+            << "ready" << statusFlowReply("Ready", {{"ask_approval", true}, {"whatsapp", waLink("https://shop.test/m/41")}})
             << true << false << "https://shop.test/m/41";
         QTest::newRow("switch off: no link")
-            << "ready" << reply("Ready", {{"whatsapp", waLink(link)}}) << false << false << "";
-        QTest::newRow("empty link") << "ready" << reply("Ready", {{"whatsapp", waLink("")}}) << true << false << "";
+            << "ready" << statusFlowReply("Ready", {{"whatsapp", waLink(link)}}) << false << false << "";
+        QTest::newRow("empty link") << "ready" << statusFlowReply("Ready", {{"whatsapp", waLink("")}}) << true << false << "";
         // A prepared link opens without a click only when it is a web address.
         QTest::newRow("not a web link")
-            << "ready" << reply("Ready", {{"whatsapp", waLink("mailto:owner@shop.test")}}) << true << false << "";
+            << "ready" << statusFlowReply("Ready", {{"whatsapp", waLink("mailto:owner@shop.test")}}) << true << false << "";
     }
     void followUps()
     {
@@ -383,7 +383,7 @@ private slots:
             answers.append(true);
         SheetHost::I().setScriptedAnswers(answers);
         clock.start();
-        const QVariant out = awaitTask(changeRepairStatus(ticket("progress")), 5000);
+        const QVariant out = awaitTask(changeRepairStatus(statusFlowTicket("progress")), 5000);
         const qint64 total = clock.elapsed();
         QCOMPARE(out.toMap().value("status_label"), answer.value("status_label"));
         QCOMPARE(sheetNames(), approval ? (QStringList{"StatusSheet", "ApprovalRequestSheet"}) : QStringList{"StatusSheet"});
@@ -404,9 +404,9 @@ private slots:
             throw PlatformException(ChannelCodes::NotImplemented, "launch");
         });
         service.on("repairs_update_status",
-                   TestReply::ok(reply("Ready", {{"whatsapp", waLink("https://shop.test/m/41")}})));
+                   TestReply::ok(statusFlowReply("Ready", {{"whatsapp", waLink("https://shop.test/m/41")}})));
         RepairStatusFlow::I().setDelays(0, 0);
-        const QVariant out = run(ticket("progress"), {"ready"});
+        const QVariant out = run(statusFlowTicket("progress"), {"ready"});
         RepairStatusFlow::I().setDelays(250, 350);
         QCOMPARE(out.toMap().value("status_label").toString(), QString("Ready"));
         // The change stands; the user is told the link could not open.
@@ -425,7 +425,7 @@ private slots:
     // its ticket.
     void detailActionsRunTheFlows()
     {
-        service.on("repairs_detail", TestReply::ok({{"repair", ticket()}, {"whatsapp", waLink("https://x.test")}}));
+        service.on("repairs_detail", TestReply::ok({{"repair", statusFlowTicket()}, {"whatsapp", waLink("https://x.test")}}));
         RepairDetailController detail(41);
         awaitTask(detail.loadTask());
         SheetHost::I().setScriptedAnswers({QVariant(), true});

@@ -18,7 +18,7 @@
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -37,7 +37,7 @@ QCoro::Task<void> capture(QCoro::Task<QVariant> task, std::shared_ptr<Outcome> o
     out->done = true;
 }
 
-QVariantMap ticket(double remaining, int clientId = 7, const QString &phone = "+961 3 123 456")
+QVariantMap statusSheetsTicket(double remaining, int clientId = 7, const QString &phone = "+961 3 123 456")
 {
     return {{"r_id", 41},
             {"status", "ready"},
@@ -48,7 +48,7 @@ QVariantMap ticket(double remaining, int clientId = 7, const QString &phone = "+
             {"currency", "USD"}};
 }
 
-QObject *overlay()
+QObject *sheetOverlay()
 {
     static QObject o;
     return &o;
@@ -92,7 +92,7 @@ private slots:
             launched.append(a.toMap().value("url").toString());
             return QVariant(true);
         });
-        Toast::I().attachOverlay(overlay());
+        Toast::I().attachOverlay(sheetOverlay());
     }
     void init()
     {
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(bool, enabled);
         DeliverySheetState s;
-        s.setTicket(ticket(remaining, client));
+        s.setTicket(statusSheetsTicket(remaining, client));
         s.setText(typed);
         QCOMPARE(s.payNow(), now);
         QCOMPARE(s.rest(), rest);
@@ -235,7 +235,7 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(QStringList, opened);
         QFETCH(QVariant, rowTotal);
-        const QVariantMap t = ticket(0);
+        const QVariantMap t = statusSheetsTicket(0);
         service.on("repairs_list", TestReply::ok({{"data", QVariantList{t}},
                                                   {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", 1}}}}));
         service.on("repairs_approval_request", TestReply::ok(answer).after(80));
@@ -266,7 +266,7 @@ private slots:
         service.once("repairs_approval_request", TestReply::refusal("forbidden", 403));
         service.on("repairs_approval_request", TestReply::ok());
         loadLayer();
-        auto out = open("ApprovalRequestSheet", {{"ticket", ticket(0, 7, "")}});
+        auto out = open("ApprovalRequestSheet", {{"ticket", statusSheetsTicket(0, 7, "")}});
         QTRY_VERIFY(item("approvalNoPhone"));
         settle();
         // Without a phone only "none" reacts.
@@ -381,7 +381,7 @@ private slots:
     {
         QFETCH(QString, language);
         loadLayer(language);
-        auto out = open("DeliverySheet", {{"ticket", ticket(80)}});
+        auto out = open("DeliverySheet", {{"ticket", statusSheetsTicket(80)}});
         QTRY_VERIFY(item("payNowField"));
         settle();
         QVERIFY(item("payNowField")->findChild<QQuickItem *>("amountInput")->hasActiveFocus());
@@ -437,7 +437,7 @@ private slots:
     {
         QFETCH(QString, language);
         loadLayer(language);
-        QVariantMap t = ticket(0);
+        QVariantMap t = statusSheetsTicket(0);
         t.insert("total", 99.5);
         auto out = open("ApprovalRequestSheet", {{"ticket", t}});
         QTRY_VERIFY(item("priceField"));

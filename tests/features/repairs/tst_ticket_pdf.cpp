@@ -19,12 +19,8 @@
 #include <QPdfSelection>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
-// zxing-cpp: results as UTF-8 text.
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
 #include <ZXing/ReadBarcode.h>
 
 #include <memory>
@@ -54,7 +50,7 @@ const QStringList &allFields()
 }
 
 // The "repairs_print" answer of one ticket, in English or Arabic.
-QVariantMap answer(bool arabic = false)
+QVariantMap ticketPdfAnswer(bool arabic = false)
 {
     QVariantMap repair{{"track", kBarcode},
                        {"created", "2024-05-01 10:15"},
@@ -163,7 +159,7 @@ QVariantMap withRepair(QVariantMap data, const QVariantMap &changes)
     return data;
 }
 
-QByteArray build(const QVariantMap &data, const QString &profile, const QByteArray &logo = {})
+QByteArray ticketPdfBuild(const QVariantMap &data, const QString &profile, const QByteArray &logo = {})
 {
     return awaitTask(RepairPdf::build(data, profile, logo), 20000);
 }
@@ -427,7 +423,7 @@ private slots:
         QFETCH(QVariantMap, changes);
         QFETCH(int, pages);
         QFETCH(QSizeF, pageMm);
-        Pdf pdf(build(withProfile(answer(), profile, changes), profile));
+        Pdf pdf(ticketPdfBuild(withProfile(ticketPdfAnswer(), profile, changes), profile));
         QVERIFY(pdf.ok());
         QCOMPARE(pdf.pages(), pages);
         const QString firstText = pdf.text(0);
@@ -445,7 +441,7 @@ private slots:
     void rollIsAsLongAsItsContent()
     {
         // The footer is the last line: it ends just above the bottom margin (3 mm).
-        Pdf pdf(build(answer(), "regular"));
+        Pdf pdf(ticketPdfBuild(ticketPdfAnswer(), "regular"));
         QCOMPARE(pdf.pages(), 1);
         const QRectF footer = pdf.where(0, "Thank you for your trust");
         QVERIFY(!footer.isEmpty());
@@ -453,8 +449,8 @@ private slots:
         QVERIFY2(below > mmToPt(3) - 1 && below < mmToPt(3) + 6, qPrintable(QString::number(below)));
 
         // Fewer fields make a shorter roll.
-        const QVariantMap fewer = withProfile(answer(), "regular", {{"fields", fieldsOn({"store_name", "track"})}});
-        Pdf shorter(build(fewer, "regular"));
+        const QVariantMap fewer = withProfile(ticketPdfAnswer(), "regular", {{"fields", fieldsOn({"store_name", "track"})}});
+        Pdf shorter(ticketPdfBuild(fewer, "regular"));
         QVERIFY(shorter.size(0).height() < pdf.size(0).height() / 3);
         QVERIFY(shorter.size(0).height() > 2 * mmToPt(3));
     }
@@ -464,11 +460,11 @@ private slots:
         QStringList lines;
         for (int i = 1; i <= 40; ++i)
             lines.append(QStringLiteral("note line %1 end").arg(i, 2, 10, QLatin1Char('0')));
-        QVariantMap data = withRepair(answer(), {{"notes", lines.join(QLatin1Char('\n'))}});
+        QVariantMap data = withRepair(ticketPdfAnswer(), {{"notes", lines.join(QLatin1Char('\n'))}});
         data = withProfile(data, "thermal",
                            {{"width_mm", 80}, {"height_mm", 80}, {"copies", 2},
                             {"fields", fieldsOn({"store_name", "title", "track", "client_name", "notes", "total", "footer"})}});
-        Pdf pdf(build(data, "thermal"));
+        Pdf pdf(ticketPdfBuild(data, "thermal"));
         QVERIFY(pdf.pages() >= 4);
         QCOMPARE(pdf.pages() % 2, 0);
         const int perCopy = pdf.pages() / 2;
@@ -496,7 +492,7 @@ private slots:
 
     void regularTicketTexts()
     {
-        Pdf pdf(build(answer(), "regular"));
+        Pdf pdf(ticketPdfBuild(ticketPdfAnswer(), "regular"));
         const QString t = pdf.text(0);
         for (const char *s : {"Phone Care Center", "+964 770 000 1111", "12 Industry Street, Baghdad", "Repair receipt",
                               "#R24-00123", "Status: In progress", "Customer: Rana Hassan", "Device: iPhone 13 Pro",
@@ -569,10 +565,10 @@ private slots:
         QFETCH(QVariantMap, repair);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        QVariantMap data = withRepair(withProfile(answer(), "thermal", profile), repair);
+        QVariantMap data = withRepair(withProfile(ticketPdfAnswer(), "thermal", profile), repair);
         for (auto it = top.begin(); it != top.end(); ++it)
             data.insert(it.key(), it.value());
-        Pdf pdf(build(data, "thermal"));
+        Pdf pdf(ticketPdfBuild(data, "thermal"));
         QVERIFY(pdf.ok());
         const QString t = pdf.allText();
         for (const QString &s : present)
@@ -583,10 +579,10 @@ private slots:
 
     void withoutFieldOrderTheFieldsMapGivesTheOrder()
     {
-        QVariantMap data = answer();
+        QVariantMap data = ticketPdfAnswer();
         data.remove("field_order");
         data = withProfile(data, "thermal", {{"fields", fieldsOn({"status", "client_name", "device", "track"})}});
-        Pdf pdf(build(data, "thermal"));
+        Pdf pdf(ticketPdfBuild(data, "thermal"));
         const QString t = pdf.text(0);
         // The decoded map holds its keys sorted.
         QVERIFY(t.indexOf("Customer:") >= 0);
@@ -609,7 +605,7 @@ private slots:
     {
         QFETCH(QString, profile);
         QFETCH(bool, arabic);
-        Pdf pdf(build(answer(arabic), profile));
+        Pdf pdf(ticketPdfBuild(ticketPdfAnswer(arabic), profile));
         QList<Decoded> codes;
         for (int i = 0; i < pdf.pages(); ++i)
             codes += readCodes(pdf.render(i, 400));
@@ -621,10 +617,10 @@ private slots:
 
     void noCodesWithoutContent()
     {
-        QVariantMap data = answer();
+        QVariantMap data = ticketPdfAnswer();
         data.insert("qr", "");
         data.insert("barcode", "");
-        Pdf pdf(build(data, "regular"));
+        Pdf pdf(ticketPdfBuild(data, "regular"));
         QVERIFY(readCodes(pdf.render(0, 300)).isEmpty());
         QVERIFY(!pdf.text(0).contains("Scan to track your repair"));
     }
@@ -633,10 +629,10 @@ private slots:
     {
         // Code 128 has no Arabic letters and a QR code holds at most a few thousand characters;
         // the rest of the ticket still prints.
-        QVariantMap data = answer();
+        QVariantMap data = ticketPdfAnswer();
         data.insert("barcode", QString::fromUtf8("رقم-123"));
         data.insert("qr", QString(5000, QLatin1Char('x')));
-        Pdf pdf(build(data, "regular"));
+        Pdf pdf(ticketPdfBuild(data, "regular"));
         QVERIFY(pdf.ok());
         QVERIFY(readCodes(pdf.render(0, 300)).isEmpty());
         QVERIFY(pdf.text(0).contains("Thank you for your trust"));
@@ -646,8 +642,8 @@ private slots:
     void labelScansWithoutHintAndFitsItsPage()
     {
         // Many fields on a small label: the column is scaled down, nothing falls off the page.
-        QVariantMap data = withProfile(answer(), "label", {{"fields", fieldsOn(allFields())}});
-        Pdf pdf(build(data, "label"));
+        QVariantMap data = withProfile(ticketPdfAnswer(), "label", {{"fields", fieldsOn(allFields())}});
+        Pdf pdf(ticketPdfBuild(data, "label"));
         QCOMPARE(pdf.pages(), 1);
         const QString t = pdf.text(0);
         QVERIFY(!t.contains("Scan to track your repair"));
@@ -660,7 +656,7 @@ private slots:
     void fontScaleScalesEveryText()
     {
         const auto heightOf = [](double scale) {
-            Pdf pdf(build(withProfile(answer(), "regular", {{"font_scale", scale}}), "regular"));
+            Pdf pdf(ticketPdfBuild(withProfile(ticketPdfAnswer(), "regular", {{"font_scale", scale}}), "regular"));
             return pdf.where(0, "Rana Hassan").height();
         };
         const double normal = heightOf(100);
@@ -671,7 +667,7 @@ private slots:
 
     void arabicTicketRunsRightToLeft()
     {
-        Pdf pdf(build(answer(true), "regular"));
+        Pdf pdf(ticketPdfBuild(ticketPdfAnswer(true), "regular"));
         const QString t = pdf.text(0);
         // Arabic words come out whole (shaped runs map back to their letters).
         for (const char *s : {"الزبون", "رنا", "حسن", "الإجمالي", "المتبقي", "مركز", "الهاتف", "شكراً"})
@@ -708,7 +704,7 @@ private slots:
 
     void englishTicketRunsLeftToRight()
     {
-        Pdf pdf(build(answer(), "regular"));
+        Pdf pdf(ticketPdfBuild(ticketPdfAnswer(), "regular"));
         const QRectF caption = pdf.where(0, "Customer:");
         const QRectF value = pdf.where(0, "Rana Hassan");
         QVERIFY(caption.left() < mmToPt(3) + 4);
@@ -719,7 +715,7 @@ private slots:
 
     void fontsAreEmbedded()
     {
-        const QByteArray bytes = build(answer(true), "regular");
+        const QByteArray bytes = ticketPdfBuild(ticketPdfAnswer(true), "regular");
         QVERIFY(count(bytes, "/FontDescriptor") > 0);
         QCOMPARE(count(bytes, "/FontFile2"), count(bytes, "/Type /FontDescriptor"));
         // Only the theme's faces are used, none of the machine's own fonts.
@@ -738,14 +734,14 @@ private slots:
         QVERIFY(fonts >= 2);
         // The fonts are loaded once for any number of documents.
         const int loads = PdfText::loadCount();
-        build(answer(), "label");
+        ticketPdfBuild(ticketPdfAnswer(), "label");
         QCOMPARE(PdfText::loadCount(), loads);
     }
 
     void logo()
     {
         const QByteArray red = TestImages::png(QSize(400, 200), Qt::red);
-        Pdf pdf(build(answer(), "regular", red));
+        Pdf pdf(ticketPdfBuild(ticketPdfAnswer(), "regular", red));
         QVERIFY(count(pdf.bytes(), "/Subtype /Image") >= 1);
         // Centred at the top, within 16 mm of height.
         const QImage page = pdf.render(0, 150);
@@ -759,23 +755,23 @@ private slots:
         QVERIFY(name.top() > mmToPt(3 + 16) - 2);
 
         // No logo from unreadable bytes, or when the field is off; the rest prints.
-        Pdf junk(build(answer(), "regular", QByteArray("not an image")));
+        Pdf junk(ticketPdfBuild(ticketPdfAnswer(), "regular", QByteArray("not an image")));
         QCOMPARE(count(junk.bytes(), "/Subtype /Image"), 0);
         QVERIFY(junk.text(0).contains("Phone Care Center"));
-        QVariantMap off = withProfile(answer(), "regular",
+        QVariantMap off = withProfile(ticketPdfAnswer(), "regular",
                                       {{"fields", QVariantMap{{"logo", "true"}, {"store_name", true}}}});
-        Pdf offPdf(build(off, "regular", red));
+        Pdf offPdf(ticketPdfBuild(off, "regular", red));
         QCOMPARE(count(offPdf.bytes(), "/Subtype /Image"), 0);
     }
 
     void offsetsMoveTheContent()
     {
         const QVariantMap fields{{"fields", fieldsOn({"store_name", "track"})}, {"width_mm", 100}, {"height_mm", 100}};
-        Pdf plain(build(withProfile(answer(), "thermal", fields), "thermal"));
+        Pdf plain(ticketPdfBuild(withProfile(ticketPdfAnswer(), "thermal", fields), "thermal"));
         QVariantMap moved = fields;
         moved.insert("offset_x_mm", 5);
         moved.insert("offset_y_mm", "-2");
-        Pdf shifted(build(withProfile(answer(), "thermal", moved), "thermal"));
+        Pdf shifted(ticketPdfBuild(withProfile(ticketPdfAnswer(), "thermal", moved), "thermal"));
         const QRectF a = plain.where(0, "Phone Care Center");
         const QRectF b = shifted.where(0, "Phone Care Center");
         QVERIFY(qAbs(b.left() - a.left() - mmToPt(5)) < 1);
@@ -787,7 +783,7 @@ private slots:
         const QString dir = TestEnv::outputDir();
         for (bool arabic : {false, true}) {
             for (const char *profile : {"regular", "thermal", "label"}) {
-                Pdf pdf(build(answer(arabic), profile, TestImages::png(QSize(300, 120), QColor("#1565c0"))));
+                Pdf pdf(ticketPdfBuild(ticketPdfAnswer(arabic), profile, TestImages::png(QSize(300, 120), QColor("#1565c0"))));
                 const QString name = QStringLiteral("%1/ticket_%2_%3.png").arg(dir, profile, arabic ? "ar" : "en");
                 // About 700 pixels across, whatever the paper.
                 const int dpi = qRound(700 / (pdf.size(0).width() / 72.0));
@@ -831,8 +827,8 @@ private slots:
 
     void writtenToAPrivateFolder()
     {
-        const QByteArray bytes = build(answer(), "label");
-        const QString name = RepairPdf::fileName(answer(), "label");
+        const QByteArray bytes = ticketPdfBuild(ticketPdfAnswer(), "label");
+        const QString name = RepairPdf::fileName(ticketPdfAnswer(), "label");
         FileExport::TempFile a = FileExport::writeTemp(bytes, name);
         FileExport::TempFile b = FileExport::writeTemp(bytes, name);
         QCOMPARE(QFileInfo(a.path).fileName(), QString("morvelta_R24-00123_label.pdf"));

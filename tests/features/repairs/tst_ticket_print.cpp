@@ -33,7 +33,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
-#include <QtTest>
+#include <QTest>
 
 #include <QCoro/QCoroTimer>
 
@@ -42,7 +42,7 @@
 
 namespace {
 
-QVariantMap fieldsOn(const QStringList &keys)
+QVariantMap printFieldsOn(const QStringList &keys)
 {
     QVariantMap m;
     for (const QString &k : keys)
@@ -51,7 +51,7 @@ QVariantMap fieldsOn(const QStringList &keys)
 }
 
 // A "repairs_print" answer; `logoUrl` names the store logo.
-QVariantMap answer(const QString &track = QStringLiteral("R24-00123"), const QString &logoUrl = {})
+QVariantMap printAnswer(const QString &track = QStringLiteral("R24-00123"), const QString &logoUrl = {})
 {
     QVariantMap repair{{"status_label", "In progress"}, {"client_name", "Rana Hassan"}, {"device", "iPhone 13 Pro"},
                        {"problem", "Cracked screen"}, {"total", 125}, {"paid", 25}, {"remaining", 100},
@@ -64,13 +64,13 @@ QVariantMap answer(const QString &track = QStringLiteral("R24-00123"), const QSt
                                    {"fields", QVariantMap{{"client_name", "Customer"}, {"device", "Device"}}}}},
             {"settings",
              QVariantMap{{"regular", QVariantMap{{"width_mm", 80}, {"height_mm", 0}, {"margin_mm", 3},
-                                                 {"fields", fieldsOn({"logo", "store_name", "title", "track",
+                                                 {"fields", printFieldsOn({"logo", "store_name", "title", "track",
                                                                       "client_name", "device", "total", "qr"})}}},
                          {"thermal", QVariantMap{{"width_mm", 62}, {"height_mm", 100}, {"margin_mm", 3},
-                                                 {"fields", fieldsOn({"store_name", "track", "client_name",
+                                                 {"fields", printFieldsOn({"store_name", "track", "client_name",
                                                                       "device", "problem", "qr"})}}},
                          {"label", QVariantMap{{"width_mm", 50.5}, {"height_mm", 30}, {"margin_mm", 1.5},
-                                               {"fields", fieldsOn({"track", "client_name", "barcode"})}}}}},
+                                               {"fields", printFieldsOn({"track", "client_name", "barcode"})}}}}},
             {"field_order", QVariantList{"logo", "store_name", "title", "track", "client_name", "device", "problem",
                                          "total", "qr", "barcode"}},
             {"dir", "ltr"},
@@ -110,7 +110,7 @@ QByteArray bigPng()
     return bytes;
 }
 
-int count(const QByteArray &hay, const QByteArray &needle)
+int countOf(const QByteArray &hay, const QByteArray &needle)
 {
     int n = 0;
     for (qsizetype at = hay.indexOf(needle); at >= 0; at = hay.indexOf(needle, at + 1))
@@ -202,7 +202,7 @@ private slots:
         Toast::I().attachOverlay(&toastSink);
         Toast::I().reset();
         signIn();
-        service.on("repairs_print", TestReply::ok(answer()));
+        service.on("repairs_print", TestReply::ok(printAnswer()));
     }
     void cleanup()
     {
@@ -348,7 +348,7 @@ private slots:
         QFETCH(QString, track);
         QFETCH(QString, profile);
         QFETCH(QString, name);
-        service.on("repairs_print", TestReply::ok(answer(track)));
+        service.on("repairs_print", TestReply::ok(printAnswer(track)));
         struct Seen
         {
             QString method;
@@ -437,7 +437,7 @@ private slots:
                                + links.calls.at(1).args.toString();
         QVERIFY2(opened.contains("15550123456"), qPrintable(opened));
 
-        QVariantMap noPhone = answer();
+        QVariantMap noPhone = printAnswer();
         noPhone.insert("wa", QVariantMap{{"phone", ""}, {"text", "x"}});
         service.on("repairs_print", TestReply::ok(noPhone));
         auto d = loaded();
@@ -458,10 +458,10 @@ private slots:
                 return TestReply::raw(logo, "image/png");
             return TestReply::raw("missing", "text/plain", 404);
         });
-        service.on("repairs_print", TestReply::ok(answer("R24-00123", service.base() + "media/logo.png")));
+        service.on("repairs_print", TestReply::ok(printAnswer("R24-00123", service.base() + "media/logo.png")));
         auto c = loaded();
         QTRY_VERIFY(!c->previewBytes().isEmpty());
-        QVERIFY(count(c->previewBytes(), "/Subtype /Image") >= 1);
+        QVERIFY(countOf(c->previewBytes(), "/Subtype /Image") >= 1);
 
         const QList<RecordedRequest> api = service.requestsTo("repairs_print");
         QVERIFY(api.last().hasHeader("authorization"));
@@ -548,12 +548,12 @@ private slots:
             return TestReply::raw("missing", "text/plain", 404);
         });
         const QString url = path.startsWith('/') ? service.base() + path.mid(1) : path;
-        service.on("repairs_print", TestReply::ok(answer("R24-00123", url)));
+        service.on("repairs_print", TestReply::ok(printAnswer("R24-00123", url)));
         if (requests > 0)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out|load failed|not an image"));
         auto c = loaded();
         QTRY_VERIFY(!c->previewBytes().isEmpty());
-        QCOMPARE(count(c->previewBytes(), "/Subtype /Image"), 0);
+        QCOMPARE(countOf(c->previewBytes(), "/Subtype /Image"), 0);
         QVERIFY(read(c->previewBytes()).text.contains("Phone Care Center"));
         int fetched = 0;
         for (const RecordedRequest &r : service.requests)

@@ -7,7 +7,7 @@
 #include "support/test_env.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <numeric>
 

@@ -10,7 +10,7 @@
 #include "support/test_env.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QPair<QDate, QDate> kMay{QDate(2025, 5, 1), QDate(2025, 5, 31)};
@@ -20,7 +20,7 @@ ReportPdf::Options options(bool rtl = false)
     return {rtl, QStringLiteral("Demo Shop"), QDateTime(QDate(2025, 5, 20), QTime(9, 5))};
 }
 
-QByteArray build(const QList<QVariantMap> &sections, std::optional<QString> title = std::nullopt, bool rtl = false)
+QByteArray reportPdfBuild(const QList<QVariantMap> &sections, std::optional<QString> title = std::nullopt, bool rtl = false)
 {
     return awaitTask(ReportPdf::build("USD", "1 May 2025 – 31 May 2025", sections, title, options(rtl)), 60000);
 }
@@ -49,7 +49,7 @@ private slots:
 
     void oneSection()
     {
-        PdfReader pdf(build({DemoReports::section("overview", kMay)}));
+        PdfReader pdf(reportPdfBuild({DemoReports::section("overview", kMay)}));
         QVERIFY(pdf.ok());
         QCOMPARE(pdf.pages(), 1);
         const QSizeF size = pdf.size(0);
@@ -76,7 +76,7 @@ private slots:
 
     void longTableRepeatsItsHeadingRow()
     {
-        PdfReader pdf(build({DemoReports::section("stock", kMay)}));
+        PdfReader pdf(reportPdfBuild({DemoReports::section("stock", kMay)}));
         QVERIFY(pdf.ok());
         const int n = pdf.pages();
         QVERIFY2(n >= 5, qPrintable(QString::number(n)));
@@ -102,7 +102,7 @@ private slots:
         QList<QVariantMap> sections;
         for (const QString &k : {"overview", "repairs", "devices", "stocktake"})
             sections.append(DemoReports::section(k, kMay));
-        PdfReader pdf(build(sections, QString("Reports")));
+        PdfReader pdf(reportPdfBuild(sections, QString("Reports")));
         QVERIFY(pdf.ok());
         QVERIFY(flat(pdf, 0).contains("Demo Shop — Reports"));
         QVERIFY(flat(pdf, 0).contains("Overview"));
@@ -129,7 +129,7 @@ private slots:
                                                                   {"after", QVariantList{1, QVariantList{}}}},
                                                       QVariantMap{}}},
                               {"notes", QVariantList{3}}};
-        PdfReader pdf(build({odd, QVariantMap()}));
+        PdfReader pdf(reportPdfBuild({odd, QVariantMap()}));
         QVERIFY(pdf.ok());
         QCOMPARE(pdf.pages(), 2);
         QVERIFY(flat(pdf, 0).contains("Only x"));
@@ -141,7 +141,7 @@ private slots:
         AppTranslations::I().setLanguage("ar");
         QVariantMap s = DemoReports::section("overview", kMay);
         s.insert("title", QString::fromUtf8("نظرة عامة"));
-        PdfReader pdf(build({s}, std::nullopt, true));
+        PdfReader pdf(reportPdfBuild({s}, std::nullopt, true));
         QVERIFY(pdf.ok());
         const QString t = flat(pdf, 0);
         QVERIFY(t.contains(AppTranslations::I().tr("rp.summary")));

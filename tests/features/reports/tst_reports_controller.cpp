@@ -24,12 +24,12 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kPdf = QStringLiteral("application/pdf");
 
-QStringList keysOf(const QList<RecordedRequest> &requests)
+QStringList reportsControllerKeysOf(const QList<RecordedRequest> &requests)
 {
     QStringList out;
     for (const RecordedRequest &r : requests)
@@ -380,7 +380,7 @@ private slots:
         awaitTask(c->pdfTask("all"), 60000);
         QStringList expected = DemoReports::sectionKeys().mid(1);
         expected.append("stocktake");
-        QCOMPARE(keysOf(service.requestsTo("reports_v2")), expected);
+        QCOMPARE(reportsControllerKeysOf(service.requestsTo("reports_v2")), expected);
         for (const RecordedRequest &r : service.requestsTo("reports_v2"))
             QCOMPARE(r.query.value("p").toString(), QString("this_month"));
         QVERIFY(sharedPath().endsWith("/morvelta-reports-2025-05-01_2025-05-31.pdf"));

@@ -14,7 +14,7 @@
 #include "support/shown_items.h"
 #include "support/warning_log.h"
 
-#include <QtTest>
+#include <QTest>
 
 using ShownItems::shown;
 

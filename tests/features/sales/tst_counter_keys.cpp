@@ -14,7 +14,7 @@
 #include "support/shown_items.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>

@@ -18,19 +18,20 @@
 #include "support/model_steps.h"
 #include "support/screen_fixture.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <limits>
 
 namespace {
-QVariantMap part(qint64 id, const QString &name, const QString &category, double price, qint64 qty,
+QVariantMap posControllerPart(qint64 id, const QString &name, const QString &category, double price, qint64 qty,
                  const QString &barcode = {}, const QString &sku = {})
 {
     return {{"part_id", id},      {"part_name", name}, {"part_category", category}, {"part_barcode", barcode},
             {"part_sku", sku},    {"unit_price", price}, {"quantity", qty},          {"low_stock_threshold", 2}};
 }
 
-QVariantMap device(qint64 id, const QString &name, const QString &serial, double price, const QString &storage = {})
+QVariantMap posControllerDevice(qint64 id, const QString &name, const QString &serial, double price, const QString &storage = {})
 {
     return {{"device_id", id},
             {"name", name},
@@ -43,13 +44,13 @@ QVariantMap device(qint64 id, const QString &name, const QString &serial, double
 
 QVariantMap catalogue()
 {
-    return {{"data", QVariantList{part(1, "iPhone 12 screen", "Screens", 95, 6, "8690001", "SKU-1"),
-                                  part(2, "Galaxy battery", " Batteries ", 22, 2, "8690002", "SKU-2"),
-                                  part(3, "USB-C cable", "Cables", 0.1, 0, "8690003", "cab-3"),
-                                  part(4, "Lightning cable", "cables", 0.2, -1, "8690004"),
-                                  part(5, "Screen guard", "", 5, 40, "8690005")}},
-            {"devices", QVariantList{device(71, "iPhone 12 Pro", "SN-ALPHA", 540, "128 GB"),
-                                     device(72, "Galaxy S21", "SN-BETA", 380, "256 GB")}},
+    return {{"data", QVariantList{posControllerPart(1, "iPhone 12 screen", "Screens", 95, 6, "8690001", "SKU-1"),
+                                  posControllerPart(2, "Galaxy battery", " Batteries ", 22, 2, "8690002", "SKU-2"),
+                                  posControllerPart(3, "USB-C cable", "Cables", 0.1, 0, "8690003", "cab-3"),
+                                  posControllerPart(4, "Lightning cable", "cables", 0.2, -1, "8690004"),
+                                  posControllerPart(5, "Screen guard", "", 5, 40, "8690005")}},
+            {"devices", QVariantList{posControllerDevice(71, "iPhone 12 Pro", "SN-ALPHA", 540, "128 GB"),
+                                     posControllerDevice(72, "Galaxy S21", "SN-BETA", 380, "256 GB")}},
             {"receipt", QVariantMap{{"paper", "roll_58"}}}};
 }
 
@@ -300,7 +301,7 @@ private slots:
         auto c = loaded();
         const qint64 most = std::numeric_limits<qint64>::max();
         const qint64 least = std::numeric_limits<qint64>::min();
-        const QVariantMap bulk = part(9, "Bulk", "", 1, least);
+        const QVariantMap bulk = posControllerPart(9, "Bulk", "", 1, least);
         c->add(bulk);
         c->add(bulk);
         QCOMPARE(c->stockLeft(bulk), least);
@@ -309,7 +310,7 @@ private slots:
         c->add(bulk);
         QCOMPARE(c->qtyOf(9), most);
         QCOMPARE(c->stockLeft(bulk), least);
-        QCOMPARE(c->stockLeft(part(9, "Bulk", "", 1, most)), qint64(0));
+        QCOMPARE(c->stockLeft(posControllerPart(9, "Bulk", "", 1, most)), qint64(0));
         c->add(c->parts().at(0));
         c->setQty(1, most);
         QCOMPARE(c->count(), std::numeric_limits<int>::max());
@@ -389,11 +390,11 @@ private slots:
         service.on("sales_products", [](const RecordedRequest &r) {
             const QString code = r.query.value("code").toString();
             if (code == "IMEI-9")
-                return TestReply::ok({{"found", true}, {"device", device(79, "Pixel 7", "IMEI-9", 450)}});
+                return TestReply::ok({{"found", true}, {"device", posControllerDevice(79, "Pixel 7", "IMEI-9", 450)}});
             if (code == "NEWCODE") // a part the catalogue holds, with new figures
-                return TestReply::ok({{"found", true}, {"data", part(2, "Galaxy battery", "Batteries", 25, 9, "NEWCODE")}});
+                return TestReply::ok({{"found", true}, {"data", posControllerPart(2, "Galaxy battery", "Batteries", 25, 9, "NEWCODE")}});
             if (code == "OTHER")
-                return TestReply::ok({{"found", true}, {"data", part(9, "Stylus", "", 14, 3, "OTHER")}});
+                return TestReply::ok({{"found", true}, {"data", posControllerPart(9, "Stylus", "", 14, 3, "OTHER")}});
             return TestReply::ok(catalogue());
         });
         auto c = loaded();
@@ -458,11 +459,11 @@ private slots:
                     return TestReply::ok({{"found", false}});
                 QVariantMap cat = catalogue();
                 QVariantList parts = cat.value("data").toList();
-                parts.append(part(33, "Stylus pen", "Accessories", 14, 5, "4006381333931"));
+                parts.append(posControllerPart(33, "Stylus pen", "Accessories", 14, 5, "4006381333931"));
                 cat.insert("data", parts);
                 return TestReply::ok(cat);
             });
-            co_return part(33, "Stylus pen", "Accessories", 14, 5, "4006381333931");
+            co_return posControllerPart(33, "Stylus pen", "Accessories", 14, 5, "4006381333931");
         });
         const int loads = service.count("sales_products");
         awaitTask(c->code("4006381333931"));
@@ -477,7 +478,7 @@ private slots:
         service.on("sales_products", [](const RecordedRequest &r) {
             const QString code = r.query.value("code").toString();
             if (code == "SLOW-1")
-                return TestReply::ok({{"found", true}, {"data", part(9, "Stylus", "", 14, 3, "SLOW-1")}}).after(250);
+                return TestReply::ok({{"found", true}, {"data", posControllerPart(9, "Stylus", "", 14, 3, "SLOW-1")}}).after(250);
             if (code == "SLOW-MISS")
                 return TestReply::ok({{"found", false}}).after(250);
             return TestReply::ok(catalogue());

@@ -18,7 +18,7 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 using ShownItems::shown;
 using ShownItems::within;

@@ -18,7 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -84,7 +84,7 @@ QStringList tail(const QString &ref) { return {"--", "#" + ref, "gap", "T Thank 
 
 // The Code 128 read from a page (one symbol per pass: zxing-cpp asserts when it compares
 // linear results of several passes).
-QStringList decoded(const QImage &page)
+QStringList receiptPdfDecoded(const QImage &page)
 {
     const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
@@ -96,7 +96,7 @@ QStringList decoded(const QImage &page)
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     if (!r.isValid())
         return {};
-    return {QString::fromStdWString(r.text())};
+    return {QString::fromStdString(r.text())};
 }
 } // namespace
 
@@ -237,7 +237,7 @@ private slots:
         for (const char *t : {"Phone Care", "+90 555 000 11 22", "Receipt no.", "S-0041", "Screen guard", "Subtotal",
                               "$8", "Remaining", "Thank you for your visit"})
             QVERIFY2(text.contains(QString::fromUtf8(t)), t);
-        QCOMPARE(decoded(pdf.render(0, 300)), QStringList{"S-0041"});
+        QCOMPARE(receiptPdfDecoded(pdf.render(0, 300)), QStringList{"S-0041"});
 
         const QRectF footer = pdf.where(0, "Thank you for your visit");
         const double bottomMargin = 6 * 72 / 25.4;
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(l.left() > v.right()); // label at the right, value at the left end of the column
         const double columnLeft = paper == "a4" ? (595.28 - 120 * 72 / 25.4) / 2 : 0; // A4: a centred 120 mm column
         QVERIFY2(v.left() < columnLeft + 20, qPrintable(QString::number(v.left())));
-        QCOMPARE(decoded(pdf.render(0, 300)), QStringList{"S-0041"});
+        QCOMPARE(receiptPdfDecoded(pdf.render(0, 300)), QStringList{"S-0041"});
         QDir().mkpath(TestEnv::outputDir());
         pdf.render(0, 150).save(TestEnv::outputDir() + "/receipt_" + paper + "_ar.png");
     }
@@ -318,7 +318,7 @@ private slots:
                               {"items", QVariantList{QVariantMap{{"name", "Screen guard"}, {"qty", 1}, {"price", 5}}}},
                               {"total", 5}, {"refund", 5}, {"method", "cash"}};
         PdfReader pdf(awaitTask(ReceiptPdf::build(sold(), {{"paper", "roll_58"}}, ret, kStore), 20000));
-        QCOMPARE(decoded(pdf.render(0, 300)), QStringList{"R-0007"});
+        QCOMPARE(receiptPdfDecoded(pdf.render(0, 300)), QStringList{"R-0007"});
         QVERIFY(pdf.text(0).contains(AppTranslations::I().tr("sales.ret_receipt")));
         QDir().mkpath(TestEnv::outputDir());
         pdf.render(0, 150).save(TestEnv::outputDir() + "/receipt_return_" + language + ".png");

@@ -18,7 +18,7 @@
 #include "support/screen_fixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Two lines, 40 and 60, one each; subtotal 100, discount 10, total 90.

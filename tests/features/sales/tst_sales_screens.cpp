@@ -23,7 +23,7 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 using ShownItems::shown;
 

@@ -32,7 +32,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>

@@ -26,7 +26,7 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVariantMap demoProfile(const QString &role, const QString &token, const QString &name = "Demo Owner")

@@ -22,14 +22,14 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
 using ShownItems::shownIn;
 
 namespace {
-QVariantMap account(const QString &role)
+QVariantMap accountScreensAccount(const QString &role)
 {
     const bool owner = role == "admin";
     QVariantMap p = ScreenFixture::profile(role, {{"referral", true}, {"settings", owner}});
@@ -67,7 +67,7 @@ private slots:
         DemoOwnAccount::reset();
         Scoped::clear();
         SessionService::I().resetForTests();
-        ScreenFixture::signIn(account("admin"));
+        ScreenFixture::signIn(accountScreensAccount("admin"));
         Toast::I().reset();
         WarningLog::clear();
     }
@@ -102,7 +102,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, ready);
         QFETCH(QString, name);
-        ScreenFixture::signIn(account(role));
+        ScreenFixture::signIn(accountScreensAccount(role));
         open(size, language, route);
         QTRY_VERIFY(item(ready));
         QVERIFY(h->settle());
@@ -209,7 +209,7 @@ private slots:
 
     void deletionAsTechnician()
     {
-        ScreenFixture::signIn(account("technician"));
+        ScreenFixture::signIn(accountScreensAccount("technician"));
         open({800, 1300}, "en", "/settings/delete-account");
         QTRY_VERIFY(item("deleteButton"));
         QVERIFY(h->settle());

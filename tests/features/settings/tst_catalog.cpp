@@ -18,7 +18,7 @@
 #include "support/screen_fixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace CatalogTree;
 
@@ -31,23 +31,23 @@ QVariantMap brand(qint64 id, const QString &name, const QVariantList &models, co
 {
     return {{"b_id", id}, {"name", name}, {"status", status}, {"models", models}};
 }
-QVariantMap device(qint64 id, const QString &name, const QVariantList &brands, const QString &status = "public")
+QVariantMap catalogDevice(qint64 id, const QString &name, const QVariantList &brands, const QString &status = "public")
 {
     return {{"d_id", id}, {"name", name}, {"icon_url", ""}, {"status", status}, {"brands", brands}};
 }
 
 // Phone (Apple: iPhone 13, iPhone 14; Samsung hidden: Galaxy S22), Laptop (Dell), Console.
-QVariantMap catalogue(bool canDelete = true)
+QVariantMap catalogCatalogue(bool canDelete = true)
 {
     return {{"success", true},
             {"can_delete", canDelete ? QVariant("1") : QVariant()},
-            {"data", QVariantList{device(1, "Phone", {brand(11, "Apple", {model(101, "iPhone 13"), model(102, "iPhone 14", "draft")}),
+            {"data", QVariantList{catalogDevice(1, "Phone", {brand(11, "Apple", {model(101, "iPhone 13"), model(102, "iPhone 14", "draft")}),
                                                       brand(12, "Samsung", {model(121, "Galaxy S22")}, "draft")}),
-                                  device(2, "Laptop", {brand(21, "Dell", {})}),
-                                  device(3, "Console", {}, "draft")}}};
+                                  catalogDevice(2, "Laptop", {brand(21, "Dell", {})}),
+                                  catalogDevice(3, "Console", {}, "draft")}}};
 }
 
-QStringList names(const Catalogue &c, const QList<int> &shown)
+QStringList catalogNames(const Catalogue &c, const QList<int> &shown)
 {
     QStringList out;
     for (int i : shown)
@@ -93,7 +93,7 @@ class TestCatalog : public QObject
 
     std::unique_ptr<CatalogController> loaded(bool canDelete = true)
     {
-        service.on("categories_list", TestReply::json(catalogue(canDelete)));
+        service.on("categories_list", TestReply::json(catalogCatalogue(canDelete)));
         auto c = std::make_unique<CatalogController>();
         awaitTask(c->loadTask());
         return c;
@@ -139,14 +139,14 @@ private slots:
     {
         QFETCH(QString, search);
         QFETCH(QStringList, shown);
-        const Catalogue c = parse(catalogue());
-        QCOMPARE(names(c, CatalogTree::shown(c, search)), shown);
+        const Catalogue c = parse(catalogCatalogue());
+        QCOMPARE(catalogNames(c, CatalogTree::shown(c, search)), shown);
     }
 
     // A search opens every shown device and brand; without one only the open ids are open.
     void flattenedRows()
     {
-        const Catalogue c = parse(catalogue());
+        const Catalogue c = parse(catalogCatalogue());
         const auto keys = [&c](const QList<Row> &rows) {
             QStringList out;
             for (const Row &r : rows)
@@ -259,7 +259,7 @@ private slots:
         QPointer<RepairLookups> lookups(RepairLookups::I());
         SheetHost::I().setScriptedAnswers({"  LG  "});
         service.on("categories_save", TestReply::ok({{"id", 90}}));
-        QVariantMap next = catalogue();
+        QVariantMap next = catalogCatalogue();
         QVariantList devices = next.value("data").toList();
         QVariantMap phone = devices.at(0).toMap();
         phone["brands"] = phone.value("brands").toList() << brand(13, "LG", {});

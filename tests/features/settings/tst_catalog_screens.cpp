@@ -21,7 +21,7 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -29,7 +29,7 @@ using ShownItems::shown;
 using ShownItems::shownIn;
 
 namespace {
-QVariantMap owner()
+QVariantMap catalogScreensOwner()
 {
     QVariantMap p = ScreenFixture::profile("admin", {{"settings", true}, {"categories", true}, {"repairs_add", true}});
     p.insert("token", "demo-token:1");
@@ -113,7 +113,7 @@ private slots:
         DemoData::install(service, 20);
         Scoped::clear();
         SessionService::I().resetForTests();
-        ScreenFixture::signIn(owner());
+        ScreenFixture::signIn(catalogScreensOwner());
         Toast::I().reset();
         WarningLog::clear();
     }

@@ -22,11 +22,11 @@
 #include "support/test_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The row keys of each section, "heading|key1,key2" ("-" for a section without heading).
-QStringList shape(const QVariantList &sections)
+QStringList formSettingsShape(const QVariantList &sections)
 {
     QStringList out;
     for (const QVariant &s : sections) {
@@ -104,7 +104,7 @@ private slots:
     {
         QFETCH(QVariantMap, reply);
         QFETCH(QStringList, sections);
-        QCOMPARE(shape(FieldsSettingsController::sectionsOf(reply)), sections);
+        QCOMPARE(formSettingsShape(FieldsSettingsController::sectionsOf(reply)), sections);
     }
 
     void fieldRows()

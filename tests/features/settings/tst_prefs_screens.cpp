@@ -21,7 +21,7 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -29,7 +29,7 @@ using ShownItems::shownIn;
 
 namespace {
 // The demo's owner, or its technician (who may not change the lists).
-QVariantMap account(bool owner)
+QVariantMap prefsScreensAccount(bool owner)
 {
     QVariantMap p = ScreenFixture::profile(owner ? "admin" : "technician",
                                            {{"settings", true}, {"lists", true}, {"templates", true}, {"fault_presets", true}});
@@ -81,7 +81,7 @@ private slots:
         DemoData::install(service, 6);
         Scoped::clear();
         SessionService::I().resetForTests();
-        ScreenFixture::signIn(account(true));
+        ScreenFixture::signIn(prefsScreensAccount(true));
         Toast::I().reset();
         WarningLog::clear();
     }
@@ -180,7 +180,7 @@ private slots:
 
     void listsForStaff()
     {
-        ScreenFixture::signIn(account(false));
+        ScreenFixture::signIn(prefsScreensAccount(false));
         open({1000, 700}, "en", "/settings/lists");
         QTRY_VERIFY(item("chip:Screen"));
         QVERIFY(!item("listsAddRow"));

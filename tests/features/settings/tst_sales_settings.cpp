@@ -13,7 +13,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestSalesSettings : public QObject
 {

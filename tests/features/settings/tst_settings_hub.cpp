@@ -3,7 +3,7 @@
 #include "features/settings/settings_hub.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QStringList routesOf(const QList<SettingsHub::Group> &groups)

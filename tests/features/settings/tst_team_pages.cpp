@@ -28,19 +28,19 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kOwner = "demo-token:1";
 
-QVariantMap ownerProfile()
+QVariantMap teamPagesOwnerProfile()
 {
     QVariantMap p = DemoData::profile();
     p.insert("token", kOwner);
     return p;
 }
 
-QStringList flat(const QVariantMap &errors)
+QStringList teamPagesFlat(const QVariantMap &errors)
 {
     QStringList out;
     for (auto it = errors.begin(); it != errors.end(); ++it)
@@ -96,7 +96,7 @@ private slots:
         service.requests.clear();
         DemoData::install(service, 2);
         SessionService::I().resetForTests();
-        ScreenFixture::signIn(ownerProfile());
+        ScreenFixture::signIn(teamPagesOwnerProfile());
         Toast::I().reset();
         SheetHost::I().setPresenter(nullptr);
     }
@@ -163,7 +163,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, isNew);
         QFETCH(QStringList, errors);
-        QCOMPARE(flat(UserFormController::fieldErrors(name, email, password, isNew)), errors);
+        QCOMPARE(teamPagesFlat(UserFormController::fieldErrors(name, email, password, isNew)), errors);
     }
 
     void userFormBodies_data()

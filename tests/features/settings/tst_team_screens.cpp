@@ -20,14 +20,14 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
 using ShownItems::shownIn;
 
 namespace {
-QVariantMap owner()
+QVariantMap teamScreensOwner()
 {
     QVariantMap p = DemoData::profile();
     p.insert("token", "demo-token:1");
@@ -63,7 +63,7 @@ private slots:
         DemoData::install(service, 4);
         Scoped::clear();
         SessionService::I().resetForTests();
-        ScreenFixture::signIn(owner());
+        ScreenFixture::signIn(teamScreensOwner());
         Toast::I().reset();
         WarningLog::clear();
     }

@@ -14,7 +14,7 @@
 
 #include <QHash>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -25,7 +25,7 @@ using ShownItems::within;
 
 namespace {
 
-QCoro::Task<void> showAndKeep(QString sheet, QVariantMap args, std::shared_ptr<std::optional<QVariant>> out)
+QCoro::Task<void> shellKeysShowAndKeep(QString sheet, QVariantMap args, std::shared_ptr<std::optional<QVariant>> out)
 {
     *out = co_await SheetHost::I().showSheet(std::move(sheet), std::move(args));
 }
@@ -274,13 +274,13 @@ private slots:
             QVERIFY(clickSection("/customers"));
             field = "customersSearch";
         } else if (place == "sale") {
-            tasks.push_back(showAndKeep("CustomerPickSheet", {}, answer));
+            tasks.push_back(shellKeysShowAndKeep("CustomerPickSheet", {}, answer));
             field = "pickSearch";
         } else {
             QVariantList rows;
             for (const char *name : {"Samsung", "Sony", "Asus", "Lenovo", "Xiaomi"})
                 rows.append(QVariantMap{{"id", QString::fromLatin1(name).toLower()}, {"name", QString::fromLatin1(name)}});
-            tasks.push_back(showAndKeep("RepairFormSearchList", {{"title", "Brand"}, {"rows", rows}}, answer));
+            tasks.push_back(shellKeysShowAndKeep("RepairFormSearchList", {{"title", "Brand"}, {"rows", rows}}, answer));
             field = "searchListField";
         }
         QTRY_VERIFY(item(field));

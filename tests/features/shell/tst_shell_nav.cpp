@@ -30,7 +30,7 @@
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -59,7 +59,6 @@ QVariantMap allow(const QStringList &names)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(TestReply)
 
 class TestShellNav : public QObject
 {

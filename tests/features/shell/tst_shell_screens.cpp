@@ -34,12 +34,12 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
 namespace {
-QVariantMap allow(const QStringList &names)
+QVariantMap allowOnly(const QStringList &names)
 {
     QVariantMap m;
     for (const QString &n : names)
@@ -47,17 +47,17 @@ QVariantMap allow(const QStringList &names)
     return m;
 }
 
-QVariantMap profile(const QVariantMap &permissions, const QString &role = "admin")
+QVariantMap shellScreensProfile(const QVariantMap &permissions, const QString &role = "admin")
 {
     return {{"user", QVariantMap{{"id", 1}, {"name", "Lina Haddad"}, {"role", role}}},
             {"store", QVariantMap{{"name", "Fix Shop Downtown"}, {"currency", "USD"}}},
             {"permissions", permissions}};
 }
 
-const QVariantMap kOwnerPermissions = allow({"trading", "inventory", "sales", "debts", "purchases", "customers",
+const QVariantMap kOwnerPermissions = allowOnly({"trading", "inventory", "sales", "debts", "purchases", "customers",
                                              "users", "expenses", "reports", "invoices", "referral", "repairs_add"});
 
-QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
+QString shellScreensText(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
 
 // An item by name in the visual tree (list and repeater delegates are no QObject children).
 QQuickItem *findIn(QQuickItem *root, const QString &name)
@@ -87,7 +87,7 @@ class TestShellScreens : public QObject
 
     void signIn(const QVariantMap &permissions, const QString &role = "admin")
     {
-        QVariantMap answer = profile(permissions, role);
+        QVariantMap answer = shellScreensProfile(permissions, role);
         answer.insert("token", "tok:1");
         awaitTask(session.save(answer));
     }
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(find(h, "sideItem:/dashboard")->property("active").toBool());
 
         // A new permission map rebuilds the list.
-        signIn(allow({"sales"}));
+        signIn(allowOnly({"sales"}));
         QTRY_VERIFY(find(h, "sideItem:/sales"));
 
         QVERIFY(click(h, "sideItem:/repairs"));
@@ -217,9 +217,9 @@ private slots:
         QTest::addColumn<QVariantMap>("permissions");
         QTest::addColumn<QString>("third");
         QTest::addColumn<bool>("adds");
-        QTest::newRow("products") << allow({"inventory", "repairs_add"}) << "/products" << true;
-        QTest::newRow("customers") << allow({"customers"}) << "/customers" << false;
-        QTest::newRow("settings") << allow({"sales", "debts", "reports"}) << "/settings" << false;
+        QTest::newRow("products") << allowOnly({"inventory", "repairs_add"}) << "/products" << true;
+        QTest::newRow("customers") << allowOnly({"customers"}) << "/customers" << false;
+        QTest::newRow("settings") << allowOnly({"sales", "debts", "reports"}) << "/settings" << false;
     }
 
     void bottomBar()
@@ -235,7 +235,7 @@ private slots:
             if (p != third)
                 QVERIFY2(!find(h, "barItem:" + p), qPrintable(p));
         }
-        QCOMPARE(text(find(h, "centreIcon")), QString(QChar(adds ? 0xE3D4 : 0xEBB6)));
+        QCOMPARE(shellScreensText(find(h, "centreIcon")), QString(QChar(adds ? 0xE3D4 : 0xEBB6)));
 
         QVERIFY(click(h, "barItem:" + third));
         QTRY_COMPARE(nav.shellCurrent(), third);
@@ -300,7 +300,7 @@ private slots:
                  qPrintable(h.errors()));
         PushService::I().setUnread(count);
         QCOMPARE(shown(find(h, "bellBadge")), badge);
-        QCOMPARE(text(find(h, "bellBadgeText")), label);
+        QCOMPARE(shellScreensText(find(h, "bellBadgeText")), label);
         QCOMPARE(find(h, "bellButton")->property("icon").toString(), icon);
         // The badge sits on the top end corner, reaching 3 px beyond it.
         if (badge) {
@@ -327,13 +327,13 @@ private slots:
 
     void actingBar()
     {
-        QVariantMap owner = profile(kOwnerPermissions);
+        QVariantMap owner = shellScreensProfile(kOwnerPermissions);
         owner.insert("token", "owner:1");
         awaitTask(session.save(owner));
         service.on("staff_login_as", TestReply::ok({{"token", "staff:7"},
                                                     {"user", QVariantMap{{"id", 7}, {"name", "Sami"}, {"role", "cashier"}}},
                                                     {"store", QVariantMap{{"name", "Fix Shop Downtown"}}},
-                                                    {"permissions", allow({"sales"})},
+                                                    {"permissions", allowOnly({"sales"})},
                                                     {"acting_owner", QVariantMap{{"id", 1}, {"name", "Lina Haddad"}}}}));
         service.on("staff_login_back", TestReply::ok().after(150));
         awaitTask(session.enterStaff(7));
@@ -342,7 +342,7 @@ private slots:
         QmlHarness h({1200, 800});
         QVERIFY2(h.loadModuleFile("features/shell/ShellPage.qml"), qPrintable(h.errors()));
         QTRY_VERIFY(shown(find(h, "actingBar")));
-        QCOMPARE(text(find(h, "actingText")), QString("You are inside Sami's account"));
+        QCOMPARE(shellScreensText(find(h, "actingText")), QString("You are inside Sami's account"));
         QCOMPARE(find(h, "actingAvatar")->property("name").toString(), QString("Sami"));
         // The frame stands below the bar.
         QVERIFY(find(h, "wideFrame")->mapToScene({0, 0}).y() >= find(h, "actingBar")->height() - 0.5);
@@ -369,12 +369,12 @@ private slots:
     {
         QFETCH(QString, role);
         QFETCH(bool, siteCard);
-        signIn(allow({"sales", "debts", "reports"}), role);
+        signIn(allowOnly({"sales", "debts", "reports"}), role);
         QmlHarness h({800, 1100});
         QVERIFY2(h.loadModuleFile("features/shell/ShellPage.qml"), qPrintable(h.errors()));
         controller()->go("/more");
         QTRY_VERIFY(find(h, "morePage"));
-        QCOMPARE(text(find(h, "profileName")), QString("Lina Haddad"));
+        QCOMPARE(shellScreensText(find(h, "profileName")), QString("Lina Haddad"));
         QVERIFY(!shown(find(h, "branchButton"))); // no branches in this profile
         for (const QString p : {"/guide", "/sales", "/debts", "/reports", "/links"})
             QVERIFY2(find(h, "moreTile:" + p), qPrintable(p));
@@ -383,14 +383,14 @@ private slots:
         QCOMPARE(find(h, "moreGrid")->property("columns").toInt(), find(h, "moreGrid")->width() > 520 ? 4 : 3);
         if (siteCard) {
             QTRY_VERIFY(shown(find(h, "siteCard")));
-            QCOMPARE(text(find(h, "siteAddress")), QString("fix-shop.morvelta.test/s/1001"));
+            QCOMPARE(shellScreensText(find(h, "siteAddress")), QString("fix-shop.morvelta.test/s/1001"));
             QVERIFY(shown(find(h, "siteBookings")));
         } else {
             fx.roundTrip();
             QVERIFY(!shown(find(h, "siteCard")));
         }
         QCOMPARE(service.count("site_info"), siteCard ? 1 : 0);
-        QCOMPARE(text(find(h, "moreVersion")), QString("Morvelta v2.1.2"));
+        QCOMPARE(shellScreensText(find(h, "moreVersion")), QString("Morvelta v2.1.2"));
         QVERIFY(h.settle());
         h.grab("shell_more_" + role);
 
@@ -415,12 +415,12 @@ private slots:
         QQuickItem *pill = nullptr;
         QTRY_VERIFY((pill = h.root()->findChild<QQuickItem *>("offlineBannerPill")));
         QTRY_COMPARE(pill->y(), 8.0);
-        QCOMPARE(text(find(h, "offlineBannerText")), QString("Offline — showing saved data"));
+        QCOMPARE(shellScreensText(find(h, "offlineBannerText")), QString("Offline — showing saved data"));
         h.grab("offline_banner");
         QVERIFY(click(h, "under")); // taps pass through the banner
         QCOMPARE(h.root()->property("taps").toInt(), 1);
         NetStatus::I().apiReached();
-        QTRY_COMPARE(text(find(h, "offlineBannerText")), QString("Back online"));
+        QTRY_COMPARE(shellScreensText(find(h, "offlineBannerText")), QString("Back online"));
         QTRY_VERIFY(pill->y() < 0);
     }
 
@@ -479,7 +479,7 @@ private slots:
             return TestReply::raw("missing", "text/plain", 404);
         });
         ImageLoader::I().forget();
-        QVariantMap answer = profile(kOwnerPermissions);
+        QVariantMap answer = shellScreensProfile(kOwnerPermissions);
         QVariantMap store = answer.value("store").toMap();
         store.insert("logo_url", logo);
         answer.insert("store", store);
@@ -523,7 +523,7 @@ private slots:
         AppTranslations::I().setLanguage(language);
         signIn(kOwnerPermissions);
         awaitTask(session.save([] {
-            QVariantMap p = profile(kOwnerPermissions);
+            QVariantMap p = shellScreensProfile(kOwnerPermissions);
             p.insert("branches", QVariantList{QVariantMap{{"s_code", 1}, {"name", "Main"}}});
             return p;
         }()));
@@ -590,9 +590,9 @@ private slots:
         awaitTask(push.init());
         SplashController::setTimings(30, 400);
 
-        signIn(allow({"sales", "repairs_add"}));
+        signIn(allowOnly({"sales", "repairs_add"}));
         service.on("ping", TestReply::ok({{"maintenance", QVariantMap{{"on", false}}}}));
-        service.on("auth_me", TestReply::ok(profile(allow({"sales", "repairs_add"}))));
+        service.on("auth_me", TestReply::ok(shellScreensProfile(allowOnly({"sales", "repairs_add"}))));
         service.on("devices_register", TestReply::ok({{"push_server", false}, {"unread", 2}}));
         service.on("notifications_unread", TestReply::ok({{"unread", 2}, {"last_id", 40}, {"latest", QVariantList{}}}));
 
@@ -604,7 +604,7 @@ private slots:
         QTRY_COMPARE(push.lastId(), 40);
         QVERIFY(push.polling());
         QCOMPARE(push.pollInterval(), 60'000);
-        QTRY_COMPARE(text(find(h, "bellBadgeText")), QString("2"));
+        QTRY_COMPARE(shellScreensText(find(h, "bellBadgeText")), QString("2"));
         QVERIFY(shown(find(h, "sideItem:/sales")));
         QVERIFY(!find(h, "sideItem:/customers"));
 
@@ -616,7 +616,7 @@ private slots:
                                   {"latest", QVariantList{QVariantMap{{"id", 41}, {"title", "Repair ready"},
                                                                       {"body", "#57 is ready"}, {"data", data}}}}}));
         awaitTask(push.check());
-        QTRY_COMPARE(text(find(h, "bellBadgeText")), QString("3"));
+        QTRY_COMPARE(shellScreensText(find(h, "bellBadgeText")), QString("3"));
         QVariantMap shownArgs;
         for (const auto &c : notifications.calls) {
             if (c.method == "show")

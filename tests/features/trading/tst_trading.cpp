@@ -21,10 +21,10 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
-QVariantMap listAnswer(const QVariantList &rows)
+QVariantMap tradingListAnswer(const QVariantList &rows)
 {
     return {{"data", rows}, {"pagination", QVariantMap{{"page", 1}, {"pages", 1}, {"total", rows.size()}}}};
 }
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, status);
         QFETCH(QString, search);
-        service.on("inventory_list", TestReply::ok(listAnswer({})));
+        service.on("inventory_list", TestReply::ok(tradingListAnswer({})));
         TradingController c;
         c.setSearchDebounceMs(20);
         awaitTask(c.loadTask());
@@ -170,7 +170,7 @@ private slots:
         QFETCH(bool, negative);
         QFETCH(QStringList, badges);
         ScreenFixture::signIn(ScreenFixture::profile("cashier", {{"trading", true}, {"finance", finance}}));
-        service.on("inventory_list", TestReply::ok(listAnswer({device})));
+        service.on("inventory_list", TestReply::ok(tradingListAnswer({device})));
         TradingController c;
         awaitTask(c.loadTask());
         QCOMPARE(c.rowCount(), 1);
@@ -659,7 +659,7 @@ private slots:
 
     void deleteLeavesAndRefreshesTheList()
     {
-        service.on("inventory_list", TestReply::ok(listAnswer({})));
+        service.on("inventory_list", TestReply::ok(tradingListAnswer({})));
         service.on("inventory_detail", TestReply::ok({{"item", QVariantMap{{"i_id", 8}, {"i_name", "Pixel"}}}}));
         TradingController *list = TradingController::scoped();
         QTRY_VERIFY(!list->loading());

@@ -37,7 +37,7 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

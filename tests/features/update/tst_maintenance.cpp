@@ -8,7 +8,8 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <ctime>
 

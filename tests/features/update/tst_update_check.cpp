@@ -13,7 +13,8 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestUpdateCheck : public QObject
 {

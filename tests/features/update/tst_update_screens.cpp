@@ -14,7 +14,7 @@
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestUpdateScreens : public QObject
 {
