@@ -31,12 +31,13 @@ def kind(outs):
     if o.endswith('.o'):
         for part, name in (('mv_core.dir', 'core units'), ('mv_features.dir', 'feature units'),
                            ('App.dir', 'app units'), ('mv_test_support.dir', 'test support units'),
-                           ('/tst_', 'test units'), ('/bench_', 'bench units')):
+                           ('/tst_', 'test units'), ('/tests_', 'test units'),
+                           ('/bench_', 'bench units')):
             if part in o:
                 return name
         return 'other units'
     if o.endswith(('.so', '.a')) or re.search(r'\.so\.\d', o) or '.' not in o.rsplit('/', 1)[-1]:
-        return 'links (tests)' if '/tst_' in o or '/bench_' in o else 'links (other)'
+        return 'links (tests)' if re.search(r'/(tst|tests|bench)_', o) else 'links (other)'
     return 'other'
 
 
