@@ -214,7 +214,6 @@ private slots:
     {
         auto app = ScreenFixture::openApp({1200, 820});
         QVERIFY(app);
-        QmlHarness &h = *app;
         QTRY_COMPARE_WITH_TIMEOUT(nav.current(), QString("/login"), 5000);
         nav.replaceAll("/app");
         setPingMode("maintenance");

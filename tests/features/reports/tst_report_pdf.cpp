@@ -100,7 +100,7 @@ private slots:
     void allSectionsEachOnItsPage()
     {
         QList<QVariantMap> sections;
-        for (const QString &k : {"overview", "repairs", "devices", "stocktake"})
+        for (const QString &k : QStringList{"overview", "repairs", "devices", "stocktake"})
             sections.append(DemoReports::section(k, kMay));
         PdfReader pdf(reportPdfBuild(sections, QString("Reports")));
         QVERIFY(pdf.ok());

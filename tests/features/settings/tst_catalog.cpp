@@ -453,7 +453,7 @@ private slots:
         QCOMPARE(service.count("catalog_shared"), 1);
         QCOMPARE(service.last("catalog_shared").query.value("q").toString(), QString());
 
-        for (const QString &t : {"a", " a", " ap", " ap "})
+        for (const QString &t : QStringList{"a", " a", " ap", " ap "})
             c.edit(t);
         QTRY_COMPARE(service.count("catalog_shared"), 2);
         QCOMPARE(service.last("catalog_shared").query.value("q").toString(), QString("ap"));
