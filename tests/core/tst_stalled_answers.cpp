@@ -1,7 +1,7 @@
 // The service client after an answer it had to abandon (endless headers, an endless body to a
 // POST or a GET): ten ordinary requests that follow all reach the peer in their normal time, and
-// the peer sees an abandoned GET's connection closed by the client soon after, so no more
-// bytes are taken in.
+// the peer sees an abandoned body's connection closed by the client soon after, having sent
+// only a few MB: no more bytes are taken in.
 #include "core/api/api_client.h"
 #include "core/net/image_loader.h"
 #include "core/storage/app_storage.h"
@@ -10,6 +10,7 @@
 #include "support/fault_peer.h"
 #include "support/test_env.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,13 +40,13 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QStringList>("codes"); // what the abandoned request may end with
         // Whether the client closes the abandoned connection soon. Qt 6.4's network thread can
-        // go on reading a header section, or the body of a POST, for as long as bytes keep
-        // coming, whatever is aborted meanwhile: there only the requests that follow can be
-        // kept from it.
+        // go on reading a header section for as long as bytes keep coming, whatever is aborted
+        // meanwhile: there only the requests that follow can be kept from it.
         QTest::addColumn<bool>("closed");
         const QStringList either{"timeout", "invalid_response"};
         const QStringList timeout{"timeout"};
-        QTest::newRow("endless body to a POST") << "POST" << "endless_body" << either << false;
+        QTest::newRow("endless body to a POST") << "POST" << "endless_body" << either << true;
+        QTest::newRow("endless body to an upload") << "UPLOAD" << "endless_body" << either << true;
         QTest::newRow("endless body to a GET") << "GET" << "endless_body" << either << true;
         QTest::newRow("endless headers to a GET") << "GET" << "endless_headers" << timeout << false;
         QTest::newRow("endless headers to a POST") << "POST" << "endless_headers" << timeout << false;
@@ -65,9 +66,28 @@ private slots:
         c.timeouts.receive = 500;
         c.timeouts.total = 2000;
 
-        const ApiException e = verb == "POST" ? awaitThrows<ApiException>(c.post(endpoint, {{"a", 1}}), 20000)
-                                              : awaitThrows<ApiException>(c.get(endpoint), 20000);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath("photo.jpg");
+        if (verb == "UPLOAD") {
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(300 * 1024, 'x')) > 0);
+        }
+        auto abandoned = [&] {
+            if (verb == "POST")
+                return c.post(endpoint, {{"a", 1}});
+            if (verb == "UPLOAD")
+                return c.upload(endpoint, photo, "photo", {{"a", 1}});
+            return c.get(endpoint);
+        };
+        const ApiException e = awaitThrows<ApiException>(abandoned(), 20000);
         QVERIFY2(codes.contains(e.code), qPrintable(e.code + ": " + e.debug));
+
+        // The abandoned answer's connection is closed by the client, after the cap, the read
+        // buffer and what the system's socket buffers hold: nothing more comes in.
+        if (closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
+            QVERIFY2(peer.streamed < 24 * 1024 * 1024, qPrintable(QString::number(peer.streamed)));
+        }
 
         // Ten ordinary requests at once, each with room to spare on a loaded machine.
         c.timeouts = ApiClient::Timeouts();
@@ -85,10 +105,6 @@ private slots:
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(peer.ordinary, 10);
-
-        // The abandoned answer's connection is closed by the client: nothing more comes in.
-        if (closed)
-            QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
     }
 
     // The picture loader has a manager of its own: an endless header section it gave up on

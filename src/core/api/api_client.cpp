@@ -385,8 +385,14 @@ QCoro::Task<_Exchange> _perform(QNetworkAccessManager *nam, QNetworkRequest requ
     QNetworkReply *raw = _send(nam, request, verb, body, multipart);
     std::unique_ptr<QNetworkReply, _DeleteLater> reply(raw);
     // Read as the body is consumed, so a capped answer stops the transfer soon after its cap.
-    if (limits.maxBytes > 0)
-        raw->setReadBufferSize(1024 * 1024);
+    // Qt 6.4 hands the size to its network thread only once the request has started there,
+    // and a request with a body starts from the event loop, after this: it is set again
+    // then, or the network thread takes in all the peer sends, and an abort does not stop it.
+    if (limits.maxBytes > 0) {
+        constexpr qint64 kReadBuffer = 1024 * 1024;
+        raw->setReadBufferSize(kReadBuffer);
+        QMetaObject::invokeMethod(raw, [raw] { raw->setReadBufferSize(kReadBuffer); }, Qt::QueuedConnection);
+    }
     auto watch = std::make_shared<_Watch>();
     QTimer timer; // declared after the reply: gone (with its connections) before the reply
     timer.setSingleShot(true);

@@ -102,6 +102,9 @@ Rectangle {
         visible: panel.c.cart.size > 0
         model: panel.c.cart
         boundsBehavior: Flickable.StopAtBounds
+        // Lines are made as they come into view, never ahead: Qt 6.4 loses a line made ahead
+        // when lines before it go, and warns once the cart is emptied.
+        cacheBuffer: 0
         delegate: Item {
             id: line
             objectName: "cartLine"

@@ -502,18 +502,31 @@ private slots:
     void warrantyCheckOnlyForTheCurrentCustomer()
     {
         auto c = open();
-        service.once("repairs_warranty_check", TestReply::ok({{"items", QVariantList{QVariantMap{{"id", 1}}}}}).after(200));
-        service.on("repairs_warranty_check", TestReply::ok({{"items", QVariantList{QVariantMap{{"id", 2}}, QVariantMap{{"id", 3}}}}}));
+        // Omar's answer comes late, whichever of the two requests reaches the service first
+        // (they travel on connections of their own).
+        service.on("repairs_warranty_check", [](const RecordedRequest &r) {
+            if (r.query.value("client").toString() == "501")
+                return TestReply::ok({{"items", QVariantList{QVariantMap{{"id", 1}}}}}).after(200);
+            return TestReply::ok({{"items", QVariantList{QVariantMap{{"id", 2}}, QVariantMap{{"id", 3}}}}});
+        });
+        Quiet::Answers answers("repairs_warranty_check");
         c->pickClient(kOmar);
         c->pickClient(QVariantMap{{"c_id", 502}, {"c_name", "Layla"}});
         QTRY_COMPARE(c->warrantyHits().size(), 2);
-        QVERIFY(Quiet::pastTimers(250));
+        QTRY_COMPARE(answers.count(), 2);
         QCOMPARE(c->warrantyHits().size(), 2); // the answer about Omar came too late
         c->setWarrantyOfValue(3);
         c->setClientValue(QVariant()); // "Change": hits and the claim go
         QVERIFY(c->warrantyHits().isEmpty());
         QVERIFY(!c->warrantyOf());
-        QCOMPARE(service.last("repairs_warranty_check").query.value("client").toString(), QString("502"));
+        // Each customer was asked about (a request sent on a connection the service had closed
+        // is sent again, so the order and number vary).
+        QStringList askedAbout;
+        for (const RecordedRequest &r : service.requestsTo("repairs_warranty_check"))
+            askedAbout.append(r.query.value("client").toString());
+        askedAbout.removeDuplicates();
+        askedAbout.sort();
+        QCOMPARE(askedAbout, (QStringList{"501", "502"}));
 
         // An edit, or a store without warranty, asks nothing.
         const int asked = service.count("repairs_warranty_check");

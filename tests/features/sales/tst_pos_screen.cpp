@@ -18,6 +18,9 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
+#include <QtQuickTest/quicktest.h>
 #include <QTest>
 
 using ShownItems::shown;
@@ -157,6 +160,37 @@ private slots:
         QCOMPARE(SheetHost::I().openCount(), 0);
         if (wide)
             QVERIFY(!h->findVisible("cartCheckout")->property("hasAction").toBool());
+    }
+
+    // A cart longer than its panel loses a line above the ones made for scrolling, then every
+    // line (a new sale): no line is left half made, so nothing warns "DelegateModel::cancel:
+    // index out range", and the next line shows. Making lines in the background is held, so
+    // the order does not depend on the machine's speed.
+    void emptyingALongCartLeavesNoLineHalfMade()
+    {
+        QVERIFY(open({1280, 600}));
+        PosController *c = controller();
+        for (int i = 0; i < 20; ++i)
+            c->addFree(QStringLiteral("Item %1").arg(i), 10 + i);
+        QTRY_VERIFY(h->findVisible("cartLine"));
+        QVERIFY(h->settle());
+        QQuickItem *lines = h->findVisible("cartLines");
+        QVERIFY(lines->property("contentHeight").toReal() > 2 * lines->height());
+
+        QQmlIncubationController held; // makes nothing until told
+        h->engine()->setIncubationController(&held);
+        lines->setProperty("contentY", lines->property("contentY").toReal() + 1);
+        QVERIFY(QQuickTest::qWaitForPolish(lines));
+        c->setQty(0, 0);
+        QVERIFY(QQuickTest::qWaitForPolish(lines));
+        c->reset();
+        QVERIFY(QQuickTest::qWaitForPolish(h->root()));
+        held.incubateFor(1000);
+        QVERIFY(QQuickTest::qWaitForPolish(h->root()));
+        h->engine()->setIncubationController(h->view().incubationController());
+
+        c->addFree("Labour", 10);
+        QTRY_VERIFY(h->findVisible("cartLine"));
     }
 
     void layoutSwitchAtTheBreakpoint()

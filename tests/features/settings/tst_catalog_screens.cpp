@@ -21,6 +21,9 @@
 #include "support/warning_log.h"
 
 #include <QQuickItem>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
+#include <QtQuickTest/quicktest.h>
 #include <QTest>
 
 #include <memory>
@@ -169,6 +172,50 @@ private slots:
         h->grab("catalog-search-" + language);
         h->typeText("zzz");
         QTRY_VERIFY(item("catalogEmpty"));
+    }
+
+    // Rows go above a row the list is still making (a brand and then its device closed), then
+    // all of them (a search that finds nothing): no row is left half made, so nothing warns
+    // "DelegateModel::cancel: index out range" and the rows come back when the search is
+    // cleared. Making rows in the background is held, so the order does not depend on the
+    // machine's speed.
+    void closingRowsLeavesNoRowHalfMade()
+    {
+        open({600, 500}, "en", "/settings/catalog");
+        QTRY_VERIFY(rowNamed("Phone"));
+        CatalogController *c = page();
+        QVERIFY(h->clickItem(rowNamed("Phone")));
+        QTRY_VERIFY(rowNamed("Apple"));
+        const int brands = c->rows()->count();
+        QVERIFY(h->clickItem(rowNamed("Apple")));
+        QTRY_VERIFY(c->rows()->count() > brands);
+        QVERIFY(h->settle());
+
+        QQuickItem *list = item("catalogList");
+        QQmlIncubationController held; // makes nothing until told
+        h->engine()->setIncubationController(&held);
+        // A nudge: a list that makes rows ahead asks for the next ones now.
+        list->setProperty("contentY", list->property("contentY").toReal() + 1);
+        QVERIFY(QQuickTest::qWaitForPolish(list));
+        QVERIFY(h->clickItem(rowNamed("Apple")));
+        QTRY_COMPARE(c->rows()->count(), brands);
+        QVERIFY(QQuickTest::qWaitForPolish(list));
+        QVERIFY(h->clickItem(rowNamed("Phone")));
+        QTRY_VERIFY(!rowNamed("Apple"));
+        QVERIFY(QQuickTest::qWaitForPolish(list));
+        typeInto("catalogSearch");
+        h->typeText("zzz");
+        QTRY_VERIFY(item("catalogEmpty"));
+        QVERIFY(QQuickTest::qWaitForPolish(list));
+        held.incubateFor(1000);
+        QVERIFY(QQuickTest::qWaitForPolish(list));
+        h->engine()->setIncubationController(h->view().incubationController());
+
+        QTest::keyClick(&h->view(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&h->view(), Qt::Key_Backspace);
+        QTRY_VERIFY(rowNamed("Phone"));
+        QVERIFY(h->clickItem(rowNamed("Phone")));
+        QTRY_VERIFY(rowNamed("Apple"));
     }
 
     // Add a device kind with the no-icon cell and one with an icon; rename, hide and show;

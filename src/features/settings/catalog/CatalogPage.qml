@@ -141,7 +141,9 @@ PageScaffold {
             clip: true
             model: c.rows
             boundsBehavior: Flickable.DragOverBounds
-            cacheBuffer: 200
+            // Rows are made as they come into view, never ahead: Qt 6.4 loses a row made
+            // ahead when rows before it close, and warns once the list is emptied.
+            cacheBuffer: 0
 
             header: Item {
                 id: emptyHeader
