@@ -43,8 +43,10 @@ public:
 
     // True while a finite animation, a transition or a navigator's change runs in the window.
     bool animating() const;
-    // Waits until nothing animates and the layouts are polished (false on time-out).
-    [[nodiscard]] bool settle(int timeoutMs = 5000);
+    // Waits until nothing animates and the layouts are polished (false on time-out). The
+    // limit leaves room for a sanitizer build under load, where a sheet's save, close and the
+    // next sheet's opening took over 5 s.
+    [[nodiscard]] bool settle(int timeoutMs = 20000);
 
     // Clicks the centre of the item (false when not found or not visible).
     bool click(const QString &objectName);
