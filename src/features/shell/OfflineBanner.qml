@@ -19,8 +19,9 @@ Item {
     property bool built: shown
     onShownChanged: if (shown) built = true
 
+    // No size of its own: a sized Loader would stretch the pill over the whole window.
     Loader {
-        anchors.fill: parent
+        anchors.horizontalCenter: parent.horizontalCenter
         active: banner.built
         // The binding comes after loading, so the first showing slides in too.
         onLoaded: item.y = Qt.binding(() => banner.shown ? banner.topInset + 8 : -80)

@@ -6,7 +6,6 @@ Rectangle {
     id: pill
     required property OfflineBanner banner
     objectName: "offlineBannerPill"
-    anchors.horizontalCenter: parent.horizontalCenter
     y: -80
     height: 38
     width: row.implicitWidth + 32

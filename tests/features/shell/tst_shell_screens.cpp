@@ -415,6 +415,10 @@ private slots:
         QQuickItem *pill = nullptr;
         QTRY_VERIFY((pill = h.root()->findChild<QQuickItem *>("offlineBannerPill")));
         QTRY_COMPARE(pill->y(), 8.0);
+        // A pill, centred: not stretched over the window.
+        QCOMPARE(pill->height(), 38.0);
+        QVERIFY2(pill->width() > 100 && pill->width() < 400, qPrintable(QString::number(pill->width())));
+        QCOMPARE(pill->mapToScene({pill->width() / 2, 0}).x(), 300.0);
         QCOMPARE(shellScreensText(find(h, "offlineBannerText")), QString("Offline — showing saved data"));
         h.grab("offline_banner");
         QVERIFY(click(h, "under")); // taps pass through the banner
