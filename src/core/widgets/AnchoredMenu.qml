@@ -12,6 +12,9 @@ Popup {
     property real gap: 6
     // Whether the first entry takes the keyboard focus when the menu opens.
     property bool focusFirst: false
+    // The menu lives in the window's overlay, outside the mirrored root: its entries take the
+    // direction of the button.
+    readonly property bool rightToLeft: menu.button ? menu.button.LayoutMirroring.enabled : false
 
     padding: 6
     focus: true
@@ -25,11 +28,22 @@ Popup {
 
     function place() {
         const spot = MenuPlace.at(menu.button, menu.parent, Qt.size(menu.width, menu.height),
-                                  menu.button ? menu.button.LayoutMirroring.enabled : false, menu.gap)
+                                  menu.rightToLeft, menu.gap)
         menu.x = spot.x
         menu.y = spot.y
     }
-    onAboutToShow: place()
+    function mirror() {
+        if (!menu.contentItem)
+            return
+        menu.contentItem.LayoutMirroring.enabled = menu.rightToLeft
+        menu.contentItem.LayoutMirroring.childrenInherit = true
+    }
+    onContentItemChanged: mirror()
+    onRightToLeftChanged: mirror()
+    onAboutToShow: {
+        mirror()
+        place()
+    }
     onOpened: {
         if (!menu.focusFirst || !menu.contentItem)
             return

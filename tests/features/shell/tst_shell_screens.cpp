@@ -578,6 +578,46 @@ private slots:
         AppTranslations::I().setLanguage("en");
     }
 
+    // Menus open in the window's overlay, outside the mirrored root; their entries still read
+    // from the start side: the icon before the label, on the right in Arabic.
+    void userMenuReadsFromTheStartSide_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void userMenuReadsFromTheStartSide()
+    {
+        QFETCH(QString, language);
+        AppTranslations::I().setLanguage(language);
+        signIn(kOwnerPermissions);
+        QmlHarness h({1200, 800});
+        QVERIFY2(h.loadInline("import QtQuick\nimport Morvelta\nItem {\n"
+                              "  LayoutMirroring.enabled: AppTranslations.rtl\n"
+                              "  LayoutMirroring.childrenInherit: true\n"
+                              "  ShellPage { anchors.fill: parent } }"),
+                 qPrintable(h.errors()));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = find(h, "userMenuButton")) && button->width() > 0);
+        QVERIFY(h.settle());
+        QTest::mouseClick(&h.view(), Qt::LeftButton, {},
+                          button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+        QObject *popup = h.root()->findChild<QObject *>("userMenuPopup");
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem *entry = find(h, "userMenuSettings");
+        QVERIFY(entry && !entry->childItems().isEmpty());
+        const QList<QQuickItem *> parts = entry->childItems().first()->childItems(); // icon, label
+        QCOMPARE(parts.size(), 2);
+        QVERIFY(h.settle());
+        const auto centre = [](QQuickItem *part) { return part->mapToScene({part->width() / 2, 0}).x(); };
+        const qreal icon = centre(parts[0]);
+        const qreal label = centre(parts[1]);
+        const QString where = QString("icon %1, label %2").arg(icon).arg(label);
+        QVERIFY2(language == "ar" ? icon > label : icon < label, qPrintable(where));
+        AppTranslations::I().setLanguage("en");
+    }
+
     // Signed in against the loopback service: splash, shell, bell count from polling, a local
     // notification for a new entry and its tap opening the repair.
     void wholeRoad()
