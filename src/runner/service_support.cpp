@@ -95,6 +95,8 @@ void openOnMainWindow(QDialog *dialog)
         dialog->winId(); // creates the native window so it can take a transient parent
         if (QWindow *handle = dialog->windowHandle())
             handle->setTransientParent(w);
+        // Without a window manager to pick the next window, the keys would go nowhere.
+        QObject::connect(dialog, &QDialog::finished, w, [w] { w->requestActivate(); });
     }
     dialog->open(); // modal to its window, without blocking the caller
 }

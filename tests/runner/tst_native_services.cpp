@@ -10,6 +10,7 @@
 #include "support/await.h"
 #include "support/test_env.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -515,6 +516,25 @@ private slots:
         second.setMinimumSize(QSize(360, 560));
         WindowState::restore(second, settings);
         QCOMPARE(second.geometry(), chosen);
+    }
+
+    // A dialog opened on the main window (print, open, save) gives the keys back to it when it
+    // closes, even where no window manager picks the next window.
+    void aClosedDialogGivesTheKeysBackToTheWindow()
+    {
+        QWindow main;
+        main.resize(320, 240);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        ServiceSupport::setMainWindow(&main);
+        QPointer<QDialog> dialog = new QDialog;
+        ServiceSupport::openOnMainWindow(dialog);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        QCOMPARE(dialog->windowHandle()->transientParent(), &main);
+        dialog->reject();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), &main);
+        delete dialog;
+        ServiceSupport::setMainWindow(nullptr);
     }
 
 private:
