@@ -1,6 +1,6 @@
 // Keeping the keyboard focus where it can be seen: the scroll offset that shows an item, a
-// list scrolled to the item Tab reaches, Tab passing over what nobody can see, and the keys
-// staying in a sheet whose focused row is made anew.
+// list scrolled to the item Tab reaches, Tab passing over what nobody can see, the keys
+// staying in a sheet whose focused row is made anew, and keys left on a hidden item.
 #include "core/widgets/key_focus.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
@@ -181,6 +181,88 @@ Item {
         QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("first"));
         QTest::keyClick(&h.view(), Qt::Key_Backtab);
         QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("first"));
+    }
+
+    // Keys left on an item that is hidden, or given to one, go back to the page around it
+    // (or the nearest shown scope in it), where Enter still reaches the page; the field the
+    // page names for its keys keeps them while it is hidden for a moment.
+    void keysOnAHiddenItemGoBackToThePage_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("hideFirst");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("hidden while focused") << "search" << false << "page";
+        QTest::newRow("focused while hidden") << "search" << true << "page";
+        QTest::newRow("in a loader") << "loaded" << false << "loader";
+        QTest::newRow("the page's own field") << "named" << false << "named";
+    }
+    void keysOnAHiddenItemGoBackToThePage()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, hideFirst);
+        QFETCH(QString, expected);
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    Item {
+        objectName: "page"
+        property Item openFocus: null
+        property int entered: 0
+        width: 400; height: 300
+        Keys.onReturnPressed: entered++
+        Item {
+            objectName: "searchBox"
+            width: 200; height: 30
+            TextInput { objectName: "search"; anchors.fill: parent }
+        }
+        Loader {
+            objectName: "loader"
+            y: 40; width: 200; height: 30
+            sourceComponent: Item {
+                objectName: "loadedBox"
+                TextInput { objectName: "loaded"; width: 200; height: 30 }
+            }
+        }
+    }
+    Item {
+        objectName: "otherPage"
+        y: 100
+        width: 400; height: 100
+        property Item openFocus: namedInput
+        Item {
+            objectName: "namedBox"
+            width: 200; height: 30
+            TextInput { id: namedInput; objectName: "named"; anchors.fill: parent }
+        }
+    }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        QQuickItem *input = h.findAny(field);
+        QVERIFY(input);
+        QQuickItem *box = input->parentItem();
+        if (hideFirst)
+            box->setVisible(false);
+        input->forceActiveFocus();
+        box->setVisible(false);
+        QCoreApplication::processEvents(); // the guide acts from a queued call
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny(expected));
+        if (expected == "page") {
+            QTest::keyClick(&h.view(), Qt::Key_Return);
+            QCOMPARE(h.findAny("page")->property("entered").toInt(), 1);
+        } else if (expected == "named") {
+            // Shown again, it takes the typing.
+            box->setVisible(true);
+            QTest::keyClick(&h.view(), 'a');
+            QTest::keyClick(&h.view(), 'b');
+            QCOMPARE(input->property("text").toString(), QString("ab"));
+        }
     }
 };
 

@@ -269,8 +269,16 @@ void FocusGuide::focusMoved()
     QQuickItem *now = m_root->window()->activeFocusItem();
     QQuickItem *from = m_last;
     m_last = now;
-    if (!now || !now->isVisible())
+    disconnect(m_hideLink);
+    if (!now)
         return;
+    // Qt leaves the keys on an item that is hidden (the field of a search that gave way to
+    // the pick), or gives them to one: they would go nowhere.
+    m_hideLink = connect(now, &QQuickItem::visibleChanged, this, &FocusGuide::keysHidden, Qt::QueuedConnection);
+    if (!now->isVisible()) {
+        QMetaObject::invokeMethod(this, &FocusGuide::keysHidden, Qt::QueuedConnection);
+        return;
+    }
     KeyFocus::reveal(now);
     // Only a Tab step goes on past what cannot be seen; focus given on purpose stays.
     if (KeyFocus::seen(now) || !from || from == now || m_tabbing == 0)
@@ -299,4 +307,36 @@ void FocusGuide::focusMoved()
             }
         },
         Qt::QueuedConnection);
+}
+
+void FocusGuide::keysHidden()
+{
+    QQuickWindow *window = m_root ? m_root->window() : nullptr;
+    QQuickItem *lost = window ? window->activeFocusItem() : nullptr;
+    if (!lost || lost->isVisible() || !inside(m_root, lost))
+        return;
+    // The nearest shown page (it names its `openFocus`) or focus scope (a sheet, a loader)
+    // takes them; keys it does not handle go on up to the page.
+    const auto isPage = [](const QQuickItem *it) { return it->property("openFocus").isValid(); };
+    QQuickItem *home = lost->parentItem();
+    while (home && !(home->isVisible() && (isPage(home) || (home->flags() & QQuickItem::ItemIsFocusScope))))
+        home = home->parentItem();
+    if (!home)
+        return;
+    // The item its page gives the keys to keeps them while it is hidden for a moment.
+    QQuickItem *page = lost->parentItem();
+    while (page && !isPage(page))
+        page = page->parentItem();
+    const QQuickItem *wanted = page ? KeyFocus::rest(page) : nullptr;
+    if (wanted && wanted != page && inside(wanted, lost))
+        return;
+    // Let go first, or a scope would hand them straight back to the hidden item.
+    for (QQuickItem *it = lost; it && it != home; it = it->parentItem()) {
+        if (it->hasFocus())
+            it->setFocus(false);
+    }
+    QQuickItem *target = KeyFocus::rest(home);
+    if (!target || !target->isVisible() || !inside(home, target))
+        target = home;
+    target->forceActiveFocus(Qt::OtherFocusReason);
 }

@@ -61,8 +61,9 @@ private:
 };
 
 // Watches the keyboard focus of the window that holds `root`: an item that takes it is
-// scrolled into view, and a Tab step onto an item nobody can see (clipped away beyond
-// scrolling, outside the window) goes on to the next stop the same way.
+// scrolled into view, a Tab step onto an item nobody can see (clipped away beyond
+// scrolling, outside the window) goes on to the next stop the same way, and keys left on an
+// item that was hidden go back to the page or sheet around it.
 class FocusGuide : public QObject
 {
     Q_OBJECT
@@ -83,11 +84,13 @@ protected:
 private:
     void watch();
     void focusMoved();
+    void keysHidden();
 
     QPointer<QQuickItem> m_root;
     QPointer<QQuickItem> m_last;
     QMetaObject::Connection m_windowLink;
     QMetaObject::Connection m_focusLink;
+    QMetaObject::Connection m_hideLink;
     QPointer<QQuickWindow> m_window;
     int m_tabbing = 0; // +1 / -1 while a Tab / Shift+Tab is delivered
 };

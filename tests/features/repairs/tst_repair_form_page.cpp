@@ -194,6 +194,52 @@ private slots:
         shot("repair_form_client_new");
     }
 
+    // A customer picked from the search with the arrows and Enter: the search field goes away,
+    // the keys stay on the page, and the next Enter goes on to the device step.
+    void pickedWithTheArrowsEnterGoesOn_data()
+    {
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("still") << false;
+        QTest::newRow("animated") << true;
+    }
+    void pickedWithTheArrowsEnterGoesOn()
+    {
+        QFETCH(bool, motion);
+        Motion::I().setEnabled(motion);
+        openShell("en");
+        openForm();
+        RepairFormController *c = form();
+        QTRY_VERIFY(within(focused(), item("clientSearchField")));
+        h->typeText("Karim");
+        QTRY_VERIFY(item("clientResult_0"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(c->client().has_value());
+        QTRY_VERIFY(item("pickedClient"));
+        QTRY_VERIFY2(focused() && focused()->isVisible(),
+                     qPrintable(QString("focus on %1").arg(focused() ? focused()->objectName() + " " + focused()->metaObject()->className() : "nothing")));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(c->step(), 1);
+
+        // Left, and opened again from its draft with the customer picked: Enter goes on too.
+        QPointer<RepairFormController> gone = c;
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(c->step(), 0);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(gone.isNull());
+        QTRY_VERIFY(item("dashAddRepair"));
+        QVERIFY(h->settle());
+        QVERIFY(h->clickItem(item("dashAddRepair")));
+        QTRY_VERIFY((c = form()) && c->ready());
+        QVERIFY(h->settle());
+        QVERIFY(c->draftRestored() && c->client().has_value());
+        QTRY_VERIFY(item("pickedClient"));
+        QVERIFY2(focused() && focused()->isVisible(),
+                     qPrintable(QString("focus on %1").arg(focused() ? focused()->objectName() + " " + focused()->metaObject()->className() : "nothing")));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(c->step(), 1);
+    }
+
     void saveLandsOnTheNewTicket()
     {
         openShell("en");
