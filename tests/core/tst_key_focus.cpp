@@ -264,6 +264,52 @@ Item {
             QCOMPARE(input->property("text").toString(), QString("ab"));
         }
     }
+
+    // A chip whose list is made anew when it is picked (the model is a new array) takes the
+    // keys with it; the chip in its place gets them, and Tab goes on to the next one.
+    void aRemadeStopOnAPageKeepsItsPlace()
+    {
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    Item {
+        id: page
+        objectName: "page"
+        property Item openFocus: null
+        property int picked: -1
+        width: 400; height: 300
+        Loader {
+            width: 400; height: 100
+            sourceComponent: Row {
+                Repeater {
+                    model: [0, 1, 2, 3].map(i => ({ n: i, on: i === page.picked }))
+                    delegate: Rectangle {
+                        required property var modelData
+                        objectName: "chip" + modelData.n
+                        width: 40; height: 30
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: page.picked = modelData.n
+                    }
+                }
+            }
+        }
+    }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        h.findAny("chip1")->forceActiveFocus();
+        QTest::keyClick(&h.view(), Qt::Key_Return);
+        QCOMPARE(h.findAny("page")->property("picked").toInt(), 1);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("chip1"));
+        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("chip2"));
+    }
 };
 
 QTEST_MAIN(TestKeyFocus)

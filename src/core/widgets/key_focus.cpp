@@ -268,6 +268,7 @@ void FocusGuide::focusMoved()
         return;
     QQuickItem *now = m_root->window()->activeFocusItem();
     QQuickItem *from = m_last;
+    keysDropped(now);
     m_last = now;
     disconnect(m_hideLink);
     if (!now)
@@ -339,4 +340,44 @@ void FocusGuide::keysHidden()
     if (!target || !target->isVisible() || !inside(home, target))
         target = home;
     target->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+// The page around `item`: the nearest item that names its `openFocus`.
+QQuickItem *pageOf(QQuickItem *item)
+{
+    while (item && !item->property("openFocus").isValid())
+        item = item->parentItem();
+    return item;
+}
+} // namespace
+
+void FocusGuide::keysDropped(QQuickItem *now)
+{
+    const QPointer<QQuickItem> page = m_lastPage;
+    const int index = m_lastIndex;
+    const QPointer<QQuickItem> gone = m_last;
+    // Where the keys are now, for the next move.
+    m_lastPage = now && now->isVisible() ? pageOf(now) : nullptr;
+    m_lastIndex = m_lastPage && now != m_lastPage ? int(KeyFocus::stopsIn(m_lastPage).indexOf(now)) : -1;
+    // Dropped to a scope around their stop (or to nothing) rather than given to another stop.
+    if (!page || index < 0 || (now && now->activeFocusOnTab()))
+        return;
+    if (now && !inside(now, page) && !inside(page, now))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, page, index, gone, held = QPointer<QQuickItem>(now)] {
+            QQuickWindow *window = m_root ? m_root->window() : nullptr;
+            if (!window || !page || !page->isVisible() || window->activeFocusItem() != held.data())
+                return;
+            // Their stop is still there: they were moved on purpose.
+            if (gone && gone->window() && inside(page, gone))
+                return;
+            const auto all = KeyFocus::stopsIn(page);
+            if (all.isEmpty() || (held && all.contains(held.data())))
+                return;
+            all.at(std::min<qsizetype>(index, all.size() - 1))->forceActiveFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }

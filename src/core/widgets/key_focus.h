@@ -62,8 +62,9 @@ private:
 
 // Watches the keyboard focus of the window that holds `root`: an item that takes it is
 // scrolled into view, a Tab step onto an item nobody can see (clipped away beyond
-// scrolling, outside the window) goes on to the next stop the same way, and keys left on an
-// item that was hidden go back to the page or sheet around it.
+// scrolling, outside the window) goes on to the next stop the same way, keys left on an
+// item that was hidden go back to the page or sheet around it, and keys that went with their
+// item (a chip its list made anew) go to the stop in its place.
 class FocusGuide : public QObject
 {
     Q_OBJECT
@@ -85,9 +86,12 @@ private:
     void watch();
     void focusMoved();
     void keysHidden();
+    void keysDropped(QQuickItem *now);
 
     QPointer<QQuickItem> m_root;
     QPointer<QQuickItem> m_last;
+    QPointer<QQuickItem> m_lastPage; // the page around m_last
+    int m_lastIndex = -1;            // m_last's place among its page's stops
     QMetaObject::Connection m_windowLink;
     QMetaObject::Connection m_focusLink;
     QMetaObject::Connection m_hideLink;
