@@ -211,6 +211,18 @@ private slots:
         QTRY_VERIFY(!item("confirmDialog"));
         QCOMPARE(c->text("total"), QString("120"));
         QCOMPARE(c->text("problem"), QString("Screen replacement\nBattery replacement"));
+        // With the keys: Down reaches the preset, Enter takes it and the step stays.
+        c->setText("total", "");
+        c->setText("problem", "");
+        QVERIFY(h->clickItem(shownIn(reveal("presetSearch"), "fieldInput")));
+        h->typeText("scr");
+        QTRY_VERIFY(item("preset_0"));
+        QTest::keyClick(&h->view(), Qt::Key_Down);
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(c->text("total"), QString("120"));
+        QCOMPARE(c->text("problem"), QString("Screen replacement"));
+        QCOMPARE(c->step(), 2);
+        c->setText("problem", "Screen replacement\nBattery replacement");
 
         // Fault type, accessories, a photo and a drawn pattern.
         QVERIFY(h->clickItem(reveal("fault_Screen")));

@@ -43,6 +43,20 @@ Column {
         color: AppColors.alpha(AppColors.brand, 0.05)
         border.width: 1
         border.color: AppColors.alpha(AppColors.brand, 0.25)
+        // Up and Down from the search walk the presets found, Enter takes one.
+        ResultRows {
+            id: presetRows
+            objectName: "presetRows"
+            scope: presetColumn
+            rowName: "preset_"
+            source: step.c.presetResults
+            highlight: ResultRing { anchors.fill: parent; radius: 12 }
+        }
+        ResultCursor {
+            id: presetCursor
+            view: presetRows
+            onPicked: index => presetCursor.activate(index)
+        }
         Column {
             id: presetColumn
             x: 12
@@ -60,6 +74,7 @@ Column {
                     icon: KitGlyphs.search
                     hint: AppTranslations.t("repair_form.presets_hint", step.rev)
                     formatters: ["latin"]
+                    results: presetCursor
                     onEdited: text => step.c.presetQuery(text)
                 }
                 BusySpinner {
