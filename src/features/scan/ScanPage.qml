@@ -77,8 +77,11 @@ Rectangle {
                     size: 56
                     color: AppColors.lime
                 }
+                // Inside the scan window: the veil darkens what lies outside it.
                 KitText {
-                    width: parent.width
+                    objectName: "scanCameraErrorText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, root.side - 32)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     color: "#FFFFFF"

@@ -344,6 +344,16 @@ private slots:
         QTRY_COMPARE(scanner.methods().value(0), QString("start"));
         QTRY_COMPARE(s->cameraError(), !starts);
         QCOMPARE(bool(item("scanCameraError")), !starts);
+        if (!starts) {
+            // The message stays inside the scan window, where the veil leaves it readable.
+            QQuickItem *text = item("scanCameraErrorText");
+            QVERIFY(text);
+            const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+            QVERIFY(item("scanPage"));
+            const qreal side = item("scanPage")->property("side").toReal();
+            QVERIFY(side > 0);
+            QVERIFY2(box.width() <= side, qPrintable(QString("%1 wide in a window of %2").arg(box.width()).arg(side)));
+        }
         auto *preview = qobject_cast<ScanPreview *>(item("scanPreview"));
         QVERIFY(preview);
         sendPicture(cameraScene());
