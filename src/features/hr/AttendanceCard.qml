@@ -99,8 +99,12 @@ Rectangle {
 
         Item {
             id: actionPart
-            anchors.right: card.sideBySide ? parent.right : undefined
-            anchors.left: card.sideBySide ? undefined : parent.left
+            // At the end beside the lines, else at the start below them. Placed by x: anchors
+            // that come and go were left both set by a change of direction, stretching it.
+            x: {
+                const fromLeft = card.sideBySide ? parent.width - width : 0
+                return actionPart.LayoutMirroring.enabled ? parent.width - width - fromLeft : fromLeft
+            }
             y: card.sideBySide ? (parent.height - height) / 2 : lines.height + 16
             width: s.action === "in" || s.action === "out" ? (card.sideBySide ? 210 : parent.width)
                                                             : Math.min(parent.width, note.implicitWidth + 30)

@@ -277,6 +277,42 @@ private slots:
         h->grab("attendance-done-" + language);
     }
 
+    // Beside the lines, the punch button keeps its width and stands at the end of the card,
+    // the left in Arabic, also when the language changes while the card is shown.
+    void punchButtonFollowsALanguageChange_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("en to ar") << "en" << "ar";
+        QTest::newRow("ar to en") << "ar" << "en";
+    }
+    void punchButtonFollowsALanguageChange()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        AppTranslations::I().setLanguage(first);
+        h = std::make_unique<QmlHarness>(QSize(1400, 900));
+        QVERIFY2(h->loadInline("import QtQuick\nimport Morvelta\nItem {\n"
+                               "  LayoutMirroring.enabled: AppTranslations.rtl\n"
+                               "  LayoutMirroring.childrenInherit: true\n"
+                               "  ShellPage { anchors.fill: parent } }"),
+                 qPrintable(h->errors()));
+        QTRY_VERIFY(shown(in(h->root(), "attendanceCard")));
+        QVERIFY(h->settle());
+        const auto placed = [this](const QString &language) {
+            QQuickItem *c = in(h->root(), "attendanceCard");
+            QQuickItem *b = inVisible(h->root(), "punchButton");
+            if (!c || !b || b->width() != 210)
+                return false;
+            const qreal x = b->mapToScene({0, 0}).x() - c->mapToScene({0, 0}).x();
+            return language == "ar" ? qAbs(x - 20) < 1 : qAbs(x + b->width() - (c->width() - 20)) < 1;
+        };
+        QTRY_VERIFY(placed(first));
+        AppTranslations::I().setLanguage(then);
+        QVERIFY(h->settle());
+        QTRY_VERIFY(placed(then));
+    }
+
     void positionSwitchWithoutASource()
     {
         // The runner's answer on a computer without any position source.
