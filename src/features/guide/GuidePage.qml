@@ -51,6 +51,21 @@ PageScaffold {
             retry: function () { guide.reload() }
         }
 
+        // Up and Down from the search walk the faults shown, group after group; Enter opens one.
+        ResultRows {
+            id: faultRows
+            objectName: "guideRows"
+            scope: body
+            rowName: "guideFault_"
+            source: guide.groups
+            highlight: ResultRing { anchors.fill: parent; radius: 16 }
+        }
+        ResultCursor {
+            id: faultCursor
+            view: faultRows
+            onPicked: index => faultCursor.activate(index)
+        }
+
         Column {
             id: body
             width: parent.width
@@ -64,6 +79,7 @@ PageScaffold {
                 icon: KitGlyphs.search
                 hint: AppTranslations.t("guide.search", page.rev)
                 text: guide.query
+                results: faultCursor
                 onEdited: text => guide.search(text)
             }
 

@@ -247,6 +247,7 @@ private slots:
         QTest::newRow("debts page") << "debts";
         QTest::newRow("invoices page") << "invoices";
         QTest::newRow("links page") << "links";
+        QTest::newRow("fault guide") << "guide";
     }
     void arrowKeysPickASearchResult()
     {
@@ -255,7 +256,7 @@ private slots:
         auto answer = std::make_shared<std::optional<QVariant>>();
         FakeChannel launcher(QString::fromLatin1(Channels::UrlLauncher), [](const QString &, const QVariant &) { return true; });
         // The pages whose results are not a paged list: the section, and the rows' view.
-        const QHash<QString, QString> rowViews{{"debts", "debtRows"}, {"invoices", "invoiceRows"}, {"links", "linkRows"}};
+        const QHash<QString, QString> rowViews{{"debts", "debtRows"}, {"invoices", "invoiceRows"}, {"links", "linkRows"}, {"guide", "guideRows"}};
         const QString rowsName = rowViews.value(place);
         QString field;
         if (!rowsName.isEmpty()) {
@@ -299,6 +300,8 @@ private slots:
                 return row->property("row").toMap().value("client");
             if (place == "invoices")
                 return row->property("modelData").toMap().value("id");
+            if (place == "guide")
+                return row->property("fault").toMap().value("id");
             return row->property("tile").toMap().value("link").toMap().value("url");
         };
         const auto rowAt = [this, &rowsName](int index) {
@@ -363,6 +366,9 @@ private slots:
             QTRY_VERIFY(item("route:/invoices/view"));
             QCOMPARE(NavState::I().stack(NavState::Stack::Shell).last().args.toMap().value("id").toLongLong(),
                      second.toLongLong());
+        } else if (place == "guide") {
+            QTRY_VERIFY(item("guideFaultSheet"));
+            QCOMPARE(item("guideFaultSheet")->property("faultId").toLongLong(), second.toLongLong());
         } else if (place == "links") {
             QTRY_COMPARE(launcher.methods().count("launch"), 1);
             QCOMPARE(launcher.calls.last().args.toMap().value("url"), second);
