@@ -317,6 +317,27 @@ private slots:
         QTRY_COMPARE(SheetHost::I().openCount(), 0);
     }
 
+    // An item not in the list, added through its dialog: the keys go back to the search field
+    // it was opened from, so the next scan lands in the cart.
+    void scanRightAfterTheFreeItemDialog()
+    {
+        QVERIFY(openShell());
+        QVERIFY(clickSales());
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+        QVERIFY(h->clickItem(item("pillFree")));
+        QTRY_VERIFY(item("freeName"));
+        QVERIFY(h->settle());
+        h->typeText("Case");
+        QTest::keyClick(&h->view(), Qt::Key_Tab);
+        h->typeText("5");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(pos()->count(), 1);
+        QTRY_VERIFY(!item("freeName"));
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+        scan("869000000105"); // iPhone 11 battery
+        QTRY_COMPARE(pos()->count(), 2);
+    }
+
     // A new user with a keyboard and a scanner only: Sales from the sidebar, five scanned
     // parts, a customer, the sale and its printed receipt, then a return of two lines from the
     // sales history, restocked, with its reason.
