@@ -12,8 +12,6 @@ Item {
     z: 900
 
     property var frames: ({})
-    // The item that held the keys when each sheet opened, by request.
-    property var openers: ({})
     readonly property bool showing: SheetHost.openCount > 0
 
     Component.onCompleted: SheetHost.attachLayer(layer)
@@ -35,18 +33,13 @@ Item {
             if (!frame)
                 return
             delete layer.frames[id]
-            const opener = layer.openers[id]
-            delete layer.openers[id]
             const hadFocus = frame.holdsFocus()
             frame.leave()
-            // The keys go back to the sheet below, else to the item that had them when this
-            // one opened (a scan field), else to the screen under the layer.
+            // The keys go back to the sheet below, else to the screen under the layer.
             if (hadFocus) {
                 const below = layer.frames[layer.topId()]
                 if (below)
                     below.forceActiveFocus()
-                else if (opener && opener.visible && opener.Window.window === layer.Window.window)
-                    opener.forceActiveFocus()
                 else if (layer.parent)
                     layer.parent.forceActiveFocus()
             }
@@ -76,13 +69,6 @@ Item {
             SheetHost.dismiss(id)
             return
         }
-        let held = layer.Window.activeFocusItem
-        for (let it = held; it; it = it.parent) {
-            if (it === layer)
-                held = null // a sheet opened from a sheet: the one below takes the keys back
-        }
-        if (held)
-            layer.openers[id] = held
         const frame = layer.frameComponent(kind).createObject(layer, { requestId: id })
         // The frame takes the keys (Escape); content that focuses a field takes them over.
         frame.forceActiveFocus()
