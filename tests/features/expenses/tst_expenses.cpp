@@ -6,6 +6,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/clock.h"
+#include "core/widgets/key_focus.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -404,6 +405,24 @@ private slots:
                 || h->findVisible("expensesNext")->opacity() < 1);
         QVERIFY(h->settle());
         h->grab("expenses-" + language);
+
+        // Tab goes on from the month arrows to the rows, and Delete runs a row's delete flow.
+        h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        QQuickItem *prev = h->findVisible("expensesPrev");
+        QVERIFY(prev);
+        KeyFocus::stopsIn(prev).value(0, prev)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(h->view().activeFocusItem());
+        QTest::keyClick(&h->view(), Qt::Key_Tab);
+        QQuickItem *row = h->view().activeFocusItem();
+        QVERIFY(row);
+        QCOMPARE(row->objectName(), QStringLiteral("expenseTile"));
+        SheetHost::I().setScriptedAnswers({false});
+        QTest::keyClick(&h->view(), Qt::Key_Delete);
+        QTRY_COMPARE(SheetHost::I().scriptedRequests().size(), 1);
+        QCOMPARE(SheetHost::I().scriptedRequests().at(0).args.value("text").toString(), row->property("titleText").toString());
+        QCOMPARE(service.count("expenses_delete"), 0);
+        SheetHost::I().setPresenter(nullptr);
 
         QVERIFY(h->clickVisible("expensesPrev"));
         QTRY_VERIFY(!ExpensesController::scoped()->isCurrent());
