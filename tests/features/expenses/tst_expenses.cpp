@@ -17,6 +17,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/demo_repairs.h"
+#include "support/qml_harness.h"
 #include "support/screen_fixture.h"
 #include "support/shell_host.h"
 #include "support/warning_log.h"
@@ -308,7 +309,7 @@ private slots:
         form.setProperty("employees", c.activeEmployees());
         form.setCategory("advance");
         QVERIFY(form.showEmployees());
-        form.setEmpId(ExpenseFormController::idOf(c.activeEmployees().at(1)));
+        form.setEmpId(ExpenseFormController::idOf(c.activeEmployees().at(1).toMap()));
         form.setFields("", "75", "");
         QVERIFY(awaitTask(form.saveTask()));
         awaitTask(c.loadTask());
@@ -381,6 +382,35 @@ private slots:
         QVERIFY(inScene(h->findVisible("expensesPrev")).top() >= list.top());
         QVERIFY(inScene(h->findVisible("expensesNext")).top() >= list.top());
         h->grab(QString("expenses-top-%1-%2").arg(language).arg(size.width()));
+    }
+
+    // On screen the employee chips start unselected and a tap chooses that employee alone,
+    // whose id the advance sends.
+    void employeeChipsOnScreen()
+    {
+        h = std::make_unique<QmlHarness>(QSize(500, 900));
+        const QVariantList staff{QVariantMap{{"id", 11}, {"name", "Omar Haddad"}, {"active", true}},
+                                 QVariantMap{{"id", 12.0}, {"name", "Leyla Demir"}, {"active", "1"}}};
+        QVERIFY2(h->loadInline("import QtQuick\nimport Morvelta\nExpenseFormSheet { width: 500; height: 900 }",
+                               {{"categories", QVariantList{"rent", "advance", "other"}}, {"employees", staff}}),
+                 qPrintable(h->errors()));
+        auto *form = qobject_cast<ExpenseFormController *>(h->root()->property("form").value<QObject *>());
+        QVERIFY(form);
+        form->setCategory("advance");
+        QTRY_VERIFY(h->findVisible("expenseEmployees"));
+        QList<QQuickItem *> chips;
+        for (QQuickItem *c : h->findVisible("expenseEmployees")->childItems())
+            if (c->property("label").isValid())
+                chips.append(c);
+        QCOMPARE(chips.size(), 2);
+        QVERIFY(!chips.at(0)->property("selected").toBool());
+        QVERIFY(!chips.at(1)->property("selected").toBool());
+        QVERIFY(h->clickItem(chips.at(1)));
+        QTRY_VERIFY(chips.at(1)->property("selected").toBool());
+        QVERIFY(!chips.at(0)->property("selected").toBool());
+        form->setFields("", "25", "", "cash");
+        QVERIFY(form->check().isEmpty());
+        QCOMPARE(form->body().value("emp_id").toLongLong(), 12);
     }
 
     void screens_data()
