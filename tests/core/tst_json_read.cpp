@@ -4,6 +4,7 @@
 #include "core/api/json_decode.h"
 #include "core/utils/amount_map.h"
 
+#include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -210,6 +211,20 @@ private slots:
         const QVariant notMap("text");
         QCOMPARE(JsonRead::intv(notMap, "id"), 0);
         QCOMPARE(JsonRead::str(notMap, "id", "f"), QString("f"));
+    }
+
+    // A row a screen hands back to C++ (a template tapped, an employee chip) comes as a
+    // script value: it reads as the record it shows.
+    void readersOnARecordFromAScreen()
+    {
+        QJSEngine engine;
+        const QVariant rec = QVariant::fromValue(engine.evaluate(
+            R"(({tmpl_id: 4, tmpl_title: "Pick-up", c: {n: "A"}, l: [{x: 1}, {x: 2}]}))"));
+        QCOMPARE(JsonRead::asMap(rec).value("tmpl_title").toString(), QString("Pick-up"));
+        QCOMPARE(JsonRead::intv(rec, "tmpl_id"), 4);
+        QCOMPARE(JsonRead::mapv(JsonRead::asMap(rec), "c").value("n").toString(), QString("A"));
+        QCOMPARE(JsonRead::listv(JsonRead::asMap(rec), "l").value(1).value("x").toInt(), 2);
+        QCOMPARE(JsonRead::intOf(QVariant::fromValue(engine.evaluate("12"))), 12);
     }
 };
 

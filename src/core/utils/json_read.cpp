@@ -2,6 +2,7 @@
 
 #include "core/utils/bounded.h"
 
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -41,6 +42,9 @@ QVariant _plain(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QJsonValue)
         return v.value<QJsonValue>().toVariant();
+    // A value handed over by a screen (a row it shows) arrives as a script value.
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return v.value<QJSValue>().toVariant();
     return v;
 }
 

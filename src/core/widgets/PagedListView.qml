@@ -153,6 +153,11 @@ Item {
         highlight: ResultRing { radius: 22 }
         highlightMoveDuration: 0
         boundsBehavior: Flickable.DragOverBounds
+        // Up and Down go from the row holding the keys to its neighbour's stop (the view's own
+        // moves would leave them on the row's frame, where Enter does nothing).
+        keyNavigationEnabled: false
+        Keys.onUpPressed: event => { event.accepted = cursor.step(-1) }
+        Keys.onDownPressed: event => { event.accepted = cursor.step(1) }
         // A view at its top stays there when its header grows or shrinks (its data arriving):
         // the view keeps contentY, which would leave the header's top cut off.
         property bool atTop: true

@@ -78,6 +78,39 @@ bool ResultCursor::activate(int index)
     return false;
 }
 
+bool ResultCursor::step(int delta)
+{
+    if (!m_view || !m_view->window())
+        return false;
+    QQuickItem *keys = m_view->window()->activeFocusItem();
+    const auto rowAt = [this](int index) {
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+        return row;
+    };
+    const int n = count();
+    int from = -1;
+    for (int i = 0; keys && i < n && from < 0; ++i) {
+        QQuickItem *row = rowAt(i);
+        if (row && (row == keys || row->isAncestorOf(keys)))
+            from = i;
+    }
+    const int to = from + delta;
+    if (from < 0 || to < 0 || to >= n)
+        return false;
+    // The row is made when it comes into view.
+    QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, to), Q_ARG(int, 4 /* Contain */));
+    QQuickItem *row = rowAt(to);
+    if (!row)
+        return false;
+    QQuickItem *stop = row->activeFocusOnTab() ? row : KeyFocus::stopsIn(row, 1).value(0);
+    if (!stop)
+        return false;
+    stop->forceActiveFocus(Qt::TabFocusReason);
+    KeyFocus::reveal(stop);
+    return true;
+}
+
 void ResultCursor::reset()
 {
     move(-1);

@@ -31,6 +31,10 @@ public:
     // Does what a tap on row `index` does: runs the `tap` function of the row or of its first
     // part that has one (a card, a Pressable). False when there is none.
     Q_INVOKABLE bool activate(int index);
+    // Up and Down on a row that holds the keys: they move to the row `delta` away (the row
+    // itself when it is a Tab stop, else its first stop), kept in view. False when the keys are
+    // in no row of the view or there is no such row.
+    Q_INVOKABLE bool step(int delta);
 public slots:
     // No row highlighted (the field's text changed).
     void reset();

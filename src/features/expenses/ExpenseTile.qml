@@ -22,6 +22,8 @@ SwipeDelegate {
     rightPadding: 0
     implicitHeight: contentItem ? contentItem.implicitHeight : 0
     hoverEnabled: true
+    // A stop of the Tab chain (delegates take no focus by default), so Delete reaches the row.
+    focusPolicy: Qt.StrongFocus
 
     swipe.onCompleted: {
         swipe.close()

@@ -40,7 +40,7 @@ void ExpenseFormController::setEmpId(qint64 id)
     emit empIdChanged();
 }
 
-qint64 ExpenseFormController::idOf(const QVariant &employee)
+qint64 ExpenseFormController::idOf(const QVariantMap &employee)
 {
     return JsonRead::intv(employee, QStringLiteral("id"));
 }

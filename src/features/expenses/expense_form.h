@@ -44,7 +44,8 @@ public:
     qint64 empId() const { return m_empId.value_or(0); }
     void setEmpId(qint64 id);
     // An employee's id (a number or numeric text, else 0).
-    Q_INVOKABLE static qint64 idOf(const QVariant &employee);
+    // A map parameter: a row handed back from QML arrives as a map, not as a script value.
+    Q_INVOKABLE static qint64 idOf(const QVariantMap &employee);
     void setFields(const QString &title, const QString &amount, const QString &notes, const QString &method = QStringLiteral("cash"));
     QVariantMap errors() const { return m_errors; }
     bool busy() const { return m_busy; }

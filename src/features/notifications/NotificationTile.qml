@@ -30,6 +30,8 @@ SwipeDelegate {
     rightPadding: 0
     implicitHeight: contentItem.height
     hoverEnabled: true
+    // A stop of the Tab chain (delegates take no focus by default), so Enter and Delete reach it.
+    focusPolicy: Qt.StrongFocus
 
     onClicked: tile.opened()
     swipe.onCompleted: tile.removed()

@@ -179,6 +179,7 @@ PageScaffold {
                                 }
                             }
                             KitText {
+                                objectName: "teamEmail_" + card.modelData.id
                                 width: parent.width
                                 text: card.modelData.email
                                 color: AppColors.muted
@@ -187,6 +188,8 @@ PageScaffold {
                                 maximumLineCount: 1
                             }
                             Row {
+                                // The column's width: a mirrored row then starts at its right.
+                                width: parent.width
                                 spacing: 8
                                 Rectangle {
                                     objectName: "teamRole_" + card.modelData.id

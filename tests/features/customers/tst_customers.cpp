@@ -8,6 +8,7 @@
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/widgets/key_focus.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -354,6 +355,31 @@ private slots:
         list->setSort("debt");
         QTRY_VERIFY(!list->loading() && list->count() > 0 && !list->get(0).value("remaining").isNull());
         QTRY_VERIFY(h->findVisible("customerDebt"));
+
+        // Up and Down move the keys from row to row; Enter opens the row that has them.
+        h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        QVERIFY(h->settle());
+        QQuickItem *rows = h->findVisible("pagedRows");
+        QVERIFY(rows);
+        const auto rowAt = [rows](int i) {
+            QQuickItem *r = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, r), Q_ARG(int, i));
+            return r;
+        };
+        const auto keysIn = [this](QQuickItem *row) { return row && row->isAncestorOf(h->view().activeFocusItem()); };
+        QVERIFY(rowAt(0) && rowAt(1));
+        KeyFocus::stopsIn(rowAt(0), 1).value(0, rowAt(0))->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(keysIn(rowAt(0)));
+        QTest::keyClick(&h->view(), Qt::Key_Down);
+        QVERIFY(keysIn(rowAt(1)));
+        QVERIFY(h->view().activeFocusItem()->property("tappable").toBool());
+        QTest::keyClick(&h->view(), Qt::Key_Up);
+        QVERIFY(keysIn(rowAt(0)));
+        QTest::keyClick(&h->view(), Qt::Key_Down);
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(h->findVisible("customerDetailPage"));
+        QCOMPARE(h->findVisible("customerDetailPage")->property("customerId").toLongLong(), list->get(1).value("c_id").toLongLong());
 
         // A customer with repairs and a debt, wide and narrow.
         const qint64 id = list->get(0).value("c_id").toLongLong();

@@ -6,6 +6,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/clock.h"
+#include "core/widgets/key_focus.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -16,6 +17,7 @@
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/demo_repairs.h"
+#include "support/qml_harness.h"
 #include "support/screen_fixture.h"
 #include "support/shell_host.h"
 #include "support/warning_log.h"
@@ -307,7 +309,7 @@ private slots:
         form.setProperty("employees", c.activeEmployees());
         form.setCategory("advance");
         QVERIFY(form.showEmployees());
-        form.setEmpId(ExpenseFormController::idOf(c.activeEmployees().at(1)));
+        form.setEmpId(ExpenseFormController::idOf(c.activeEmployees().at(1).toMap()));
         form.setFields("", "75", "");
         QVERIFY(awaitTask(form.saveTask()));
         awaitTask(c.loadTask());
@@ -382,6 +384,35 @@ private slots:
         h->grab(QString("expenses-top-%1-%2").arg(language).arg(size.width()));
     }
 
+    // On screen the employee chips start unselected and a tap chooses that employee alone,
+    // whose id the advance sends.
+    void employeeChipsOnScreen()
+    {
+        h = std::make_unique<QmlHarness>(QSize(500, 900));
+        const QVariantList staff{QVariantMap{{"id", 11}, {"name", "Omar Haddad"}, {"active", true}},
+                                 QVariantMap{{"id", 12.0}, {"name", "Leyla Demir"}, {"active", "1"}}};
+        QVERIFY2(h->loadInline("import QtQuick\nimport Morvelta\nExpenseFormSheet { width: 500; height: 900 }",
+                               {{"categories", QVariantList{"rent", "advance", "other"}}, {"employees", staff}}),
+                 qPrintable(h->errors()));
+        auto *form = qobject_cast<ExpenseFormController *>(h->root()->property("form").value<QObject *>());
+        QVERIFY(form);
+        form->setCategory("advance");
+        QTRY_VERIFY(h->findVisible("expenseEmployees"));
+        QList<QQuickItem *> chips;
+        for (QQuickItem *c : h->findVisible("expenseEmployees")->childItems())
+            if (c->property("label").isValid())
+                chips.append(c);
+        QCOMPARE(chips.size(), 2);
+        QVERIFY(!chips.at(0)->property("selected").toBool());
+        QVERIFY(!chips.at(1)->property("selected").toBool());
+        QVERIFY(h->clickItem(chips.at(1)));
+        QTRY_VERIFY(chips.at(1)->property("selected").toBool());
+        QVERIFY(!chips.at(0)->property("selected").toBool());
+        form->setFields("", "25", "", "cash");
+        QVERIFY(form->check().isEmpty());
+        QCOMPARE(form->body().value("emp_id").toLongLong(), 12);
+    }
+
     void screens_data()
     {
         QTest::addColumn<QString>("language");
@@ -404,6 +435,24 @@ private slots:
                 || h->findVisible("expensesNext")->opacity() < 1);
         QVERIFY(h->settle());
         h->grab("expenses-" + language);
+
+        // Tab goes on from the month arrows to the rows, and Delete runs a row's delete flow.
+        h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        QQuickItem *prev = h->findVisible("expensesPrev");
+        QVERIFY(prev);
+        KeyFocus::stopsIn(prev).value(0, prev)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(h->view().activeFocusItem());
+        QTest::keyClick(&h->view(), Qt::Key_Tab);
+        QQuickItem *row = h->view().activeFocusItem();
+        QVERIFY(row);
+        QCOMPARE(row->objectName(), QStringLiteral("expenseTile"));
+        SheetHost::I().setScriptedAnswers({false});
+        QTest::keyClick(&h->view(), Qt::Key_Delete);
+        QTRY_COMPARE(SheetHost::I().scriptedRequests().size(), 1);
+        QCOMPARE(SheetHost::I().scriptedRequests().at(0).args.value("text").toString(), row->property("titleText").toString());
+        QCOMPARE(service.count("expenses_delete"), 0);
+        SheetHost::I().setPresenter(nullptr);
 
         QVERIFY(h->clickVisible("expensesPrev"));
         QTRY_VERIFY(!ExpensesController::scoped()->isCurrent());

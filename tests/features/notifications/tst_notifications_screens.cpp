@@ -13,6 +13,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/theme/theme_service.h"
+#include "core/widgets/key_focus.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -235,8 +236,14 @@ private slots:
         QTRY_COMPARE(service.count("notifications_read"), 2);
         QCOMPARE(service.last("notifications_read").json().value("delete").toInt(), 1);
 
-        // Delete on the focused entry removes it too.
-        tileAt(0)->forceActiveFocus();
+        // Tab goes on from the filter pills to the entries, and Delete on the entry removes it too.
+        h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view()));
+        const QList<QQuickItem *> pills = KeyFocus::stopsIn(item("notifTabs"));
+        QVERIFY(!pills.isEmpty());
+        pills.last()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&h->view(), Qt::Key_Tab);
+        QCOMPARE(h->view().activeFocusItem(), tileAt(0));
         QTest::keyClick(&h->view(), Qt::Key_Delete);
         QTRY_COMPARE(c->count(), before - 2);
 

@@ -111,6 +111,18 @@ private slots:
             QVERIFY(item("teamBlocked_6"));
             QVERIFY(!item("teamBlocked_5"));
             QVERIFY(item("hrSectionBar"));
+            // The role pill and the blocked mark stand under the e-mail on its start side.
+            const auto box = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+            const QRectF email = box(item("teamEmail_6"));
+            const QRectF role = box(item("teamRole_6"));
+            const QRectF blocked = box(item("teamBlocked_6"));
+            if (language == "ar") {
+                QVERIFY2(qAbs(role.right() - email.right()) < 1, qPrintable(QString("%1 %2").arg(role.right()).arg(email.right())));
+                QVERIFY(blocked.right() <= role.left());
+            } else {
+                QVERIFY(qAbs(role.left() - email.left()) < 1);
+                QVERIFY(blocked.left() >= role.right());
+            }
         }
         if (route == "/settings/permissions") {
             QVERIFY(item("permissionsScope"));
