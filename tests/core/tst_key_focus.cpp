@@ -310,6 +310,46 @@ Item {
         QTest::keyClick(&h.view(), Qt::Key_Tab);
         QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("chip2"));
     }
+
+    // Up and Down from a stop in a list's row go to the first stop of the row above or below
+    // it, counted from the row holding the keys (reached by Tab), not left on the bare row.
+    void arrowsStepFromTheRowHoldingTheKeys()
+    {
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    ListView {
+        width: 400; height: 300
+        model: 6
+        delegate: Item {
+            id: row
+            required property int index
+            width: 400; height: 40
+            Row {
+                Rectangle { objectName: "card" + row.index; width: 300; height: 40; activeFocusOnTab: true }
+                Rectangle { objectName: "eye" + row.index; width: 40; height: 40; activeFocusOnTab: true }
+            }
+        }
+    }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        h.findAny("card0")->forceActiveFocus();
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("eye2"));
+        QTest::keyClick(&h.view(), Qt::Key_Down);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("card3"));
+        QTest::keyClick(&h.view(), Qt::Key_Up);
+        QTest::keyClick(&h.view(), Qt::Key_Up);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("card1"));
+    }
 };
 
 QTEST_MAIN(TestKeyFocus)
