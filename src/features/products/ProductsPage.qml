@@ -60,10 +60,16 @@ PageScaffold {
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+                // The strip starts at its reading start: the right end in right-to-left.
+                function toStart() { contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0 }
+                onWidthChanged: toStart()
+                onContentWidthChanged: toStart()
+                LayoutMirroring.onEnabledChanged: toStart()
                 WheelHandler {
                     enabled: !figures.oneRow
-                    onWheel: ev => figures.contentX = Math.max(0, Math.min(figures.contentWidth - figures.width,
-                                                                           figures.contentX - ev.angleDelta.y))
+                    onWheel: ev => figures.contentX = Kit.rowWheel(figures.contentX, ev.angleDelta, ev.pixelDelta,
+                                                                   figures.contentWidth, figures.width,
+                                                                   figures.LayoutMirroring.enabled)
                 }
                 Row {
                     id: strip

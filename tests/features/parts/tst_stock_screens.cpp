@@ -174,6 +174,28 @@ private slots:
 
     // The menu of the lowest card in a short window opens upward, every entry inside the window,
     // in both directions.
+    void narrowFiguresStartAtTheReadingStart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+
+    // Too narrow for one row, the figures scroll; the first (stock value) shows at the start
+    // edge, in Arabic too.
+    void narrowFiguresStartAtTheReadingStart()
+    {
+        QFETCH(QString, language);
+        openShell("owner@demo.test", language, {420, 860}, "/products");
+        QTRY_VERIFY(item("figure_value"));
+        QVERIFY(h->settle());
+        QQuickItem *strip = item("productsFigures");
+        QVERIFY(strip && strip->property("interactive").toBool());
+        const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        QVERIFY(sceneRect(strip).contains(sceneRect(item("figure_value"))));
+        shot("products-figures-narrow");
+    }
+
     void lowestCardMenuStaysInTheWindow_data()
     {
         QTest::addColumn<QString>("language");
