@@ -28,6 +28,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -194,6 +195,23 @@ private slots:
         const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
         QVERIFY(sceneRect(strip).contains(sceneRect(item("figure_value"))));
         shot("products-figures-narrow");
+    }
+
+    // A reload (every data-change tick) keeps the figures on screen; they do not count up
+    // from 0 again.
+    void figuresStayThroughAReload()
+    {
+        openShell("owner@demo.test", "en", {1200, 860}, "/products");
+        QTRY_VERIFY(item("figure_parts"));
+        ProductsController *products = Scoped::find<ProductsController>();
+        QVERIFY(products);
+        const auto figure = [this] { return item("figure_parts")->findChild<QQuickItem *>("statFigure"); };
+        QTRY_VERIFY(figure()->property("shown").toDouble() > 1000);
+        QTRY_COMPARE(figure()->property("shown").toDouble(), figure()->property("value").toDouble());
+        QSignalSpy reloaded(products, &ProductsController::listsChanged);
+        products->load();
+        QTRY_VERIFY(!reloaded.isEmpty());
+        QCOMPARE(figure()->property("shown").toDouble(), figure()->property("value").toDouble());
     }
 
     void lowestCardMenuStaysInTheWindow_data()
