@@ -159,7 +159,10 @@ private slots:
         form->setCondition("used");
         form->tapGrade("very_good");
         QTRY_VERIFY(item("tradingGrade_very_good"));
+        // No category yet: "no specs" is the chosen chip.
+        QVERIFY(item("tradingSpecNone")->property("selected").toBool());
         form->chooseSpecCat(form->specCats().at(0));
+        QTRY_VERIFY(!item("tradingSpecNone")->property("selected").toBool());
         QTRY_VERIFY(item("specOption_11_2"));
         form->setSpecValue(11, "256 GB");
         QTRY_COMPARE(item("specOption_11_2")->property("selected").toBool(), true);
