@@ -150,6 +150,8 @@ private slots:
         TradingFormController *form = controllerIn<TradingFormController>("tradingFormPage");
         QVERIFY(form);
         QVERIFY(!form->edit());
+        // The name takes the keys as the form opens.
+        QTRY_VERIFY(item("tradingName")->isAncestorOf(h->view().activeFocusItem()));
         QTRY_VERIFY(ProductsMeta::loaded());
         form->setName("Pixel 8 Pro");
         form->setBuy("300");
