@@ -350,6 +350,45 @@ Item {
         QTest::keyClick(&h.view(), Qt::Key_Up);
         QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("card1"));
     }
+
+    // Rows inserted above the ones shown come later in the Tab chain than the rows kept; Tab
+    // into the list still starts at its first row.
+    void tabEntersAListAtItsFirstRow()
+    {
+        QmlHarness h({400, 400});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    Column {
+        Rectangle { objectName: "before"; width: 40; height: 30; activeFocusOnTab: true }
+        ListView {
+            objectName: "rows"
+            width: 400; height: 300
+            model: ListModel { id: rows; ListElement { n: "b" } ListElement { n: "c" } }
+            delegate: Rectangle {
+                required property string n
+                objectName: "row_" + n
+                width: 400; height: 40
+                activeFocusOnTab: true
+            }
+        }
+        Rectangle { objectName: "after"; width: 40; height: 30; activeFocusOnTab: true }
+    }
+    function addFirst() { rows.insert(0, { n: "a" }) }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        QMetaObject::invokeMethod(h.root(), "addFirst");
+        QTRY_VERIFY(h.findAny("row_a"));
+        h.findAny("before")->forceActiveFocus();
+        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("row_a"));
+    }
 };
 
 QTEST_MAIN(TestKeyFocus)

@@ -51,6 +51,40 @@ QQuickItem *rowAround(QQuickItem *item, QQuickItem **view)
     return nullptr;
 }
 
+// The stops of a row: the row itself when it is one, then those inside it.
+QList<QQuickItem *> rowStops(QQuickItem *row)
+{
+    QList<QQuickItem *> out = KeyFocus::stopsIn(row);
+    if (row->activeFocusOnTab())
+        out.prepend(row);
+    return out;
+}
+
+// The first row of `view` that is in view and has a stop, in the order the rows stand (the
+// children of the view are in the order they were made).
+QQuickItem *firstRowSeen(QQuickItem *view)
+{
+    const auto *content = view->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return nullptr;
+    const QRectF seen(view->property("contentX").toDouble(), view->property("contentY").toDouble(), view->width(),
+                      view->height());
+    const bool mirrored = view->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
+    QQuickItem *best = nullptr;
+    auto before = [mirrored](const QQuickItem *a, const QQuickItem *b) {
+        if (!qFuzzyCompare(a->y(), b->y()))
+            return a->y() < b->y();
+        return mirrored ? a->x() > b->x() : a->x() < b->x();
+    };
+    for (QQuickItem *row : content->childItems()) {
+        if (!row->isVisible() || !seen.intersects(QRectF(row->position(), row->size())) || rowStops(row).isEmpty())
+            continue;
+        if (!best || before(row, best))
+            best = row;
+    }
+    return best;
+}
+
 // Whether the arrow `key` moves `view`'s current row.
 bool movesRows(const QQuickItem *view, int key)
 {
@@ -336,6 +370,24 @@ void FocusGuide::focusMoved()
     if (!now->isVisible()) {
         QMetaObject::invokeMethod(this, &FocusGuide::keysHidden, Qt::QueuedConnection);
         return;
+    }
+    // Tab into a list starts at its first row in view, wherever the row holding the keys before
+    // has gone (after a search is cleared the rows kept come first in the chain).
+    QQuickItem *view = nullptr;
+    QQuickItem *row = m_tabbing > 0 && from ? rowAround(now, &view) : nullptr;
+    if (row && !inside(view, from)) {
+        QQuickItem *first = firstRowSeen(view);
+        if (first && first != row) {
+            // Qt settles the focus after telling; move once it has.
+            QMetaObject::invokeMethod(
+                this,
+                [this, held = QPointer<QQuickItem>(now), target = QPointer<QQuickItem>(rowStops(first).first())] {
+                    if (held && target && m_root && m_root->window() && m_root->window()->activeFocusItem() == held)
+                        target->forceActiveFocus(Qt::TabFocusReason);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
     }
     KeyFocus::reveal(now);
     // An arrow gave the keys to a row of a list, which shows no ring: its first stop takes them.
