@@ -134,6 +134,35 @@ private slots:
         QCOMPARE(input->property("cursorPosition").toInt(), 3);
     }
 
+    // Enter in a field that moves on goes to the next field and stops there; Ctrl+Enter reaches
+    // the form around it (which saves).
+    void enterMovesOnCtrlEnterReachesTheForm_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("formSaw");
+        QTest::newRow("Enter") << int(Qt::NoModifier) << "second" << 0;
+        QTest::newRow("Ctrl+Enter") << int(Qt::ControlModifier) << "" << 1;
+    }
+    void enterMovesOnCtrlEnterReachesTheForm()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, formSaw);
+        load(R"(
+            property int saves: 0
+            Keys.onReturnPressed: event => { if (event.modifiers & Qt.ControlModifier) saves++ }
+            Column { x: 20; y: 20
+                AppTextField { objectName: "first"; width: 400; inputAction: "next" }
+                AppTextField { objectName: "second"; width: 400 } })");
+        auto *input = m_h->find("first")->findChild<QQuickItem *>("fieldInput");
+        input->forceActiveFocus();
+        QTest::keyClick(&m_h->view(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_h->root()->property("saves").toInt(), formSaw);
+        if (!focusAfter.isEmpty())
+            QVERIFY(m_h->find(focusAfter)->isAncestorOf(m_h->view().activeFocusItem()));
+    }
+
     void passwordEyeTogglesTheText()
     {
         load(R"(AppTextField { objectName: "field"; x: 20; y: 20; width: 400; password: true; text: "secret" })");

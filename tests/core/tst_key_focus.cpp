@@ -310,6 +310,85 @@ Item {
         QTest::keyClick(&h.view(), Qt::Key_Tab);
         QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("chip2"));
     }
+
+    // Up and Down from a stop in a list's row go to the first stop of the row above or below
+    // it, counted from the row holding the keys (reached by Tab), not left on the bare row.
+    void arrowsStepFromTheRowHoldingTheKeys()
+    {
+        QmlHarness h({400, 300});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    ListView {
+        width: 400; height: 300
+        model: 6
+        delegate: Item {
+            id: row
+            required property int index
+            width: 400; height: 40
+            Row {
+                Rectangle { objectName: "card" + row.index; width: 300; height: 40; activeFocusOnTab: true }
+                Rectangle { objectName: "eye" + row.index; width: 40; height: 40; activeFocusOnTab: true }
+            }
+        }
+    }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        h.findAny("card0")->forceActiveFocus();
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("eye2"));
+        QTest::keyClick(&h.view(), Qt::Key_Down);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("card3"));
+        QTest::keyClick(&h.view(), Qt::Key_Up);
+        QTest::keyClick(&h.view(), Qt::Key_Up);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("card1"));
+    }
+
+    // Rows inserted above the ones shown come later in the Tab chain than the rows kept; Tab
+    // into the list still starts at its first row.
+    void tabEntersAListAtItsFirstRow()
+    {
+        QmlHarness h({400, 400});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    FocusGuide { root: root }
+    Column {
+        Rectangle { objectName: "before"; width: 40; height: 30; activeFocusOnTab: true }
+        ListView {
+            objectName: "rows"
+            width: 400; height: 300
+            model: ListModel { id: rows; ListElement { n: "b" } ListElement { n: "c" } }
+            delegate: Rectangle {
+                required property string n
+                objectName: "row_" + n
+                width: 400; height: 40
+                activeFocusOnTab: true
+            }
+        }
+        Rectangle { objectName: "after"; width: 40; height: 30; activeFocusOnTab: true }
+    }
+    function addFirst() { rows.insert(0, { n: "a" }) }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        QMetaObject::invokeMethod(h.root(), "addFirst");
+        QTRY_VERIFY(h.findAny("row_a"));
+        h.findAny("before")->forceActiveFocus();
+        QTest::keyClick(&h.view(), Qt::Key_Tab);
+        QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("row_a"));
+    }
 };
 
 QTEST_MAIN(TestKeyFocus)

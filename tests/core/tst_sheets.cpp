@@ -232,6 +232,63 @@ private slots:
         QTRY_COMPARE(m_h->view().activeFocusItem(), m_h->find("pageField"));
     }
 
+    void keysGoBackToTheOpener_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("hideOpener");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("dialog") << true << false << "opener";
+        QTest::newRow("sheet") << false << false << "opener";
+        // The button that opened it went away with what the sheet did (a device sold).
+        QTest::newRow("opener hidden") << true << true << "page";
+    }
+    // Once the sheet or dialog is closed the keys are where they were before it opened (the
+    // next Tab goes on from there, not from the window's top), or on the page when that is gone.
+    void keysGoBackToTheOpener()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, hideOpener);
+        QFETCH(QString, after);
+        m_h = std::make_unique<QmlHarness>(QSize(1000, 700));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Item {
+                id: root
+                FocusGuide { root: root }
+                Rectangle { objectName: "top"; width: 40; height: 30; activeFocusOnTab: true }
+                Item { objectName: "page"; y: 40; width: 1000; height: 600
+                    property Item openFocus: null
+                    Rectangle { objectName: "first"; width: 40; height: 30; activeFocusOnTab: true }
+                    Rectangle { objectName: "opener"; x: 50; width: 40; height: 30; activeFocusOnTab: true }
+                    Rectangle { objectName: "last"; x: 100; width: 40; height: 30; activeFocusOnTab: true } }
+                SheetLayer {}
+            })"),
+                 qPrintable(m_h->errors()));
+        m_h->view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_h->view()));
+        m_h->find("opener")->forceActiveFocus(Qt::TabFocusReason);
+        std::shared_ptr<Outcome> out;
+        if (dialog) {
+            out = startConfirm(SheetHost::I().confirm(QStringLiteral("Leave?")));
+        } else {
+            const QVariantList options{QVariantMap{{"value", 1}, {"label", "One"}}};
+            out = start(SheetHost::I().showSheet(QStringLiteral("SearchPickerSheet"),
+                                                 QVariantMap{{"options", options}, {"title", "Pick"}}));
+        }
+        QTRY_VERIFY(findItem(dialog ? "dialogFrame" : "sheetFrame"));
+        QVERIFY(m_h->settle());
+        if (hideOpener)
+            m_h->find("opener")->setVisible(false);
+        QTest::keyClick(&m_h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(out->done);
+        QTRY_COMPARE(m_h->view().activeFocusItem(), m_h->find(after));
+        if (!hideOpener) {
+            QTest::keyClick(&m_h->view(), Qt::Key_Tab);
+            QTRY_COMPARE(m_h->view().activeFocusItem(), m_h->find("last"));
+        }
+    }
+
     void confirmDialog_data()
     {
         QTest::addColumn<bool>("danger");

@@ -7,6 +7,8 @@ Item {
     id: frame
     objectName: "dialogFrame"
     property int requestId
+    // What held the keys when it opened: it gets them back on close.
+    property Item opener
     property Item content
     // The content as whatever it is: some have an answer of their own (`accept()`).
     readonly property var _answering: content

@@ -25,12 +25,14 @@ TextInput {
     Keys.onTabPressed: event => field._moveFocus(event, true)
     Keys.onBacktabPressed: event => field._moveFocus(event, false)
     // A field that moves on keeps its Enter: it does not also confirm the sheet around it.
+    // Ctrl+Enter goes on to the page or sheet (a form saves with it).
     Keys.onPressed: event => {
         if (field.results && field.results.key(event.key, event.modifiers)) {
             event.accepted = true
             return
         }
-        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && field.inputAction === "next") {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && field.inputAction === "next"
+                && !(event.modifiers & Qt.ControlModifier)) {
             event.accepted = true
             field._accepted()
         }

@@ -7,6 +7,8 @@ Item {
     id: frame
     objectName: "sheetFrame"
     property int requestId
+    // What held the keys when it opened: it gets them back on close.
+    property Item opener
     property Item content
     property alias holder: holder
     property real reveal: 0

@@ -35,11 +35,16 @@ Item {
             delete layer.frames[id]
             const hadFocus = frame.holdsFocus()
             frame.leave()
-            // The keys go back to the sheet below, else to the screen under the layer.
+            // The keys go back to the sheet below, else to what held them before (a page's
+            // button; when it has been hidden meanwhile, the page around it takes them), else to
+            // the screen under the layer.
             if (hadFocus) {
                 const below = layer.frames[layer.topId()]
+                const opener = frame.opener
                 if (below)
                     below.forceActiveFocus()
+                else if (opener && opener.Window.window === layer.Window.window)
+                    opener.forceActiveFocus()
                 else if (layer.parent)
                     layer.parent.forceActiveFocus()
             }
@@ -69,7 +74,11 @@ Item {
             SheetHost.dismiss(id)
             return
         }
-        const frame = layer.frameComponent(kind).createObject(layer, { requestId: id })
+        let held = layer.Window.activeFocusItem
+        for (let it = held; it; it = it.parent)
+            if (it === layer)
+                held = null
+        const frame = layer.frameComponent(kind).createObject(layer, { requestId: id, opener: held })
         // The frame takes the keys (Escape); content that focuses a field takes them over.
         frame.forceActiveFocus()
         const content = component.createObject(frame.holder, args)

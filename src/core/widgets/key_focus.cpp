@@ -29,6 +29,73 @@ bool inside(const QQuickItem *scope, const QQuickItem *item)
     return item && (item == scope || scope->isAncestorOf(item));
 }
 
+// The list or grid whose row `row` is (a row sits in the view's content item).
+QQuickItem *viewOfRow(const QQuickItem *row)
+{
+    QQuickItem *content = row ? row->parentItem() : nullptr;
+    QQuickItem *view = content ? content->parentItem() : nullptr;
+    return view && inherits(view, "QQuickItemView") && view->property("contentItem").value<QQuickItem *>() == content
+               ? view
+               : nullptr;
+}
+
+// The row of a list or grid that holds `item`, and that view.
+QQuickItem *rowAround(QQuickItem *item, QQuickItem **view)
+{
+    for (QQuickItem *it = item; it; it = it->parentItem()) {
+        if (QQuickItem *v = viewOfRow(it)) {
+            *view = v;
+            return it;
+        }
+    }
+    return nullptr;
+}
+
+// The stops of a row: the row itself when it is one, then those inside it.
+QList<QQuickItem *> rowStops(QQuickItem *row)
+{
+    QList<QQuickItem *> out = KeyFocus::stopsIn(row);
+    if (row->activeFocusOnTab())
+        out.prepend(row);
+    return out;
+}
+
+// The first row of `view` that is in view and has a stop, in the order the rows stand (the
+// children of the view are in the order they were made).
+QQuickItem *firstRowSeen(QQuickItem *view)
+{
+    const auto *content = view->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return nullptr;
+    const QRectF seen(view->property("contentX").toDouble(), view->property("contentY").toDouble(), view->width(),
+                      view->height());
+    const bool mirrored = view->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
+    QQuickItem *best = nullptr;
+    auto before = [mirrored](const QQuickItem *a, const QQuickItem *b) {
+        if (!qFuzzyCompare(a->y(), b->y()))
+            return a->y() < b->y();
+        return mirrored ? a->x() > b->x() : a->x() < b->x();
+    };
+    for (QQuickItem *row : content->childItems()) {
+        if (!row->isVisible() || !seen.intersects(QRectF(row->position(), row->size())) || rowStops(row).isEmpty())
+            continue;
+        if (!best || before(row, best))
+            best = row;
+    }
+    return best;
+}
+
+// Whether the arrow `key` moves `view`'s current row.
+bool movesRows(const QQuickItem *view, int key)
+{
+    if (!view->property("keyNavigationEnabled").toBool())
+        return false;
+    if (inherits(view, "QQuickGridView"))
+        return true;
+    const bool across = view->property("orientation").toInt() == Qt::Horizontal;
+    return across ? key == Qt::Key_Left || key == Qt::Key_Right : key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
 // Moves one Flickable so that `r` (in its own coordinates) lies in `view` along one axis.
 void revealIn(QQuickItem *flick, const QRectF &r, const QRectF &view, bool vertical, double margin)
 {
@@ -257,9 +324,33 @@ bool FocusGuide::eventFilter(QObject *watched, QEvent *event)
             // The focus moves while the key is delivered, right after this.
             m_tabbing = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
             QMetaObject::invokeMethod(this, [this] { m_tabbing = 0; }, Qt::QueuedConnection);
+        } else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
+                   || key->key() == Qt::Key_Right) {
+            stepRows(key->key());
         }
     }
     return false;
+}
+
+void FocusGuide::stepRows(int key)
+{
+    QQuickItem *held = m_window ? m_window->activeFocusItem() : nullptr;
+    QQuickItem *view = nullptr;
+    QQuickItem *row = held && !KeyFocus::isField(held) ? rowAround(held, &view) : nullptr;
+    if (!row || !movesRows(view, key))
+        return;
+    // The view steps from its current row, which Tab or a click did not move: make it the
+    // row holding the keys first.
+    const QPointF at = row->position() + QPointF(row->width() / 2, row->height() / 2);
+    int index = -1;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, at.x()), Q_ARG(qreal, at.y()));
+    if (index >= 0 && view->property("currentIndex").toInt() != index) {
+        view->setProperty("currentIndex", index);
+        // Making it current gave the row itself the keys; its stop keeps them for the step.
+        held->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    m_stepping = true;
+    QMetaObject::invokeMethod(this, [this] { m_stepping = false; }, Qt::QueuedConnection);
 }
 
 void FocusGuide::focusMoved()
@@ -280,7 +371,39 @@ void FocusGuide::focusMoved()
         QMetaObject::invokeMethod(this, &FocusGuide::keysHidden, Qt::QueuedConnection);
         return;
     }
+    // Tab into a list starts at its first row in view, wherever the row holding the keys before
+    // has gone (after a search is cleared the rows kept come first in the chain).
+    QQuickItem *view = nullptr;
+    QQuickItem *row = m_tabbing > 0 && from ? rowAround(now, &view) : nullptr;
+    if (row && !inside(view, from)) {
+        QQuickItem *first = firstRowSeen(view);
+        if (first && first != row) {
+            // Qt settles the focus after telling; move once it has.
+            QMetaObject::invokeMethod(
+                this,
+                [this, held = QPointer<QQuickItem>(now), target = QPointer<QQuickItem>(rowStops(first).first())] {
+                    if (held && target && m_root && m_root->window() && m_root->window()->activeFocusItem() == held)
+                        target->forceActiveFocus(Qt::TabFocusReason);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
     KeyFocus::reveal(now);
+    // An arrow gave the keys to a row of a list, which shows no ring: its first stop takes them.
+    if (m_stepping && !now->activeFocusOnTab() && viewOfRow(now)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, held = QPointer<QQuickItem>(now)] {
+                if (!held || !m_root || !m_root->window() || m_root->window()->activeFocusItem() != held)
+                    return;
+                const auto stops = KeyFocus::stopsIn(held, 1);
+                if (!stops.isEmpty())
+                    stops.first()->forceActiveFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // Only a Tab step goes on past what cannot be seen; focus given on purpose stays.
     if (KeyFocus::seen(now) || !from || from == now || m_tabbing == 0)
         return;

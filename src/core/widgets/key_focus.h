@@ -64,7 +64,8 @@ private:
 // scrolled into view, a Tab step onto an item nobody can see (clipped away beyond
 // scrolling, outside the window) goes on to the next stop the same way, keys left on an
 // item that was hidden go back to the page or sheet around it, and keys that went with their
-// item (a chip its list made anew) go to the stop in its place.
+// item (a chip its list made anew) go to the stop in its place. The arrows step from the row
+// of a list holding the keys to the first stop of the next row.
 class FocusGuide : public QObject
 {
     Q_OBJECT
@@ -87,6 +88,7 @@ private:
     void focusMoved();
     void keysHidden();
     void keysDropped(QQuickItem *now);
+    void stepRows(int key);
 
     QPointer<QQuickItem> m_root;
     QPointer<QQuickItem> m_last;
@@ -96,5 +98,6 @@ private:
     QMetaObject::Connection m_focusLink;
     QMetaObject::Connection m_hideLink;
     QPointer<QQuickWindow> m_window;
-    int m_tabbing = 0; // +1 / -1 while a Tab / Shift+Tab is delivered
+    int m_tabbing = 0;       // +1 / -1 while a Tab / Shift+Tab is delivered
+    bool m_stepping = false; // while an arrow that moves a list's rows is delivered
 };

@@ -14,6 +14,7 @@ PageScaffold {
     scrollable: true
     maxWidth: 900
     refresh: function () { c.search() }
+    openFocus: invoicesSearch.editor
 
     InvoicesController {
         id: c
@@ -83,6 +84,7 @@ PageScaffold {
         }
 
         SearchField {
+            id: invoicesSearch
             objectName: "invoicesSearch"
             width: parent.width
             hint: AppTranslations.t("invoices.search", page.rev)

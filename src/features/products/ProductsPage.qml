@@ -60,29 +60,44 @@ PageScaffold {
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+                // The strip starts at its reading start: the right end in right-to-left.
+                function toStart() { contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0 }
+                onWidthChanged: toStart()
+                onContentWidthChanged: toStart()
+                LayoutMirroring.onEnabledChanged: toStart()
                 WheelHandler {
                     enabled: !figures.oneRow
-                    onWheel: ev => figures.contentX = Math.max(0, Math.min(figures.contentWidth - figures.width,
-                                                                           figures.contentX - ev.angleDelta.y))
+                    onWheel: ev => figures.contentX = Kit.rowWheel(figures.contentX, ev.angleDelta, ev.pixelDelta,
+                                                                   figures.contentWidth, figures.width,
+                                                                   figures.LayoutMirroring.enabled)
                 }
-                Row {
+                FigureRow {
                     id: strip
                     spacing: 10
+                    items: page.ctl.figures
+                    cardWidth: figures.cardWidth
+                    accents: page.accents
+                    onOpenTab: tab => page.ctl.setTab(tab)
                     Repeater {
-                        // Each tile carries the strip's answers about it.
-                        model: page.ctl.figures.map(f => ({ figure: f, cardWidth: () => figures.cardWidth, accent: page.accents[f.accent],
-                                                            open: f.tab.length > 0 ? () => page.ctl.setTab(f.tab) : null }))
+                        // By count, so the tiles stay when the figures change and their numbers
+                        // roll on from what they show instead of counting up from 0 again.
+                        model: strip.items.length
+                        onItemAdded: (index, item) => item.host = strip
                         delegate: StatTile {
-                            required property var modelData
-                            objectName: "figure_" + modelData.figure.key
-                            width: modelData.cardWidth()
-                            label: modelData.figure.label
-                            value: modelData.figure.value
-                            currency: modelData.figure.key === "value" ? SessionService.currency : ""
-                            accent: modelData.accent
-                            icon: modelData.figure.key === "value" ? KitGlyphs.money : modelData.figure.key === "devices" ? TradingLook.device
-                                  : modelData.figure.key === "parts" ? KitGlyphs.wrench : KitGlyphs.warning
-                            tap: modelData.open
+                            id: tile
+                            required property int index
+                            property FigureRow host: null
+                            readonly property var figure: host && index < host.items.length ? host.items[index]
+                                                                                            : ({ key: "", label: "", value: 0, accent: "", tab: "" })
+                            objectName: "figure_" + figure.key
+                            width: host ? host.cardWidth : 0
+                            label: figure.label
+                            value: figure.value
+                            currency: figure.key === "value" ? SessionService.currency : ""
+                            accent: host && host.accents[figure.accent] ? host.accents[figure.accent] : AppColors.brand
+                            icon: figure.key === "value" ? KitGlyphs.money : figure.key === "devices" ? TradingLook.device
+                                  : figure.key === "parts" ? KitGlyphs.wrench : KitGlyphs.warning
+                            tap: figure.tab.length > 0 ? () => tile.host.openTab(tile.figure.tab) : null
                         }
                     }
                 }
@@ -160,6 +175,14 @@ PageScaffold {
                 controller: row ? row.controller : null
             }
         }
+    }
+
+    // The figure tiles' row: the figures and what the tiles need of the page.
+    component FigureRow: Row {
+        property var items: []
+        property real cardWidth: 0
+        property var accents: ({})
+        signal openTab(string tab)
     }
 
     // One row of the list: loads the card of its kind, which reads the row and the session's

@@ -344,7 +344,8 @@ QVariantList PurchaseFormController::itemOptions(const QList<QVariantMap> &items
     for (const QVariantMap &p : items)
         out.append(PickerItem{PartRecord::id(p), PartRecord::name(p),
                               t.trParams(QStringLiteral("pos.stock_n"), {{QStringLiteral("n"), QString::number(PartRecord::quantity(p))}})
-                                  + QStringLiteral(" · ") + Fmt::money(PartRecord::cost(p), cur),
+                                  // The amount reads left to right in Arabic too ("$85.50", not "85.50$").
+                                  + QStringLiteral(" · \u200E") + Fmt::money(PartRecord::cost(p), cur) + QChar(0x200E),
                               {}, PartRecord::barcode(p) + QLatin1Char(' ') + PartRecord::sku(p)});
     QVariantList plain;
     for (const PickerItem &i : out)

@@ -7,6 +7,8 @@ import Morvelta
 PageScaffold {
     id: page
     objectName: "tradingFormPage"
+    // A new device starts at its name.
+    openFocus: st.edit ? null : nameField.editor
     property var routeArgs
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
@@ -115,11 +117,11 @@ PageScaffold {
             icon: TradingLook.device
 
             AppTextField {
+                id: nameField
                 objectName: "tradingName"
                 width: parent.width
                 label: page.tr("trading.name")
                 text: st.name
-                autofocus: !st.edit
                 inputAction: "next"
                 errorText: st.errors.name || ""
                 onEdited: t => st.name = t

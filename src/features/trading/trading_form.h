@@ -106,7 +106,8 @@ public:
     bool uploading() const { return m_photo->uploading(); }
 
     QVariantList specCats() const { return m_specCats; }
-    QVariant specCat() const { return m_specCat ? QVariant(*m_specCat) : QVariant(); }
+    // None is null in QML (an empty QVariant would be undefined there).
+    QVariant specCat() const { return m_specCat ? QVariant(*m_specCat) : QVariant::fromValue(nullptr); }
     // A category chip (a record), or null for "No category".
     Q_INVOKABLE void chooseSpecCat(const QVariant &category);
     QVariantMap specValues() const;

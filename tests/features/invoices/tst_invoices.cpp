@@ -346,6 +346,11 @@ private slots:
         QTRY_VERIFY(h->findVisible("invoiceRow"));
         QVERIFY(h->settle());
         h->grab("invoices-" + language);
+        // The search has the keys as the finder opens.
+        h->typeText("MV-2");
+        QTRY_COMPARE(service.last("invoices_search").query.value("q").toString(), QStringLiteral("MV-2"));
+        QTRY_VERIFY(h->findVisible("invoiceRow"));
+        QVERIFY(h->settle());
 
         QVERIFY(h->clickVisible("invoiceRow"));
         QTRY_VERIFY(view() && view()->hasReply());

@@ -28,6 +28,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -174,6 +175,45 @@ private slots:
 
     // The menu of the lowest card in a short window opens upward, every entry inside the window,
     // in both directions.
+    void narrowFiguresStartAtTheReadingStart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+
+    // Too narrow for one row, the figures scroll; the first (stock value) shows at the start
+    // edge, in Arabic too.
+    void narrowFiguresStartAtTheReadingStart()
+    {
+        QFETCH(QString, language);
+        openShell("owner@demo.test", language, {420, 860}, "/products");
+        QTRY_VERIFY(item("figure_value"));
+        QVERIFY(h->settle());
+        QQuickItem *strip = item("productsFigures");
+        QVERIFY(strip && strip->property("interactive").toBool());
+        const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        QVERIFY(sceneRect(strip).contains(sceneRect(item("figure_value"))));
+        shot("products-figures-narrow");
+    }
+
+    // A reload (every data-change tick) keeps the figures on screen; they do not count up
+    // from 0 again.
+    void figuresStayThroughAReload()
+    {
+        openShell("owner@demo.test", "en", {1200, 860}, "/products");
+        QTRY_VERIFY(item("figure_parts"));
+        ProductsController *products = Scoped::find<ProductsController>();
+        QVERIFY(products);
+        const auto figure = [this] { return item("figure_parts")->findChild<QQuickItem *>("statFigure"); };
+        QTRY_VERIFY(figure()->property("shown").toDouble() > 1000);
+        QTRY_COMPARE(figure()->property("shown").toDouble(), figure()->property("value").toDouble());
+        QSignalSpy reloaded(products, &ProductsController::listsChanged);
+        products->load();
+        QTRY_VERIFY(!reloaded.isEmpty());
+        QCOMPARE(figure()->property("shown").toDouble(), figure()->property("value").toDouble());
+    }
+
     void lowestCardMenuStaysInTheWindow_data()
     {
         QTest::addColumn<QString>("language");

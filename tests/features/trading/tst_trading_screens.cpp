@@ -150,6 +150,8 @@ private slots:
         TradingFormController *form = controllerIn<TradingFormController>("tradingFormPage");
         QVERIFY(form);
         QVERIFY(!form->edit());
+        // The name takes the keys as the form opens.
+        QTRY_VERIFY(item("tradingName")->isAncestorOf(h->view().activeFocusItem()));
         QTRY_VERIFY(ProductsMeta::loaded());
         form->setName("Pixel 8 Pro");
         form->setBuy("300");
@@ -159,7 +161,10 @@ private slots:
         form->setCondition("used");
         form->tapGrade("very_good");
         QTRY_VERIFY(item("tradingGrade_very_good"));
+        // No category yet: "no specs" is the chosen chip.
+        QVERIFY(item("tradingSpecNone")->property("selected").toBool());
         form->chooseSpecCat(form->specCats().at(0));
+        QTRY_VERIFY(!item("tradingSpecNone")->property("selected").toBool());
         QTRY_VERIFY(item("specOption_11_2"));
         form->setSpecValue(11, "256 GB");
         QTRY_COMPARE(item("specOption_11_2")->property("selected").toBool(), true);
