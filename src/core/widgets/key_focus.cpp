@@ -349,8 +349,6 @@ void FocusGuide::stepRows(int key)
         // Making it current gave the row itself the keys; its stop keeps them for the step.
         held->forceActiveFocus(Qt::OtherFocusReason);
     }
-    m_stepping = true;
-    QMetaObject::invokeMethod(this, [this] { m_stepping = false; }, Qt::QueuedConnection);
 }
 
 void FocusGuide::focusMoved()
@@ -390,8 +388,9 @@ void FocusGuide::focusMoved()
         }
     }
     KeyFocus::reveal(now);
-    // An arrow gave the keys to a row of a list, which shows no ring: its first stop takes them.
-    if (m_stepping && !now->activeFocusOnTab() && viewOfRow(now)) {
+    // An arrow, or the list making a row current, gave the keys to a row of a list, which
+    // shows no ring and takes no Enter: its first stop takes them.
+    if (!now->activeFocusOnTab() && viewOfRow(now)) {
         QMetaObject::invokeMethod(
             this,
             [this, held = QPointer<QQuickItem>(now)] {

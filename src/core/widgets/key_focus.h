@@ -99,5 +99,4 @@ private:
     QMetaObject::Connection m_hideLink;
     QPointer<QQuickWindow> m_window;
     int m_tabbing = 0;       // +1 / -1 while a Tab / Shift+Tab is delivered
-    bool m_stepping = false; // while an arrow that moves a list's rows is delivered
 };

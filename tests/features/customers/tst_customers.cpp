@@ -372,11 +372,12 @@ private slots:
         KeyFocus::stopsIn(rowAt(0), 1).value(0, rowAt(0))->forceActiveFocus(Qt::TabFocusReason);
         QTRY_VERIFY(keysIn(rowAt(0)));
         QTest::keyClick(&h->view(), Qt::Key_Down);
-        QVERIFY(keysIn(rowAt(1)));
+        QTRY_VERIFY(keysIn(rowAt(1)));
         QVERIFY(h->view().activeFocusItem()->property("tappable").toBool());
         QTest::keyClick(&h->view(), Qt::Key_Up);
-        QVERIFY(keysIn(rowAt(0)));
+        QTRY_VERIFY(keysIn(rowAt(0)));
         QTest::keyClick(&h->view(), Qt::Key_Down);
+        QTRY_VERIFY(keysIn(rowAt(1)));
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(h->findVisible("customerDetailPage"));
         QCOMPARE(h->findVisible("customerDetailPage")->property("customerId").toLongLong(), list->get(1).value("c_id").toLongLong());

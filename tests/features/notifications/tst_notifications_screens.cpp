@@ -243,7 +243,7 @@ private slots:
         QVERIFY(!pills.isEmpty());
         pills.last()->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&h->view(), Qt::Key_Tab);
-        QCOMPARE(h->view().activeFocusItem(), tileAt(0));
+        QTRY_COMPARE(h->view().activeFocusItem(), tileAt(0)); // the guide settles Tab into a list after it
         QTest::keyClick(&h->view(), Qt::Key_Delete);
         QTRY_COMPARE(c->count(), before - 2);
 
