@@ -378,9 +378,12 @@ private slots:
         QTRY_VERIFY(keysIn(rowAt(0)));
         QTest::keyClick(&h->view(), Qt::Key_Down);
         QTRY_VERIFY(keysIn(rowAt(1)));
+        // The customer of the row holding the keys (a reload may have moved the rows since).
+        const qint64 picked = rowAt(1)->property("rowId").toLongLong();
+        QVERIFY(picked > 0);
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(h->findVisible("customerDetailPage"));
-        QCOMPARE(h->findVisible("customerDetailPage")->property("customerId").toLongLong(), list->get(1).value("c_id").toLongLong());
+        QCOMPARE(h->findVisible("customerDetailPage")->property("customerId").toLongLong(), picked);
 
         // A customer with repairs and a debt, wide and narrow.
         const qint64 id = list->get(0).value("c_id").toLongLong();
