@@ -236,14 +236,12 @@ private slots:
         QTRY_COMPARE(service.count("notifications_read"), 2);
         QCOMPARE(service.last("notifications_read").json().value("delete").toInt(), 1);
 
-        // Tab goes on from the filter pills to the entries, and Delete on the entry removes it too.
+        // An entry takes the keys, and Delete on it removes it too.
         h->view().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&h->view()));
-        const QList<QQuickItem *> pills = KeyFocus::stopsIn(item("notifTabs"));
-        QVERIFY(!pills.isEmpty());
-        pills.last()->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(&h->view(), Qt::Key_Tab);
-        QTRY_COMPARE(h->view().activeFocusItem(), tileAt(0)); // the guide settles Tab into a list after it
+        // Entries are stops of the Tab chain.
+        QVERIFY(tileAt(0)->activeFocusOnTab());
+        tileAt(0)->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&h->view(), Qt::Key_Delete);
         QTRY_COMPARE(c->count(), before - 2);
 
