@@ -76,6 +76,12 @@ QQuickItem *findIn(QQuickItem *root, const QString &name)
 using ShownItems::shown;
 } // namespace
 
+// The shell page filling the window, mirrored in right-to-left languages.
+const QByteArray kMirroredShell = "import QtQuick\nimport Morvelta\nItem {\n"
+                                  "  LayoutMirroring.enabled: AppTranslations.rtl\n"
+                                  "  LayoutMirroring.childrenInherit: true\n"
+                                  "  ShellPage { anchors.fill: parent } }";
+
 class TestShellScreens : public QObject
 {
     Q_OBJECT
@@ -533,10 +539,7 @@ private slots:
         }()));
         PushService::I().setUnread(7);
         QmlHarness h({1360, 860});
-        QVERIFY2(h.loadInline("import QtQuick\nimport Morvelta\nItem {\n"
-                              "  LayoutMirroring.enabled: AppTranslations.rtl\n"
-                              "  LayoutMirroring.childrenInherit: true\n"
-                              "  ShellPage { anchors.fill: parent } }"),
+        QVERIFY2(h.loadInline(kMirroredShell),
                  qPrintable(h.errors()));
         QTRY_VERIFY(find(h, "sideItem:/dashboard"));
         QVERIFY(h.settle());
@@ -567,10 +570,7 @@ private slots:
         AppTranslations::I().setLanguage("ar");
         signIn(kOwnerPermissions);
         QmlHarness h({1200, 800});
-        QVERIFY2(h.loadInline("import QtQuick\nimport Morvelta\nItem {\n"
-                              "  LayoutMirroring.enabled: AppTranslations.rtl\n"
-                              "  LayoutMirroring.childrenInherit: true\n"
-                              "  ShellPage { anchors.fill: parent } }"),
+        QVERIFY2(h.loadInline(kMirroredShell),
                  qPrintable(h.errors()));
         QQuickItem *sidebar = find(h, "sidebar");
         QTRY_VERIFY(sidebar && sidebar->width() > 0);
@@ -592,10 +592,7 @@ private slots:
         AppTranslations::I().setLanguage(language);
         signIn(kOwnerPermissions);
         QmlHarness h({1200, 800});
-        QVERIFY2(h.loadInline("import QtQuick\nimport Morvelta\nItem {\n"
-                              "  LayoutMirroring.enabled: AppTranslations.rtl\n"
-                              "  LayoutMirroring.childrenInherit: true\n"
-                              "  ShellPage { anchors.fill: parent } }"),
+        QVERIFY2(h.loadInline(kMirroredShell),
                  qPrintable(h.errors()));
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = find(h, "userMenuButton")) && button->width() > 0);
