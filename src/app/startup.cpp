@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_errors.h"
+#include "core/widgets/action_gate.h"
 #include "core/utils/error_log.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
@@ -96,6 +97,7 @@ QList<Startup::Step> Startup::defaultSteps()
                       co_return;
                   }});
     steps.append({QStringLiteral("root"), []() -> QCoro::Task<void> {
+                      ActionGate::I().install();
                       App::showRoot(g_engine, g_window);
                       co_return;
                   }});

@@ -2,6 +2,8 @@
 
 #include "support/test_env.h"
 
+#include "core/widgets/action_gate.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QtQuickTest/quicktest.h>
@@ -16,6 +18,8 @@ QmlHarness::QmlHarness(QSize size) : m_view(std::make_unique<QQuickView>())
     m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(size);
+    // Screens under test drop a second press as the program does.
+    ActionGate::I().install();
 }
 
 QmlHarness::~QmlHarness() = default;

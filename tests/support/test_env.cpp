@@ -1,6 +1,7 @@
 #include "support/test_env.h"
 
 #include "app/startup.h"
+#include "core/widgets/action_gate.h"
 #include "core/utils/error_log.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
@@ -28,6 +29,9 @@ void TestEnv::init()
     ErrorLog::setPath(tmp().path() + QStringLiteral("/morvelta_error.log"));
     ChannelRegistry::I().reset();
     Clock::reset();
+    // Tests press one control right after another's write; the hold after a write is tried
+    // where it is set again (the pressed-twice tests).
+    ActionGate::I().setInterval(0);
     App::installFeatureHooks();
     // The demo's tickets are dated back from a fixed day, so tests see the same ones every run.
     DemoRepairs::setNow(QDateTime(QDate(2025, 6, 2), QTime(10, 0)));

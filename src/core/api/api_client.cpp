@@ -878,6 +878,7 @@ QCoro::Task<QVariantMap> ApiClient::get(QString endpoint, QVariantMap query)
 
 QCoro::Task<QVariantMap> ApiClient::post(QString endpoint, QVariantMap data)
 {
+    emit writeStarted();
     const QByteArray body = _jsonBody(clean(data));
     QNetworkRequest request = _request(_url(endpoint, {}));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
@@ -891,6 +892,7 @@ QCoro::Task<QVariantMap> ApiClient::post(QString endpoint, QVariantMap data)
 
 QCoro::Task<QVariantMap> ApiClient::upload(QString endpoint, QString filePath, QString field, QVariantMap fields)
 {
+    emit writeStarted();
     const QVariantMap cleaned = clean(fields);
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))

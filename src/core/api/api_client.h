@@ -94,6 +94,10 @@ public:
     // once its requests still under way are over. Nothing when it is no longer the current one.
     void renewNetwork(QNetworkAccessManager *abandoned);
 
+signals:
+    // A post or an upload is leaving for the service.
+    void writeStarted();
+
 private:
     explicit ApiClient(QObject *parent = nullptr);
     void endNetwork();

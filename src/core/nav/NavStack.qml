@@ -24,6 +24,9 @@ FocusScope {
     // The transition's animations still running.
     property var running: []
     readonly property bool busy: running.length > 0
+    // While pages come and go they take no presses: the second click or Enter of the one that
+    // moved them would act on the page coming in.
+    onBusyChanged: busy ? ActionGate.block(nav) : ActionGate.unblock(nav)
 
     Component {
         id: hostComponent

@@ -12,6 +12,8 @@ Item {
     property Item content
     property alias holder: holder
     property real reveal: 0
+    // Closing: it runs its leaving animation and takes no input.
+    property bool leaving: false
     property real dragOffset: 0
 
     anchors.fill: parent
@@ -25,14 +27,18 @@ Item {
     // The content as whatever it is: some have a main action of their own (`accept()`).
     readonly property var _answering: content
     function accept() {
-        if (_answering && typeof _answering.accept === "function")
+        if (!leaving && _answering && typeof _answering.accept === "function")
             _answering.accept()
     }
 
     // Tab and Shift+Tab go round the open sheet, never to the page under it.
     FocusTrap { id: trap; scope: frame }
 
-    Component.onCompleted: enter.start()
+    // Presses wait until it is in: the second press of what opened it must not act inside it.
+    Component.onCompleted: {
+        ActionGate.block(frame)
+        enter.start()
+    }
     // The content takes the room the window leaves: one taller than that scrolls in itself.
     onContentChanged: {
         if (!content)
@@ -44,12 +50,14 @@ Item {
     function holdsFocus() { return trap.holdsFocus() }
 
     function leave() {
+        leaving = true
+        ActionGate.unblock(frame)
         trap.active = false
         enter.stop()
         exit.start()
     }
 
-    NumberAnimation { id: enter; target: frame; property: "reveal"; to: 1; duration: 260; easing.type: Easing.OutCubic }
+    NumberAnimation { id: enter; target: frame; property: "reveal"; to: 1; duration: 260; easing.type: Easing.OutCubic; onRunningChanged: if (!running) ActionGate.unblock(frame) }
     SequentialAnimation {
         id: exit
         NumberAnimation { target: frame; property: "reveal"; to: 0; duration: 200; easing.type: Easing.InCubic }
@@ -121,5 +129,15 @@ Item {
                     settle.start()
             }
         }
+    }
+
+    // A leaving sheet takes no more presses: its buttons have answered.
+    MouseArea {
+        objectName: "leavingShield"
+        anchors.fill: parent
+        z: 10
+        visible: frame.leaving
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
     }
 }
