@@ -24,6 +24,8 @@ Item {
         if (!dialog.danger)
             AppNav.close(dialog, true)
     }
+    // The keys open on the answer Enter gives: yes, or no for a question that deletes.
+    property Item openFocus: dialog.danger ? cancelButton : okButton
 
     component DialogButton: Rectangle {
         id: btn
@@ -76,11 +78,13 @@ Item {
             anchors.right: parent.right
             spacing: 8
             DialogButton {
+                id: cancelButton
                 objectName: "confirmCancel"
                 label: dialog.cancel.length > 0 ? dialog.cancel : AppTranslations.t("common.cancel", AppTranslations.revision)
                 onActivated: AppNav.close(dialog, false)
             }
             DialogButton {
+                id: okButton
                 objectName: "confirmOk"
                 label: dialog.okLabel
                 strong: true

@@ -256,7 +256,9 @@ Item {
             width: parent.width
             height: visible ? received.height : 0
             KitText { anchors { left: parent.left; verticalCenter: parent.verticalCenter } text: AppTranslations.t("pos.received", sheet.rev); color: AppColors.muted }
-            AmountField { id: received; objectName: "checkoutReceived"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : "" }
+            // The cash counted is typed first: the sheet opens in it (or in the amount paid now).
+            AmountField { id: received; objectName: "checkoutReceived"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : ""
+                          autofocus: sheet.c !== null && sheet.c.method === "cash" }
         }
         Item {
             readonly property string change: { sheet.c.total; return sheet.c.changeText(received.text) }
@@ -271,7 +273,8 @@ Item {
             width: parent.width
             height: visible ? paidNow.height : 0
             KitText { anchors { left: parent.left; verticalCenter: parent.verticalCenter } text: AppTranslations.t("pos.paid_now", sheet.rev); color: AppColors.muted }
-            AmountField { id: paidNow; objectName: "checkoutPaidNow"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : "" }
+            AmountField { id: paidNow; objectName: "checkoutPaidNow"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : ""
+                          autofocus: sheet.c !== null && sheet.c.method === "account" }
         }
         Rectangle {
             visible: sheet.c.method === "account"

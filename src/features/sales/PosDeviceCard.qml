@@ -24,7 +24,10 @@ Rectangle {
     border.color: inCart ? AppColors.brand : AppColors.line
     clip: true
 
-    Pressable { tap: function () { card.controller.tapRow(card.row) } }
+    Pressable { id: cardPress; tap: function () { card.controller.tapRow(card.row) } }
+
+    // The card's own stop takes the keys (Enter adds it, as a tap does).
+    function takeKeys() { cardPress.forceActiveFocus(Qt.TabFocusReason) }
 
     Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: texts.top; margins: 2 }

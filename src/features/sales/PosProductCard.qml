@@ -23,7 +23,10 @@ Rectangle {
     border.color: qty > 0 ? AppColors.brand : AppColors.line
     clip: true
 
-    Pressable { tap: function () { card.controller.tapRow(card.row) } }
+    Pressable { id: cardPress; tap: function () { card.controller.tapRow(card.row) } }
+
+    // The card's own stop takes the keys (Enter adds it, as a tap does).
+    function takeKeys() { cardPress.forceActiveFocus(Qt.TabFocusReason) }
 
     Item {
         id: pictureBox
