@@ -559,7 +559,7 @@ void PosController::submit(const QString &fieldText)
         const QList<QVariantMap> rows = shown();
         if (rows.size() == 1) {
             sole = rows.first();
-        } else if (rows.size() > 1 && !deviceOfSerial(c) && !partOfCode(c)) {
+        } else if (rows.size() > 1 && _code(m_searchText) == c && !deviceOfSerial(c) && !partOfCode(c)) {
             // A name several rows match: the user picks one of them.
             emit chooseResult();
             return;
