@@ -139,6 +139,7 @@ private slots:
             QTest::addRow("%s, round button on the sidebar", mode) << mode << "circleOnNight" << "night";
             QTest::addRow("%s, primary button on the page", mode) << mode << "primaryOnPage" << "canvas";
             QTest::addRow("%s, lime asked on a card", mode) << mode << "limeOnCard" << "surface";
+            QTest::addRow("%s, dialog fading in over the sidebar", mode) << mode << "onFadingDialog" << "surface";
         }
     }
     void ringOnScreen()
@@ -182,12 +183,23 @@ Rectangle {
             }
             CircleBtn { objectName: "circleOnNight"; icon: KitGlyphs.close; onDark: true; action: function () {} }
         }
+        Rectangle {
+            x: 20; y: 160; width: 200; height: 100
+            color: AppColors.surface
+            opacity: 0.1
+            Rectangle {
+                objectName: "onFadingDialog"
+                x: 20; y: 20; width: 80; height: 40; radius: 20
+                color: "transparent"
+                Pressable { tap: function () {} }
+            }
+        }
     }
 }
 )"),
                  qPrintable(h.errors()));
         QVERIFY(h.settle());
-        QQuickItem *item = h.findVisible(control);
+        QQuickItem *item = h.findAny(control);
         QVERIFY(item);
         QQuickItem *ring = ringOf(item);
         QVERIFY(ring);

@@ -92,8 +92,9 @@ QColor FocusRing::fillOf(const QQuickItem *item)
 {
     if (!item || !isRectangle(item))
         return {};
+    // Its own opacity does not count: a sheet or dialog fades in while the keys arrive.
     const QColor c = item->property("color").value<QColor>();
-    if (!c.isValid() || c.alphaF() * item->opacity() < 0.9)
+    if (!c.isValid() || c.alphaF() < 0.9)
         return {};
     return c;
 }

@@ -26,7 +26,8 @@ QList<QColor> candidates();
 // kMinContrast against the background and stands apart from the fill, else the first that has
 // that contrast, else the one with the most.
 QColor pick(const QColor &preferred, const QColor &background, const QColor &fill = QColor());
-// The opaque fill of `item` itself (a rectangle's colour), invalid when it has none.
+// The opaque fill of `item` itself (a rectangle's colour, whatever the item's opacity: what
+// fades in is drawn in full a moment later), invalid when it has none.
 QColor fillOf(const QQuickItem *item);
 // The topmost opaque fill of `item` or of what it holds, at its middle (a button's pill);
 // invalid when there is none.

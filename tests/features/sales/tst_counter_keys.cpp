@@ -6,7 +6,9 @@
 // dialog of the counter opens with a control holding the keys, its ring shown.
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/clock.h"
+#include "core/widgets/focus_ring.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "features/sales/pos_controller.h"
@@ -117,6 +119,16 @@ class TestCounterKeys : public QObject
         if (!rings.isEmpty() && !rings.first()->isVisible()) {
             qWarning().noquote() << "no ring at" << focusPath();
             return false;
+        }
+        // On a sheet or dialog the ring lies on its surface: 3:1 against it.
+        const bool onSheet = sc->objectName() == QLatin1String("sheetFrame") || sc->objectName() == QLatin1String("dialogFrame");
+        if (!rings.isEmpty() && onSheet) {
+            const auto *border = rings.first()->property("border").value<QObject *>();
+            const QColor ring = border ? border->property("color").value<QColor>() : QColor();
+            if (FocusRing::contrast(ring, AppColors::surface) < 3.0) {
+                qWarning().noquote() << "ring" << ring.name() << "hard to see at" << focusPath();
+                return false;
+            }
         }
         return true;
     }
@@ -402,6 +414,7 @@ private slots:
             // The question opens with its answer holding the keys, ring shown: Enter would add.
             QTRY_VERIFY(within(focused(), item("confirmOk")));
             QVERIFY(keysOnAControlIn("confirmDialog"));
+            h->grab("counter_no_product_" + language);
             QTest::keyClick(&h->view(), Qt::Key_Escape);
             QTRY_VERIFY(!item("confirmDialog"));
             QTRY_COMPARE(focused(), input);
@@ -424,6 +437,8 @@ private slots:
         QTRY_VERIFY2(!focusedCardName().isEmpty() && focusedCardName() != first, qPrintable(focusPath()));
         const QString chosen = focusedCardName();
         QVERIFY(keysOnAControlIn("posGrid"));
+        if (key == Qt::Key_Return)
+            h->grab("counter_choice_" + language);
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_COMPARE(cartNames(), QStringList{chosen});
         // Escape goes back to the search, which still holds the name.
@@ -541,6 +556,7 @@ private slots:
         QTRY_VERIFY(item("checkoutReceived"));
         QTRY_COMPARE(item("checkoutReceived")->property("text").toString(), QString("30"));
         QVERIFY(h->settle());
+        h->grab("counter_checkout_" + language);
         QVERIFY(tabTo("checkoutClient", "posCheckoutSheet"));
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(item("pickSearch"));
