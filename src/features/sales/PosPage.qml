@@ -37,7 +37,9 @@ PageScaffold {
             product.takeKeys()
         else if (device)
             device.takeKeys()
-        return product !== null || device !== null
+        else
+            grid.forceActiveFocus() // its current row, made on the next layout, passes them on
+        return true
     }
 
     Keys.onPressed: event => {
