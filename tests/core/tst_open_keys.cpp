@@ -1,6 +1,6 @@
 // Where the keys go when a sheet or dialog opens and its content did not take them: the
-// control it names, else its first control; content with a main action of its own keeps Enter
-// for it. The confirm dialog opens on the answer Enter gives.
+// control it names, else its first control that is not a field; content with a main action of
+// its own keeps Enter for it. The plain confirm dialog opens on yes.
 #include "core/widgets/open_keys.h"
 #include "core/widgets/sheet_host.h"
 #include "kit_testing.h"
@@ -34,8 +34,10 @@ private slots:
         QTest::newRow("the control it names") << "named" << "namedB";
         QTest::newRow("a named control hidden: the first") << "namedHidden" << "namedHiddenA";
         QTest::newRow("a named box: the stop inside") << "namedBox" << "namedBoxInner";
-        QTest::newRow("a main action, a field first") << "acceptField" << "acceptFieldInput";
-        QTest::newRow("a main action, a button first: none") << "acceptButton" << "";
+        QTest::newRow("a field first: the control after it") << "fieldFirst" << "fieldFirstB";
+        QTest::newRow("only a field: none") << "onlyField" << "";
+        QTest::newRow("a main action: none, Enter runs it") << "acceptButton" << "";
+        QTest::newRow("a main action naming its control") << "acceptNamed" << "acceptNamedB";
         QTest::newRow("nothing to focus yet") << "empty" << "";
     }
     void targetOfContent()
@@ -85,10 +87,20 @@ Row {
         }
     }
     Column {
-        objectName: "acceptField"
+        objectName: "fieldFirst"
+        TextInput { width: 60; height: 30; activeFocusOnTab: true }
+        Stop { objectName: "fieldFirstB" }
+    }
+    Column {
+        objectName: "onlyField"
+        TextInput { width: 60; height: 30; activeFocusOnTab: true }
+    }
+    Column {
+        objectName: "acceptNamed"
+        property Item openFocus: acceptNamedB
         function accept() {}
-        TextInput { objectName: "acceptFieldInput"; width: 60; height: 30; activeFocusOnTab: true }
-        Stop { objectName: "acceptFieldB" }
+        Stop { objectName: "acceptNamedA" }
+        Stop { id: acceptNamedB; objectName: "acceptNamedB" }
     }
     Column {
         objectName: "acceptButton"
@@ -110,19 +122,10 @@ Row {
         QCOMPARE(got ? got->objectName() : QString(), target);
     }
 
-    // The confirm dialog opens with its answer holding the keys: yes for a plain question
-    // (Enter says yes), no for one that deletes (Enter keeps what it would delete).
-    void confirmOpensOnItsAnswer_data()
-    {
-        QTest::addColumn<bool>("danger");
-        QTest::addColumn<QString>("button");
-        QTest::newRow("plain") << false << "confirmOk";
-        QTest::newRow("deletes") << true << "confirmCancel";
-    }
+    // The plain confirm dialog opens with yes holding the keys, ring shown: Enter says yes.
     void confirmOpensOnItsAnswer()
     {
-        QFETCH(bool, danger);
-        QFETCH(QString, button);
+        const QString button = QStringLiteral("confirmOk");
         QmlHarness h({900, 600});
         QVERIFY2(h.loadInline(R"(
 import QtQuick
@@ -135,14 +138,14 @@ Rectangle {
 )"),
                  qPrintable(h.errors()));
         auto out = std::make_shared<Outcome>();
-        m_running.push_back(capture(SheetHost::I().confirm(QStringLiteral("Remove it?"), danger), out));
+        m_running.push_back(capture(SheetHost::I().confirm(QStringLiteral("Go on?")), out));
         QTRY_VERIFY(findVisible(h.root(), button));
         QQuickItem *answer = findVisible(h.root(), button);
         QTRY_VERIFY(answer->isAncestorOf(h.view().activeFocusItem()));
         QVERIFY(findVisible(answer, QStringLiteral("focusRing")));
         QTest::keyClick(&h.view(), Qt::Key_Return);
         QTRY_VERIFY(out->done);
-        QCOMPARE(out->value.toBool(), !danger);
+        QCOMPARE(out->value.toBool(), true);
         QTRY_VERIFY(!findVisible(h.root(), QStringLiteral("dialogFrame")));
     }
 };

@@ -24,8 +24,9 @@ Item {
         if (!dialog.danger)
             AppNav.close(dialog, true)
     }
-    // The keys open on the answer Enter gives: yes, or no for a question that deletes.
-    property Item openFocus: dialog.danger ? cancelButton : okButton
+    // The keys open on yes, the answer Enter gives; a question that deletes leaves them with
+    // the dialog, where Enter waits for a button reached with Tab.
+    property Item openFocus: dialog.danger ? null : okButton
 
     component DialogButton: Rectangle {
         id: btn
@@ -78,7 +79,6 @@ Item {
             anchors.right: parent.right
             spacing: 8
             DialogButton {
-                id: cancelButton
                 objectName: "confirmCancel"
                 label: dialog.cancel.length > 0 ? dialog.cancel : AppTranslations.t("common.cancel", AppTranslations.revision)
                 onActivated: AppNav.close(dialog, false)

@@ -19,17 +19,13 @@ QQuickItem *OpenKeys::target(QQuickItem *content)
         const auto inside = KeyFocus::stopsIn(named, 1);
         return inside.isEmpty() ? named : inside.first();
     }
-    const auto stops = KeyFocus::stopsIn(content, 64);
-    QQuickItem *first = nullptr;
-    for (QQuickItem *stop : stops) {
-        if (usable(stop)) {
-            first = stop;
-            break;
-        }
-    }
     if (content->metaObject()->indexOfMethod("accept()") >= 0)
-        return first && KeyFocus::isField(first) ? first : nullptr;
-    return first;
+        return nullptr;
+    for (QQuickItem *stop : KeyFocus::stopsIn(content, 64)) {
+        if (usable(stop) && !KeyFocus::isField(stop))
+            return stop;
+    }
+    return nullptr;
 }
 
 OpenKeysFace::OpenKeysFace(QObject *parent) : QObject(parent) {}

@@ -7,10 +7,10 @@
 // Where the keys go when a sheet or dialog opens and its content did not take them itself.
 namespace OpenKeys {
 // The item of `content` that takes the keys: the one it names as `openFocus` (the first stop
-// inside it when it is not a stop itself); else, for content with a main action of its own
-// (`accept()`, run by Enter), its first stop when that is a field, and nothing otherwise, so
-// that Enter still runs it; else its first shown stop. Nothing while it has no stop yet (a
-// sheet still loading).
+// inside it when it is not a stop itself); else nothing for content with a main action of its
+// own (`accept()`: Enter runs it from the frame); else its first control that is not a field
+// (a field takes the keys only when the content says so). Nothing while it has no control yet
+// (a sheet still loading).
 QQuickItem *target(QQuickItem *content);
 } // namespace OpenKeys
 
