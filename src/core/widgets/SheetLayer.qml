@@ -105,8 +105,8 @@ Item {
             if (!frame || !frame.content || layer.Window.activeFocusItem !== frame || ++w.tries > 125)
                 return false
             const target = OpenKeys.target(frame.content)
-            if (!target)
-                return true
+            if (!target) // a main action keeps the keys on the frame; else its controls may come
+                return typeof frame.content.accept !== "function"
             target.forceActiveFocus(Qt.OtherFocusReason)
             return false
         })

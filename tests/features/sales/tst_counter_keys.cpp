@@ -525,6 +525,13 @@ private slots:
             QTest::keyClick(&h->view(), Qt::Key_F6);
         QTRY_VERIFY(within(focused(), item("sidebar")));
         QVERIFY(tabTo("sideItem:/sales", "sidebar"));
+        // Its ring shows on the dark shell behind the sidebar.
+        QVERIFY(keysOnAControlIn("sidebar"));
+        const auto rings = focused()->findChildren<QQuickItem *>("focusRing", Qt::FindDirectChildrenOnly);
+        QVERIFY(!rings.isEmpty());
+        const QColor ring = rings.first()->property("border").value<QObject *>()->property("color").value<QColor>();
+        QVERIFY2(FocusRing::contrast(ring, AppColors::deep) >= 3.0, qPrintable(ring.name()));
+        h->grab("counter_sidebar_" + language);
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(item("productCard") && pos());
         QTRY_COMPARE(focused(), item("posSearchInput"));
