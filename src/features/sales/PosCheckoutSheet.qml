@@ -15,6 +15,9 @@ Item {
 
     implicitHeight: column.implicitHeight + 28
 
+    // Without an amount to type (a card sale) the keys open on "Complete sale".
+    property Item openFocus: completeButton
+
     // Enter completes the sale, as "Complete sale" does.
     function accept() {
         if (sheet.c.cart.size > 0 && !sheet.c.busy)
@@ -295,6 +298,7 @@ Item {
         }
 
         AppButton {
+            id: completeButton
             objectName: "checkoutComplete"
             width: parent.width
             expand: true

@@ -484,6 +484,29 @@ private slots:
         QTRY_VERIFY(answer->has_value());
     }
 
+    // A card sale has no amount to type: the checkout opens on "Complete sale", and Enter
+    // there completes it.
+    void aCardSaleOpensOnComplete()
+    {
+        QVERIFY(openShell());
+        QVERIFY(clickSales());
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+        scan("869000000105");
+        QTRY_COMPARE(pos()->count(), 1);
+        pos()->setMethod("card");
+        QTest::keyClick(&h->view(), Qt::Key_F9);
+        QTRY_VERIFY(item("checkoutComplete"));
+        QTRY_VERIFY2(within(focused(), item("checkoutComplete")), qPrintable(focusPath()));
+        QVERIFY(keysOnAControlIn("posCheckoutSheet"));
+        const int before = service.count("sales_create");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(service.count("sales_create"), before + 1);
+        QCOMPARE(service.last("sales_create").json().value("method").toString(), QString("card"));
+        QTRY_VERIFY(item("saleDoneSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_COMPARE(SheetHost::I().openCount(), 0);
+    }
+
     // An item not in the list, added through its dialog: the keys go back to the search field
     // it was opened from, so the next scan lands in the cart.
     void scanRightAfterTheFreeItemDialog()
