@@ -441,10 +441,15 @@ private slots:
             h->grab("counter_choice_" + language);
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_COMPARE(cartNames(), QStringList{chosen});
-        // Escape goes back to the search, which still holds the name.
+        // Escape goes back to the search, which still holds the name; so does Up from the top
+        // row.
         QTest::keyClick(&h->view(), Qt::Key_Escape);
         QTRY_COMPARE(focused(), input);
         QCOMPARE(input->property("text").toString(), typed);
+        QTest::keyClick(&h->view(), Qt::Key_Down);
+        QTRY_COMPARE(focusedCardName(), first);
+        QTest::keyClick(&h->view(), Qt::Key_Up);
+        QTRY_COMPARE(focused(), input);
     }
 
     // The label sheet by keys: it opens on Print, Enter prints; a count raised by Tab and
