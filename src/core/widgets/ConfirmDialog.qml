@@ -24,6 +24,9 @@ Item {
         if (!dialog.danger)
             AppNav.close(dialog, true)
     }
+    // The keys open on yes, the answer Enter gives; a question that deletes leaves them with
+    // the dialog, where Enter waits for a button reached with Tab.
+    property Item openFocus: dialog.danger ? null : okButton
 
     component DialogButton: Rectangle {
         id: btn
@@ -81,6 +84,7 @@ Item {
                 onActivated: AppNav.close(dialog, false)
             }
             DialogButton {
+                id: okButton
                 objectName: "confirmOk"
                 label: dialog.okLabel
                 strong: true

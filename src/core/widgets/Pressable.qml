@@ -16,6 +16,7 @@ MouseArea {
     // Corner radius of the focus ring (the parent's own radius when it has one).
     property real focusRadius: _host && _host.radius !== undefined ? _host.radius : 12
     readonly property var _host: parent // whatever item it is
+    // The ring's colour where it shows against what lies behind; another one where it does not.
     property color focusColor: AppColors.brand
     readonly property bool tappable: typeof tap === "function" || typeof longTap === "function"
     readonly property bool down: tappable && pressed
@@ -53,7 +54,7 @@ MouseArea {
         radius: press.focusRadius + 3
         color: "transparent"
         border.width: 2
-        border.color: press.focusColor
+        border.color: press.activeFocus && press.parent ? FocusRing.colorAround(press.parent, press.focusColor) : press.focusColor
         visible: press.activeFocus
     }
 

@@ -91,5 +91,27 @@ Item {
         frame.content = content
         frames[id] = frame
         SheetHost.track(content, id)
+        layer.awaitingKeys.push({ frame: frame, tries: 0 })
+        layer.giveFirstKeys()
     }
+
+    // Sheets and dialogs whose content left the keys with the frame: their first control takes
+    // them once there is one (a sheet that loads shows its controls later), unless somebody
+    // moved them meanwhile.
+    property var awaitingKeys: []
+    function giveFirstKeys() {
+        layer.awaitingKeys = layer.awaitingKeys.filter(w => {
+            const frame = w.frame
+            if (!frame || !frame.content || layer.Window.activeFocusItem !== frame || ++w.tries > 125)
+                return false
+            const target = OpenKeys.target(frame.content)
+            if (!target) // a main action keeps the keys on the frame; else its controls may come
+                return typeof frame.content.accept !== "function"
+            target.forceActiveFocus(Qt.OtherFocusReason)
+            return false
+        })
+        if (layer.awaitingKeys.length > 0)
+            keysTimer.start()
+    }
+    Timer { id: keysTimer; interval: 40; onTriggered: layer.giveFirstKeys() }
 }

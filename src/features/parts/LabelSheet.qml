@@ -12,6 +12,14 @@ Item {
     readonly property int rev: AppTranslations.revision + SessionService.revision
 
     implicitHeight: body.implicitHeight + 16
+    // The keys open on Print, the sheet's main action.
+    property Item openFocus: printButton
+
+    // Enter prints, as Print does.
+    function accept() {
+        if (st.total !== 0 && !st.busy)
+            st.print()
+    }
 
     LabelSheetController {
         id: st
@@ -150,6 +158,7 @@ Item {
                 }
             }
             AppButton {
+                id: printButton
                 objectName: "labelPrint"
                 expand: true
                 busy: st.busy

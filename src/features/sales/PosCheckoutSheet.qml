@@ -15,6 +15,9 @@ Item {
 
     implicitHeight: column.implicitHeight + 28
 
+    // Without an amount to type (a card sale) the keys open on "Complete sale".
+    property Item openFocus: completeButton
+
     // Enter completes the sale, as "Complete sale" does.
     function accept() {
         if (sheet.c.cart.size > 0 && !sheet.c.busy)
@@ -256,7 +259,9 @@ Item {
             width: parent.width
             height: visible ? received.height : 0
             KitText { anchors { left: parent.left; verticalCenter: parent.verticalCenter } text: AppTranslations.t("pos.received", sheet.rev); color: AppColors.muted }
-            AmountField { id: received; objectName: "checkoutReceived"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : "" }
+            // The cash counted is typed first: the sheet opens in it (or in the amount paid now).
+            AmountField { id: received; objectName: "checkoutReceived"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : ""
+                          autofocus: sheet.c !== null && sheet.c.method === "cash" }
         }
         Item {
             readonly property string change: { sheet.c.total; return sheet.c.changeText(received.text) }
@@ -271,7 +276,8 @@ Item {
             width: parent.width
             height: visible ? paidNow.height : 0
             KitText { anchors { left: parent.left; verticalCenter: parent.verticalCenter } text: AppTranslations.t("pos.paid_now", sheet.rev); color: AppColors.muted }
-            AmountField { id: paidNow; objectName: "checkoutPaidNow"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : "" }
+            AmountField { id: paidNow; objectName: "checkoutPaidNow"; anchors.right: parent.right; currency: sheet.c ? sheet.c.currency : ""
+                          autofocus: sheet.c !== null && sheet.c.method === "account" }
         }
         Rectangle {
             visible: sheet.c.method === "account"
@@ -292,6 +298,7 @@ Item {
         }
 
         AppButton {
+            id: completeButton
             objectName: "checkoutComplete"
             width: parent.width
             expand: true

@@ -24,7 +24,16 @@ Rectangle {
     border.color: inCart ? AppColors.brand : AppColors.line
     clip: true
 
-    Pressable { tap: function () { card.controller.tapRow(card.row) } }
+    // Its ring runs just inside the card's edge, clear of the card's clip and the grid's.
+    Pressable {
+        id: cardPress
+        anchors.margins: 6
+        focusRadius: card.radius - 6
+        tap: function () { card.controller.tapRow(card.row) }
+    }
+
+    // The card's own stop takes the keys (Enter adds it, as a tap does).
+    function takeKeys() { cardPress.forceActiveFocus(Qt.TabFocusReason) }
 
     Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: texts.top; margins: 2 }

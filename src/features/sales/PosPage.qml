@@ -24,6 +24,23 @@ PageScaffold {
         if (page.catalogShown)
             searchInput.forceActiveFocus()
     }
+    // The keys go to the first card of the results; false when there is none.
+    function enterResults() {
+        if (!grid.visible || grid.count === 0)
+            return false
+        grid.currentIndex = 0
+        grid.positionViewAtBeginning()
+        const tile = grid.itemAtIndex(0) as Loader
+        const product = tile ? tile.item as PosProductCard : null
+        const device = tile ? tile.item as PosDeviceCard : null
+        if (product)
+            product.takeKeys()
+        else if (device)
+            device.takeKeys()
+        else
+            grid.forceActiveFocus() // its current row, made on the next layout, passes them on
+        return true
+    }
 
     Keys.onPressed: event => {
         if (event.modifiers !== Qt.NoModifier)
@@ -41,6 +58,7 @@ PageScaffold {
     Connections {
         target: page.c
         function onFocusSearch() { page.focusSearch() }
+        function onChooseResult() { page.enterResults() }
         function onSearchTextChanged() {
             if (searchInput.text !== page.c.searchText)
                 searchInput.text = page.c.searchText
@@ -146,9 +164,11 @@ PageScaffold {
                             page.c.searchText = f.text
                         }
                         onAccepted: {
-                            page.c.submit(text)
                             forceActiveFocus()
+                            page.c.submit(text)
                         }
+                        // Down goes on into the results.
+                        Keys.onDownPressed: event => event.accepted = page.enterResults()
                         KitText {
                             anchors.fill: parent
                             visible: searchInput.text.length === 0
@@ -261,6 +281,10 @@ PageScaffold {
                         model: page.c.shownModel
                         boundsBehavior: Flickable.DragOverBounds
                         boundsMovement: Flickable.FollowBoundsBehavior
+                        // Escape, or Up from the top row, goes back to the search.
+                        Keys.priority: Keys.AfterItem
+                        Keys.onUpPressed: page.focusSearch()
+                        Keys.onEscapePressed: page.focusSearch()
                         // The grid's model is the controller's shown list; a tile binds its card
                         // to its row when the card is made.
                         delegate: Loader {

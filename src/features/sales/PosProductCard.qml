@@ -23,7 +23,16 @@ Rectangle {
     border.color: qty > 0 ? AppColors.brand : AppColors.line
     clip: true
 
-    Pressable { tap: function () { card.controller.tapRow(card.row) } }
+    // Its ring runs just inside the card's edge, clear of the card's clip and the grid's.
+    Pressable {
+        id: cardPress
+        anchors.margins: 6
+        focusRadius: card.radius - 6
+        tap: function () { card.controller.tapRow(card.row) }
+    }
+
+    // The card's own stop takes the keys (Enter adds it, as a tap does).
+    function takeKeys() { cardPress.forceActiveFocus(Qt.TabFocusReason) }
 
     Item {
         id: pictureBox

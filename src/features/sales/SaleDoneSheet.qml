@@ -12,6 +12,8 @@ Item {
     readonly property int rev: AppTranslations.revision
 
     implicitHeight: column.implicitHeight + 28
+    // The keys open on "New sale": Enter goes on to the next customer.
+    property Item openFocus: newSale
 
     SaleDoneState {
         id: done
@@ -104,6 +106,7 @@ Item {
             action: function () { done.send() }
         }
         KitText {
+            id: newSale
             objectName: "doneNew"
             anchors.horizontalCenter: parent.horizontalCenter
             text: AppTranslations.t("pos.new_sale", sheet.rev)

@@ -400,22 +400,36 @@ void PosController::onCartChanged()
 
 // --- codes ---
 
-bool PosController::findLocal(const QString &code, const std::optional<QVariantMap> &soleRow)
+std::optional<QVariantMap> PosController::deviceOfSerial(const QString &code) const
 {
     for (const QVariantMap &d : m_devices) {
         const QString serial = JsonRead::str(d, kSerial);
-        if (!serial.isEmpty() && serial.compare(code, Qt::CaseInsensitive) == 0) {
-            if (!inCart(d))
-                putDevice(d);
-            return true;
-        }
+        if (!serial.isEmpty() && serial.compare(code, Qt::CaseInsensitive) == 0)
+            return d;
     }
+    return std::nullopt;
+}
+
+std::optional<QVariantMap> PosController::partOfCode(const QString &code) const
+{
     for (const QVariantMap &p : m_parts) {
         if (PartRecord::barcode(p).compare(code, Qt::CaseInsensitive) == 0
-            || PartRecord::sku(p).compare(code, Qt::CaseInsensitive) == 0) {
-            add(p);
-            return true;
-        }
+            || PartRecord::sku(p).compare(code, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return std::nullopt;
+}
+
+bool PosController::findLocal(const QString &code, const std::optional<QVariantMap> &soleRow)
+{
+    if (const auto d = deviceOfSerial(code)) {
+        if (!inCart(*d))
+            putDevice(*d);
+        return true;
+    }
+    if (const auto p = partOfCode(code)) {
+        add(*p);
+        return true;
     }
     if (soleRow) {
         if (soleRow->contains(kDeviceId)) {
@@ -543,8 +557,13 @@ void PosController::submit(const QString &fieldText)
     std::optional<QVariantMap> sole;
     if (!c.isEmpty() && c == fieldText.trimmed()) {
         const QList<QVariantMap> rows = shown();
-        if (rows.size() == 1)
+        if (rows.size() == 1) {
             sole = rows.first();
+        } else if (rows.size() > 1 && _code(m_searchText) == c && !deviceOfSerial(c) && !partOfCode(c)) {
+            // A name several rows match: the user picks one of them.
+            emit chooseResult();
+            return;
+        }
     }
     setSearchText({});
     emit focusSearch();

@@ -100,7 +100,8 @@ public:
     // what the field holds, the service, then the add-product offer (or "not found").
     QCoro::Task<void> code(QString text);
     // Enter in the search field: the field empties at once and its text is looked up; a code
-    // found nowhere comes back into the field while it is still empty.
+    // found nowhere comes back into the field while it is still empty. Text that is no code
+    // and that several shown rows match stays, and the keys go into the rows (chooseResult).
     Q_INVOKABLE void submit(const QString &fieldText);
     // The camera scanner in pick mode; its code goes to `code`.
     QCoro::Task<void> scanTask();
@@ -200,6 +201,8 @@ signals:
     void busyChanged();
     // The search field takes the keyboard (after a sale, Enter).
     void focusSearch();
+    // The keys go into the shown rows, to pick one of those the search matched.
+    void chooseResult();
 
 private:
     friend class PosCart;
@@ -214,6 +217,9 @@ private:
     int lineOfPart(qint64 partId) const;
     int lineOfDevice(qint64 deviceId) const;
     void putDevice(const QVariantMap &device);
+    // The device whose serial, and the part whose barcode or SKU, is the code.
+    std::optional<QVariantMap> deviceOfSerial(const QString &code) const;
+    std::optional<QVariantMap> partOfCode(const QString &code) const;
     // Local finds of steps 2 to 4; true when something went into the cart.
     bool findLocal(const QString &code, const std::optional<QVariantMap> &soleRow);
     QCoro::Task<bool> findRemote(QString code);

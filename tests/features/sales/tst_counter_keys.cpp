@@ -1,10 +1,14 @@
 // The counter with keyboard and scanner in the whole program: Sales opened by a mouse click
 // on the sidebar takes a wedge scan (code and Enter, 8 ms per key) and F2 at once, with and
 // without the page's transition; Enter confirms the sheets with one main action (counter,
-// staff and settings sheets, the part form's Save once), sending what was typed.
+// staff and settings sheets, the part form's Save once, the label sheet's Print), sending
+// what was typed; a name several products match leads the keys into them; every sheet and
+// dialog of the counter opens with a control holding the keys, its ring shown.
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/clock.h"
+#include "core/widgets/focus_ring.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "features/sales/pos_controller.h"
@@ -46,9 +50,9 @@ class TestCounterKeys : public QObject
     PosController *pos() const { return Scoped::find<PosController>(); }
 
     // The shell, wide (the sidebar shows), on the dashboard.
-    bool openShell()
+    bool openShell(const QString &language = QStringLiteral("en"))
     {
-        h = ScreenFixture::openShell("owner@demo.test", "en", {1300, 860}, true);
+        h = ScreenFixture::openShell("owner@demo.test", language, {1300, 860}, true);
         return h && QTest::qWaitFor([this] { return item("sideItem:/sales") != nullptr; }, 10000);
     }
     // Sales by a click on its sidebar entry; true once the catalogue shows.
@@ -79,7 +83,7 @@ class TestCounterKeys : public QObject
     {
         QQuickItem *it = item(name);
         for (QQuickItem *up = it; up; up = up->parentItem()) {
-            if (up->objectName() == QLatin1String("sheetFrame"))
+            if (up->objectName() == QLatin1String("sheetFrame") || up->objectName() == QLatin1String("dialogFrame"))
                 return up;
         }
         return it;
@@ -100,6 +104,54 @@ class TestCounterKeys : public QObject
         }
         qWarning().noquote() << "no Tab reached" << name << "; at" << focusPath();
         return false;
+    }
+    // The keys are on a stop of the Tab chain inside `scope` (not left on the sheet's frame),
+    // and a Pressable holding them shows its ring.
+    bool keysOnAControlIn(const QString &scope)
+    {
+        QQuickItem *f = focused();
+        QQuickItem *sc = area(scope);
+        if (!f || !sc || !within(f, sc) || !f->activeFocusOnTab()) {
+            qWarning().noquote() << "keys at" << focusPath() << "not on a control of" << scope;
+            return false;
+        }
+        const auto rings = f->findChildren<QQuickItem *>("focusRing", Qt::FindDirectChildrenOnly);
+        if (!rings.isEmpty() && !rings.first()->isVisible()) {
+            qWarning().noquote() << "no ring at" << focusPath();
+            return false;
+        }
+        // On a sheet or dialog the ring lies on its surface: 3:1 against it.
+        const bool onSheet = sc->objectName() == QLatin1String("sheetFrame") || sc->objectName() == QLatin1String("dialogFrame");
+        if (!rings.isEmpty() && onSheet) {
+            const auto *border = rings.first()->property("border").value<QObject *>();
+            const QColor ring = border ? border->property("color").value<QColor>() : QColor();
+            if (FocusRing::contrast(ring, AppColors::surface) < 3.0) {
+                qWarning().noquote() << "ring" << ring.name() << "hard to see at" << focusPath();
+                return false;
+            }
+        }
+        return true;
+    }
+    void typeKeys(const QString &text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(&h->view(), ch.toLatin1());
+    }
+    // The name on the card holding the keys.
+    QString focusedCardName()
+    {
+        for (QQuickItem *i = focused(); i; i = i->parentItem()) {
+            if (i->objectName() == QLatin1String("productCard") || i->objectName() == QLatin1String("deviceCard"))
+                return i->property("name").toString();
+        }
+        return {};
+    }
+    QStringList cartNames() const
+    {
+        QStringList out;
+        for (const QVariantMap &l : pos()->cart()->lines())
+            out.append(l.value("name").toString());
+        return out;
     }
     void typeInto(const QString &field, const QString &text)
     {
@@ -317,6 +369,149 @@ private slots:
         QTRY_COMPARE(SheetHost::I().openCount(), 0);
     }
 
+    // Enter (or Down) in the search: a name several products match leads the keys into them
+    // and Enter adds the one chosen; a name or code that one matches is added as it is typed;
+    // one nothing matches is offered for the inventory.
+    void enterInTheSearch_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("outcome"); // "choose", "added:<name>", "offer"
+        for (const char *lang : {"en", "ar"}) {
+            QTest::addRow("%s, several, Enter", lang) << lang << "charger" << int(Qt::Key_Return) << "choose";
+            QTest::addRow("%s, several, Down", lang) << lang << "charger" << int(Qt::Key_Down) << "choose";
+            QTest::addRow("%s, one name", lang) << lang << "car charger" << int(Qt::Key_Return) << "added:Car charger";
+            QTest::addRow("%s, a barcode", lang) << lang << "869000000105" << int(Qt::Key_Return)
+                                                 << "added:iPhone 11 battery";
+            QTest::addRow("%s, nothing", lang) << lang << "zzqq" << int(Qt::Key_Return) << "offer";
+        }
+    }
+    void enterInTheSearch()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, outcome);
+        QVERIFY(openShell(language));
+        QVERIFY(clickSales());
+        QQuickItem *input = item("posSearchInput");
+        QTRY_COMPARE(focused(), input);
+        typeKeys(typed);
+        QTRY_COMPARE(pos()->query(), typed);
+        QVERIFY(h->settle());
+        QTest::keyClick(&h->view(), Qt::Key(key));
+
+        if (outcome.startsWith("added:")) {
+            QTRY_COMPARE(cartNames(), QStringList{outcome.mid(6)});
+            QTRY_COMPARE(input->property("text").toString(), QString());
+            QCOMPARE(focused(), input);
+            return;
+        }
+        if (outcome == "offer") {
+            QTRY_VERIFY(item("confirmDialog"));
+            QVERIFY(h->settle());
+            // The question opens with its answer holding the keys, ring shown: Enter would add.
+            QTRY_VERIFY(within(focused(), item("confirmOk")));
+            QVERIFY(keysOnAControlIn("confirmDialog"));
+            h->grab("counter_no_product_" + language);
+            QTest::keyClick(&h->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!item("confirmDialog"));
+            QTRY_COMPARE(focused(), input);
+            QCOMPARE(pos()->count(), 0);
+            return;
+        }
+        // The four chargers stay shown and the first holds the keys; no question comes.
+        QTRY_VERIFY2(!focusedCardName().isEmpty(), qPrintable(focusPath()));
+        QCOMPARE(pos()->shown().size(), 4);
+        QCOMPARE(focusedCardName(), pos()->shown().first().value("part_name").toString());
+        QCOMPARE(input->property("text").toString(), typed);
+        QVERIFY(keysOnAControlIn("posGrid"));
+        fx.roundTrip();
+        QVERIFY(!item("confirmDialog"));
+        QCOMPARE(pos()->count(), 0);
+
+        // The arrow toward the next card (the grid is mirrored in Arabic), then Enter adds it.
+        const QString first = focusedCardName();
+        QTest::keyClick(&h->view(), language == "ar" ? Qt::Key_Left : Qt::Key_Right);
+        QTRY_VERIFY2(!focusedCardName().isEmpty() && focusedCardName() != first, qPrintable(focusPath()));
+        const QString chosen = focusedCardName();
+        QVERIFY(keysOnAControlIn("posGrid"));
+        if (key == Qt::Key_Return)
+            h->grab("counter_choice_" + language);
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(cartNames(), QStringList{chosen});
+        // Escape goes back to the search, which still holds the name; so does Up from the top
+        // row.
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_COMPARE(focused(), input);
+        QCOMPARE(input->property("text").toString(), typed);
+        QTest::keyClick(&h->view(), Qt::Key_Down);
+        QTRY_COMPARE(focusedCardName(), first);
+        QTest::keyClick(&h->view(), Qt::Key_Up);
+        QTRY_COMPARE(focused(), input);
+    }
+
+    // The label sheet by keys: it opens on Print, Enter prints; a count raised by Tab and
+    // Enter, then Print again by Enter from the sheet itself.
+    void labelsPrintByKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void labelsPrintByKeys()
+    {
+        QFETCH(QString, language);
+        FakeChannel printer(QString::fromLatin1(Channels::Print), [](const QString &, const QVariant &) { return true; });
+        QVERIFY(openShell(language));
+        const QVariantMap part{{"part_id", 105}, {"part_name", "iPhone 11 battery"}, {"part_barcode", "869000000105"},
+                               {"quantity", 12}, {"unit_price", 28}};
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        tasks.push_back(showAndKeep("LabelSheet", {{"parts", QVariantList{part}}, {"labelSettings", QVariantMap{}}}, answer));
+        QTRY_VERIFY(item("labelPrint"));
+        QVERIFY(h->settle());
+        QTRY_VERIFY2(within(focused(), item("labelPrint")), qPrintable(focusPath()));
+        QVERIFY(keysOnAControlIn("labelSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(printer.methods(), QStringList{"printPdf"});
+        QTRY_VERIFY(!item("labelSheet")->property("form").value<QObject *>()->property("busy").toBool());
+
+        QVERIFY(tabTo("labelPlus", "labelSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(item("labelCount")->property("text").toString(), QString("2"));
+        // Keys on the sheet itself: Enter is its Print.
+        area("labelSheet")->forceActiveFocus();
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(printer.methods(), (QStringList{"printPdf", "printPdf"}));
+        QVERIFY(item("labelSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_VERIFY(answer->has_value());
+    }
+
+    // A card sale has no amount to type: the checkout opens on "Complete sale", and Enter
+    // there completes it.
+    void aCardSaleOpensOnComplete()
+    {
+        QVERIFY(openShell());
+        QVERIFY(clickSales());
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+        scan("869000000105");
+        QTRY_COMPARE(pos()->count(), 1);
+        pos()->setMethod("card");
+        QTest::keyClick(&h->view(), Qt::Key_F9);
+        QTRY_VERIFY(item("checkoutComplete"));
+        QTRY_VERIFY2(within(focused(), item("checkoutComplete")), qPrintable(focusPath()));
+        QVERIFY(keysOnAControlIn("posCheckoutSheet"));
+        const int before = service.count("sales_create");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(service.count("sales_create"), before + 1);
+        QCOMPARE(service.last("sales_create").json().value("method").toString(), QString("card"));
+        QTRY_VERIFY(item("saleDoneSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_COMPARE(SheetHost::I().openCount(), 0);
+    }
+
     // An item not in the list, added through its dialog: the keys go back to the search field
     // it was opened from, so the next scan lands in the cart.
     void scanRightAfterTheFreeItemDialog()
@@ -339,17 +534,32 @@ private slots:
     }
 
     // A new user with a keyboard and a scanner only: Sales from the sidebar, five scanned
-    // parts, a customer, the sale and its printed receipt, then a return of two lines from the
-    // sales history, restocked, with its reason.
+    // parts and a charger chosen by name, the cash counted typed as the checkout opens, a
+    // customer, the sale and its printed receipt, then a return of two lines from the sales
+    // history, restocked, with its reason. Every sheet opens with a control holding the keys.
+    void aSaleAndAReturnWithTheKeysAlone_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
     void aSaleAndAReturnWithTheKeysAlone()
     {
+        QFETCH(QString, language);
         FakeChannel printer(QString::fromLatin1(Channels::Print), [](const QString &, const QVariant &) { return true; });
         Clock::setFixed(DemoRepairs::now()); // "today" of the history is the service's
-        QVERIFY(openShell());
+        QVERIFY(openShell(language));
         for (int i = 0; i < 3 && !within(focused(), item("sidebar")); ++i)
             QTest::keyClick(&h->view(), Qt::Key_F6);
         QTRY_VERIFY(within(focused(), item("sidebar")));
         QVERIFY(tabTo("sideItem:/sales", "sidebar"));
+        // Its ring shows on the dark shell behind the sidebar.
+        QVERIFY(keysOnAControlIn("sidebar"));
+        const auto rings = focused()->findChildren<QQuickItem *>("focusRing", Qt::FindDirectChildrenOnly);
+        QVERIFY(!rings.isEmpty());
+        const QColor ring = rings.first()->property("border").value<QObject *>()->property("color").value<QColor>();
+        QVERIFY2(FocusRing::contrast(ring, AppColors::deep) >= 3.0, qPrintable(ring.name()));
+        h->grab("counter_sidebar_" + language);
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(item("productCard") && pos());
         QTRY_COMPARE(focused(), item("posSearchInput"));
@@ -358,10 +568,30 @@ private slots:
         for (const QString &code : codes)
             scan(code);
         QTRY_COMPARE(pos()->cart()->size(), 5);
+        // A charger by name: Down into the four shown, the next one, Enter; F2 and the search
+        // is emptied for the next customer.
+        typeKeys("charger");
+        QTRY_COMPARE(pos()->shown().size(), 4);
+        QTest::keyClick(&h->view(), Qt::Key_Down);
+        QTRY_VERIFY2(!focusedCardName().isEmpty(), qPrintable(focusPath()));
+        QTest::keyClick(&h->view(), language == "ar" ? Qt::Key_Left : Qt::Key_Right);
+        QTRY_COMPARE(focusedCardName(), pos()->shown().at(1).value("part_name").toString());
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_COMPARE(pos()->cart()->size(), 6);
+        QCOMPARE(cartNames().last(), pos()->shown().at(1).value("part_name").toString());
+        QTest::keyClick(&h->view(), Qt::Key_F2);
+        QTRY_COMPARE(focused(), item("posSearchInput"));
+        QTest::keyClick(&h->view(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&h->view(), Qt::Key_Backspace);
+        QTRY_COMPARE(pos()->query(), QString());
 
+        // The cash counted is typed the moment the checkout opens.
         QTest::keyClick(&h->view(), Qt::Key_F9);
-        QTRY_VERIFY(item("checkoutComplete"));
+        typeKeys("30");
+        QTRY_VERIFY(item("checkoutReceived"));
+        QTRY_COMPARE(item("checkoutReceived")->property("text").toString(), QString("30"));
         QVERIFY(h->settle());
+        h->grab("counter_checkout_" + language);
         QVERIFY(tabTo("checkoutClient", "posCheckoutSheet"));
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(item("pickSearch"));
@@ -377,13 +607,16 @@ private slots:
         const int sales = service.count("sales_create");
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_COMPARE(service.count("sales_create"), sales + 1);
-        QCOMPARE(service.last("sales_create").json().value("items").toList().size(), 5);
+        QCOMPARE(service.last("sales_create").json().value("items").toList().size(), 6);
         QVERIFY(service.last("sales_create").json().value("client_id").toInt() > 0);
         QTRY_VERIFY(item("saleDoneSheet"));
         QTRY_COMPARE(printer.methods(), QStringList{"printPdf"});
         const QString ref = item("doneRef")->property("text").toString();
         QVERIFY(!ref.isEmpty());
-        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        // It opens on "New sale": Enter, and the search has the keys for the next customer.
+        QTRY_VERIFY2(within(focused(), item("doneNew")), qPrintable(focusPath()));
+        QVERIFY(keysOnAControlIn("saleDoneSheet"));
+        QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_COMPARE(SheetHost::I().openCount(), 0);
         QTRY_COMPARE(focused(), item("posSearchInput"));
 
@@ -399,10 +632,13 @@ private slots:
         QTRY_VERIFY(item("saleReturn"));
         QTRY_VERIFY(item("saleTitle") && item("saleSheet"));
         QVERIFY(h->settle());
+        // Loaded, the sale sheet gives its first control the keys.
+        QTRY_VERIFY(keysOnAControlIn("saleSheet"));
         QVERIFY(tabTo("saleReturn", "saleSheet"));
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_VERIFY(item("returnConfirm"));
         QVERIFY(h->settle());
+        QTRY_VERIFY(keysOnAControlIn("saleReturnSheet"));
 
         // "+" on the first line and on the third, a reason, then the whole sheet by Tab twice
         // over: the keys never leave it.
@@ -435,6 +671,9 @@ private slots:
         QVERIFY(sent.value("restock").toBool());
         QTRY_VERIFY(!item("saleReturnSheet"));
         QTRY_VERIFY(item("returnCard"));
+        // The sale sheet goes with Escape; nothing stays open for the next window.
+        QTest::keyClick(&h->view(), Qt::Key_Escape);
+        QTRY_COMPARE(SheetHost::I().openCount(), 0);
     }
 
     // Escape leaves a sheet with nothing, whatever has the keys inside it.

@@ -377,6 +377,42 @@ private slots:
             QCOMPARE(c->searchText(), QString()); // found: the field empties
     }
 
+    // Enter in the search field with what was typed: several rows matching a name lead the
+    // keys into them and keep the text; one is added; a barcode is added; nothing is offered.
+    void enterInTheField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QStringList>("cart");
+        QTest::addColumn<bool>("offered"); // asked the service, then the add-product question
+        QTest::newRow("a name two rows match") << "cable" << true << QStringList{} << false;
+        QTest::newRow("part of every barcode") << "869000" << true << QStringList{} << false;
+        QTest::newRow("a name one row matches") << "guard" << false << QStringList{"Screen guard x1"} << false;
+        QTest::newRow("a barcode") << "8690005" << false << QStringList{"Screen guard x1"} << false;
+        QTest::newRow("a serial") << "SN-ALPHA" << false << QStringList{"iPhone 12 Pro x1"} << false;
+        QTest::newRow("nothing matches") << "zzqq" << false << QStringList{} << true;
+    }
+    void enterInTheField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, choose);
+        QFETCH(bool, offered);
+        SheetHost::I().setScriptedAnswers({false}); // the add-product offer, declined
+        auto c = loaded();
+        QSignalSpy chosen(c.get(), &PosController::chooseResult);
+        c->setSearchText(typed);
+        c->submit(typed);
+        if (offered)
+            QTRY_COMPARE(SheetHost::I().scriptedRequests().size(), 1);
+        fx.roundTrip();
+        QCOMPARE(chosen.size(), choose ? 1 : 0);
+        QTEST(cartNames(*c), "cart");
+        QCOMPARE(service.count("sales_products") - 1, offered ? 1 : 0);
+        QCOMPARE(SheetHost::I().scriptedRequests().size(), offered ? 1 : 0);
+        // Kept for the choice, given back after a miss, else emptied.
+        QCOMPARE(c->searchText(), choose || offered ? typed : QString());
+    }
+
     void scanningASerialNeverRemoves()
     {
         auto c = loaded();
