@@ -4,7 +4,8 @@ import Morvelta
 // The labelled input. Digits typed in Arabic-Indic or Persian become Latin in every field
 // but a password, which keeps exactly what was typed. `formatters` are further filters by
 // name (Kit.moneyFormatters for amounts). `validator` (text -> error text or nothing) runs
-// on validate(); `errorText` shows a message from the service.
+// on validate(); `errorText` shows a message from the service or the form. An amount field
+// says first when its amount is too large (the form refuses it, whatever else it says).
 Column {
     id: field
     property string text
@@ -35,7 +36,11 @@ Column {
     readonly property Item editor: _text
     readonly property bool focused: editor ? editor.activeFocus : false
     property string validationError
-    readonly property string shownError: errorText.length > 0 ? errorText : validationError
+    // An amount field (with the "money" filter) tells when its amount is beyond the largest.
+    readonly property bool _money: formatters ? formatters.indexOf("money") >= 0 : false
+    readonly property string amountError: _money ? Kit.moneyError(text, AppTranslations.revision) : ""
+    readonly property string shownError: amountError.length > 0 ? amountError
+                                       : errorText.length > 0 ? errorText : validationError
     readonly property bool multiLine: !password && (maxLines > 1 || keyboardType === "multiline")
 
     signal submitted(string text)

@@ -33,6 +33,8 @@ QString Kit::initial(const QString &name) const { return initialOf(name); }
 
 QString Kit::moneyInput(double value) const { return ::moneyInput(value); }
 
+QString Kit::moneyError(const QString &text, int) const { return ::moneyError(text); }
+
 QVariantMap Kit::filterField(bool password, const QStringList &formatters, const QString &text, int cursor) const
 {
     const FilteredText f = applyInputFilters(fieldFilters(password, formatters), text, cursor);

@@ -27,6 +27,8 @@ public:
 
     Q_INVOKABLE double parseMoney(const QString &text) const;
     Q_INVOKABLE QString moneyInput(double value) const;
+    // The message of an amount field's text (moneyError), empty when it is within bounds.
+    Q_INVOKABLE QString moneyError(const QString &text, int revision = 0) const;
     // A name badge's letter (initialOf).
     Q_INVOKABLE QString initial(const QString &name) const;
     // The filters of a text field (see fieldFilters) applied to its text: {"text", "cursor"}.
