@@ -837,6 +837,34 @@ private slots:
         QCOMPARE(::parseMoney(::moneyInput(value)), text.isEmpty() ? 0.0 : text.toDouble());
     }
 
+    // Held to a field's limit: what was there stays, the characters just typed past it go.
+    void capText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("heldCursor");
+        QTest::newRow("within") << "abcd" << 4 << 5 << "abcd" << 4;
+        QTest::newRow("at the limit") << "abcde" << 5 << 5 << "abcde" << 5;
+        QTest::newRow("typed at the end") << "abcdef" << 6 << 5 << "abcde" << 5;
+        QTest::newRow("typed in the middle") << "abXYcde" << 4 << 5 << "abcde" << 2;
+        QTest::newRow("pasted, partly kept") << "abXYZcd" << 5 << 6 << "abXYcd" << 4;
+        QTest::newRow("more past the limit than before the cursor: the end goes") << "Xabcd" << 1 << 3 << "Xab" << 1;
+        QTest::newRow("no limit") << "abcdef" << 6 << 0 << "abcdef" << 6;
+    }
+    void capText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(int, limit);
+        QFETCH(QString, held);
+        QFETCH(int, heldCursor);
+        const FilteredText f = ::capText({text, cursor}, limit);
+        QCOMPARE(f.text, held);
+        QCOMPARE(f.cursor, heldCursor);
+    }
+
     void amountFilterKeepsTheCursor()
     {
         const FilteredText f = applyInputFilters(moneyFormatters(), QString::fromUtf8("1a٢b3"), 4);

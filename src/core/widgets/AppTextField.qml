@@ -29,6 +29,8 @@ Column {
     property ResultCursor results: null
     // "next": Enter also moves the focus on to the next stop of the Tab chain.
     property string inputAction: ""
+    // The most characters the field holds (every key lays the whole text out again).
+    property int maxLength: Kit.maxChars(multiLine)
 
     property bool hidden: password
     // The editor as the text item it is (FieldLineEditor or FieldMultiEditor).
@@ -36,6 +38,9 @@ Column {
     readonly property Item editor: _text
     readonly property bool focused: editor ? editor.activeFocus : false
     property string validationError
+    // The editor's size: between the prefix and the suffix, the box's full height.
+    readonly property real _editorWidth: Math.max(0, box.width - input.x - suffixArea.width - 16)
+    readonly property real _editorHeight: box.height
     // An amount field (with the "money" filter) tells when its amount is beyond the largest.
     readonly property bool _money: formatters ? formatters.indexOf("money") >= 0 : false
     readonly property string amountError: _money ? Kit.moneyError(text, AppTranslations.revision) : ""
@@ -69,18 +74,22 @@ Column {
             field._moveFocus({}, true)
     }
 
-    // The filters of this field applied after every edit by the user.
+    // The filters of this field applied after every edit by the user. The owner's binding of
+    // `text` brings the new text back; only a field whose text nobody holds takes it itself,
+    // so that binding stays and text set later from outside still reaches the editor.
     function _edited(raw, cursor) {
         if (field.results)
             field.results.reset()
-        const f = Kit.filterField(password, formatters, raw, cursor)
+        const f = Kit.filterField(password, formatters, raw, cursor, field.maxLength)
         if (f.text !== raw && field._text) {
             field._text.text = f.text
             field._text.cursorPosition = f.cursor
         }
-        if (field.text !== f.text) {
-            field.text = f.text
+        const before = field.text
+        if (before !== f.text) {
             field.edited(f.text)
+            if (field.text === before)
+                field.text = f.text
         }
     }
 
@@ -212,15 +221,15 @@ Column {
             }
         }
 
+        // Placed, not stretched: the editor takes its size from the field (_editorWidth,
+        // _editorHeight). A loader stretched by anchors reads its editor's natural width, and a
+        // several-line editor then lays its whole text out once more on every key.
         Loader {
             id: input
             anchors {
                 left: prefix.visibleChildren.length > 0 ? prefix.right : parent.left
                 leftMargin: prefix.visibleChildren.length > 0 ? 8 : 16
-                right: suffixArea.left
-                rightMargin: 6
                 top: parent.top
-                bottom: parent.bottom
             }
         }
 
@@ -239,8 +248,10 @@ Column {
         }
     }
 
+    // The part of a text the editor shows: all of it up to the field's limit.
+    function _held(t) { return maxLength > 0 && t.length > maxLength ? t.slice(0, maxLength) : t }
     // Text set from outside reaches the editor.
-    onTextChanged: if (_text && _text.text !== text) _text.text = text
+    onTextChanged: if (_text && _text.text !== _held(text)) _text.text = _held(text)
     // The editor for one line or several, made again when that changes.
     function _loadEditor() {
         input.setSource(multiLine ? "FieldMultiEditor.qml" : "FieldLineEditor.qml", { field: field })

@@ -5,6 +5,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/money.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,6 +101,20 @@ FilteredText applyInputFilters(const QStringList &filters, const QString &text, 
             out.cursor = newCursor;
         }
     }
+    return out;
+}
+
+FilteredText capText(const FilteredText &in, int maxChars)
+{
+    const qsizetype excess = in.text.size() - maxChars;
+    if (maxChars <= 0 || excess <= 0)
+        return in;
+    FilteredText out = in;
+    // The new characters end at the cursor; past it (a paste at the start) the end goes.
+    const qsizetype from = out.cursor >= excess ? out.cursor - excess : maxChars;
+    out.text.remove(from, excess);
+    if (out.cursor > from)
+        out.cursor = int(std::max<qsizetype>(from, out.cursor - excess));
     return out;
 }
 

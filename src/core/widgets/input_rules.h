@@ -43,6 +43,14 @@ struct FilteredText
     int cursor = 0;
 };
 FilteredText applyInputFilters(const QStringList &filters, const QString &text, int cursor);
+// The most characters a field holds: Qt lays a line (or a paragraph) out again whole on every
+// key, so a longer text makes each key slower. Several lines hold as much as the longest
+// limit a form sets itself (the guide note, 2,000).
+inline constexpr int kMaxLineChars = 500;
+inline constexpr int kMaxMultiLineChars = 2000;
+// The text held to `maxChars` characters: the characters just typed before the cursor that go
+// beyond it are dropped (what was there stays); the cursor follows. 0 or less: no limit.
+FilteredText capText(const FilteredText &in, int maxChars);
 // The filters of amount fields: "latin" then "money".
 const QStringList &moneyFormatters();
 // The filters of a text field: "latin" first unless it is a password, then the given ones.
