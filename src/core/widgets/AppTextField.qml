@@ -39,7 +39,8 @@ Column {
     readonly property bool focused: editor ? editor.activeFocus : false
     property string validationError
     // The editor's size: between the prefix and the suffix, the box's full height.
-    readonly property real _editorWidth: Math.max(0, box.width - input.x - suffixArea.width - 16)
+    readonly property real _editorWidth: Math.max(0, box.width - (prefix.visibleChildren.length > 0 ? prefix.width + 22 : 16)
+                                                   - suffixArea.width - 16)
     readonly property real _editorHeight: box.height
     // An amount field (with the "money" filter) tells when its amount is beyond the largest.
     readonly property bool _money: formatters ? formatters.indexOf("money") >= 0 : false
