@@ -76,8 +76,9 @@ Column {
     }
 
     // The filters of this field applied after every edit by the user. The owner's binding of
-    // `text` brings the new text back; only a field whose text nobody holds takes it itself,
-    // so that binding stays and text set later from outside still reaches the editor.
+    // `text` brings the new text back, so that binding stays and text set later from outside
+    // still reaches the editor. A field whose text nobody holds as typed (no binding, or an
+    // owner that trims it) takes the typed text itself.
     function _edited(raw, cursor) {
         if (field.results)
             field.results.reset()
@@ -89,7 +90,7 @@ Column {
         const before = field.text
         if (before !== f.text) {
             field.edited(f.text)
-            if (field.text === before)
+            if (field.text !== f.text)
                 field.text = f.text
         }
     }
