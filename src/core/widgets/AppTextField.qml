@@ -29,7 +29,8 @@ Column {
     property ResultCursor results: null
     // "next": Enter also moves the focus on to the next stop of the Tab chain.
     property string inputAction: ""
-    // The most characters the field holds (every key lays the whole text out again).
+    // The most characters the field holds (every key lays the whole text out again); 0: no
+    // limit of its own.
     property int maxLength: Kit.maxChars(multiLine)
 
     property bool hidden: password

@@ -16,7 +16,7 @@ TextInput {
     font.family: AppTheme.fontFamily
     font.pixelSize: 16
     font.weight: Font.Medium
-    maximumLength: field.maxLength
+    maximumLength: field.maxLength > 0 ? field.maxLength : 32767
     echoMode: field.password && field.hidden ? TextInput.Password : TextInput.Normal
     inputMethodHints: field.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
                     : field.keyboardType === "phone" ? Qt.ImhDialableCharactersOnly
