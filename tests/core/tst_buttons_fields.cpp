@@ -2,6 +2,7 @@
 // the password eye, the press wrapper, the entrance and the counting number.
 #include "core/i18n/app_translations.h"
 #include "core/theme/theme_service.h"
+#include "core/utils/digits.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/motion.h"
 #include "support/qml_harness.h"
@@ -192,6 +193,100 @@ private slots:
         field->setProperty("errorText", "Taken");
         QVERIFY(error->isVisible());
         QCOMPARE(error->property("text").toString(), QString("Taken"));
+    }
+
+    // An amount field says when its amount is beyond the largest, before what the form says,
+    // and stops saying it once the amount is corrected.
+    void amountFieldSaysWhenTooLarge()
+    {
+        load(R"(
+            property string value
+            AppTextField { objectName: "field"; x: 20; y: 20; width: 400; formatters: Kit.moneyFormatters
+                text: parent.value; onEdited: t => parent.value = t })");
+        auto *field = m_h->find("field");
+        QVERIFY(field);
+        auto *input = field->findChild<QQuickItem *>("fieldInput");
+        auto *error = field->findChild<QQuickItem *>("fieldError");
+        QVERIFY(input && error);
+        input->forceActiveFocus();
+        m_h->typeText("99999999999999999999");
+        QCOMPARE(m_h->root()->property("value").toString(), QStringLiteral("99999999999999999999"));
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), moneyError("99999999999999999999"));
+        field->setProperty("errorText", "Required");
+        QCOMPARE(error->property("text").toString(), moneyError("99999999999999999999"));
+        QTest::keyClick(&m_h->view(), Qt::Key_Home);
+        QTest::keyClick(&m_h->view(), Qt::Key_Delete);
+        QTest::keyClick(&m_h->view(), Qt::Key_Delete);
+        QCOMPARE(m_h->root()->property("value").toString(), QString(18, u'9'));
+        QCOMPARE(error->property("text").toString(), moneyError(QString(18, u'9')));
+        m_h->root()->setProperty("value", "1000000000000");
+        QCOMPARE(input->property("text").toString(), QStringLiteral("1000000000000"));
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Required"));
+        field->setProperty("errorText", "");
+        QVERIFY(!error->isVisible());
+    }
+
+    // A long text round-trips between the form and its field: typed, set from outside after
+    // typing (the form's binding stays), held to the field's limit, and read back whole.
+    void longTextRoundTrips_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("one line") << 1 << kMaxLineChars;
+        QTest::newRow("several lines") << 4 << kMaxMultiLineChars;
+    }
+    void longTextRoundTrips()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(int, limit);
+        load(R"(
+            property string value
+            property int edits: 0
+            AppTextField { objectName: "field"; x: 20; y: 20; width: 400
+                text: parent.value; onEdited: t => { parent.value = t; parent.edits++ } })");
+        auto *field = m_h->find("field");
+        QVERIFY(field);
+        field->setProperty("maxLines", maxLines);
+        QCOMPARE(field->property("maxLength").toInt(), limit);
+        // The editor made for that many lines (the one it replaced goes later).
+        auto *input = field->property("editor").value<QQuickItem *>();
+        QVERIFY(input);
+        input->forceActiveFocus();
+        m_h->typeText(QString::fromUtf8("a٣"));
+        QCOMPARE(m_h->root()->property("value").toString(), QStringLiteral("a3"));
+
+        // Set from outside after typing: the field still follows the form.
+        QString longText;
+        while (longText.size() < limit - 2)
+            longText += QString::fromUtf8("Écran cassé ١٢ — ");
+        longText.truncate(limit - 2);
+        m_h->root()->setProperty("value", longText);
+        QCOMPARE(input->property("text").toString(), longText);
+
+        // Typed at the end up to the limit; the keys past it change nothing.
+        input->setProperty("cursorPosition", longText.size());
+        const int edits = m_h->root()->property("edits").toInt();
+        m_h->typeText(QString::fromUtf8("x٤yz"));
+        // The field's filters apply to all of its text: the digits turn Latin.
+        const QString held = toLatinDigits(longText) + QStringLiteral("x4");
+        QCOMPARE(m_h->root()->property("value").toString(), held);
+        QCOMPARE(input->property("text").toString(), held);
+        QCOMPARE(m_h->root()->property("edits").toInt(), edits + 2);
+        QCOMPARE(field->property("text").toString().size(), limit);
+
+        // Typed in the middle of a full field: nothing moves.
+        input->setProperty("cursorPosition", 10);
+        m_h->typeText("q");
+        QCOMPARE(m_h->root()->property("value").toString(), held);
+        QCOMPARE(input->property("text").toString(), held);
+
+        // Erased back to a short text, and set again from outside.
+        QTest::keySequence(&m_h->view(), QKeySequence::SelectAll);
+        QTest::keyClick(&m_h->view(), Qt::Key_Backspace);
+        QCOMPARE(m_h->root()->property("value").toString(), QString());
+        m_h->root()->setProperty("value", "Pixel 8");
+        QCOMPARE(input->property("text").toString(), QStringLiteral("Pixel 8"));
     }
 
     void pressableShrinksOnlyWithAnAction()

@@ -771,28 +771,51 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::newRow("blank and comma") << "1 250,5" << 1250.5;
-        QTest::newRow("trailing point") << "12." << 12.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("grouping comma dropped") << "1,234.50" << 1234.5;
-        QTest::newRow("two groups") << "1,234,567.25" << 1234567.25;
-        QTest::newRow("comma decimal") << "7,25" << 7.25;
-        QTest::newRow("two commas") << "1,234,567" << 0.0;
-        QTest::newRow("letters") << "abc" << 0.0;
-        QTest::newRow("not finite") << "inf" << 0.0;
-        QTest::newRow("negative") << "-5" << -5.0;
-        QTest::newRow("half a cent up") << "10.555" << 10.56;
-        QTest::newRow("half a cent, binary just below") << "1.005" << 1.01;
-        QTest::newRow("comma, half a cent") << "2,675" << 2.68;
-        QTest::newRow("below half a cent") << "0.0049" << 0.0;
-        QTest::newRow("grouped, many decimals") << "1,234.5678" << 1234.57;
-        QTest::newRow("negative half away from zero") << "-1.005" << -1.01;
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("blank and comma") << "1 250,5" << 1250.5 << false;
+        QTest::newRow("trailing point") << "12." << 12.0 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("grouping comma dropped") << "1,234.50" << 1234.5 << false;
+        QTest::newRow("two groups") << "1,234,567.25" << 1234567.25 << false;
+        QTest::newRow("comma decimal") << "7,25" << 7.25 << false;
+        QTest::newRow("two commas") << "1,234,567" << 0.0 << false;
+        QTest::newRow("letters") << "abc" << 0.0 << false;
+        QTest::newRow("not finite") << "inf" << 0.0 << false;
+        QTest::newRow("negative") << "-5" << -5.0 << false;
+        QTest::newRow("half a cent up") << "10.555" << 10.56 << false;
+        QTest::newRow("half a cent, binary just below") << "1.005" << 1.01 << false;
+        QTest::newRow("comma, half a cent") << "2,675" << 2.68 << false;
+        QTest::newRow("below half a cent") << "0.0049" << 0.0 << false;
+        QTest::newRow("grouped, many decimals") << "1,234.5678" << 1234.57 << false;
+        QTest::newRow("negative half away from zero") << "-1.005" << -1.01 << false;
+        // Up to the largest amount, every amount in cents is read exactly as typed.
+        QTest::newRow("the largest amount") << "1000000000000" << 1e12 << false;
+        QTest::newRow("largest, grouped") << "1,000,000,000,000.00" << 1e12 << false;
+        QTest::newRow("a cent below the largest") << "999999999999.99" << 999999999999.99 << false;
+        QTest::newRow("half a cent over rounds to the largest") << "1000000000000.004" << 1e12 << false;
+        QTest::newRow("leading zeros") << "000000000000000000000012.50" << 12.5 << false;
+        // Beyond it: too large, never rounded into another amount.
+        QTest::newRow("a cent over the largest") << "1000000000000.01" << 0.0 << true;
+        QTest::newRow("twenty nines") << "99999999999999999999" << 0.0 << true;
+        QTest::newRow("twenty nines with blanks") << "99 999 999 999 999 999 999" << 0.0 << true;
+        QTest::newRow("beyond a double") << QString(400, u'9') << 0.0 << true;
+        QTest::newRow("beyond a double, decimal comma") << QString(400, u'9') + ",5" << 0.0 << true;
+        QTest::newRow("too large, negative") << "-2000000000000" << 0.0 << true;
     }
     void parseMoney()
     {
         QFETCH(QString, text);
         QFETCH(double, value);
+        QFETCH(bool, tooLarge);
         QCOMPARE(::parseMoney(text), value);
+        const MoneyRead read = readMoney(text);
+        // Exactly: QCOMPARE of doubles would let a neighbouring amount pass.
+        QVERIFY2(read.value == value, qPrintable(QString::number(read.value, 'f', 6)));
+        QCOMPARE(read.tooLarge, tooLarge);
+        // The field's message goes with it.
+        QCOMPARE(moneyError(text).isEmpty(), !tooLarge);
+        if (tooLarge)
+            QVERIFY2(moneyError(text).contains(QStringLiteral("1,000,000,000,000")), qPrintable(moneyError(text)));
     }
 
     void moneyInput_data()
@@ -812,6 +835,34 @@ private slots:
         QCOMPARE(::moneyInput(value), text);
         // What the field starts with reads back as the same amount.
         QCOMPARE(::parseMoney(::moneyInput(value)), text.isEmpty() ? 0.0 : text.toDouble());
+    }
+
+    // Held to a field's limit: what was there stays, the characters just typed past it go.
+    void capText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("heldCursor");
+        QTest::newRow("within") << "abcd" << 4 << 5 << "abcd" << 4;
+        QTest::newRow("at the limit") << "abcde" << 5 << 5 << "abcde" << 5;
+        QTest::newRow("typed at the end") << "abcdef" << 6 << 5 << "abcde" << 5;
+        QTest::newRow("typed in the middle") << "abXYcde" << 4 << 5 << "abcde" << 2;
+        QTest::newRow("pasted, partly kept") << "abXYZcd" << 5 << 6 << "abXYcd" << 4;
+        QTest::newRow("more past the limit than before the cursor: the end goes") << "Xabcd" << 1 << 3 << "Xab" << 1;
+        QTest::newRow("no limit") << "abcdef" << 6 << 0 << "abcdef" << 6;
+    }
+    void capText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(int, limit);
+        QFETCH(QString, held);
+        QFETCH(int, heldCursor);
+        const FilteredText f = ::capText({text, cursor}, limit);
+        QCOMPARE(f.text, held);
+        QCOMPARE(f.cursor, heldCursor);
     }
 
     void amountFilterKeepsTheCursor()

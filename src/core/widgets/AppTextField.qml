@@ -4,7 +4,8 @@ import Morvelta
 // The labelled input. Digits typed in Arabic-Indic or Persian become Latin in every field
 // but a password, which keeps exactly what was typed. `formatters` are further filters by
 // name (Kit.moneyFormatters for amounts). `validator` (text -> error text or nothing) runs
-// on validate(); `errorText` shows a message from the service.
+// on validate(); `errorText` shows a message from the service or the form. An amount field
+// says first when its amount is too large (the form refuses it, whatever else it says).
 Column {
     id: field
     property string text
@@ -28,6 +29,9 @@ Column {
     property ResultCursor results: null
     // "next": Enter also moves the focus on to the next stop of the Tab chain.
     property string inputAction: ""
+    // The most characters the field holds (every key lays the whole text out again); 0: no
+    // limit of its own.
+    property int maxLength: Kit.maxChars(multiLine)
 
     property bool hidden: password
     // The editor as the text item it is (FieldLineEditor or FieldMultiEditor).
@@ -35,7 +39,15 @@ Column {
     readonly property Item editor: _text
     readonly property bool focused: editor ? editor.activeFocus : false
     property string validationError
-    readonly property string shownError: errorText.length > 0 ? errorText : validationError
+    // The editor's size: between the prefix and the suffix, the box's full height.
+    readonly property real _editorWidth: Math.max(0, box.width - (prefix.visibleChildren.length > 0 ? prefix.width + 22 : 16)
+                                                   - suffixArea.width - 16)
+    readonly property real _editorHeight: box.height
+    // An amount field (with the "money" filter) tells when its amount is beyond the largest.
+    readonly property bool _money: formatters ? formatters.indexOf("money") >= 0 : false
+    readonly property string amountError: _money ? Kit.moneyError(text, AppTranslations.revision) : ""
+    readonly property string shownError: amountError.length > 0 ? amountError
+                                       : errorText.length > 0 ? errorText : validationError
     readonly property bool multiLine: !password && (maxLines > 1 || keyboardType === "multiline")
 
     signal submitted(string text)
@@ -64,18 +76,23 @@ Column {
             field._moveFocus({}, true)
     }
 
-    // The filters of this field applied after every edit by the user.
+    // The filters of this field applied after every edit by the user. The owner's binding of
+    // `text` brings the new text back, so that binding stays and text set later from outside
+    // still reaches the editor. A field whose text nobody holds as typed (no binding, or an
+    // owner that trims it) takes the typed text itself.
     function _edited(raw, cursor) {
         if (field.results)
             field.results.reset()
-        const f = Kit.filterField(password, formatters, raw, cursor)
+        const f = Kit.filterField(password, formatters, raw, cursor, field.maxLength)
         if (f.text !== raw && field._text) {
             field._text.text = f.text
             field._text.cursorPosition = f.cursor
         }
-        if (field.text !== f.text) {
-            field.text = f.text
+        const before = field.text
+        if (before !== f.text) {
             field.edited(f.text)
+            if (field.text !== f.text)
+                field.text = f.text
         }
     }
 
@@ -207,15 +224,15 @@ Column {
             }
         }
 
+        // Placed, not stretched: the editor takes its size from the field (_editorWidth,
+        // _editorHeight). A loader stretched by anchors reads its editor's natural width, and a
+        // several-line editor then lays its whole text out once more on every key.
         Loader {
             id: input
             anchors {
                 left: prefix.visibleChildren.length > 0 ? prefix.right : parent.left
                 leftMargin: prefix.visibleChildren.length > 0 ? 8 : 16
-                right: suffixArea.left
-                rightMargin: 6
                 top: parent.top
-                bottom: parent.bottom
             }
         }
 
@@ -234,8 +251,10 @@ Column {
         }
     }
 
+    // The part of a text the editor shows: all of it up to the field's limit.
+    function _held(t) { return maxLength > 0 && t.length > maxLength ? t.slice(0, maxLength) : t }
     // Text set from outside reaches the editor.
-    onTextChanged: if (_text && _text.text !== text) _text.text = text
+    onTextChanged: if (_text && _text.text !== _held(text)) _text.text = _held(text)
     // The editor for one line or several, made again when that changes.
     function _loadEditor() {
         input.setSource(multiLine ? "FieldMultiEditor.qml" : "FieldLineEditor.qml", { field: field })

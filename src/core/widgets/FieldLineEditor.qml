@@ -5,6 +5,8 @@ import Morvelta
 TextInput {
     required property AppTextField field
     objectName: "fieldInput"
+    width: field._editorWidth
+    height: field._editorHeight
     verticalAlignment: TextInput.AlignVCenter
     clip: true
     enabled: field.enabled
@@ -14,6 +16,7 @@ TextInput {
     font.family: AppTheme.fontFamily
     font.pixelSize: 16
     font.weight: Font.Medium
+    maximumLength: field.maxLength > 0 ? field.maxLength : 32767
     echoMode: field.password && field.hidden ? TextInput.Password : TextInput.Normal
     inputMethodHints: field.keyboardType === "number" ? Qt.ImhFormattedNumbersOnly
                     : field.keyboardType === "phone" ? Qt.ImhDialableCharactersOnly

@@ -5,6 +5,8 @@ import Morvelta
 TextEdit {
     required property AppTextField field
     objectName: "fieldInput"
+    width: field._editorWidth
+    height: field._editorHeight
     topPadding: 15
     bottomPadding: 15
     wrapMode: TextEdit.Wrap
@@ -21,9 +23,9 @@ TextEdit {
     activeFocusOnTab: field.enabled
     Keys.onTabPressed: event => field._moveFocus(event, true)
     Keys.onBacktabPressed: event => field._moveFocus(event, false)
-    onTextChanged: if (text !== field.text) field._edited(text, cursorPosition)
+    onTextChanged: if (text !== field._held(field.text)) field._edited(text, cursorPosition)
     Component.onCompleted: {
-        text = field.text
+        text = field._held(field.text)
         if (field.autofocus)
             forceActiveFocus()
     }

@@ -1,11 +1,33 @@
 #include "core/widgets/input_rules.h"
 
+#include "core/i18n/app_translations.h"
 #include "core/utils/digits.h"
+#include "core/utils/fmt.h"
 #include "core/utils/money.h"
 
+#include <algorithm>
 #include <cmath>
 
-double parseMoney(const QString &text)
+namespace {
+// A plain decimal number: an optional sign, digits with at most one point, at least one digit.
+bool _decimal(const QString &s)
+{
+    qsizetype i = s.startsWith(u'-') || s.startsWith(u'+') ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+} // namespace
+
+MoneyRead readMoney(const QString &text)
 {
     QString s = text;
     s.remove(u' ');
@@ -15,7 +37,32 @@ double parseMoney(const QString &text)
         s.replace(u',', u'.');
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return ok && std::isfinite(v) ? Money::round2(v) : 0.0;
+    if (ok && std::isfinite(v)) {
+        const double cents = Money::round2(v);
+        if (std::abs(cents) <= kMaxMoney)
+            return {cents, false};
+        return {0, true};
+    }
+    // Digits too many for a double still name an amount, one too large.
+    return {0, _decimal(s)};
+}
+
+double parseMoney(const QString &text) { return readMoney(text).value; }
+
+QString moneyError(const QString &text)
+{
+    if (!readMoney(text).tooLarge)
+        return {};
+    return AppTranslations::I().trParams(QStringLiteral("val.amount_max"),
+                                         {{QStringLiteral("max"), Fmt::number(kMaxMoney)}});
+}
+
+QString moneyError(std::initializer_list<QString> texts)
+{
+    for (const QString &t : texts)
+        if (QString e = moneyError(t); !e.isEmpty())
+            return e;
+    return {};
 }
 
 QString moneyInput(double value)
@@ -54,6 +101,20 @@ FilteredText applyInputFilters(const QStringList &filters, const QString &text, 
             out.cursor = newCursor;
         }
     }
+    return out;
+}
+
+FilteredText capText(const FilteredText &in, int maxChars)
+{
+    const qsizetype excess = in.text.size() - maxChars;
+    if (maxChars <= 0 || excess <= 0)
+        return in;
+    FilteredText out = in;
+    // The new characters end at the cursor; past it (a paste at the start) the end goes.
+    const qsizetype from = out.cursor >= excess ? out.cursor - excess : maxChars;
+    out.text.remove(from, excess);
+    if (out.cursor > from)
+        out.cursor = int(std::max<qsizetype>(from, out.cursor - excess));
     return out;
 }
 

@@ -33,9 +33,12 @@ QString Kit::initial(const QString &name) const { return initialOf(name); }
 
 QString Kit::moneyInput(double value) const { return ::moneyInput(value); }
 
-QVariantMap Kit::filterField(bool password, const QStringList &formatters, const QString &text, int cursor) const
+QString Kit::moneyError(const QString &text, int) const { return ::moneyError(text); }
+
+QVariantMap Kit::filterField(bool password, const QStringList &formatters, const QString &text, int cursor,
+                             int maxChars) const
 {
-    const FilteredText f = applyInputFilters(fieldFilters(password, formatters), text, cursor);
+    const FilteredText f = capText(applyInputFilters(fieldFilters(password, formatters), text, cursor), maxChars);
     return {{QStringLiteral("text"), f.text}, {QStringLiteral("cursor"), f.cursor}};
 }
 

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "core/widgets/input_rules.h"
+
 // QML face of the kit's small rules: amount fields, input filters, the shell marker and the
 // payment methods.
 class Kit : public QObject
@@ -27,11 +29,16 @@ public:
 
     Q_INVOKABLE double parseMoney(const QString &text) const;
     Q_INVOKABLE QString moneyInput(double value) const;
+    // The message of an amount field's text (moneyError), empty when it is within bounds.
+    Q_INVOKABLE QString moneyError(const QString &text, int revision = 0) const;
     // A name badge's letter (initialOf).
     Q_INVOKABLE QString initial(const QString &name) const;
-    // The filters of a text field (see fieldFilters) applied to its text: {"text", "cursor"}.
+    // The filters of a text field (see fieldFilters) applied to its text, then held to
+    // `maxChars` (capText; 0: no limit): {"text", "cursor"}.
     Q_INVOKABLE QVariantMap filterField(bool password, const QStringList &formatters, const QString &text,
-                                        int cursor) const;
+                                        int cursor, int maxChars = 0) const;
+    // The most characters of a one-line and of a several-line field.
+    Q_INVOKABLE int maxChars(bool multiLine) const { return multiLine ? kMaxMultiLineChars : kMaxLineChars; }
     // Whether `item` lies below a SectionScope (the shell's section panel).
     Q_INVOKABLE bool insideShell(QQuickItem *item) const;
     // The entrance delay of row `index`: 20 ms per row, rows past 6 share 120 ms.

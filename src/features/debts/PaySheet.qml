@@ -51,7 +51,9 @@ Item {
                 objectName: "payOwes"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: AppTranslations.t(st.owedKey, sheet.rev) + ": " + DebtMoney.text(st.balances, sheet.rev)
+                // The sheet's balances: reading the controller's runs its pending binding from
+                // inside this one, which changes this text again (a binding loop).
+                text: AppTranslations.t(st.owedKey, sheet.rev) + ": " + DebtMoney.text(sheet.balances, sheet.rev)
                 color: AppColors.muted
                 font.pixelSize: 13
             }

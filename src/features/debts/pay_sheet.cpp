@@ -80,6 +80,10 @@ QCoro::Task<bool> PaySheetController::saveTask()
 {
     if (m_busy)
         co_return false;
+    if (const QString tooLarge = moneyError(m_amount); !tooLarge.isEmpty()) {
+        Toast::I().error(tooLarge);
+        co_return false;
+    }
     const double amount = parseMoney(m_amount);
     if (!(amount > 0)) {
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("debts.invalid_amount")));

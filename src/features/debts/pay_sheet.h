@@ -55,7 +55,8 @@ public:
     void setMethod(const QString &method);
     void setNote(const QString &note);
 
-    // Refuses an amount not above 0 ("debts.invalid_amount"), else posts. True when recorded.
+    // Refuses an amount beyond the largest ("val.amount_max") or not above 0
+    // ("debts.invalid_amount"), else posts. True when recorded.
     QCoro::Task<bool> saveTask();
     // QML: emits `saved` once recorded.
     Q_INVOKABLE void save();

@@ -242,6 +242,10 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
     }
     if (m_photo->uploading() || m_saving)
         co_return std::nullopt;
+    if (const QString tooLarge = moneyError({m_cost, m_price, m_original}); !tooLarge.isEmpty()) {
+        Toast::I().error(tooLarge);
+        co_return std::nullopt;
+    }
     QPointer<PartFormState> self(this);
     m_nameError.clear();
     m_barcodeError.clear();

@@ -111,6 +111,10 @@ QCoro::Task<bool> StockSheetState::saveTask()
 {
     if (m_saving)
         co_return false;
+    if (const QString tooLarge = booking() ? moneyError(m_buyCost) : QString(); !tooLarge.isEmpty()) {
+        Toast::I().error(tooLarge);
+        co_return false;
+    }
     QPointer<StockSheetState> self(this);
     setSaving(true);
     const QString done = AppTranslations::I().tr(use() ? QStringLiteral("parts.deducted") : QStringLiteral("parts.restocked"));

@@ -428,6 +428,14 @@ QCoro::Task<bool> PurchaseFormController::saveTask()
 {
     if (m_busy || m_lines.rowCount() == 0)
         co_return false;
+    QString tooLarge = moneyError(m_paidNow);
+    for (const PurchaseLine &l : m_lines.lines())
+        if (tooLarge.isEmpty())
+            tooLarge = moneyError({l.cost, l.price});
+    if (!tooLarge.isEmpty()) {
+        Toast::I().error(tooLarge);
+        co_return false;
+    }
     const QString refusal = check();
     if (!refusal.isEmpty()) {
         Toast::I().error(AppTranslations::I().tr(refusal));

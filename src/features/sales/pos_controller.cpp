@@ -690,6 +690,7 @@ void PosController::reset()
     setClient({});
     setMethod(QStringLiteral("cash"));
     setDiscount(0);
+    m_discountError.clear();
     m_requestId = _rid();
 }
 
@@ -725,6 +726,11 @@ void PosController::openCheckout() { runDetached(openCheckoutTask(), _area()); }
 
 QCoro::Task<bool> PosController::payTask(QString paidNowText)
 {
+    const QString tooLarge = moneyError(paidNowText);
+    if (!tooLarge.isEmpty() || !m_discountError.isEmpty()) {
+        Toast::I().error(tooLarge.isEmpty() ? m_discountError : tooLarge);
+        co_return false;
+    }
     QPointer<PosController> self(this);
     const std::optional<QVariantMap> answer = co_await checkout(parseMoney(paidNowText));
     if (!answer || !self)
@@ -781,6 +787,10 @@ QCoro::Task<void> PosController::editLinePriceTask(int index)
     const QVariant result = co_await showAppDialog(dialog, args);
     if (!self || result.typeId() != QMetaType::QString)
         co_return;
+    if (const QString tooLarge = moneyError(result.toString()); !tooLarge.isEmpty()) {
+        Toast::I().error(tooLarge);
+        co_return;
+    }
     // The line may have moved while the dialog was open.
     const QString key = JsonRead::str(line, kKey);
     const QList<QVariantMap> &lines = self->m_cart->lines();
@@ -815,7 +825,9 @@ QCoro::Task<void> PosController::freeItemTask()
         co_return;
     const QVariantMap item = result.toMap();
     const QString name = JsonRead::str(item, kName).trimmed();
-    if (!name.isEmpty())
+    if (const QString tooLarge = moneyError(JsonRead::str(item, kPrice)); !tooLarge.isEmpty())
+        Toast::I().error(tooLarge);
+    else if (!name.isEmpty())
         self->addFree(name, parseMoney(JsonRead::str(item, kPrice)));
 }
 
@@ -823,7 +835,12 @@ void PosController::freeItem() { runDetached(freeItemTask(), _area()); }
 
 QString PosController::discountInput() const { return moneyInput(m_discount); }
 
-void PosController::setDiscountText(const QString &text) { setDiscount(parseMoney(text)); }
+void PosController::setDiscountText(const QString &text)
+{
+    // A discount beyond the largest amount stays refused until it is corrected.
+    m_discountError = moneyError(text);
+    setDiscount(parseMoney(text));
+}
 
 QString PosController::changeText(const QString &receivedText) const
 {

@@ -243,6 +243,7 @@ private:
     QVariantMap m_client;
     QString m_method = QStringLiteral("cash");
     double m_discount = 0;
+    QString m_discountError;
     bool m_busy = false;
     QString m_requestId;
     int m_checkout = 0; // the open checkout's sheet request

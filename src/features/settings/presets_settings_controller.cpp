@@ -55,6 +55,10 @@ QCoro::Task<bool> PresetsSettingsController::addTask(QString title, QString amou
     const std::optional<QVariantMap> body = addBody(title, amount);
     if (!body || m_busy)
         co_return false;
+    if (const QString tooLarge = moneyError(toLatinDigits(amount)); !tooLarge.isEmpty()) {
+        Toast::I().error(tooLarge);
+        co_return false;
+    }
     m_busy = true;
     emit busyChanged();
     bool ok = false;

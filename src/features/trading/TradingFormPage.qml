@@ -18,8 +18,9 @@ PageScaffold {
     maxWidth: 760
     bottomBar: SaveBar {
         objectName: "tradingSave"
+        active: st.canSave
         busy: st.saving
-        action: st.uploading ? null : function () { st.save() }
+        action: function () { st.save() }
     }
 
     TradingFormController {
@@ -272,6 +273,7 @@ PageScaffold {
                 formatters: Kit.moneyFormatters
                 text: st.prep
                 inputAction: "next"
+                errorText: st.errors.prep || ""
                 onEdited: t => st.prep = t
                 suffix: KitText { text: st.currency; color: AppColors.muted; font.pixelSize: 13; font.weight: Font.Bold }
             }
@@ -285,6 +287,7 @@ PageScaffold {
                 formatters: Kit.moneyFormatters
                 text: st.sell
                 inputAction: "next"
+                errorText: st.errors.sell || ""
                 onEdited: t => st.sell = t
                 suffix: KitText { text: st.currency; color: AppColors.muted; font.pixelSize: 13; font.weight: Font.Bold }
             }
@@ -299,6 +302,7 @@ PageScaffold {
                 formatters: Kit.moneyFormatters
                 text: st.original
                 inputAction: "next"
+                errorText: st.errors.original || ""
                 onEdited: t => st.original = t
                 suffix: KitText { text: st.currency; color: AppColors.muted; font.pixelSize: 13; font.weight: Font.Bold }
             }

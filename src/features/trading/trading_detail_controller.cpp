@@ -354,9 +354,10 @@ QCoro::Task<bool> TradingSellController::saveTask()
     if (m_busy)
         co_return false;
     const double price = parseMoney(m_price);
-    m_error = price > 0 ? QString() : _t("val.required");
+    const QString tooLarge = moneyError(m_price);
+    m_error = !tooLarge.isEmpty() ? tooLarge : price > 0 ? QString() : _t("val.required");
     emit errorChanged();
-    if (price <= 0)
+    if (!m_error.isEmpty())
         co_return false;
     QPointer<TradingSellController> self(this);
     setBusy(true);

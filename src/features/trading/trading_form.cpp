@@ -202,6 +202,16 @@ bool TradingFormController::validate()
     // permission sends the loaded price as it is.
     if (showBuyFields() && m_buy.trimmed().isEmpty())
         errors.insert(QStringLiteral("buy"), required);
+    const auto amount = [&](const char *key, const QString &text) {
+        if (const QString e = moneyError(text); !e.isEmpty())
+            errors.insert(QLatin1String(key), e);
+    };
+    if (showBuyFields()) {
+        amount("buy", m_buy);
+        amount("prep", m_prep);
+    }
+    amount("sell", m_sell);
+    amount("original", m_original);
     m_errors = errors;
     emit errorsChanged();
     return errors.isEmpty();

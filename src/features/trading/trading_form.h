@@ -62,6 +62,8 @@ class TradingFormController : public QObject
     // Field key ("name", "buy") to the translated message.
     Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // Whether Save acts: not while a photo uploads (missing fields show their errors on Save).
+    Q_PROPERTY(bool canSave READ canSave NOTIFY photoChanged)
 public:
     explicit TradingFormController(QObject *parent = nullptr);
     ~TradingFormController() override;
@@ -123,6 +125,7 @@ public:
     QString currency() const;
     QVariantMap errors() const { return m_errors; }
     bool saving() const { return m_saving; }
+    bool canSave() const { return !uploading(); }
 
     // Opening: the spec categories (buying only) and the store metadata.
     QCoro::Task<void> openTask();
@@ -134,7 +137,8 @@ public:
     QCoro::Task<void> pickPhotoTask();
     Q_INVOKABLE void pickPhoto();
 
-    // The checks: "name" always, "buy" while its field is shown; true when they pass.
+    // The checks: "name" always, "buy" while its field is shown, and every amount shown within
+    // the largest amount ("buy", "prep", "sell", "original"); true when they pass.
     bool validate();
     // What the save sends ("inventory_add" when buying, "inventory_edit" when editing).
     QVariantMap body() const;

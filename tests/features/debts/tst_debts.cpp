@@ -418,6 +418,76 @@ private slots:
         awaitTask(c.undoTask(paymentRow));
         QTRY_COMPARE(c.balances(), before);
     }
+
+    // The pay sheet as the account page opens it, typed into and pressed through QML: an amount
+    // beyond the largest shows its error and sends nothing; a plain one is sent as typed. The
+    // warning check of cleanup() covers the sheet (no binding loop).
+    void paySheetOnScreen()
+    {
+        DemoData::install(service, 120);
+        h = ScreenFixture::open(QByteArray(R"(
+            import QtQuick
+            import Morvelta
+            Item {
+                Rectangle { anchors.fill: parent; color: AppColors.canvas }
+                SectionScope {
+                    anchors.fill: parent
+                    ShellNavigator { anchors.fill: parent; animate: false }
+                }
+                SheetLayer {}
+                ToastOverlay {}
+            })"),
+                                {1100, 860});
+        QVERIFY(h);
+        QTRY_VERIFY(AppNav::shellMounted());
+        DebtsController probe;
+        awaitTask(probe.loadTask());
+        qint64 client = 0;
+        for (const QVariant &r : probe.rows())
+            if (!r.toMap().value("owes").toString().contains("+"))
+                client = r.toMap().value("client").toLongLong();
+        QVERIFY(client > 0);
+        AppNav::section("/debts/account", client);
+        QTRY_VERIFY(h->findVisible("receivePayment"));
+        QVERIFY(h->settle());
+        QVERIFY(h->clickItem(h->findVisible("receivePayment")));
+        QTRY_VERIFY(h->findVisible("paySheet"));
+        QVERIFY(h->settle());
+        QQuickItem *amount = h->findVisible("payAmount");
+        QVERIFY(amount);
+        QQuickItem *input = amount->findChild<QQuickItem *>("fieldInput");
+        QVERIFY(input);
+        const auto retype = [&](const QString &text) {
+            input->forceActiveFocus();
+            QTest::keySequence(&h->view(), QKeySequence::SelectAll);
+            QTest::keyClick(&h->view(), Qt::Key_Backspace);
+            h->typeText(text);
+        };
+        QQuickItem *error = amount->findChild<QQuickItem *>("fieldError");
+        QVERIFY(error);
+
+        retype("99999999999999999999");
+        QCOMPARE(input->property("text").toString(), QStringLiteral("99999999999999999999"));
+        const QString tooLarge = AppTranslations::I().trParams("val.amount_max", {{"max", "1,000,000,000,000"}});
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), tooLarge);
+        QVERIFY(h->clickItem(h->findVisible("paySave")));
+        QTRY_COMPARE(Toast::I().message(), tooLarge);
+        fx.roundTrip();
+        QCOMPARE(service.count("client_payment"), 0);
+        QVERIFY(h->findVisible("paySheet"));
+        h->grab("pay-sheet-too-large");
+
+        // Just below the largest amount, with cents: sent as it was typed.
+        retype("999999999999.99");
+        QTRY_VERIFY(!error->isVisible());
+        QVERIFY(h->clickItem(h->findVisible("paySave")));
+        QTRY_COMPARE(service.count("client_payment"), 1);
+        const QByteArray sent = service.last("client_payment").body;
+        QVERIFY2(sent.contains("\"amount\":999999999999.99"), sent.constData());
+        QCOMPARE(service.last("client_payment").json().value("client_id").toLongLong(), client);
+        QTRY_VERIFY(!h->findVisible("paySheet"));
+    }
 };
 
 QTEST_MAIN(TestDebts)

@@ -8,6 +8,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"
@@ -311,6 +312,29 @@ private slots:
             QVERIFY(!r->contains("quantity"));
         }
         QCOMPARE(Toast::I().message(), toast);
+    }
+
+    void amountsBeyondTheLargestAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("cost") << "cost";
+        QTest::newRow("price") << "price";
+    }
+    void amountsBeyondTheLargestAreRefused()
+    {
+        QFETCH(QString, field);
+        scriptMeta();
+        service.on("parts_add", TestReply::ok({{"part_id", 40}}));
+        PartFormState f;
+        f.setProperty("name", "Screen");
+        QVERIFY(f.setProperty(field.toLatin1(), "99999999999999999999"));
+        QVERIFY(!awaitTask(f.saveTask()));
+        QCOMPARE(service.count("parts_add"), 0);
+        QCOMPARE(Toast::I().message(), moneyError("99999999999999999999"));
+        QVERIFY(!f.saving());
+        QVERIFY(f.setProperty(field.toLatin1(), "999999999999.99"));
+        QVERIFY(awaitTask(f.saveTask()));
+        QVERIFY(service.last("parts_add").body.contains("999999999999.99"));
     }
 
     void refusalsKeepTheForm()

@@ -243,6 +243,11 @@ private slots:
         QTest::newRow("paid 50, no total") << 3 << QVariantMap{{"paid", "50"}} << false << QStringList{};
         QTest::newRow("paid over total") << 3 << QVariantMap{{"total", "100"}, {"paid", "150"}} << false << QStringList{"paid"};
         QTest::newRow("paid with a comma") << 3 << QVariantMap{{"total", "99,5"}, {"paid", "99.5"}} << false << QStringList{};
+        QTest::newRow("total beyond the largest amount") << 3 << QVariantMap{{"total", "99999999999999999999"}} << false
+                                                         << QStringList{"total"};
+        QTest::newRow("cost beyond the largest amount") << 3 << QVariantMap{{"cost", "1000000000000.01"}, {"paid", "5"}}
+                                                        << false << QStringList{"cost"};
+        QTest::newRow("the largest amount") << 3 << QVariantMap{{"total", "1000000000000"}} << false << QStringList{};
     }
     void stepChecks()
     {

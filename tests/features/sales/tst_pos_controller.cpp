@@ -7,6 +7,7 @@
 #include "core/data/data_sync.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/sales/customer_pick.h"
@@ -576,6 +577,36 @@ private slots:
         QCOMPARE(body.value("paid").toDouble(), paid);
         if (method != "account")
             QCOMPARE(Money::toCents(discount) + Money::toCents(paid), 3000);
+    }
+
+    // A discount, a paid-now amount or a line price beyond the largest amount is refused with
+    // its message: no sale goes out with it read as another number.
+    void amountsBeyondTheLargestAreRefused_data()
+    {
+        QTest::addColumn<QString>("discountText");
+        QTest::addColumn<QString>("paidNowText");
+        QTest::newRow("discount") << "99999999999999999999" << "";
+        QTest::newRow("paid now") << "" << "1000000000000.01";
+    }
+    void amountsBeyondTheLargestAreRefused()
+    {
+        QFETCH(QString, discountText);
+        QFETCH(QString, paidNowText);
+        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}, {"warnings", QVariantList{}}}));
+        SheetHost::I().setPresenter(std::make_shared<ScriptedSheetPresenter>(QVariantList{}));
+        auto c = loaded();
+        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
+        c->addFree("Labour", 30);
+        c->setDiscountText(discountText);
+        c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
+        c->setMethod("account");
+        QVERIFY(!awaitTask(c->payTask(paidNowText)));
+        QCOMPARE(service.count("sales_create"), 0);
+        QCOMPARE(Toast::I().message(), moneyError(discountText + paidNowText));
+        // Corrected, the sale goes out.
+        c->setDiscountText("5");
+        QVERIFY(awaitTask(c->payTask("10")));
+        QCOMPARE(service.last("sales_create").json().value("discount").toDouble(), 5.0);
     }
 
     void saleBodies_data()

@@ -8,6 +8,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/products/store_card.h"
@@ -21,6 +22,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -422,6 +424,49 @@ private slots:
         QCOMPARE(service.count(editing ? "inventory_edit" : "inventory_add"), errors.isEmpty() ? 1 : 0);
     }
 
+    // An amount beyond the largest is refused on its own field, never sent rounded; the largest
+    // amounts themselves are sent as typed.
+    void formAmountLimits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("buy, twenty nines") << "buy" << "99999999999999999999" << true;
+        QTest::newRow("repair, a cent over") << "prep" << "1000000000000.01" << true;
+        QTest::newRow("sell, beyond a double") << "sell" << QString(400, u'9') << true;
+        QTest::newRow("original, with blanks") << "original" << "2 000 000 000 000" << true;
+        QTest::newRow("buy, the largest") << "buy" << "1000000000000" << false;
+        QTest::newRow("sell, a cent below") << "sell" << "999999999999.99" << false;
+        QTest::newRow("original, long but small") << "original" << "0000000000000000000000000012,5" << false;
+    }
+
+    void formAmountLimits()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        service.on("inventory_add", TestReply::ok({{"i_id", 5}}));
+        TradingFormController form;
+        form.setName("Pixel");
+        form.setBuy("10");
+        QVERIFY(form.setProperty(field.toLatin1(), typed));
+        const bool saved = awaitTask(form.saveTask()).has_value();
+        QCOMPARE(saved, !refused);
+        QCOMPARE(service.count("inventory_add"), refused ? 0 : 1);
+        if (refused) {
+            QCOMPARE(form.errors().keys(), QStringList{field});
+            QCOMPARE(form.errors().value(field).toString(), moneyError(typed));
+            QVERIFY(!moneyError(typed).isEmpty());
+            return;
+        }
+        QVERIFY(form.errors().isEmpty());
+        const QHash<QString, QString> keys{
+            {"buy", "buy_price"}, {"prep", "repair_cost"}, {"sell", "sell_price"}, {"original", "original_price"}};
+        const QByteArray body = service.last("inventory_add").body;
+        const double value = sentJson(service.last("inventory_add")).value(keys.value(field)).toDouble();
+        QVERIFY2(value == parseMoney(typed) && value > 0, body.constData());
+    }
+
     void editBody_data()
     {
         QTest::addColumn<bool>("finance");
@@ -481,8 +526,13 @@ private slots:
         TradingFormController form;
         form.setName("Pixel");
         form.setBuy("10");
+        QVERIFY(form.canSave());
+        QSignalSpy saveState(&form, &TradingFormController::photoChanged);
         auto upload = form.uploadTask("jpeg bytes");
         QVERIFY(form.uploading());
+        // The save bar rests while the photo uploads.
+        QVERIFY(!form.canSave());
+        QVERIFY(!saveState.isEmpty());
         QVERIFY(!form.file().isEmpty());
         QFile shown(form.file());
         QVERIFY(shown.open(QIODevice::ReadOnly));
@@ -491,6 +541,7 @@ private slots:
         QCOMPARE(service.count("inventory_add"), 0);
         awaitTask(std::move(upload));
         QVERIFY(!form.uploading());
+        QVERIFY(form.canSave());
         QCOMPARE(form.imageUrl(), QStringLiteral("http://x/u_1.jpg"));
         const RecordedRequest sent = service.last("upload_image");
         QVERIFY(sent.body.contains("name=\"photo\""));
@@ -519,6 +570,7 @@ private slots:
         QTest::newRow("two points") << "1.2.3" << 0.0;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("groups and decimal comma") << "1 250,75" << 1250.75;
+        QTest::newRow("beyond the largest") << "99999999999999999999" << 0.0;
     }
 
     void salePriceCheck()
@@ -535,7 +587,8 @@ private slots:
         const bool ok = awaitTask(sheet.saveTask());
         QCOMPARE(ok, sent > 0);
         QCOMPARE(service.count("inventory_sell"), sent > 0 ? 1 : 0);
-        QCOMPARE(sheet.error(), sent > 0 ? QString() : AppTranslations::I().tr("val.required"));
+        const QString refusal = moneyError(typed).isEmpty() ? AppTranslations::I().tr("val.required") : moneyError(typed);
+        QCOMPARE(sheet.error(), sent > 0 ? QString() : refusal);
         if (sent > 0) {
             const QJsonObject body = sentJson(service.last("inventory_sell"));
             QCOMPARE(body.value("sell_price").toDouble(), sent);

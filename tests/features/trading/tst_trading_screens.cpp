@@ -76,6 +76,12 @@ class TestTradingScreens : public QObject
         QQuickItem *p = item(page);
         return p ? p->findChild<T *>() : nullptr;
     }
+    // The button of the form's save bar.
+    QQuickItem *saveButton() const
+    {
+        QQuickItem *bar = item("tradingSave");
+        return bar ? shownIn(bar, "saveButton") : nullptr;
+    }
     QString shot(const QString &name)
     {
         [&] { QVERIFY(h->settle()); }();
@@ -181,7 +187,12 @@ private slots:
         QTRY_VERIFY(item("tradingProfit"));
         QCOMPARE(form->expectedProfitText(), QStringLiteral("$130"));
         shot("trading-form-buy");
-        form->save();
+        // Saved with the mouse, through the page's save bar.
+        const int added = service.count("inventory_add");
+        QVERIFY(h->clickItem(saveButton()));
+        QTRY_COMPARE(service.count("inventory_add"), added + 1);
+        QCOMPARE(service.last("inventory_add").json().value("name").toString(), QStringLiteral("Pixel 8 Pro"));
+        QCOMPARE(service.last("inventory_add").json().value("buy_price").toDouble(), 300.0);
 
         // The new device's detail, wide.
         QTRY_COMPARE(nav.shellCurrent(), QStringLiteral("/trading/detail"));
@@ -227,7 +238,10 @@ private slots:
         QVERIFY(!item("tradingSpecsCard"));
         shot("trading-form-edit");
         edit->setName("Pixel 8 Pro 256");
-        edit->save();
+        const int edited = service.count("inventory_edit");
+        QVERIFY(h->clickItem(saveButton()));
+        QTRY_COMPARE(service.count("inventory_edit"), edited + 1);
+        QCOMPARE(service.last("inventory_edit").json().value("name").toString(), QStringLiteral("Pixel 8 Pro 256"));
         QTRY_VERIFY(!item("tradingFormPage"));
         QTRY_COMPARE(detail->title(), QStringLiteral("Pixel 8 Pro 256"));
         QVERIFY(detail->sold());

@@ -20,6 +20,7 @@
 #include "core/utils/min_wait.h"
 #include "core/utils/money.h"
 #include "core/widgets/failure_view.h"
+#include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 
@@ -476,6 +477,10 @@ bool RepairFormController::validate(int step)
         const double total = readNum(text(QStringLiteral("total")));
         if (readNum(text(QStringLiteral("paid"))) > total && total > 0)
             addError(e, QStringLiteral("paid"), QStringLiteral("repair_form.paid_more"));
+        // An amount beyond the largest is refused, never sent as another number.
+        for (const char *key : {"total", "paid", "cost"})
+            if (const QString tooLarge = moneyError(text(QString::fromLatin1(key))); !tooLarge.isEmpty())
+                e.insert(QString::fromLatin1(key), tooLarge);
         break;
     }
     default:
