@@ -119,9 +119,10 @@ TestReply list(const Book &b, const RecordedRequest &r)
 
 } // namespace
 
-void install(TestService &s)
+void install(TestService &s, const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto book = std::make_shared<Book>(seed(DemoRepairs::now()));
+    books->expenses = [book] { return book->rows; };
     s.on("expenses_list", [book](const RecordedRequest &r) { return list(*book, r); });
     s.on("expenses_add", [book](const RecordedRequest &r) {
         const QVariantMap body = r.json();

@@ -1,6 +1,7 @@
 #include "support/demo_hr.h"
 
 #include "support/demo_repairs.h"
+#include "support/demo_team.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -70,7 +71,7 @@ struct State
 State initial()
 {
     State s;
-    s.team = {{11, 1, "Demo Owner", "admin", "", "monthly", 2500, false, false, true, "08:41", ""},
+    s.team = {{11, 1, "Demo Owner", "admin", "", "monthly", 2500, false, false, true, "", ""},
               {12, 3, "Tarek Demo Technician", "technician", "", "monthly", 1400, true, false, true, "09:12", ""},
               {13, 2, "Demo Technician", "technician", "", "monthly", 1200, true, true, true, "08:30", "16:05"},
               {14, 4, "Lina Haddad", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
@@ -97,7 +98,8 @@ double openAdvances(qint64 emp)
     return open;
 }
 
-bool manages(const QByteArray &token) { return token.startsWith("demo-token:"); }
+// An admin signed in with a demo session.
+bool manages(const RecordedRequest &r) { return r.header("x-auth-token").startsWith("demo-") && DemoTeam::manages(r); }
 
 qint64 userOf(const QByteArray &token)
 {
@@ -525,6 +527,35 @@ void reset() { state() = initial(); }
 
 void setShowEarnings(bool on) { state().showEarnings = on; }
 
+namespace {
+Person *trackedUser(qint64 userId)
+{
+    for (Person &p : state().team)
+        if (userId > 0 && p.userId == userId && p.tracked)
+            return &p;
+    return nullptr;
+}
+} // namespace
+
+bool today(qint64 userId, QString *in, QString *out)
+{
+    const Person *p = trackedUser(userId);
+    if (!p)
+        return false;
+    *in = p->in;
+    *out = p->out;
+    return true;
+}
+
+bool punch(qint64 userId, const QString &kind, const QString &at)
+{
+    Person *p = trackedUser(userId);
+    if (!p)
+        return false;
+    (kind == QLatin1String("in") ? p->in : p->out) = at;
+    return true;
+}
+
 bool handle(const RecordedRequest &r, TestReply &reply)
 {
     const QString action = actionOf(r);
@@ -548,7 +579,7 @@ bool handle(const RecordedRequest &r, TestReply &reply)
                                      "pay",    "advance",   "undo_pay", "set_day", "save_employee"};
     if (!managed.contains(action))
         return false;
-    if (!manages(token)) {
+    if (!manages(r)) {
         reply = TestReply::refusal("forbidden", 403);
         return true;
     }

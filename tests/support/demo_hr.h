@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class TestService;
 struct RecordedRequest;
@@ -19,4 +20,9 @@ bool handle(const RecordedRequest &r, TestReply &reply);
 void reset();
 // Whether staff see their own earnings (tests; the owner's settings change it too).
 void setShowEarnings(bool on);
+// Today's check-in and check-out of the tracked employee who signs in as `userId`, the same
+// the staff board shows; false when no tracked employee has that login.
+bool today(qint64 userId, QString *in, QString *out);
+// Records that employee's own punch ("in" or "out") at `at`; false when there is none.
+bool punch(qint64 userId, const QString &kind, const QString &at);
 }

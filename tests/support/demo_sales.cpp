@@ -1,6 +1,7 @@
 #include "support/demo_sales.h"
 
 #include "support/demo_customers.h"
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QDateTime>
@@ -185,8 +186,7 @@ std::shared_ptr<Shop> makeShop(const DemoRepairs::Desk &desk)
 
 bool owner(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
-    return !token.startsWith("demo-staff") && !token.startsWith("demo-tech");
+    return DemoTeam::manages(r);
 }
 
 QVariantMap forViewer(QVariantMap sale, bool showProfit)
@@ -258,9 +258,23 @@ const QVariantMap kStore{{"name", "Demo Repair Shop"}, {"phone", "+90 212 555 01
 
 } // namespace
 
-std::function<void(const QVariantMap &)> install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+std::function<void(const QVariantMap &)> install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk,
+                                                 const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto shop = makeShop(*desk);
+    books->sales = [shop] { return shop->sales; };
+    books->cancelSale = [shop](qint64 id, const QString &act) {
+        for (qsizetype i = 0; i < shop->sales.size(); ++i) {
+            if (shop->sales.at(i).value("id").toLongLong() != id)
+                continue;
+            if (act == "delete")
+                shop->sales.removeAt(i);
+            else
+                shop->sales[i].insert("voided", true);
+            return true;
+        }
+        return false;
+    };
     s.on("sales_list", [shop](const RecordedRequest &r) { return list(*shop, r); });
     s.on("sales_get", [shop](const RecordedRequest &r) {
         const qint64 id = r.query.value("id").toLongLong();
