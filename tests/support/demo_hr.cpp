@@ -75,7 +75,7 @@ State initial()
               {12, 3, "Tarek Demo Technician", "technician", "", "monthly", 1400, true, false, true, "09:12", ""},
               {13, 2, "Demo Technician", "technician", "", "monthly", 1200, true, true, true, "08:30", "16:05"},
               {14, 4, "Lina Haddad", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
-              {15, 0, "Omar Said", "", "Courier", "none", 300, true, false, true, "", ""},
+              {15, 0, "Omar Said", "", "Courier", "none", 300, true, false, true, "08:55", ""},
               {16, 0, "Hana Yusuf", "", "", "monthly", 800, false, false, false, "", ""}};
     const QString tenth = DemoRepairs::today().toString("yyyy-MM-10");
     s.advances = {{4001, 12, 150, tenth, "Rent help"}, {4002, 14, 60, tenth, "Rent help"}};
