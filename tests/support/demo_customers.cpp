@@ -43,11 +43,21 @@ struct Sale
     bool voided;
 };
 
+// The sales by customer, made again whenever the history changed: the copy held here shares
+// the history's data, so any change to the history gives it new data.
+struct SalesIndex
+{
+    QList<QVariantMap> source;
+    QList<Sale> all;
+    QHash<qint64, QList<Sale>> byClient;
+};
+
 struct Book
 {
     QList<QVariantMap> customers; // c_id, c_name, c_phone, c_address, created
     QList<Payment> payments;
     std::shared_ptr<DemoBooks::Books> books; // the sales
+    mutable SalesIndex sales;
     QSet<qint64> voidedRepairs;
     qint64 nextId = 3000;
     qint64 nextRef = 1;
@@ -77,15 +87,21 @@ Sale saleOf(const QVariantMap &m)
 // The sales made to customers, newest first (every sale when `client` is 0).
 QList<Sale> salesOf(const Book &b, qint64 client = 0)
 {
-    QList<Sale> out;
     if (!b.books)
-        return out;
-    for (const QVariantMap &m : b.books->sales()) {
-        const Sale s = saleOf(m);
-        if (s.client > 0 && (client == 0 || s.client == client))
-            out.append(s);
+        return {};
+    const QList<QVariantMap> fresh = b.books->sales();
+    SalesIndex &index = b.sales;
+    if (fresh.constData() != index.source.constData() || fresh.size() != index.source.size()) {
+        index = {fresh, {}, {}};
+        for (const QVariantMap &m : fresh) {
+            if (m.value("client").toMap().value("id").toLongLong() <= 0)
+                continue;
+            const Sale s = saleOf(m);
+            index.all.append(s);
+            index.byClient[s.client].append(s);
+        }
     }
-    return out;
+    return client == 0 ? index.all : index.byClient.value(client);
 }
 
 QString digits(const QString &phone)
