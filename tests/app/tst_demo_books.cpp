@@ -85,6 +85,17 @@ class TestDemoBooks : public QObject
         return c->sec();
     }
 
+    // A stock item's quantity as the parts list has it.
+    static qint64 inStock(qint64 part)
+    {
+        const QVariantMap stock = awaitTask(ApiClient::I().get(QStringLiteral("parts_list")));
+        for (const QVariant &p : stock.value("data").toList())
+            if (p.toMap().value("part_id").toLongLong() == part)
+                return p.toMap().value("quantity").toLongLong();
+        qWarning("no stock item %lld", part);
+        return -1000000;
+    }
+
     static double owes(qint64 client)
     {
         DebtAccountController c;
@@ -123,6 +134,8 @@ private slots:
             if (part.isEmpty() && p.toMap().value("quantity").toLongLong() > 5)
                 part = p.toMap();
         QVERIFY(!part.isEmpty());
+        const qint64 sold = part.value("part_id").toLongLong();
+        const qint64 soldBefore = inStock(sold);
         const auto sell = [&part](qint64 qty, const QString &method, qint64 customer, double paid) {
             const double price = part.value("unit_price").toDouble();
             return awaitTask(ApiClient::I().post(
@@ -152,7 +165,8 @@ private slots:
         // A restock paid in cash, booked as a purchase, and an expense.
         const QVariantMap stock = awaitTask(ApiClient::I().get(QStringLiteral("parts_list")));
         const qint64 restocked = stock.value("data").toList().value(0).toMap().value("part_id").toLongLong();
-        QVERIFY(restocked > 0);
+        QVERIFY(restocked > 0 && restocked != sold);
+        const qint64 restockedBefore = inStock(restocked);
         const QVariantMap booked = awaitTask(ApiClient::I().post(
             QStringLiteral("parts_stock"),
             {{"part_id", restocked}, {"mode", "restock"}, {"qty", 3}, {"note", ""}, {"buy_mode", "cash"}, {"buy_cost", 4.5}}));
@@ -161,19 +175,23 @@ private slots:
                                       {{"title", "Printer paper"}, {"category", "supplies"}, {"amount", 12.34}, {"notes", ""},
                                        {"pay_method", "cash"}}));
 
-        const double sold = cash.value("total").toDouble() + onAccount.value("total").toDouble();
+        // The counter sells from the one stock, and the restock adds to it.
+        QCOMPARE(inStock(sold), soldBefore - 5);
+        QCOMPARE(inStock(restocked), restockedBefore + 3);
+
+        const double takings = cash.value("total").toDouble() + onAccount.value("total").toDouble();
         const double paidNow = onAccount.value("paid").toDouble();
         const double profit = cash.value("profit").toDouble() + onAccount.value("profit").toDouble();
         const double credit = onAccount.value("total").toDouble() - paidNow;
 
         const MonthFigures after = month();
-        QCOMPARE(bookCents(after.revenue), bookCents(before.revenue + sold));
+        QCOMPARE(bookCents(after.revenue), bookCents(before.revenue + takings));
         QCOMPARE(bookCents(after.expenses), bookCents(before.expenses + 12.34));
         QCOMPARE(bookCents(after.profit), bookCents(before.profit + profit - 12.34));
         QCOMPARE(bookCents(after.outstanding), bookCents(before.outstanding + credit - 7.25));
 
         const QVariantMap salesAfter = today("sales");
-        QCOMPARE(bookCents(keyFigure(salesAfter, "Sales")), bookCents(keyFigure(salesBefore, "Sales") + sold));
+        QCOMPARE(bookCents(keyFigure(salesAfter, "Sales")), bookCents(keyFigure(salesBefore, "Sales") + takings));
         QCOMPARE(qint64(keyFigure(salesAfter, "Receipts")), qint64(keyFigure(salesBefore, "Receipts")) + 2);
         QCOMPARE(bookCents(keyFigure(salesAfter, "On account")), bookCents(keyFigure(salesBefore, "On account") + onAccount.value("total").toDouble()));
         const QVariantMap cashAfter = today("cash");

@@ -28,6 +28,9 @@ std::shared_ptr<Books> make(const std::shared_ptr<DemoRepairs::Desk> &desk)
     b->book = [](const Booking &, QString *) { return QString(); };
     b->stock = [desk] { return desk->stock; };
     b->devices = [] { return QList<QVariantMap>(); };
+    b->part = [](qint64) { return QVariantMap(); };
+    b->putPart = [](const QVariantMap &) {};
+    b->addParts = [](const QList<QVariantMap> &) {};
     return b;
 }
 

@@ -49,6 +49,11 @@ struct Books
     std::function<QString(const Booking &, QString *refusal)> book;
     // The stock items, as "parts_list" sends them.
     std::function<QVariantList()> stock;
+    // One stock item (empty when there is none); an item put back replaces the one of its id.
+    std::function<QVariantMap(qint64 id)> part;
+    std::function<void(const QVariantMap &)> putPart;
+    // Adds items to the stock after the desk's own.
+    std::function<void(const QList<QVariantMap> &)> addParts;
     // The traded devices, as "inventory_list" sends them.
     std::function<QList<QVariantMap>()> devices;
 };

@@ -56,7 +56,7 @@ struct Book
 {
     QList<QVariantMap> customers; // c_id, c_name, c_phone, c_address, created
     QList<Payment> payments;
-    std::shared_ptr<DemoBooks::Books> books; // the sales
+    std::weak_ptr<DemoBooks::Books> books; // the sales (the books read this book too)
     mutable SalesIndex sales;
     QSet<qint64> voidedRepairs;
     qint64 nextId = 3000;
@@ -87,9 +87,10 @@ Sale saleOf(const QVariantMap &m)
 // The sales made to customers, newest first (every sale when `client` is 0).
 QList<Sale> salesOf(const Book &b, qint64 client = 0)
 {
-    if (!b.books)
+    const auto books = b.books.lock();
+    if (!books)
         return {};
-    const QList<QVariantMap> fresh = b.books->sales();
+    const QList<QVariantMap> fresh = books->sales();
     SalesIndex &index = b.sales;
     if (fresh.constData() != index.source.constData() || fresh.size() != index.source.size()) {
         index = {fresh, {}, {}};
@@ -551,7 +552,8 @@ TestReply invoicesAction(Book &b, DemoRepairs::Desk &desk, const RecordedRequest
     const qint64 id = body.value("id").toLongLong();
     const QString act = body.value("act").toString();
     if (body.value("type").toString() == "sale") {
-        return b.books && b.books->cancelSale(id, act) ? TestReply::ok() : TestReply::refusal("not_found", 404);
+        const auto books = b.books.lock();
+        return books && books->cancelSale(id, act) ? TestReply::ok() : TestReply::refusal("not_found", 404);
     }
     QVariantMap *t = desk.find(id);
     if (!t)

@@ -306,8 +306,8 @@ void install(TestService &s, int tickets)
     DemoGuide::install(s, desk);
     DemoCustomers::install(s, desk, books);
     DemoTrading::install(s, books);
-    DemoPos::install(s, DemoSales::install(s, desk, books));
     DemoParts::install(s, desk, books, 3000, DemoInventory::install(s, desk));
+    DemoPos::install(s, books, DemoSales::install(s, desk, books));
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoTeam::install(s);

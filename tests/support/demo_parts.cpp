@@ -108,6 +108,10 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, con
     for (int n = 1; n <= parts; ++n)
         more->append(generated(book->nextId++, n));
     books->stock = [desk, more] { return desk->stock + *more; };
+    books->addParts = [more](const QList<QVariantMap> &items) {
+        for (auto it = items.crbegin(); it != items.crend(); ++it)
+            more->prepend(*it);
+    };
     // The list holding an item, and its place there.
     auto holder = [desk, more](qint64 id) -> std::pair<QVariantList *, qsizetype> {
         for (QVariantList *list : {&desk->stock, more.get()}) {
@@ -116,6 +120,20 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, con
                 return {list, at};
         }
         return {nullptr, -1};
+    };
+    books->part = [holder](qint64 id) {
+        const auto [list, at] = holder(id);
+        return list ? list->at(at).toMap() : QVariantMap();
+    };
+    books->putPart = [holder](QVariantMap p) {
+        const auto [list, at] = holder(p.value("part_id").toLongLong());
+        if (!list)
+            return;
+        if (p.contains("low_stock")) {
+            const qint64 th = p.value("low_stock_threshold", 5).toLongLong();
+            p.insert("low_stock", th > 0 && p.value("quantity").toLongLong() <= th ? "1" : "0");
+        }
+        (*list)[at] = p;
     };
     // The first items have a photo (the demo's generated pictures).
     auto withPhotos = [](const RecordedRequest &r, QVariantMap p) {
