@@ -1,7 +1,7 @@
 // The demo service keeps one set of books through the real client: after the owner sells for
 // cash and on account, takes a payment on a customer's account, restocks a part with a
-// purchase and adds an expense, the dashboard's month, the day's reports and the customer's
-// account have moved by exactly those amounts. Roles are honoured: a technician gets no finance
+// purchase and adds an expense, the dashboard's month, the day's reports, the stock and the
+// customer's account have moved by exactly those amounts; a return into stock takes them back. Roles are honoured: a technician gets no finance
 // figures and no reports, a new employee signs in with the password he was given, "Open
 // account" opens that employee, and the staff board shows the owner's own punch.
 #include "core/api/api_client.h"
@@ -199,6 +199,21 @@ private slots:
         QCOMPARE(bookCents(keyFigure(cashAfter, "Cash out")), bookCents(keyFigure(cashBefore, "Cash out") + 12.34 + 3 * 4.5));
 
         QCOMPARE(bookCents(owes(client)), bookCents(owedBefore + credit - 7.25));
+
+        // The cash sale given back into stock: the goods return and the day's sales and cash
+        // lose what was given back.
+        const QString line = cash.value("items").toList().value(0).toMap().value("line_id").toString();
+        const QVariantMap back = awaitTask(ApiClient::I().post(
+            QStringLiteral("sales_return"),
+            {{"id", cash.value("id")}, {"lines", QVariantMap{{line, 2}}}, {"method", "cash"}, {"restock", 1}, {"reason", ""}}))
+                                     .value("return")
+                                     .toMap();
+        QCOMPARE(inStock(sold), soldBefore - 3);
+        const QVariantMap salesReturned = today("sales");
+        QCOMPARE(bookCents(keyFigure(salesReturned, "Sales")), bookCents(keyFigure(salesAfter, "Sales") - back.value("total").toDouble()));
+        QCOMPARE(bookCents(keyFigure(salesReturned, "Profit on sales")),
+                 bookCents(keyFigure(salesAfter, "Profit on sales") - cash.value("profit").toDouble()));
+        QCOMPARE(bookCents(keyFigure(today("cash"), "Cash in")), bookCents(keyFigure(cashAfter, "Cash in") - back.value("refund").toDouble()));
         // The customer's file says the same as his account.
         const QVariantMap file = awaitTask(ApiClient::I().get(QStringLiteral("customers_detail"), {{"id", client}}));
         QCOMPARE(bookCents(file.value("summary").toMap().value("total_remaining").toDouble()), bookCents(owes(client)));

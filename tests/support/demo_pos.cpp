@@ -239,7 +239,10 @@ TestReply create(Stock &s, TestService &service, const RecordedRequest &r, const
         }
         const double line = cents(price * double(qty));
         subtotal += line;
-        lines.append(QVariantMap{{"line_id", s.nextLine++}, {"name", name}, {"qty", qty}, {"price", price}, {"line", line}, {"returned", 0}});
+        QVariantMap made{{"line_id", s.nextLine++}, {"name", name}, {"qty", qty}, {"price", price}, {"line", line}, {"returned", 0}};
+        if (it.contains("part_id"))
+            made.insert("part_id", it.value("part_id").toLongLong()); // a return to stock goes back to it
+        lines.append(made);
     }
     subtotal = cents(subtotal);
     const double discount = std::min(std::max(0.0, body.value("discount").toDouble()), subtotal);
