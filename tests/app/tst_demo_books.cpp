@@ -2,8 +2,9 @@
 // cash and on account, takes a payment on a customer's account, restocks a part with a
 // purchase and adds an expense, the dashboard's month, the day's reports, the stock and the
 // customer's account have moved by exactly those amounts; a return into stock takes them back. Roles are honoured: a technician gets no finance
-// figures and no reports, a new employee signs in with the password he was given, "Open
-// account" opens that employee, and the staff board shows the owner's own punch.
+// figures and no reports, a new employee signs in with the password she was given and joins
+// the staff, "Open account" opens that employee, and the staff board shows the punches made on
+// the check-in card.
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -275,6 +276,21 @@ private slots:
         const QVariantMap me = awaitTask(ApiClient::I().get(QStringLiteral("auth_me")));
         QCOMPARE(me.value("user").toMap().value("id").toLongLong(), id);
         QVERIFY(!finance().isValid());
+
+        // She is on the staff: her own check-in is the one the board shows.
+        const QVariantMap punched =
+            awaitTask(ApiClient::I().post(QStringLiteral("hr"), {{"action", "punch"}, {"expect", "in"}})).value("me").toMap();
+        QCOMPARE(punched.value("next").toString(), QString("out"));
+        const QVariantMap month = awaitTask(ApiClient::I().get(QStringLiteral("hr"), {{"action", "my"}}));
+        QCOMPARE(month.value("employee").toMap().value("name").toString(), QString("Nora New"));
+        signIn("owner@demo.test");
+        QVariantMap row;
+        const QVariantMap board = awaitTask(ApiClient::I().get(QStringLiteral("hr"), {{"action", "board"}}));
+        for (const QVariant &r : board.value("rows").toList())
+            if (r.toMap().value("employee").toMap().value("name").toString() == "Nora New")
+                row = r.toMap();
+        QCOMPARE(row.value("status").toString(), QString("in"));
+        QCOMPARE(row.value("in").toString(), punched.value("in").toString());
     }
 
     void theBoardShowsTheOwnersOwnPunch()

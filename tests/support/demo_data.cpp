@@ -9,6 +9,7 @@
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
 #include "support/demo_home.h"
+#include "support/demo_hr.h"
 #include "support/demo_reports.h"
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
@@ -254,6 +255,7 @@ void install(TestService &s, int tickets)
 {
     installSignedOut(s);
     DemoTeam::reset();
+    DemoHr::reset();
     s.on("auth_me", [](const RecordedRequest &r) {
         const QByteArray token = r.header("x-auth-token");
         for (const DemoAccount &a : std::as_const(g_accounts))

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace DemoHr {
@@ -74,7 +75,7 @@ State initial()
     s.team = {{11, 1, "Demo Owner", "admin", "", "monthly", 2500, false, false, true, "", ""},
               {12, 3, "Tarek Demo Technician", "technician", "", "monthly", 1400, true, false, true, "09:12", ""},
               {13, 2, "Demo Technician", "technician", "", "monthly", 1200, true, true, true, "08:30", "16:05"},
-              {14, 4, "Lina Haddad", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
+              {14, 5, "Omar Nasser", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
               {15, 0, "Omar Said", "", "Courier", "none", 300, true, false, true, "08:55", ""},
               {16, 0, "Hana Yusuf", "", "", "monthly", 800, false, false, false, "", ""}};
     const QString tenth = DemoRepairs::today().toString("yyyy-MM-10");
@@ -82,9 +83,29 @@ State initial()
     return s;
 }
 
+// Accounts the owner adds to the team while the demo runs join the staff, tracked, unpaid
+// until their file is filled in.
+void joinNewAccounts(State &s)
+{
+    for (const long long user : DemoTeam::memberIds()) {
+        if (user < 10)
+            continue; // the demo team's own accounts, on the staff as they are
+        const bool known = std::any_of(s.team.cbegin(), s.team.cend(), [user](const Person &p) { return p.userId == user; });
+        if (known)
+            continue;
+        const QVariantMap a = DemoTeam::member(user);
+        qint64 id = 0;
+        for (const Person &q : std::as_const(s.team))
+            id = std::max(id, q.id);
+        s.team.append(Person{id + 1, user, a.value("name").toString(), a.value("role").toString(), "", "monthly", 0, false,
+                             false, true, "", "", {}});
+    }
+}
+
 State &state()
 {
     static State s = initial();
+    joinNewAccounts(s);
     return s;
 }
 

@@ -357,6 +357,16 @@ long long userByEmail(const QString &email)
     return 0;
 }
 
+QList<long long> memberIds()
+{
+    if (g_keys.isEmpty())
+        reset();
+    QList<long long> out;
+    for (const User &u : std::as_const(g_users))
+        out.append(u.id);
+    return out;
+}
+
 bool passwordMatches(long long userId, const QString &password)
 {
     const User *u = userById(userId);

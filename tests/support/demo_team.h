@@ -44,6 +44,8 @@ QByteArray tokenOf(long long userId);
 QVariantMap member(long long userId);
 // The user whose e-mail this is (0: none), and whether the password is his.
 long long userByEmail(const QString &email);
+// Every account of the team, first to last.
+QList<long long> memberIds();
 bool passwordMatches(long long userId, const QString &password);
 
 // The profile's permissions of a staff role: the saved matrix's true entries.
