@@ -13,6 +13,7 @@
 #include "features/debts/pay_sheet.h"
 #include "features/reports/reports_controller.h"
 #include "support/await.h"
+#include "support/demo_repairs.h"
 #include "support/screen_fixture.h"
 
 #include <QTest>
@@ -221,6 +222,46 @@ private slots:
         QCOMPARE(bookCents(file.value("summary").toMap().value("total_billed").toDouble()
                        - file.value("summary").toMap().value("total_paid").toDouble()),
                  bookCents(owes(client)));
+    }
+
+    // The staff module's money is the expenses' money: a salary payment is a salary expense of
+    // the day (until it is cancelled), and an advance paid from the expenses is open on the
+    // employee's pay.
+    void staffMoneyIsInTheExpenses()
+    {
+        signIn("owner@demo.test");
+        const QString month = DemoRepairs::today().toString("yyyy-MM");
+        const auto expenses = [&month] {
+            const QDate first = QDate::fromString(month + "-01", "yyyy-MM-dd");
+            return awaitTask(ApiClient::I().get(QStringLiteral("expenses_list"),
+                                                {{"from", first.toString(Qt::ISODate)},
+                                                 {"to", first.addMonths(1).addDays(-1).toString(Qt::ISODate)}}));
+        };
+        const auto statement = [&month](qint64 employee) {
+            return awaitTask(ApiClient::I().get(QStringLiteral("hr"), {{"action", "employee"}, {"id", employee}, {"month", month}}))
+                .value("statement")
+                .toMap();
+        };
+        const QVariantMap before = expenses();
+        const double cashOut = keyFigure(today("cash"), "Cash out");
+        const double open = statement(12).value("advances_open").toDouble();
+
+        awaitTask(ApiClient::I().post(QStringLiteral("expenses_add"), {{"title", ""}, {"category", "advance"}, {"amount", 40},
+                                                                        {"notes", ""}, {"pay_method", "cash"}, {"emp_id", 12}}));
+        QCOMPARE(bookCents(statement(12).value("advances_open").toDouble()), bookCents(open + 40));
+
+        const qint64 payment = awaitTask(ApiClient::I().post(QStringLiteral("hr"), {{"action", "pay"}, {"emp_id", 14}, {"month", month},
+                                                                                     {"cash", "20"}, {"deduct", ""}, {"note", ""}}))
+                                   .value("id")
+                                   .toLongLong();
+        QVERIFY(payment > 0);
+        const QVariantMap after = expenses();
+        QCOMPARE(bookCents(after.value("total_cost").toDouble()), bookCents(before.value("total_cost").toDouble() + 20));
+        QCOMPARE(bookCents(after.value("total_not_cost").toDouble()), bookCents(before.value("total_not_cost").toDouble() + 40));
+        QCOMPARE(bookCents(keyFigure(today("cash"), "Cash out")), bookCents(cashOut + 60));
+
+        awaitTask(ApiClient::I().post(QStringLiteral("hr"), {{"action", "undo_pay"}, {"pay_id", payment}}));
+        QCOMPARE(bookCents(expenses().value("total_cost").toDouble()), bookCents(before.value("total_cost").toDouble()));
     }
 
     void financeFollowsTheRole_data()

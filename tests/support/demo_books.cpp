@@ -24,6 +24,8 @@ std::shared_ptr<Books> make(const std::shared_ptr<DemoRepairs::Desk> &desk)
     b->payments = [] { return QList<QVariantMap>(); };
     b->owed = [] { return QHash<QString, double>(); };
     b->expenses = [] { return QList<QVariantMap>(); };
+    b->spend = [](const QString &, const QString &, double, qint64, const QString &) {};
+    b->unspend = [](const QString &) {};
     b->purchases = [] { return QList<QVariantMap>(); };
     b->book = [](const Booking &, QString *) { return QString(); };
     b->stock = [desk] { return desk->stock; };

@@ -43,6 +43,12 @@ struct Books
     std::function<QHash<QString, double>()> owed;
     // Expense rows as the expenses list sends them.
     std::function<QList<QVariantMap>()> expenses;
+    // Money the staff module pays out (salaries, advances) lands in the expenses as a locked
+    // row tagged `source`; `unspend` takes the row of that tag out again.
+    std::function<void(const QString &category, const QString &title, double amount, qint64 employee,
+                       const QString &source)>
+        spend;
+    std::function<void(const QString &source)> unspend;
     // Stock purchases: {"ref", "created", "total", "paid", "currency", "voided"}.
     std::function<QList<QVariantMap>()> purchases;
     // Records a purchase; gives its number, or a refusal code in `refusal`.

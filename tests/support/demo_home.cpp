@@ -164,6 +164,7 @@ void reset(bool geo)
 
 void install(TestService &s, const std::shared_ptr<DemoBooks::Books> &books)
 {
+    DemoHr::setBooks(books);
     s.on("hr", [](const RecordedRequest &r) { return hr(r); });
     s.on("demo_hr_geo", [](const RecordedRequest &r) {
         g_geo = r.query.value("on").toString() == "1" ? 1 : 0;

@@ -109,6 +109,15 @@ State &state()
     return s;
 }
 
+std::weak_ptr<DemoBooks::Books> g_books;
+
+// Books money paid out here as a locked expense row.
+void spend(const QString &category, const QString &title, double amount, qint64 emp, const QString &source)
+{
+    if (const auto books = g_books.lock())
+        books->spend(category, title, amount, emp, source);
+}
+
 QString dayKey(qint64 emp, const QString &date) { return QString::number(emp) + u'|' + date; }
 
 double openAdvances(qint64 emp)
@@ -448,6 +457,8 @@ TestReply pay(const QVariantMap &body, const QString &lang)
         payment.taken.append({a.id, take});
     }
     state().payments.append(payment);
+    if (*cash > 0)
+        spend("salaries", "Salary", *cash, p->id, QStringLiteral("pay:%1").arg(payment.id));
     return TestReply::ok({{"message", DemoWords::say(lang, "Payment recorded")}, {"id", payment.id}});
 }
 
@@ -463,7 +474,9 @@ TestReply employeeWrite(const QString &action, const QVariantMap &body, const QS
             return TestReply::refusal("not_found", 404);
         if (!amount || *amount <= 0)
             return refused(lang, "Enter a valid amount");
-        s.advances.append({s.nextId++, p->id, *amount, DemoRepairs::today().toString("yyyy-MM-dd"), body.value("note").toString()});
+        const qint64 id = s.nextId++;
+        s.advances.append({id, p->id, *amount, DemoRepairs::today().toString("yyyy-MM-dd"), body.value("note").toString()});
+        spend("advance", "Advance", *amount, p->id, QStringLiteral("advance:%1").arg(id));
         return TestReply::ok({{"message", DemoWords::say(lang, "Advance recorded")}});
     }
     if (action == "undo_pay") {
@@ -476,6 +489,8 @@ TestReply employeeWrite(const QString &action, const QVariantMap &body, const QS
                     if (a.id == advance)
                         a.left += amount;
             s.payments.removeAt(i);
+            if (const auto books = g_books.lock())
+                books->unspend(QStringLiteral("pay:%1").arg(id));
             return TestReply::ok({{"message", DemoWords::say(lang, "Payment cancelled")}});
         }
         return refused(lang, "This payment cannot be cancelled");
@@ -557,6 +572,25 @@ Person *trackedUser(qint64 userId)
     return nullptr;
 }
 } // namespace
+
+QVariantList staff()
+{
+    QVariantList out;
+    for (const Person &p : std::as_const(state().team))
+        out.append(QVariantMap{{"id", p.id}, {"name", p.name}, {"active", p.file.value("status").toString() != "left"}});
+    return out;
+}
+
+bool advance(qint64 employee, double amount, const QString &note)
+{
+    if (!personOf(employee))
+        return false;
+    State &s = state();
+    s.advances.append({s.nextId++, employee, amount, DemoRepairs::today().toString("yyyy-MM-dd"), note});
+    return true;
+}
+
+void setBooks(const std::shared_ptr<DemoBooks::Books> &books) { g_books = books; }
 
 bool today(qint64 userId, QString *in, QString *out)
 {
