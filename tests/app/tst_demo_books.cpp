@@ -6,12 +6,10 @@
 // the staff, "Open account" opens that employee, and the staff board shows the punches made on
 // the check-in card.
 #include "core/api/api_client.h"
-#include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "features/dashboard/dashboard_controller.h"
 #include "features/debts/debt_account_controller.h"
 #include "features/debts/pay_sheet.h"
-#include "features/reports/reports_controller.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
 #include "support/screen_fixture.h"
@@ -77,14 +75,12 @@ class TestDemoBooks : public QObject
                 f.value("outstanding").toDouble()};
     }
 
-    // Today's section through the reports controller.
+    // Today's section of the reports, as the reports screen asks for it.
     static QVariantMap today(const QString &section)
     {
-        ReportsController *c = ReportsController::scoped();
-        c->setPreset("today");
-        c->setSection(section);
-        awaitTask(c->loadTask());
-        return c->sec();
+        return awaitTask(ApiClient::I().get(QStringLiteral("reports_v2"), {{"section", section}, {"p", "today"}}))
+            .value("section")
+            .toMap();
     }
 
     // A stock item's quantity as the parts list has it.

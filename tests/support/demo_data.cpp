@@ -188,10 +188,7 @@ void installSignedOut(TestService &s)
         if (email.isEmpty() || password.isEmpty())
             return TestReply::refusal("missing_credentials", 400);
         if (const long long id = DemoTeam::userByEmail(email)) {
-            // The owner's and the technician's own passwords follow their account pages.
-            const QString known = DemoTeam::member(id).value("email").toString();
-            const bool own = known == "owner@demo.test" || known == "tech@demo.test";
-            if (!(own ? DemoOwnAccount::passwordMatches(known, password) : DemoTeam::passwordMatches(id, password)))
+            if (!DemoTeam::passwordMatches(id, password))
                 return TestReply::refusal("invalid_credentials", 401);
             if (DemoTeam::member(id).value("status") != "active")
                 return TestReply::refusal("account_blocked", 403);

@@ -367,8 +367,18 @@ QList<long long> memberIds()
     return out;
 }
 
+void setPassword(long long userId, const QString &password)
+{
+    if (g_keys.isEmpty())
+        reset();
+    if (User *u = userById(userId))
+        u->password = password;
+}
+
 bool passwordMatches(long long userId, const QString &password)
 {
+    if (g_keys.isEmpty())
+        reset();
     const User *u = userById(userId);
     return u && !password.isEmpty() && u->password == password;
 }

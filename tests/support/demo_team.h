@@ -47,6 +47,7 @@ long long userByEmail(const QString &email);
 // Every account of the team, first to last.
 QList<long long> memberIds();
 bool passwordMatches(long long userId, const QString &password);
+void setPassword(long long userId, const QString &password);
 
 // The profile's permissions of a staff role: the saved matrix's true entries.
 QVariantMap permissionsOf(const QString &role);
