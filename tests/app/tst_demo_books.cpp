@@ -195,6 +195,11 @@ private slots:
         const QVariantMap cashAfter = today("cash");
         QCOMPARE(bookCents(keyFigure(cashAfter, "Cash in")), bookCents(keyFigure(cashBefore, "Cash in") + cash.value("total").toDouble() + paidNow + 7.25));
         QCOMPARE(bookCents(keyFigure(cashAfter, "Cash out")), bookCents(keyFigure(cashBefore, "Cash out") + 12.34 + 3 * 4.5));
+        // The day's movements add up to its net.
+        double moved = 0;
+        for (const QVariant &row : cashAfter.value("tables").toList().value(0).toMap().value("rows").toList())
+            moved += row.toList().value(2).toDouble();
+        QCOMPARE(bookCents(moved), bookCents(keyFigure(cashAfter, "Net")));
 
         QCOMPARE(bookCents(owes(client)), bookCents(owedBefore + credit - 7.25));
 

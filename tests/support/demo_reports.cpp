@@ -525,7 +525,8 @@ QVariantMap booksCash(const DemoBooks::Books &books, const QPair<QDate, QDate> &
         if (in(s.value("created")) && !s.value("voided").toBool() && s.value("currency") == "USD" && s.value("paid").toDouble() != 0)
             moves.append({s.value("created").toString(), "Sale " + s.value("ref").toString(), s.value("paid").toDouble()});
     for (const QVariantMap &t : std::as_const(books.desk->tickets))
-        if (in(t.value("created")) && t.value("paid").toDouble() != 0 && t.value("currency").toString() != "IQD")
+        if (in(t.value("created")) && t.value("paid").toDouble() != 0
+            && (t.value("currency").toString().isEmpty() || t.value("currency") == "USD"))
             moves.append({t.value("created").toString(), "Repair " + t.value("track").toString(), t.value("paid").toDouble()});
     for (const QVariantMap &m : books.payments())
         if (in(m.value("created")) && m.value("currency") == "USD")
@@ -572,8 +573,11 @@ QVariantMap booksSales(const DemoBooks::Books &books, const QPair<QDate, QDate> 
         return a.second.second != b.second.second ? a.second.second > b.second.second : a.first < b.first;
     });
     QVariantList rows;
-    for (const auto &pr : std::as_const(products))
+    double listed = 0;
+    for (const auto &pr : std::as_const(products)) {
         rows.append(QVariant(QVariantList{pr.first, pr.second.first, r2(pr.second.second)}));
+        listed += pr.second.second;
+    }
     QVariantList methods;
     for (const char *m : {"cash", "card", "account"})
         methods.append(QVariant(QVariantList{QString::fromLatin1(m), r2(f.byMethod.value(QString::fromLatin1(m)))}));
@@ -595,7 +599,9 @@ QVariantMap booksSales(const DemoBooks::Books &books, const QPair<QDate, QDate> 
                                                 {"title", "Products sold"},
                                                 {"cols", QVariantList{col("Product", "text"), col("Qty", "qty"), col("Amount", "money")}},
                                                 {"rows", rows},
-                                                {"total", QVariantList{"Total", f.items, r2(f.salesTotal)}}},
+                                                {"total", QVariantList{"Total", f.items, r2(listed)}},
+                                                {"after", QVariantList{QVariantList{"Discounts and returns", "", r2(f.salesTotal - listed)},
+                                                                       QVariantList{"Sales", "", r2(f.salesTotal)}}}},
                                     QVariantMap{{"key", "methods"},
                                                 {"title", "By payment method"},
                                                 {"cols", QVariantList{col("Method", "text"), col("Amount", "money")}},
