@@ -1,5 +1,6 @@
 #include "support/demo_catalog.h"
 
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QSet>
@@ -16,8 +17,7 @@ QString host(const RecordedRequest &r) { return QString::fromLatin1(r.header("ho
 // Staff and technicians may not delete; the owner (and a test with a token of its own) may.
 bool owner(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
-    return !token.startsWith("demo-staff") && !token.startsWith("demo-tech");
+    return DemoTeam::manages(r);
 }
 
 bool same(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }

@@ -1,6 +1,8 @@
 #include "support/demo_customers.h"
 
+#include "support/demo_team.h"
 #include "support/demo_words.h"
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QBuffer>
@@ -28,23 +30,34 @@ struct Payment
     QDateTime at;
 };
 
+// A sale as the customers' pages read it from the sales history.
 struct Sale
 {
     qint64 id;
     qint64 client;
-    QString device;
+    QString device; // what was sold
     double total;
-    double paid;
+    double remaining;
     QString currency;
     QDateTime at;
-    bool voided = false;
+    bool voided;
+};
+
+// The sales by customer, made again whenever the history changed: the copy held here shares
+// the history's data, so any change to the history gives it new data.
+struct SalesIndex
+{
+    QList<QVariantMap> source;
+    QList<Sale> all;
+    QHash<qint64, QList<Sale>> byClient;
 };
 
 struct Book
 {
     QList<QVariantMap> customers; // c_id, c_name, c_phone, c_address, created
     QList<Payment> payments;
-    QList<Sale> sales;
+    std::weak_ptr<DemoBooks::Books> books; // the sales (the books read this book too)
+    mutable SalesIndex sales;
     QSet<qint64> voidedRepairs;
     qint64 nextId = 3000;
     qint64 nextRef = 1;
@@ -55,6 +68,42 @@ const QStringList kFirst{"Adam", "Aylin", "Bilal", "Clara", "Daniel", "Dina", "E
                          "Tarik", "Ursula", "Walid", "Yara", "Zaid", "حسن", "مريم", "يوسف"};
 const QStringList kLast{"Aziz", "Bauer", "Celik", "Durand", "Fischer", "Ghanem", "Hoffmann", "Ibrahim", "Jaber",
                         "Koch", "Lefebvre", "Mansour", "Nasser", "Ozdemir", "Petit", "Qasim", "Richter", "Sahin"};
+
+Sale saleOf(const QVariantMap &m)
+{
+    QStringList names;
+    for (const QVariant &l : m.value("items").toList())
+        names.append(l.toMap().value("name").toString());
+    return {m.value("id").toLongLong(),
+            m.value("client").toMap().value("id").toLongLong(),
+            names.join(QStringLiteral(", ")),
+            m.value("total").toDouble(),
+            m.value("remaining").toDouble(),
+            m.value("currency").toString(),
+            QDateTime::fromString(m.value("created").toString(), "yyyy-MM-dd HH:mm:ss"),
+            m.value("voided").toBool()};
+}
+
+// The sales made to customers, newest first (every sale when `client` is 0).
+QList<Sale> salesOf(const Book &b, qint64 client = 0)
+{
+    const auto books = b.books.lock();
+    if (!books)
+        return {};
+    const QList<QVariantMap> fresh = books->sales();
+    SalesIndex &index = b.sales;
+    if (fresh.constData() != index.source.constData() || fresh.size() != index.source.size()) {
+        index = {fresh, {}, {}};
+        for (const QVariantMap &m : fresh) {
+            if (m.value("client").toMap().value("id").toLongLong() <= 0)
+                continue;
+            const Sale s = saleOf(m);
+            index.all.append(s);
+            index.byClient[s.client].append(s);
+        }
+    }
+    return client == 0 ? index.all : index.byClient.value(client);
+}
 
 QString digits(const QString &phone)
 {
@@ -121,9 +170,9 @@ Owed owedBy(const Book &b, const DemoRepairs::Desk &desk, qint64 client)
             note(QDateTime::fromString(t->value("created").toString(), "yyyy-MM-dd HH:mm:ss"));
         }
     }
-    for (const Sale &s : b.sales) {
-        if (s.client == client && !s.voided && s.total - s.paid > 0.005) {
-            sum[s.currency] += s.total - s.paid;
+    for (const Sale &s : salesOf(b, client)) {
+        if (!s.voided && s.remaining > 0.005) {
+            sum[s.currency] += s.remaining;
             note(s.at);
         }
     }
@@ -202,11 +251,11 @@ TestReply customersList(const Book &b, const DemoRepairs::Desk &desk, const Reco
                           {"pagination", QVariantMap{{"page", page}, {"pages", pages}, {"total", total}}}});
 }
 
-QVariantList salesOf(const Book &b, qint64 client)
+QVariantList purchasesOf(const Book &b, qint64 client)
 {
     QVariantList out;
-    for (const Sale &s : b.sales)
-        if (s.client == client && !s.voided)
+    for (const Sale &s : salesOf(b, client))
+        if (!s.voided)
             out.append(QVariantMap{{"id", s.id}, {"device", s.device}, {"total", s.total}, {"currency", s.currency}});
     return out;
 }
@@ -217,26 +266,35 @@ TestReply customerDetail(const Book &b, const DemoRepairs::Desk &desk, const Rec
     const QVariantMap *c = findCustomer(b, id);
     if (!c)
         return TestReply::refusal("not_found", 404);
-    double billed = 0, paid = 0, rest = 0;
+    // In the store's currency: what was billed (repairs and sales), and of it what is still
+    // owed, the same figure as the account's balance.
+    const QString currency = DemoTeam::store({}).value("currency").toString();
+    const Owed owed = owedBy(b, desk, id);
+    double billed = 0;
     QString last;
     QVariantList repairs;
     for (const QVariantMap *t : ticketsOf(desk, id)) {
-        billed += t->value("total").toDouble();
-        paid += t->value("paid").toDouble();
-        rest += t->value("remaining").toDouble();
+        if (t->value("status") != "cancelled" && t->value("currency").toString() == currency)
+            billed += t->value("total").toDouble();
         last = std::max(last, t->value("created").toString());
         QVariantMap row = *t;
         row.insert("status_label", DemoWords::status(DemoWords::language(r), row.value("status").toString()));
         repairs.append(row);
     }
+    for (const Sale &s : salesOf(b, id))
+        if (!s.voided && s.currency == currency)
+            billed += s.total;
+    billed = std::round(billed * 100) / 100;
+    const double rest = owed.balances.value(currency).toDouble();
     QVariantMap customer = *c;
     customer.remove("created");
     return TestReply::ok({{"customer", customer},
                           {"summary", QVariantMap{{"repairs_count", repairs.size()}, {"total_billed", billed},
-                                                  {"total_paid", paid}, {"total_remaining", rest}, {"last_visit", last}}},
+                                                  {"total_paid", std::round((billed - rest) * 100) / 100},
+                                                  {"total_remaining", rest}, {"last_visit", last}}},
                           {"repairs", repairs},
-                          {"balances", owedBy(b, desk, id).balances},
-                          {"sales", salesOf(b, id)}});
+                          {"balances", owed.balances},
+                          {"sales", purchasesOf(b, id)}});
 }
 
 TestReply debtsList(const Book &b, const DemoRepairs::Desk &desk, const RecordedRequest &r)
@@ -309,10 +367,10 @@ TestReply clientAccount(const Book &b, const DemoRepairs::Desk &desk, const Reco
                        {"amount", -t->value("total").toDouble()}, {"currency", t->value("currency")}},
                       t->value("created").toString()});
     }
-    for (const Sale &s : b.sales)
-        if (s.client == id && !s.voided)
+    for (const Sale &s : salesOf(b, id))
+        if (!s.voided)
             moves.append({{{"type", "sale"}, {"ref", s.id}, {"title", s.device}, {"label", QStringLiteral("S-%1").arg(s.id)},
-                           {"at", s.at.toString("yyyy-MM-dd HH:mm:ss")}, {"open", s.total - s.paid},
+                           {"at", s.at.toString("yyyy-MM-dd HH:mm:ss")}, {"open", s.remaining},
                            {"amount", -s.total}, {"currency", s.currency}},
                           s.at.toString("yyyy-MM-dd HH:mm:ss")});
     for (const Payment &p : b.payments)
@@ -389,8 +447,7 @@ QByteArray logoPng()
 // Staff may not manage invoices; the owner (and a test signed in with a token of its own) may.
 bool owner(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
-    return !token.startsWith("demo-staff") && !token.startsWith("demo-tech");
+    return DemoTeam::manages(r);
 }
 
 QVariantMap storeOf()
@@ -410,7 +467,7 @@ TestReply invoicesSearch(const Book &b, const DemoRepairs::Desk &desk, const Rec
     const QString q = r.query.value("q").toString().trimmed().toLower();
     QVariantList rows;
     if (r.query.value("type").toString() == "sale") {
-        for (const Sale &s : b.sales) {
+        for (const Sale &s : salesOf(b)) {
             const QVariantMap *c = findCustomer(b, s.client);
             const QString name = c ? c->value("c_name").toString() : QString();
             if (!q.isEmpty() && !name.toLower().contains(q) && !s.device.toLower().contains(q))
@@ -441,7 +498,7 @@ TestReply invoicesGet(const Book &b, DemoRepairs::Desk &desk, const RecordedRequ
     const bool sale = r.query.value("type").toString() == "sale";
     if (sale) {
         const qint64 id = r.query.value("sale_id").toLongLong();
-        for (const Sale &s : b.sales) {
+        for (const Sale &s : salesOf(b)) {
             if (s.id != id)
                 continue;
             const QVariantMap *c = findCustomer(b, s.client);
@@ -455,8 +512,8 @@ TestReply invoicesGet(const Book &b, DemoRepairs::Desk &desk, const RecordedRequ
                                   {"date", s.at.toString("yyyy-MM-dd")},
                                   {"tracking", ""},
                                   {"total", s.total},
-                                  {"paid", s.paid},
-                                  {"due", s.total - s.paid},
+                                  {"paid", std::round((s.total - s.remaining) * 100) / 100},
+                                  {"due", s.remaining},
                                   {"voided", s.voided},
                                   {"can_manage", owner(r)},
                                   {"wa", QVariantMap{{"phone", digits(phone)}, {"text", QStringLiteral("Hello %1, here is your invoice S-%2.").arg(name).arg(s.id)}}}});
@@ -495,16 +552,8 @@ TestReply invoicesAction(Book &b, DemoRepairs::Desk &desk, const RecordedRequest
     const qint64 id = body.value("id").toLongLong();
     const QString act = body.value("act").toString();
     if (body.value("type").toString() == "sale") {
-        for (int i = 0; i < b.sales.size(); ++i) {
-            if (b.sales[i].id != id)
-                continue;
-            if (act == "delete")
-                b.sales.removeAt(i);
-            else
-                b.sales[i].voided = true;
-            return TestReply::ok();
-        }
-        return TestReply::refusal("not_found", 404);
+        const auto books = b.books.lock();
+        return books && books->cancelSale(id, act) ? TestReply::ok() : TestReply::refusal("not_found", 404);
     }
     QVariantMap *t = desk.find(id);
     if (!t)
@@ -538,17 +587,6 @@ std::shared_ptr<Book> makeBook(const DemoRepairs::Desk &desk)
                                  {"created", now.addDays(-n).toString("yyyy-MM-dd HH:mm:ss")}});
         }
     }
-    // Sold devices: some left money owed, two in a second currency.
-    const QStringList devices{"iPhone 12 (used)", "Galaxy S21 (used)", "iPad 9 (used)", "Pixel 6 (used)", "MacBook Air 2019 (used)"};
-    qint64 saleId = 700;
-    for (int k = 0; k < 14; ++k) {
-        const qint64 client = k < 6 ? 500 + k * 3 : 2000 + k * 9;
-        const bool iqd = k == 0 || k == 4;
-        const double total = iqd ? 325000 + k * 25000 : 180 + k * 35;
-        const double paid = k % 3 == 0 ? total * 0.4 : (k % 3 == 1 ? total : total - 50);
-        b->sales.append({saleId++, client, devices.at(k % devices.size()), total, std::round(paid), iqd ? "IQD" : "USD",
-                         now.addDays(-(k * 11 + 2))});
-    }
     return b;
 }
 
@@ -556,24 +594,49 @@ std::shared_ptr<Book> makeBook(const DemoRepairs::Desk &desk)
 
 QList<QVariantMap> deviceSales(const DemoRepairs::Desk &desk)
 {
+    // Sold devices: some left money owed, two in a second currency.
     const auto book = makeBook(desk);
+    const QDateTime now = DemoRepairs::now();
+    const QStringList devices{"iPhone 12 (used)", "Galaxy S21 (used)", "iPad 9 (used)", "Pixel 6 (used)", "MacBook Air 2019 (used)"};
     QList<QVariantMap> out;
-    for (const Sale &s : std::as_const(book->sales)) {
-        const QVariantMap *c = findCustomer(*book, s.client);
-        out.append({{"id", s.id},
-                    {"client", QVariantMap{{"id", s.client}, {"name", c ? c->value("c_name") : QVariant()}}},
-                    {"device", s.device},
-                    {"total", s.total},
-                    {"paid", s.paid},
-                    {"currency", s.currency},
-                    {"created", s.at.toString("yyyy-MM-dd HH:mm:ss")}});
+    for (int k = 0; k < 14; ++k) {
+        const qint64 client = k < 6 ? 500 + k * 3 : 2000 + k * 9;
+        const bool iqd = k == 0 || k == 4;
+        const double total = iqd ? 325000 + k * 25000 : 180 + k * 35;
+        const double paid = k % 3 == 0 ? total * 0.4 : (k % 3 == 1 ? total : total - 50);
+        const QVariantMap *c = findCustomer(*book, client);
+        out.append({{"id", 700 + k},
+                    {"client", QVariantMap{{"id", client}, {"name", c ? c->value("c_name") : QVariant()}}},
+                    {"device", devices.at(k % devices.size())},
+                    {"total", total},
+                    {"paid", std::round(paid)},
+                    {"currency", iqd ? "IQD" : "USD"},
+                    {"created", now.addDays(-(k * 11 + 2)).toString("yyyy-MM-dd HH:mm:ss")}});
     }
     return out;
 }
 
-void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto book = makeBook(*desk);
+    book->books = books;
+    books->payments = [book] {
+        QList<QVariantMap> out;
+        for (const Payment &p : std::as_const(book->payments))
+            out.append({{"client", p.client}, {"amount", p.amount}, {"currency", p.currency}, {"method", p.method},
+                        {"created", p.at.toString("yyyy-MM-dd HH:mm:ss")}});
+        return out;
+    };
+    books->owed = [book, desk] {
+        absorb(*book, *desk);
+        QHash<QString, double> sum;
+        for (const QVariantMap &c : std::as_const(book->customers)) {
+            const QVariantMap owed = owedBy(*book, *desk, c.value("c_id").toLongLong()).balances;
+            for (auto it = owed.cbegin(); it != owed.cend(); ++it)
+                sum[it.key()] += it.value().toDouble();
+        }
+        return sum;
+    };
     auto fresh = [book, desk]() -> Book & {
         absorb(*book, *desk);
         return *book;

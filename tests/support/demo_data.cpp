@@ -1,5 +1,6 @@
 #include "support/demo_data.h"
 
+#include "support/demo_books.h"
 #include "support/demo_catalog.h"
 #include "support/demo_own_account.h"
 #include "support/demo_parts.h"
@@ -8,6 +9,7 @@
 #include "support/demo_desk.h"
 #include "support/demo_guide.h"
 #include "support/demo_home.h"
+#include "support/demo_hr.h"
 #include "support/demo_reports.h"
 #include "support/demo_intake.h"
 #include "support/demo_links.h"
@@ -33,9 +35,6 @@
 namespace DemoData {
 
 namespace {
-const QByteArray kOwnerToken = "demo-token:1";
-const QByteArray kStaffToken = "demo-staff:2";
-const QByteArray kTechToken = "demo-tech:3";
 
 QVariantMap allPermissions()
 {
@@ -60,23 +59,8 @@ int g_branch = 1001;
 
 QVariantList branches() { return DemoTeam::branches(g_branch); }
 
-QVariantMap staffProfile()
-{
-    return {{"user", QVariantMap{{"id", 2}, {"name", "Demo Technician"}, {"role", "technician"}}},
-            {"store", DemoTeam::store({{"id", 1}, {"s_code", g_branch}, {"calling_code", "+1"}})},
-            {"permissions", DemoTeam::permissionsOf("technician")},
-            {"acting_owner", QVariantMap{{"id", 1}, {"name", "Demo Owner"}}}};
-}
-
-// A technician signed in with his own account (not the owner acting as him).
-QVariantMap techProfile()
-{
-    QVariantMap p = staffProfile();
-    p.remove("acting_owner");
-    p.insert("user", QVariantMap{{"id", 3}, {"name", "Tarek Demo Technician"}, {"email", "tech@demo.test"},
-                                 {"role", "technician"}});
-    return p;
-}
+// The profile of a team member signed in (or, `acting`, of the staff member the owner acts as).
+QVariantMap profileOf(long long userId, bool acting);
 } // namespace
 
 QVariantMap profile()
@@ -94,6 +78,28 @@ QVariantMap profile()
             {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", false}}},
             {"support", QVariantMap{{"email", "support@demo.test"}}}};
 }
+
+namespace {
+QVariantMap profileOf(long long userId, bool acting)
+{
+    const QVariantMap a = DemoTeam::member(userId);
+    if (a.isEmpty())
+        return {};
+    const QVariantMap user{{"id", userId}, {"name", a.value("name")}, {"email", a.value("email")}, {"role", a.value("role")},
+                           {"photo_url", DemoTeam::photoOf(userId)}};
+    if (a.value("role") == "admin" && !acting) {
+        QVariantMap p = profile();
+        p.insert("user", user);
+        return p;
+    }
+    QVariantMap p{{"user", user},
+                  {"store", DemoTeam::store({{"id", 1}, {"s_code", g_branch}, {"calling_code", "+1"}})},
+                  {"permissions", DemoTeam::permissionsOf(a.value("role").toString())}};
+    if (acting)
+        p.insert("acting_owner", QVariantMap{{"id", 1}, {"name", DemoTeam::member(1).value("name")}});
+    return p;
+}
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Sign-in, password reset, store registration, the ping and the server self-test.
@@ -181,10 +187,13 @@ void installSignedOut(TestService &s)
         const QString password = body.value("password").toString();
         if (email.isEmpty() || password.isEmpty())
             return TestReply::refusal("missing_credentials", 400);
-        if (email == "owner@demo.test" && DemoOwnAccount::passwordMatches(email, password))
-            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
-        if (email == "tech@demo.test" && DemoOwnAccount::passwordMatches(email, password))
-            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kTechToken)}}, techProfile()));
+        if (const long long id = DemoTeam::userByEmail(email)) {
+            if (!DemoTeam::passwordMatches(id, password))
+                return TestReply::refusal("invalid_credentials", 401);
+            if (DemoTeam::member(id).value("status") != "active")
+                return TestReply::refusal("account_blocked", 403);
+            return TestReply::ok(withProfile({{"token", QString::fromLatin1(DemoTeam::tokenOf(id))}}, profileOf(id, false)));
+        }
         for (const DemoAccount &a : std::as_const(g_accounts)) {
             if (a.email.compare(email, Qt::CaseInsensitive) == 0 && a.password == password)
                 return TestReply::ok(a.profile);
@@ -243,20 +252,29 @@ void install(TestService &s, int tickets)
 {
     installSignedOut(s);
     DemoTeam::reset();
+    DemoHr::reset();
     s.on("auth_me", [](const RecordedRequest &r) {
         const QByteArray token = r.header("x-auth-token");
-        if (token == kOwnerToken)
-            return TestReply::ok(profile());
-        if (token == kStaffToken)
-            return TestReply::ok(staffProfile());
-        if (token == kTechToken)
-            return TestReply::ok(techProfile());
-        return TestReply::refusal("unauthorized", 401);
+        for (const DemoAccount &a : std::as_const(g_accounts))
+            if (a.profile.value("token").toByteArray() == token)
+                return TestReply::ok(a.profile);
+        const DemoTeam::Caller c = token.startsWith("demo-") ? DemoTeam::caller(r) : DemoTeam::Caller();
+        const QVariantMap p = c.user ? profileOf(c.user, c.acting) : QVariantMap();
+        if (p.isEmpty() || DemoTeam::member(c.user).value("status") != "active")
+            return TestReply::refusal("unauthorized", 401);
+        return TestReply::ok(p);
     });
     s.on("staff_login_as", [](const RecordedRequest &r) {
-        if (r.header("x-auth-token") != kOwnerToken)
+        if (!DemoTeam::manages(r))
             return TestReply::refusal("forbidden", 403);
-        return TestReply::ok(withProfile({{"token", QString::fromLatin1(kStaffToken)}}, staffProfile()));
+        const long long id = r.json().value("user_id").toLongLong();
+        const QVariantMap a = DemoTeam::member(id);
+        if (a.isEmpty())
+            return TestReply::refusal("not_found", 404);
+        if (a.value("role") == "admin" || a.value("status") != "active")
+            return TestReply::refusal("forbidden", 403);
+        const QString token = QStringLiteral("demo-staff:%1").arg(id);
+        return TestReply::ok(withProfile({{"token", token}}, profileOf(id, true)));
     });
     s.on("staff_login_back", TestReply::ok());
     s.on("branches", [](const RecordedRequest &r) {
@@ -266,9 +284,10 @@ void install(TestService &s, int tickets)
             if (!DemoTeam::inGroup(code))
                 return TestReply::refusal("invalid_id");
             g_branch = code;
-            return TestReply::ok(withProfile({{"token", QString::fromLatin1(kOwnerToken)}}, profile()));
+            return TestReply::ok(withProfile({{"token", QString::fromLatin1(r.header("x-auth-token"))}},
+                                             profileOf(DemoTeam::caller(r).user, false)));
         }
-        if (r.header("x-auth-token") != kOwnerToken)
+        if (!DemoTeam::manages(r))
             return TestReply::refusal("forbidden", 403);
         QString refusal;
         const QVariantMap answer = DemoTeam::branchesAnswer(r.method == QLatin1String("POST") ? body : QVariantMap(), g_branch, &refusal);
@@ -276,6 +295,7 @@ void install(TestService &s, int tickets)
     });
     s.on("auth_logout", TestReply::ok());
     const auto desk = DemoRepairs::install(s, tickets);
+    const auto books = DemoBooks::make(desk);
     DemoDesk::install(s, desk);
     const auto catalog = DemoCatalog::make();
     DemoIntake::install(s, desk, catalog);
@@ -283,19 +303,19 @@ void install(TestService &s, int tickets)
     DemoPrefs::reset();
     DemoPrefs::install(s);
     DemoGuide::install(s, desk);
-    DemoCustomers::install(s, desk);
-    DemoTrading::install(s);
-    DemoPos::install(s, DemoSales::install(s, desk));
-    DemoParts::install(s, desk, 3000, DemoInventory::install(s, desk));
+    DemoCustomers::install(s, desk, books);
+    DemoTrading::install(s, books);
+    DemoParts::install(s, desk, books, 3000, DemoInventory::install(s, desk));
+    DemoPos::install(s, books, DemoSales::install(s, desk, books));
     DemoNotifications::install(s, desk);
     installSite(s);
     DemoTeam::install(s);
-    DemoHome::install(s, desk);
+    DemoHome::install(s, books);
     DemoOwnAccount::install(s);
     DemoLinks::install(s);
-    DemoPurchases::install(s, desk);
-    DemoExpenses::install(s);
-    DemoReports::install(s);
+    DemoPurchases::install(s, desk, books);
+    DemoExpenses::install(s, books);
+    DemoReports::install(s, books);
 }
 
 } // namespace DemoData

@@ -1,5 +1,6 @@
 #include "support/demo_expenses.h"
 
+#include "support/demo_hr.h"
 #include "support/demo_repairs.h"
 #include "support/test_service.h"
 
@@ -19,15 +20,12 @@ struct Book
     qint64 nextId = 1;
 };
 
-const QVariantList kEmployees{QVariantMap{{"id", 11}, {"name", "Omar Haddad"}, {"active", true}},
-                              QVariantMap{{"id", 12}, {"name", "Leyla Demir"}, {"active", "1"}},
-                              QVariantMap{{"id", 13}, {"name", "Jonas Weber"}, {"active", false}}};
-
 const QStringList kCategories{"rent", "bills", "salaries", "supplies", "marketing", "damaged_parts", "owner_draw", "advance", "other"};
 
+// The staff are the staff module's.
 QString employeeName(qint64 id)
 {
-    for (const QVariant &e : kEmployees)
+    for (const QVariant &e : DemoHr::staff())
         if (e.toMap().value("id").toLongLong() == id)
             return e.toMap().value("name").toString();
     return {};
@@ -63,12 +61,12 @@ Book seed(const QDateTime &now)
             expense(b, on(1, 9), "rent", "Shop rent", 600),
             expense(b, on(3, 11), "bills", "Electricity", 84.3 + back * 6),
             expense(b, on(5, 10), "supplies", "Adhesive and cleaning", 32.5, 0, false, "B-7 tape"),
-            expense(b, on(8, 16), "advance", "Advance", 100, 11),
+            expense(b, on(8, 16), "advance", "Advance", 100, 12),
             expense(b, on(12, 14), "marketing", "Flyers", 45),
             expense(b, on(15, 18), "owner_draw", "Owner drawing", 250),
             expense(b, on(20, 12), "damaged_parts", "Cracked screen on fitting", 85.5),
             expense(b, on(28, 17), "salaries", "Salary", 900, 12, true),
-            expense(b, on(28, 17), "salaries", "Salary", 850, 11, true),
+            expense(b, on(28, 17), "salaries", "Salary", 850, 13, true),
         };
         for (const QVariantMap &e : month)
             if (upToNow(QDateTime::fromString(e.value("exp_created").toString(), "yyyy-MM-dd HH:mm:ss")))
@@ -112,16 +110,25 @@ TestReply list(const Book &b, const RecordedRequest &r)
         answer.insert("total_not_cost", std::round(notCost * 100) / 100);
         answer.insert("by_category", byCategory);
         answer.insert("categories", QVariantList(kCategories.cbegin(), kCategories.cend()));
-        answer.insert("employees", kEmployees);
+        answer.insert("employees", DemoHr::staff());
     }
     return TestReply::ok(answer);
 }
 
 } // namespace
 
-void install(TestService &s)
+void install(TestService &s, const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto book = std::make_shared<Book>(seed(DemoRepairs::now()));
+    books->expenses = [book] { return book->rows; };
+    books->spend = [book](const QString &category, const QString &title, double amount, qint64 employee, const QString &source) {
+        QVariantMap row = expense(*book, DemoRepairs::now(), category, title, amount, employee, true);
+        row.insert("source", source);
+        book->rows.prepend(row);
+    };
+    books->unspend = [book](const QString &source) {
+        book->rows.removeIf([&source](const QVariantMap &e) { return e.value("source").toString() == source; });
+    };
     s.on("expenses_list", [book](const RecordedRequest &r) { return list(*book, r); });
     s.on("expenses_add", [book](const RecordedRequest &r) {
         const QVariantMap body = r.json();
@@ -137,6 +144,9 @@ void install(TestService &s)
             title = category == "advance" ? "Advance" : category;
         Book &b = *book;
         b.rows.prepend(expense(b, DemoRepairs::now(), category, title, amount, employee, false, body.value("notes").toString()));
+        // An advance is open on the employee's pay until a salary payment takes it off.
+        if (category == "advance")
+            DemoHr::advance(employee, amount, body.value("notes").toString());
         return TestReply::ok();
     });
     s.on("expenses_delete", [book](const RecordedRequest &r) {

@@ -1,6 +1,7 @@
 #include "support/demo_home.h"
 
 #include "support/demo_hr.h"
+#include "support/demo_team.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
@@ -14,7 +15,7 @@ struct Day
     QString in;
     QString out;
 };
-QHash<QByteArray, Day> g_days; // by session token
+QHash<QByteArray, Day> g_days; // by session token, for users who are no tracked employee
 int g_geo = -1;                // -1: as the environment says
 
 bool geoRequired()
@@ -24,14 +25,28 @@ bool geoRequired()
     return qEnvironmentVariable("MORVELTA_DEMO_GEO") == QLatin1String("1");
 }
 
-// The owner and his staff sign in with their own tokens; the owner manages.
-bool manages(const QByteArray &token) { return token.startsWith("demo-token:"); }
+// The owner and his staff sign in with their own tokens; admins manage.
+bool manages(const RecordedRequest &r) { return r.header("x-auth-token").startsWith("demo-") && DemoTeam::manages(r); }
+
+// The employee behind a demo session (0: none).
+qint64 userOf(const RecordedRequest &r)
+{
+    return r.header("x-auth-token").startsWith("demo-") ? DemoTeam::caller(r).user : 0;
+}
+
+Day dayOf(const RecordedRequest &r)
+{
+    Day d;
+    if (DemoHr::today(userOf(r), &d.in, &d.out))
+        return d;
+    return g_days.value(r.header("x-auth-token"));
+}
 
 QString nowText() { return DemoRepairs::now().toString("HH:mm"); }
 
-QVariantMap me(const QByteArray &token)
+QVariantMap me(const RecordedRequest &r)
 {
-    const Day d = g_days.value(token);
+    const Day d = dayOf(r);
     const QString next = d.in.isEmpty() ? "in" : d.out.isEmpty() ? "out" : "done";
     return {{"next", next},
             {"can_self", true},
@@ -45,31 +60,31 @@ QVariantMap me(const QByteArray &token)
 
 TestReply punch(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
     const QVariantMap body = r.json();
     const QString lang = DemoWords::language(r);
     const QString expect = body.value("expect").toString();
-    Day &d = g_days[token];
-    const QString next = me(token).value("next").toString();
+    const QString next = me(r).value("next").toString();
     if (expect != next) {
         const QString text = expect == "in" ? "You already checked in today" : "You already checked out today";
-        return TestReply::refusal("already_punched", 200, {{"text", DemoWords::say(lang, text)}, {"me", me(token)}});
+        return TestReply::refusal("already_punched", 200, {{"text", DemoWords::say(lang, text)}, {"me", me(r)}});
     }
     if (geoRequired() && (!body.contains("lat") || !body.contains("lng")))
         return TestReply::refusal("location_required", 200,
                                   {{"text", DemoWords::say(lang, "Your location is needed to punch")}});
-    (expect == "in" ? d.in : d.out) = nowText();
+    if (!DemoHr::punch(userOf(r), expect, nowText())) {
+        Day &d = g_days[r.header("x-auth-token")];
+        (expect == "in" ? d.in : d.out) = nowText();
+    }
     const QString message = expect == "in" ? "Checked in at @t" : "Checked out at @t";
-    return TestReply::ok({{"message", DemoWords::say(lang, message, {{"t", nowText()}})}, {"me", me(token)}});
+    return TestReply::ok({{"message", DemoWords::say(lang, message, {{"t", nowText()}})}, {"me", me(r)}});
 }
 
 TestReply hr(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
     const QString action = r.method == QLatin1String("POST") ? r.json().value("action").toString()
                                                               : r.query.value("action").toString();
     if (action == "status")
-        return TestReply::ok({{"me", me(token)}, {"can_manage", manages(token)}});
+        return TestReply::ok({{"me", me(r)}, {"can_manage", manages(r)}});
     if (action == "punch" && r.method == QLatin1String("POST"))
         return punch(r);
     TestReply staff = TestReply::refusal("invalid_action", 400);
@@ -96,15 +111,14 @@ QVariantList announcements(const QString &lang)
                         {"link_url", "https://morvelta.app/news"}}};
 }
 
-TestReply dashboard(DemoRepairs::Desk &desk, const RecordedRequest &r)
+TestReply dashboard(const DemoBooks::Books &books, const RecordedRequest &r)
 {
+    const DemoRepairs::Desk &desk = *books.desk;
     const QString lang = DemoWords::language(r);
     const QVariantMap list = DemoRepairs::listAnswer(desk.tickets, {{"limit", 5}});
     const QDate today = DemoRepairs::today();
     qint64 received = 0;
     qint64 due = 0;
-    double revenue = 0;
-    double outstanding = 0;
     for (const QVariantMap &t : std::as_const(desk.tickets)) {
         const QDate created = QDate::fromString(t.value("created").toString().left(10), "yyyy-MM-dd");
         const QString status = t.value("status").toString();
@@ -112,26 +126,32 @@ TestReply dashboard(DemoRepairs::Desk &desk, const RecordedRequest &r)
                           && status != "unrepairable";
         received += created == today ? 1 : 0;
         due += open && QDate::fromString(t.value("due_at").toString().left(10), "yyyy-MM-dd") == today ? 1 : 0;
-        if (created.year() == today.year() && created.month() == today.month())
-            revenue += t.value("paid").toDouble();
-        outstanding += t.value("remaining").toDouble();
     }
     qint64 low = 0;
-    for (const QVariant &part : std::as_const(desk.stock))
-        low += part.toMap().value("quantity").toInt() <= 5 ? 1 : 0;
-    const double expenses = 1250.5;
-    return TestReply::ok(
-        {{"counts", list.value("counts")},
-         {"today", QVariantMap{{"received", received}, {"due_today", due}}},
-         {"low_stock_parts", low},
-         {"finance", QVariantMap{{"currency", "USD"},
-                                 {"month", QVariantMap{{"revenue", revenue}, {"profit", revenue - expenses},
-                                                       {"expenses", expenses}}},
-                                 {"outstanding", outstanding}}},
-         {"onboarding", QVariantMap{{"store", true}, {"customer", true}, {"device", false}, {"repair", true},
-                                    {"whatsapp", false}, {"invoice", false}}},
-         {"latest_repairs", list.value("data")},
-         {"announcements", announcements(lang)}});
+    for (const QVariant &part : books.stock()) {
+        const QVariantMap p = part.toMap();
+        const qint64 threshold = p.value("low_stock_threshold", 5).toLongLong();
+        low += threshold > 0 && p.value("quantity").toLongLong() <= threshold ? 1 : 0;
+    }
+    QVariantMap answer{{"counts", list.value("counts")},
+                       {"today", QVariantMap{{"received", received}, {"due_today", due}}},
+                       {"low_stock_parts", low},
+                       {"onboarding", QVariantMap{{"store", true}, {"customer", true}, {"device", false}, {"repair", true},
+                                                  {"whatsapp", false}, {"invoice", false}}},
+                       {"latest_repairs", list.value("data")},
+                       {"announcements", announcements(lang)}};
+    // The month's money goes only to those who may see the shop's finances.
+    if (DemoTeam::can(r, "finance")) {
+        const QString currency = DemoTeam::store({}).value("currency").toString();
+        const DemoBooks::Figures month =
+            DemoBooks::figures(books, QDate(today.year(), today.month(), 1), today, currency);
+        answer.insert("finance", QVariantMap{{"currency", currency},
+                                             {"month", QVariantMap{{"revenue", DemoBooks::cents(month.revenue())},
+                                                                   {"profit", DemoBooks::cents(month.profit())},
+                                                                   {"expenses", month.expenses}}},
+                                             {"outstanding", DemoBooks::cents(books.owed().value(currency))}});
+    }
+    return TestReply::ok(answer);
 }
 } // namespace
 
@@ -142,14 +162,15 @@ void reset(bool geo)
     DemoHr::reset();
 }
 
-void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+void install(TestService &s, const std::shared_ptr<DemoBooks::Books> &books)
 {
+    DemoHr::setBooks(books);
     s.on("hr", [](const RecordedRequest &r) { return hr(r); });
     s.on("demo_hr_geo", [](const RecordedRequest &r) {
         g_geo = r.query.value("on").toString() == "1" ? 1 : 0;
         return TestReply::ok({{"geo_required", g_geo == 1}});
     });
-    s.on("dashboard", [desk](const RecordedRequest &r) { return dashboard(*desk, r); });
+    s.on("dashboard", [books](const RecordedRequest &r) { return dashboard(*books, r); });
 }
 
 } // namespace DemoHome

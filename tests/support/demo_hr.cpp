@@ -1,12 +1,14 @@
 #include "support/demo_hr.h"
 
 #include "support/demo_repairs.h"
+#include "support/demo_team.h"
 #include "support/demo_words.h"
 #include "support/test_service.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace DemoHr {
@@ -70,21 +72,50 @@ struct State
 State initial()
 {
     State s;
-    s.team = {{11, 1, "Demo Owner", "admin", "", "monthly", 2500, false, false, true, "08:41", ""},
+    s.team = {{11, 1, "Demo Owner", "admin", "", "monthly", 2500, false, false, true, "", ""},
               {12, 3, "Tarek Demo Technician", "technician", "", "monthly", 1400, true, false, true, "09:12", ""},
               {13, 2, "Demo Technician", "technician", "", "monthly", 1200, true, true, true, "08:30", "16:05"},
-              {14, 4, "Lina Haddad", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
-              {15, 0, "Omar Said", "", "Courier", "none", 300, true, false, true, "", ""},
+              {14, 5, "Omar Nasser", "cashier", "", "hourly", 9.5, false, true, true, "", ""},
+              {15, 0, "Omar Said", "", "Courier", "none", 300, true, false, true, "08:55", ""},
               {16, 0, "Hana Yusuf", "", "", "monthly", 800, false, false, false, "", ""}};
     const QString tenth = DemoRepairs::today().toString("yyyy-MM-10");
     s.advances = {{4001, 12, 150, tenth, "Rent help"}, {4002, 14, 60, tenth, "Rent help"}};
     return s;
 }
 
+// Accounts the owner adds to the team while the demo runs join the staff, tracked, unpaid
+// until their file is filled in.
+void joinNewAccounts(State &s)
+{
+    for (const long long user : DemoTeam::memberIds()) {
+        if (user < 10)
+            continue; // the demo team's own accounts, on the staff as they are
+        const bool known = std::any_of(s.team.cbegin(), s.team.cend(), [user](const Person &p) { return p.userId == user; });
+        if (known)
+            continue;
+        const QVariantMap a = DemoTeam::member(user);
+        qint64 id = 0;
+        for (const Person &q : std::as_const(s.team))
+            id = std::max(id, q.id);
+        s.team.append(Person{id + 1, user, a.value("name").toString(), a.value("role").toString(), "", "monthly", 0, false,
+                             false, true, "", "", {}});
+    }
+}
+
 State &state()
 {
     static State s = initial();
+    joinNewAccounts(s);
     return s;
+}
+
+std::weak_ptr<DemoBooks::Books> g_books;
+
+// Books money paid out here as a locked expense row.
+void spend(const QString &category, const QString &title, double amount, qint64 emp, const QString &source)
+{
+    if (const auto books = g_books.lock())
+        books->spend(category, title, amount, emp, source);
 }
 
 QString dayKey(qint64 emp, const QString &date) { return QString::number(emp) + u'|' + date; }
@@ -97,7 +128,8 @@ double openAdvances(qint64 emp)
     return open;
 }
 
-bool manages(const QByteArray &token) { return token.startsWith("demo-token:"); }
+// An admin signed in with a demo session.
+bool manages(const RecordedRequest &r) { return r.header("x-auth-token").startsWith("demo-") && DemoTeam::manages(r); }
 
 qint64 userOf(const QByteArray &token)
 {
@@ -425,6 +457,8 @@ TestReply pay(const QVariantMap &body, const QString &lang)
         payment.taken.append({a.id, take});
     }
     state().payments.append(payment);
+    if (*cash > 0)
+        spend("salaries", "Salary", *cash, p->id, QStringLiteral("pay:%1").arg(payment.id));
     return TestReply::ok({{"message", DemoWords::say(lang, "Payment recorded")}, {"id", payment.id}});
 }
 
@@ -440,7 +474,9 @@ TestReply employeeWrite(const QString &action, const QVariantMap &body, const QS
             return TestReply::refusal("not_found", 404);
         if (!amount || *amount <= 0)
             return refused(lang, "Enter a valid amount");
-        s.advances.append({s.nextId++, p->id, *amount, DemoRepairs::today().toString("yyyy-MM-dd"), body.value("note").toString()});
+        const qint64 id = s.nextId++;
+        s.advances.append({id, p->id, *amount, DemoRepairs::today().toString("yyyy-MM-dd"), body.value("note").toString()});
+        spend("advance", "Advance", *amount, p->id, QStringLiteral("advance:%1").arg(id));
         return TestReply::ok({{"message", DemoWords::say(lang, "Advance recorded")}});
     }
     if (action == "undo_pay") {
@@ -453,6 +489,8 @@ TestReply employeeWrite(const QString &action, const QVariantMap &body, const QS
                     if (a.id == advance)
                         a.left += amount;
             s.payments.removeAt(i);
+            if (const auto books = g_books.lock())
+                books->unspend(QStringLiteral("pay:%1").arg(id));
             return TestReply::ok({{"message", DemoWords::say(lang, "Payment cancelled")}});
         }
         return refused(lang, "This payment cannot be cancelled");
@@ -525,6 +563,54 @@ void reset() { state() = initial(); }
 
 void setShowEarnings(bool on) { state().showEarnings = on; }
 
+namespace {
+Person *trackedUser(qint64 userId)
+{
+    for (Person &p : state().team)
+        if (userId > 0 && p.userId == userId && p.tracked)
+            return &p;
+    return nullptr;
+}
+} // namespace
+
+QVariantList staff()
+{
+    QVariantList out;
+    for (const Person &p : std::as_const(state().team))
+        out.append(QVariantMap{{"id", p.id}, {"name", p.name}, {"active", p.file.value("status").toString() != "left"}});
+    return out;
+}
+
+bool advance(qint64 employee, double amount, const QString &note)
+{
+    if (!personOf(employee))
+        return false;
+    State &s = state();
+    s.advances.append({s.nextId++, employee, amount, DemoRepairs::today().toString("yyyy-MM-dd"), note});
+    return true;
+}
+
+void setBooks(const std::shared_ptr<DemoBooks::Books> &books) { g_books = books; }
+
+bool today(qint64 userId, QString *in, QString *out)
+{
+    const Person *p = trackedUser(userId);
+    if (!p)
+        return false;
+    *in = p->in;
+    *out = p->out;
+    return true;
+}
+
+bool punch(qint64 userId, const QString &kind, const QString &at)
+{
+    Person *p = trackedUser(userId);
+    if (!p)
+        return false;
+    (kind == QLatin1String("in") ? p->in : p->out) = at;
+    return true;
+}
+
 bool handle(const RecordedRequest &r, TestReply &reply)
 {
     const QString action = actionOf(r);
@@ -548,7 +634,7 @@ bool handle(const RecordedRequest &r, TestReply &reply)
                                      "pay",    "advance",   "undo_pay", "set_day", "save_employee"};
     if (!managed.contains(action))
         return false;
-    if (!manages(token)) {
+    if (!manages(r)) {
         reply = TestReply::refusal("forbidden", 403);
         return true;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "support/demo_books.h"
+
 #include <QByteArray>
+#include <QString>
 
 class TestService;
 struct RecordedRequest;
@@ -19,4 +22,16 @@ bool handle(const RecordedRequest &r, TestReply &reply);
 void reset();
 // Whether staff see their own earnings (tests; the owner's settings change it too).
 void setShowEarnings(bool on);
+// Today's check-in and check-out of the tracked employee who signs in as `userId`, the same
+// the staff board shows; false when no tracked employee has that login.
+bool today(qint64 userId, QString *in, QString *out);
+// Records that employee's own punch ("in" or "out") at `at`; false when there is none.
+bool punch(qint64 userId, const QString &kind, const QString &at);
+// The staff as the expenses offer them: {"id", "name", "active"}.
+QVariantList staff();
+// An advance paid from the expenses: open on the employee's pay until a salary payment takes
+// it off; false when there is no such employee.
+bool advance(qint64 employee, double amount, const QString &note);
+// Where salary payments and advances made here are booked as expenses.
+void setBooks(const std::shared_ptr<DemoBooks::Books> &books);
 }

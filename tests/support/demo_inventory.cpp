@@ -1,5 +1,6 @@
 #include "support/demo_inventory.h"
 
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 namespace DemoInventory {
@@ -7,8 +8,7 @@ namespace DemoInventory {
 namespace {
 bool owner(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
-    return !token.startsWith("demo-staff") && !token.startsWith("demo-tech");
+    return DemoTeam::manages(r);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "support/demo_own_account.h"
 
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QDateTime>
@@ -21,7 +22,6 @@ const QHash<QByteArray, Account> &accounts()
     return a;
 }
 
-QHash<QString, QString> g_passwords;
 QSet<QString> g_deleting;
 QHash<QString, QVariantMap> g_referral;
 
@@ -71,23 +71,20 @@ namespace DemoOwnAccount {
 
 void reset()
 {
-    g_passwords = {{"owner@demo.test", "demo1234"}, {"tech@demo.test", "demo1234"}};
+    for (const Account &a : accounts())
+        DemoTeam::setPassword(DemoTeam::userByEmail(a.email), QStringLiteral("demo1234"));
     g_deleting.clear();
     g_referral.clear();
 }
 
+// The passwords are the team's: one per account.
 bool passwordMatches(const QString &email, const QString &password)
 {
-    if (g_passwords.isEmpty())
-        reset();
-    const auto it = g_passwords.constFind(email.toLower());
-    return it != g_passwords.constEnd() && *it == password;
+    return DemoTeam::passwordMatches(DemoTeam::userByEmail(email), password);
 }
 
 void install(TestService &s)
 {
-    if (g_passwords.isEmpty())
-        reset();
     s.on("auth_change_password", [](const RecordedRequest &r) {
         const Account *a = caller(r);
         if (!a)
@@ -100,7 +97,7 @@ void install(TestService &s)
             return TestReply::refusal("password_too_short", 422);
         if (next != b.value("new_password_confirm").toString())
             return TestReply::refusal("password_mismatch", 422);
-        g_passwords.insert(a->email, next);
+        DemoTeam::setPassword(DemoTeam::userByEmail(a->email), next);
         return TestReply::ok();
     });
     s.on("account_delete", [](const RecordedRequest &r) {

@@ -1,5 +1,6 @@
 #include "support/demo_parts.h"
 
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QDateTime>
@@ -14,15 +15,13 @@ struct Book
 {
     QHash<qint64, QVariantList> log; // newest first
     qint64 nextId = 10000;
-    int nextPurchase = 1;
 };
 
 bool owner(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
-    return !token.startsWith("demo-staff") && !token.startsWith("demo-tech");
+    return DemoTeam::manages(r);
 }
-bool technician(const RecordedRequest &r) { return r.header("x-auth-token").startsWith("demo-tech"); }
+bool technician(const RecordedRequest &r) { return DemoTeam::caller(r).role == QLatin1String("technician"); }
 QString host(const RecordedRequest &r) { return QString::fromLatin1(r.header("host")); }
 QString now() { return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"); }
 
@@ -99,7 +98,8 @@ qsizetype indexOf(const QVariantList &stock, qint64 id)
 
 } // namespace
 
-void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int parts, std::shared_ptr<const QVariantMap> label)
+void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, const std::shared_ptr<DemoBooks::Books> &books,
+             int parts, std::shared_ptr<const QVariantMap> label)
 {
     auto book = std::make_shared<Book>();
     // The desk's few parts (those its repairs use and search) come first, then the generated
@@ -107,6 +107,11 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
     auto more = std::make_shared<QVariantList>();
     for (int n = 1; n <= parts; ++n)
         more->append(generated(book->nextId++, n));
+    books->stock = [desk, more] { return desk->stock + *more; };
+    books->addParts = [more](const QList<QVariantMap> &items) {
+        for (auto it = items.crbegin(); it != items.crend(); ++it)
+            more->prepend(*it);
+    };
     // The list holding an item, and its place there.
     auto holder = [desk, more](qint64 id) -> std::pair<QVariantList *, qsizetype> {
         for (QVariantList *list : {&desk->stock, more.get()}) {
@@ -115,6 +120,20 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
                 return {list, at};
         }
         return {nullptr, -1};
+    };
+    books->part = [holder](qint64 id) {
+        const auto [list, at] = holder(id);
+        return list ? list->at(at).toMap() : QVariantMap();
+    };
+    books->putPart = [holder](QVariantMap p) {
+        const auto [list, at] = holder(p.value("part_id").toLongLong());
+        if (!list)
+            return;
+        if (p.contains("low_stock")) {
+            const qint64 th = p.value("low_stock_threshold", 5).toLongLong();
+            p.insert("low_stock", th > 0 && p.value("quantity").toLongLong() <= th ? "1" : "0");
+        }
+        (*list)[at] = p;
     };
     // The first items have a photo (the demo's generated pictures).
     auto withPhotos = [](const RecordedRequest &r, QVariantMap p) {
@@ -137,7 +156,7 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         }
         return TestReply::ok({{"data", rows}, {"label", label ? *label : QVariantMap{}}});
     });
-    s.on("parts_add", [desk, more, book](const RecordedRequest &r) {
+    s.on("parts_add", [desk, more, book, books](const RecordedRequest &r) {
         if (technician(r))
             return TestReply::refusal("forbidden", 403);
         const QVariantMap body = r.json();
@@ -151,11 +170,17 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         QVariantMap p{{"part_id", id}, {"quantity", body.value("quantity").toLongLong()}};
         write(p, body, QStringLiteral("http://%1/app/api_mobile/demo_trading_upload.php?n=").arg(host(r)));
         p.insert("part_barcode", code);
-        more->prepend(p);
         QString purchase;
         const QString mode = body.value("buy_mode").toString();
-        if (!mode.isEmpty() && mode != "none" && p.value("quantity").toLongLong() > 0)
-            purchase = QStringLiteral("P-%1").arg(book->nextPurchase++, 4, 10, QLatin1Char('0'));
+        if (!mode.isEmpty() && mode != "none" && p.value("quantity").toLongLong() > 0) {
+            QString refusal;
+            purchase = books->book({p.value("part_name").toString(), id, p.value("quantity").toLongLong(),
+                                    p.value("unit_cost").toDouble(), mode, body.value("buy_supplier").toLongLong()},
+                                   &refusal);
+            if (!refusal.isEmpty())
+                return TestReply::refusal(refusal, 422);
+        }
+        more->prepend(p);
         book->log[id].prepend(QVariantMap{{"change_qty", p.value("quantity")}, {"reason", purchase.isEmpty() ? "adjustment" : "purchase"},
                                           {"note", ""}, {"log_created", now()}, {"u_name", "Demo Owner"}, {"repair_id", 0}});
         return TestReply::ok({{"part_id", id}, {"part_barcode", code}, {"data", p}, {"purchase_no", purchase}});
@@ -181,7 +206,7 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         (*list)[at] = p;
         return TestReply::ok({{"part_barcode", p.value("part_barcode")}});
     });
-    s.on("parts_stock", [holder, book](const RecordedRequest &r) {
+    s.on("parts_stock", [holder, book, books](const RecordedRequest &r) {
         if (technician(r))
             return TestReply::refusal("forbidden", 403);
         const QVariantMap body = r.json();
@@ -194,14 +219,21 @@ void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, int
         if (qty < 1)
             return TestReply::refusal("validation_failed", 422);
         const bool use = body.value("mode").toString() == "use";
+        // Booked first: a refused purchase leaves the stock as it was.
+        QString purchase;
+        const QString mode = body.value("buy_mode").toString();
+        if (!use && !mode.isEmpty() && mode != "none") {
+            QString refusal;
+            purchase = books->book({p.value("part_name").toString(), id, qty, body.value("buy_cost").toDouble(), mode,
+                                    body.value("buy_supplier").toLongLong()},
+                                   &refusal);
+            if (!refusal.isEmpty())
+                return TestReply::refusal(refusal, 422);
+        }
         p.insert("quantity", p.value("quantity").toLongLong() + (use ? -qty : qty));
         const qint64 th = p.value("low_stock_threshold", 5).toLongLong();
         p.insert("low_stock", th > 0 && p.value("quantity").toLongLong() <= th ? "1" : "0");
         (*list)[at] = p;
-        QString purchase;
-        const QString mode = body.value("buy_mode").toString();
-        if (!use && !mode.isEmpty() && mode != "none")
-            purchase = QStringLiteral("P-%1").arg(book->nextPurchase++, 4, 10, QLatin1Char('0'));
         book->log[id].prepend(QVariantMap{{"change_qty", use ? -qty : qty},
                                           {"reason", use ? "used_in_repair" : purchase.isEmpty() ? "restock" : "purchase"},
                                           {"note", body.value("note")}, {"log_created", now()},

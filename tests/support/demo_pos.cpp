@@ -1,6 +1,8 @@
 #include "support/demo_pos.h"
 
 #include "support/demo_repairs.h"
+
+#include <QSet>
 #include "support/test_service.h"
 
 #include <QColor>
@@ -18,10 +20,13 @@ namespace DemoPos {
 
 namespace {
 
+// The goods live in the stock (the parts' store); the point of sale keeps which of them it
+// lists, and its devices.
 struct Stock
 {
-    QList<QVariantMap> parts;   // for sale
-    QList<QVariantMap> hidden;  // found by code only
+    std::shared_ptr<DemoBooks::Books> books;
+    QList<qint64> forSale;      // listed, in this order; the rest of the stock is found by code
+    QSet<qint64> photos;
     QList<QVariantMap> devices;
     QHash<QString, QVariantMap> byRequest; // request_id: the answer
     qint64 nextSale = 30001;
@@ -31,9 +36,11 @@ struct Stock
 double cents(double x) { return std::round(x * 100) / 100; }
 QString host(const RecordedRequest &r) { return QString::fromLatin1(r.header("host")); }
 
-std::shared_ptr<Stock> makeStock()
+std::shared_ptr<Stock> makeStock(const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto s = std::make_shared<Stock>();
+    s->books = books;
+    QList<QVariantMap> goods;
     struct Item
     {
         const char *name;
@@ -58,28 +65,32 @@ std::shared_ptr<Stock> makeStock()
         {"Back glass iPhone 12", "screens", 35, 5, 2, false},     {"Charging port S20", "Parts", 15, 10, 3, false},
         {"Camera lens iPhone 11", "Parts", 11, 6, 3, false},      {"SIM tray", "", 3, 20, 5, false},
     };
+    const auto good = [](qint64 n, const QString &name, const QString &category, const QString &barcode, double price,
+                         qint64 qty, qint64 low) {
+        return QVariantMap{{"part_id", n},
+                           {"part_name", name},
+                           {"part_category", category},
+                           {"part_barcode", barcode},
+                           {"part_sku", QStringLiteral("SKU-%1").arg(n)},
+                           {"part_kind", "product"},
+                           {"part_condition", "new"},
+                           {"unit_cost", cents(price * 0.6)},
+                           {"unit_price", price},
+                           {"quantity", qty},
+                           {"low_stock_threshold", low}};
+    };
     qint64 id = 101;
     for (const Item &it : items) {
         const qint64 n = id++;
-        s->parts.append({{"part_id", n},
-                         {"part_name", QString::fromUtf8(it.name)},
-                         {"part_category", QString::fromUtf8(it.category)},
-                         {"part_barcode", QStringLiteral("86900%1").arg(n, 7, 10, QLatin1Char('0'))},
-                         {"part_sku", QStringLiteral("SKU-%1").arg(n)},
-                         {"unit_price", it.price},
-                         {"quantity", it.qty},
-                         {"low_stock_threshold", it.low},
-                         {"photo", it.photo}});
+        goods.append(good(n, QString::fromUtf8(it.name), QString::fromUtf8(it.category),
+                          QStringLiteral("86900%1").arg(n, 7, 10, QLatin1Char('0')), it.price, it.qty, it.low));
+        s->forSale.append(n);
+        if (it.photo)
+            s->photos.insert(n);
     }
-    s->hidden.append({{"part_id", 501},
-                      {"part_name", "Stylus pen"},
-                      {"part_category", "Accessories"},
-                      {"part_barcode", "4006381333931"},
-                      {"part_sku", "SKU-501"},
-                      {"unit_price", 14},
-                      {"quantity", 3},
-                      {"low_stock_threshold", 1},
-                      {"photo", false}});
+    // Kept off the sale list, found by its code.
+    goods.append(good(id, "Stylus pen", "Accessories", "4006381333931", 14, 3, 1));
+    books->addParts(goods);
     auto specs = [](const char *a, const char *b, const char *c) {
         return QVariantList{QVariantMap{{"label", "Storage"}, {"value", a}}, QVariantMap{{"label", "Colour"}, {"value", b}},
                             QVariantMap{{"label", "Battery"}, {"value", c}}};
@@ -100,6 +111,7 @@ std::shared_ptr<Stock> makeStock()
 QVariantMap shown(QVariantMap row, const RecordedRequest &r, const char *kind, qint64 id)
 {
     const bool photo = row.take("photo").toBool();
+    row.remove("image_url");
     row.insert("image_url", photo ? QStringLiteral("http://%1/app/api_mobile/demo_pos_photo.php?%2=%3").arg(host(r), kind).arg(id)
                                   : QString());
     return row;
@@ -132,6 +144,18 @@ QByteArray photoPng(const QString &kind, qint64 id)
     return bytes;
 }
 
+// A stock item as the point of sale lists it.
+QVariantMap listed(const Stock &s, const QVariantMap &p, const RecordedRequest &r)
+{
+    const qint64 id = p.value("part_id").toLongLong();
+    QVariantMap row;
+    for (const char *k : {"part_id", "part_name", "part_category", "part_barcode", "part_sku", "unit_price", "quantity",
+                          "low_stock_threshold"})
+        row.insert(QString::fromLatin1(k), p.value(k));
+    row.insert("photo", s.photos.contains(id));
+    return shown(row, r, "p", id);
+}
+
 TestReply products(const Stock &s, const RecordedRequest &r)
 {
     const QString code = r.query.value("code").toString().trimmed();
@@ -139,17 +163,21 @@ TestReply products(const Stock &s, const RecordedRequest &r)
         for (const QVariantMap &d : s.devices)
             if (d.value("serial").toString().compare(code, Qt::CaseInsensitive) == 0)
                 return TestReply::ok({{"found", true}, {"device", shown(d, r, "d", d.value("device_id").toLongLong())}});
-        for (const QList<QVariantMap> *list : {&s.parts, &s.hidden})
-            for (const QVariantMap &p : *list)
-                if (p.value("part_barcode").toString().compare(code, Qt::CaseInsensitive) == 0
-                    || p.value("part_sku").toString().compare(code, Qt::CaseInsensitive) == 0
-                    || p.value("part_name").toString().compare(code, Qt::CaseInsensitive) == 0)
-                    return TestReply::ok({{"found", true}, {"data", shown(p, r, "p", p.value("part_id").toLongLong())}});
+        for (const QVariant &v : s.books->stock()) {
+            const QVariantMap p = v.toMap();
+            if (p.value("part_barcode").toString().compare(code, Qt::CaseInsensitive) == 0
+                || (!p.value("part_sku").toString().isEmpty() && p.value("part_sku").toString().compare(code, Qt::CaseInsensitive) == 0)
+                || p.value("part_name").toString().compare(code, Qt::CaseInsensitive) == 0)
+                return TestReply::ok({{"found", true}, {"data", listed(s, p, r)}});
+        }
         return TestReply::ok({{"found", false}});
     }
     QVariantList parts, devices;
-    for (const QVariantMap &p : s.parts)
-        parts.append(shown(p, r, "p", p.value("part_id").toLongLong()));
+    for (const qint64 id : s.forSale) {
+        const QVariantMap p = s.books->part(id);
+        if (!p.isEmpty())
+            parts.append(listed(s, p, r));
+    }
     for (const QVariantMap &d : s.devices)
         devices.append(shown(d, r, "d", d.value("device_id").toLongLong()));
     return TestReply::ok({{"data", parts},
@@ -157,14 +185,6 @@ TestReply products(const Stock &s, const RecordedRequest &r)
                           {"receipt", QVariantMap{{"paper", "roll_80"}, {"footer", "Thank you for shopping with us"}, {"auto_print", true}}}});
 }
 
-QVariantMap *findPart(Stock &s, qint64 id)
-{
-    for (QList<QVariantMap> *list : {&s.parts, &s.hidden})
-        for (QVariantMap &p : *list)
-            if (p.value("part_id").toLongLong() == id)
-                return &p;
-    return nullptr;
-}
 
 TestReply create(Stock &s, TestService &service, const RecordedRequest &r, const std::function<void(const QVariantMap &)> &record)
 {
@@ -178,6 +198,19 @@ TestReply create(Stock &s, TestService &service, const RecordedRequest &r, const
     QVariantList lines;
     QStringList warnings;
     double subtotal = 0;
+    double cost = 0;
+    // Checked first, taken from stock after: a refusal changes nothing.
+    for (const QVariant &v : items) {
+        const QVariantMap it = v.toMap();
+        if (it.contains("part_id") && s.books->part(it.value("part_id").toLongLong()).isEmpty())
+            return TestReply::refusal("not_found", 404);
+        if (it.contains("device_id")) {
+            const qint64 id = it.value("device_id").toLongLong();
+            if (std::none_of(s.devices.cbegin(), s.devices.cend(),
+                             [id](const QVariantMap &d) { return d.value("device_id").toLongLong() == id; }))
+                return TestReply::refusal("device_sold", 422);
+        }
+    }
     for (const QVariant &v : items) {
         const QVariantMap it = v.toMap();
         const qint64 qty = std::max<qint64>(1, it.value("qty").toLongLong());
@@ -190,20 +223,26 @@ TestReply create(Stock &s, TestService &service, const RecordedRequest &r, const
             if (at == s.devices.end())
                 return TestReply::refusal("device_sold", 422);
             name = at->value("name").toString();
+            cost += cents(price * 0.7) * double(qty);
             s.devices.erase(at);
         } else if (it.contains("part_id")) {
-            QVariantMap *p = findPart(s, it.value("part_id").toLongLong());
-            if (!p)
-                return TestReply::refusal("not_found", 404);
-            name = p->value("part_name").toString();
-            const qint64 have = p->value("quantity").toLongLong();
+            QVariantMap p = s.books->part(it.value("part_id").toLongLong());
+            name = p.value("part_name").toString();
+            const qint64 have = p.value("quantity").toLongLong();
             if (have < qty)
                 warnings.append(name);
-            p->insert("quantity", have - qty);
+            p.insert("quantity", have - qty);
+            cost += p.value("unit_cost").toDouble() * double(qty);
+            s.books->putPart(p);
+        } else {
+            cost += price * 0.6 * double(qty);
         }
         const double line = cents(price * double(qty));
         subtotal += line;
-        lines.append(QVariantMap{{"line_id", s.nextLine++}, {"name", name}, {"qty", qty}, {"price", price}, {"line", line}, {"returned", 0}});
+        QVariantMap made{{"line_id", s.nextLine++}, {"name", name}, {"qty", qty}, {"price", price}, {"line", line}, {"returned", 0}};
+        if (it.contains("part_id"))
+            made.insert("part_id", it.value("part_id").toLongLong()); // a return to stock goes back to it
+        lines.append(made);
     }
     subtotal = cents(subtotal);
     const double discount = std::min(std::max(0.0, body.value("discount").toDouble()), subtotal);
@@ -238,7 +277,7 @@ TestReply create(Stock &s, TestService &service, const RecordedRequest &r, const
                            {"paid", paid},
                            {"remaining", cents(total - paid)},
                            {"returned", 0},
-                           {"profit", cents(total * 0.3)},
+                           {"profit", cents(total - cost)},
                            {"wa", clientId > 0 ? QStringLiteral("https://wa.me/905550001122?text=Receipt%20S-%1").arg(id) : QString()},
                            {"currency", "USD"},
                            {"returns", QVariantList{}}};
@@ -255,9 +294,10 @@ TestReply create(Stock &s, TestService &service, const RecordedRequest &r, const
 
 } // namespace
 
-void install(TestService &service, std::function<void(const QVariantMap &sale)> record)
+void install(TestService &service, const std::shared_ptr<DemoBooks::Books> &books,
+             std::function<void(const QVariantMap &sale)> record)
 {
-    auto stock = makeStock();
+    auto stock = makeStock(books);
     service.on("sales_products", [stock](const RecordedRequest &r) { return products(*stock, r); });
     TestService *svc = &service;
     service.on("sales_create", [stock, svc, record](const RecordedRequest &r) { return create(*stock, *svc, r, record); });

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "support/demo_books.h"
+
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class TestService;
 
@@ -11,7 +14,10 @@ class TestService;
 // settings; lookups by "code", which also find stock kept off the sale list) and
 // "sales_create" (a repeated "request_id" answers the sale recorded first; items sold beyond
 // their stock come back as warnings; stock goes down and sold devices leave the list).
-// `record` puts each new sale into the demo's sales history.
+// The goods are stock items of the parts' store (added there as the demo starts), so a sale
+// takes them out of the one stock everything reads. `record` puts each new sale into the
+// demo's sales history.
 namespace DemoPos {
-void install(TestService &service, std::function<void(const QVariantMap &sale)> record = {});
+void install(TestService &service, const std::shared_ptr<DemoBooks::Books> &books,
+             std::function<void(const QVariantMap &sale)> record = {});
 }

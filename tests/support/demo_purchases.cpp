@@ -325,9 +325,51 @@ TestReply create(Book &b, DemoRepairs::Desk &desk, const RecordedRequest &r)
 
 } // namespace
 
-void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+void install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk, const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto book = std::make_shared<Book>(seed(DemoRepairs::now()));
+    // Invoices with what was paid on them at once, then the later payments to suppliers.
+    books->purchases = [book] {
+        QList<QVariantMap> out;
+        for (const Purchase &p : std::as_const(book->purchases))
+            out.append({{"ref", p.ref}, {"created", p.at.toString("yyyy-MM-dd HH:mm:ss")}, {"total", p.total()},
+                        {"paid", p.paid}, {"currency", p.currency}, {"voided", p.voided}});
+        for (const Payment &p : std::as_const(book->payments))
+            out.append({{"ref", QString()}, {"created", p.at.toString("yyyy-MM-dd HH:mm:ss")}, {"total", 0.0},
+                        {"paid", p.amount}, {"currency", p.currency}, {"voided", false}});
+        return out;
+    };
+    books->book = [book](const DemoBooks::Booking &b, QString *refusal) {
+        static const QStringList modes{"cash", "card", "transfer", "account"};
+        if (!modes.contains(b.mode)) {
+            *refusal = QStringLiteral("invalid_input");
+            return QString();
+        }
+        if (!(b.cost > 0)) {
+            *refusal = QStringLiteral("buy_need_cost");
+            return QString();
+        }
+        if (b.mode == "account" && b.supplier == 0) {
+            *refusal = QStringLiteral("buy_need_supplier");
+            return QString();
+        }
+        if (b.supplier != 0 && !supplierOf(*book, b.supplier)) {
+            *refusal = QStringLiteral("supplier_not_found");
+            return QString();
+        }
+        // The stock moved with the restock itself.
+        Purchase p;
+        p.id = book->nextPurchase++;
+        p.ref = QStringLiteral("PUR-%1").arg(1000 + p.id);
+        p.supplier = b.supplier;
+        p.currency = "USD";
+        p.method = b.mode;
+        p.at = DemoRepairs::now();
+        p.lines = {{b.name, b.partId, b.qty, b.cost}};
+        p.paid = b.mode == "account" ? 0.0 : p.total();
+        book->purchases.append(p);
+        return p.ref;
+    };
     s.on("suppliers_list", [book](const RecordedRequest &) { return suppliersList(*book); });
     s.on("supplier_account", [book](const RecordedRequest &r) { return supplierAccount(*book, r); });
     s.on("suppliers_save", [book](const RecordedRequest &r) {

@@ -1,6 +1,7 @@
 #include "support/demo_reports.h"
 
 #include "core/utils/clock.h"
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QFile>
@@ -443,6 +444,383 @@ void install(TestService &s)
         if (which != "all" && which != "stocktake" && !kKeys.contains(which))
             return TestReply::refusal("invalid_section", 400);
         const QByteArray bytes = workbook(which, r.query, Clock::now().date());
+        if (bytes.isEmpty())
+            return TestReply::refusal("server_error", 500);
+        return TestReply::raw(bytes, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    });
+}
+
+} // namespace DemoReports
+
+// ---------------------------------------------------------------------------------------------
+// The demo service's reports: every figure summed from the books for the asked period.
+
+namespace DemoReports {
+
+namespace {
+using DemoBooks::Figures;
+
+QDate dayOf(const QVariant &stamp) { return QDate::fromString(stamp.toString().left(10), "yyyy-MM-dd"); }
+
+// Periods up to a month go day by day, longer ones month by month.
+QList<QPair<QDate, QDate>> buckets(const QPair<QDate, QDate> &period)
+{
+    QList<QPair<QDate, QDate>> out;
+    if (period.first.daysTo(period.second) < 31) {
+        for (QDate d = period.first; d <= period.second; d = d.addDays(1))
+            out.append({d, d});
+        return out;
+    }
+    for (QDate d(period.first.year(), period.first.month(), 1); d <= period.second; d = d.addMonths(1))
+        out.append({std::max(d, period.first), std::min(d.addMonths(1).addDays(-1), period.second)});
+    return out;
+}
+
+QString bucketLabel(const QPair<QDate, QDate> &b)
+{
+    return b.first == b.second ? b.first.toString("dd.MM") : b.first.toString("MMM yy");
+}
+
+double pct(double part, double whole) { return std::abs(whole) < 0.005 ? 0 : r2(100 * part / whole); }
+
+QVariantMap booksOverview(const Figures &f, const Figures &p)
+{
+    const QVariantList labels{"Repairs", "Sales"};
+    return {{"kpis",
+             QVariantList{kpi("Revenue", r2(f.revenue()), "money", r2(p.revenue()), "Sales and what was paid on repairs", "good"),
+                          kpi("Profit", r2(f.profit()), "money", r2(p.profit()), "Revenue less the cost of goods and the expenses",
+                              f.profit() < 0 ? "bad" : QString()),
+                          kpi("Repairs", f.received, "int", p.received, "Tickets received"),
+                          kpi("Margin", pct(f.profit(), f.revenue()), "pct", pct(p.profit(), p.revenue()), "Profit over revenue"),
+                          kpi("Expenses", r2(f.expenses), "money", r2(p.expenses), "Costs of running the shop", {}, "down"),
+                          kpi("Cash in", r2(f.cashIn()), "money", r2(p.cashIn()), "Paid at the till, on repairs and on accounts")}},
+            {"charts", QVariantList{QVariantMap{{"key", "mix"}, {"title", "Income mix"}, {"type", "donut"}, {"labels", labels},
+                                                {"series", QVariantList{r2(f.repairsPaid), r2(f.salesTotal)}}}}},
+            {"tables", QVariantList{QVariantMap{{"key", "money"},
+                                                {"title", "Money of the period"},
+                                                {"cols", QVariantList{col("Kind", "text"), col("Amount", "money")}},
+                                                {"rows", QVariantList{QVariantList{"Sales", r2(f.salesTotal)},
+                                                                      QVariantList{"Paid on repairs", r2(f.repairsPaid)},
+                                                                      QVariantList{"Cost of goods sold", r2(f.salesProfit - f.salesTotal)},
+                                                                      QVariantList{"Expenses", r2(-f.expenses)}}},
+                                                {"total", QVariantList{"Profit", r2(f.profit())}}}}},
+            {"notes", QVariantList{"Sales count what the receipts came to after returns; repairs count what was paid on the tickets taken in.",
+                                   "Advances and the owner's drawings are not costs."}}};
+}
+
+QVariantMap booksCash(const DemoBooks::Books &books, const QPair<QDate, QDate> &period, const Figures &f, const Figures &p)
+{
+    struct Move
+    {
+        QString at;
+        QString kind;
+        double amount;
+    };
+    QList<Move> moves;
+    const auto in = [&period](const QVariant &stamp) {
+        const QDate d = dayOf(stamp);
+        return d.isValid() && d >= period.first && d <= period.second;
+    };
+    for (const QVariantMap &s : books.sales())
+        if (in(s.value("created")) && !s.value("voided").toBool() && s.value("currency") == "USD" && s.value("paid").toDouble() != 0)
+            moves.append({s.value("created").toString(), "Sale " + s.value("ref").toString(), s.value("paid").toDouble()});
+    for (const QVariantMap &t : std::as_const(books.desk->tickets))
+        if (in(t.value("created")) && t.value("paid").toDouble() != 0
+            && (t.value("currency").toString().isEmpty() || t.value("currency") == "USD"))
+            moves.append({t.value("created").toString(), "Repair " + t.value("track").toString(), t.value("paid").toDouble()});
+    for (const QVariantMap &m : books.payments())
+        if (in(m.value("created")) && m.value("currency") == "USD")
+            moves.append({m.value("created").toString(), "Payment on account", m.value("amount").toDouble()});
+    for (const QVariantMap &e : books.expenses())
+        if (in(e.value("exp_created")) && e.value("exp_currency") == "USD")
+            moves.append({e.value("exp_created").toString(), e.value("exp_title").toString(), -e.value("exp_amount").toDouble()});
+    for (const QVariantMap &m : books.purchases())
+        if (in(m.value("created")) && !m.value("voided").toBool() && m.value("currency") == "USD" && m.value("paid").toDouble() != 0)
+            moves.append({m.value("created").toString(), m.value("ref").toString().isEmpty() ? "Paid to a supplier" : "Purchase " + m.value("ref").toString(),
+                          -m.value("paid").toDouble()});
+    std::stable_sort(moves.begin(), moves.end(), [](const Move &a, const Move &b) { return a.at > b.at; });
+    QVariantList rows;
+    for (const Move &m : std::as_const(moves))
+        rows.append(QVariant(QVariantList{m.at.left(10), m.kind, r2(m.amount)}));
+    QVariantList labels, inData, outData;
+    for (const auto &b : buckets(period)) {
+        const Figures d = DemoBooks::figures(books, b.first, b.second);
+        labels.append(bucketLabel(b));
+        inData.append(r2(d.cashIn()));
+        outData.append(r2(d.cashOut()));
+    }
+    return {{"kpis", QVariantList{kpi("Cash in", r2(f.cashIn()), "money", r2(p.cashIn())),
+                                  kpi("Cash out", r2(f.cashOut()), "money", r2(p.cashOut()), "Expenses, drawings and purchases", {}, "down"),
+                                  kpi("Net", r2(f.cashIn() - f.cashOut()), "money", r2(p.cashIn() - p.cashOut()), "In less out",
+                                      f.cashIn() < f.cashOut() ? "bad" : "good")}},
+            {"charts", QVariantList{QVariantMap{{"key", "daily"}, {"title", "Cash by day"}, {"type", "line"}, {"labels", labels},
+                                                {"series", QVariantList{QVariantMap{{"name", "In"}, {"data", inData}},
+                                                                        QVariantMap{{"name", "Out"}, {"data", outData}}}}}}},
+            {"tables", QVariantList{QVariantMap{{"key", "moves"},
+                                                {"title", "Cash movements"},
+                                                {"cols", QVariantList{col("Date", "date"), col("Kind", "text"), col("Amount", "money")}},
+                                                {"rows", rows},
+                                                {"total", QVariantList{"Net", "", r2(f.cashIn() - f.cashOut())}}}}},
+            {"notes", QVariantList{"Money taken on sales, on repairs and on customers' accounts, less what was paid out."}}};
+}
+
+QVariantMap booksSales(const DemoBooks::Books &books, const QPair<QDate, QDate> &period, const Figures &f, const Figures &p)
+{
+    QList<QPair<QString, QPair<qint64, double>>> products;
+    for (auto it = f.products.cbegin(); it != f.products.cend(); ++it)
+        products.append({it.key(), it.value()});
+    std::sort(products.begin(), products.end(), [](const auto &a, const auto &b) {
+        return a.second.second != b.second.second ? a.second.second > b.second.second : a.first < b.first;
+    });
+    QVariantList rows;
+    double listed = 0;
+    for (const auto &pr : std::as_const(products)) {
+        rows.append(QVariant(QVariantList{pr.first, pr.second.first, r2(pr.second.second)}));
+        listed += pr.second.second;
+    }
+    QVariantList methods;
+    for (const char *m : {"cash", "card", "account"})
+        methods.append(QVariant(QVariantList{QString::fromLatin1(m), r2(f.byMethod.value(QString::fromLatin1(m)))}));
+    QVariantList labels, data;
+    for (const auto &b : buckets(period)) {
+        labels.append(bucketLabel(b));
+        data.append(r2(DemoBooks::figures(books, b.first, b.second).salesTotal));
+    }
+    const auto perReceipt = [](const Figures &x) { return x.sales ? r2(double(x.items) / double(x.sales)) : 0.0; };
+    return {{"kpis", QVariantList{kpi("Sales", r2(f.salesTotal), "money", r2(p.salesTotal), "Receipts in the period, after returns", "good"),
+                                  kpi("Receipts", f.sales, "int", p.sales),
+                                  kpi("Items per receipt", perReceipt(f), "qty", perReceipt(p)),
+                                  kpi("Profit on sales", r2(f.salesProfit), "money", r2(p.salesProfit)),
+                                  kpi("On account", r2(f.byMethod.value("account")), "money", r2(p.byMethod.value("account")),
+                                      "Sold on customers' accounts")}},
+            {"charts", QVariantList{QVariantMap{{"key", "trend"}, {"title", "Sales by day"}, {"type", "area"}, {"labels", labels},
+                                                {"series", QVariantList{QVariantMap{{"name", "Sales"}, {"data", data}}}}}}},
+            {"tables", QVariantList{QVariantMap{{"key", "products"},
+                                                {"title", "Products sold"},
+                                                {"cols", QVariantList{col("Product", "text"), col("Qty", "qty"), col("Amount", "money")}},
+                                                {"rows", rows},
+                                                {"total", QVariantList{"Total", f.items, r2(listed)}},
+                                                {"after", QVariantList{QVariantList{"Discounts and returns", "", r2(f.salesTotal - listed)},
+                                                                       QVariantList{"Sales", "", r2(f.salesTotal)}}}},
+                                    QVariantMap{{"key", "methods"},
+                                                {"title", "By payment method"},
+                                                {"cols", QVariantList{col("Method", "text"), col("Amount", "money")}},
+                                                {"rows", methods},
+                                                {"total", QVariantList{"Total", r2(f.salesTotal)}}}}}};
+}
+
+QVariantMap booksRepairs(const DemoBooks::Books &books, const QPair<QDate, QDate> &period, const Figures &f, const Figures &p)
+{
+    QHash<QString, qint64> byStatus;
+    QHash<QString, QPair<qint64, double>> byTech;
+    QStringList techs;
+    for (const QVariantMap &t : std::as_const(books.desk->tickets)) {
+        const QDate d = dayOf(t.value("created"));
+        if (!d.isValid() || d < period.first || d > period.second)
+            continue;
+        byStatus[t.value("status").toString()] += 1;
+        QString tech = t.value("technician").toMap().value("name").toString();
+        if (tech.isEmpty())
+            tech = t.value("tech_name").toString();
+        if (tech.isEmpty())
+            tech = "Not assigned";
+        if (!byTech.contains(tech))
+            techs.append(tech);
+        byTech[tech].first += 1;
+        byTech[tech].second += t.value("paid").toDouble();
+    }
+    QVariantList statusLabels, statusValues;
+    for (const char *st : {"pending", "progress", "awaiting", "ready", "delivered", "cancelled", "rejected"}) {
+        statusLabels.append(QString::fromLatin1(st));
+        statusValues.append(byStatus.value(QString::fromLatin1(st)));
+    }
+    std::sort(techs.begin(), techs.end());
+    QVariantList rows;
+    for (const QString &tech : std::as_const(techs))
+        rows.append(QVariant(QVariantList{tech, byTech.value(tech).first, r2(byTech.value(tech).second)}));
+    return {{"kpis", QVariantList{kpi("Received", f.received, "int", p.received, "New tickets"),
+                                  kpi("Delivered", f.delivered, "int", p.delivered, "Of the tickets received"),
+                                  kpi("Paid on repairs", r2(f.repairsPaid), "money", r2(p.repairsPaid))}},
+            {"charts", QVariantList{QVariantMap{{"key", "status"}, {"title", "By status"}, {"type", "donut"},
+                                                {"labels", statusLabels}, {"series", statusValues}}}},
+            {"tables", QVariantList{QVariantMap{{"key", "techs"},
+                                                {"title", "Technicians"},
+                                                {"cols", QVariantList{col("Technician", "text"), col("Tickets", "int"), col("Paid", "money")}},
+                                                {"rows", rows},
+                                                {"total", QVariantList{"Total", f.received, r2(f.repairsPaid)}}}}}};
+}
+
+QVariantMap booksStock(const DemoBooks::Books &books, bool count)
+{
+    QVariantList rows;
+    double qtySum = 0, valueSum = 0;
+    qint64 below = 0, low = 0;
+    const QVariantList stock = books.stock();
+    for (const QVariant &v : stock) {
+        const QVariantMap part = v.toMap();
+        const qint64 qty = part.value("quantity").toLongLong();
+        const double cost = part.value("unit_cost").toDouble();
+        const QString code = part.value("part_sku").toString().isEmpty() ? part.value("part_barcode").toString()
+                                                                         : part.value("part_sku").toString();
+        qtySum += double(qty);
+        valueSum += double(qty) * cost;
+        below += qty < 0 ? 1 : 0;
+        const qint64 threshold = part.value("low_stock_threshold", 5).toLongLong();
+        low += threshold > 0 && qty <= threshold ? 1 : 0;
+        if (count)
+            rows.append(QVariant(QVariantList{part.value("part_name"), code, qty, "", ""}));
+        else
+            rows.append(QVariant(QVariantList{part.value("part_name"), code, qty, r2(cost), r2(double(qty) * cost)}));
+    }
+    if (count)
+        return {{"tables", QVariantList{QVariantMap{{"key", "count"},
+                                                    {"title", "Count sheet"},
+                                                    {"cols", QVariantList{col("Product", "text"), col("SKU", "text"),
+                                                                          col("System qty", "qty"), col("Counted", "qty"),
+                                                                          col("Difference", "qty")}},
+                                                    {"rows", rows},
+                                                    {"blank", QVariantList{3, 4}},
+                                                    {"total", QVariantList{"Total", "", qtySum, "", ""}}}}}};
+    return {{"kpis", QVariantList{kpi("Items", stock.size(), "int"), kpi("Stock value", r2(valueSum), "money"),
+                                  kpi("Running low", low, "int", {}, "At or below their alert level", low ? "warn" : QString()),
+                                  kpi("Below zero", below, "int", {}, "Sold without stock", below ? "bad" : QString(), "down")}},
+            {"tables", QVariantList{QVariantMap{{"key", "items"},
+                                                {"title", "Items in stock"},
+                                                {"cols", QVariantList{col("Product", "text"), col("SKU", "text"), col("Qty", "qty"),
+                                                                      col("Cost", "money"), col("Value", "money")}},
+                                                {"rows", rows},
+                                                {"total", QVariantList{"Total", "", qtySum, "", r2(valueSum)}},
+                                                {"note", "Quantities as they stand now, whatever the period."}}}}};
+}
+
+QVariantMap booksExpenses(const Figures &f, const Figures &p)
+{
+    static const QStringList cats{"rent", "bills", "salaries", "supplies", "marketing", "damaged_parts", "other",
+                                  "advance", "owner_draw"};
+    QVariantList labels, values, rows;
+    for (const QString &c : cats) {
+        const double v = r2(f.byCategory.value(c));
+        if (c != "advance" && c != "owner_draw") {
+            labels.append(c);
+            values.append(v);
+        }
+        rows.append(QVariant(QVariantList{c, v, pct(v, f.expenses + f.withdrawals)}));
+    }
+    return {{"kpis", QVariantList{kpi("Expenses", r2(f.expenses), "money", r2(p.expenses), "Costs of running the shop", {}, "down"),
+                                  kpi("Drawings and advances", r2(f.withdrawals), "money", r2(p.withdrawals))}},
+            {"charts", QVariantList{QVariantMap{{"key", "cats"}, {"title", "By category"}, {"type", "donut"},
+                                                {"labels", labels}, {"series", values}}}},
+            {"tables", QVariantList{QVariantMap{{"key", "cats"},
+                                                {"title", "By category"},
+                                                {"cols", QVariantList{col("Category", "text"), col("Amount", "money"), col("Share", "pct")}},
+                                                {"rows", rows},
+                                                {"total", QVariantList{"Total", r2(f.expenses + f.withdrawals), 100}}}}},
+            {"notes", QVariantList{"Advances and the owner's drawings are listed but not counted as costs."}}};
+}
+
+QVariantMap booksDevices(const DemoBooks::Books &books, const QPair<QDate, QDate> &period)
+{
+    qint64 bought = 0, sold = 0, stocked = 0;
+    double profit = 0;
+    QVariantList rows;
+    const auto in = [&period](const QVariant &stamp) {
+        const QDate d = dayOf(stamp);
+        return d.isValid() && d >= period.first && d <= period.second;
+    };
+    for (const QVariantMap &d : books.devices()) {
+        if (d.value("i_buy_currency").toString() != "USD")
+            continue;
+        bought += in(d.value("i_created")) ? 1 : 0;
+        const bool isSold = d.value("i_status").toString() == "sold";
+        stocked += isSold ? 0 : 1;
+        if (!isSold || !in(d.value("i_updated")))
+            continue;
+        ++sold;
+        const double cost = d.value("i_buy_price").toDouble() + d.value("i_repair_cost").toDouble();
+        const double gain = d.value("i_sell_price").toDouble() - cost;
+        profit += gain;
+        rows.append(QVariant(QVariantList{d.value("i_name"), r2(d.value("i_sell_price").toDouble()), r2(cost), r2(gain)}));
+    }
+    return {{"kpis", QVariantList{kpi("Bought", bought, "int"), kpi("Sold", sold, "int"), kpi("In stock", stocked, "int"),
+                                  kpi("Profit", r2(profit), "money")}},
+            {"tables", QVariantList{QVariantMap{{"key", "sold"},
+                                                {"title", "Devices sold"},
+                                                {"cols", QVariantList{col("Device", "text"), col("Price", "money"),
+                                                                      col("Cost", "money"), col("Profit", "money")}},
+                                                {"rows", rows},
+                                                {"total", QVariantList{"Total", "", "", r2(profit)}}}}}};
+}
+
+QPair<QDate, QDate> previous(const QPair<QDate, QDate> &period)
+{
+    const qint64 length = period.first.daysTo(period.second) + 1;
+    const bool months = period.first.day() == 1 && period.second.addDays(1).day() == 1;
+    if (!months)
+        return {period.first.addDays(-length), period.first.addDays(-1)};
+    const int n = (period.second.year() - period.first.year()) * 12 + period.second.month() - period.first.month() + 1;
+    return {period.first.addMonths(-n), period.first.addDays(-1)};
+}
+} // namespace
+
+QVariantMap booksSection(const QString &key, const QPair<QDate, QDate> &period, const DemoBooks::Books &books)
+{
+    const Figures f = DemoBooks::figures(books, period.first, period.second);
+    const QPair<QDate, QDate> prev = previous(period);
+    const Figures p = DemoBooks::figures(books, prev.first, prev.second);
+    QVariantMap s;
+    if (key == "overview")
+        s = booksOverview(f, p);
+    else if (key == "cash")
+        s = booksCash(books, period, f, p);
+    else if (key == "sales")
+        s = booksSales(books, period, f, p);
+    else if (key == "repairs")
+        s = booksRepairs(books, period, f, p);
+    else if (key == "stock")
+        s = booksStock(books, false);
+    else if (key == "stocktake")
+        s = booksStock(books, true);
+    else if (key == "expenses")
+        s = booksExpenses(f, p);
+    else if (key == "devices")
+        s = booksDevices(books, period);
+    s.insert("key", key);
+    s.insert("title", kTitles.value(key, key));
+    return s;
+}
+
+QVariantMap booksReply(const QVariantMap &query, const QDate &today, const DemoBooks::Books &books)
+{
+    QVariantMap r = reply(query, today); // the period, its words and the section list
+    const QPair<QDate, QDate> period = days(query, today);
+    const QString key = query.value("section").toString().isEmpty() ? "overview" : query.value("section").toString();
+    r.insert("section", booksSection(key, period, books));
+    r.insert("other_currencies", DemoBooks::figures(books, period.first, period.second).other);
+    return r;
+}
+
+void install(TestService &s, const std::shared_ptr<DemoBooks::Books> &books)
+{
+    s.on("reports_v2", [books](const RecordedRequest &r) {
+        if (!DemoTeam::can(r, "reports"))
+            return TestReply::refusal("forbidden", 403);
+        const QString key = r.query.value("section").toString();
+        if (!key.isEmpty() && !kKeys.contains(key) && key != "stocktake")
+            return TestReply::refusal("invalid_section");
+        return TestReply::json(booksReply(r.query, DemoRepairs::today(), *books));
+    });
+    s.on("reports_export", [books](const RecordedRequest &r) {
+        if (!DemoTeam::can(r, "reports"))
+            return TestReply::refusal("forbidden", 403);
+        const QString which = r.query.value("which").toString();
+        if (which != "all" && which != "stocktake" && !kKeys.contains(which))
+            return TestReply::refusal("invalid_section", 400);
+        const QPair<QDate, QDate> period = days(r.query, DemoRepairs::today());
+        const QStringList keys = which == "all" ? kKeys + QStringList{"stocktake"} : QStringList{which};
+        QList<QVariantMap> sections;
+        for (const QString &k : keys)
+            sections.append(booksSection(k, period, *books));
+        const QByteArray bytes = workbookOf(sections);
         if (bytes.isEmpty())
             return TestReply::refusal("server_error", 500);
         return TestReply::raw(bytes, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");

@@ -7,15 +7,30 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "support/demo_books.h"
+
+#include <memory>
+
 class TestService;
 
-// The demo's reports: "reports_v2" for the sections overview, cash, sales, repairs, stock,
+// The demo service's reports ("reports_v2" and "reports_export", for users with the reports
+// permission): each section summed from the books for the asked period and the period before
+// it, so a sale, a payment, a restock or an expense shows in them at once.
+//
+// Beside them, a fixture of the report format for the client's tests: "reports_v2" for the
+// sections overview, cash, sales, repairs, stock,
 // expenses and devices and the stock count sheet "stocktake" (key figures with and without
 // a previous value, every kind of chart, tables with totals, after rows, blank columns and
 // notes, a stock table of a few thousand rows, records in other currencies), and
 // "reports_export", a real .xlsx of the asked sections; the devices export fails with a JSON
 // `message`.
 namespace DemoReports {
+// The demo service's reports, from the books.
+void install(TestService &service, const std::shared_ptr<DemoBooks::Books> &books);
+QVariantMap booksReply(const QVariantMap &query, const QDate &today, const DemoBooks::Books &books);
+QVariantMap booksSection(const QString &key, const QPair<QDate, QDate> &days, const DemoBooks::Books &books);
+
+// The format fixture.
 void install(TestService &service);
 
 // The section keys the reply lists, in order.

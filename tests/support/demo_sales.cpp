@@ -1,9 +1,11 @@
 #include "support/demo_sales.h"
 
 #include "support/demo_customers.h"
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +48,11 @@ void settle(QVariantMap &sale, double discount, double paidShare)
 }
 
 // Records a return of `lines` {line id: qty}; false when a quantity is not there to return.
+// Returned to stock (`restock`), the goods sold from stock go back to it through `books`.
 bool giveBack(Shop &shop, QVariantMap &sale, const QVariantMap &lines, const QString &method, bool restock,
-              const QString &reason, const QDateTime &at, QVariantMap *made = nullptr)
+              const QString &reason, const QDateTime &at, QVariantMap *made = nullptr, DemoBooks::Books *books = nullptr)
 {
+    QHash<qint64, qint64> toStock; // part id: units
     QVariantList items = sale.value("items").toList();
     QVariantList back;
     double sum = 0;
@@ -64,6 +68,8 @@ bool giveBack(Shop &shop, QVariantMap &sale, const QVariantMap &lines, const QSt
         if (q == 0)
             continue;
         l.insert("returned", l.value("returned").toLongLong() + q);
+        if (restock && l.value("part_id").toLongLong() > 0)
+            toStock[l.value("part_id").toLongLong()] += q;
         sum += q * l.value("price").toDouble();
         back.append(QVariantMap{{"name", l.value("name")}, {"qty", q}, {"price", l.value("price")}});
         v = l;
@@ -79,6 +85,9 @@ bool giveBack(Shop &shop, QVariantMap &sale, const QVariantMap &lines, const QSt
     if (!sale.contains("original") || sale.value("returned").toDouble() <= 0)
         sale.insert("original", total);
     sale.insert("items", items);
+    // The profit of what was given back goes with it.
+    if (total > 0)
+        sale.insert("profit", cents(sale.value("profit").toDouble() * (total - value) / total));
     sale.insert("returned", cents(sale.value("returned").toDouble() + value));
     sale.insert("total", cents(total - value));
     sale.insert("paid", cents(paid - refund));
@@ -102,6 +111,13 @@ bool giveBack(Shop &shop, QVariantMap &sale, const QVariantMap &lines, const QSt
     sale.insert("returns", returns);
     if (made)
         *made = ret;
+    for (auto it = toStock.cbegin(); books && it != toStock.cend(); ++it) {
+        QVariantMap part = books->part(it.key());
+        if (part.isEmpty())
+            continue;
+        part.insert("quantity", part.value("quantity").toLongLong() + it.value());
+        books->putPart(part);
+    }
     return true;
 }
 
@@ -185,8 +201,7 @@ std::shared_ptr<Shop> makeShop(const DemoRepairs::Desk &desk)
 
 bool owner(const RecordedRequest &r)
 {
-    const QByteArray token = r.header("x-auth-token");
-    return !token.startsWith("demo-staff") && !token.startsWith("demo-tech");
+    return DemoTeam::manages(r);
 }
 
 QVariantMap forViewer(QVariantMap sale, bool showProfit)
@@ -258,9 +273,23 @@ const QVariantMap kStore{{"name", "Demo Repair Shop"}, {"phone", "+90 212 555 01
 
 } // namespace
 
-std::function<void(const QVariantMap &)> install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk)
+std::function<void(const QVariantMap &)> install(TestService &s, const std::shared_ptr<DemoRepairs::Desk> &desk,
+                                                 const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto shop = makeShop(*desk);
+    books->sales = [shop] { return shop->sales; };
+    books->cancelSale = [shop](qint64 id, const QString &act) {
+        for (qsizetype i = 0; i < shop->sales.size(); ++i) {
+            if (shop->sales.at(i).value("id").toLongLong() != id)
+                continue;
+            if (act == "delete")
+                shop->sales.removeAt(i);
+            else
+                shop->sales[i].insert("voided", true);
+            return true;
+        }
+        return false;
+    };
     s.on("sales_list", [shop](const RecordedRequest &r) { return list(*shop, r); });
     s.on("sales_get", [shop](const RecordedRequest &r) {
         const qint64 id = r.query.value("id").toLongLong();
@@ -269,7 +298,8 @@ std::function<void(const QVariantMap &)> install(TestService &s, const std::shar
             return TestReply::refusal("not_found", 404);
         return TestReply::ok({{"sale", forViewer(*sale, owner(r))}, {"receipt", receiptOf(id)}, {"store", kStore}});
     });
-    s.on("sales_return", [shop](const RecordedRequest &r) {
+    const std::weak_ptr<DemoBooks::Books> weakBooks = books; // the books read the shop
+    s.on("sales_return", [shop, weakBooks](const RecordedRequest &r) {
         const QVariantMap body = r.json();
         if (!owner(r))
             return TestReply::refusal("forbidden", 403);
@@ -280,7 +310,8 @@ std::function<void(const QVariantMap &)> install(TestService &s, const std::shar
             return TestReply::refusal("already_returned", 422);
         QVariantMap made;
         if (!giveBack(*shop, *sale, body.value("lines").toMap(), body.value("method").toString(),
-                      body.value("restock").toInt() == 1, body.value("reason").toString(), DemoRepairs::now(), &made))
+                      body.value("restock").toInt() == 1, body.value("reason").toString(), DemoRepairs::now(), &made,
+                      weakBooks.lock().get()))
             return TestReply::refusal("invalid_quantity", 422);
         return TestReply::ok({{"sale", *sale}, {"return", made}});
     });

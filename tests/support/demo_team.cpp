@@ -41,21 +41,8 @@ QList<Branch> g_accounts;
 QList<int> g_group;
 int g_regen = 0;
 
-const QByteArray kOwnerToken = "demo-token:1";
-
-// The signed-in user of a token: the owner (1), the technician the owner acts as (2) or the
-// technician signed in himself (3).
-long long callerId(const RecordedRequest &r)
-{
-    const QByteArray token = r.header("x-auth-token");
-    if (token == kOwnerToken)
-        return 1;
-    if (token.startsWith("demo-staff"))
-        return 2;
-    if (token.startsWith("demo-tech"))
-        return 3;
-    return 0;
-}
+// The signed-in user of a request.
+long long callerId(const RecordedRequest &r) { return DemoTeam::caller(r).user; }
 
 User *userById(long long id)
 {
@@ -103,7 +90,7 @@ bool isMultipart(const RecordedRequest &r) { return r.header("content-type").sta
 QVariantMap userRecord(const User &u, long long me)
 {
     const User *caller = userById(me);
-    const bool owner = caller && caller->role == QLatin1String("admin") && me == 1;
+    const bool owner = caller && caller->role == QLatin1String("admin");
     return {{"u_id", u.id},
             {"u_name", u.name},
             {"u_email", u.email},
@@ -115,7 +102,7 @@ QVariantMap userRecord(const User &u, long long me)
             {"can_enter", owner && u.id != me && u.role != QLatin1String("admin") && u.status == QLatin1String("active")}};
 }
 
-bool ownerOnly(const RecordedRequest &r) { return callerId(r) == 1; }
+bool ownerOnly(const RecordedRequest &r) { return DemoTeam::manages(r); }
 
 TestReply usersList(const RecordedRequest &r)
 {
@@ -195,7 +182,7 @@ TestReply usersPhoto(const RecordedRequest &r)
     const QByteArray photo = parts.value("photo");
     if (!u || photo.isEmpty())
         return TestReply::refusal("invalid_image", 422);
-    if (u->id != me && me != 1)
+    if (u->id != me && !DemoTeam::manages(r))
         return TestReply::refusal("forbidden", 403);
     g_photos.insert(u->id, photo);
     u->photoUrl = QStringLiteral("http://%1/app/api_mobile/demo_user_photo.php?id=%2&v=%3")
@@ -295,6 +282,106 @@ QString newCode()
 } // namespace
 
 namespace DemoTeam {
+
+Caller caller(const RecordedRequest &r)
+{
+    if (g_keys.isEmpty())
+        reset();
+    const QByteArray token = r.header("x-auth-token");
+    if (token.isEmpty())
+        return {};
+    const qsizetype colon = token.indexOf(':');
+    const QByteArray kind = token.left(colon);
+    // A session of a test's own (any other token) is the owner's.
+    if (colon < 0 || !kind.startsWith("demo-"))
+        return {1, QStringLiteral("admin"), false};
+    Caller c;
+    c.user = token.mid(colon + 1).toLongLong();
+    if (kind == "demo-new") {
+        c.role = QStringLiteral("admin");
+        return c;
+    }
+    if (kind != "demo-token" && kind != "demo-tech" && kind != "demo-user" && kind != "demo-staff")
+        return {};
+    const User *u = userById(c.user);
+    if (!u)
+        return {};
+    c.role = u->role;
+    c.acting = kind == "demo-staff";
+    return c;
+}
+
+bool manages(const RecordedRequest &r)
+{
+    const Caller c = caller(r);
+    return c.admin() && !c.acting;
+}
+
+bool can(const RecordedRequest &r, const QString &permission)
+{
+    const Caller c = caller(r);
+    if (c.user == 0)
+        return false;
+    return c.admin() || permissionsOf(c.role).value(permission).toBool();
+}
+
+QByteArray tokenOf(long long userId)
+{
+    const User *u = userById(userId);
+    if (!u)
+        return {};
+    if (u->role == QLatin1String("admin"))
+        return "demo-token:" + QByteArray::number(userId);
+    // The demo technician keeps the token the tests know him by.
+    return (userId == 3 ? "demo-tech:" : "demo-user:") + QByteArray::number(userId);
+}
+
+QVariantMap member(long long userId)
+{
+    if (g_keys.isEmpty())
+        reset();
+    const User *u = userById(userId);
+    if (!u)
+        return {};
+    return {{"id", u->id}, {"name", u->name}, {"email", u->email}, {"phone", u->phone}, {"role", u->role},
+            {"status", u->status}};
+}
+
+long long userByEmail(const QString &email)
+{
+    if (g_keys.isEmpty())
+        reset();
+    for (const User &u : std::as_const(g_users))
+        if (!email.isEmpty() && u.email.compare(email.trimmed(), Qt::CaseInsensitive) == 0)
+            return u.id;
+    return 0;
+}
+
+QList<long long> memberIds()
+{
+    if (g_keys.isEmpty())
+        reset();
+    QList<long long> out;
+    for (const User &u : std::as_const(g_users))
+        out.append(u.id);
+    return out;
+}
+
+void setPassword(long long userId, const QString &password)
+{
+    if (g_keys.isEmpty())
+        reset();
+    if (User *u = userById(userId))
+        u->password = password;
+}
+
+bool passwordMatches(long long userId, const QString &password)
+{
+    if (g_keys.isEmpty())
+        reset();
+    const User *u = userById(userId);
+    return u && !password.isEmpty() && u->password == password;
+}
 
 void reset()
 {

@@ -1,6 +1,7 @@
 #include "support/demo_trading.h"
 
 #include "support/demo_repairs.h"
+#include "support/demo_team.h"
 #include "support/test_service.h"
 
 #include <QBuffer>
@@ -27,11 +28,7 @@ struct Stock
 QString host(const RecordedRequest &r) { return QString::fromLatin1(r.header("host")); }
 QString stamp(const QDateTime &at) { return at.toString("yyyy-MM-dd HH:mm:ss"); }
 
-bool owner(const RecordedRequest &r)
-{
-    const QByteArray token = r.header("x-auth-token");
-    return !token.startsWith("demo-staff") && !token.startsWith("demo-tech");
-}
+bool owner(const RecordedRequest &r) { return DemoTeam::manages(r); }
 
 QVariantList categories()
 {
@@ -249,9 +246,10 @@ QByteArray filePart(const RecordedRequest &r, const QByteArray &field)
 
 } // namespace
 
-void install(TestService &s)
+void install(TestService &s, const std::shared_ptr<DemoBooks::Books> &books)
 {
     auto stock = makeStock();
+    books->devices = [stock] { return stock->devices; };
     s.on("lookup_spec_categories", TestReply::ok({{"data", categories()}}));
     s.on("products_meta", TestReply::ok({{"sections", QVariantList{QVariantMap{{"id", 1}, {"name", "Phones"}},
                                                                   QVariantMap{{"id", 2}, {"name", "Laptops & tablets"}},

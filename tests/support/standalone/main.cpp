@@ -67,7 +67,8 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << "Morvelta test service on " << service.base() << "\n"
                         << tickets << " repair tickets, dated back from now\n"
-                        << "Sign in with owner@demo.test / demo1234 (a technician: tech@demo.test / demo1234)\n";
+                        << "Sign in with owner@demo.test / demo1234; the team signs in with the same password:\n"
+                        << "  salma@demo.test (admin), omar@demo.test (cashier), tech@demo.test (technician)\n";
     // stdout is a pipe or file when a parent process reads the base: let it see the lines now.
     std::fflush(stdout);
     return app.exec();
