@@ -97,7 +97,7 @@ Item {
                 objectName: "stockAfter"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: AppTranslations.tp("parts.after", ["n", String(st.after)], sheet.rev)
+                text: AppTranslations.tp("parts.after", ["n", Fmt.number(st.after)], sheet.rev)
                 color: AppColors.muted
             }
             BuyFields {

@@ -46,7 +46,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             KitText {
                 objectName: "cartBarItems"
-                text: AppTranslations.tp("pos.items_n", ["n", String(bar.c.count)], bar.rev)
+                text: AppTranslations.tn("pos.items_n", bar.c.count, bar.rev)
                 color: AppColors.alpha(AppColors.white, 0.7)
                 font.pixelSize: 12
             }
