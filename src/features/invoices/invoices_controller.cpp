@@ -7,6 +7,7 @@
 #include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
 #include "core/widgets/failure_view.h"
+#include "features/invoices/invoice_record.h"
 
 #include <QPointer>
 
@@ -24,8 +25,7 @@ QVariantList InvoicesController::rows() const
     for (const QVariantMap &r : *m_rows)
         out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(r, QStringLiteral("id"))},
                                {QStringLiteral("label"), JsonRead::str(r, QStringLiteral("label"))},
-                               {QStringLiteral("amount"), Fmt::money(r.value(QStringLiteral("total")),
-                                                                        JsonRead::str(r, QStringLiteral("currency")))}});
+                               {QStringLiteral("amount"), Fmt::money(r.value(QStringLiteral("total")), InvoiceRecord::currency(r))}});
     return out;
 }
 
