@@ -178,7 +178,7 @@ private slots:
         auto role = [&c](const QByteArray &name) { return c.data(c.index(0), c.roleNames().key(name)); };
         QCOMPARE(role("price").toString(), price);
         QCOMPARE(role("wasPrice").toString(), wasPrice);
-        QCOMPARE(role("profit").toString(), profit);
+        QCOMPARE(Bidi::plain(role("profit").toString()), profit);
         if (!profit.isEmpty())
             QCOMPARE(role("profitNegative").toBool(), negative);
         QStringList labels;
