@@ -73,7 +73,7 @@ Item {
                     objectName: "stockCount"
                     width: 110
                     horizontalAlignment: Text.AlignHCenter
-                    text: String(st.count)
+                    text: Fmt.number(st.count)
                     font.pixelSize: 44
                     font.weight: Font.ExtraBold
                     LayoutMirroring.enabled: false

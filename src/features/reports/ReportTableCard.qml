@@ -47,7 +47,7 @@ AppCard {
                 KitText {
                     id: countText
                     anchors.centerIn: parent
-                    text: card.table ? String(card.table.count) : ""
+                    text: card.table ? Fmt.number(card.table.count) : ""
                     color: AppColors.brand
                     font.pixelSize: 12
                     font.weight: Font.Bold

@@ -34,7 +34,7 @@ Rectangle {
                 KitText {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: String(bar.c.count)
+                    text: Fmt.number(bar.c.count)
                     color: AppColors.night
                     font.pixelSize: 11
                     font.weight: Font.Bold
