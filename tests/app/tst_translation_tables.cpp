@@ -1,5 +1,6 @@
 // The five compiled-in translation tables against the key inventory: the same keys, the
-// same placeholders per key, no empty text, and the consent text's tappable words.
+// same placeholders per key, no empty text, the consent text's tappable words, and the forms
+// of counted texts.
 #include "core/i18n/app_translations.h"
 #include "support/test_env.h"
 
@@ -105,6 +106,49 @@ private slots:
         const QString consent = table.value(QStringLiteral("legal.consent"));
         QVERIFY2(consent.contains(QStringLiteral("{terms}")) && consent.contains(QStringLiteral("{privacy}")),
                  qPrintable(lang + " legal.consent: " + consent));
+    }
+
+    // A counted text has exactly the forms of its language's plural rule in every table; a form
+    // may leave the count out ("two days ago" as one word in Arabic) but no other placeholder.
+    void countedForms_data() { tables_data(); }
+    void countedForms()
+    {
+        QFETCH(QString, lang);
+        const AppTranslations &t = AppTranslations::I();
+        const QStringList categories = AppTranslations::pluralCategories(lang);
+        QStringList counted, wrongForms, wrongPlaceholders;
+        for (const QString &key : m_inventory) {
+            const QHash<QString, QString> en = t.forms(QStringLiteral("en"), key);
+            const QHash<QString, QString> own = t.forms(lang, key);
+            if (en.isEmpty()) {
+                if (!own.isEmpty())
+                    wrongForms.append(key + " (not counted in English)");
+                continue;
+            }
+            counted.append(key);
+            QStringList have = own.keys();
+            have.sort();
+            QStringList want = categories;
+            want.sort();
+            if (have != want)
+                wrongForms.append(key + " [" + own.keys().join(u',') + "]");
+            QSet<QString> fixed = placeholders(en.value(QStringLiteral("other")));
+            fixed.remove(QStringLiteral("@n"));
+            fixed.remove(QStringLiteral("@d"));
+            fixed.remove(QStringLiteral("@m"));
+            const QSet<QString> all = placeholders(en.value(QStringLiteral("other")));
+            for (auto it = own.cbegin(); it != own.cend(); ++it) {
+                const QSet<QString> p = placeholders(it.value());
+                if (it.value().trimmed().isEmpty() || !p.contains(fixed) || !all.contains(p))
+                    wrongPlaceholders.append(key + "/" + it.key());
+            }
+            if (placeholders(own.value(QStringLiteral("other"))) != all)
+                wrongPlaceholders.append(key + "/other");
+        }
+        QVERIFY2(counted.contains(QStringLiteral("time.ago_d")) && counted.contains(QStringLiteral("pos.items_n")),
+                 qPrintable("counted texts: " + sample(counted)));
+        QVERIFY2(wrongForms.isEmpty(), qPrintable(lang + " forms differ from its plural rule: " + sample(wrongForms)));
+        QVERIFY2(wrongPlaceholders.isEmpty(), qPrintable(lang + " form placeholders: " + sample(wrongPlaceholders)));
     }
 
     // English texts that screens and refusals must show word for word.

@@ -1,6 +1,7 @@
 // Number, money, date and relative-time formatting (Latin digits in every language) and
 // the shared cents rounding.
 #include "core/i18n/app_translations.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/fmt.h"
 #include "core/utils/money.h"
@@ -22,20 +23,6 @@ class TestFmt : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        // The English texts these formats use (the real table may still be growing).
-        AppTranslations::I().setTableForTests("en", {{"time.now", "now"},
-                                                     {"time.in_m", "in @n min"},
-                                                     {"time.in_h", "in @n h"},
-                                                     {"time.in_d", "in @n days"},
-                                                     {"time.ago_m", "@n min ago"},
-                                                     {"time.ago_h", "@n h ago"},
-                                                     {"time.ago_d", "@n days ago"},
-                                                     {"greet.morning", "Good morning"},
-                                                     {"greet.afternoon", "Good afternoon"},
-                                                     {"greet.evening", "Good evening"}});
-    }
     void init() { AppTranslations::I().setLanguage("en"); }
     void cleanup() { Clock::reset(); }
 
@@ -76,7 +63,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("dollars") << QVariant(1250) << "USD" << "$1,250";
         QTest::newRow("lower-case code") << QVariant(1250) << "usd" << "$1,250";
-        QTest::newRow("negative dollars") << QVariant(-5) << "usd" << "$-5";
+        QTest::newRow("negative dollars") << QVariant(-5) << "usd" << "-$5";
+        QTest::newRow("negative cents") << QVariant(-25.2) << "USD" << "-$25.20";
+        QTest::newRow("negative other code") << QVariant(-1250) << "IQD" << "-1,250 IQD";
+        QTest::newRow("tiny negative dollars") << QVariant(-0.001) << "USD" << "$0";
         QTest::newRow("euro decimals") << QVariant(12.5) << "EUR" << "€12.50";
         QTest::newRow("lira") << QVariant(3) << "try" << "₺3";
         QTest::newRow("pound") << QVariant(1999.99) << "GBP" << "£1,999.99";
@@ -145,6 +135,33 @@ private slots:
         }
     }
 
+    // A period of two days in the interface language, each side isolated; one day once.
+    void dateRange_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en month") << "en" << "2026-12-01" << "2026-12-31" << "Dec 1, 2026 – Dec 31, 2026";
+        QTest::newRow("ar month") << "ar" << "2026-11-01" << "2026-11-30" << QString::fromUtf8("1 نوفمبر 2026 – 30 نوفمبر 2026");
+        QTest::newRow("de month") << "de" << "2026-11-01" << "2026-11-30" << "1. Nov. 2026 – 30. Nov. 2026";
+        QTest::newRow("one day") << "en" << "2026-12-08" << "2026-12-08 23:00:00" << "Dec 8, 2026";
+        QTest::newRow("open end") << "en" << "2026-12-08" << "" << "Dec 8, 2026 – —";
+    }
+    void dateRange()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, expected);
+        AppTranslations::I().setLanguage(lang);
+        const QString text = Fmt::dateRange(from, to);
+        QCOMPARE(Bidi::plain(text), expected);
+        if (expected.contains(u'–'))
+            QCOMPARE(text, Bidi::join({Fmt::date(from), Fmt::date(to)}, QStringLiteral(" – ")));
+        QVERIFY(allLatin(text));
+    }
+
     void relative_data()
     {
         QTest::addColumn<qint64>("offsetSecs");
@@ -156,7 +173,7 @@ private slots:
         QTest::newRow("5 minutes ago") << qint64(-5 * 60) << "5 min ago";
         QTest::newRow("in 59 minutes") << qint64(59 * 60) << "in 59 min";
         QTest::newRow("in 2 hours") << qint64(2 * 3600 + 30) << "in 2 h";
-        QTest::newRow("25 hours ahead") << qint64(25 * 3600) << "in 1 days";
+        QTest::newRow("25 hours ahead") << qint64(25 * 3600) << "in 1 day";
         QTest::newRow("3 days ago") << qint64(-3 * 86400 - 7200) << "3 days ago";
     }
     void relative()

@@ -3,6 +3,8 @@
 
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
+#include "core/utils/fmt.h"
+#include "core/utils/json_read.h"
 
 #include <QDebug>
 #include <QFile>
@@ -47,6 +49,7 @@ void AppTranslations::ensureLoaded(const QString &language) const
     if (m_tables.contains(language))
         return;
     QHash<QString, QString> table;
+    QHash<QString, QHash<QString, QString>> counted;
     QFile f(QStringLiteral(":/i18n/%1.json").arg(language));
     if (f.open(QIODevice::ReadOnly)) {
         QJsonParseError error{};
@@ -54,10 +57,22 @@ void AppTranslations::ensureLoaded(const QString &language) const
         if (error.error != QJsonParseError::NoError)
             qCWarning(lcI18n).noquote() << "table" << language << "unreadable:" << error.errorString();
         const QJsonObject obj = doc.object();
-        for (auto it = obj.constBegin(); it != obj.constEnd(); ++it)
-            table.insert(it.key(), it.value().toString());
+        for (auto it = obj.constBegin(); it != obj.constEnd(); ++it) {
+            if (!it.value().isObject()) {
+                table.insert(it.key(), it.value().toString());
+                continue;
+            }
+            // A counted text: {"one": "…", "other": "…"}.
+            QHash<QString, QString> forms;
+            const QJsonObject byCategory = it.value().toObject();
+            for (auto f = byCategory.constBegin(); f != byCategory.constEnd(); ++f)
+                forms.insert(f.key(), f.value().toString());
+            table.insert(it.key(), forms.value(QStringLiteral("other")));
+            counted.insert(it.key(), forms);
+        }
     }
     m_tables.insert(language, table);
+    m_forms.insert(language, counted);
 }
 
 void AppTranslations::setLanguage(const QString &code)
@@ -134,6 +149,87 @@ QString AppTranslations::trParams(const QString &key, const QList<std::pair<QStr
     return fill(tr(key), params);
 }
 
+QString AppTranslations::pluralCategory(const QString &language, qint64 n)
+{
+    const quint64 i = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    const QString lang = canonical(language);
+    if (lang == QLatin1String("ar")) {
+        const quint64 h = i % 100;
+        if (i == 0)
+            return QStringLiteral("zero");
+        if (i == 1)
+            return QStringLiteral("one");
+        if (i == 2)
+            return QStringLiteral("two");
+        if (h >= 3 && h <= 10)
+            return QStringLiteral("few");
+        if (h >= 11)
+            return QStringLiteral("many");
+        return QStringLiteral("other");
+    }
+    if (lang == QLatin1String("fr")) {
+        if (i <= 1)
+            return QStringLiteral("one");
+        if (i % 1000000 == 0)
+            return QStringLiteral("many");
+        return QStringLiteral("other");
+    }
+    // English, German and Turkish.
+    return i == 1 ? QStringLiteral("one") : QStringLiteral("other");
+}
+
+QStringList AppTranslations::pluralCategories(const QString &language)
+{
+    const QString lang = canonical(language);
+    if (lang == QLatin1String("ar"))
+        return {"zero", "one", "two", "few", "many", "other"};
+    if (lang == QLatin1String("fr"))
+        return {"one", "many", "other"};
+    return {"one", "other"};
+}
+
+QHash<QString, QString> AppTranslations::forms(const QString &language, const QString &key) const
+{
+    ensureLoaded(language);
+    return m_forms.value(language).value(key);
+}
+
+QString AppTranslations::trCount(const QString &key, qint64 n, const QList<std::pair<QString, QString>> &params,
+                                 const QString &name) const
+{
+    QString text;
+    // The language's own form, else English's form of English's category, else the plain lookup.
+    for (const QString &language : {m_language, QStringLiteral("en")}) {
+        if (language.isEmpty())
+            continue;
+        const QHash<QString, QString> f = forms(language, key);
+        text = f.value(pluralCategory(language, n));
+        if (text.isEmpty())
+            text = f.value(QStringLiteral("other"));
+        if (!text.isEmpty())
+            break;
+    }
+    if (text.isEmpty())
+        text = tr(key);
+    QList<std::pair<QString, QString>> all{{name, Fmt::number(n)}};
+    all.append(params);
+    return fill(text, all);
+}
+
+QString AppTranslations::tn(const QString &key, const QVariant &n, int) const
+{
+    return trCount(key, JsonRead::intOf(n));
+}
+
+QString AppTranslations::tnp(const QString &key, const QVariant &n, const QVariantList &params, int,
+                             const QString &name) const
+{
+    QList<std::pair<QString, QString>> list;
+    for (qsizetype i = 0; i + 1 < params.size(); i += 2)
+        list.append({params.at(i).toString(), params.at(i + 1).toString()});
+    return trCount(key, JsonRead::intOf(n), list, name);
+}
+
 QString AppTranslations::t(const QString &key, int) const { return tr(key); }
 
 QString AppTranslations::tp(const QString &key, const QVariantList &params, int) const
@@ -158,6 +254,7 @@ QHash<QString, QString> AppTranslations::table(const QString &language) const
 
 void AppTranslations::setTableForTests(const QString &language, const QHash<QString, QString> &table)
 {
+    m_forms.remove(language);
     if (table.isEmpty())
         m_tables.remove(language);
     else

@@ -55,10 +55,28 @@ public:
     // The placeholder filling of trParams on any text.
     static QString fill(QString text, const QList<std::pair<QString, QString>> &params);
 
+    // A counted text: the form of `key` that the language's plural rule gives for n ("one",
+    // "few", ...), with "@" + `name` filled with n grouped ("1,250") and then the other
+    // placeholders. Keys without forms behave as trParams.
+    QString trCount(const QString &key, qint64 n, const QList<std::pair<QString, QString>> &params = {},
+                    const QString &name = QStringLiteral("n")) const;
+    // The plural category of a whole number in a language, after CLDR: "zero", "one", "two",
+    // "few", "many" or "other". The sign does not count.
+    static QString pluralCategory(const QString &language, qint64 n);
+    // The categories a language's counted texts must have, in CLDR order.
+    static QStringList pluralCategories(const QString &language);
+    // The forms of a counted key in a language (category to text); empty for a plain key.
+    QHash<QString, QString> forms(const QString &language, const QString &key) const;
+
     // QML entry points; `rev` is only there to make bindings depend on the revision.
     Q_INVOKABLE QString t(const QString &key, int rev = 0) const;
     // `params` alternate names and values: ["n", 3, "name", "Ali"].
     Q_INVOKABLE QString tp(const QString &key, const QVariantList &params, int rev = 0) const;
+    // Counted texts: `tn("pos.items_n", 3, AppTranslations.revision)`; `tnp` also fills other
+    // placeholders (`params` as for tp) and may name the count's placeholder ("d" for "@d").
+    Q_INVOKABLE QString tn(const QString &key, const QVariant &n, int rev = 0) const;
+    Q_INVOKABLE QString tnp(const QString &key, const QVariant &n, const QVariantList &params, int rev = 0,
+                            const QString &name = QStringLiteral("n")) const;
     // The language sheet's entry point: switches and stores; never throws.
     Q_INVOKABLE void switchLanguage(const QString &code);
 
@@ -78,6 +96,8 @@ private:
     QString m_language = QStringLiteral("en");
     int m_revision = 0;
     mutable QHash<QString, QHash<QString, QString>> m_tables;
+    // Per language, per counted key: category to text (the table holds the "other" form).
+    mutable QHash<QString, QHash<QString, QHash<QString, QString>>> m_forms;
 };
 
 #pragma pop_macro("QT_TR_FUNCTIONS")

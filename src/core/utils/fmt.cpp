@@ -1,6 +1,7 @@
 #include "core/utils/fmt.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/digits.h"
 #include "core/utils/json_read.h"
@@ -52,8 +53,12 @@ QString Fmt::money(const QVariant &value, const QString &currency)
                                                {QStringLiteral("GBP"), QStringLiteral("£")}};
     const QString code = currency.toUpper();
     const QString n = number(value);
-    if (signs.contains(code))
+    if (signs.contains(code)) {
+        // The sign of the amount goes before the currency sign: "-$25.20".
+        if (n.startsWith(u'-'))
+            return u'-' + signs.value(code) + n.mid(1);
         return signs.value(code) + n;
+    }
     if (!code.isEmpty())
         return n + u' ' + code;
     return n;
@@ -175,6 +180,18 @@ QString Fmt::dateTimeOf(const std::optional<QDateTime> &at)
            + formatPattern(*at, QStringLiteral("HH:mm"), lang);
 }
 
+QString Fmt::dateRange(const QVariant &from, const QVariant &to)
+{
+    return dateRangeOf(parse(from), parse(to));
+}
+
+QString Fmt::dateRangeOf(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to)
+{
+    if (from && to && from->date() == to->date())
+        return dateOf(from);
+    return Bidi::join({dateOf(from), dateOf(to)}, QStringLiteral(" – "));
+}
+
 QString Fmt::relative(const QVariant &value)
 {
     const auto at = parse(value);
@@ -198,7 +215,7 @@ QString Fmt::relative(const QVariant &value)
         n = a / minute;
     }
     const QString key = (d < 0 ? QStringLiteral("time.ago_") : QStringLiteral("time.in_")) + unit;
-    return AppTranslations::I().trParams(key, {{QStringLiteral("n"), QString::number(n)}});
+    return AppTranslations::I().trCount(key, n);
 }
 
 QString Fmt::greeting()
@@ -233,5 +250,6 @@ FmtQml *FmtQml::create(QQmlEngine *, QJSEngine *)
 
 QString FmtQml::date(const QVariant &value, int) const { return Fmt::date(value); }
 QString FmtQml::dateTime(const QVariant &value, int) const { return Fmt::dateTime(value); }
+QString FmtQml::dateRange(const QVariant &from, const QVariant &to, int) const { return Fmt::dateRange(from, to); }
 QString FmtQml::relative(const QVariant &value, int) const { return Fmt::relative(value); }
 QString FmtQml::greeting(int) const { return Fmt::greeting(); }

@@ -16,7 +16,8 @@ public:
     // Grouped with "," and, unless within 0.005 of a whole number, two decimals after ".";
     // a missing value counts as 0.
     static QString number(const QVariant &value);
-    // The number with its currency: "$1,250", "1,250 IQD"; no code gives the number alone.
+    // The number with its currency: "$1,250", "-$25.20", "1,250 IQD"; no code gives the number
+    // alone.
     static QString money(const QVariant &value, const QString &currency = {});
     // A service date text as a date-time (local time when it names no zone). Nothing for a
     // missing or empty value, a text beginning "0000", or one that does not parse.
@@ -28,6 +29,10 @@ public:
     // The same for a date-time parsed already ("—" for nothing).
     static QString dateOf(const std::optional<QDateTime> &at);
     static QString dateTimeOf(const std::optional<QDateTime> &at);
+    // Two days as one period: "Dec 1, 2026 – Dec 31, 2026", one date when both are the same
+    // day, "—" for a side that does not parse; each side isolated for mixed directions.
+    static QString dateRange(const QVariant &from, const QVariant &to);
+    static QString dateRangeOf(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to);
     // "now", "5 min ago", "in 2 h", ... against Clock::now(); empty when unparsable.
     static QString relative(const QVariant &value);
     // "Good morning" before 12:00, "Good evening" from 18:00, else "Good afternoon".
@@ -63,6 +68,7 @@ public:
     }
     Q_INVOKABLE QString date(const QVariant &value, int revision = 0) const;
     Q_INVOKABLE QString dateTime(const QVariant &value, int revision = 0) const;
+    Q_INVOKABLE QString dateRange(const QVariant &from, const QVariant &to, int revision = 0) const;
     Q_INVOKABLE QString relative(const QVariant &value, int revision = 0) const;
     Q_INVOKABLE QString greeting(int revision = 0) const;
     Q_INVOKABLE QString latin(const QString &text) const { return Fmt::latin(text); }

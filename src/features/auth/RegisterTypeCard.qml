@@ -60,7 +60,7 @@ Rectangle {
         KitText {
             width: parent.width
             visible: card.devices.length > 0
-            text: card.devices.join(" · ")
+            text: Bidi.join(card.devices)
             font.pixelSize: 12
             color: AppColors.muted
             elide: Text.ElideRight

@@ -242,7 +242,7 @@ PageScaffold {
                             objectName: "accountPurchases"
                             width: parent.width
                             visible: c.salesCount > 0
-                            text: AppTranslations.tp("customers.purchases_n", ["n", String(c.salesCount)], page.rev)
+                            text: AppTranslations.tn("customers.purchases_n", c.salesCount, page.rev)
                             color: AppColors.muted
                             font.pixelSize: 12
                         }

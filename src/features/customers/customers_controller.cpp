@@ -60,8 +60,8 @@ QVariantList CustomersController::rowView(const QVariantMap &r) const
     return {name,
             JsonRead::str(r, QStringLiteral("c_phone")),
             initialOf(name),
-            AppTranslations::I().trParams(QStringLiteral("customers.repairs_n"),
-                                          {{QStringLiteral("n"), QString::number(JsonRead::intv(r, QStringLiteral("repairs_count")))}}),
+            AppTranslations::I().trCount(QStringLiteral("customers.repairs_n"),
+                                         JsonRead::intv(r, QStringLiteral("repairs_count"))),
             lastVisit.isEmpty() ? QString() : Fmt::relative(lastVisit),
             remaining > 0 ? Fmt::money(remaining, SessionService::I().currency()) : QString()};
 }

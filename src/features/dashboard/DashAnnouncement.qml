@@ -45,7 +45,7 @@ Rectangle {
             objectName: "annTitle"
             visible: ann.titleText.length > 0
             width: parent.width
-            text: ann.titleText
+            text: Bidi.isolate(ann.titleText)
             color: ann.tone
             font.pixelSize: 15
             font.weight: Font.Bold
@@ -55,7 +55,7 @@ Rectangle {
             objectName: "annMessage"
             visible: ann.messageText.length > 0
             width: parent.width
-            text: ann.messageText
+            text: Bidi.isolate(ann.messageText)
             color: AppColors.ink
             font.pixelSize: 14
             wrapMode: Text.Wrap
@@ -72,7 +72,7 @@ Rectangle {
             KitText {
                 id: linkLabel
                 anchors.centerIn: parent
-                text: ann.linkText.length > 0 ? ann.linkText : AppTranslations.t("dash.ann_more", ann.rev)
+                text: ann.linkText.length > 0 ? Bidi.isolate(ann.linkText) : AppTranslations.t("dash.ann_more", ann.rev)
                 color: "#FFFFFF"
                 font.pixelSize: 13
                 font.weight: Font.Bold

@@ -29,7 +29,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 46
         anchors.verticalCenter: parent.verticalCenter
-        text: AppTranslations.tp("dash.low_stock", ["n", Fmt.number(box.count)], box.rev)
+        text: AppTranslations.tn("dash.low_stock", box.count, box.rev)
         color: AppColors.ink
         font.pixelSize: 14
         font.weight: Font.DemiBold

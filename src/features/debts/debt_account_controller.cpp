@@ -59,7 +59,7 @@ QString DebtAccountController::age() const
     const qint64 days = JsonRead::intv(reply(), QStringLiteral("days"));
     if (!owesAny() || days <= 0)
         return {};
-    return AppTranslations::I().trParams(QStringLiteral("debts.days_ago"), {{QStringLiteral("d"), QString::number(days)}});
+    return AppTranslations::I().trCount(QStringLiteral("debts.days_ago"), days, {}, QStringLiteral("d"));
 }
 
 QString DebtAccountController::whatsapp() const

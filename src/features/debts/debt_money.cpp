@@ -3,6 +3,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
 #include "core/utils/amount_map.h"
+#include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/input_rules.h"
@@ -18,7 +19,7 @@ QString debtMoney(const QVariantMap &balances)
     QStringList parts;
     for (const auto &[code, amount] : amounts)
         parts.append(Fmt::money(amount, code));
-    return parts.join(QStringLiteral(" + "));
+    return Bidi::join(parts, QStringLiteral(" + "));
 }
 
 bool DebtRules::isOld(qint64 days)
@@ -29,7 +30,7 @@ bool DebtRules::isOld(qint64 days)
 QString DebtRules::signedAmount(double amount, const QString &currency)
 {
     const QString sign = amount >= 0 ? QStringLiteral("+ ") : QStringLiteral("\u2212 ");
-    return sign + Fmt::money(std::abs(amount), currency);
+    return Bidi::isolate(sign + Fmt::money(std::abs(amount), currency));
 }
 
 QStringList DebtRules::codes(const QVariantMap &balances) { return AmountMap::codes(balances); }
@@ -55,7 +56,6 @@ QVariantMap _supplierRow(const QVariantMap &row, bool admin)
     const QString type = JsonRead::str(row, QStringLiteral("type"));
     const QString title = JsonRead::str(row, QStringLiteral("title"));
     const QString currency = JsonRead::str(row, QStringLiteral("currency"));
-    const QString sep = QStringLiteral(" · ");
     QStringList sub{Fmt::date(row.value(QStringLiteral("at")))};
     QVariantMap out;
     const bool payment = type == QLatin1String("payment");
@@ -66,21 +66,21 @@ QVariantMap _supplierRow(const QVariantMap &row, bool admin)
         out.insert(QStringLiteral("kind"), QStringLiteral("payment"));
         out.insert(QStringLiteral("title"), method == QLatin1String("return")
                                                 ? t.tr(QStringLiteral("repair.dest_returned"))
-                                                : t.tr(QStringLiteral("pur.payment")) + sep + t.tr(QStringLiteral("sales.m_") + method));
+                                                : Bidi::join({t.tr(QStringLiteral("pur.payment")), t.tr(QStringLiteral("sales.m_") + method)}));
         if (!title.isEmpty())
             sub.append(title);
         out.insert(QStringLiteral("opens"), QString());
     } else {
         out.insert(QStringLiteral("kind"), QStringLiteral("purchase"));
-        out.insert(QStringLiteral("title"), JsonRead::str(row, QStringLiteral("label")) + sep + title);
+        out.insert(QStringLiteral("title"), Bidi::join({JsonRead::str(row, QStringLiteral("label")), title}));
         sub.append(t.tr(QStringLiteral("sales.total")) + QStringLiteral(": ")
-                   + Fmt::money(JsonRead::dbl(row, QStringLiteral("total")), currency));
+                   + Bidi::isolate(Fmt::money(JsonRead::dbl(row, QStringLiteral("total")), currency)));
         const double open = JsonRead::dbl(row, QStringLiteral("open"));
         if (open > 0)
-            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Fmt::money(open, currency));
+            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(open, currency)));
         out.insert(QStringLiteral("opens"), QStringLiteral("purchase"));
     }
-    out.insert(QStringLiteral("subtitle"), sub.join(sep));
+    out.insert(QStringLiteral("subtitle"), Bidi::join(sub));
     out.insert(QStringLiteral("undoTip"), QString());
     out.insert(QStringLiteral("undoLong"), false);
     out.insert(QStringLiteral("amount"), DebtRules::signedAmount(JsonRead::dbl(row, QStringLiteral("amount")), currency));
@@ -101,7 +101,6 @@ QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool can
     const QString title = JsonRead::str(row, QStringLiteral("title"));
     const QString label = JsonRead::str(row, QStringLiteral("label"));
     const QString currency = JsonRead::str(row, QStringLiteral("currency"));
-    const QString sep = QStringLiteral(" · ");
     QStringList sub;
     if (!label.isEmpty())
         sub.append(label);
@@ -114,7 +113,7 @@ QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool can
         if (method.isEmpty())
             method = QStringLiteral("cash");
         out.insert(QStringLiteral("kind"), QStringLiteral("payment"));
-        out.insert(QStringLiteral("title"), t.tr(QStringLiteral("debts.payment")) + sep + t.tr(QStringLiteral("sales.m_") + method));
+        out.insert(QStringLiteral("title"), Bidi::join({t.tr(QStringLiteral("debts.payment")), t.tr(QStringLiteral("sales.m_") + method)}));
         if (!title.isEmpty())
             sub.append(title);
         out.insert(QStringLiteral("opens"), QString());
@@ -122,10 +121,10 @@ QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool can
         const bool sale = type == QLatin1String("sale");
         out.insert(QStringLiteral("kind"), sale ? QStringLiteral("sale") : QStringLiteral("repair"));
         out.insert(QStringLiteral("title"),
-                   t.tr(sale ? QStringLiteral("debts.sale") : QStringLiteral("debts.repair")) + sep + title);
+                   Bidi::join({t.tr(sale ? QStringLiteral("debts.sale") : QStringLiteral("debts.repair")), title}));
         const double open = JsonRead::dbl(row, QStringLiteral("open"));
         if (open > 0)
-            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Fmt::money(open, currency));
+            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(open, currency)));
         QString opens;
         if (sale && canSales)
             opens = QStringLiteral("sale");
@@ -133,7 +132,7 @@ QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool can
             opens = QStringLiteral("repair");
         out.insert(QStringLiteral("opens"), opens);
     }
-    out.insert(QStringLiteral("subtitle"), sub.join(sep));
+    out.insert(QStringLiteral("subtitle"), Bidi::join(sub));
     out.insert(QStringLiteral("amount"), signedAmount(JsonRead::dbl(row, QStringLiteral("amount")), currency));
     out.insert(QStringLiteral("credit"), payment);
     out.insert(QStringLiteral("undo"), payment && admin);

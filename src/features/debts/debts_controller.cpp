@@ -29,7 +29,7 @@ QVariantList DebtsController::rows() const
             {QStringLiteral("name"), name},
             {QStringLiteral("initial"), initialOf(name)},
             {QStringLiteral("days"),
-             AppTranslations::I().trParams(QStringLiteral("debts.days_ago"), {{QStringLiteral("d"), QString::number(days)}})},
+             AppTranslations::I().trCount(QStringLiteral("debts.days_ago"), days, {}, QStringLiteral("d"))},
             {QStringLiteral("old"), DebtRules::isOld(days)},
             {QStringLiteral("owes"), debtMoney(JsonRead::mapv(r, QStringLiteral("balances")))},
             {QStringLiteral("whatsapp"), JsonRead::str(r, QStringLiteral("whatsapp"))}});
@@ -44,10 +44,12 @@ QString DebtsController::totals() const
 
 QString DebtsController::summary() const
 {
-    return AppTranslations::I().trParams(
-        QStringLiteral("debts.summary"),
-        {{QStringLiteral("n"), QString::number(JsonRead::intv(reply(), QStringLiteral("count")))},
-         {QStringLiteral("d"), QString::number(JsonRead::intv(reply(), QStringLiteral("oldest_days")))}});
+    const AppTranslations &t = AppTranslations::I();
+    const QString oldest =
+        t.trCount(QStringLiteral("debts.days_ago"), JsonRead::intv(reply(), QStringLiteral("oldest_days")), {},
+                  QStringLiteral("d"));
+    return t.trCount(QStringLiteral("debts.summary"), JsonRead::intv(reply(), QStringLiteral("count")),
+                     {{QStringLiteral("d"), oldest}});
 }
 
 QString DebtsController::partial() const

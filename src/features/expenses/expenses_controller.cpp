@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
@@ -219,7 +220,7 @@ QVariantList ExpensesController::rowView(const QVariantMap &r) const
     const QString notes = JsonRead::str(r, QStringLiteral("exp_notes"));
     if (!notes.isEmpty())
         sub.append(notes);
-    return {JsonRead::str(r, QStringLiteral("exp_title")), sub.join(QStringLiteral(" · ")),
+    return {JsonRead::str(r, QStringLiteral("exp_title")), Bidi::join(sub),
             Fmt::money(_real(r.value(QStringLiteral("exp_amount"))), JsonRead::str(r, QStringLiteral("exp_currency"))),
             category, JsonRead::boolv(r, QStringLiteral("locked"))};
 }

@@ -132,7 +132,7 @@ Item {
                 IconGlyph { icon: GuideView.icon(String(sheet.f.icon || "")); size: 18; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
                 KitText {
                     objectName: "faultPlace"
-                    text: String(sheet.f.device || "") + " · " + String(sheet.f.category_name || "")
+                    text: Bidi.join([String(sheet.f.device || ""), String(sheet.f.category_name || "")])
                     color: AppColors.brand
                     font.weight: Font.DemiBold
                     anchors.verticalCenter: parent.verticalCenter

@@ -38,9 +38,7 @@ Item {
             objectName: "hrDayTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            // The date kept left to right inside an Arabic title.
-            text: AppTranslations.t("hr.edit_day", sheet.rev) + " · " + String.fromCharCode(0x2066) + sheet.date
-                  + String.fromCharCode(0x2069)
+            text: Bidi.join([AppTranslations.t("hr.edit_day", sheet.rev), sheet.date])
             font.pixelSize: 18
             font.weight: Font.ExtraBold
         }

@@ -249,7 +249,7 @@ PageScaffold {
 
             Section {
                 visible: c.repairs.length > 0
-                text: AppTranslations.tp("hr.repairs_done", ["n", c.repairsCount], page.rev)
+                text: AppTranslations.tp("hr.repairs_done", ["n", Fmt.number(c.repairsCount)], page.rev)
                 icon: KitGlyphs.wrench
             }
             AppCard {
@@ -302,7 +302,7 @@ PageScaffold {
 
             Section {
                 visible: c.sales.length > 0
-                text: AppTranslations.tp("hr.sales_done", ["n", c.salesCount], page.rev)
+                text: AppTranslations.tp("hr.sales_done", ["n", Fmt.number(c.salesCount)], page.rev)
                 icon: KitGlyphs.receipt
             }
             AppCard {

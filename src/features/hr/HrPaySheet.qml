@@ -41,7 +41,7 @@ Item {
             objectName: "hrPayTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: AppTranslations.t("hr.btn_pay", sheet.rev) + " · " + sheet.month
+            text: Bidi.join([AppTranslations.t("hr.btn_pay", sheet.rev), sheet.month])
             font.pixelSize: 18
             font.weight: Font.ExtraBold
         }

@@ -1,6 +1,7 @@
 #include "features/hr/hr_employee.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/money.h"
@@ -17,6 +18,12 @@ QString _tp(const char *key, const QString &name, const QString &value)
     return AppTranslations::I().trParams(QString::fromLatin1(key), {{name, value}});
 }
 QString _s(const QVariantMap &m, const char *key) { return JsonRead::str(m, QString::fromLatin1(key)); }
+// A day of the statement as the screens write dates; a text that is no date as it came.
+QString _day(const QVariantMap &m, const char *key)
+{
+    const auto at = Fmt::parse(m.value(QString::fromLatin1(key)));
+    return at ? Fmt::dateOf(at) : _s(m, key);
+}
 double _d(const QVariantMap &m, const char *key) { return JsonRead::dbl(m, QString::fromLatin1(key)); }
 QList<QVariantMap> _rows(const QVariantMap &statement, const char *section)
 {
@@ -75,15 +82,15 @@ QVariantList payments(const QVariantMap &statement, const QString &cur)
     for (const QVariantMap &p : JsonRead::listv(statement, QStringLiteral("payments"))) {
         const qint64 adv = Money::toCents(_d(p, "advances"));
         const qint64 total = Money::addCents(Money::toCents(_d(p, "cash")), adv);
-        QStringList parts{_s(p, "date")};
+        QStringList parts{_day(p, "date")};
         if (adv > 0)
-            parts.append(_tp("hr.incl_adv", QStringLiteral("a"), Fmt::money(Money::fromCents(adv), cur)));
+            parts.append(_tp("hr.incl_adv", QStringLiteral("a"), Bidi::isolate(Fmt::money(Money::fromCents(adv), cur))));
         for (const char *key : {"by", "note"})
             if (const QString v = _s(p, key); !v.isEmpty())
                 parts.append(v);
         out.append(QVariantMap{{QStringLiteral("id"), p.value(QStringLiteral("id"))},
                                {QStringLiteral("amount"), Fmt::money(Money::fromCents(total), cur)},
-                               {QStringLiteral("line"), parts.join(QStringLiteral(" · "))}});
+                               {QStringLiteral("line"), Bidi::join(parts)}});
     }
     return out;
 }
@@ -92,7 +99,7 @@ QVariantList advances(const QVariantMap &statement, const QString &cur)
 {
     QVariantList out;
     for (const QVariantMap &a : JsonRead::listv(statement, QStringLiteral("advances")))
-        out.append(QVariantMap{{QStringLiteral("date"), _s(a, "date")},
+        out.append(QVariantMap{{QStringLiteral("date"), _day(a, "date")},
                                {QStringLiteral("note"), _s(a, "note")},
                                {QStringLiteral("amount"), Fmt::money(_d(a, "amount"), cur)}});
     return out;
@@ -104,8 +111,9 @@ QVariantList repairs(const QVariantMap &statement, const QString &cur)
     const QString profit = _t(QStringLiteral("hr.profit"));
     for (const QVariantMap &r : _rows(statement, "repairs"))
         out.append(QVariantMap{
-            {QStringLiteral("title"), u'#' + _s(r, "track") + QStringLiteral(" · ") + _s(r, "device")},
-            {QStringLiteral("line"), _s(r, "date") + QStringLiteral(" · ") + profit + u' ' + Fmt::money(_d(r, "profit"))},
+            {QStringLiteral("title"), Bidi::join({u'#' + _s(r, "track"), _s(r, "device")})},
+            {QStringLiteral("line"),
+             Bidi::join({_day(r, "date"), profit + u' ' + Bidi::isolate(Fmt::money(_d(r, "profit"), cur))})},
             {QStringLiteral("commission"), Fmt::money(_d(r, "commission"), cur)}});
     return out;
 }
@@ -116,8 +124,9 @@ QVariantList sales(const QVariantMap &statement, const QString &cur)
     const QString profit = _t(QStringLiteral("hr.profit"));
     for (const QVariantMap &r : _rows(statement, "sales"))
         out.append(QVariantMap{
-            {QStringLiteral("title"), u'#' + QString::number(JsonRead::intv(r, QStringLiteral("no"))) + QStringLiteral(" · ")
-                                          + _s(r, "date") + QStringLiteral(" · ") + profit + u' ' + Fmt::money(_d(r, "profit"))},
+            {QStringLiteral("title"), Bidi::join({u'#' + QString::number(JsonRead::intv(r, QStringLiteral("no"))),
+                                                  _day(r, "date"),
+                                                  profit + u' ' + Bidi::isolate(Fmt::money(_d(r, "profit"), cur))})},
             {QStringLiteral("commission"), Fmt::money(_d(r, "commission"), cur)}});
     return out;
 }

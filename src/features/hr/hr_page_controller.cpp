@@ -3,6 +3,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
@@ -115,15 +116,16 @@ QVariantList HrPageController::payrollRows() const
     const QString cur = payrollCurrency();
     const QString month = JsonRead::str(*m_payroll, QStringLiteral("month"));
     for (const QVariantMap &r : JsonRead::listv(*m_payroll, QStringLiteral("rows"))) {
-        QString line = _t(QStringLiteral("hr.earned")) + u' ' + Fmt::money(JsonRead::dbl(r, QStringLiteral("gross")), cur);
+        QStringList line{_t(QStringLiteral("hr.earned")) + u' '
+                         + Bidi::isolate(Fmt::money(JsonRead::dbl(r, QStringLiteral("gross")), cur))};
         if (const double c = JsonRead::dbl(r, QStringLiteral("commissions")); c > 0)
-            line += QStringLiteral(" · ") + _t(QStringLiteral("hr.comm_short")) + u' ' + Fmt::money(c, cur);
+            line.append(_t(QStringLiteral("hr.comm_short")) + u' ' + Bidi::isolate(Fmt::money(c, cur)));
         if (const double a = JsonRead::dbl(r, QStringLiteral("advances_open")); a > 0)
-            line += QStringLiteral(" · ") + _t(QStringLiteral("hr.adv_short")) + u' ' + Fmt::money(a, cur);
+            line.append(_t(QStringLiteral("hr.adv_short")) + u' ' + Bidi::isolate(Fmt::money(a, cur)));
         const double remaining = JsonRead::dbl(r, QStringLiteral("remaining"));
         out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(r, QStringLiteral("id"))},
                                {QStringLiteral("name"), JsonRead::str(r, QStringLiteral("name"))},
-                               {QStringLiteral("line"), line},
+                               {QStringLiteral("line"), Bidi::join(line)},
                                {QStringLiteral("remaining"), Fmt::money(remaining, cur)},
                                {QStringLiteral("remainingTone"), remaining > 0 ? QStringLiteral("red") : QStringLiteral("green")},
                                {QStringLiteral("status"), JsonRead::str(r, QStringLiteral("status"))},

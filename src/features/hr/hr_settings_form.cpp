@@ -1,6 +1,7 @@
 #include "features/hr/hr_settings_form.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/utils/bidi.h"
 #include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -107,7 +108,7 @@ QVariantList HrSettingsForm::people() const
                       : !job.isEmpty()                                      ? job
                                                                             : _t(QStringLiteral("hr.no_login"));
         if (JsonRead::str(e, QStringLiteral("pay_type")) == QLatin1String("hourly"))
-            sub += QStringLiteral(" · ") + _t(QStringLiteral("hr.pay_type_hourly"));
+            sub = Bidi::join({sub, _t(QStringLiteral("hr.pay_type_hourly"))});
         out.append(QVariantMap{{QStringLiteral("id"), id},
                                {QStringLiteral("name"), JsonRead::str(e, QStringLiteral("name"))},
                                {QStringLiteral("sub"), sub},

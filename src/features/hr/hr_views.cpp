@@ -14,10 +14,6 @@
 
 namespace {
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
-QString _t(const QString &key, const QString &name, const QString &value)
-{
-    return AppTranslations::I().trParams(key, {{name, value}});
-}
 
 const QString kMinus = QStringLiteral("− ");
 
@@ -85,16 +81,16 @@ QVariantList lines(const QVariantMap &statement, const QVariantMap &employee, bo
     if (commissionOn("rep_comm_type"))
         out.append(_line(_t(QStringLiteral("hr.line_repair_comm")), JsonRead::dbl(l, QStringLiteral("repair_commission")),
                          currency,
-                         _t(QStringLiteral("hr.n_repairs"), QStringLiteral("n"),
-                            QString::number(JsonRead::intv(JsonRead::mapv(statement, QStringLiteral("repairs")),
-                                                           QStringLiteral("count")))),
+                         AppTranslations::I().trCount(QStringLiteral("hr.n_repairs"),
+                                                      JsonRead::intv(JsonRead::mapv(statement, QStringLiteral("repairs")),
+                                                                     QStringLiteral("count"))),
                          green));
     if (commissionOn("sale_comm_type"))
         out.append(_line(_t(QStringLiteral("hr.line_sale_comm")), JsonRead::dbl(l, QStringLiteral("sale_commission")),
                          currency,
-                         _t(QStringLiteral("hr.n_sales"), QStringLiteral("n"),
-                            QString::number(JsonRead::intv(JsonRead::mapv(statement, QStringLiteral("sales")),
-                                                           QStringLiteral("count")))),
+                         AppTranslations::I().trCount(QStringLiteral("hr.n_sales"),
+                                                      JsonRead::intv(JsonRead::mapv(statement, QStringLiteral("sales")),
+                                                                     QStringLiteral("count"))),
                          green));
     if (const double v = JsonRead::dbl(l, QStringLiteral("target_bonus")); v > 0)
         out.append(_line(_t(QStringLiteral("hr.line_target")), v, currency, {}, green));
@@ -123,7 +119,7 @@ QVariantList lines(const QVariantMap &statement, const QVariantMap &employee, bo
 
 QString lateText(qint64 minutes)
 {
-    return minutes > 0 ? _t(QStringLiteral("hr.late"), QStringLiteral("m"), QString::number(minutes)) : QString();
+    return minutes > 0 ? AppTranslations::I().trCount(QStringLiteral("hr.late"), minutes, {}, QStringLiteral("m")) : QString();
 }
 
 QString timesText(const QString &in, const QString &out, bool openEnd)
@@ -169,7 +165,7 @@ QVariantList totals(const QVariantMap &t)
     return {card(QStringLiteral("hr.k_days"), QString::number(JsonRead::intv(t, QStringLiteral("worked"))), false),
             card(QStringLiteral("hr.k_hours"), Fmt::number(JsonRead::dbl(t, QStringLiteral("hours"))), false),
             card(QStringLiteral("hr.k_absent"), QString::number(absent), absent >= 1),
-            card(QStringLiteral("hr.k_late"), _t(QStringLiteral("hr.min"), QStringLiteral("m"), QString::number(late)),
+            card(QStringLiteral("hr.k_late"), AppTranslations::I().trCount(QStringLiteral("hr.min"), late, {}, QStringLiteral("m")),
                  late >= 1)};
 }
 

@@ -80,7 +80,7 @@ private:
     static QString tr(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
     QString money(const QString &key) const
     {
-        return Fmt::money(JsonRead::dbl(m_inv, key), JsonRead::str(m_inv, QStringLiteral("currency")));
+        return Fmt::money(JsonRead::dbl(m_inv, key), InvoiceRecord::currency(m_inv));
     }
     Qt::Alignment startAlign() const { return m_rtl ? PdfAlign::kRight : PdfAlign::kLeft; }
     Qt::Alignment endAlign() const { return m_rtl ? PdfAlign::kLeft : PdfAlign::kRight; }
@@ -242,7 +242,7 @@ private:
     {
         const QVariantMap item = JsonRead::mapv(m_inv, QStringLiteral("line"));
         const QString amount = Fmt::money(JsonRead::dbl(item, QStringLiteral("amount")),
-                                          JsonRead::str(m_inv, QStringLiteral("currency")));
+                                          InvoiceRecord::currency(m_inv));
         const double endW = std::min(natural(amount, kText, false), m_w / 2.0);
         const PdfPara end = para(amount, kText, false, kInk, Qt::LeftToRight, endAlign(), endW);
         const Pair row = pair(end, endW, pt(10), [&](double w) {

@@ -1,5 +1,6 @@
 #include "features/invoices/invoice_record.h"
 
+#include "core/session/session_service.h"
 #include "core/utils/app_config.h"
 #include "core/utils/file_export.h"
 #include "core/utils/json_read.h"
@@ -81,4 +82,10 @@ InvoiceRules *InvoiceRules::create(QQmlEngine *, QJSEngine *)
 {
     QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
     return &I();
+}
+
+QString InvoiceRecord::currency(const QVariantMap &invoice)
+{
+    const QString own = JsonRead::str(invoice, QStringLiteral("currency")).trimmed();
+    return own.isEmpty() ? SessionService::I().currency() : own;
 }

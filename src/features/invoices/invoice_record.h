@@ -19,6 +19,8 @@ QString logoAddress(const QVariantMap &invoice);
 // The document's file (and print job) name: the invoice number as a safe file name, then
 // ".pdf"; "invoice.pdf" when the number is missing or empty.
 QString fileName(const QVariantMap &invoice);
+// The record's "currency", or the store's currency when the record names none.
+QString currency(const QVariantMap &invoice);
 // Exactly the JSON value true.
 bool voided(const QVariantMap &invoice);
 bool canManage(const QVariantMap &invoice);

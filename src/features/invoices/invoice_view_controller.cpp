@@ -61,7 +61,7 @@ QVariantMap InvoiceViewController::paper() const
     const QVariantMap store = JsonRead::mapv(inv, QStringLiteral("store"));
     const QVariantMap bill = JsonRead::mapv(inv, QStringLiteral("bill_to"));
     const QVariantMap line = JsonRead::mapv(inv, QStringLiteral("line"));
-    const QString currency = JsonRead::str(inv, QStringLiteral("currency"));
+    const QString currency = InvoiceRecord::currency(inv);
     auto money = [&](const QVariantMap &m, const QString &key) { return Fmt::money(JsonRead::dbl(m, key), currency); };
     QVariantList rows{QVariantMap{{QStringLiteral("label"), _t(QStringLiteral("invoices.total"))},
                                   {QStringLiteral("value"), money(inv, QStringLiteral("total"))},

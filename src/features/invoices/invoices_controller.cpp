@@ -3,9 +3,11 @@
 #include "core/api/api_client.h"
 #include "core/nav/app_nav.h"
 #include "core/utils/detached.h"
+#include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
 #include "core/widgets/failure_view.h"
+#include "features/invoices/invoice_record.h"
 
 #include <QPointer>
 
@@ -23,8 +25,7 @@ QVariantList InvoicesController::rows() const
     for (const QVariantMap &r : *m_rows)
         out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(r, QStringLiteral("id"))},
                                {QStringLiteral("label"), JsonRead::str(r, QStringLiteral("label"))},
-                               {QStringLiteral("amount"), JsonRead::str(r, QStringLiteral("total")) + u' '
-                                                              + JsonRead::str(r, QStringLiteral("currency"))}});
+                               {QStringLiteral("amount"), Fmt::money(r.value(QStringLiteral("total")), InvoiceRecord::currency(r))}});
     return out;
 }
 

@@ -58,7 +58,7 @@ Rectangle {
                     objectName: "notifTitle"
                     anchors.left: parent.left
                     width: parent.width - timeLabel.width - 8
-                    text: card.titleText
+                    text: Bidi.isolate(card.titleText)
                     font.pixelSize: 14
                     font.weight: card.unread ? Font.ExtraBold : Font.DemiBold
                     wrapMode: Text.Wrap
@@ -79,7 +79,7 @@ Rectangle {
                 objectName: "notifBody"
                 visible: card.body.length > 0
                 width: parent.width
-                text: card.body
+                text: Bidi.isolate(card.body)
                 color: AppColors.muted
                 font.pixelSize: 13
                 wrapMode: Text.Wrap

@@ -143,7 +143,7 @@ Item {
                             width: 36
                             anchors.verticalCenter: parent.verticalCenter
                             horizontalAlignment: Text.AlignHCenter
-                            text: String(row.modelData.count)
+                            text: Fmt.number(row.modelData.count)
                             font.pixelSize: 16
                             font.weight: Font.Bold
                         }

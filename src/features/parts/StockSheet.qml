@@ -73,7 +73,7 @@ Item {
                     objectName: "stockCount"
                     width: 110
                     horizontalAlignment: Text.AlignHCenter
-                    text: String(st.count)
+                    text: Fmt.number(st.count)
                     font.pixelSize: 44
                     font.weight: Font.ExtraBold
                     LayoutMirroring.enabled: false
@@ -97,7 +97,7 @@ Item {
                 objectName: "stockAfter"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: AppTranslations.tp("parts.after", ["n", String(st.after)], sheet.rev)
+                text: AppTranslations.tp("parts.after", ["n", Fmt.number(st.after)], sheet.rev)
                 color: AppColors.muted
             }
             BuyFields {

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_table.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -70,14 +71,13 @@ QVariantMap PartLogController::rowView(const QVariantMap &r)
     const qint64 change = JsonRead::intv(r, QStringLiteral("change_qty"));
     const QString reason = JsonRead::str(r, QStringLiteral("reason"), QStringLiteral("adjustment"));
     const qint64 repair = JsonRead::intv(r, QStringLiteral("repair_id"));
-    QString meta = Fmt::dateTime(r.value(QStringLiteral("log_created"))) + QStringLiteral(" · ")
-                   + JsonRead::str(r, QStringLiteral("u_name"));
+    QStringList meta{Fmt::dateTime(r.value(QStringLiteral("log_created"))), JsonRead::str(r, QStringLiteral("u_name"))};
     if (repair > 0)
-        meta += QStringLiteral(" · #") + QString::number(repair);
-    return {{QStringLiteral("change"), change > 0 ? QStringLiteral("+") + QString::number(change) : QString::number(change)},
+        meta.append(QStringLiteral("#") + QString::number(repair));
+    return {{QStringLiteral("change"), Bidi::isolate(change > 0 ? QStringLiteral("+") + Fmt::number(change) : Fmt::number(change))},
             {QStringLiteral("positive"), change > 0},
             {QStringLiteral("reason"), AppTranslations::I().tr(QStringLiteral("parts.reason_") + reason)},
             {QStringLiteral("note"), JsonRead::str(r, QStringLiteral("note"))},
-            {QStringLiteral("meta"), meta},
+            {QStringLiteral("meta"), Bidi::join(meta)},
             {QStringLiteral("repairId"), repair > 0 ? repair : qint64(0)}};
 }

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/widgets/sheet_host.h"
@@ -55,7 +56,7 @@ QString PartTileState::subLine() const
     const double price = PartRecord::price(m_part);
     if (price > 0)
         parts.append(Fmt::money(price, SessionService::I().currency()));
-    return parts.join(QStringLiteral(" · "));
+    return Bidi::join(parts);
 }
 
 QString PartTileState::lowLine() const

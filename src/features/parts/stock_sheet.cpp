@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/input_rules.h"
@@ -158,6 +159,5 @@ QString withPurchase(const QString &text, const QVariantMap &answer)
     const QString no = JsonRead::str(answer, QStringLiteral("purchase_no"));
     if (no.isEmpty())
         return text;
-    return text + QStringLiteral(" · ")
-           + AppTranslations::I().trParams(QStringLiteral("buy.done"), {{QStringLiteral("no"), no}});
+    return Bidi::join({text, AppTranslations::I().trParams(QStringLiteral("buy.done"), {{QStringLiteral("no"), no}})});
 }

@@ -8,6 +8,7 @@
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -215,7 +216,7 @@ QVariantList ProductsController::figures() const
         card("devices", ui(QStringLiteral("prod.kpi_devices")), double(m_devices.size()), "brand", "devices");
     if (canParts()) {
         card("parts",
-             AppTranslations::I().trParams(QStringLiteral("prod.kpi_items"), {{QStringLiteral("n"), QString::number(units())}}),
+             AppTranslations::I().trCount(QStringLiteral("prod.kpi_items"), units()),
              double(m_parts.size()), "green", "parts");
         const qint64 n = low();
         card("low", ui(QStringLiteral("prod.kpi_low")), double(n), n >= 1 ? "red" : "green", "");
@@ -543,7 +544,7 @@ QVariantMap DeviceCard::condition(const QVariantMap &d)
                                                    {QStringLiteral("needs_repair"), QStringLiteral("red")}};
         tone = tones.value(grade, QStringLiteral("grey"));
         if (!grade.isEmpty())
-            text += QStringLiteral(" · ") + ui(QStringLiteral("prod.grade_") + grade);
+            text = Bidi::join({text, ui(QStringLiteral("prod.grade_") + grade)});
     }
     return {{QStringLiteral("text"), text}, {QStringLiteral("tone"), tone}};
 }
@@ -558,11 +559,11 @@ QString DeviceCard::subLine(const QVariantMap &d)
     }
     QStringList parts;
     if (!specs.isEmpty())
-        parts.append(specs.join(QStringLiteral(" · ")));
+        parts.append(Bidi::join(specs));
     const QString serial = JsonRead::str(d, QStringLiteral("i_serial"));
     if (!serial.isEmpty())
         parts.append(serial);
-    return parts.join(QStringLiteral("  ·  "));
+    return Bidi::join(parts, QStringLiteral("  ·  "));
 }
 
 namespace {
@@ -584,7 +585,7 @@ QString DeviceCard::profitText(const QVariantMap &d)
     if (!can("finance") || JsonRead::dbl(d, QStringLiteral("i_sell_price")) <= 0)
         return {};
     return AppTranslations::I().trParams(QStringLiteral("prod.profit"),
-                                         {{QStringLiteral("n"), Fmt::money(itemProfit(d), cardCurrency(d))}});
+                                         {{QStringLiteral("n"), Bidi::isolate(Fmt::money(itemProfit(d), cardCurrency(d)))}});
 }
 
 QVariantMap ProductsPageState::deviceView(const QVariantMap &d, int) const
@@ -600,7 +601,7 @@ QVariantMap ProductsPageState::deviceView(const QVariantMap &d, int) const
             {QStringLiteral("profitNegative"), itemProfit(d) < 0},
             {QStringLiteral("sold"), sold},
             {QStringLiteral("soldTo"), sold && !client.isEmpty()
-                                           ? AppTranslations::I().trParams(QStringLiteral("prod.sold_to"), {{QStringLiteral("n"), client}})
+                                           ? AppTranslations::I().trParams(QStringLiteral("prod.sold_to"), {{QStringLiteral("n"), Bidi::isolate(client)}})
                                            : QString()},
             {QStringLiteral("canToggle"), !sold && canAddProducts()},
             {QStringLiteral("shown"), devicePublic(d)}};

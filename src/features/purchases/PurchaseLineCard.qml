@@ -58,7 +58,7 @@ AppCard {
                 KitText {
                     visible: !card.line.isNew
                     width: parent.width
-                    text: AppTranslations.tp("pos.stock_n", ["n", card.line.stock], card.rev)
+                    text: AppTranslations.tp("pos.stock_n", ["n", Fmt.number(card.line.stock)], card.rev)
                     color: AppColors.muted
                     font.pixelSize: 12
                 }

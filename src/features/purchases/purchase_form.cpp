@@ -343,7 +343,7 @@ QVariantList PurchaseFormController::itemOptions(const QList<QVariantMap> &items
     QList<PickerItem> out{PickerItem{qint64(-1), t.tr(QStringLiteral("pur.new_product")), {}, QStringLiteral("+"), {}}};
     for (const QVariantMap &p : items)
         out.append(PickerItem{PartRecord::id(p), PartRecord::name(p),
-                              t.trParams(QStringLiteral("pos.stock_n"), {{QStringLiteral("n"), QString::number(PartRecord::quantity(p))}})
+                              t.trParams(QStringLiteral("pos.stock_n"), {{QStringLiteral("n"), Fmt::number(PartRecord::quantity(p))}})
                                   // The amount reads left to right in Arabic too ("$85.50", not "85.50$").
                                   + QStringLiteral(" · \u200E") + Fmt::money(PartRecord::cost(p), cur) + QChar(0x200E),
                               {}, PartRecord::barcode(p) + QLatin1Char(' ') + PartRecord::sku(p)});

@@ -3,6 +3,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/post_action.h"
@@ -60,10 +61,10 @@ QString PurchaseSheetController::currency() const
 
 QString PurchaseSheetController::title() const
 {
-    QString out = JsonRead::str(purchase(), QStringLiteral("ref"));
+    QStringList out{JsonRead::str(purchase(), QStringLiteral("ref"))};
     if (voided())
-        out += QStringLiteral(" · ") + AppTranslations::I().tr(QStringLiteral("pur.voided"));
-    return out;
+        out.append(AppTranslations::I().tr(QStringLiteral("pur.voided")));
+    return Bidi::join(out);
 }
 
 QString PurchaseSheetController::date() const

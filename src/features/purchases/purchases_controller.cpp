@@ -5,6 +5,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/utils/amount_map.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
@@ -100,26 +101,24 @@ QVariantMap PurchasesController::owed() const
 QVariantMap PurchasesController::tile(const QVariantMap &row, int position)
 {
     const AppTranslations &t = AppTranslations::I();
-    const QString sep = QStringLiteral(" · ");
     const bool voided = JsonRead::str(row, QStringLiteral("status")) == QLatin1String("void");
     const QString currency = JsonRead::str(row, QStringLiteral("currency"), SessionService::I().currency());
     const QVariantMap supplier = JsonRead::mapv(row, QStringLiteral("supplier"));
-    QString title = JsonRead::str(row, QStringLiteral("ref"));
+    QStringList title{JsonRead::str(row, QStringLiteral("ref"))};
     if (!supplier.isEmpty())
-        title += sep + JsonRead::str(supplier, QStringLiteral("name"));
-    QString sub = Fmt::date(row.value(QStringLiteral("date"))) + sep
-                  + t.trParams(QStringLiteral("sales.items_n"),
-                               {{QStringLiteral("n"), QString::number(JsonRead::intv(row, QStringLiteral("count")))}});
+        title.append(JsonRead::str(supplier, QStringLiteral("name")));
+    QStringList sub{Fmt::date(row.value(QStringLiteral("date"))),
+                    t.trCount(QStringLiteral("sales.items_n"), JsonRead::intv(row, QStringLiteral("count")))};
     if (voided)
-        sub += sep + t.tr(QStringLiteral("pur.voided"));
+        sub.append(t.tr(QStringLiteral("pur.voided")));
     const double remaining = JsonRead::dbl(row, QStringLiteral("remaining"));
     return {{QStringLiteral("id"), JsonRead::intv(row, QStringLiteral("id"))},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("sub"), sub},
+            {QStringLiteral("title"), Bidi::join(title)},
+            {QStringLiteral("sub"), Bidi::join(sub)},
             {QStringLiteral("total"), Fmt::money(JsonRead::dbl(row, QStringLiteral("total")), currency)},
             {QStringLiteral("remaining"), !voided && remaining > 0
                                               ? t.tr(QStringLiteral("sales.remaining")) + QStringLiteral(": ")
-                                                    + Fmt::money(remaining, currency)
+                                                    + Bidi::isolate(Fmt::money(remaining, currency))
                                               : QString()},
             {QStringLiteral("voided"), voided},
             {QStringLiteral("enter"), position < 12 ? position + 1 : 0}};
@@ -162,7 +161,7 @@ QString PurchasesController::countLine() const
     if (JsonRead::listv(listReply(), QStringLiteral("data")).isEmpty())
         return {};
     const qint64 n = JsonRead::intv(JsonRead::mapv(listReply(), QStringLiteral("totals")), QStringLiteral("count"));
-    return AppTranslations::I().trParams(QStringLiteral("pur.count_n"), {{QStringLiteral("n"), QString::number(n)}});
+    return AppTranslations::I().trCount(QStringLiteral("pur.count_n"), n);
 }
 
 QCoro::Task<void> PurchasesController::openTask(qint64 id)

@@ -38,8 +38,8 @@ QVariantMap SuppliersController::row(const QVariantMap &supplier, int position)
     return {{QStringLiteral("id"), JsonRead::intv(supplier, QStringLiteral("id"))},
             {QStringLiteral("name"), JsonRead::str(supplier, QStringLiteral("name"))},
             {QStringLiteral("invoices"),
-             AppTranslations::I().trParams(QStringLiteral("pur.invoices_n"),
-                                           {{QStringLiteral("n"), QString::number(JsonRead::intv(supplier, QStringLiteral("purchases")))}})},
+             AppTranslations::I().trCount(QStringLiteral("pur.invoices_n"),
+                                          JsonRead::intv(supplier, QStringLiteral("purchases")))},
             {QStringLiteral("settled"), balances.isEmpty()},
             {QStringLiteral("balance"), balances.isEmpty() ? QStringLiteral("✓") : moneyMap(balances)},
             {QStringLiteral("enter"), position < 12 ? position + 1 : 0}};

@@ -47,7 +47,7 @@ AppCard {
                 KitText {
                     id: countText
                     anchors.centerIn: parent
-                    text: card.table ? String(card.table.count) : ""
+                    text: card.table ? Fmt.number(card.table.count) : ""
                     color: AppColors.brand
                     font.pixelSize: 12
                     font.weight: Font.Bold
@@ -189,7 +189,7 @@ AppCard {
             kind: "ghost"
             compact: true
             label: card.table && card.table.showAll ? AppTranslations.t("rp.show_less", card.rev)
-                                                   : AppTranslations.tp("rp.show_all", ["n", card.table ? card.table.passing : 0], card.rev)
+                                                   : AppTranslations.tp("rp.show_all", ["n", Fmt.number(card.table ? card.table.passing : 0)], card.rev)
             action: function () { card.table.toggleShowAll() }
         }
 

@@ -226,6 +226,15 @@ qint64 ReportRead::otherCurrencies(const QVariantMap &reply)
     return n ? Bounded::toInt64(*n) : 0;
 }
 
+QString ReportRead::periodText(const QVariantMap &reply)
+{
+    const auto from = Fmt::parse(reply.value(QStringLiteral("from")));
+    const auto to = Fmt::parse(reply.value(QStringLiteral("to")));
+    if (!from && !to)
+        return JsonRead::str(reply, QStringLiteral("period"));
+    return Fmt::dateRangeOf(from, to);
+}
+
 QList<QVariantMap> ReportRead::kpis(const QVariantMap &section) { return JsonRead::listv(section, QStringLiteral("kpis")); }
 QList<QVariantMap> ReportRead::charts(const QVariantMap &section)
 {

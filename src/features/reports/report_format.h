@@ -83,6 +83,9 @@ public:
     static QList<QVariantMap> sections(const QVariantMap &reply);
     static QVariantMap section(const QVariantMap &reply);
     static qint64 otherCurrencies(const QVariantMap &reply);
+    // The period in the interface language, from the reply's "from" and "to" days; the
+    // service's "period" text only when those days are missing.
+    static QString periodText(const QVariantMap &reply);
     static QList<QVariantMap> kpis(const QVariantMap &section);
     static QList<QVariantMap> charts(const QVariantMap &section);
     static QList<QVariantMap> tables(const QVariantMap &section);

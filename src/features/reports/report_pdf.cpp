@@ -5,7 +5,9 @@
 #include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
+#include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "features/reports/report_format.h"
 
@@ -155,9 +157,8 @@ private:
     double header(QPainter &p, double y, int, int, bool draw) const
     {
         const QString head = m_opt.storeName + QStringLiteral(" — ") + headerTitle();
-        QString meta = _t(QStringLiteral("rp.period")) + QStringLiteral(": ") + m_period;
-        if (!m_currency.isEmpty())
-            meta += QStringLiteral(" · ") + m_currency;
+        const QString meta =
+            Bidi::join({_t(QStringLiteral("rp.period")) + QStringLiteral(": ") + Bidi::isolate(m_period), m_currency});
         const double metaW = std::min(natural(meta, 8, false) + pt(1), m_w / 2);
         const double headW = m_w - metaW - pt(8);
         const PdfPara headPara = txt(head, 12, true, kBrand, false, headW);
@@ -171,7 +172,8 @@ private:
 
     double footer(QPainter &p, double y, int page, int pages, bool draw) const
     {
-        const QString left = QStringLiteral("Morvelta · ") + m_opt.stamp.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        const QString left = Bidi::join({QStringLiteral("Morvelta"),
+                                         Fmt::dateOf(m_opt.stamp) + u' ' + m_opt.stamp.toString(QStringLiteral("HH:mm"))});
         const QString count = QString::number(std::max(page, 1)) + QStringLiteral(" / ") + QString::number(std::max(pages, 1));
         const double countW = natural(QStringLiteral("0000 / 0000"), 7, false);
         const PdfPara stamp = txt(left, 7, false, kWarmGrey, false, m_w - countW - pt(8));

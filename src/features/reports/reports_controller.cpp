@@ -5,6 +5,7 @@
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
 #include "core/storage/private_temp.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "core/utils/file_export.h"
@@ -76,15 +77,15 @@ QVariantMap ReportsView::kpi(const QVariantMap &kpi, const QString &currency)
     const std::optional<RpFmt::Delta> d = RpFmt::delta(kpi);
     const bool hasPrev = ReportRead::has(kpi, QStringLiteral("prev"));
     return {{QStringLiteral("label"), JsonRead::str(kpi, QStringLiteral("label"))},
-            {QStringLiteral("value"), RpFmt::value(kpi.value(QStringLiteral("value")), type, currency)},
+            {QStringLiteral("value"), Bidi::isolate(RpFmt::value(kpi.value(QStringLiteral("value")), type, currency))},
             {QStringLiteral("tone"),
              tone == QLatin1String("good") || tone == QLatin1String("bad") || tone == QLatin1String("warn") ? tone
                                                                                                               : QString()},
-            {QStringLiteral("delta"), d ? d->text : QString()},
+            {QStringLiteral("delta"), d ? Bidi::isolate(d->text) : QString()},
             {QStringLiteral("deltaGood"), d && d->good ? (*d->good ? 1 : 0) : -1},
             {QStringLiteral("bottom"),
              hasPrev ? _t(QStringLiteral("rp.before")) + QStringLiteral(": ")
-                           + RpFmt::value(kpi.value(QStringLiteral("prev")), type, currency)
+                           + Bidi::isolate(RpFmt::value(kpi.value(QStringLiteral("prev")), type, currency))
                      : hint},
             {QStringLiteral("hint"), hint}};
 }
@@ -270,10 +271,10 @@ QString ReportsController::subtitle() const
 {
     if (!m_data)
         return {};
-    const QString compared = Fmt::date(m_data->value(QStringLiteral("prev_from"))) + QStringLiteral(" – ")
-                             + Fmt::date(m_data->value(QStringLiteral("prev_to")));
-    return JsonRead::str(*m_data, QStringLiteral("period")) + QStringLiteral(" · ")
-           + AppTranslations::I().trParams(QStringLiteral("rp.compared"), {{QStringLiteral("p"), compared}});
+    const QString compared =
+        Fmt::dateRange(m_data->value(QStringLiteral("prev_from")), m_data->value(QStringLiteral("prev_to")));
+    return Bidi::join({ReportRead::periodText(*m_data),
+                       AppTranslations::I().trParams(QStringLiteral("rp.compared"), {{QStringLiteral("p"), compared}})});
 }
 
 QString ReportsController::otherNote() const
@@ -281,8 +282,7 @@ QString ReportsController::otherNote() const
     const qint64 n = m_data ? ReportRead::otherCurrencies(*m_data) : 0;
     if (n <= 0)
         return {};
-    return AppTranslations::I().trParams(QStringLiteral("rp.other_cur"),
-                                         {{QStringLiteral("n"), QString::number(n)}, {QStringLiteral("c"), currency()}});
+    return AppTranslations::I().trCount(QStringLiteral("rp.other_cur"), n, {{QStringLiteral("c"), currency()}});
 }
 
 QVariantList ReportsController::kpis() const
@@ -508,7 +508,7 @@ QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
         const std::optional<QString> title =
             which == QLatin1String("all") ? std::optional<QString>(_t(QStringLiteral("nav.reports"))) : std::nullopt;
         const QByteArray bytes =
-            co_await ReportPdf::build(cur, JsonRead::str(reply, QStringLiteral("period")), sections, title);
+            co_await ReportPdf::build(cur, ReportRead::periodText(reply), sections, title);
         if (print) {
             // The file lives in a private folder until the print system has it.
             const FileExport::TempFile file = FileExport::writeTemp(bytes, name);

@@ -34,7 +34,7 @@ Rectangle {
                 KitText {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: String(bar.c.count)
+                    text: Fmt.number(bar.c.count)
                     color: AppColors.night
                     font.pixelSize: 11
                     font.weight: Font.Bold
@@ -46,7 +46,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             KitText {
                 objectName: "cartBarItems"
-                text: AppTranslations.tp("pos.items_n", ["n", String(bar.c.count)], bar.rev)
+                text: AppTranslations.tn("pos.items_n", bar.c.count, bar.rev)
                 color: AppColors.alpha(AppColors.white, 0.7)
                 font.pixelSize: 12
             }

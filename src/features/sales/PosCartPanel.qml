@@ -40,7 +40,7 @@ Rectangle {
                 KitText {
                     id: countText
                     anchors.centerIn: parent
-                    text: String(panel.c.count)
+                    text: Fmt.number(panel.c.count)
                     color: AppColors.white
                     font.pixelSize: 12
                     font.weight: Font.Bold

@@ -209,8 +209,8 @@ PageScaffold {
                     model: ["_free", "_all"].concat(page.c.deviceCount > 0 ? ["_devices"] : []).concat(page.c.categories).map(v => ({
                         value: v,
                         label: () => v === "_free" ? AppTranslations.t("pos.free_item", page.rev)
-                                   : v === "_all" ? AppTranslations.t("pos.all", page.rev) + " · " + (page.c.partCount + page.c.deviceCount)
-                                   : v === "_devices" ? AppTranslations.t("prod.tab_devices", page.rev) + " · " + page.c.deviceCount
+                                   : v === "_all" ? Bidi.join([AppTranslations.t("pos.all", page.rev), Fmt.number(page.c.partCount + page.c.deviceCount)])
+                                   : v === "_devices" ? Bidi.join([AppTranslations.t("prod.tab_devices", page.rev), Fmt.number(page.c.deviceCount)])
                                    : v,
                         selected: () => v === "_all" ? page.c.category === "" && page.c.tab === ""
                                       : v === "_devices" ? page.c.tab === "d"

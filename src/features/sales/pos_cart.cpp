@@ -7,6 +7,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
@@ -72,9 +73,8 @@ QVariant PosCart::data(const QModelIndex &index, int role) const
         QString note = Fmt::money(price, cur);
         const auto p = part();
         if (p && PartRecord::quantity(*p) < qty)
-            note += QStringLiteral(" · ")
-                + AppTranslations::I().trParams(QStringLiteral("pos.stock_n"),
-                                                {{QStringLiteral("n"), QString::number(PartRecord::quantity(*p))}});
+            note = Bidi::join({note, AppTranslations::I().trParams(QStringLiteral("pos.stock_n"),
+                                                                  {{QStringLiteral("n"), Fmt::number(PartRecord::quantity(*p))}})});
         return note;
     }
     }

@@ -8,6 +8,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
@@ -76,7 +77,7 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
             const QString grade = JsonRead::str(r, QStringLiteral("grade"));
             QString badge = _t(QStringLiteral("prod.cond_used"));
             if (!grade.isEmpty())
-                badge += QStringLiteral(" · ") + _t(QStringLiteral("prod.grade_") + grade);
+                badge = Bidi::join({badge, _t(QStringLiteral("prod.grade_") + grade)});
             return badge;
         }
         case DetailRole: {
@@ -89,7 +90,7 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
             const QString serial = JsonRead::str(r, kSerial);
             if (!serial.isEmpty())
                 bits.append(serial);
-            return bits.join(QStringLiteral(" · "));
+            return Bidi::join(bits);
         }
         default: return {};
         }

@@ -6,6 +6,7 @@
 #include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -86,11 +87,12 @@ public:
         rule();
         for (const QVariantMap &line : JsonRead::listv(m_sale, QStringLiteral("items"))) {
             text(_s(line, "name"), m_base, true);
-            row(QString::number(_i(line, "qty")) + QStringLiteral(" × ") + money(_d(line, "price")), money(_d(line, "line")));
+            row(Bidi::isolate(Fmt::number(_i(line, "qty")) + QStringLiteral(" × ") + money(_d(line, "price"))),
+                money(_d(line, "line")));
             const qint64 back = _i(line, "returned");
             if (!whole && back >= 1)
                 text(QStringLiteral("↩ ")
-                         + AppTranslations::I().trParams(QStringLiteral("sales.ret_returned_n"), {{"n", QString::number(back)}}),
+                         + AppTranslations::I().trParams(QStringLiteral("sales.ret_returned_n"), {{"n", Fmt::number(back)}}),
                      m_base - 0.5);
         }
         rule();
@@ -100,11 +102,11 @@ public:
         } else {
             if (_d(m_sale, "returned") > 0) {
                 rowKey("sales.ret_original_total", money(_d(m_sale, "original")));
-                rowKey("sales.ret_history", kMinus + money(_d(m_sale, "returned")));
+                rowKey("sales.ret_history", Bidi::isolate(kMinus + money(_d(m_sale, "returned"))));
             }
             if (_d(m_sale, "discount") > 0) {
                 rowKey("sales.subtotal", money(_d(m_sale, "subtotal")));
-                rowKey("sales.discount", kMinus + money(_d(m_sale, "discount")));
+                rowKey("sales.discount", Bidi::isolate(kMinus + money(_d(m_sale, "discount"))));
             }
             rowKey("sales.total", money(_d(m_sale, "total")), true, m_base + 3);
         }
@@ -121,14 +123,14 @@ public:
         rowKey("sales.receipt_no", _s(ret, "ref"));
         rowKey("sales.date", Fmt::dateTime(ret.value(QStringLiteral("created"))));
         rowKey("sales.ret_original",
-               _s(m_sale, "ref") + QStringLiteral(" · ") + Fmt::date(m_sale.value(QStringLiteral("created"))));
+               Bidi::join({_s(m_sale, "ref"), Fmt::date(m_sale.value(QStringLiteral("created")))}));
         people(_s(ret, "by"));
         rule();
         for (const QVariantMap &item : JsonRead::listv(ret, QStringLiteral("items"))) {
             const qint64 qty = _i(item, "qty");
             const double price = _d(item, "price");
             text(_s(item, "name"), m_base, true);
-            row(QString::number(qty) + QStringLiteral(" × ") + money(price), money(double(qty) * price));
+            row(Bidi::isolate(Fmt::number(qty) + QStringLiteral(" × ") + money(price)), money(double(qty) * price));
         }
         rule();
         rowKey("sales.ret_value", money(_d(ret, "total")), true, m_base + 3);

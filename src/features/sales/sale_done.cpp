@@ -1,6 +1,7 @@
 #include "features/sales/sale_done.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
@@ -37,10 +38,10 @@ void SaleDoneState::setReceipt(const QVariantMap &receipt)
 
 QString SaleDoneState::refLine() const
 {
-    QString line = JsonRead::str(m_sale, QStringLiteral("ref"));
+    QStringList line{JsonRead::str(m_sale, QStringLiteral("ref"))};
     if (const auto name = SaleRecord::customer(m_sale))
-        line += QStringLiteral(" · ") + *name;
-    return line;
+        line.append(*name);
+    return Bidi::join(line);
 }
 
 QString SaleDoneState::totalText() const { return SaleRecord::money(m_sale, QStringLiteral("total")); }

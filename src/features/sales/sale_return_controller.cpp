@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -32,7 +33,7 @@ void SaleReturnController::setSale(const QVariantMap &sale)
 
 QString SaleReturnController::title() const
 {
-    return _t(QStringLiteral("sales.ret_title")) + QStringLiteral(" · ") + JsonRead::str(m_sale, QStringLiteral("ref"));
+    return Bidi::join({_t(QStringLiteral("sales.ret_title")), JsonRead::str(m_sale, QStringLiteral("ref"))});
 }
 
 QVariantList SaleReturnController::lines() const
@@ -42,11 +43,10 @@ QVariantList SaleReturnController::lines() const
     for (const QVariantMap &line : SaleReturn::lines(m_sale)) {
         const qint64 id = JsonRead::intv(line, kLineId);
         const QString left = AppTranslations::I().trParams(QStringLiteral("sales.ret_left"),
-                                                           {{QStringLiteral("n"), QString::number(SaleRecord::returnable(line))}});
+                                                           {{QStringLiteral("n"), Fmt::number(SaleRecord::returnable(line))}});
         out.append(QVariantMap{{QStringLiteral("lineId"), id},
                                {QStringLiteral("name"), JsonRead::str(line, QStringLiteral("name"))},
-                               {QStringLiteral("sub"), Fmt::money(JsonRead::dbl(line, QStringLiteral("price")), currency)
-                                                           + QStringLiteral(" · ") + left},
+                               {QStringLiteral("sub"), Bidi::join({Fmt::money(JsonRead::dbl(line, QStringLiteral("price")), currency), left})},
                                {QStringLiteral("qty"), m_chosen.value(id, 0)}});
     }
     return out;

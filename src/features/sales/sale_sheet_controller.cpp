@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -85,7 +86,7 @@ QString SaleSheetController::title() const
 {
     QString t = JsonRead::str(m_sale, QStringLiteral("ref"));
     if (SaleRecord::whollyReturned(m_sale))
-        t += QStringLiteral(" · ") + _t(QStringLiteral("sales.returned"));
+        t = Bidi::join({t, _t(QStringLiteral("sales.returned"))});
     return t;
 }
 
@@ -111,7 +112,7 @@ QVariantList SaleSheetController::lines() const
         const qint64 back = JsonRead::intv(line, QStringLiteral("returned"));
         const QString badge = !whole && back >= 1
             ? QStringLiteral("↩ ")
-                + AppTranslations::I().trParams(QStringLiteral("sales.ret_returned_n"), {{QStringLiteral("n"), QString::number(back)}})
+                + AppTranslations::I().trParams(QStringLiteral("sales.ret_returned_n"), {{QStringLiteral("n"), Fmt::number(back)}})
             : QString();
         out.append(QVariantMap{{QStringLiteral("name"), JsonRead::str(line, QStringLiteral("name")) + QStringLiteral("  × ")
                                                             + QString::number(JsonRead::intv(line, QStringLiteral("qty")))},
@@ -230,8 +231,9 @@ QCoro::Task<bool> SaleSheetController::returnTask()
         if (!ref.isEmpty() && JsonRead::str(listed, QStringLiteral("ref")) == ref)
             ret = listed;
     const QString stock = SaleRecord::restocked(ret) ? QStringLiteral("sales.ret_restocked") : QStringLiteral("sales.ret_not_restocked");
-    Toast::I().success(AppTranslations::I().trParams(QStringLiteral("sales.ret_done"), {{QStringLiteral("ref"), ref}})
-                       + QStringLiteral(" · ") + AppTranslations::I().tr(stock));
+    Toast::I().success(Bidi::join({AppTranslations::I().trParams(QStringLiteral("sales.ret_done"),
+                                                                  {{QStringLiteral("ref"), Bidi::isolate(ref)}}),
+                                   AppTranslations::I().tr(stock)}));
     co_return true;
 }
 

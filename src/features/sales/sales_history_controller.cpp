@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
@@ -119,29 +120,27 @@ QVariantList SalesHistoryController::tiles() const
 QVariantList SalesHistoryController::rows() const
 {
     QVariantList out;
-    const QString dot = QStringLiteral(" · ");
     for (const QVariantMap &row : JsonRead::listv(reply(), QStringLiteral("data"))) {
         const bool whole = SaleRecord::whollyReturned(row);
-        QString title = JsonRead::str(row, QStringLiteral("ref"));
+        QStringList title{JsonRead::str(row, QStringLiteral("ref"))};
         if (const auto name = SaleRecord::customer(row))
-            title += dot + *name;
-        QString sub = Fmt::dateTime(row.value(QStringLiteral("created"))) + dot
-                      + AppTranslations::I().trParams(QStringLiteral("sales.items_n"),
-                                                      {{QStringLiteral("n"), QString::number(JsonRead::intv(row, QStringLiteral("count")))}});
+            title.append(*name);
+        QStringList sub{Fmt::dateTime(row.value(QStringLiteral("created"))),
+                        AppTranslations::I().trCount(QStringLiteral("sales.items_n"), JsonRead::intv(row, QStringLiteral("count")))};
         if (whole)
-            sub += dot + _t(QStringLiteral("sales.returned"));
+            sub.append(_t(QStringLiteral("sales.returned")));
         else if (JsonRead::dbl(row, QStringLiteral("returned")) > 0)
-            sub += dot + _t(QStringLiteral("sales.ret_partial"));
+            sub.append(_t(QStringLiteral("sales.ret_partial")));
         const QString method = SaleRecord::method(row);
         const QString icon = whole ? QStringLiteral("return")
                                    : (method == QLatin1String("account") || method == QLatin1String("cash") ? method
                                                                                                              : QStringLiteral("card"));
         const QString remaining = !whole && SaleRecord::owed(row)
-            ? _t(QStringLiteral("sales.remaining")) + QStringLiteral(": ") + SaleRecord::money(row, QStringLiteral("remaining"))
+            ? _t(QStringLiteral("sales.remaining")) + QStringLiteral(": ") + Bidi::isolate(SaleRecord::money(row, QStringLiteral("remaining")))
             : QString();
         out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(row, QStringLiteral("id"))},
-                               {QStringLiteral("title"), title},
-                               {QStringLiteral("subtitle"), sub},
+                               {QStringLiteral("title"), Bidi::join(title)},
+                               {QStringLiteral("subtitle"), Bidi::join(sub)},
                                {QStringLiteral("amount"), Fmt::money(SaleRecord::shownAmount(row), SaleRecord::currency(row))},
                                {QStringLiteral("struck"), whole},
                                {QStringLiteral("dimmed"), whole},
@@ -161,8 +160,7 @@ QString SalesHistoryController::countLine() const
     if (!hasReply() || empty())
         return {};
     const QVariantMap totals = JsonRead::mapv(reply(), QStringLiteral("totals"));
-    return AppTranslations::I().trParams(QStringLiteral("sales.count_n"),
-                                         {{QStringLiteral("n"), QString::number(JsonRead::intv(totals, QStringLiteral("count")))}});
+    return AppTranslations::I().trCount(QStringLiteral("sales.count_n"), JsonRead::intv(totals, QStringLiteral("count")));
 }
 
 void SalesHistoryController::open(qint64 saleId)

@@ -81,7 +81,7 @@ PageScaffold {
                     KitText {
                         objectName: "profileRole"
                         width: parent.width
-                        text: page.tr(ctl.roleKey) + " · " + ctl.storeName
+                        text: Bidi.join([page.tr(ctl.roleKey), ctl.storeName])
                         color: AppColors.brand
                         font.pixelSize: 13
                         font.weight: Font.Bold

@@ -309,7 +309,7 @@ PageScaffold {
                             }
                             KitText {
                                 width: parent.width
-                                text: request.modelData.statusText() + " · " + request.modelData.requested
+                                text: Bidi.join([request.modelData.statusText(), request.modelData.requested])
                                 color: AppColors.muted
                                 font.pixelSize: 12
                                 elide: Text.ElideRight

@@ -53,8 +53,8 @@ PageScaffold {
                     KitText {
                         objectName: "profileRole"
                         width: parent.width
-                        text: AppTranslations.t(Shell.roleKey(SessionService.revision), AppTranslations.revision)
-                              + " · " + SessionService.storeName
+                        text: Bidi.join([AppTranslations.t(Shell.roleKey(SessionService.revision), AppTranslations.revision),
+                                         SessionService.storeName])
                         color: AppColors.muted
                         font.pixelSize: 12
                         elide: Text.ElideRight

@@ -92,7 +92,7 @@ Item {
                     KitText {
                         id: bookingsText
                         anchors.centerIn: parent
-                        text: AppTranslations.tp("site.new_bookings", ["n", site.newBookings], AppTranslations.revision)
+                        text: AppTranslations.tn("site.new_bookings", site.newBookings, AppTranslations.revision)
                         color: "#FFFFFF"
                         font.pixelSize: 11
                         font.weight: Font.Bold

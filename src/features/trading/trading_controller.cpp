@@ -5,6 +5,7 @@
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -81,7 +82,8 @@ QVariantList TradingController::rowView(const QVariantMap &d) const
             TradedDevice::photoTag(d.value(QStringLiteral("i_id"))),
             priced ? Fmt::money(sell, currency) : QStringLiteral("—"),
             priced && original > sell ? Fmt::money(original, currency) : QString(),
-            showProfit ? t.tr(QStringLiteral("trading.profit")) + QStringLiteral(": ") + Fmt::money(profit, currency) : QString(),
+            showProfit ? t.tr(QStringLiteral("trading.profit")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(profit, currency))
+                       : QString(),
             profit < 0,
             badges};
 }

@@ -5,6 +5,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -158,7 +159,7 @@ QVariantMap TradingDetailController::person(const QString &nameKey, const QStrin
     sub.append(Fmt::date(d.value(dateKey)));
     return {{QStringLiteral("name"), name.isEmpty() ? QStringLiteral("—") : name},
             {QStringLiteral("phone"), phone},
-            {QStringLiteral("sub"), sub.join(QStringLiteral(" · "))},
+            {QStringLiteral("sub"), Bidi::join(sub)},
             {QStringLiteral("call"), !phone.trimmed().isEmpty()},
             {QStringLiteral("whatsapp"), !Launch::waDigits(phone, callingCode()).isEmpty()}};
 }

@@ -8,6 +8,7 @@
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/widgets/key_focus.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
@@ -295,7 +296,7 @@ private slots:
         awaitTask(c.loadTask());
         QCOMPARE(c.showAccount(), shows);
         QCOMPARE(c.accountOpens(), debts);
-        QCOMPARE(c.owes(), owes);
+        QCOMPARE(Bidi::plain(c.owes()), owes);
         QCOMPARE(c.owesAny(), !balances.isEmpty());
         QCOMPARE(c.salesCount(), 1);
         QVERIFY(!c.canNewRepair());

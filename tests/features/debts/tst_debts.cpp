@@ -7,6 +7,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
@@ -95,7 +96,7 @@ private slots:
     {
         QFETCH(QVariantMap, balances);
         QFETCH(QString, text);
-        QCOMPARE(debtMoney(balances), text);
+        QCOMPARE(Bidi::plain(debtMoney(balances)), text);
     }
 
     // Amounts in several currencies read in the order the service sent them: the totals, each
@@ -125,10 +126,10 @@ private slots:
                                                 "application/json"));
         DebtsController c;
         awaitTask(c.loadTask());
-        QCOMPARE(c.totals(), text);
+        QCOMPARE(Bidi::plain(c.totals()), text);
         QCOMPARE(c.rows().size(), 2);
         for (const QVariant &r : c.rows())
-            QCOMPARE(r.toMap().value("owes").toString(), text);
+            QCOMPARE(Bidi::plain(r.toMap().value("owes").toString()), text);
         PaySheetController sheet;
         sheet.setBalances(JsonRead::mapv(JsonRead::listv(c.reply(), "data").at(1), "balances"));
         QCOMPARE(sheet.currencies(), codes);
@@ -182,9 +183,9 @@ private slots:
         QFETCH(bool, admin);
         QFETCH(bool, sales);
         const QVariantMap view = DebtRules::statementRow(row, admin, sales);
-        QTEST(view.value("title").toString(), "title");
-        QTEST(view.value("subtitle").toString(), "subtitle");
-        QTEST(view.value("amount").toString(), "amount");
+        QTEST(Bidi::plain(view.value("title").toString()), "title");
+        QTEST(Bidi::plain(view.value("subtitle").toString()), "subtitle");
+        QTEST(Bidi::plain(view.value("amount").toString()), "amount");
         QTEST(view.value("credit").toBool(), "credit");
         QTEST(view.value("undo").toBool(), "undo");
         QTEST(view.value("opens").toString(), "opens");

@@ -5,6 +5,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/widgets/key_focus.h"
 #include "core/widgets/motion.h"
@@ -163,6 +164,22 @@ private slots:
         awaitTask(c.loadTask());
         QCOMPARE(c.monthTotal(), 0.0);
         QVERIFY(c.bar().isEmpty());
+    }
+
+    // In Arabic a row's category, Latin name and date stay whole: each part isolated.
+    void rowPartsKeepTheirDirection()
+    {
+        QVariantMap r = row(1, "rent", 25);
+        r.insert("emp_name", "Omar Haddad");
+        r.insert("exp_created", "2026-12-08 10:00:00");
+        service.on("expenses_list", TestReply::ok({{"data", QVariantList{r}}}));
+        AppTranslations::I().setLanguage("ar");
+        ExpensesController c;
+        awaitTask(c.loadTask());
+        const QString sub = c.data(c.index(0), c.roleNames().key("sub")).toString();
+        AppTranslations::I().setLanguage("en");
+        QCOMPARE(sub, Bidi::join({AppTranslations::I().table("ar").value("expenses.cat_rent"), "Omar Haddad",
+                                  QString::fromUtf8("8 ديسمبر 2026")}));
     }
 
     void barWeights_data()

@@ -6,6 +6,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -144,18 +145,29 @@ private slots:
         const QVariantList pays = HrEmployee::payments(s, "USD");
         QCOMPARE(pays.size(), 2);
         QCOMPARE(pays[0].toMap().value("amount").toString(), QString("$500"));
-        QCOMPARE(pays[0].toMap().value("line").toString(), QString("2025-03-02 · incl. $200 advances · Ali"));
+        QCOMPARE(Bidi::plain(pays[0].toMap().value("line").toString()), QString("Mar 2, 2025 · incl. $200 advances · Ali"));
         QCOMPARE(pays[0].toMap().value("id"), QVariant(11));
         // Cents, not binary doubles: 0.1 + 0.2 shows 0.30.
         QCOMPARE(pays[1].toMap().value("amount").toString(), QString("$0.30"));
-        QCOMPARE(pays[1].toMap().value("line").toString(), QString("2025-03-05 · incl. $0.20 advances · rest"));
-        QCOMPARE(HrEmployee::advances(s, "USD"),
-                 (QVariantList{QVariantMap{{"date", "2025-03-01"}, {"note", "rent"}, {"amount", "$0"}}}));
-        QCOMPARE(HrEmployee::repairs(s, "USD"),
-                 (QVariantList{QVariantMap{{"title", "#A12 · iPhone 12"}, {"line", "2025-03-03 · Profit 1,250"},
+        QCOMPARE(Bidi::plain(pays[1].toMap().value("line").toString()), QString("Mar 5, 2025 · incl. $0.20 advances · rest"));
+        // Rows as read: the isolate marks left out. Dates as on every screen, profits with their currency.
+        const auto plainRows = [](const QVariantList &rows) {
+            QVariantList out;
+            for (const QVariant &r : rows) {
+                QVariantMap m = r.toMap();
+                for (auto it = m.begin(); it != m.end(); ++it)
+                    it.value() = Bidi::plain(it.value().toString());
+                out.append(m);
+            }
+            return out;
+        };
+        QCOMPARE(plainRows(HrEmployee::advances(s, "USD")),
+                 (QVariantList{QVariantMap{{"date", "Mar 1, 2025"}, {"note", "rent"}, {"amount", "$0"}}}));
+        QCOMPARE(plainRows(HrEmployee::repairs(s, "USD")),
+                 (QVariantList{QVariantMap{{"title", "#A12 · iPhone 12"}, {"line", "Mar 3, 2025 · Profit $1,250"},
                                            {"commission", "$62.50"}}}));
-        QCOMPARE(HrEmployee::sales(s, "USD"),
-                 (QVariantList{QVariantMap{{"title", "#45 · 2025-03-04 · Profit 80"}, {"commission", "$4"}}}));
+        QCOMPARE(plainRows(HrEmployee::sales(s, "USD")),
+                 (QVariantList{QVariantMap{{"title", "#45 · Mar 4, 2025 · Profit $80"}, {"commission", "$4"}}}));
         QVERIFY(HrEmployee::payments({}, "USD").isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "core/storage/app_storage.h"
 #include "core/theme/theme_service.h"
 #include "core/utils/app_config.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
 #include "core/widgets/toast.h"
@@ -498,10 +499,10 @@ private slots:
         QTRY_VERIFY(c.hasPayroll());
         QCOMPARE(c.payrollBand(), (QVariantMap{{"gross", "1,500.50 SAR"}, {"paid", "0 SAR"}, {"remaining", "900 SAR"}}));
         const QVariantMap first = c.payrollRows().at(0).toMap();
-        QCOMPARE(first.value("line").toString(), QString("Earned 1,000 SAR · Commissions 120 SAR · Open advances 50 SAR"));
+        QCOMPARE(Bidi::plain(first.value("line").toString()), QString("Earned 1,000 SAR · Commissions 120 SAR · Open advances 50 SAR"));
         QCOMPARE(first.value("remainingTone").toString(), QString("red"));
         const QVariantMap second = c.payrollRows().at(1).toMap();
-        QCOMPARE(second.value("line").toString(), QString("Earned 500 SAR"));
+        QCOMPARE(Bidi::plain(second.value("line").toString()), QString("Earned 500 SAR"));
         QCOMPARE(second.value("remaining").toString(), QString("0 SAR"));
         QCOMPARE(second.value("remainingTone").toString(), QString("green"));
         QCOMPARE(second.value("month").toString(), QString("2025-02"));
@@ -666,7 +667,7 @@ private slots:
                                       {{"id", 3}, {"name", "C"}, {"job", "Courier"}, {"att_enabled", true}}});
         QStringList subs;
         for (const QVariant &p : form.people())
-            subs.append(p.toMap().value("sub").toString());
+            subs.append(Bidi::plain(p.toMap().value("sub").toString()));
         QCOMPARE(subs, (QStringList{"Cashier · Hourly", "No login", "Courier"}));
         QVERIFY(form.allSelected());
         QCOMPARE(form.whoLine(), QString("Who checks in?  3/3"));

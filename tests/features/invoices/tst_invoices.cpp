@@ -10,6 +10,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
+#include "core/utils/fmt.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -114,8 +115,9 @@ private slots:
         QTRY_VERIFY(c.hasRows());
         QCOMPARE(service.last("invoices_search").query, (QVariantMap{{"type", "repair"}, {"q", ""}}));
         QCOMPARE(c.rows().size(), 2);
-        QCOMPARE(c.rows().at(0).toMap().value("amount").toString(), QStringLiteral("12.5 USD"));
-        QCOMPARE(c.rows().at(1).toMap().value("amount").toString(), QStringLiteral("7 "));
+        // Amounts as every screen writes them; a row without a currency in the store's.
+        QCOMPARE(c.rows().at(0).toMap().value("amount").toString(), QStringLiteral("$12.50"));
+        QCOMPARE(c.rows().at(1).toMap().value("amount").toString(), Fmt::money(7, SessionService::I().currency()));
 
         // Three keystrokes within the quiet period: one search with the trimmed text.
         c.onTextChanged("a");
@@ -185,6 +187,26 @@ private slots:
         QCOMPARE(c.title(), QStringLiteral("INV-7"));
         // Only the JSON value true lets the user manage the record.
         QVERIFY(!c.canManage());
+    }
+
+    // A device sale's invoice may name no currency: its figures, on screen and in the
+    // document, carry the store's currency all the same.
+    void amountsWithoutACurrency()
+    {
+        service.on("invoices_get", TestReply::ok(record({{"currency", ""}, {"paid", 120}, {"due", 0}})));
+        InvoiceViewController c;
+        c.setType("sale");
+        c.setRecordId(5);
+        awaitTask(c.loadTask());
+        const QString cur = SessionService::I().currency();
+        QVERIFY(!cur.isEmpty());
+        const QVariantMap paper = c.paper();
+        QCOMPARE(paper.value("amount").toString(), Fmt::money(120, cur));
+        QStringList values;
+        for (const QVariant &row : paper.value("rows").toList())
+            values.append(row.toMap().value("value").toString());
+        QCOMPARE(values, (QStringList{Fmt::money(120, cur), Fmt::money(120, cur), Fmt::money(0, cur)}));
+        QVERIFY(values.last() != QStringLiteral("0"));
     }
 
     void actionsPerType_data()

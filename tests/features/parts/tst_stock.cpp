@@ -8,6 +8,7 @@
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/bidi.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -178,7 +179,7 @@ private slots:
             expected.insert(it.key(), it.value());
         QCOMPARE(QJsonDocument::fromVariant(sent), QJsonDocument::fromVariant(expected));
         const QString done = ui(mode == "use" ? "parts.deducted" : "parts.restocked");
-        QCOMPARE(Toast::I().message(), booking.isEmpty() ? done
+        QCOMPARE(Bidi::plain(Toast::I().message()), booking.isEmpty() ? done
                                                          : done + " · " + AppTranslations::I().trParams("buy.done", {{"no", "P-0007"}}));
     }
 
@@ -311,7 +312,7 @@ private slots:
             QCOMPARE(r->value("part_barcode").toString(), answer.value("part_barcode").toString());
             QVERIFY(!r->contains("quantity"));
         }
-        QCOMPARE(Toast::I().message(), toast);
+        QCOMPARE(Bidi::plain(Toast::I().message()), toast);
     }
 
     void amountsBeyondTheLargestAreRefused_data()
@@ -478,15 +479,15 @@ private slots:
         QCOMPARE(service.last("parts_log").query.value("part_id").toString(), QStringLiteral("5"));
         const QVariantList rows = c.rows();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0].toMap().value("change").toString(), QStringLiteral("+3"));
+        QCOMPARE(Bidi::plain(rows[0].toMap().value("change").toString()), QStringLiteral("+3"));
         QVERIFY(rows[0].toMap().value("positive").toBool());
         QCOMPARE(rows[0].toMap().value("reason").toString(), ui("parts.reason_purchase"));
-        QCOMPARE(rows[1].toMap().value("change").toString(), QStringLiteral("0"));
+        QCOMPARE(Bidi::plain(rows[1].toMap().value("change").toString()), QStringLiteral("0"));
         QVERIFY(!rows[1].toMap().value("positive").toBool());
         QCOMPARE(rows[1].toMap().value("reason").toString(), ui("parts.reason_adjustment"));
         QVERIFY(!rows[1].toMap().value("meta").toString().contains("#"));
-        QCOMPARE(rows[2].toMap().value("change").toString(), QStringLiteral("-3"));
-        QVERIFY(rows[2].toMap().value("meta").toString().endsWith(" · Cy · #88"));
+        QCOMPARE(Bidi::plain(rows[2].toMap().value("change").toString()), QStringLiteral("-3"));
+        QVERIFY(Bidi::plain(rows[2].toMap().value("meta").toString()).endsWith(" · Cy · #88"));
         QCOMPARE(rows[2].toMap().value("repairId").toLongLong(), qint64(88));
 
         // A failed reload keeps the rows; a route argument that is no map asks by limit alone.

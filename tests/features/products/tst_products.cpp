@@ -6,6 +6,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "core/utils/fmt.h"
@@ -401,11 +402,11 @@ private slots:
         QFETCH(QString, sub);
         ScreenFixture::signIn(ScreenFixture::profile("staff", {{"trading", true}, {"finance", finance}}));
         const QVariantMap cond = DeviceCard::condition(record);
-        QCOMPARE(cond.value("text").toString(), condition);
+        QCOMPARE(Bidi::plain(cond.value("text").toString()), condition);
         QCOMPARE(cond.value("tone").toString(), tone);
         QCOMPARE(DeviceCard::priceText(record), price);
-        QCOMPARE(DeviceCard::profitText(record), profit);
-        QCOMPARE(DeviceCard::subLine(record), sub);
+        QCOMPARE(Bidi::plain(DeviceCard::profitText(record)), profit);
+        QCOMPARE(Bidi::plain(DeviceCard::subLine(record)), sub);
     }
 };
 

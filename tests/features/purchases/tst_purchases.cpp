@@ -8,6 +8,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
@@ -204,7 +205,7 @@ private slots:
         QTRY_VERIFY(c.hasReply());
         Quiet::Answers answers(QStringLiteral("purchases_list"));
         QTRY_COMPARE(answers.count(), 1); // the older range's answer, dropped
-        QCOMPARE(c.rows().value(0).toMap().value("title").toString(), QStringLiteral("Y"));
+        QCOMPARE(Bidi::plain(c.rows().value(0).toMap().value("title").toString()), QStringLiteral("Y"));
     }
 
     void tilesAndFigures()
@@ -221,15 +222,15 @@ private slots:
         PurchasesController c;
         awaitTask(c.loadTask());
         const QVariantMap voided = c.rows().value(0).toMap();
-        QCOMPARE(voided.value("title").toString(), QStringLiteral("PUR-7 · Gulf"));
-        QVERIFY(voided.value("sub").toString().endsWith(" · 3 items · Cancelled"));
+        QCOMPARE(Bidi::plain(voided.value("title").toString()), QStringLiteral("PUR-7 · Gulf"));
+        QVERIFY(Bidi::plain(voided.value("sub").toString()).endsWith(" · 3 items · Cancelled"));
         QCOMPARE(voided.value("total").toString(), QStringLiteral("€90"));
-        QCOMPARE(voided.value("remaining").toString(), QString());
+        QCOMPARE(Bidi::plain(voided.value("remaining").toString()), QString());
         QVERIFY(voided.value("voided").toBool());
         const QVariantMap open = c.rows().value(1).toMap();
-        QCOMPARE(open.value("title").toString(), QStringLiteral("PUR-8"));
+        QCOMPARE(Bidi::plain(open.value("title").toString()), QStringLiteral("PUR-8"));
         QCOMPARE(open.value("total").toString(), QStringLiteral("$12.50"));
-        QCOMPARE(open.value("remaining").toString(), QStringLiteral("Remaining: $2.50"));
+        QCOMPARE(Bidi::plain(open.value("remaining").toString()), QStringLiteral("Remaining: $2.50"));
         QCOMPARE(c.bought(), 102.5);
         QCOMPARE(c.countLine(), QStringLiteral("40 invoices"));
         // Nothing owed: zero in the store currency.
@@ -275,17 +276,17 @@ private slots:
         QVERIFY(c.owesAny());
         QTEST(c.owedCurrency(), "first");
         QTEST(c.owedAmount(), "amount");
-        QTEST(c.owedText(), "text");
+        QTEST(Bidi::plain(c.owedText()), "text");
         SuppliersController suppliers;
         awaitTask(suppliers.loadTask());
-        QCOMPARE(suppliers.owed(), c.owedText().isEmpty() ? QStringLiteral("€7") : c.owedText());
+        QCOMPARE(Bidi::plain(suppliers.owed()), c.owedText().isEmpty() ? QStringLiteral("€7") : Bidi::plain(c.owedText()));
     }
 
     void moneyMapText()
     {
         QCOMPARE(moneyMap({}), QStringLiteral("$0"));
-        QCOMPARE(moneyMap({{"EUR", 12}}), QStringLiteral("€12"));
-        QCOMPARE(moneyMap({{"IQD", 25000}, {"USD", "40.5"}}), QStringLiteral("25,000 IQD + $40.50"));
+        QCOMPARE(Bidi::plain(moneyMap({{"EUR", 12}})), QStringLiteral("€12"));
+        QCOMPARE(Bidi::plain(moneyMap({{"IQD", 25000}, {"USD", "40.5"}})), QStringLiteral("25,000 IQD + $40.50"));
     }
 
     void voidForOwnersOnly_data()
@@ -351,14 +352,14 @@ private slots:
         service.on("suppliers_list", TestReply::ok(suppliersReply()));
         SuppliersController c;
         awaitTask(c.loadTask());
-        QCOMPARE(c.owed(), QStringLiteral("50,000 IQD + $120"));
+        QCOMPARE(Bidi::plain(c.owed()), QStringLiteral("50,000 IQD + $120"));
         const QVariantMap owing = c.rows().value(0).toMap();
         QCOMPARE(owing.value("invoices").toString(), QStringLiteral("7 invoices"));
-        QCOMPARE(owing.value("balance").toString(), QStringLiteral("$120"));
+        QCOMPARE(Bidi::plain(owing.value("balance").toString()), QStringLiteral("$120"));
         QVERIFY(!owing.value("settled").toBool());
         const QVariantMap settled = c.rows().value(1).toMap();
         QCOMPARE(settled.value("invoices").toString(), QStringLiteral("0 invoices"));
-        QCOMPARE(settled.value("balance").toString(), QStringLiteral("✓"));
+        QCOMPARE(Bidi::plain(settled.value("balance").toString()), QStringLiteral("✓"));
         QVERIFY(settled.value("settled").toBool());
     }
 
@@ -389,9 +390,9 @@ private slots:
         QFETCH(QVariantMap, row);
         QFETCH(bool, admin);
         const QVariantMap view = DebtRules::statementRow(row, admin, true, DebtRules::Party::Supplier);
-        QTEST(view.value("title").toString(), "title");
-        QTEST(view.value("subtitle").toString(), "subtitle");
-        QTEST(view.value("amount").toString(), "amount");
+        QTEST(Bidi::plain(view.value("title").toString()), "title");
+        QTEST(Bidi::plain(view.value("subtitle").toString()), "subtitle");
+        QTEST(Bidi::plain(view.value("amount").toString()), "amount");
         QTEST(view.value("undo").toBool(), "undo");
         QTEST(view.value("opens").toString(), "opens");
         // A supplier's undo has no tooltip and no long press.
@@ -704,7 +705,7 @@ private slots:
         const QVariantList items = PurchaseFormController::itemOptions(form.stockItems());
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.at(0).toMap().value("value").toLongLong(), -1);
-        QCOMPARE(items.at(1).toMap().value("subtitle").toString(), QStringLiteral("Stock: 4 · \u200E$85.50\u200E"));
+        QCOMPARE(Bidi::plain(items.at(1).toMap().value("subtitle").toString()), QStringLiteral("Stock: 4 · \u200E$85.50\u200E"));
         QCOMPARE(items.at(1).toMap().value("code").toString(), QStringLiteral("SCR-1 sku-9"));
 
         // The picker's "New product" adds an empty new line; a stock item counts up.
@@ -827,8 +828,8 @@ private slots:
         PurchasesController list;
         list.setRange("today");
         QTRY_VERIFY(list.hasReply());
-        QCOMPARE(list.rows().value(0).toMap().value("title").toString().endsWith("Kadikoy Parca"), true);
-        QCOMPARE(list.rows().value(0).toMap().value("remaining").toString(), QStringLiteral("Remaining: $74"));
+        QCOMPARE(Bidi::plain(list.rows().value(0).toMap().value("title").toString()).endsWith("Kadikoy Parca"), true);
+        QCOMPARE(Bidi::plain(list.rows().value(0).toMap().value("remaining").toString()), QStringLiteral("Remaining: $74"));
 
         SuppliersController suppliers;
         awaitTask(suppliers.loadTask());
@@ -836,7 +837,7 @@ private slots:
         for (const QVariant &r : suppliers.rows()) {
             const QVariantMap row = r.toMap();
             if (row.value("name") == "Kadikoy Parca")
-                QCOMPARE(row.value("balance").toString(), QStringLiteral("$74"));
+                QCOMPARE(Bidi::plain(row.value("balance").toString()), QStringLiteral("$74"));
             if (row.value("balance").toString().contains(" + "))
                 twoCurrencies = row.value("id").toLongLong();
         }
@@ -881,7 +882,7 @@ private slots:
         SheetHost::I().setScriptedAnswers({true});
         QVERIFY(awaitTask(sheet.voidTask()));
         awaitTask(sheet.loadTask());
-        QVERIFY(sheet.title().endsWith(" · Cancelled"));
+        QVERIFY(Bidi::plain(sheet.title()).endsWith(" · Cancelled"));
         QVERIFY(!sheet.canVoid());
     }
 

@@ -7,6 +7,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/utils/bidi.h"
 #include "core/utils/photo_shrink.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/widgets/pattern_lock.h"
@@ -227,7 +228,7 @@ private slots:
                                  QVariantMap{{"id", 32}, {"track", "R-32"}, {"device", "Tab"}, {"end_txt", "Jul 2"}}};
         QVariantList opts = WarrantyRules::claimOptions(items, QVariant());
         QCOMPARE(opts.size(), 3);
-        QCOMPARE(opts.at(0).toMap().value("title").toString(), QString::fromUtf8("#R-31 · iPhone 12"));
+        QCOMPARE(Bidi::plain(opts.at(0).toMap().value("title").toString()), QString::fromUtf8("#R-31 · iPhone 12"));
         QCOMPARE(opts.at(0).toMap().value("subtitle").toString(), QString::fromUtf8("Screen — until Jun 1"));
         QCOMPARE(opts.at(1).toMap().value("subtitle").toString(), QString::fromUtf8(" — until Jul 2"));
         QVERIFY(opts.last().toMap().value("selected").toBool()); // no claim: "another device"

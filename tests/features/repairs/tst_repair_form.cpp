@@ -9,6 +9,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/initial.h"
 #include "core/widgets/sheet_host.h"
@@ -758,7 +759,7 @@ private slots:
         c->setText("problem", "  Cracked  ");
         const QVariantList rows = c->summary();
         QCOMPARE(rows.at(0).toMap().value("text").toString(), QString("Omar Haddad"));
-        QCOMPARE(rows.at(1).toMap().value("text").toString(), QString::fromUtf8("Phone · Apple"));
+        QCOMPARE(Bidi::plain(rows.at(1).toMap().value("text").toString()), QString::fromUtf8("Phone · Apple"));
         QCOMPARE(rows.at(2).toMap().value("text").toString(), QString("Cracked"));
     }
 

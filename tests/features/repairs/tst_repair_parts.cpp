@@ -11,6 +11,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/utils/bidi.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/parts/part_destination_controller.h"
@@ -312,7 +313,7 @@ private slots:
         awaitTask(c.search(QString()));
         const QVariantMap row = c.rows().value(0).toMap();
         QCOMPARE(row.value("title").toString(), item.value("part_name").toString());
-        QTEST(row.value("subtitle").toString(), "subtitle");
+        QTEST(Bidi::plain(row.value("subtitle").toString()), "subtitle");
         QTEST(row.value("cost").toString(), "cost");
     }
 

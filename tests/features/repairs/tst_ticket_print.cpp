@@ -14,6 +14,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
+#include "core/utils/fmt.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/print/print_ticket_data.h"
 #include "features/repairs/print/repair_print_controller.h"
@@ -287,6 +288,28 @@ private slots:
     }
 
     // ---- profiles and builds -----------------------------------------------------------------
+
+    // Intake and due times print as the repair screens write them, not as the service sends them.
+    void datesAsOnScreen()
+    {
+        QVariantMap answer = printAnswer();
+        QVariantMap repair = answer.value("repair").toMap();
+        repair.insert("created", "2025-01-05 14:05");
+        repair.insert("due", "2025-01-07 18:30:00");
+        answer.insert("repair", repair);
+        QVariantMap settings = answer.value("settings").toMap();
+        QVariantMap regular = settings.value("regular").toMap();
+        regular.insert("fields", printFieldsOn({"store_name", "track", "created", "due", "client_name"}));
+        settings.insert("regular", regular);
+        answer.insert("settings", settings);
+        answer.insert("field_order", QVariantList{"store_name", "track", "created", "due", "client_name"});
+        service.on("repairs_print", TestReply::ok(answer));
+        auto c = loaded();
+        QTRY_VERIFY(!c->previewBytes().isEmpty());
+        const QString text = read(c->previewBytes()).text;
+        QVERIFY2(text.contains(Fmt::dateTime("2025-01-05 14:05")) && text.contains("Jan 7 · 18:30"), qPrintable(text));
+        QVERIFY2(!text.contains("2025-01-05") && !text.contains("2025-01-07"), qPrintable(text));
+    }
 
     // The choice is remembered on this computer for the next ticket.
     void profileChoiceRemembered()

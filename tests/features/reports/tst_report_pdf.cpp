@@ -57,7 +57,7 @@ private slots:
         const QString t = flat(pdf, 0);
         QVERIFY2(t.contains("Demo Shop — Overview"), qPrintable(t.left(300)));
         QVERIFY(t.contains("Period: 1 May 2025 – 31 May 2025 · USD"));
-        QVERIFY(t.contains("Morvelta · 20.05.2025 09:05"));
+        QVERIFY2(t.contains("Morvelta · May 20, 2025 09:05"), qPrintable(t.right(200)));
         QVERIFY(t.contains("1 / 1"));
         // One section has no heading of its own: its title is only in the header.
         QCOMPARE(t.count("Overview"), 1);

@@ -8,6 +8,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/scoped.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -117,7 +118,12 @@ private slots:
         QCOMPARE(service.last("reports_v2").query, (QVariantMap{{"section", "overview"}, {"p", "this_month"}}));
         QCOMPARE(c->sec().value("key").toString(), QString("overview"));
         QCOMPARE(c->currency(), QString("USD"));
-        QCOMPARE(c->subtitle(), QString("1 May 2025 – 31 May 2025 · compared with Apr 1, 2025 – Apr 30, 2025"));
+        // The period in the program's own words and date style, the same on both sides.
+        QCOMPARE(Bidi::plain(c->subtitle()), QString("May 1, 2025 – May 31, 2025 · compared with Apr 1, 2025 – Apr 30, 2025"));
+        AppTranslations::I().setLanguage("ar");
+        QVERIFY2(Bidi::plain(c->subtitle()).startsWith(QString::fromUtf8("1 مايو 2025 – 31 مايو 2025 · ")),
+                 qPrintable(c->subtitle()));
+        AppTranslations::I().setLanguage("en");
         QCOMPARE(c->otherNote(), QString("3 records in a currency other than USD are not counted in these numbers"));
         QCOMPARE(c->sectionChips().size(), DemoReports::sectionKeys().size());
         QVERIFY(c->sectionChips().first().toMap().value("selected").toBool());
@@ -327,14 +333,14 @@ private slots:
         const QVariantMap same = ReportsView::kpi({{"label", "L"}, {"value", 10}, {"prev", 10}, {"type", "money"}, {"hint", "H"},
                                                    {"tone", "good"}},
                                                   "USD");
-        QCOMPARE(same.value("value").toString(), QString("$10"));
-        QCOMPARE(same.value("delta").toString(), QString("= 0%"));
+        QCOMPARE(Bidi::plain(same.value("value").toString()), QString("$10"));
+        QCOMPARE(Bidi::plain(same.value("delta").toString()), QString("= 0%"));
         QCOMPARE(same.value("deltaGood").toInt(), -1);
-        QCOMPARE(same.value("bottom").toString(), QString("Before: $10"));
+        QCOMPARE(Bidi::plain(same.value("bottom").toString()), QString("Before: $10"));
         QCOMPARE(same.value("tone").toString(), QString("good"));
         const QVariantMap noPrev = ReportsView::kpi({{"label", "L"}, {"value", 3}, {"type", "int"}, {"hint", "H"}, {"tone", "odd"}}, "");
-        QCOMPARE(noPrev.value("delta").toString(), QString());
-        QCOMPARE(noPrev.value("bottom").toString(), QString("H"));
+        QCOMPARE(Bidi::plain(noPrev.value("delta").toString()), QString());
+        QCOMPARE(Bidi::plain(noPrev.value("bottom").toString()), QString("H"));
         QCOMPARE(noPrev.value("tone").toString(), QString());
     }
 

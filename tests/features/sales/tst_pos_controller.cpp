@@ -7,6 +7,7 @@
 #include "core/data/data_sync.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -822,7 +823,7 @@ private slots:
         QCOMPARE(toasts, 1);
         QCOMPARE(c->cart()->lines().at(0).value("qty").toLongLong(), 3);
         QVERIFY(c->cart()->data(c->cart()->index(0), PosCart::OverRole).toBool());
-        QCOMPARE(c->cart()->data(c->cart()->index(0), PosCart::NoteRole).toString(), QString("$22 · Stock: 2"));
+        QCOMPARE(Bidi::plain(c->cart()->data(c->cart()->index(0), PosCart::NoteRole).toString()), QString("$22 · Stock: 2"));
 
         SheetHost::I().setScriptedAnswers({QString(""), false});
         awaitTask(c->editLinePriceTask(0));
@@ -920,7 +921,7 @@ private slots:
     {
         SaleDoneState done;
         done.setSale({{"ref", "S-12"}, {"client", QVariantMap{}}, {"total", 150}, {"remaining", 0}, {"currency", "EUR"}});
-        QCOMPARE(done.refLine(), QString("S-12"));
+        QCOMPARE(Bidi::plain(done.refLine()), QString("S-12"));
         QCOMPARE(done.totalText(), QString("€150"));
         QCOMPARE(done.remainingText(), QString());
         QCOMPARE(done.warningText(), QString());
@@ -928,7 +929,7 @@ private slots:
         done.setSale({{"ref", "S-13"}, {"client", QVariantMap{{"name", "Sara"}}}, {"total", 100}, {"remaining", 60},
                       {"wa", "https://wa.me/1"}});
         done.setWarnings({"Galaxy battery", "USB-C cable"});
-        QCOMPARE(done.refLine(), QString("S-13 · Sara"));
+        QCOMPARE(Bidi::plain(done.refLine()), QString("S-13 · Sara"));
         QCOMPARE(done.totalText(), QString("$100"));
         QCOMPARE(done.remainingText(), QString("Remaining: $60"));
         QCOMPARE(done.warningText(), QString("Sold without enough stock: Galaxy battery، USB-C cable"));

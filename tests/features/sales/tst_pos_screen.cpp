@@ -6,6 +6,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(service.last("sales_create").json().value("method").toString(), QString("cash"));
         QCOMPARE(c->count(), 0);
         QTRY_COMPARE(printed, 1);
-        QVERIFY(h->findVisible("doneRef")->property("text").toString().startsWith("S-"));
+        QVERIFY(Bidi::plain(h->findVisible("doneRef")->property("text").toString()).startsWith("S-"));
         QVERIFY(h->settle());
         h->grab("pos-done-" + tag);
 

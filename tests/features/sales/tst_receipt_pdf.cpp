@@ -6,6 +6,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/platform/channels.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
 #include "core/widgets/toast.h"
 #include "features/sales/receipt_pdf.h"
@@ -75,7 +76,7 @@ QStringList describe(const QList<ReceiptPdf::Block> &blocks)
 {
     QStringList out;
     for (const auto &b : blocks)
-        out.append(describe(b));
+        out.append(Bidi::plain(describe(b)));
     return out;
 }
 

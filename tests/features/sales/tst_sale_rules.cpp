@@ -4,6 +4,7 @@
 #include "core/data/data_sync.h"
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/fmt.h"
 #include "core/widgets/sheet_host.h"
@@ -369,7 +370,7 @@ private slots:
         c.choose("month");
         QTRY_VERIFY(c.hasReply());
         QCOMPARE(c.range(), QString("month"));
-        QCOMPARE(c.rows().value(0).toMap().value("title").toString(), QString("NEW"));
+        QCOMPARE(Bidi::plain(c.rows().value(0).toMap().value("title").toString()), QString("NEW"));
         QCOMPARE(service.count("sales_list"), 2);
     }
 
@@ -402,17 +403,17 @@ private slots:
         QCOMPARE(c.countLine(), QString("140 receipts"));
 
         const QVariantList r = c.rows();
-        QCOMPARE(r[0].toMap().value("title").toString(), QString("S-1"));
+        QCOMPARE(Bidi::plain(r[0].toMap().value("title").toString()), QString("S-1"));
         QCOMPARE(r[0].toMap().value("icon").toString(), QString("account"));
-        QCOMPARE(r[0].toMap().value("remaining").toString(), QString("Remaining: $5"));
-        QVERIFY(r[0].toMap().value("subtitle").toString().endsWith(" · 2 items"));
-        QCOMPARE(r[1].toMap().value("title").toString(), QString("S-2 · Rana"));
+        QCOMPARE(Bidi::plain(r[0].toMap().value("remaining").toString()), QString("Remaining: $5"));
+        QVERIFY(Bidi::plain(r[0].toMap().value("subtitle").toString()).endsWith(" · 2 items"));
+        QCOMPARE(Bidi::plain(r[1].toMap().value("title").toString()), QString("S-2 · Rana"));
         QCOMPARE(r[1].toMap().value("amount").toString(), QString("€30"));
         QVERIFY(r[1].toMap().value("struck").toBool());
         QCOMPARE(r[1].toMap().value("icon").toString(), QString("return"));
-        QCOMPARE(r[1].toMap().value("remaining").toString(), QString());
-        QVERIFY(r[1].toMap().value("subtitle").toString().endsWith(" · Returned"));
-        QVERIFY(r[2].toMap().value("subtitle").toString().endsWith(" · Partly returned"));
+        QCOMPARE(Bidi::plain(r[1].toMap().value("remaining").toString()), QString());
+        QVERIFY(Bidi::plain(r[1].toMap().value("subtitle").toString()).endsWith(" · Returned"));
+        QVERIFY(Bidi::plain(r[2].toMap().value("subtitle").toString()).endsWith(" · Partly returned"));
         QCOMPARE(r[2].toMap().value("icon").toString(), QString("card"));
     }
 
@@ -452,14 +453,14 @@ private slots:
         QVERIFY(awaitTask(c.returnTask()));
         QCOMPARE(SheetHost::I().scriptedRequests().at(0).name, QString("SaleReturnSheet"));
         QCOMPARE(told, 1);
-        QCOMPARE(c.title(), QString("S-0041 · Returned"));
+        QCOMPARE(Bidi::plain(c.title()), QString("S-0041 · Returned"));
         QVERIFY(!c.canSend());
         QVERIFY(!c.canReturn());
         QCOMPARE(c.returns().size(), 1);
         QVERIFY(!c.returns()[0].toMap().value("notRestocked").toBool());
         // The receipt settings and the store of the first reply stay.
         QCOMPARE(c.reply().value("receipt").toMap().value("paper").toString(), QString("roll_58"));
-        QCOMPARE(Toast::I().message(), QString("Return R-5 saved · Put back in stock"));
+        QCOMPARE(Bidi::plain(Toast::I().message()), QString("Return R-5 saved · Put back in stock"));
     }
 
     void sheetForStaff()

@@ -7,6 +7,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
@@ -236,7 +237,7 @@ private slots:
         SheetHost::I().setScriptedAnswers({QVariantMap{{"sale", paidSale()}, {"return", ret}}});
         QVERIFY(awaitTask(c.returnTask()));
         QCOMPARE(Toast::I().kind(), QString("success"));
-        QCOMPARE(Toast::I().message(), toast);
+        QCOMPARE(Bidi::plain(Toast::I().message()), toast);
     }
 
     void customerPurchases()

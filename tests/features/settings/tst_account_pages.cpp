@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(clipboard.calls.at(1).args.toMap().value("text").toString(), QString("https://morvelta.app/r/MORV-DEMO1"));
         QTRY_COMPARE(share.calls.size(), 1);
         QCOMPARE(share.calls.first().args.toMap().value("text").toString(),
-                 QString("Try MorVelta to easily manage your repair shop:\nhttps://morvelta.app/r/MORV-DEMO1"));
+                 QString("Try Morvelta to easily manage your repair shop:\nhttps://morvelta.app/r/MORV-DEMO1"));
     }
 };
 

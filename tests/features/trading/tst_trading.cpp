@@ -8,6 +8,7 @@
 #include "core/nav/app_nav.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -150,7 +151,7 @@ private slots:
         QVariantMap loss = base;
         loss.insert("i_original_price", 400);
         loss.insert("i_buy_price", "390.5");
-        QTest::newRow("loss, was-price equal") << true << loss << "$400" << "" << "Profit: $-20.50" << true << QStringList{};
+        QTest::newRow("loss, was-price equal") << true << loss << "$400" << "" << "Profit: -$20.50" << true << QStringList{};
         QVariantMap even = base;
         even.insert("i_buy_price", 370);
         QTest::newRow("zero profit") << true << even << "$400" << "$450" << "Profit: $0" << false << QStringList{};
@@ -179,7 +180,7 @@ private slots:
         auto role = [&c](const QByteArray &name) { return c.data(c.index(0), c.roleNames().key(name)); };
         QCOMPARE(role("price").toString(), price);
         QCOMPARE(role("wasPrice").toString(), wasPrice);
-        QCOMPARE(role("profit").toString(), profit);
+        QCOMPARE(Bidi::plain(role("profit").toString()), profit);
         if (!profit.isEmpty())
             QCOMPARE(role("profitNegative").toBool(), negative);
         QStringList labels;
@@ -645,7 +646,7 @@ private slots:
                                {"i_buy_price", 300000}, {"i_repair_cost", 0},     {"i_sell_currency", "USD"}, {"i_buy_currency", "IQD"}};
         QTest::newRow("sold, two currencies")
             << true << sold
-            << QStringList{"Sold for=$500", "Original Price (optional)=~$550", "=", "Purchase price=300,000 IQD", "Profit=!$-299,500"};
+            << QStringList{"Sold for=$500", "Original Price (optional)=~$550", "=", "Purchase price=300,000 IQD", "Profit=!-$299,500"};
         QTest::newRow("no finance") << false << sold << QStringList{"Sold for=$500", "Original Price (optional)=~$550"};
         const QVariantMap unpriced{{"i_id", 9}, {"i_status", "available"}, {"i_buy_price", 0}, {"i_repair_cost", 15}};
         QTest::newRow("not priced") << true << unpriced
@@ -700,7 +701,7 @@ private slots:
         QCOMPARE(chips, (QStringList{"Available", "Used", "Featured", "Phone"}));
         const QVariantMap seller = c.sellerCard();
         QCOMPARE(seller.value("name").toString(), QStringLiteral("—"));
-        QVERIFY(seller.value("sub").toString().startsWith("0770 123 4567 · "));
+        QVERIFY(Bidi::plain(seller.value("sub").toString()).startsWith("0770 123 4567 · "));
         QVERIFY(seller.value("call").toBool() && seller.value("whatsapp").toBool());
         QVERIFY(c.buyerCard().isEmpty()); // not sold: no buyer card
         const QVariantList tiles = c.specTiles();

@@ -154,8 +154,8 @@ QString RepairDetailView::warrantyText(const QVariantMap &warranty, int)
     if (_isBool(warranty.value(QStringLiteral("active")), true)) {
         return head + dot + _t(QStringLiteral("warranty.until"), QStringLiteral("date"), Fmt::date(end))
                + QStringLiteral(" (")
-               + _t(QStringLiteral("warranty.left"), QStringLiteral("n"),
-                    QString::number(JsonRead::intv(warranty, QStringLiteral("left"))))
+               + AppTranslations::I().trCount(QStringLiteral("warranty.left"),
+                                            JsonRead::intv(warranty, QStringLiteral("left")))
                + QStringLiteral(")");
     }
     return head + dot + _t(QStringLiteral("warranty.ended"), QStringLiteral("date"), Fmt::date(end));

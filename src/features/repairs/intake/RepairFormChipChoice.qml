@@ -57,7 +57,7 @@ Flow {
             spacing: 6
             IconGlyph { icon: KitGlyphs.search; size: 15; color: AppColors.ink; anchors.verticalCenter: parent.verticalCenter }
             KitText {
-                text: AppTranslations.tp("repair_form.more_n", ["n", choice.shown.more], choice.rev)
+                text: AppTranslations.tp("repair_form.more_n", ["n", Fmt.number(choice.shown.more)], choice.rev)
                 font.pixelSize: 13
                 font.weight: Font.Bold
                 anchors.verticalCenter: parent.verticalCenter

@@ -12,6 +12,7 @@
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/bidi.h"
 #include "core/utils/bounded.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
@@ -877,7 +878,7 @@ QVariantList RepairFormController::summary(int) const
     auto row = [](int step, const QString &t) {
         return QVariantMap{{QStringLiteral("step"), step}, {QStringLiteral("text"), t.isEmpty() ? QStringLiteral("—") : t}};
     };
-    return {row(0, client), row(1, device.join(QStringLiteral(" · "))), row(2, text(QStringLiteral("problem")).trimmed())};
+    return {row(0, client), row(1, Bidi::join(device)), row(2, text(QStringLiteral("problem")).trimmed())};
 }
 
 // --- photo -------------------------------------------------------------------------------------

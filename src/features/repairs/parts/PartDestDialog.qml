@@ -190,9 +190,8 @@ Item {
                                 id: chipText
                                 anchors.centerIn: parent
                                 width: Math.min(implicitWidth, chip.room - 28)
-                                text: chip.modelData.name + (chip.modelData.suggested
-                                      ? " · " + AppTranslations.t("repair.dest_last_bought", AppTranslations.revision)
-                                      : "")
+                                text: Bidi.join([chip.modelData.name, chip.modelData.suggested
+                                      ? AppTranslations.t("repair.dest_last_bought", AppTranslations.revision) : ""])
                                 color: chip.modelData.selected ? "#FFFFFF" : AppColors.ink
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold

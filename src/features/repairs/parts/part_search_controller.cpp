@@ -1,4 +1,5 @@
 #include "features/repairs/parts/part_search_controller.h"
+#include "core/utils/bidi.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -62,8 +63,8 @@ QString PartSearchController::subtitleOf(const QVariantMap &item)
     if (!category.isEmpty())
         parts.append(category);
     parts.append(AppTranslations::I().tr(QStringLiteral("repair.available")) + QStringLiteral(": ")
-                 + Fmt::number(item.value(QStringLiteral("quantity"))));
-    return parts.join(QStringLiteral(" · "));
+                 + Bidi::isolate(Fmt::number(item.value(QStringLiteral("quantity")))));
+    return Bidi::join(parts);
 }
 
 void PartSearchController::setItems(const QVariantList &items)

@@ -155,6 +155,12 @@ private:
     }
 
     QString value(const QString &key) const { return JsonRead::str(m_repair, key); }
+    // A date-time of the ticket as the screens write it; a text that is no date as it came.
+    QString when(const QString &key) const
+    {
+        const auto at = Fmt::parse(m_repair.value(key));
+        return at ? Fmt::dateTimeOf(at) : value(key);
+    }
 
     Para para(const QString &text, double sizePt, bool bold, const QColor &color, Qt::LayoutDirection dir,
               Qt::Alignment align, double width) const
@@ -406,7 +412,7 @@ private:
             } else if (key == QLatin1String("status")) {
                 addRow(key, value(QStringLiteral("status_label")));
             } else if (rows.contains(key)) {
-                const QString v = value(key);
+                const QString v = key == QLatin1String("created") || key == QLatin1String("due") ? when(key) : value(key);
                 if (!v.trimmed().isEmpty())
                     addRow(key, v);
             } else if (key == QLatin1String("problem") || key == QLatin1String("notes")) {

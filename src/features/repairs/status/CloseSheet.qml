@@ -204,7 +204,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     wrapMode: Text.WordWrap
                     font.pixelSize: 14
-                    text: AppTranslations.tp("repair_close.parts", ["n", String(st.parts)], AppTranslations.revision)
+                    text: AppTranslations.tp("repair_close.parts", ["n", Fmt.number(st.parts)], AppTranslations.revision)
                 }
                 Pressable {
                     target: partsRow

@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
+#include "core/utils/bidi.h"
 #include "core/utils/digits.h"
 #include "core/utils/json_read.h"
 
@@ -15,7 +16,7 @@ QString warrantyLabel(int days)
         return _t(QStringLiteral("warranty.one_year"));
     if (days == 180)
         return _t(QStringLiteral("warranty.six_months"));
-    return AppTranslations::I().trParams(QStringLiteral("warranty.n_days"), {{QStringLiteral("n"), QString::number(days)}});
+    return AppTranslations::I().trCount(QStringLiteral("warranty.n_days"), days);
 }
 
 const QList<int> &WarrantyRules::presets()
@@ -81,8 +82,8 @@ QVariantList WarrantyRules::claimOptions(const QVariantList &items, const QVaria
         const qint64 id = JsonRead::intv(item, QStringLiteral("id"));
         out.append(QVariantMap{
             {QStringLiteral("id"), id},
-            {QStringLiteral("title"), u'#' + JsonRead::str(item, QStringLiteral("track")) + QStringLiteral(" · ")
-                                          + JsonRead::str(item, QStringLiteral("device"))},
+            {QStringLiteral("title"), Bidi::join({u'#' + JsonRead::str(item, QStringLiteral("track")),
+                                                  JsonRead::str(item, QStringLiteral("device"))})},
             {QStringLiteral("subtitle"), JsonRead::str(item, QStringLiteral("problem")) + QStringLiteral(" — ")
                                              + AppTranslations::I().trParams(QStringLiteral("warranty.until"),
                                                                              {{QStringLiteral("date"), JsonRead::str(item, QStringLiteral("end_txt"))}})},

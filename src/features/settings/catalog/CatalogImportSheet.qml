@@ -65,7 +65,7 @@ Item {
         clip: true
         // Each brand carries the sheet's words and the import's answers about it.
         model: st.brands.map(b => Object.assign({
-            countText: () => AppTranslations.tp("cat.n_models", ["n", Number(b.models || 0)], sheet.rev),
+            countText: () => AppTranslations.tn("cat.n_models", Number(b.models || 0), sheet.rev),
             buttonText: () => AppTranslations.t("cat.import_btn", sheet.rev),
             importing: () => st.busy && st.importing === Number(b.sb_id || 0),
             busy: () => st.busy, bring: () => st.importBrand(b)

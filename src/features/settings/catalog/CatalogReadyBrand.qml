@@ -60,9 +60,9 @@ Rectangle {
                 }
                 KitText {
                     width: parent.width
-                    text: (box.hasModels ? AppTranslations.tp("catalog_ready.models_n", ["n", box.row.models], box.rev)
-                                         : AppTranslations.t("catalog_ready.brand_only", box.rev))
-                          + (box.row.had > 0 ? " · " + AppTranslations.tp("catalog_ready.have_n", ["n", box.row.had], box.rev) : "")
+                    text: Bidi.join([box.hasModels ? AppTranslations.tn("catalog_ready.models_n", box.row.models, box.rev)
+                                                   : AppTranslations.t("catalog_ready.brand_only", box.rev),
+                                    box.row.had > 0 ? AppTranslations.tn("catalog_ready.have_n", box.row.had, box.rev) : ""])
                     font.pixelSize: 12
                     color: AppColors.muted
                     elide: Text.ElideRight

@@ -271,7 +271,7 @@ PageScaffold {
                 objectName: "catalogReadyPicked"
                 width: parent.width - importButton.width - 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: AppTranslations.tp("catalog_ready.picked", ["n", c.pickedCount], page.rev)
+                text: AppTranslations.tn("catalog_ready.picked", c.pickedCount, page.rev)
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }

@@ -171,7 +171,7 @@ Item {
                 KitText {
                     width: parent.width
                     visible: row.childCount >= 0
-                    text: AppTranslations.tp(row.kind === "device" ? "cat.n_brands" : "cat.n_models", ["n", row.childCount], row.rev)
+                    text: AppTranslations.tn(row.kind === "device" ? "cat.n_brands" : "cat.n_models", row.childCount, row.rev)
                     font.pixelSize: 12
                     color: AppColors.muted
                 }

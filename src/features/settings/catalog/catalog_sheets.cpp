@@ -112,9 +112,8 @@ QCoro::Task<void> CatalogImportController::importTask(QVariantMap brand)
     bool ok = false;
     try {
         const QVariantMap reply = co_await ApiClient::I().post(kEndpoint, body);
-        Toast::I().success(AppTranslations::I().trParams(
-            QStringLiteral("cat.imported"),
-            {{QStringLiteral("n"), QString::number(JsonRead::intv(reply, QStringLiteral("models_added")))}}));
+        Toast::I().success(AppTranslations::I().trCount(QStringLiteral("cat.imported"),
+                                                        JsonRead::intv(reply, QStringLiteral("models_added"))));
         ok = true;
     } catch (const ApiException &e) {
         Toast::I().error(e);
