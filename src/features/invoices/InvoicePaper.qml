@@ -216,7 +216,8 @@ Rectangle {
             text: AppTranslations.t("invoices.thanks", paper.rev)
             color: "#757575"
             font.pixelSize: 12
-            font.italic: true
+            // The interface face has no italic: Arabic gets no slant rather than a sheared one.
+            font.italic: !AppTranslations.rtl
         }
     }
 

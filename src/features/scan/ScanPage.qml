@@ -252,8 +252,7 @@ Rectangle {
 
         ScanRoundBtn {
             objectName: "scanKeyboardClose"
-            x: 12
-            y: 12
+            anchors { left: parent.left; top: parent.top; margins: 12 }
             icon: KitGlyphs.close
             tooltip: AppTranslations.t("common.close", root.rev)
             action: function () { scan.close() }
