@@ -37,6 +37,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 14 }
         spacing: 0
         Rectangle {
+            anchors.left: parent.left
             width: 36
             height: 36
             radius: 11

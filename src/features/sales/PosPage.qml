@@ -179,12 +179,15 @@ PageScaffold {
                 ListView {
                     id: pills
                     objectName: "posPills"
-                    anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
-                    height: 36
+                    anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 8 }
+                    // Room for a pill's focus ring above, below and at both ends.
+                    height: 36 + 8
                     orientation: ListView.Horizontal
                     spacing: 8
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
+                    header: Item { width: 4; height: 1 }
+                    footer: Item { width: 4; height: 1 }
                     // Each pill with its label, state and tap: the pills read only their row.
                     model: ["_free", "_all"].concat(page.c.deviceCount > 0 ? ["_devices"] : []).concat(page.c.categories).map(v => ({
                         value: v,
@@ -218,16 +221,24 @@ PageScaffold {
                                   : value === "_devices" ? "pillDevices" : "pillCategory"
                         accent: value === "_free"
                         icon: value === "_free" ? PosGlyphs.plus : value === "_devices" ? PosGlyphs.device : ""
+                        y: 4
                         label: modelData.label()
                         selected: modelData.selected()
                         tap: modelData.pick
                     }
+                    // The wheel moves the row towards its reading end.
                     WheelHandler {
                         acceptedDevices: PointerDevice.Mouse
                         onWheel: event => {
-                            const max = Math.max(0, pills.contentWidth - pills.width)
-                            pills.contentX = Math.max(0, Math.min(max, pills.contentX - event.angleDelta.y))
+                            const step = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                            const rtl = pills.effectiveLayoutDirection === Qt.RightToLeft
+                            const max = pills.originX + Math.max(0, pills.contentWidth - pills.width)
+                            pills.contentX = Math.max(pills.originX, Math.min(max, pills.contentX + (rtl ? step : -step)))
                         }
+                    }
+                    RowFades {
+                        parent: pills
+                        flick: pills
                     }
                 }
 

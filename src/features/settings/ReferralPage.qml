@@ -95,6 +95,7 @@ PageScaffold {
                         Rectangle {
                             id: codeBox
                             objectName: "referralCode"
+                            anchors.left: parent.left
                             width: Math.min(parent.width, codeRow.implicitWidth + 32)
                             height: 52
                             radius: 14

@@ -82,9 +82,12 @@ PageScaffold {
                 id: photo
                 objectName: "tradingDetailPhoto"
                 property string sharedTag: TradingLook.photoTag(c.item.i_id)
-                x: 0
-                y: 0
-                width: body.colWidth
+                // In one column the photo keeps its shape but leaves room on the first
+                // screen for the name, the price and the action.
+                readonly property real cap: Math.max(200, page.height * 0.4)
+                anchors.left: parent.left
+                anchors.leftMargin: page.twoColumns ? 0 : (body.width - width) / 2
+                width: page.twoColumns ? body.colWidth : Math.min(body.colWidth, cap * 1.15)
                 height: width / 1.15
                 radius: 22
                 color: AppColors.surfaceAlt
@@ -107,7 +110,7 @@ PageScaffold {
             Column {
                 id: info
                 objectName: "tradingInfo"
-                x: page.twoColumns ? (AppTranslations.rtl ? 0 : body.colWidth + body.gap) : 0
+                anchors.right: parent.right
                 y: page.twoColumns ? 0 : photo.height + body.gap
                 width: body.colWidth
                 spacing: 14
@@ -217,7 +220,7 @@ PageScaffold {
             Column {
                 id: people
                 objectName: "tradingPeople"
-                x: page.twoColumns ? (AppTranslations.rtl ? body.colWidth + body.gap : 0) : 0
+                anchors.left: parent.left
                 y: page.twoColumns ? photo.height + body.gap : info.y + info.height + body.gap
                 width: body.colWidth
                 spacing: 14
@@ -262,8 +265,8 @@ PageScaffold {
                                     }
                                     Column {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        KitText { text: specTile.modelData.label; color: AppColors.muted; font.pixelSize: 11 }
-                                        KitText { text: specTile.modelData.value; font.pixelSize: 13; font.weight: Font.Bold }
+                                        KitText { anchors.left: parent.left; text: specTile.modelData.label; color: AppColors.muted; font.pixelSize: 11 }
+                                        KitText { anchors.left: parent.left; text: specTile.modelData.value; font.pixelSize: 13; font.weight: Font.Bold }
                                     }
                                 }
                             }

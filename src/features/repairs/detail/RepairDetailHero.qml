@@ -90,6 +90,8 @@ Rectangle {
                     Item {
                         id: trackRow
                         objectName: "heroTrack"
+                        LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         width: trackText.implicitWidth + 6 + 15
                         height: Math.max(trackText.implicitHeight, 15)
                         KitText {
