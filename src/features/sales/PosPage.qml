@@ -68,8 +68,7 @@ PageScaffold {
         Loader {
             id: cartBar
             active: !page.wideLayout && page.c.cart.size > 0
-            width: parent ? parent.width - 32 : 0
-            x: 16
+            anchors { left: parent ? parent.left : undefined; right: parent ? parent.right : undefined; margins: 16 }
             sourceComponent: PosCartBar {}
             Binding { target: cartBar.item; property: "controller"; value: page.c }
         }

@@ -36,6 +36,18 @@ PageScaffold {
         }
     ]
 
+    // In one column the page's action stays on screen below the page, whatever its length.
+    bottomBar: Item {
+        width: parent ? parent.width : 0
+        height: page.twoColumns || c.action === "" || !c.hasReply ? 0 : barAction.height + 16
+        visible: height > 0
+        TradingAction {
+            id: barAction
+            anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 8; leftMargin: 16; rightMargin: 16 }
+            controller: c
+        }
+    }
+
     TradingDetailController {
         id: c
         deviceId: page.deviceId
@@ -197,23 +209,10 @@ PageScaffold {
                     }
                 }
 
-                AppButton {
-                    objectName: "tradingSell"
-                    visible: c.action === "sell"
-                    expand: true
-                    kind: "lime"
-                    icon: TradingLook.coins
-                    label: AppTranslations.t("trading.sell", page.rev)
-                    action: function () { c.sell() }
-                }
-                AppButton {
-                    objectName: "tradingInvoice"
-                    visible: c.action === "invoice"
-                    expand: true
-                    kind: "outline"
-                    icon: TradingLook.invoice
-                    label: AppTranslations.t("trading.invoice", page.rev)
-                    action: function () { c.invoice() }
+                TradingAction {
+                    visible: page.twoColumns
+                    width: parent.width
+                    controller: c
                 }
             }
 
