@@ -9,6 +9,7 @@
 // is not mirrored, so it is checked as one box.
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/utils/app_config.h"
 #include "core/session/scoped.h"
 #include "features/sales/pos_controller.h"
 #include "features/shell/shell_controller.h"
@@ -256,6 +257,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(fx.startDemo(30));
+        AppConfig::setFaviconService(QString()); // the links' icons would come from outside
         ScreenFixture::resetShell();
         m_arabic = AppTranslations::I().table(QStringLiteral("ar"));
         h = ScreenFixture::openShell(QStringLiteral("owner@demo.test"), QStringLiteral("en"), {1366, 768});
@@ -264,6 +266,7 @@ private slots:
     void cleanupTestCase()
     {
         AppTranslations::I().setTableForTests(QStringLiteral("ar"), {});
+        AppConfig::resetFaviconService();
         ScreenFixture::closeShell(h);
     }
 

@@ -38,12 +38,12 @@ PageScaffold {
 
     // In one column the page's action stays on screen below the page, whatever its length.
     bottomBar: Item {
+        readonly property bool shown: !page.twoColumns && c.hasReply && c.action !== ""
         width: parent ? parent.width : 0
-        height: page.twoColumns || c.action === "" || !c.hasReply ? 0 : barAction.height + 16
-        visible: height > 0
+        height: shown ? 50 + 16 : 0
         TradingAction {
-            id: barAction
-            anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 8; leftMargin: 16; rightMargin: 16 }
+            visible: parent.shown
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
             controller: c
         }
     }
