@@ -18,7 +18,8 @@ Rectangle {
 
     Column {
         id: column
-        x: 24
+        anchors.left: parent.left
+        anchors.leftMargin: 24
         y: 24
         width: parent.width - 48
         spacing: 12

@@ -260,6 +260,9 @@ PageScaffold {
                         readonly property real avail: content.width
                         readonly property int columns: page.c.columnsFor(avail)
                         readonly property real tile: page.c.tileWidthFor(avail)
+                        // 10 px wider than the room, past its right edge in both directions: a
+                        // tile leaves its cell's last 10 px free on the right, also when the grid
+                        // fills from the right.
                         x: 0
                         width: avail + 10
                         height: parent.height

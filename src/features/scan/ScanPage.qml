@@ -151,7 +151,8 @@ Rectangle {
                 id: scanLine
                 objectName: "scanLine"
                 visible: !scan.busy
-                x: 14
+                anchors.left: parent.left
+                anchors.leftMargin: 14
                 width: parent.width - 28
                 height: 3
                 radius: 1.5

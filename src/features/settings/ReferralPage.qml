@@ -159,7 +159,8 @@ PageScaffold {
                         color: "#FFFFFF"
                         QrCode {
                             objectName: "referralQr"
-                            x: 8
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
                             y: 8
                             width: 110
                             height: 110

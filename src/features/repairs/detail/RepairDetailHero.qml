@@ -37,7 +37,8 @@ Rectangle {
 
     Column {
         id: content
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         y: 20
         width: parent.width - 40
 
@@ -97,7 +98,7 @@ Rectangle {
                         KitText {
                             id: trackText
                             objectName: "heroTrackText"
-                            x: 0
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: RepairDetailView.title(hero.ticket, true, hero.rev)
                             color: AppColors.lime

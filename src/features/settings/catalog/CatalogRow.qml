@@ -56,7 +56,8 @@ Item {
         }
         Rectangle {
             visible: row.kind === "brand"
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             width: parent.width - 24
             height: 1
             color: AppColors.line
