@@ -212,6 +212,7 @@ Rectangle {
         }
 
         KitText {
+            objectName: "invoiceThanks"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: AppTranslations.t("invoices.thanks", paper.rev)
