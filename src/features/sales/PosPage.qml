@@ -224,6 +224,8 @@ PageScaffold {
                         label: modelData.label()
                         selected: modelData.selected()
                         tap: modelData.pick
+                        // A pill reached by the keyboard comes into view.
+                        onKeyed: if (ListView.view) ListView.view.positionViewAtIndex(index, ListView.Contain)
                     }
                     // The wheel moves the row towards its reading end.
                     WheelHandler {
