@@ -140,7 +140,8 @@ Item {
                 Item {
                     id: bodyHolder
                     objectName: "pageBody"
-                    x: page.LayoutMirroring.enabled ? flick.width - page.side - width : page.side
+                    anchors.left: parent.left
+                    anchors.leftMargin: page.side
                     width: page.bodyWidth
                     height: page.scrollable ? childrenRect.height : flick.height - page.bodyBottom
                 }

@@ -192,7 +192,8 @@ Item {
     Row {
         visible: !row.entry
         height: row.rowHeight
-        x: AppTranslations.rtl ? parent.width - width - row.indent - 28 : row.indent + 28
+        anchors.left: parent.left
+        anchors.leftMargin: row.indent + 28
         spacing: 6
         CatalogTextButton {
             objectName: row.kind === "deviceActions" ? "catalogAddBrand" : "catalogAddModel"
