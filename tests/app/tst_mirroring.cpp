@@ -1,12 +1,16 @@
-// Right to left you can trust: every page of the shell, in the whole program against the demo
-// service, wide (1366 x 768) and narrow (800 x 600). In Arabic every shown item sits where the
-// English one sits seen in a mirror, and no two items overlap in Arabic that do not in English.
+// Right to left you can trust: the shell's sections and the pages behind them, in the whole
+// program against the demo service, wide (1366 x 768) and narrow (800 x 600). In Arabic every
+// shown item that draws sits where the English one sits seen in a mirror, and no two texts or
+// icons overlap in Arabic that do not in English.
 //
 // The place check renders Arabic with the English words, so every item keeps its width and
-// only the direction changes; the overlap check renders the Arabic words. What stays left to
-// right by rule (amounts, codes, phone numbers, charts, the wordmark) is marked in QML with
-// `LayoutMirroring.enabled: false`: such a part is placed like any other, and what is inside it
-// is not mirrored, so it is checked as one box.
+// only the direction changes; a text formatted by the language itself (a date, a month) keeps
+// its own width, and one of its edges or its centre must mirror, while what stands beside it
+// in a row moves with it. The overlap check renders the Arabic words and compares what
+// scrolls together (a page passes under a floating bar by design). What stays left to right
+// by rule (amounts, codes, phone numbers, charts, the wordmark) is marked in QML with
+// `LayoutMirroring.enabled: false`: such a part is placed like any other, and what is inside
+// it is not mirrored, so it is checked as one box.
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/utils/app_config.h"
