@@ -290,6 +290,15 @@ private slots:
         QTest::newRow("/repairs/detail") << "/repairs/detail" << QVariant(1001);
         QTest::newRow("/customers/detail") << "/customers/detail" << QVariant(1);
         QTest::newRow("/purchases/new") << "/purchases/new" << QVariant();
+        QTest::newRow("/purchases/suppliers") << "/purchases/suppliers" << QVariant();
+        QTest::newRow("/sales/history") << "/sales/history" << QVariant();
+        QTest::newRow("/notifications") << "/notifications" << QVariant();
+        QTest::newRow("/invoices/view") << "/invoices/view" << QVariant(QVariantMap{{"type", "sale"}, {"id", 700}});
+        QTest::newRow("/employees/hr") << "/employees/hr" << QVariant();
+        QTest::newRow("/settings/store") << "/settings/store" << QVariant();
+        QTest::newRow("/settings/profile") << "/settings/profile" << QVariant();
+        QTest::newRow("/settings/sales") << "/settings/sales" << QVariant();
+        QTest::newRow("/parts") << "/parts" << QVariant();
     }
 
     void pageMirrors()

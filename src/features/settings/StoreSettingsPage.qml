@@ -153,6 +153,7 @@ PageScaffold {
                         }
                         AppButton {
                             objectName: "storePublicPage"
+                            anchors.left: parent.left
                             visible: ctl.hasPublicPage
                             kind: "ghost"
                             compact: true
