@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QtQuickTest/quicktest.h>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -714,6 +715,78 @@ private slots:
         QVERIFY(m_h->root()->property("picked").toStringList().isEmpty());
         QVERIFY(m_h->clickItem(visibleItem("pill_0")));
         QCOMPARE(m_h->root()->property("picked").toStringList(), QStringList{"ready"});
+    }
+
+    // A row longer than its view: it starts at the reading start, a fade marks the end it
+    // runs on past (and the start once moved), the wheel moves it, a tab reached by the
+    // keyboard comes into view with its focus ring whole.
+    void pillTabsOverflow_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void pillTabsOverflow()
+    {
+        QFETCH(bool, rtl);
+        m_h = std::make_unique<QmlHarness>(QSize(340, 100));
+        QVERIFY2(m_h->loadInline(R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                color: "#F5F6F1"
+                property bool rtl: false
+                LayoutMirroring.enabled: rtl
+                LayoutMirroring.childrenInherit: true
+                PillTabs {
+                    objectName: "tabs"
+                    anchors { left: parent.left; right: parent.right; margins: 20 }
+                    y: 20
+                    values: ["pending", "progress", "ready", "delivered", "cancelled", "rejected"]
+                    labelOf: function (v) { return AppTranslations.t("status." + v) }
+                }
+            })", {{"rtl", rtl}}),
+                 qPrintable(m_h->errors()));
+        QVERIFY(m_h->settle());
+        QQuickItem *tabs = visibleItem("tabs");
+        QVERIFY(tabs);
+        const auto contentX = [tabs] { return tabs->property("contentX").toReal(); };
+        const qreal contentWidth = tabs->property("contentWidth").toReal();
+        QVERIFY(contentWidth > tabs->width());
+        const QString startFade = rtl ? "rowFadeRight" : "rowFadeLeft";
+        const QString endFade = rtl ? "rowFadeLeft" : "rowFadeRight";
+        const QRectF view = tabs->mapRectToScene(QRectF(0, 0, tabs->width(), tabs->height()));
+        const auto box = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        // The first tab stands at the reading start.
+        QTRY_VERIFY(visibleItem("pill_0"));
+        const QRectF first = box(visibleItem("pill_0"));
+        QVERIFY2(rtl ? qAbs(first.right() - view.right()) <= 5 : qAbs(first.left() - view.left()) <= 5,
+                 qPrintable(QString("%1..%2 in %3..%4").arg(first.left()).arg(first.right()).arg(view.left()).arg(view.right())));
+        QTRY_VERIFY(visibleItem(endFade));
+        QVERIFY(!visibleItem(startFade));
+        m_h->grab(rtl ? "pill_tabs_overflow_rtl" : "pill_tabs_overflow");
+
+        // A wheel notch moves it along, and the start fade shows.
+        const qreal before = contentX();
+        QWheelEvent wheel(QPointF(view.center() - view.topLeft()), view.center(), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&m_h->view(), &wheel);
+        QTRY_VERIFY(contentX() != before);
+        QTRY_VERIFY(visibleItem(startFade));
+
+        // The last tab, reached by the keyboard, comes into view with its ring inside the row.
+        tabs->setProperty("contentX", rtl ? contentWidth - tabs->width() : 0.0);
+        QQuickItem *last = visibleItem("pill_5");
+        QVERIFY(last);
+        auto *ring = last->findChild<QQuickItem *>("focusRing");
+        QVERIFY(ring);
+        ring->parentItem()->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(ring->isVisible());
+        QTRY_VERIFY2(view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box(ring)),
+                     qPrintable(QString("ring %1..%2 x %3..%4 in %5..%6 x %7..%8")
+                                    .arg(box(ring).left()).arg(box(ring).right()).arg(box(ring).top()).arg(box(ring).bottom())
+                                    .arg(view.left()).arg(view.right()).arg(view.top()).arg(view.bottom())));
+        QTRY_VERIFY(!visibleItem(endFade));
     }
 
     // A row 1000 wide in a view of 400: offsets run from 0 to 600.

@@ -97,7 +97,12 @@ private slots:
         QVERIFY(!visibleItem("pageBack"));
         QCOMPARE(visibleItem("content")->mapToScene(QPointF(0, 0)).x(), side);
         QCOMPARE(visibleItem("pageTitle")->property("font").value<QFont>().pixelSize(), titleSize);
-        QCOMPARE(page->property("bodyBottom").toDouble(), wide ? 28.0 : 110.0);
+        // On a narrow window the page ends above the floating bottom bar and its centre button.
+        QCOMPARE(page->property("bodyBottom").toDouble(), 28.0);
+        const double barRoom = wide ? 0.0 : 106.0;
+        QCOMPARE(page->property("barRoom").toDouble(), barRoom);
+        QQuickItem *body = visibleItem("pageFlick");
+        QCOMPARE(body->mapToScene(QPointF(0, body->height())).y(), 700 - barRoom);
         // No page background of its own inside the shell.
         QCOMPARE(m_h->view().grabWindow().pixelColor(5, 650), QColor(0x10, 0x10, 0x10));
         // Pull to refresh needs a scrolling body.

@@ -16,9 +16,14 @@ public:
     static QString status(const QString &status);
     // The bold-weight minus sign.
     static QString minus();
+
+    // Whether a glyph points along the reading direction (arrows, chevrons, back and
+    // forward, undo and redo, lists with bullets on one side) and so turns in right-to-left
+    // text. Everything else (checks, logos, clocks, media symbols) never turns.
+    static bool turnsInRtl(const QString &glyph);
 };
 
-// QML face: `AppIcons.status(s)`, `AppIcons.minus`, `AppIcons.regular` / `AppIcons.bold` families.
+// QML face: `AppIcons.status(s)`, `AppIcons.turnsInRtl(g)`, `AppIcons.minus`, `AppIcons.regular` / `AppIcons.bold` families.
 class AppIconsQml : public QObject
 {
     Q_OBJECT
@@ -35,6 +40,7 @@ public:
     QString regular() const { return AppIcons::regularFamily(); }
     QString bold() const { return AppIcons::boldFamily(); }
     Q_INVOKABLE QString status(const QString &status) const { return AppIcons::status(status); }
+    Q_INVOKABLE bool turnsInRtl(const QString &glyph) const { return AppIcons::turnsInRtl(glyph); }
 
 private:
     explicit AppIconsQml(QObject *parent = nullptr) : QObject(parent) {}

@@ -12,7 +12,7 @@ Item {
     property real size: 42
     property bool dark: false
     property alias onDark: circle.dark
-    property bool mirrorIcon: AppTranslations.rtl
+    property bool mirrorIcon: AppTranslations.rtl && AppIcons.turnsInRtl(icon)
 
     implicitWidth: size
     implicitHeight: size

@@ -26,7 +26,8 @@ Item {
 
     Column {
         id: body
-        x: 18
+        anchors.left: parent.left
+        anchors.leftMargin: 18
         y: 18
         width: parent.width - 36
         spacing: 10

@@ -13,6 +13,10 @@ Item {
     // The widest the legend may be.
     readonly property real legendRoom: sideBySide ? width - size - 20 : width
 
+    // A chart reads left to right in every language: the ring, then its legend.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
     implicitWidth: 380
     implicitHeight: sideBySide ? Math.max(size, legend.implicitHeight) : size + 12 + legend.implicitHeight
 
@@ -28,7 +32,6 @@ Item {
         slices: donut.slices
         progress: donut.progress
         trackColor: AppColors.surfaceAlt
-        LayoutMirroring.enabled: false
     }
 
     Column {
@@ -36,8 +39,6 @@ Item {
         x: donut.sideBySide ? ring.width + 20 : (donut.width - width) / 2
         y: donut.sideBySide ? (donut.height - height) / 2 : ring.height + 12
         width: donut.sideBySide ? donut.legendRoom : Math.min(donut.legendRoom, implicitWidth)
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: true
 
         Repeater {
             // What each legend row shows, worked out here: the rows read only their slice.

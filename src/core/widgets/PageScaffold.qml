@@ -3,7 +3,7 @@ import Morvelta
 
 // The page frame: a title row (back button, title and subtitle, actions) over the body.
 // Inside the shell on a wide window it fills the section panel; inside it on a narrow
-// window it sits on a transparent page with room for the floating bottom bar; outside the
+// window it ends above the floating bottom bar; outside the
 // shell it stands on the page background, centred and at most 980 px wide.
 Item {
     id: page
@@ -29,7 +29,11 @@ Item {
                                       ? (inShell ? AppNav.shellDepth > 1 : AppNav.rootDepth > 1)
                                       : showBack === true
     readonly property real side: wide ? 28 : 16
-    readonly property real bodyBottom: inShell && !wide ? 110 : 28
+    // Inside the shell on a narrow window the page ends above the floating bottom bar and its
+    // raised centre button (74 + 10 below, 18 above the bar), so the bar never covers a
+    // button of the page.
+    readonly property real barRoom: inShell && !wide ? 74 + 10 + 18 + 4 : 0
+    readonly property real bodyBottom: 28
     // The width the body gets.
     readonly property real bodyWidth: {
         const free = frame.width - 2 * side
@@ -136,7 +140,8 @@ Item {
                 Item {
                     id: bodyHolder
                     objectName: "pageBody"
-                    x: page.LayoutMirroring.enabled ? flick.width - page.side - width : page.side
+                    anchors.left: parent.left
+                    anchors.leftMargin: page.side
                     width: page.bodyWidth
                     height: page.scrollable ? childrenRect.height : flick.height - page.bodyBottom
                 }
@@ -150,7 +155,7 @@ Item {
         Item {
             id: bottomHolder
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            anchors.bottomMargin: page.inShell && !page.wide && childrenRect.height > 0 ? 86 : 0
+            anchors.bottomMargin: page.barRoom
             height: childrenRect.height
         }
     }

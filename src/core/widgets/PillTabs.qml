@@ -4,7 +4,9 @@ import Morvelta
 // A scrolling row of pill-shaped filter tabs. `labelOf`, `countOf`, `colorOf` and `iconOf`
 // are functions of a value; a count of 0 still shows its badge, none (null/undefined)
 // shows none. A tap calls `picked`, also on the selected tab. A vertical mouse wheel
-// scrolls the row along the reading direction; the selected tab is kept in view.
+// scrolls the row along the reading direction; the selected tab and the tab with the
+// keyboard focus are kept in view; fades show that the row goes on past an end. The row
+// leaves room around the tabs for the focus ring.
 Flickable {
     id: tabs
     property var values: []
@@ -14,11 +16,16 @@ Flickable {
     property var colorOf: null
     property var iconOf: null
 
+    property color fadeColor: AppColors.canvas
+
     signal picked(var value)
 
-    height: 40
-    implicitHeight: 40
-    contentWidth: row.width
+    // Room for the focus ring (3 px outside a tab) on every side.
+    readonly property real ring: 4
+
+    height: 40 + 2 * ring
+    implicitHeight: 40 + 2 * ring
+    contentWidth: row.width + 2 * ring
     contentHeight: height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
@@ -33,7 +40,11 @@ Flickable {
             tabs.contentX = rtl ? Math.max(0, tabs.contentWidth - tabs.width) : 0
             return
         }
-        tabs.contentX = Kit.rowReveal(tabs.contentX, row.x + pill.x, pill.width, tabs.width, tabs.contentWidth)
+        tabs.show(pill)
+    }
+    function show(pill) {
+        tabs.contentX = Kit.rowReveal(tabs.contentX, row.x + pill.x - ring, pill.width + 2 * ring, tabs.width,
+                                      tabs.contentWidth)
     }
     function pillOf(value) {
         for (let i = 0; i < repeater.count; ++i) {
@@ -63,12 +74,19 @@ Flickable {
         }
     }
 
+    RowFades {
+        parent: tabs
+        flick: tabs
+        color: tabs.fadeColor
+    }
+
     Row {
         id: row
         spacing: 8
-        height: tabs.height
+        y: tabs.ring
+        height: tabs.height - 2 * tabs.ring
         // Short rows start at the start edge in both directions.
-        x: tabs.LayoutMirroring.enabled ? Math.max(0, tabs.width - width) : 0
+        x: tabs.LayoutMirroring.enabled ? Math.max(tabs.ring, tabs.width - width - tabs.ring) : tabs.ring
 
         Repeater {
             id: repeater
@@ -80,7 +98,8 @@ Flickable {
                 count: () => typeof tabs.countOf === "function" ? tabs.countOf(v) : null,
                 icon: () => typeof tabs.iconOf === "function" ? tabs.iconOf(v) : null,
                 label: () => tabs.labelOf(v),
-                pick: () => tabs.picked(v)
+                pick: () => tabs.picked(v),
+                show: item => tabs.show(item)
             }))
             delegate: Rectangle {
                 id: pill
@@ -160,6 +179,7 @@ Flickable {
                     target: null
                     haptic: true
                     tap: function () { pill.modelData.pick() }
+                    onActiveFocusChanged: if (activeFocus) pill.modelData.show(pill)
                 }
             }
         }

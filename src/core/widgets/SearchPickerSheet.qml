@@ -28,7 +28,8 @@ Item {
         id: top
         anchors { left: parent.left; right: parent.right; top: parent.top }
         KitText {
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: parent.width - 32
             text: sheet.title
             font.pixelSize: 17
@@ -39,7 +40,8 @@ Item {
         SearchField {
             id: search
             objectName: "pickerSearch"
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: parent.width - 32
             debounced: false
             results: cursor

@@ -37,6 +37,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 14 }
         spacing: 0
         Rectangle {
+            anchors.left: parent.left
             width: 36
             height: 36
             radius: 11
@@ -74,6 +75,8 @@ Rectangle {
                 readonly property real fit: Math.min(1, parent.width / Math.max(1, implicitWidth))
                 scale: fit
                 transformOrigin: tile.LayoutMirroring.enabled ? Item.Right : Item.Left
+                // The figure reads left to right (its own anchors do not mirror): placed at
+                // the start side by hand.
                 x: tile.LayoutMirroring.enabled ? parent.width - width : 0
             }
         }

@@ -179,7 +179,8 @@ Item {
                 }
                 Item { width: 1; height: 12 }
                 LegalConsent {
-                    x: 8
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
                     width: parent.width - 16
                 }
                 Item { width: 1; height: 8 }

@@ -68,7 +68,8 @@ PageScaffold {
                 color: AppColors.deep
                 Column {
                     id: head
-                    x: 18
+                    anchors.left: parent.left
+                    anchors.leftMargin: 18
                     y: 18
                     width: parent.width - 36
                     spacing: 16

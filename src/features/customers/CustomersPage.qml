@@ -40,7 +40,7 @@ PageScaffold {
         PillTabs {
             id: sorts
             objectName: "customersSorts"
-            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
+            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 8 }
             values: page.ctl.sorts
             selected: page.ctl.sort
             labelOf: function (k) { return AppTranslations.t("customers.sort_" + k, page.rev) }

@@ -61,7 +61,8 @@ PageScaffold {
                 color: AppColors.deep
                 Column {
                     id: summary
-                    x: 18
+                    anchors.left: parent.left
+                    anchors.leftMargin: 18
                     y: 18
                     width: parent.width - 36
                     spacing: 6

@@ -128,7 +128,8 @@ PageScaffold {
                         TextEdit {
                             id: detail
                             objectName: "diagDetail" + tile.index
-                            x: 10
+                            anchors.left: parent.left
+                            anchors.leftMargin: 10
                             y: 8
                             width: parent.width - 20
                             text: tile.check.detail

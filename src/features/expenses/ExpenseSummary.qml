@@ -16,7 +16,8 @@ Rectangle {
 
     Column {
         id: column
-        x: 18
+        anchors.left: parent.left
+        anchors.leftMargin: 18
         y: 18
         width: parent.width - 36
         spacing: 8

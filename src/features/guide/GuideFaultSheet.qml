@@ -81,7 +81,8 @@ Item {
         color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
         Column {
             id: boxColumn
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             y: 12
             width: parent.width - 24
             spacing: 4
@@ -121,7 +122,8 @@ Item {
 
         Column {
             id: body
-            x: 18
+            anchors.left: parent.left
+            anchors.leftMargin: 18
             y: 4
             width: sheet.width - 36
             spacing: 12
@@ -180,7 +182,8 @@ Item {
                 border.color: AppColors.alpha(AppColors.brand, 0.3)
                 Column {
                     id: shop
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     y: 12
                     width: parent.width - 24
                     spacing: 10

@@ -49,7 +49,8 @@ Item {
         border.color: AppColors.line
         Column {
             id: column
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             y: 12
             width: parent.width - 24
             spacing: 8

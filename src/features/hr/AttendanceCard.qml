@@ -36,7 +36,8 @@ Rectangle {
 
     Item {
         id: content
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         y: 20
         width: parent.width - 40
         height: card.sideBySide ? Math.max(lines.height, actionPart.height)

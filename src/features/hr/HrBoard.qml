@@ -36,6 +36,7 @@ Column {
                     }
                     KitText {
                         objectName: "hrFigure_" + figure.index
+                        anchors.left: parent.left
                         text: figure.modelData.count
                         color: HrViews.toneColor(figure.modelData.tone, AppTranslations.revision + AppColors.revision)
                         font.pixelSize: 24

@@ -422,7 +422,8 @@ Column {
                 color: AppColors.alpha(AppColors.muted, 0.10)
                 Column {
                     id: offColumn
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     y: 12
                     width: parent.width - 24
                     spacing: 6

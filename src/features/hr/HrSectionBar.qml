@@ -12,12 +12,27 @@ Flickable {
     signal tab(string key)
     readonly property int rev: AppTranslations.revision
 
+    // Room around the chips for the focus ring.
+    readonly property real ring: 4
+    readonly property bool rtl: LayoutMirroring.enabled
+
     width: parent ? parent.width : 300
-    height: 40
-    contentWidth: chips.width
+    height: 40 + 2 * ring
+    contentWidth: chips.width + 2 * ring
+    contentHeight: height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+    // The row starts at the reading start.
+    function toStart() { contentX = rtl ? Math.max(0, contentWidth - width) : 0 }
+    onContentWidthChanged: Qt.callLater(toStart)
+    onWidthChanged: Qt.callLater(toStart)
+    onRtlChanged: Qt.callLater(toStart)
+
+    RowFades {
+        parent: bar
+        flick: bar
+    }
 
     WheelHandler {
         enabled: bar.contentWidth > bar.width
@@ -29,6 +44,8 @@ Flickable {
 
     Row {
         id: chips
+        y: bar.ring
+        x: bar.rtl ? Math.max(bar.ring, bar.width - width - bar.ring) : bar.ring
         spacing: 8
         Repeater {
             // Each chip carries what a tap on it does.

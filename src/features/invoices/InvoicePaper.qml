@@ -18,7 +18,8 @@ Rectangle {
 
     Column {
         id: column
-        x: 24
+        anchors.left: parent.left
+        anchors.leftMargin: 24
         y: 24
         width: parent.width - 48
         spacing: 12
@@ -211,12 +212,14 @@ Rectangle {
         }
 
         KitText {
+            objectName: "invoiceThanks"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: AppTranslations.t("invoices.thanks", paper.rev)
             color: "#757575"
             font.pixelSize: 12
-            font.italic: true
+            // The interface face has no italic: Arabic gets no slant rather than a sheared one.
+            font.italic: !AppTranslations.rtl
         }
     }
 

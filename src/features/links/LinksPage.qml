@@ -58,6 +58,7 @@ PageScaffold {
         width: parent ? parent.width : 0
         spacing: 10
         Row {
+            anchors.left: parent.left
             spacing: 8
             IconGlyph {
                 anchors.verticalCenter: parent.verticalCenter
@@ -147,12 +148,24 @@ PageScaffold {
             Flickable {
                 id: chips
                 objectName: "linksChips"
+                // Room around the chips for the focus ring; the row starts at the reading start.
+                readonly property real ring: 4
+                readonly property bool rtl: LayoutMirroring.enabled
                 width: parent.width
-                height: 38
-                contentWidth: chipRow.width
+                height: 38 + 2 * ring
+                contentWidth: chipRow.width + 2 * ring
+                contentHeight: height
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+                function toStart() { contentX = rtl ? Math.max(0, contentWidth - width) : 0 }
+                onContentWidthChanged: Qt.callLater(toStart)
+                onWidthChanged: Qt.callLater(toStart)
+                onRtlChanged: Qt.callLater(toStart)
+                RowFades {
+                    parent: chips
+                    flick: chips
+                }
                 WheelHandler {
                     enabled: chips.contentWidth > chips.width
                     onWheel: event => {
@@ -162,6 +175,8 @@ PageScaffold {
                 }
                 Row {
                     id: chipRow
+                    y: chips.ring
+                    x: chips.rtl ? Math.max(chips.ring, chips.width - width - chips.ring) : chips.ring
                     spacing: 8
                     Repeater {
                         // Each chip carries its label and its choice.

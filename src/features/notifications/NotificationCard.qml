@@ -25,7 +25,8 @@ Rectangle {
 
     Row {
         id: row
-        x: 14
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         y: 14
         width: parent.width - 28
         spacing: 12

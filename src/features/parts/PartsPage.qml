@@ -92,6 +92,7 @@ PageScaffold {
             }
             FilterChoiceChip {
                 objectName: "partsLowOnly"
+                anchors.left: parent.left
                 label: AppTranslations.tp("parts.low_only", ["n", Fmt.number(page.ctl.lowCount)], page.rev)
                 selected: page.ctl.lowOnly
                 action: function () { page.ctl.lowOnly = !page.ctl.lowOnly }

@@ -90,7 +90,6 @@ AppCard {
                 text: tile.view.price || ""
                 color: AppColors.brand
                 font.weight: Font.Bold
-                LayoutMirroring.enabled: false
             }
             KitText {
                 objectName: "deviceProfit"

@@ -38,6 +38,7 @@ PageScaffold {
     ]
 
     Item {
+        id: area
         anchors.fill: parent
 
         Column {
@@ -55,6 +56,8 @@ PageScaffold {
                 readonly property real cardWidth: oneRow ? (width - 10 * (n - 1)) / n : 165
                 width: parent.width
                 height: strip.height
+                // On a short window the list keeps room for a few rows: the figures give way.
+                visible: area.height - strip.height - 150 >= 3 * 96
                 contentWidth: strip.width
                 interactive: !oneRow
                 flickableDirection: Flickable.HorizontalFlick

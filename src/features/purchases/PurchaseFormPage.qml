@@ -217,7 +217,8 @@ PageScaffold {
                     border.color: AppColors.alpha(AppColors.warning, 0.5)
                     KitText {
                         id: note
-                        x: 12
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
                         y: 10
                         width: parent.width - 24
                         text: c.owedNote

@@ -41,7 +41,8 @@ Item {
 
         Column {
             id: body
-            x: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 20
             y: 4
             width: sheet.width - 40
             spacing: 10

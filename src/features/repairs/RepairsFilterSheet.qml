@@ -34,7 +34,8 @@ Item {
 
     Column {
         id: body
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         width: parent.width - 40
         spacing: 0
 

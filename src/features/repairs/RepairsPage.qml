@@ -95,7 +95,7 @@ PageScaffold {
         PillTabs {
             id: tabs
             objectName: "repairsTabs"
-            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
+            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 8 }
             values: page.ctl ? page.ctl.tabs : []
             selected: page.ctl ? page.ctl.status : ""
             labelOf: function (k) {

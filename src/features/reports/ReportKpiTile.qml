@@ -60,6 +60,7 @@ Rectangle {
             width: parent.width
             spacing: 6
             Rectangle {
+                id: deltaPill
                 objectName: "rpKpiPill"
                 visible: (tile.kpi.delta || "") !== ""
                 width: visible ? pillText.implicitWidth + 12 : 0
@@ -78,7 +79,8 @@ Rectangle {
             }
             KitText {
                 objectName: "rpKpiBottom"
-                width: parent.width - (x > 0 ? x : 0)
+                // What the pill leaves, on whichever side it stands.
+                width: parent.width - (deltaPill.visible ? deltaPill.width + parent.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.kpi.bottom || ""
                 color: AppColors.hint

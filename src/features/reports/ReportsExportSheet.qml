@@ -14,7 +14,8 @@ Item {
 
     Column {
         id: column
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         width: parent.width - 40
         spacing: 4
 

@@ -112,18 +112,26 @@ PageScaffold {
         Binding { target: body.item; property: "controller"; value: page.controller }
     }
 
-    // A row of chips that scrolls sideways when it does not fit.
+    // A row of chips that scrolls sideways when it does not fit: it starts at the reading
+    // start, fades show that it goes on, the wheel and the keyboard focus move it, and it
+    // leaves room around the chips for the focus ring.
     component ChipRow: Flickable {
         id: flick
         property var model: []
         property Component chip
-        height: 38
-        contentWidth: chips.width
+        readonly property real ring: 4
+        readonly property bool rtl: LayoutMirroring.enabled
+        height: 38 + 2 * ring
+        contentWidth: chips.width + 2 * ring
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: contentWidth > width
+        function toStart() { contentX = rtl ? Math.max(0, contentWidth - width) : 0 }
+        onContentWidthChanged: Qt.callLater(toStart)
+        onWidthChanged: Qt.callLater(toStart)
+        onRtlChanged: Qt.callLater(toStart)
         WheelHandler {
             enabled: flick.contentWidth > flick.width
             onWheel: event => {
@@ -131,12 +139,33 @@ PageScaffold {
                                               flick.width, flick.LayoutMirroring.enabled)
             }
         }
+        RowFades {
+            parent: flick
+            flick: flick
+        }
         Row {
             id: chips
+            y: flick.ring
+            x: flick.rtl ? Math.max(flick.ring, flick.width - width - flick.ring) : flick.ring
             spacing: 8
             Repeater {
                 model: flick.model
                 delegate: flick.chip
+            }
+        }
+        // The chip with the keyboard focus comes into view.
+        Connections {
+            target: flick.Window.window
+            function onActiveFocusItemChanged() {
+                const w = flick.Window.window
+                const f = w ? w.activeFocusItem : null
+                for (let it = f; it; it = it.parent) {
+                    if (it.parent === chips) {
+                        flick.contentX = Kit.rowReveal(flick.contentX, chips.x + it.x - flick.ring,
+                                                       it.width + 2 * flick.ring, flick.width, flick.contentWidth)
+                        return
+                    }
+                }
             }
         }
     }

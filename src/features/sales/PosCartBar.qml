@@ -25,7 +25,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             IconGlyph { anchors.centerIn: parent; icon: PosGlyphs.cart; size: 24; mirror: false; color: AppColors.white }
             Rectangle {
-                x: parent.width - width / 2 - 4
+                anchors.right: parent.right
+                anchors.rightMargin: 4 - width / 2
                 y: -4
                 height: 18
                 width: Math.max(18, badgeText.implicitWidth + 10)
@@ -46,12 +47,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             KitText {
                 objectName: "cartBarItems"
+                anchors.left: parent.left
                 text: AppTranslations.tn("pos.items_n", bar.c.count, bar.rev)
                 color: AppColors.alpha(AppColors.white, 0.7)
                 font.pixelSize: 12
             }
             KitText {
                 objectName: "cartBarTotal"
+                anchors.left: parent.left
                 text: bar.c.totalText
                 color: AppColors.white
                 font.pixelSize: 20

@@ -131,12 +131,14 @@ Rectangle {
                 }
                 KitText {
                     visible: line.serial.length > 0
+                    anchors.left: parent.left
                     text: line.serial
                     font.pixelSize: 11
                     color: AppColors.muted
                 }
                 Row {
                     objectName: "linePrice"
+                    anchors.left: parent.left
                     spacing: 4
                     KitText { text: line.priceText; font.pixelSize: 12; color: AppColors.muted }
                     IconGlyph { anchors.verticalCenter: parent.verticalCenter; icon: PosGlyphs.pencil; size: 12; mirror: false; color: AppColors.muted }

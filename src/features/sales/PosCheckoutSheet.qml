@@ -73,7 +73,8 @@ Item {
 
     Column {
         id: column
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         width: sheet.width - 40
         spacing: 12
 
@@ -288,7 +289,8 @@ Item {
             KitText {
                 id: note
                 objectName: "checkoutAccountNote"
-                x: 12
+                anchors.left: parent.left
+                anchors.leftMargin: 12
                 y: 10
                 width: parent.width - 24
                 text: { sheet.c.total; sheet.c.client; sheet.rev; return sheet.c.accountNote(paidNow.text) }

@@ -86,8 +86,7 @@ PageScaffold {
         Loader {
             id: cartBar
             active: !page.wideLayout && page.c.cart.size > 0
-            width: parent ? parent.width - 32 : 0
-            x: 16
+            anchors { left: parent ? parent.left : undefined; right: parent ? parent.right : undefined; margins: 16 }
             sourceComponent: PosCartBar {}
             Binding { target: cartBar.item; property: "controller"; value: page.c }
         }
@@ -199,12 +198,15 @@ PageScaffold {
                 ListView {
                     id: pills
                     objectName: "posPills"
-                    anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
-                    height: 36
+                    anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 8 }
+                    // Room for a pill's focus ring above, below and at both ends.
+                    height: 36 + 8
                     orientation: ListView.Horizontal
                     spacing: 8
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
+                    header: Item { width: 4; height: 1 }
+                    footer: Item { width: 4; height: 1 }
                     // Each pill with its label, state and tap: the pills read only their row.
                     model: ["_free", "_all"].concat(page.c.deviceCount > 0 ? ["_devices"] : []).concat(page.c.categories).map(v => ({
                         value: v,
@@ -238,16 +240,26 @@ PageScaffold {
                                   : value === "_devices" ? "pillDevices" : "pillCategory"
                         accent: value === "_free"
                         icon: value === "_free" ? PosGlyphs.plus : value === "_devices" ? PosGlyphs.device : ""
+                        y: 4
                         label: modelData.label()
                         selected: modelData.selected()
                         tap: modelData.pick
+                        // A pill reached by the keyboard comes into view.
+                        onKeyed: if (ListView.view) ListView.view.positionViewAtIndex(index, ListView.Contain)
                     }
+                    // The wheel moves the row towards its reading end.
                     WheelHandler {
                         acceptedDevices: PointerDevice.Mouse
                         onWheel: event => {
-                            const max = Math.max(0, pills.contentWidth - pills.width)
-                            pills.contentX = Math.max(0, Math.min(max, pills.contentX - event.angleDelta.y))
+                            const step = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                            const rtl = pills.effectiveLayoutDirection === Qt.RightToLeft
+                            const max = pills.originX + Math.max(0, pills.contentWidth - pills.width)
+                            pills.contentX = Math.max(pills.originX, Math.min(max, pills.contentX + (rtl ? step : -step)))
                         }
+                    }
+                    RowFades {
+                        parent: pills
+                        flick: pills
                     }
                 }
 
@@ -270,6 +282,9 @@ PageScaffold {
                         readonly property real avail: content.width
                         readonly property int columns: page.c.columnsFor(avail)
                         readonly property real tile: page.c.tileWidthFor(avail)
+                        // 10 px wider than the room, past its right edge in both directions: a
+                        // tile leaves its cell's last 10 px free on the right, also when the grid
+                        // fills from the right.
                         x: 0
                         width: avail + 10
                         height: parent.height

@@ -9,6 +9,8 @@ Rectangle {
     property bool selected: false
     property bool accent: false
     property var tap: null
+    // The keyboard focus came to the pill.
+    signal keyed()
 
     height: 36
     width: row.implicitWidth + 28
@@ -37,5 +39,8 @@ Rectangle {
             color: pill.selected ? AppColors.white : pill.accent ? AppColors.brand : AppColors.ink
         }
     }
-    Pressable { tap: pill.tap }
+    Pressable {
+        tap: pill.tap
+        onActiveFocusChanged: if (activeFocus) pill.keyed()
+    }
 }

@@ -24,7 +24,8 @@ Item {
 
     Column {
         id: column
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         width: sheet.width - 40
         spacing: 10
 

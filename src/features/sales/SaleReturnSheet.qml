@@ -27,7 +27,8 @@ Item {
 
         Column {
             id: body
-            x: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 20
             y: 4
             width: sheet.width - 40
             spacing: 12
@@ -226,7 +227,8 @@ Item {
                 color: AppColors.alpha(AppColors.brand, 0.07)
                 Column {
                     id: summary
-                    x: 14
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
                     y: 12
                     width: parent.width - 28
                     spacing: 4

@@ -50,7 +50,8 @@ Item {
 
         Column {
             id: body
-            x: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 20
             y: 4
             width: sheet.width - 40
             spacing: 6
@@ -142,7 +143,8 @@ Item {
                     border.color: AppColors.line
                     Column {
                         id: inner
-                        x: 12
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
                         y: 12
                         width: parent.width - 24
                         spacing: 4

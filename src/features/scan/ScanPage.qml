@@ -151,7 +151,8 @@ Rectangle {
                 id: scanLine
                 objectName: "scanLine"
                 visible: !scan.busy
-                x: 14
+                anchors.left: parent.left
+                anchors.leftMargin: 14
                 width: parent.width - 28
                 height: 3
                 radius: 1.5
@@ -252,8 +253,7 @@ Rectangle {
 
         ScanRoundBtn {
             objectName: "scanKeyboardClose"
-            x: 12
-            y: 12
+            anchors { left: parent.left; top: parent.top; margins: 12 }
             icon: KitGlyphs.close
             tooltip: AppTranslations.t("common.close", root.rev)
             action: function () { scan.close() }

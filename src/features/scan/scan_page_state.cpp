@@ -79,9 +79,10 @@ ScanTarget ScanTarget::of(const QVariantMap &answer, const QString &code)
 }
 
 ScanPageState::ScanPageState(QObject *parent)
-    : QObject(parent), m_camera(ChannelRegistry::I().hasMethodChannel(QString::fromLatin1(Channels::Scanner)))
+    : QObject(parent), m_channel(ChannelRegistry::I().hasMethodChannel(QString::fromLatin1(Channels::Scanner))),
+      m_camera(m_channel)
 {
-    if (m_camera) {
+    if (m_channel) {
         connect(ChannelRegistry::I().events(QString::fromLatin1(Channels::ScannerCodes)), &EventChannel::event, this,
                 &ScanPageState::detect);
     }
@@ -89,7 +90,7 @@ ScanPageState::ScanPageState(QObject *parent)
 
 ScanPageState::~ScanPageState()
 {
-    if (m_camera)
+    if (m_channel)
         runDetached(_scanner(QStringLiteral("stop")), kArea);
 }
 
@@ -126,13 +127,28 @@ void ScanPageState::componentComplete()
         runDetached(startCamera(), kArea);
 }
 
+bool ScanPageState::noCamera(const QString &code)
+{
+    return code == QLatin1String(ChannelCodes::Unavailable) || code == QLatin1String(ChannelCodes::NotConfigured)
+           || code == QLatin1String(ChannelCodes::NotRegistered) || code == QLatin1String(ChannelCodes::NotImplemented);
+}
+
 QCoro::Task<void> ScanPageState::startCamera()
 {
     QPointer<ScanPageState> self(this);
-    const bool started = co_await _scanner(QString::fromLatin1("start"));
-    if (!self || started)
+    QString failure;
+    try {
+        co_await ChannelRegistry::I().invoke(kScannerChannel, QStringLiteral("start"), QVariant());
         co_return;
-    m_cameraError = true;
+    } catch (const PlatformException &e) {
+        failure = e.code();
+    }
+    if (!self)
+        co_return;
+    if (noCamera(failure))
+        m_camera = false; // the keyboard reader view
+    else
+        m_cameraError = true;
     emit cameraChanged();
 }
 

@@ -30,7 +30,9 @@ struct ScanTarget
 // code; lookup mode asks the service which ticket it is, closes the page and opens the
 // ticket or the searched repair list. A code the service refused is ignored for 3 s.
 // With the scanner channel the page shows the camera view (started at once, stopped when
-// the page goes); without it, the keyboard reader view.
+// the page goes); without it, or when the channel answers that no camera is there
+// (unavailable, not configured), the keyboard reader view. Any other start failure shows the
+// camera's error view.
 class ScanPageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -40,7 +42,7 @@ class ScanPageState : public QObject, public QQmlParserStatus
     // The page item, closed by identity.
     Q_PROPERTY(QObject *page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool pick READ pick NOTIFY argsChanged)
-    Q_PROPERTY(bool camera READ camera CONSTANT)
+    Q_PROPERTY(bool camera READ camera NOTIFY cameraChanged)
     Q_PROPERTY(bool cameraError READ cameraError NOTIFY cameraChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool torch READ torch NOTIFY torchChanged)
@@ -94,6 +96,8 @@ signals:
 
 private:
     QCoro::Task<void> startCamera();
+    // Whether a start failure with `code` means that there is no camera to use.
+    static bool noCamera(const QString &code);
     void setBusy(bool on);
     void setIgnored(const QString &code);
 
@@ -101,7 +105,8 @@ private:
     QPointer<QObject> m_page;
     bool m_pick = false;
     bool m_complete = false;
-    bool m_camera = false;
+    bool m_channel = false; // the scanner channel is registered
+    bool m_camera = false;  // ... and has not said that there is no camera
     bool m_cameraError = false;
     bool m_done = false;
     bool m_closed = false; // the close button was pressed

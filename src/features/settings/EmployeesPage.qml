@@ -144,7 +144,7 @@ PageScaffold {
                                 width: 13
                                 height: 13
                                 radius: 6.5
-                                x: card.modelData.mirrored() ? 0 : parent.width - width
+                                anchors.right: parent.right
                                 y: parent.height - height
                                 color: card.modelData.active ? "#1F9D6B" : "#C2413A"
                                 border.width: 2

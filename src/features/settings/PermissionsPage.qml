@@ -275,7 +275,8 @@ PageScaffold {
 
                             Row {
                                 id: optionRow
-                                x: 14
+                                anchors.left: parent.left
+                                anchors.leftMargin: 14
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 28
                                 spacing: 12

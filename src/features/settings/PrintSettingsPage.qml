@@ -226,6 +226,7 @@ PageScaffold {
 
                             Rectangle {
                                 objectName: "orientation"
+                                anchors.left: parent.left
                                 width: Math.min(parent.width, 360)
                                 height: 44
                                 radius: 12

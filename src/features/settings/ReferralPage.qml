@@ -95,6 +95,7 @@ PageScaffold {
                         Rectangle {
                             id: codeBox
                             objectName: "referralCode"
+                            anchors.left: parent.left
                             width: Math.min(parent.width, codeRow.implicitWidth + 32)
                             height: 52
                             radius: 14
@@ -158,7 +159,8 @@ PageScaffold {
                         color: "#FFFFFF"
                         QrCode {
                             objectName: "referralQr"
-                            x: 8
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
                             y: 8
                             width: 110
                             height: 110

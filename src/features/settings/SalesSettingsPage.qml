@@ -120,6 +120,7 @@ PageScaffold {
                 spacing: 4
                 AppButton {
                     objectName: "salesPermissions"
+                    anchors.left: parent.left
                     kind: "ghost"
                     icon: "\ue40c"
                     label: page.tr("sales_set.permissions")

@@ -26,7 +26,7 @@ PageScaffold {
 
     component Divider: Rectangle {
         width: parent.width - 39
-        x: LayoutMirroring.enabled ? 0 : 39
+        anchors.right: parent ? parent.right : undefined
         height: 1
         color: AppColors.line
     }

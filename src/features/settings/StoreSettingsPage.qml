@@ -118,7 +118,8 @@ PageScaffold {
                             width: 26
                             height: 26
                             radius: 13
-                            x: page.LayoutMirroring.enabled ? -4 : parent.width - width + 4
+                            anchors.right: parent.right
+                            anchors.rightMargin: -4
                             y: parent.height - height + 4
                             color: AppColors.brand
                             border.width: 2
@@ -152,6 +153,7 @@ PageScaffold {
                         }
                         AppButton {
                             objectName: "storePublicPage"
+                            anchors.left: parent.left
                             visible: ctl.hasPublicPage
                             kind: "ghost"
                             compact: true

@@ -122,7 +122,8 @@ PageScaffold {
                             KitText {
                                 id: bodyText
                                 objectName: "templateBody"
-                                x: 12
+                                anchors.left: parent.left
+                                anchors.leftMargin: 12
                                 y: 10
                                 width: parent.width - 24
                                 text: card.modelData.tmpl_body || ""

@@ -16,7 +16,7 @@ PageScaffold {
     // Row dividers, indented past the row icons.
     component Divider: Rectangle {
         width: parent.width - 39
-        x: LayoutMirroring.enabled ? 0 : 39
+        anchors.right: parent ? parent.right : undefined
         height: 1
         color: AppColors.line
     }

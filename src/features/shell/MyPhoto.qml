@@ -25,7 +25,8 @@ Item {
         width: 22
         height: 22
         radius: 11
-        x: LayoutMirroring.enabled ? -2 : parent.width - width + 2
+        anchors.right: parent.right
+        anchors.rightMargin: -2
         y: parent.height - height + 2
         color: AppColors.brand
         border.width: 2

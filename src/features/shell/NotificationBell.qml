@@ -29,7 +29,8 @@ Item {
         objectName: "bellBadge"
         visible: bell.count > 0
         // On the top end corner, reaching 3 px beyond it.
-        x: LayoutMirroring.enabled ? -3 : bell.width - width + 3
+        anchors.right: parent.right
+        anchors.rightMargin: -3
         y: -3
         height: 19
         width: Math.max(19, label.implicitWidth + 10)

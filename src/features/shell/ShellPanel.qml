@@ -40,9 +40,12 @@ Item {
         clip: true
     }
 
+    // A corner at the panel's start or end side (`atRight` is the end side in right-to-left
+    // layouts); its cover is drawn for the side it lands on.
     component Corner: Item {
         id: corner
         property bool atRight: false
+        readonly property bool onRight: atRight !== LayoutMirroring.enabled
         property bool atBottom: false
         property real r
         property Item backdrop
@@ -54,17 +57,20 @@ Item {
             if (!b)
                 return AppColors.night
             const keys = [corner.geometry, corner.x, corner.y, b.width, b.height, ThemeService.revision]
-            const p = corner.mapToItem(b, corner.atRight ? corner.width : 0, corner.atBottom ? corner.height : 0)
+            const p = corner.mapToItem(b, corner.onRight ? corner.width : 0, corner.atBottom ? corner.height : 0)
             return Shell.backdropAt(p.x, p.y, b.width, b.height, ThemeService.dark)
         }
         readonly property real band: 40
         width: r
         height: r
-        x: atRight ? (parent ? parent.width : 0) - r : 0
+        anchors.left: atRight ? undefined : parent.left
+        anchors.right: atRight ? parent.right : undefined
         y: atBottom ? (parent ? parent.height : 0) - r : 0
         clip: true
         Rectangle {
-            x: (corner.atRight ? -corner.r : 0) - corner.band
+            // Inside the corner: physical placement (the corner's children are not mirrored).
+            LayoutMirroring.enabled: false
+            x: (corner.onRight ? -corner.r : 0) - corner.band
             y: (corner.atBottom ? -corner.r : 0) - corner.band
             width: 2 * (corner.r + corner.band)
             height: 2 * (corner.r + corner.band)

@@ -62,6 +62,7 @@ Item {
                         elide: Text.ElideRight
                     }
                     Row {
+                        anchors.left: parent.left
                         spacing: 6
                         Rectangle {
                             objectName: "siteStatusDot"

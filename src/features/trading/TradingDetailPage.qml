@@ -36,6 +36,18 @@ PageScaffold {
         }
     ]
 
+    // In one column the page's action stays on screen below the page, whatever its length.
+    bottomBar: Item {
+        readonly property bool shown: !page.twoColumns && c.hasReply && c.action !== ""
+        width: parent ? parent.width : 0
+        height: shown ? 50 + 16 : 0
+        TradingAction {
+            visible: parent.shown
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+            controller: c
+        }
+    }
+
     TradingDetailController {
         id: c
         deviceId: page.deviceId
@@ -82,9 +94,12 @@ PageScaffold {
                 id: photo
                 objectName: "tradingDetailPhoto"
                 property string sharedTag: TradingLook.photoTag(c.item.i_id)
-                x: 0
-                y: 0
-                width: body.colWidth
+                // In one column the photo keeps its shape but leaves room on the first
+                // screen for the name, the price and the action.
+                readonly property real cap: Math.max(200, page.height * 0.4)
+                anchors.left: parent.left
+                anchors.leftMargin: page.twoColumns ? 0 : (body.width - width) / 2
+                width: page.twoColumns ? body.colWidth : Math.min(body.colWidth, cap * 1.15)
                 height: width / 1.15
                 radius: 22
                 color: AppColors.surfaceAlt
@@ -107,7 +122,7 @@ PageScaffold {
             Column {
                 id: info
                 objectName: "tradingInfo"
-                x: page.twoColumns ? (AppTranslations.rtl ? 0 : body.colWidth + body.gap) : 0
+                anchors.right: parent.right
                 y: page.twoColumns ? 0 : photo.height + body.gap
                 width: body.colWidth
                 spacing: 14
@@ -194,30 +209,17 @@ PageScaffold {
                     }
                 }
 
-                AppButton {
-                    objectName: "tradingSell"
-                    visible: c.action === "sell"
-                    expand: true
-                    kind: "lime"
-                    icon: TradingLook.coins
-                    label: AppTranslations.t("trading.sell", page.rev)
-                    action: function () { c.sell() }
-                }
-                AppButton {
-                    objectName: "tradingInvoice"
-                    visible: c.action === "invoice"
-                    expand: true
-                    kind: "outline"
-                    icon: TradingLook.invoice
-                    label: AppTranslations.t("trading.invoice", page.rev)
-                    action: function () { c.invoice() }
+                TradingAction {
+                    visible: page.twoColumns
+                    width: parent.width
+                    controller: c
                 }
             }
 
             Column {
                 id: people
                 objectName: "tradingPeople"
-                x: page.twoColumns ? (AppTranslations.rtl ? body.colWidth + body.gap : 0) : 0
+                anchors.left: parent.left
                 y: page.twoColumns ? photo.height + body.gap : info.y + info.height + body.gap
                 width: body.colWidth
                 spacing: 14
@@ -262,8 +264,8 @@ PageScaffold {
                                     }
                                     Column {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        KitText { text: specTile.modelData.label; color: AppColors.muted; font.pixelSize: 11 }
-                                        KitText { text: specTile.modelData.value; font.pixelSize: 13; font.weight: Font.Bold }
+                                        KitText { anchors.left: parent.left; text: specTile.modelData.label; color: AppColors.muted; font.pixelSize: 11 }
+                                        KitText { anchors.left: parent.left; text: specTile.modelData.value; font.pixelSize: 13; font.weight: Font.Bold }
                                     }
                                 }
                             }

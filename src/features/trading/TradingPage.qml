@@ -39,7 +39,7 @@ PageScaffold {
         PillTabs {
             id: tabs
             objectName: "tradingTabs"
-            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 12 }
+            anchors { left: parent.left; right: parent.right; top: search.bottom; topMargin: 8 }
             opacity: page.ctl.search.length > 0 ? 0.4 : 1
             values: ["available", "sold"]
             selected: page.ctl.status

@@ -27,6 +27,7 @@
 
 #include <QFileInfo>
 #include <QQuickItem>
+#include <QFont>
 #include <QTest>
 
 namespace {
@@ -224,6 +225,30 @@ private slots:
                                                              << "left";
         QTest::newRow("delete, then no") << "sale" << false << QStringList{"void", "delete"} << "delete" << false << "nothing";
         QTest::newRow("dismissed") << "sale" << false << QStringList{"void", "delete"} << "" << true << "nothing";
+    }
+
+    // The interface face has no italic: the thanks line leans only where a synthetic slant
+    // does not deform the script (not in Arabic).
+    void thanksLineSlant_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("en") << "en" << true;
+        QTest::newRow("ar") << "ar" << false;
+    }
+    void thanksLineSlant()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, italic);
+        service.on("invoices_get", TestReply::ok(record({})));
+        service.on("invoices_search", TestReply::ok({{"data", QVariantList{}}}));
+        openShell(language);
+        runDetached(AppNav::to("/invoices/view", QVariantMap{{"type", "sale"}, {"id", 9}}));
+        QTRY_VERIFY(view() && view()->hasReply());
+        QQuickItem *thanks = h->findVisible("invoiceThanks");
+        QVERIFY(thanks);
+        QVERIFY(!thanks->property("text").toString().isEmpty());
+        QCOMPARE(thanks->property("font").value<QFont>().italic(), italic);
     }
 
     void actionsPerType()

@@ -314,15 +314,15 @@ private slots:
 
     // The camera view through the scanner channel: started at once, codes from its events
     // (the first of a detection), torch flag flipping, stopped when the page goes; a camera
-    // that does not start shows the error view.
+    // that fails to start shows the error view.
     void cameraView_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("starts");
         QTest::newRow("en") << "en" << true;
         QTest::newRow("ar") << "ar" << true;
-        QTest::newRow("en no camera") << "en" << false;
-        QTest::newRow("ar no camera") << "ar" << false;
+        QTest::newRow("en camera fails") << "en" << false;
+        QTest::newRow("ar camera fails") << "ar" << false;
     }
     void cameraView()
     {
@@ -330,7 +330,7 @@ private slots:
         QFETCH(bool, starts);
         FakeChannel scanner(Channels::Scanner, [starts](const QString &method, const QVariant &) -> QVariant {
             if (method == "start" && !starts)
-                throw PlatformException(ChannelCodes::Unavailable, "no camera");
+                throw PlatformException("camera_failed", "the camera stopped answering");
             if (method == "torch")
                 return false;
             return true;
@@ -339,10 +339,11 @@ private slots:
         auto picked = std::make_shared<std::optional<QString>>();
         openScan(true, picked);
         ScanPageState *s = scan();
-        QVERIFY(s->camera());
-        QVERIFY(item("scanCameraView"));
         QTRY_COMPARE(scanner.methods().value(0), QString("start"));
         QTRY_COMPARE(s->cameraError(), !starts);
+        QVERIFY(s->camera());
+        QVERIFY(item("scanCameraView"));
+        QVERIFY(!item("scanKeyboardView"));
         QCOMPARE(bool(item("scanCameraError")), !starts);
         if (!starts) {
             // The message stays inside the scan window, where the veil leaves it readable.
@@ -371,6 +372,44 @@ private slots:
         QCOMPARE(picked->value(), QString("123456"));
         QTRY_VERIFY(scanner.methods().contains("stop"));
         QCOMPARE(scanner.methods().contains("torch"), starts);
+    }
+
+    // A computer without a camera: the scanner channel answers that none is there, and the
+    // page shows the keyboard reader view with its field focused, not the camera's views.
+    void noCameraShowsKeyboardReader_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("en unavailable") << "en" << QString(ChannelCodes::Unavailable);
+        QTest::newRow("ar unavailable") << "ar" << QString(ChannelCodes::Unavailable);
+        QTest::newRow("en not configured") << "en" << QString(ChannelCodes::NotConfigured);
+    }
+    void noCameraShowsKeyboardReader()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, answer);
+        FakeChannel scanner(Channels::Scanner, [answer](const QString &method, const QVariant &) -> QVariant {
+            if (method == "start")
+                throw PlatformException(answer, "no camera");
+            return true;
+        });
+        openShell(language);
+        auto picked = std::make_shared<std::optional<QString>>();
+        openScan(true, picked);
+        QTRY_VERIFY(!scan()->camera());
+        QVERIFY(!scan()->cameraError());
+        QTRY_VERIFY(item("scanKeyboardView"));
+        QVERIFY(!item("scanCameraView"));
+        QVERIFY(!item("scanCameraError"));
+        QQuickItem *field = item("scanKeyboardField");
+        QVERIFY(field);
+        QTRY_VERIFY(h->view().activeFocusItem() && within(h->view().activeFocusItem(), field));
+        shot("keyboard_no_camera");
+        h->typeText("4006381333931");
+        QTest::keyClick(&h->view(), Qt::Key_Return);
+        QTRY_VERIFY(picked->has_value());
+        QCOMPARE(picked->value(), QString("4006381333931"));
+        QTRY_VERIFY(scanner.methods().contains("stop"));
     }
 
     void coverSource_data()
@@ -449,7 +488,7 @@ private slots:
     {
         FakeChannel scanner(Channels::Scanner, [](const QString &method, const QVariant &) -> QVariant {
             if (method == "start")
-                throw PlatformException(ChannelCodes::Unavailable, "no camera");
+                throw PlatformException("camera_failed", "the camera stopped answering");
             return true;
         });
         openShell();

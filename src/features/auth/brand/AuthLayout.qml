@@ -106,7 +106,8 @@ Item {
                 }
                 Item {
                     id: narrowSlot
-                    x: 20
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
                     y: 26
                     width: parent.width - 40
                     height: formHolder.height

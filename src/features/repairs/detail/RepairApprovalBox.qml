@@ -28,7 +28,8 @@ Item {
 
         IconGlyph {
             id: icon
-            x: box.LayoutMirroring.enabled ? parent.width - 12 - width : 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             y: 14
             icon: RepairDetailGlyphs.approval(box.view.state)
             size: 18

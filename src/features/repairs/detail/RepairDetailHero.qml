@@ -37,7 +37,8 @@ Rectangle {
 
     Column {
         id: content
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         y: 20
         width: parent.width - 40
 
@@ -90,12 +91,14 @@ Rectangle {
                     Item {
                         id: trackRow
                         objectName: "heroTrack"
+                        LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         width: trackText.implicitWidth + 6 + 15
                         height: Math.max(trackText.implicitHeight, 15)
                         KitText {
                             id: trackText
                             objectName: "heroTrackText"
-                            x: 0
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: RepairDetailView.title(hero.ticket, true, hero.rev)
                             color: AppColors.lime

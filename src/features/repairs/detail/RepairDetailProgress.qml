@@ -60,7 +60,8 @@ AppCard {
             readonly property real stride: (width - 36) / 3
 
             Rectangle {
-                x: 18
+                anchors.left: parent.left
+                anchors.leftMargin: 18
                 width: Math.max(0, parent.width - 36)
                 height: 4
                 radius: 2
@@ -176,7 +177,8 @@ AppCard {
             color: AppColors.alpha(tone, 0.09)
             Row {
                 id: noteRow
-                x: 12
+                anchors.left: parent.left
+                anchors.leftMargin: 12
                 y: 10
                 width: parent.width - 24
                 spacing: 8

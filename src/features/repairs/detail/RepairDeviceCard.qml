@@ -38,7 +38,8 @@ AppCard {
             TextEdit {
                 id: problemText
                 objectName: "deviceProblem"
-                x: 14
+                anchors.left: parent.left
+                anchors.leftMargin: 14
                 y: 12
                 width: parent.width - 28
                 readOnly: true

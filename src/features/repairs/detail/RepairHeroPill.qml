@@ -49,7 +49,8 @@ Item {
 
         Row {
             id: row
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             width: parent.width - 24
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6

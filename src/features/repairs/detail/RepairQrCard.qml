@@ -30,7 +30,8 @@ AppCard {
             border.color: AppColors.line
             QrCode {
                 objectName: "trackingQr"
-                x: 8
+                anchors.left: parent.left
+                anchors.leftMargin: 8
                 y: 8
                 width: 104
                 height: 104

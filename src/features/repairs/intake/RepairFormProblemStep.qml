@@ -59,7 +59,8 @@ Column {
         }
         Column {
             id: presetColumn
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             y: 12
             width: parent.width - 24
             spacing: 8

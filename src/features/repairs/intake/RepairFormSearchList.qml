@@ -30,7 +30,8 @@ Item {
         id: top
         anchors { left: parent.left; right: parent.right; top: parent.top }
         KitText {
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: parent.width - 32
             text: sheet.title
             font.pixelSize: 17
@@ -41,7 +42,8 @@ Item {
         SearchField {
             id: search
             objectName: "searchListField"
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: parent.width - 32
             debounced: false
             results: cursor
@@ -76,7 +78,8 @@ Item {
                 objectName: "searchListAdd"
                 visible: foot.canAdd && foot.typed.length > 0
                 y: 12
-                x: 8
+                anchors.left: parent.left
+                anchors.leftMargin: 8
                 label: AppTranslations.tp("repair_form.qa_add_named", ["n", foot.typed], foot.rev)
                 action: function () { AppNav.close(foot.host, { "__add": foot.typed }) }
             }

@@ -29,7 +29,8 @@ Item {
         id: top
         anchors { left: parent.left; right: parent.right; top: parent.top }
         KitText {
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: parent.width - 32
             text: AppTranslations.t("repair.add_part", AppTranslations.revision)
             font.pixelSize: 17
@@ -40,7 +41,8 @@ Item {
         SearchField {
             id: search
             objectName: "partSearchField"
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: parent.width - 32
             debounced: false
             results: cursor
@@ -52,7 +54,8 @@ Item {
         Item {
             id: progress
             objectName: "partSearchProgress"
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: parent.width - 32
             height: 2
             clip: true

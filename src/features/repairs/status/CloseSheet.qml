@@ -23,7 +23,8 @@ Item {
 
         Column {
             id: body
-            x: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 20
             y: 4
             width: sheet.width - 40
             spacing: 10
@@ -104,7 +105,8 @@ Item {
                 border.color: AppColors.line
                 Column {
                     id: refundColumn
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     y: 10
                     width: parent.width - 24
                     spacing: 4

@@ -24,7 +24,8 @@ Item {
 
         Column {
             id: body
-            x: 18
+            anchors.left: parent.left
+            anchors.leftMargin: 18
             y: 2
             width: sheet.width - 36
             spacing: 8
@@ -100,7 +101,8 @@ Item {
                         border.color: entry.modelData.highlight ? AppColors.alpha(AppColors.chat, 0.40) : AppColors.line
                         Column {
                             id: cardTexts
-                            x: 12
+                            anchors.left: parent.left
+                            anchors.leftMargin: 12
                             y: 11
                             width: parent.width - 24
                             spacing: 4

@@ -26,7 +26,8 @@ Item {
 
         Column {
             id: body
-            x: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 20
             y: 4
             width: sheet.width - 40
             spacing: 10
@@ -97,7 +98,8 @@ Item {
                 color: st.clientKnown ? AppColors.alpha(AppColors.warning, 0.12) : AppColors.alpha(AppColors.danger, 0.10)
                 KitText {
                     id: noteText
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     width: parent.width - 24
                     anchors.verticalCenter: parent.verticalCenter
                     wrapMode: Text.WordWrap

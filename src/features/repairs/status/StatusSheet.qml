@@ -24,7 +24,8 @@ Item {
 
         Column {
             id: body
-            x: 18
+            anchors.left: parent.left
+            anchors.leftMargin: 18
             y: 4
             width: sheet.width - 36
             spacing: 8

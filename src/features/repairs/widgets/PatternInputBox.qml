@@ -26,7 +26,8 @@ Column {
         PatternInput {
             id: pad
             objectName: "patternPad"
-            x: 10
+            anchors.left: parent.left
+            anchors.leftMargin: 10
             y: 10
             width: box.size
             height: box.size

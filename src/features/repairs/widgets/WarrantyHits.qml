@@ -20,7 +20,8 @@ Rectangle {
 
     Column {
         id: column
-        x: 14
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         y: 14
         width: parent.width - 28
         spacing: 6

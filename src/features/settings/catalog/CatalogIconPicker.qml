@@ -42,7 +42,8 @@ Item {
         Flow {
             id: grid
             objectName: "catalogIconGrid"
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             y: 16
             width: parent.width - 32
             spacing: 10

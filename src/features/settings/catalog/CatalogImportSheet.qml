@@ -22,7 +22,8 @@ Item {
 
     Column {
         id: head
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         width: parent.width - 40
         spacing: 12
         KitText {

@@ -127,7 +127,8 @@ Rectangle {
         id: chips
         objectName: "catalogReadyChips"
         visible: box.hasModels && !!box.row.expanded
-        x: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
         y: header.height
         width: parent.width - 24
         spacing: 8

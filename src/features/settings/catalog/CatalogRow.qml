@@ -56,7 +56,8 @@ Item {
         }
         Rectangle {
             visible: row.kind === "brand"
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             width: parent.width - 24
             height: 1
             color: AppColors.line
@@ -191,7 +192,8 @@ Item {
     Row {
         visible: !row.entry
         height: row.rowHeight
-        x: AppTranslations.rtl ? parent.width - width - row.indent - 28 : row.indent + 28
+        anchors.left: parent.left
+        anchors.leftMargin: row.indent + 28
         spacing: 6
         CatalogTextButton {
             objectName: row.kind === "deviceActions" ? "catalogAddBrand" : "catalogAddModel"
