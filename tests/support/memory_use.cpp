@@ -47,3 +47,27 @@ long MemoryUse::heapKb()
     return -1;
 #endif
 }
+
+MemoryUse::Parts MemoryUse::parts()
+{
+    Parts p;
+    p.anonKb = statusKb("RssAnon:");
+    p.fileKb = statusKb("RssFile:");
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 m = mallinfo2();
+    p.heapInUseKb = long(m.uordblks / 1024);
+    p.heapFreeKb = long(m.fordblks / 1024);
+    p.mappedKb = long(m.hblkhd / 1024);
+#endif
+    return p;
+}
+
+const char *MemoryUse::partsText(const Parts &p)
+{
+    static thread_local QByteArray text;
+    text = QByteArray("anon ") + QByteArray::number(p.anonKb / 1024.0, 'f', 1) + " MiB, files "
+        + QByteArray::number(p.fileKb / 1024.0, 'f', 1) + " MiB; heap in use " + QByteArray::number(p.heapInUseKb / 1024.0, 'f', 1)
+        + " MiB, heap free " + QByteArray::number(p.heapFreeKb / 1024.0, 'f', 1) + " MiB, large blocks "
+        + QByteArray::number(p.mappedKb / 1024.0, 'f', 1) + " MiB";
+    return text.constData();
+}

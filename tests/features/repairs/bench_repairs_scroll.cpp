@@ -227,7 +227,10 @@ int runFrame(const QString &frame, const QString &base, bool small, QTextStream 
                              n + 1, median(perPage.mid(0, n)), pages - n + 1, pages,
                              median(perPage.mid(perPage.size() - n)));
 
+    out << "  memory parts after loading: " << MemoryUse::partsText(MemoryUse::parts()) << "\n";
     scrollFrames(h, list, frames, out);
+    out << QString::asprintf("  memory after scrolling %.1f MiB (RSS); ", MemoryUse::rssKb() / 1024.0)
+        << MemoryUse::partsText(MemoryUse::parts()) << "\n";
     return 0;
 }
 } // namespace
