@@ -265,8 +265,9 @@ private slots:
     }
 
     // A long filtered list: the rows the controller still holds (shared records) or decoded
-    // again (equal records, not shared) are found without keys built per row; small changes
-    // keep the rows that stay, and a change of most rows or of many scattered runs resets.
+    // again (equal records, not shared) are found without keys built per row; changes in a
+    // few runs keep the rows that stay, however long; most rows changing in scattered runs,
+    // or many runs, reset.
     void recordListLongChanges_data()
     {
         QTest::addColumn<QList<int>>("before");
@@ -282,19 +283,25 @@ private slots:
             out.remove(from, count);
             return out;
         };
-        QList<int> scattered, reversed(all.crbegin(), all.crend());
-        for (const int id : all)
+        QList<int> scattered, sparse, reversed(all.crbegin(), all.crend());
+        for (const int id : all) {
             if (id % 5)
                 scattered.append(id);
+            if (id % 100 == 0)
+                sparse.append(id);
+        }
         QTest::newRow("one run goes") << all << without(100, 30) << false << 0 << false;
         QTest::newRow("one run comes back") << without(100, 30) << all << false << 0 << false;
         QTest::newRow("ends trimmed") << all << all.mid(20, 950) << false << 0 << false;
-        QTest::newRow("a scanned code") << all << QList<int>{777} << false << 0 << true;
-        QTest::newRow("and the whole list again") << QList<int>{777} << all << false << 0 << true;
+        QTest::newRow("a scanned code") << all << QList<int>{777} << false << 0 << false;
+        QTest::newRow("and the whole list again") << QList<int>{777} << all << false << 0 << false;
         QTest::newRow("every fifth row goes") << all << scattered << false << 0 << true;
+        QTest::newRow("a few rows stay, here and there") << all << sparse << false << 0 << true;
+        QTest::newRow("and the rest back") << sparse << all << false << 0 << true;
         QTest::newRow("decoded again, one changed") << all << all << true << 500 << false;
         QTest::newRow("decoded again, a run gone") << all << without(0, 40) << true << 0 << false;
-        QTest::newRow("decoded again, most gone") << all << all.mid(0, 100) << true << 0 << true;
+        QTest::newRow("decoded again, most gone") << all << all.mid(0, 100) << true << 0 << false;
+        QTest::newRow("decoded again, a few stay") << all << sparse << true << 0 << true;
         QTest::newRow("turned around") << all << reversed << false << 0 << true;
     }
     void recordListLongChanges()

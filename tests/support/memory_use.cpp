@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
+
+#include <algorithm>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -70,4 +73,28 @@ const char *MemoryUse::partsText(const Parts &p)
         + " MiB, heap free " + QByteArray::number(p.heapFreeKb / 1024.0, 'f', 1) + " MiB, large blocks "
         + QByteArray::number(p.mappedKb / 1024.0, 'f', 1) + " MiB";
     return text.constData();
+}
+
+QList<QPair<QByteArray, long>> MemoryUse::residentByMapping(int count)
+{
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QByteArray, long> byName;
+    QByteArray name;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("Rss:")) {
+            byName[name] += line.mid(4).trimmed().split(' ').first().toLong();
+            continue;
+        }
+        // A mapping's first line: range, perms, offset, device, inode, then the name if any.
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 5 && parts.first().contains('-') && !parts.first().endsWith(':'))
+            name = parts.size() > 5 ? parts.at(5).split('/').last() : QByteArray("[anon]");
+    }
+    QList<QPair<QByteArray, long>> out;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        out.append({it.key(), it.value()});
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    return out.mid(0, count);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
 // The memory this process uses, for the benchmarks' figures.
 namespace MemoryUse {
 // Resident memory in KiB (VmRSS of /proc/self/status); -1 when unknown.
@@ -22,6 +26,9 @@ struct Parts
 Parts parts();
 // One line of the parts, for the benchmarks' output.
 const char *partsText(const Parts &p);
+// The resident memory by mapping (file name, "[heap]", "[anon]" ...) added up, largest first:
+// "name KiB" lines, the first `count`.
+QList<QPair<QByteArray, long>> residentByMapping(int count);
 // Starts the peak over from the resident memory now (Linux: /proc/self/clear_refs); false
 // when the system does not allow it.
 bool resetPeak();

@@ -26,12 +26,6 @@ void ListDiff::finish(int oldCount)
         stays[o] = true;
         ++kept;
     }
-    const int moving = oldCount - kept + int(oldRow.size()) - kept;
-    if (moving > kResetRows && moving > kept) {
-        *this = ListDiff();
-        reset = true;
-        return;
-    }
     auto runs = [](QList<std::pair<int, int>> &out, int count, auto in) {
         for (int i = 0; i < count; ++i) {
             if (!in(i))
@@ -44,7 +38,9 @@ void ListDiff::finish(int oldCount)
     };
     runs(removed, oldCount, [&stays](int o) { return !stays.at(o); });
     runs(inserted, int(oldRow.size()), [this](int n) { return oldRow.at(n) < 0; });
-    if (removed.size() + inserted.size() > kMaxRuns) {
+    const qsizetype steps = removed.size() + inserted.size();
+    const int moving = oldCount - kept + int(oldRow.size()) - kept;
+    if (steps > kMaxRuns || (steps > kFewRuns && moving > kResetRows && moving > kept)) {
         *this = ListDiff();
         reset = true;
         return;

@@ -11,7 +11,7 @@
 
 // How a list model turns its rows into new ones so that the rows both lists hold stay where
 // they are (their delegates and persistent indexes kept): the runs to remove, then the runs
-// to insert. When most rows come or go, or the steps would be many, a reset costs less and
+// to insert. When most rows come or go in scattered runs, or the steps would be many, a reset costs less and
 // is asked for instead; so is one for repeated keys or kept rows in another order.
 struct ListDiff
 {
@@ -24,9 +24,12 @@ struct ListDiff
     QList<int> oldRow;
     bool reset = false;
 
-    // Past this many rows coming and going, when they also outnumber the kept rows, a reset
-    // is cheaper than the steps (and rebuilds about a screenful of delegates either way).
+    // Past this many rows coming and going, when they also outnumber the kept rows and come
+    // in more than a few runs, a reset is cheaper than the steps (and rebuilds about a
+    // screenful of delegates either way). A few runs stay steps whatever their length: a
+    // view takes each in one go and keeps the rows in view where they are.
     static constexpr int kResetRows = 64;
+    static constexpr int kFewRuns = 4;
     // Past this many runs of steps a reset is cheaper: every run is a signal each view and
     // every persistent index goes through.
     static constexpr int kMaxRuns = 64;
@@ -83,9 +86,13 @@ struct ListDiff
         }
         for (const auto &[first, count] : inserted) {
             steps.beginInsert(first, first + count - 1);
-            rows.insert(first, count, Row());
-            for (int i = first; i < first + count; ++i)
-                rows[i] = next.at(i);
+            if (rows.isEmpty() && count == next.size()) {
+                rows = next; // every row new: shared, not copied one by one
+            } else {
+                rows.insert(first, count, Row());
+                for (int i = first; i < first + count; ++i)
+                    rows[i] = next.at(i);
+            }
             steps.endInsert();
         }
         QList<int> changed;

@@ -39,13 +39,14 @@ QVariantMap RecordListModel::get(int row) const
 void RecordListModel::setRows(QList<Row> rows)
 {
     const int before = count();
-    // One row: the same kind and key (compared in place, nothing built).
+    // One row: the same kind and key (compared in place, nothing built); the same shared
+    // record is the quick answer.
     const ListDiff diff = ListDiff::between(
         before, int(rows.size()),
         [this, &rows](int o, int n) {
             const Row &a = m_rows.at(o);
             const Row &b = rows.at(n);
-            return a.key == b.key && a.kind == b.kind;
+            return (a.record.isSharedWith(b.record) && !a.record.isEmpty()) || (a.key == b.key && a.kind == b.kind);
         },
         [this](int o) { return std::pair(m_rows.at(o).kind, m_rows.at(o).key); },
         [&rows](int n) { return std::pair(rows.at(n).kind, rows.at(n).key); });
