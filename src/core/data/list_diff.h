@@ -11,8 +11,9 @@
 
 // How a list model turns its rows into new ones so that the rows both lists hold stay where
 // they are (their delegates and persistent indexes kept): the runs to remove, then the runs
-// to insert. When most rows come or go in scattered runs, or the steps would be many, a reset costs less and
-// is asked for instead; so is one for repeated keys or kept rows in another order.
+// to insert. When most rows come or go in scattered runs, or the steps would be many, a
+// reset costs less and is asked for instead; so is one for repeated keys or kept rows in
+// another order.
 struct ListDiff
 {
     // Removals in old rows {first, count}, last run first: each applies to the list left by
