@@ -265,6 +265,85 @@ private slots:
         QCOMPARE(model.get(2).value("v").toInt(), 7);
     }
 
+    // A long filtered list: the rows the controller still holds (shared records) or decoded
+    // again (equal records, not shared) are found without keys built per row; changes in a
+    // few runs keep the rows that stay, however long; most rows changing in scattered runs,
+    // or many runs, reset.
+    void recordListLongChanges_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<bool>("decodedAgain");
+        QTest::addColumn<int>("changedId"); // a record whose value changes, 0: none
+        QTest::addColumn<bool>("reset");
+        QList<int> all;
+        for (int id = 1; id <= 1000; ++id)
+            all.append(id);
+        const auto without = [&all](int from, int count) {
+            QList<int> out = all;
+            out.remove(from, count);
+            return out;
+        };
+        QList<int> scattered, sparse, reversed(all.crbegin(), all.crend());
+        for (const int id : all) {
+            if (id % 5)
+                scattered.append(id);
+            if (id % 100 == 0)
+                sparse.append(id);
+        }
+        QTest::newRow("one run goes") << all << without(100, 30) << false << 0 << false;
+        QTest::newRow("one run comes back") << without(100, 30) << all << false << 0 << false;
+        QTest::newRow("ends trimmed") << all << all.mid(20, 950) << false << 0 << false;
+        QTest::newRow("a scanned code") << all << QList<int>{777} << false << 0 << false;
+        QTest::newRow("and the whole list again") << QList<int>{777} << all << false << 0 << false;
+        QTest::newRow("every fifth row goes") << all << scattered << false << 0 << true;
+        QTest::newRow("a few rows stay, here and there") << all << sparse << false << 0 << true;
+        QTest::newRow("and the rest back") << sparse << all << false << 0 << true;
+        QTest::newRow("decoded again, one changed") << all << all << true << 500 << false;
+        QTest::newRow("decoded again, a run gone") << all << without(0, 40) << true << 0 << false;
+        QTest::newRow("decoded again, most gone") << all << all.mid(0, 100) << true << 0 << false;
+        QTest::newRow("decoded again, a few stay") << all << sparse << true << 0 << true;
+        QTest::newRow("turned around") << all << reversed << false << 0 << true;
+    }
+    void recordListLongChanges()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        QFETCH(bool, decodedAgain);
+        QFETCH(int, changedId);
+        QFETCH(bool, reset);
+        QHash<int, QVariantMap> held;
+        for (int id = 1; id <= 1000; ++id)
+            held.insert(id, {{"id", id}, {"v", 0}});
+        auto rowsOf = [&held](const QList<int> &ids, bool fresh, int changed) {
+            QList<RecordListModel::Row> out;
+            for (const int id : ids)
+                out.append({QString::number(id), QStringLiteral("p"),
+                            fresh || id == changed ? QVariantMap{{"id", id}, {"v", id == changed ? 1 : 0}} : held.value(id)});
+            return out;
+        };
+        RecordListModel model;
+        model.setRows(rowsOf(before, false, 0));
+        ModelSteps steps(&model, [](const QModelIndex &i) { return i.data(RecordListModel::KeyRole).toString(); });
+        steps.follow();
+        QStringList keysAfter;
+        for (const int id : after)
+            keysAfter.append(QString::number(id));
+        model.setRows(rowsOf(after, decodedAgain, changedId));
+        QCOMPARE(model.count(), after.size());
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(model.get(i).value("id").toInt(), after.at(i));
+            QCOMPARE(model.get(i).value("v").toInt(), after.at(i) == changedId ? 1 : 0);
+        }
+        QCOMPARE(steps.resets, reset ? 1 : 0);
+        if (reset)
+            return;
+        QVERIFY(steps.followed(keysAfter));
+        QCOMPARE(steps.changed, changedId ? 1 : 0);
+        QCOMPARE(steps.inserted - steps.removed, int(after.size() - before.size()));
+        QVERIFY(steps.inserted + steps.removed <= std::abs(int(after.size() - before.size())));
+    }
+
     void firstLoadShowsPlaceholderThenErrorWithRetry()
     {
         loadList();

@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"
 #include "core/data/paged_controller.h"
+#include "core/i18n/app_translations.h"
 #include "core/net/net_status.h"
 #include "core/push/push_service.h"
 #include "core/storage/app_storage.h"
@@ -156,6 +157,36 @@ private slots:
         QCOMPARE(reset.count(), 0);
         QCOMPARE(removed.count(), 1); // only the surplus row leaves
         QCOMPARE(c.pages(), 1);
+    }
+
+    // Display roles are made as a row is first shown, and made again after the row changed
+    // (a reload, a patch) or the language did: never a value of the record before.
+    void displayRolesFollowTheirRow()
+    {
+        AppTranslations::I().setLanguage("en");
+        service.on("customers_list", TestReply::json(pageAnswer(rows({1, 2}), 1, 1, 2)));
+        CustomersController c;
+        awaitTask(c.loadTask());
+        const int name = c.roleNames().key("name");
+        const int repairs = c.roleNames().key("repairs");
+        QVERIFY(name > 0 && repairs > 0);
+        QCOMPARE(c.data(c.index(0), name).toString(), QString("Customer 1"));
+        QCOMPARE(c.data(c.index(0), repairs).toString(), QString("0 repairs"));
+
+        service.on("customers_list", TestReply::json(pageAnswer({row(1, "Renamed"), row(2)}, 1, 1, 2)));
+        awaitTask(c.loadTask());
+        QCOMPARE(c.data(c.index(0), name).toString(), QString("Renamed"));
+
+        QVERIFY(c.patchById("2", {{"c_name", "Patched"}}));
+        QCOMPARE(c.data(c.index(1), name).toString(), QString("Patched"));
+        QVERIFY(c.removeById("1"));
+        QCOMPARE(c.data(c.index(0), name).toString(), QString("Patched"));
+
+        QSignalSpy changed(&c, &QAbstractItemModel::dataChanged);
+        AppTranslations::I().setLanguage("de");
+        QVERIFY(changed.count() > 0);
+        QCOMPARE(c.data(c.index(0), repairs).toString(), QString("0 Reparaturen"));
+        AppTranslations::I().setLanguage("en");
     }
 
     void staleFirstLoadIsDropped()

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
+
+#include <algorithm>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -46,4 +49,52 @@ long MemoryUse::heapKb()
 #else
     return -1;
 #endif
+}
+
+MemoryUse::Parts MemoryUse::parts()
+{
+    Parts p;
+    p.anonKb = statusKb("RssAnon:");
+    p.fileKb = statusKb("RssFile:");
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 m = mallinfo2();
+    p.heapInUseKb = long(m.uordblks / 1024);
+    p.heapFreeKb = long(m.fordblks / 1024);
+    p.mappedKb = long(m.hblkhd / 1024);
+#endif
+    return p;
+}
+
+const char *MemoryUse::partsText(const Parts &p)
+{
+    static thread_local QByteArray text;
+    text = QByteArray("anon ") + QByteArray::number(p.anonKb / 1024.0, 'f', 1) + " MiB, files "
+        + QByteArray::number(p.fileKb / 1024.0, 'f', 1) + " MiB; heap in use " + QByteArray::number(p.heapInUseKb / 1024.0, 'f', 1)
+        + " MiB, heap free " + QByteArray::number(p.heapFreeKb / 1024.0, 'f', 1) + " MiB, large blocks "
+        + QByteArray::number(p.mappedKb / 1024.0, 'f', 1) + " MiB";
+    return text.constData();
+}
+
+QList<QPair<QByteArray, long>> MemoryUse::residentByMapping(int count)
+{
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QByteArray, long> byName;
+    QByteArray name;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("Rss:")) {
+            byName[name] += line.mid(4).trimmed().split(' ').first().toLong();
+            continue;
+        }
+        // A mapping's first line: range, perms, offset, device, inode, then the name if any.
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 5 && parts.first().contains('-') && !parts.first().endsWith(':'))
+            name = parts.size() > 5 ? parts.at(5).split('/').last() : QByteArray("[anon]");
+    }
+    QList<QPair<QByteArray, long>> out;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        out.append({it.key(), it.value()});
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    return out.mid(0, count);
 }

@@ -89,8 +89,13 @@ QVariant PagedController::data(const QModelIndex &index, int role) const
         return m_items.at(row).id;
     default: {
         const int at = role - FirstViewRole;
-        const QVariantList &view = m_views.at(row);
-        return at >= 0 && at < view.size() ? view.at(at) : QVariant();
+        if (at < 0)
+            return {};
+        // Made when a delegate first shows the row: rows never shown hold none.
+        QVariantList &view = m_views[row];
+        if (view.isEmpty())
+            view = rowView(m_items.at(row).record.map());
+        return at < view.size() ? view.at(at) : QVariant();
     }
     }
 }
@@ -113,8 +118,8 @@ void PagedController::refreshViews()
 {
     if (m_items.isEmpty())
         return;
-    for (int i = 0; i < m_items.size(); ++i)
-        m_views[i] = rowView(m_items.at(i).record.map());
+    for (QVariantList &view : m_views)
+        view = QVariantList();
     emit dataChanged(index(0), index(int(m_items.size()) - 1));
 }
 
@@ -368,7 +373,7 @@ bool PagedController::apply(const QVariantMap &answer, bool reset, int changesBe
             const int first = int(m_items.size());
             beginInsertRows({}, first, first + int(fresh.size()) - 1);
             for (const QVariantMap &m : std::as_const(fresh)) {
-                m_views.append(rowView(m));
+                m_views.append(QVariantList());
                 m_items.append(rowOf(m));
                 addKey(m_items.last());
             }
@@ -401,7 +406,7 @@ void PagedController::replaceItems(const QList<QVariantMap> &rows)
     const int common = std::min(before, after);
     for (int i = 0; i < common; ++i) {
         m_items[i] = rowOf(rows.at(i));
-        m_views[i] = rowView(rows.at(i));
+        m_views[i] = QVariantList();
     }
     if (common > 0)
         emit dataChanged(index(0), index(common - 1));
@@ -409,7 +414,7 @@ void PagedController::replaceItems(const QList<QVariantMap> &rows)
         beginInsertRows({}, before, after - 1);
         for (int i = before; i < after; ++i) {
             m_items.append(rowOf(rows.at(i)));
-            m_views.append(rowView(rows.at(i)));
+            m_views.append(QVariantList());
         }
         endInsertRows();
     }
@@ -426,7 +431,7 @@ void PagedController::setItem(int row, const QVariantMap &record)
         return;
     dropKey(m_items.at(row));
     m_items[row] = rowOf(record);
-    m_views[row] = rowView(record);
+    m_views[row] = QVariantList();
     addKey(m_items.at(row));
     emit dataChanged(index(row), index(row));
     emit itemsChanged();

@@ -23,7 +23,8 @@
 // Rows are the records as decoded maps (role "record", with "rowId"), kept packed (see
 // PackedRecord) and unpacked when asked for; subclasses name the
 // endpoint, page size, row key, extra query and extra answer fields, and may add display
-// roles: values a delegate shows, computed once per row when it arrives or changes.
+// roles: values a delegate shows, computed once per row when it is first shown after it
+// arrived or changed.
 // The one error shape of lists: `hasError`, `errorCode`, `errorText`, `errorIsNetwork`.
 class PagedController : public QAbstractListModel
 {
@@ -179,8 +180,9 @@ private:
     QString m_idKey;
 
     QList<Row> m_items;
-    // The display roles of each row, in the order of viewRoleNames().
-    QList<QVariantList> m_views;
+    // The display roles of each row, in the order of viewRoleNames(): made when the row is
+    // first shown (empty: not made yet), so rows never shown cost nothing.
+    mutable QList<QVariantList> m_views;
     // How many rows carry each key, kept as rows come and go (the duplicate check of a
     // further page does not look at every row).
     QHash<QString, int> m_keys;

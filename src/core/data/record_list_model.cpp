@@ -38,15 +38,18 @@ QVariantMap RecordListModel::get(int row) const
 
 void RecordListModel::setRows(QList<Row> rows)
 {
-    auto keys = [](const QList<Row> &list) {
-        QStringList out;
-        out.reserve(list.size());
-        for (const Row &r : list)
-            out.append(r.kind + u'/' + r.key);
-        return out;
-    };
     const int before = count();
-    const ListDiff diff = ListDiff::between(keys(m_rows), keys(rows));
+    // One row: the same kind and key (compared in place, nothing built); the same shared
+    // record is the quick answer.
+    const ListDiff diff = ListDiff::between(
+        before, int(rows.size()),
+        [this, &rows](int o, int n) {
+            const Row &a = m_rows.at(o);
+            const Row &b = rows.at(n);
+            return (a.record.isSharedWith(b.record) && !a.record.isEmpty()) || (a.key == b.key && a.kind == b.kind);
+        },
+        [this](int o) { return std::pair(m_rows.at(o).kind, m_rows.at(o).key); },
+        [&rows](int n) { return std::pair(rows.at(n).kind, rows.at(n).key); });
     if (diff.reset) {
         beginResetModel();
         m_rows = std::move(rows);
@@ -56,8 +59,9 @@ void RecordListModel::setRows(QList<Row> rows)
                                     [this] { endRemoveRows(); },
                                     [this](int first, int last) { beginInsertRows({}, first, last); },
                                     [this] { endInsertRows(); }};
-        const QList<int> changed =
-            diff.apply(m_rows, rows, steps, [](const Row &a, const Row &b) { return a.record == b.record; });
+        const QList<int> changed = diff.apply(m_rows, rows, steps, [](const Row &a, const Row &b) {
+            return a.record.isSharedWith(b.record) || a.record == b.record;
+        });
         for (const int i : changed) {
             const QModelIndex at = index(i);
             emit dataChanged(at, at, {RecordRole});

@@ -77,3 +77,5 @@ private:
     QString m_errorText;
     std::function<void()> m_loader;
 };
+
+Q_DECLARE_TYPEINFO(RecordListModel::Row, Q_RELOCATABLE_TYPE);

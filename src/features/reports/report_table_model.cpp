@@ -1,6 +1,5 @@
 #include "features/reports/report_table_model.h"
 
-#include "core/data/list_diff.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 
@@ -52,15 +51,7 @@ QList<int> ReportTableModel::dueRows() const
 void ReportTableModel::showRows()
 {
     const QList<int> next = dueRows();
-    auto keys = [](const QList<int> &rows) {
-        QStringList out;
-        out.reserve(rows.size());
-        for (const int r : rows)
-            out.append(QString::number(r));
-        return out;
-    };
-    const ListDiff diff = ListDiff::between(keys(m_rows), keys(next));
-    if (diff.unchanged())
+    if (next == m_rows)
         return;
     // The same rows in another order (a sort): moved in place, the cells in view redrawn.
     if (m_rows.size() == next.size() && QSet<int>(m_rows.cbegin(), m_rows.cend()) == QSet<int>(next.cbegin(), next.cend())) {

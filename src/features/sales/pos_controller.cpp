@@ -544,7 +544,8 @@ QCoro::Task<void> PosController::code(QString text)
     const QString c = _code(text);
     std::optional<QVariantMap> sole;
     if (!c.isEmpty() && c == m_searchText.trimmed()) {
-        const QList<QVariantMap> rows = shown();
+        // The shown rows are those of the search as it stands: no second filtering.
+        const QList<QVariantMap> &rows = m_shown->rows();
         if (rows.size() == 1)
             sole = rows.first();
     }
@@ -556,7 +557,8 @@ void PosController::submit(const QString &fieldText)
     const QString c = _code(fieldText);
     std::optional<QVariantMap> sole;
     if (!c.isEmpty() && c == fieldText.trimmed()) {
-        const QList<QVariantMap> rows = shown();
+        // The shown rows are those of the search as it stands: no second filtering.
+        const QList<QVariantMap> &rows = m_shown->rows();
         if (rows.size() == 1) {
             sole = rows.first();
         } else if (rows.size() > 1 && _code(m_searchText) == c && !deviceOfSerial(c) && !partOfCode(c)) {

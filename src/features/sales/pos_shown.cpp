@@ -112,16 +112,17 @@ QVariantMap PosShown::recordAt(int row) const { return row >= 0 && row < m_rows.
 
 void PosShown::setRows(const QList<QVariantMap> &rows)
 {
-    auto keys = [](const QList<QVariantMap> &list) {
-        QStringList out;
-        out.reserve(list.size());
-        for (const QVariantMap &r : list)
-            out.append(r.contains(kDeviceId) ? QStringLiteral("d") + JsonRead::str(r, kDeviceId)
-                                             : QStringLiteral("p") + JsonRead::str(r, kPartId));
-        return out;
-    };
     const int before = size();
-    const ListDiff diff = ListDiff::between(keys(m_rows), keys(rows));
+    // One row: the controller's same record (shared); else the same device or part id.
+    auto id = [](const QVariantMap &r) {
+        const auto device = r.constFind(kDeviceId);
+        return device != r.constEnd() ? std::pair(true, JsonRead::intOf(*device))
+                                      : std::pair(false, JsonRead::intv(r, kPartId));
+    };
+    const ListDiff diff = ListDiff::between(
+        before, int(rows.size()),
+        [this, &rows](int o, int n) { return !rows.at(n).isEmpty() && m_rows.at(o).isSharedWith(rows.at(n)); },
+        [this, &id](int o) { return id(m_rows.at(o)); }, [&rows, &id](int n) { return id(rows.at(n)); });
     if (diff.reset) {
         beginResetModel();
         m_rows = rows;
@@ -132,7 +133,9 @@ void PosShown::setRows(const QList<QVariantMap> &rows)
                                     [this] { endRemoveRows(); },
                                     [this](int first, int last) { beginInsertRows({}, first, last); },
                                     [this] { endInsertRows(); }};
-        const QList<int> changed = diff.apply(m_rows, rows, steps, std::equal_to<QVariantMap>());
+        const QList<int> changed = diff.apply(m_rows, rows, steps, [](const QVariantMap &a, const QVariantMap &b) {
+            return a.isSharedWith(b) || a == b;
+        });
         for (const int i : changed)
             emit dataChanged(index(i), index(i));
     }

@@ -227,7 +227,14 @@ int runFrame(const QString &frame, const QString &base, bool small, QTextStream 
                              n + 1, median(perPage.mid(0, n)), pages - n + 1, pages,
                              median(perPage.mid(perPage.size() - n)));
 
+    out << "  memory parts after loading: " << MemoryUse::partsText(MemoryUse::parts()) << "\n";
     scrollFrames(h, list, frames, out);
+    out << QString::asprintf("  memory after scrolling %.1f MiB (RSS); ", MemoryUse::rssKb() / 1024.0)
+        << MemoryUse::partsText(MemoryUse::parts()) << "\n";
+    out << "  resident by mapping:";
+    for (const auto &[name, kb] : MemoryUse::residentByMapping(10))
+        out << QString::asprintf(" %s %.1f;", name.constData(), kb / 1024.0);
+    out << "\n";
     return 0;
 }
 } // namespace
