@@ -3,6 +3,7 @@
 // staying in a sheet whose focused row is made anew, and keys left on a hidden item.
 #include "core/widgets/key_focus.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 
 #include <QQuickItem>
@@ -388,6 +389,54 @@ Item {
         h.findAny("before")->forceActiveFocus();
         QTest::keyClick(&h.view(), Qt::Key_Tab);
         QTRY_COMPARE(h.view().activeFocusItem(), h.findAny("row_a"));
+    }
+
+    // A Save that leaves a field below the fold showing its error gives that field the keys,
+    // which brings it into view; a Save that leaves none moves nothing.
+    void saveShowsTheFirstFieldWithAnError()
+    {
+        QmlHarness h({500, 400});
+        QVERIFY2(h.loadInline(R"(
+import QtQuick
+import Morvelta
+Item {
+    id: root
+    property int saves: 0
+    FocusGuide { root: root }
+    PageScaffold {
+        id: page
+        anchors.fill: parent
+        title: "Form"
+        scrollable: true
+        Column {
+            width: page.bodyWidth
+            spacing: 12
+            AppTextField { objectName: "name"; width: parent.width; label: "Name" }
+            Item { width: 10; height: 900 }
+            AppTextField { objectName: "price"; width: parent.width; label: "Price"; errorText: root.saves > 1 ? "Required" : "" }
+        }
+        bottomBar: SaveBar { active: true; action: function () { root.saves++ } }
+    }
+}
+)"),
+                 qPrintable(h.errors()));
+        h.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h.view()));
+        QQuickItem *flick = h.findAny("pageFlick");
+        auto *name = h.findAny("name")->property("editor").value<QQuickItem *>();
+        auto *price = h.findAny("price")->property("editor").value<QQuickItem *>();
+        QVERIFY(flick && name && price);
+        name->forceActiveFocus();
+
+        QVERIFY(h.clickItem(h.findAny("saveButton")));
+        QTRY_COMPARE(h.root()->property("saves").toInt(), 1);
+        QVERIFY(Quiet::pastTimers(0));
+        QCOMPARE(h.view().activeFocusItem(), name);
+        QCOMPARE(flick->property("contentY").toDouble(), 0.0);
+
+        QVERIFY(h.clickItem(h.findAny("saveButton")));
+        QTRY_COMPARE(h.view().activeFocusItem(), price);
+        QTRY_VERIFY(flick->property("contentY").toDouble() > 500);
     }
 };
 

@@ -20,6 +20,13 @@ Item {
     Behavior on shown { enabled: bar.fading; NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
 
     readonly property real barHeight: button.height + 24
+
+    // Runs the action; a field it left showing an error (below the fold, say) takes the keys.
+    function press() {
+        bar.action()
+        Qt.callLater(bar.showError)
+    }
+    function showError() { KeyFocus.focusFirstError(bar) }
     width: parent ? parent.width : 0
     height: barHeight * shown
     visible: shown > 0
@@ -46,7 +53,7 @@ Item {
             icon: bar.icon
             label: bar.label
             busy: bar.busy
-            action: bar.active && typeof bar.action === "function" ? function () { bar.action() } : null
+            action: bar.active && typeof bar.action === "function" ? function () { bar.press() } : null
         }
     }
 }

@@ -234,6 +234,38 @@ QQuickItem *KeyFocus::rest(QQuickItem *page)
     return page;
 }
 
+namespace {
+// The error a field shows: a text field's shown error, a picker's error.
+QString _shownError(const QQuickItem *item)
+{
+    for (const char *name : {"shownError", "error"}) {
+        const QVariant v = item->property(name);
+        if (v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+            return v.toString();
+    }
+    return {};
+}
+} // namespace
+
+bool KeyFocus::focusFirstError(QQuickItem *from)
+{
+    QQuickItem *page = from;
+    while (page && !page->property("openFocus").isValid())
+        page = page->parentItem();
+    if (!page)
+        return false;
+    for (QQuickItem *stop : stopsIn(page)) {
+        for (QQuickItem *up = stop; up && up != page; up = up->parentItem()) {
+            if (!_shownError(up).isEmpty() && up->isVisible()) {
+                stop->forceActiveFocus(Qt::OtherFocusReason);
+                reveal(up);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 KeyFocusFace::KeyFocusFace(QObject *parent) : QObject(parent) {}
 
 KeyFocusFace *KeyFocusFace::create(QQmlEngine *, QJSEngine *)

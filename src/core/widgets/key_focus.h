@@ -36,6 +36,10 @@ QQuickItem *home(QQuickItem *page);
 // `openFocus`, else the page itself. An `openFocus` that names one in turn (the shell's
 // navigator, naming its top page) is followed.
 QQuickItem *rest(QQuickItem *page);
+// Gives the keys to the first stop of `from`'s page (the nearest item around it that names an
+// `openFocus`) whose field shows an error, which brings it into view: a Save that left a
+// required field empty below the fold says so where one looks. False when none shows one.
+bool focusFirstError(QQuickItem *from);
 } // namespace KeyFocus
 
 // QML's face of KeyFocus (named KeyFocus there).
@@ -49,6 +53,7 @@ public:
 
     Q_INVOKABLE QQuickItem *home(QQuickItem *page) const { return KeyFocus::home(page); }
     Q_INVOKABLE void reveal(QQuickItem *item) const { KeyFocus::reveal(item); }
+    Q_INVOKABLE bool focusFirstError(QQuickItem *from) const { return KeyFocus::focusFirstError(from); }
     // Gives the keys back to `page` (see KeyFocus::rest).
     Q_INVOKABLE void giveBack(QQuickItem *page) const;
     // Moves the keys to the next (previous) of `regions` (items, in their cycle order) that has
