@@ -854,8 +854,16 @@ QNetworkReply *DirectNetwork::createRequest(Operation op, const QNetworkRequest 
 QAbstractSocket *DirectNetwork::takeIdle(const QString &key)
 {
     QList<Idle> &idle = m_idle[key];
+    const QList<QPointer<QAbstractSocket>> &open = m_open[key];
     while (!idle.isEmpty()) {
-        const Idle entry = idle.takeLast();
+        // The connection opened first, as Qt takes its first free channel: requests sent
+        // one after another then reach the peer in the order they were made.
+        qsizetype first = 0;
+        for (qsizetype i = 1; i < idle.size(); ++i) {
+            if (open.indexOf(idle.at(i).socket) < open.indexOf(idle.at(first).socket))
+                first = i;
+        }
+        const Idle entry = idle.takeAt(first);
         QAbstractSocket *s = entry.socket.data();
         if (!s)
             continue;
