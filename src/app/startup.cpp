@@ -78,6 +78,11 @@ QList<Startup::Step> Startup::defaultSteps()
     steps.append({QStringLiteral("net"), []() -> QCoro::Task<void> {
                       co_await NetStatus::I().init();
                       NetStatus::setRegistered(true);
+                      // While offline: whether the service answers again.
+                      NetStatus::I().setProbe([]() -> QCoro::Task<bool> {
+                          const RawResult r = co_await ApiClient::I().probe(QStringLiteral("ping"));
+                          co_return r.status.has_value();
+                      });
                   }});
     steps.append({QStringLiteral("session"), []() -> QCoro::Task<void> {
                       // A theme change restarts the interface at "/splash".

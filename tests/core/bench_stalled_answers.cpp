@@ -1,8 +1,9 @@
 // Answers the client gives up on, against a peer that never stops sending: for each case the
 // time to the error, the memory peak above the start while the peer goes on for a while
 // after (what Qt's network thread may still take in), the bytes the peer got out meanwhile,
-// when the abandoned connection was closed (ms from the start), and the time ten ordinary
-// requests take afterwards.
+// when the abandoned connection was closed (ms from the start), the time ten ordinary
+// requests take afterwards, the process's threads at the end and the CPU time it used in the
+// window after those requests.
 // Usage: bench_stalled_answers [--small] [--window SECONDS] [--only TEXT] [--rounds N]
 // (default window 15 s, --small 2 s; --only runs the cases whose name holds TEXT)
 #include "core/api/api_client.h"
@@ -16,11 +17,14 @@
 #include "support/test_env.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -36,6 +40,19 @@ struct Case
 };
 
 QString g_code; // how the last abandoned request ended
+
+int threadCount()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    return tasks.exists() ? int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()) : -1;
+}
+
+qint64 cpuMs()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return qint64(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000;
+}
 
 QCoro::Task<void> swallow(QCoro::Task<QVariantMap> task)
 {
@@ -138,14 +155,16 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     out << "window after the error: " << windowMs << " ms\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                .arg(QStringLiteral("case"), -26)
                .arg(QStringLiteral("ended"), -17)
                .arg(QStringLiteral("error ms"), 9)
                .arg(QStringLiteral("peak MB"), 8)
                .arg(QStringLiteral("peer MB"), 8)
                .arg(QStringLiteral("closed at"), 10)
-               .arg(QStringLiteral("10 after"), 14);
+               .arg(QStringLiteral("10 after"), 14)
+               .arg(QStringLiteral("threads"), 8)
+               .arg(QStringLiteral("cpu ms"), 7);
     for (int round = 0; round < rounds; ++round)
     for (const Case &c : cases) {
         if (!only.isEmpty() && !QString::fromLatin1(c.name).contains(only))
@@ -163,16 +182,20 @@ int main(int argc, char **argv)
         const qint64 errorMs = clock.elapsed();
         const auto [afterMs, ok] = tenOrdinary(base, c.picture);
         const qint64 left = windowMs - (clock.elapsed() - errorMs);
+        const qint64 cpuBefore = cpuMs();
         const qint64 closedAt = runFor(int(std::max<qint64>(left, 0)), peer, clock);
         const long peakKb = MemoryUse::peakRssKb();
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+        const qint64 cpuUsed = cpuMs() - cpuBefore;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                    .arg(QString::fromLatin1(c.name), -26)
                    .arg(g_code, -17)
                    .arg(errorMs, 9)
                    .arg(peakKb < 0 || startKb < 0 ? QStringLiteral("?") : QString::number((peakKb - startKb) / 1024.0, 'f', 1), 8)
                    .arg(peer.streamed / (1024.0 * 1024.0), 8, 'f', 1)
                    .arg(closedAt < 0 ? QStringLiteral("open") : QStringLiteral("%1 ms").arg(closedAt), 10)
-                   .arg(QStringLiteral("%1/10 %2 ms").arg(ok).arg(afterMs), 14);
+                   .arg(QStringLiteral("%1/10 %2 ms").arg(ok).arg(afterMs), 14)
+                   .arg(threadCount(), 8)
+                   .arg(cpuUsed, 7);
         out.flush();
     }
     return 0;

@@ -533,7 +533,7 @@ private slots:
         QTest::newRow("overlong form") << QByteArray("{\"s\":\"a\xC0\x80\"}")
                                        << Opt(QVariantMap{{"s", QString::fromUtf8("a\xC0\x80")}});
         QTest::newRow("mark opening a text") << QByteArray("{\"s\":\"\xEF\xBB\xBFx\",\"t\":\"\\n\xEF\xBB\xBFy\"}")
-                                             << Opt(QVariantMap{{"s", "x"}, {"t", "\ny"}});
+                                             << Opt(QVariantMap{{"s", "x"}, {"t", QString("\n") + QChar(0xFEFF) + "y"}});
         QTest::newRow("broken warning") << QByteArray("Notice \xC3( here\n{\"n\":1}") << Opt(QVariantMap{{"n", 1}});
         QTest::newRow("broken page after") << QByteArray("{\"n\":1}<p>\xC3(</p>") << Opt(QVariantMap{{"n", 1}});
         QTest::newRow("broken inside, warning") << QByteArray("warn\n{\"s\":\"\xFF\"}")

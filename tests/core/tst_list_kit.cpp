@@ -358,6 +358,8 @@ private slots:
         auto *error = visibleItem("pagedError");
         QVERIFY(error);
         QCOMPARE(error->property("offline").toBool(), true);
+        // Nothing saved to show: said in the offline words, not as a failure.
+        QCOMPARE(visibleItem("stateTitle")->property("text").toString(), AppTranslations::I().tr("net.nothing_saved"));
         auto *retry = visibleItem("stateAction");
         QVERIFY(retry);
         QCOMPARE(retry->property("label").toString(), AppTranslations::I().tr("common.retry"));
@@ -369,6 +371,9 @@ private slots:
         // The retry loads again: the placeholder comes back.
         m_model->set(true);
         QVERIFY(visibleItem("pagedSkeleton"));
+        // A failure that is not the connection's keeps its own words.
+        m_model->set(false, QStringLiteral("server_error"));
+        QCOMPARE(visibleItem("stateTitle")->property("text").toString(), AppTranslations::I().tr("err.server_error"));
     }
 
     void failedReloadKeepsTheRows()

@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/data/data_sync.h"
 #include "core/data/one_reply_controller.h"
+#include "core/net/net_status.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "support/await.h"
@@ -11,6 +12,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -143,6 +145,53 @@ private slots:
         DataSync::I().changed(QStringLiteral("customers_edit"));
         QVERIFY(Quiet::settled(service, 30));
         QCOMPARE(service.count("probe"), follows ? 2 : 1);
+    }
+
+    // A started page left on a connection failure loads again as soon as the service is
+    // reached again; one left on another failure, or closed, does not.
+    void backOnlineReloads_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("connection failure") << "no_connection" << true << true;
+        QTest::newRow("other failure") << "server_error" << true << false;
+        QTest::newRow("closed page") << "no_connection" << false << false;
+    }
+
+    void backOnlineReloads()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, started);
+        QFETCH(bool, reloads);
+        auto &net = NetStatus::I();
+        net.resetForTests();
+        NetStatus::setRegistered(true);
+        const auto restore = qScopeGuard([&net] {
+            NetStatus::setRegistered(false);
+            net.resetForTests();
+        });
+        service.on("probe", code == "no_connection" ? TestReply::dropped() : TestReply::refusal(code, 500));
+        Probe p;
+        if (started)
+            p.start();
+        else
+            p.load();
+        QTRY_VERIFY(p.showError());
+        QCOMPARE(p.error()->code, code);
+        net.apiUnreachable();
+
+        service.on("probe", TestReply::ok({{"name", "back"}}));
+        const int before = service.count("probe");
+        net.apiReached();
+        if (reloads) {
+            QTRY_COMPARE(p.reply().value("name").toString(), QStringLiteral("back"));
+        } else {
+            QVERIFY(Quiet::settled(service, 30));
+            QCOMPARE(service.count("probe"), before);
+            QVERIFY(p.showError());
+        }
+        p.close();
     }
 };
 

@@ -20,6 +20,7 @@
 #include "support/test_env.h"
 #include "support/test_service.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +84,78 @@ private slots:
         service.clearScripts();
         service.requests.clear();
         DataSync::I().setDebounceMs(DataSync::kDebounceMs);
+    }
+
+    // After an outage, with the service probed as start-up sets it: a started list that failed
+    // for want of a connection (nothing saved), or that shows its saved first page, loads again
+    // by itself as soon as the service answers, and the status is online at once. A closed
+    // list stays as it was.
+    void backOnlineReloads_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("nothing saved") << "sales_list" << false << true;
+        QTest::newRow("saved first page") << "customers_list" << true << true;
+        QTest::newRow("closed list") << "sales_list" << false << false;
+    }
+
+    void backOnlineReloads()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(bool, saved);
+        QFETCH(bool, started);
+        auto &net = NetStatus::I();
+        net.resetForTests();
+        NetStatus::setRegistered(true);
+        net.setProbe([]() -> QCoro::Task<bool> {
+            const RawResult r = co_await ApiClient::I().probe(QStringLiteral("ping"));
+            co_return r.status.has_value();
+        });
+        net.setProbeMs(100);
+        const auto restore = qScopeGuard([&net] {
+            NetStatus::setRegistered(false);
+            net.resetForTests();
+        });
+        service.on("ping", TestReply::ok());
+        PagedController c(endpoint, 20, QStringLiteral("c_id"));
+        if (saved) {
+            service.on(endpoint, TestReply::json(pageAnswer(rows({1, 2}), 1, 1, 2)));
+            awaitTask(c.loadTask());
+            QCOMPARE(ids(c), (QList<int>{1, 2}));
+        }
+
+        // The outage: nothing answers.
+        service.on(endpoint, TestReply::dropped());
+        service.on("ping", TestReply::dropped());
+        if (started)
+            c.start();
+        else
+            awaitTask(c.loadTask());
+        QTRY_VERIFY(!net.online());
+        QTRY_VERIFY(!c.loading());
+        QCOMPARE(c.hasError(), !saved);
+        QCOMPARE(c.errorIsNetwork(), !saved);
+        QCOMPARE(ids(c), saved ? (QList<int>{1, 2}) : QList<int>{});
+        // Probed meanwhile, in vain.
+        QTRY_VERIFY(service.count("ping") >= 2);
+
+        // The service is back.
+        service.on(endpoint, TestReply::json(pageAnswer(rows({1, 2, 3}), 1, 1, 3)));
+        service.on("ping", TestReply::ok());
+        QTRY_VERIFY_WITH_TIMEOUT(net.online(), 5000);
+        if (started) {
+            QTRY_COMPARE_WITH_TIMEOUT(ids(c), (QList<int>{1, 2, 3}), 5000);
+            QVERIFY(!c.hasError());
+        } else {
+            // Two round trips later, nothing more was asked for the list.
+            const int loads = service.count(endpoint);
+            awaitTask(ApiClient::I().get(QStringLiteral("ping")));
+            awaitTask(ApiClient::I().get(QStringLiteral("ping")));
+            QCOMPARE(service.count(endpoint), loads);
+            QVERIFY(c.hasError());
+        }
+        c.close();
     }
 
     void firstPageThenDuplicateFreeAppend()

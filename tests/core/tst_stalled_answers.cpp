@@ -1,14 +1,24 @@
 // The service client after an answer it had to abandon (endless headers, an endless body to a
 // POST or a GET): ten ordinary requests that follow all reach the peer in their normal time, and
-// the peer sees an abandoned body's connection closed by the client soon after, having sent
-// only a few MB: no more bytes are taken in.
+// the peer sees the abandoned connection closed by the client soon after, having sent only a
+// few MB: no more bytes are taken in. Endless headers, over http and https, end at the header
+// cap: no thread is left reading, memory stays bounded and nothing runs after the error.
 #include "core/api/api_client.h"
 #include "core/net/image_loader.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "support/await.h"
 #include "support/fault_peer.h"
+#include "support/memory_use.h"
 #include "support/test_env.h"
+#include "support/test_service.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSslConfiguration>
+
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,17 +49,13 @@ private slots:
         QTest::addColumn<QString>("verb");
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QStringList>("codes"); // what the abandoned request may end with
-        // Whether the client closes the abandoned connection soon. Qt 6.4's network thread can
-        // go on reading a header section for as long as bytes keep coming, whatever is aborted
-        // meanwhile: there only the requests that follow can be kept from it.
-        QTest::addColumn<bool>("closed");
         const QStringList either{"timeout", "invalid_response"};
-        const QStringList timeout{"timeout"};
-        QTest::newRow("endless body to a POST") << "POST" << "endless_body" << either << true;
-        QTest::newRow("endless body to an upload") << "UPLOAD" << "endless_body" << either << true;
-        QTest::newRow("endless body to a GET") << "GET" << "endless_body" << either << true;
-        QTest::newRow("endless headers to a GET") << "GET" << "endless_headers" << timeout << false;
-        QTest::newRow("endless headers to a POST") << "POST" << "endless_headers" << timeout << false;
+        const QStringList capped{"invalid_response"};
+        QTest::newRow("endless body to a POST") << "POST" << "endless_body" << either;
+        QTest::newRow("endless body to an upload") << "UPLOAD" << "endless_body" << either;
+        QTest::newRow("endless body to a GET") << "GET" << "endless_body" << either;
+        QTest::newRow("endless headers to a GET") << "GET" << "endless_headers" << capped;
+        QTest::newRow("endless headers to a POST") << "POST" << "endless_headers" << capped;
     }
 
     void laterRequestsGoThrough()
@@ -57,7 +63,6 @@ private slots:
         QFETCH(QString, verb);
         QFETCH(QString, endpoint);
         QFETCH(QStringList, codes);
-        QFETCH(bool, closed);
         FaultPeer peer;
         QVERIFY(peer.start());
         AppConfig::setServiceBase(peer.base());
@@ -84,10 +89,8 @@ private slots:
 
         // The abandoned answer's connection is closed by the client, after the cap, the read
         // buffer and what the system's socket buffers hold: nothing more comes in.
-        if (closed) {
-            QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
-            QVERIFY2(peer.streamed < 24 * 1024 * 1024, qPrintable(QString::number(peer.streamed)));
-        }
+        QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
+        QVERIFY2(peer.streamed < 24 * 1024 * 1024, qPrintable(QString::number(peer.streamed)));
 
         // Ten ordinary requests at once, each with room to spare on a loaded machine.
         c.timeouts = ApiClient::Timeouts();
@@ -105,6 +108,68 @@ private slots:
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
         QCOMPARE(peer.ordinary, 10);
+    }
+
+    // Three requests in a row against endless headers, with the client's own limits: each ends
+    // at the header cap long before the receive time-out, the connection is closed at once,
+    // no network thread is left behind, the memory peak stays far under 64 MB, and once the
+    // error is out the process is idle.
+    void endlessHeadersCostLittle_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("http") << false;
+        QTest::newRow("https") << true;
+    }
+
+    void endlessHeadersCostLittle()
+    {
+        QFETCH(bool, tls);
+        FaultPeer peer;
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([before] { QSslConfiguration::setDefaultConfiguration(before); });
+        if (tls) {
+            const TestTls pair = TestTls::selfSigned();
+            QVERIFY(!pair.isNull());
+            QVERIFY(peer.startTls(pair.certificate, pair.key));
+            QSslConfiguration trusting = before;
+            trusting.addCaCertificate(pair.certificate);
+            QSslConfiguration::setDefaultConfiguration(trusting);
+        } else {
+            QVERIFY(peer.start());
+        }
+        AppConfig::setServiceBase(peer.base());
+        auto &c = ApiClient::I();
+        const int threadsBefore = threads();
+        MemoryUse::resetPeak();
+        const long startKb = MemoryUse::rssKb();
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            const ApiException e = awaitThrows<ApiException>(c.get(QStringLiteral("endless_headers")), 20000);
+            QVERIFY2(e.code == QLatin1String("invalid_response"), qPrintable(e.code + ": " + e.debug));
+            QVERIFY2(clock.elapsed() < c.timeouts.receive / 2, qPrintable(QString::number(clock.elapsed())));
+            QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
+        }
+        if (threadsBefore > 0)
+            QVERIFY2(threads() <= threadsBefore + 1, qPrintable(QStringLiteral("%1 → %2").arg(threadsBefore).arg(threads())));
+        const long peakKb = MemoryUse::peakRssKb();
+        if (peakKb > 0 && startKb > 0)
+            QVERIFY2(peakKb - startKb < 64 * 1024, qPrintable(QString::number(peakKb - startKb)));
+        // Nothing reads or spins once the errors are out.
+        const qint64 cpuBefore = cpuMs();
+        QTest::qWait(500);
+        QVERIFY2(cpuMs() - cpuBefore < 200, qPrintable(QString::number(cpuMs() - cpuBefore)));
+        const qint64 streamed = peer.streamed;
+        QTest::qWait(200);
+        QCOMPARE(peer.streamed, streamed);
+
+        // The next request goes through.
+        c.timeouts.total = 10000;
+        try {
+            QVERIFY(awaitTask(c.get(QStringLiteral("ping")), 20000).value("success").toBool());
+        } catch (const ApiException &e) {
+            QFAIL(qPrintable(e.code + ": " + e.debug));
+        }
     }
 
     // The picture loader has a manager of its own: an endless header section it gave up on
@@ -131,6 +196,20 @@ private slots:
         QCOMPARE(shown, 10);
         QCOMPARE(peer.pictures, 10);
         loader.setDeadlineMs(ImageLoader::kDeadlineMs);
+    }
+
+private:
+    // Threads of this process; 0 where the system does not tell.
+    static int threads()
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        return tasks.exists() ? int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()) : 0;
+    }
+    static qint64 cpuMs()
+    {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        return qint64(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000;
     }
 };
 

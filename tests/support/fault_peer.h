@@ -4,14 +4,19 @@
 #include <QHostAddress>
 #include <QImage>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <memory>
 
 // An HTTP/1.1 peer on 127.0.0.1 written against the socket, so it can misbehave where a server
 // library would not. By request path: "…/endless_headers…" sends header lines that never end,
 // "…/endless_body…" a chunked body that never ends (each refilled whenever the socket drains,
 // for as long as the client reads); anything else gets a small JSON answer on a kept-alive
-// connection.
+// connection. Over TLS with startTls.
 class FaultPeer : public QObject
 {
 public:
@@ -20,19 +25,40 @@ public:
     int ordinary = 0;    // ordinary answers sent
     int pictures = 0;    // pictures sent ("….png")
 
-    FaultPeer()
+    bool start() { return listen(std::make_unique<QTcpServer>()); }
+    // The peer over TLS with this certificate and key ("https://127.0.0.1:<port>/").
+    bool startTls(const QSslCertificate &certificate, const QSslKey &key)
     {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
-            }
-        });
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(certificate);
+        tls.setPrivateKey(key);
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server->setSslConfiguration(tls);
+        m_tls = true;
+        return listen(std::move(server));
     }
-    bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    QString base() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? "https" : "http").arg(m_server->serverPort());
+    }
 
 private:
+    bool listen(std::unique_ptr<QTcpServer> server)
+    {
+        m_server = std::move(server);
+        // A TLS connection is pending once its handshake is done.
+        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *s = m_server->nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
+                if (s->bytesAvailable() > 0)
+                    read(s);
+            }
+        });
+        return m_server->listen(QHostAddress::LocalHost, 0);
+    }
+
     static QByteArray pictureBytes()
     {
         QImage image(4, 4, QImage::Format_RGB32);
@@ -97,15 +123,23 @@ private:
                      "2\r\n{\"\r\n");
         }
         QPointer<QTcpSocket> target(s);
-        auto pump = [this, target, piece] {
-            while (target && target->state() == QAbstractSocket::ConnectedState && target->bytesToWrite() < 4 * kPiece) {
+        // Over TLS what waits is mostly encrypted bytes, counted apart.
+        auto waiting = [target] {
+            auto *tls = qobject_cast<QSslSocket *>(target.data());
+            return target->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+        };
+        auto pump = [this, target, piece, waiting] {
+            while (target && target->state() == QAbstractSocket::ConnectedState && waiting() < 4 * kPiece) {
                 target->write(piece);
                 streamed += piece.size();
             }
         };
-        connect(s, &QTcpSocket::bytesWritten, this, pump);
+        connect(s, &QTcpSocket::bytesWritten, this, pump, Qt::QueuedConnection);
+        if (auto *tls = qobject_cast<QSslSocket *>(s))
+            connect(tls, &QSslSocket::encryptedBytesWritten, this, pump, Qt::QueuedConnection);
         pump();
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
 };

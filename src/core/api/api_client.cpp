@@ -5,6 +5,7 @@
 #include "core/api/api_cache.h"
 #include "core/api/json_decode.h"
 #include "core/data/data_sync.h"
+#include "core/net/direct_network.h"
 #include "core/net/net_status.h"
 #include "core/net/network_end.h"
 #include "core/storage/app_storage.h"
@@ -85,6 +86,7 @@ struct _Exchange
     bool badCertificate = false;
     bool tlsFailure = false;
     bool connectionError = false;
+    bool malformed = false; // an answer that is no HTTP (a header section past its cap)
 
     QString describe() const { return inner.isEmpty() ? kind : kind + QStringLiteral(": ") + inner; }
 };
@@ -360,6 +362,9 @@ _Exchange _exchangeOf(QNetworkReply *raw, _Watch &watch, const _Limits &limits)
         ex.tlsFailure = true;
         ex.connectionError = true;
         ex.kind = QStringLiteral("connection error");
+    } else if (error == QNetworkReply::ProtocolFailure) {
+        ex.malformed = true;
+        ex.kind = QStringLiteral("error");
     } else if (error == QNetworkReply::TimeoutError) {
         ex.timedOut = true;
         ex.kind = _timeoutKind(_Phase::Connect);
@@ -420,6 +425,8 @@ QString _transportCode(const _Exchange &ex)
         return QStringLiteral("ssl_error");
     if (ex.connectionError)
         return QStringLiteral("no_connection");
+    if (ex.malformed)
+        return QStringLiteral("invalid_response");
     return QStringLiteral("generic");
 }
 
@@ -642,7 +649,7 @@ QString RawResult::snippet() const
 namespace {
 QNetworkAccessManager *_newNetwork(QObject *parent)
 {
-    auto *nam = new QNetworkAccessManager(parent);
+    auto *nam = new DirectNetwork(parent);
     nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     return nam;
 }
@@ -960,6 +967,8 @@ QCoro::Task<qint64> ApiClient::download(QVariantMap query, QString filePath)
             code = QStringLiteral("ssl_error");
         else if (ex.connectionError)
             code = QStringLiteral("no_connection");
+        else if (ex.malformed)
+            code = QStringLiteral("invalid_response");
         throw ApiException(code, std::nullopt, std::nullopt, ex.describe());
     }
     const QString type = ex.contentType.toLower();

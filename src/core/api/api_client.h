@@ -86,9 +86,11 @@ public:
     };
     Caps caps;
 
-    // The manager of new requests. A request abandoned before its end (a time-out, a cap, a
-    // failed write) hands its manager over to renewNetwork: Qt's network thread can stay held
-    // reading such an answer, and with it every later request of that manager.
+    // The manager of new requests (a DirectNetwork: requests run on this thread over its own
+    // connections, no network thread; an abort closes the connection at once and header
+    // sections are capped). A request abandoned before its end (a time-out, a cap, a failed
+    // write) hands its manager over to renewNetwork, so later requests start on fresh
+    // connections.
     QNetworkAccessManager *network() const { return m_nam; }
     // Later requests go through a fresh manager; `abandoned` is ended (its connections closed)
     // once its requests still under way are over. Nothing when it is no longer the current one.

@@ -83,16 +83,16 @@ inline bool sameBytes(const char *a, const char *b, qsizetype n)
 }
 
 // UTF-8 bytes to text in one pass, as QString::fromUtf8 gives it (a byte-order mark at the
-// start is dropped), refusing what QUtf8 counts invalid: stray continuation bytes, overlong
-// forms, surrogates, code points past U+10FFFF and cut sequences.
-bool utf8Text(QByteArrayView raw, QString &out)
+// start is dropped unless `keepMark`), refusing what QUtf8 counts invalid: stray continuation
+// bytes, overlong forms, surrogates, code points past U+10FFFF and cut sequences.
+bool utf8Text(QByteArrayView raw, QString &out, bool keepMark = false)
 {
     QString s(raw.size(), Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(s.data());
     char16_t *o = begin;
     const auto *p = reinterpret_cast<const unsigned char *>(raw.data());
     const auto *const end = p + raw.size();
-    if (raw.startsWith("\xEF\xBB\xBF"))
+    if (!keepMark && raw.startsWith("\xEF\xBB\xBF"))
         p += 3;
     while (p != end) {
         const unsigned char b = *p;
@@ -168,6 +168,8 @@ private:
         QString key; // left empty while it is the shape's key at the same place
         QByteArrayView raw; // the key's bytes as written; null when it had escapes
         QVariant value;
+        // A plain key written with a byte-order mark first: `key` is without it.
+        bool marked() const { return raw.startsWith("\xEF\xBB\xBF"); }
     };
     using Fields = QVarLengthArray<Field, 24>;
 
@@ -268,6 +270,12 @@ private:
         }
         if (same)
             spell(fields, *shape, fields.size());
+        if (std::any_of(fields.cbegin(), fields.cend(), [](const Field &f) { return f.marked(); })) {
+            if (shape)
+                shape->reusable = false;
+            result = marked(fields);
+            return true;
+        }
 
         QVarLengthArray<int, 24> order(fields.size());
         std::iota(order.begin(), order.end(), 0);
@@ -290,6 +298,26 @@ private:
             out.emplace_hint(out.end(), AmountMap::kOrderKey, amountOrder);
         result = QVariantMap(std::move(out));
         return true;
+    }
+
+    // QJsonDocument orders and merges the keys as written, the byte-order mark of a plain key
+    // included (the last of equal keys stays), and drops that mark only when it hands the
+    // keys out: a later key in that order takes the place of an earlier one it now equals.
+    static QVariantMap marked(Fields &fields)
+    {
+        const auto written = [](const Field &f) { return f.marked() ? QChar(0xFEFF) + f.key : f.key; };
+        QVarLengthArray<int, 24> order(fields.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return written(fields[a]) < written(fields[b]); });
+        std::map<QString, QVariant> out;
+        for (qsizetype j = 0; j < order.size(); ++j) {
+            Field &f = fields[order[j]];
+            if (j + 1 < order.size() && written(fields[order[j + 1]]) == written(f))
+                continue;
+            out.insert_or_assign(f.key, std::move(f.value));
+        }
+        return QVariantMap(std::move(out));
     }
 
     static bool isNumber(const QVariant &v)
@@ -479,6 +507,12 @@ private:
             d = start[0] == '-' ? -HUGE_VAL : HUGE_VAL;
         if (!std::isfinite(d))
             return false; // QJsonDocument refuses numbers beyond the double range too
+        // As QJsonDocument: a whole number that fits 64 bits is an integer however written
+        // ("10.0", "1e2", "-0.0").
+        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && std::trunc(d) == d) {
+            out = qlonglong(d);
+            return true;
+        }
         out = d;
         return true;
     }
@@ -509,14 +543,16 @@ private:
         return string(out);
     }
 
-    // Bytes without quote, backslash or control bytes; `high` when any is 0x80 or above.
-    static bool text(QByteArrayView raw, bool high, QString &out)
+    // Bytes without quote, backslash or control bytes; `high` when any is 0x80 or above. A
+    // byte-order mark opening a whole plain text is dropped (QJsonDocument's reading), one
+    // opening a part between escapes kept.
+    static bool text(QByteArrayView raw, bool high, QString &out, bool keepMark = false)
     {
         if (!high) {
             out = raw.isEmpty() ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
             return true;
         }
-        return utf8Text(raw, out);
+        return utf8Text(raw, out, keepMark);
     }
 
     // A value text without escapes; short ones are shared.
@@ -580,7 +616,7 @@ private:
             m_p = plainRun(m_p, m_end, high);
             if (m_p != run) {
                 QString part;
-                if (!text(QByteArrayView(run, m_p - run), high, part))
+                if (!text(QByteArrayView(run, m_p - run), high, part, true))
                     return false;
                 built += part;
             }

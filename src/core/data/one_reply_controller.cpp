@@ -1,6 +1,7 @@
 #include "core/data/one_reply_controller.h"
 
 #include "core/api/api_client.h"
+#include "core/net/net_status.h"
 #include "core/utils/detached.h"
 #include "core/widgets/failure_view.h"
 
@@ -28,6 +29,13 @@ void OneReplyController::start()
     m_started = true;
     if (m_followsBus)
         m_subscription = DataSync::I().listen([this] { load(); }, this);
+    // Back online: a page left on a connection failure, or showing a saved copy, loads again.
+    disconnect(m_backOnline);
+    m_backOnline = connect(&NetStatus::I(), &NetStatus::onlineChanged, this, [this] {
+        const bool saved = m_followsBus && m_reply && m_reply->value(QStringLiteral("_offline")).toBool();
+        if (NetStatus::I().online() && ((m_error && m_error->isNetwork()) || saved))
+            load();
+    });
     load();
 }
 
@@ -35,6 +43,8 @@ void OneReplyController::close()
 {
     m_started = false;
     m_subscription.dispose();
+    disconnect(m_backOnline);
+    m_backOnline = {};
     // An answer still on its way is dropped.
     ++m_generation;
     setLoading(false);

@@ -95,4 +95,5 @@ private:
     bool m_started = false;
     qint64 m_generation = 0;
     DataSync::Subscription m_subscription;
+    QMetaObject::Connection m_backOnline;
 };

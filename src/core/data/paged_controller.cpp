@@ -1,6 +1,7 @@
 #include "core/data/paged_controller.h"
 
 #include "core/api/api_client.h"
+#include "core/net/net_status.h"
 #include "core/utils/detached.h"
 #include "core/utils/min_wait.h"
 
@@ -226,12 +227,19 @@ void PagedController::dropKey(const Row &row)
 void PagedController::start()
 {
     m_subscription = DataSync::I().listen([this] { load(); }, this);
+    disconnect(m_backOnline);
+    m_backOnline = connect(&NetStatus::I(), &NetStatus::onlineChanged, this, [this] {
+        if (NetStatus::I().online() && (errorIsNetwork() || m_savedCopy))
+            load();
+    });
     load();
 }
 
 void PagedController::close()
 {
     m_subscription.dispose();
+    disconnect(m_backOnline);
+    m_backOnline = {};
     m_searchTimer.stop();
 }
 
@@ -286,6 +294,8 @@ QCoro::Task<void> PagedController::loadTask()
         co_return; // overtaken by a newer load
     }
     m_payloadStamp = stamp;
+    if (answer)
+        m_savedCopy = answer->value(QStringLiteral("_offline")).toBool();
     if (answer && !apply(*answer, true, changesBefore))
         failure = ApiException(QStringLiteral("invalid_response"), std::nullopt, std::nullopt,
                                QStringLiteral("GET ") + endpoint + QStringLiteral(": unusable list answer"));

@@ -85,7 +85,9 @@ public:
     bool hasMore() const { return m_page < m_pages; }
 
     // Start hook: reload on every bus tick, then load. Close hook: end the subscription and
-    // the timers. Both may run more than once.
+    // the timers. Both may run more than once. While started, a list that failed for want of
+    // a connection, or shows the saved copy of its first page, loads again as soon as the
+    // service is reached again (NetStatus back online).
     Q_INVOKABLE virtual void start();
     Q_INVOKABLE virtual void close();
     bool started() const { return m_subscription.active(); }
@@ -209,4 +211,6 @@ private:
     int m_requestsOut = 0;
     QTimer m_searchTimer;
     DataSync::Subscription m_subscription;
+    QMetaObject::Connection m_backOnline;
+    bool m_savedCopy = false; // the first page shown is the saved copy (offline)
 };

@@ -1,6 +1,7 @@
 #include "core/net/net_status.h"
 
 #include "core/platform/channels.h"
+#include "core/utils/detached.h"
 #include "core/utils/min_wait.h"
 
 #include <QPointer>
@@ -17,6 +18,36 @@ NetStatus::NetStatus(QObject *parent) : QObject(parent)
 {
     MinWait::setUp(m_clearTimer);
     connect(&m_clearTimer, &QTimer::timeout, this, [this] { setJustRestored(false); });
+    m_probeTimer.setInterval(kProbeMs);
+    connect(&m_probeTimer, &QTimer::timeout, this, &NetStatus::probeNow);
+}
+
+void NetStatus::setProbe(Probe probe)
+{
+    m_probe = std::move(probe);
+    if (!m_online && m_probe)
+        m_probeTimer.start();
+}
+
+void NetStatus::probeNow()
+{
+    if (m_online || !m_probe || m_probing)
+        return;
+    m_probing = true;
+    QPointer<NetStatus> self(this);
+    runDetached([](QPointer<NetStatus> self, Probe probe) -> QCoro::Task<void> {
+        bool reached = false;
+        try {
+            reached = co_await probe();
+        } catch (...) {
+            reached = false;
+        }
+        if (!self)
+            co_return;
+        self->m_probing = false;
+        if (reached)
+            self->set(true);
+    }(self, m_probe), QStringLiteral("service probe"));
 }
 
 NetStatus &NetStatus::I()
@@ -75,6 +106,7 @@ void NetStatus::close()
         disconnect(m_subscription);
     m_subscription = {};
     m_clearTimer.stop();
+    m_probeTimer.stop();
 }
 
 void NetStatus::set(bool value)
@@ -82,6 +114,10 @@ void NetStatus::set(bool value)
     if (value == m_online)
         return;
     m_online = value;
+    if (value)
+        m_probeTimer.stop();
+    else if (m_probe)
+        m_probeTimer.start();
     emit onlineChanged();
     if (value) {
         setJustRestored(true);
@@ -100,6 +136,8 @@ void NetStatus::setJustRestored(bool value)
 void NetStatus::resetForTests()
 {
     close();
+    m_probe = nullptr;
+    m_probeTimer.setInterval(kProbeMs);
     m_restoredMs = 2000;
     if (!m_online) {
         m_online = true;

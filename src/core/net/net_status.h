@@ -7,8 +7,12 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 // Whether the system is online: fed by the connectivity monitor (the reachability channel)
-// and by the service client's successes and network failures, in arrival order.
+// and by the service client's successes and network failures, in arrival order. While
+// offline, the service is probed every few seconds (when a probe is set), so coming back is
+// seen at once even when nothing else asks the service.
 class NetStatus : public QObject
 {
     Q_OBJECT
@@ -39,6 +43,13 @@ public:
     // How long `justRestored` stays true after coming back online (tests shorten it).
     void setRestoredMs(int ms) { m_restoredMs = ms; }
 
+    // Whether the service answers (any HTTP answer counts); start-up sets it. Never throws.
+    using Probe = std::function<QCoro::Task<bool>()>;
+    void setProbe(Probe probe);
+    // The pause between probes while offline.
+    static constexpr int kProbeMs = 2500;
+    void setProbeMs(int ms) { m_probeTimer.setInterval(ms); }
+
     // Back to the first state (tests).
     void resetForTests();
 
@@ -51,10 +62,14 @@ private:
     void set(bool value);
     void setJustRestored(bool value);
     static bool hasConnection(const QVariant &report);
+    void probeNow();
 
     bool m_online = true;
     bool m_justRestored = false;
     int m_restoredMs = 2000;
     QTimer m_clearTimer;
     QMetaObject::Connection m_subscription;
+    Probe m_probe;
+    QTimer m_probeTimer;
+    bool m_probing = false;
 };

@@ -1,4 +1,5 @@
 #include "core/net/network_end.h"
+#include "core/net/direct_network.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -49,6 +50,10 @@ void _endWhenIdle(const QPointer<QNetworkAccessManager> &nam)
     _retired().removeAll(nam);
     QObject::disconnect(ending, nullptr, QCoreApplication::instance(), nullptr);
     ending->setParent(nullptr);
+    if (qobject_cast<DirectNetwork *>(ending)) { // no network thread to wait for
+        ending->deleteLater();
+        return;
+    }
     ending->moveToThread(_reaper());
     ending->deleteLater();
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Morvelta
 
 // A scrolling list (or grid) of a paged list model (PagedController): placeholder rows on
-// the first load, the failed-load view when the first load fails, otherwise the rows (or
+// the first load, the failed-load view when the first load fails (in the offline words when
+// it failed for want of a connection: nothing saved to show), otherwise the rows (or
 // the `empty` part), a spinner while more pages exist (turning while the next page is on its
 // way and the spinner is in view), the next page asked for within 400 px of the end, and
 // pull to refresh. A failed or running reload keeps the rows.
@@ -88,6 +89,7 @@ Item {
         anchors.fill: parent
         visible: state_.mode === "error"
         error: state_.error
+        offlineTitle: AppTranslations.t("net.nothing_saved", AppTranslations.revision)
         retry: function () { state_.reload() }
     }
 
