@@ -38,6 +38,20 @@ QVariantMap kpi(const QString &label, const QVariant &value, const QString &type
     return k;
 }
 
+// The stock count sheet: the rows with a blank to count into, their quantities summed.
+QVariantMap countSheet(const QVariantList &rows, const QVariant &qtySum, const QVariantList &blank)
+{
+    const QVariantList cols{col("Product", "text"), col("SKU", "text"), col("System qty", "qty"), col("Counted", "qty"),
+                            col("Difference", "qty")};
+    return {{"tables", QVariantList{QVariantMap{{"key", "count"},
+                                                {"title", "Count sheet"},
+                                                {"cols", cols},
+                                                {"rows", rows},
+                                                {"blank", blank},
+                                                {"total", QVariantList{"Total", "", qtySum, "", ""}}}}}};
+}
+
+
 double r2(double x) { return std::round(x * 100) / 100; }
 
 QVariantList dayLabels(const QPair<QDate, QDate> &days, int most)
@@ -188,14 +202,7 @@ QVariantMap stock(bool count)
             rows.append(QVariant(QVariantList{product(i), QString("SKU-%1").arg(10000 + i), qty, cost, r2(qty * cost)}));
     }
     if (count)
-        return {{"tables", QVariantList{QVariantMap{{"key", "count"},
-                                                    {"title", "Count sheet"},
-                                                    {"cols", QVariantList{col("Product", "text"), col("SKU", "text"),
-                                                                          col("System qty", "qty"), col("Counted", "qty"),
-                                                                          col("Difference", "qty")}},
-                                                    {"rows", rows},
-                                                    {"blank", QVariantList{3, 4.0}},
-                                                    {"total", QVariantList{"Total", "", qtySum, "", ""}}}}}};
+        return countSheet(rows, qtySum, {3, 4.0});
     return {{"kpis", QVariantList{kpi("Items", kStockRows, "int", kStockRows - 40), kpi("Stock value", r2(valueSum), "money"),
                                   kpi("Below zero", 2, "int", 0, "Sold without stock", "bad", "down")}},
             {"tables", QVariantList{QVariantMap{{"key", "items"},
@@ -673,14 +680,7 @@ QVariantMap booksStock(const DemoBooks::Books &books, bool count)
             rows.append(QVariant(QVariantList{part.value("part_name"), code, qty, r2(cost), r2(double(qty) * cost)}));
     }
     if (count)
-        return {{"tables", QVariantList{QVariantMap{{"key", "count"},
-                                                    {"title", "Count sheet"},
-                                                    {"cols", QVariantList{col("Product", "text"), col("SKU", "text"),
-                                                                          col("System qty", "qty"), col("Counted", "qty"),
-                                                                          col("Difference", "qty")}},
-                                                    {"rows", rows},
-                                                    {"blank", QVariantList{3, 4}},
-                                                    {"total", QVariantList{"Total", "", qtySum, "", ""}}}}}};
+        return countSheet(rows, qtySum, {3, 4});
     return {{"kpis", QVariantList{kpi("Items", stock.size(), "int"), kpi("Stock value", r2(valueSum), "money"),
                                   kpi("Running low", low, "int", {}, "At or below their alert level", low ? "warn" : QString()),
                                   kpi("Below zero", below, "int", {}, "Sold without stock", below ? "bad" : QString(), "down")}},

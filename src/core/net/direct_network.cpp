@@ -584,6 +584,18 @@ private:
         begin();
     }
 
+    // What has come of the bytes still owed (a length, or a chunk's), taken off the input.
+    QByteArray takeLeft()
+    {
+        const qint64 n = std::min<qint64>(m_left, m_in.size());
+        if (n <= 0)
+            return {};
+        const QByteArray part = m_in.left(n);
+        m_in.remove(0, n);
+        m_left -= n;
+        return part;
+    }
+
     bool body()
     {
         switch (m_mode) {
@@ -591,12 +603,9 @@ private:
             complete();
             return false;
         case Mode::Length: {
-            const qint64 n = std::min<qint64>(m_left, m_in.size());
-            if (n <= 0)
+            const QByteArray part = takeLeft();
+            if (part.isEmpty())
                 return false;
-            const QByteArray part = m_in.left(n);
-            m_in.remove(0, n);
-            m_left -= n;
             if (!deliver(part))
                 return false;
             if (m_left == 0) {
@@ -658,12 +667,9 @@ private:
                 continue;
             }
             if (m_chunk == Chunk::Data) {
-                const qint64 n = std::min<qint64>(m_left, m_in.size());
-                if (n <= 0)
+                const QByteArray part = takeLeft();
+                if (part.isEmpty())
                     return false;
-                const QByteArray part = m_in.left(n);
-                m_in.remove(0, n);
-                m_left -= n;
                 if (m_left == 0)
                     m_chunk = Chunk::DataEnd;
                 if (!deliver(part))

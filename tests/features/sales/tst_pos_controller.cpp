@@ -108,6 +108,21 @@ class TestPosController : public QObject
         ScreenFixture::signIn(role, {{"sales", true}, {"inventory", inventory}});
     }
 
+    // A counter with $30 of labour for Sara, the discount typed and the method chosen; the
+    // service takes the sale, no sheet or receipt is shown.
+    std::unique_ptr<PosController> saleOfLabour(const QString &discountText, const QString &method)
+    {
+        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}, {"warnings", QVariantList{}}}));
+        SheetHost::I().setPresenter(std::make_shared<ScriptedSheetPresenter>(QVariantList{}));
+        auto c = loaded();
+        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
+        c->addFree("Labour", 30);
+        c->setDiscountText(discountText);
+        c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
+        c->setMethod(method);
+        return c;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -563,14 +578,7 @@ private slots:
         QFETCH(QString, paidNowText);
         QFETCH(double, discount);
         QFETCH(double, paid);
-        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}, {"warnings", QVariantList{}}}));
-        SheetHost::I().setPresenter(std::make_shared<ScriptedSheetPresenter>(QVariantList{}));
-        auto c = loaded();
-        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
-        c->addFree("Labour", 30);
-        c->setDiscountText(discountText);
-        c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
-        c->setMethod(method);
+        auto c = saleOfLabour(discountText, method);
         QCOMPARE(c->total(), Money::round2(30 - discount));
         QVERIFY(awaitTask(c->payTask(paidNowText)));
         const QVariantMap body = service.last("sales_create").json();
@@ -593,14 +601,7 @@ private slots:
     {
         QFETCH(QString, discountText);
         QFETCH(QString, paidNowText);
-        service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}, {"warnings", QVariantList{}}}));
-        SheetHost::I().setPresenter(std::make_shared<ScriptedSheetPresenter>(QVariantList{}));
-        auto c = loaded();
-        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
-        c->addFree("Labour", 30);
-        c->setDiscountText(discountText);
-        c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
-        c->setMethod("account");
+        auto c = saleOfLabour(discountText, "account");
         QVERIFY(!awaitTask(c->payTask(paidNowText)));
         QCOMPARE(service.count("sales_create"), 0);
         QCOMPARE(Toast::I().message(), moneyError(discountText + paidNowText));
