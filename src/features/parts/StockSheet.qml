@@ -13,6 +13,8 @@ Item {
 
     implicitHeight: body.implicitHeight + 28
 
+    // Opens with the main button holding the keys, so they show.
+    property Item openFocus: confirmButton
     // Enter runs the main action, as its button does.
     function accept() { st.save() }
 
@@ -131,6 +133,7 @@ Item {
                 onEdited: t => st.note = t
             }
             AppButton {
+                id: confirmButton
                 objectName: "stockConfirm"
                 expand: true
                 kind: st.use ? "danger" : "primary"

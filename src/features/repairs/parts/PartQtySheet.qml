@@ -11,6 +11,8 @@ Item {
 
     implicitHeight: column.implicitHeight + 28
 
+    // Opens with the main button holding the keys, so they show.
+    property Item openFocus: addButton
     // Enter adds, as the add button does.
     function accept() { AppNav.close(sheet, qty.value) }
 
@@ -103,6 +105,7 @@ Item {
         }
         Item { width: 1; height: 18 }
         AppButton {
+            id: addButton
             objectName: "qtyAdd"
             expand: true
             label: AppTranslations.t("repair.add_part", AppTranslations.revision)
