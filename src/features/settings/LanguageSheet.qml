@@ -7,6 +7,15 @@ Item {
     id: sheet
     objectName: "languageSheet"
     property string current
+    // Opens with the keys on the language in use: Enter keeps it.
+    property Item openFocus: {
+        for (let i = 0; i < tiles.count; ++i) {
+            const tile = tiles.itemAt(i)
+            if (tile && tile.selected)
+                return tile
+        }
+        return null
+    }
 
     implicitHeight: column.implicitHeight + 24
 
@@ -24,6 +33,7 @@ Item {
         }
 
         Repeater {
+            id: tiles
             // Each language with its state and its choice: the tiles read only their row.
             model: AppearanceSheets.languages.map(l => Object.assign({ selected: () => l.code === sheet.current,
                                                                        choose: () => AppNav.close(sheet, l.code) }, l))

@@ -12,8 +12,11 @@
 #include "features/settings/appearance_sheets.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
+#include "support/shown_items.h"
 
 #include <QTest>
+
+using ShownItems::within;
 
 class TestAppearanceSheets : public QObject
 {
@@ -146,6 +149,8 @@ private slots:
         QVERIFY(h.clickItem(item(h, "authLanguagePill")));
         QTRY_VERIFY(item(h, "languageSheet"));
         QVERIFY(h.settle());
+        // The keys open on the language in use, so Enter keeps it.
+        QTRY_VERIFY(within(h.view().activeFocusItem(), item(h, "language:en")));
         h.grab("language_sheet_en_wide");
         h.resize(QSize(420, 860));
         QVERIFY(h.settle());
@@ -158,6 +163,7 @@ private slots:
         QVERIFY(h.clickItem(item(h, "authLanguagePill")));
         QTRY_VERIFY(item(h, "languageSheet"));
         QVERIFY(h.settle());
+        QTRY_VERIFY(within(h.view().activeFocusItem(), item(h, "language:ar")));
         h.grab("language_sheet_ar_narrow");
         SheetHost::I().dismiss(SheetHost::I().requestOf(item(h, "languageSheet")));
         QTRY_VERIFY(!item(h, "languageSheet"));
