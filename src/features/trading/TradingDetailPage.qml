@@ -161,7 +161,7 @@ PageScaffold {
                         readOnly: true
                         selectByMouse: true
                         text: "SN: " + (c.item.i_serial || "")
-                        horizontalAlignment: AppTranslations.rtl ? Text.AlignRight : Text.AlignLeft
+                        horizontalAlignment: Text.AlignLeft
                         color: AppColors.muted
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 13

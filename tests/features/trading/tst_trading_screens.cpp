@@ -164,6 +164,7 @@ private slots:
         form->setPrep("20");
         form->setSell("450");
         form->setSeller("Karim");
+        form->setSerial("SN-8812");
         form->setCondition("used");
         form->tapGrade("very_good");
         QTRY_VERIFY(item("tradingGrade_very_good"));
@@ -205,6 +206,10 @@ private slots:
         QCOMPARE(detail->specTiles().size(), 1);
         QVERIFY(item("tradingSell") && item("tradingEdit") && item("tradingDelete"));
         QVERIFY(!item("tradingInvoice"));
+        // The serial reads from the start side, as the name above it.
+        QTRY_VERIFY(item("tradingSerial"));
+        QCOMPARE(item("tradingSerial")->property("effectiveHorizontalAlignment").toInt(),
+                 int(AppTranslations::I().rtl() ? Qt::AlignRight : Qt::AlignLeft));
 
         // Selling it: the sheet's live profit, then the profit in the sell currency.
         QVERIFY(h->clickItem(item("tradingSell")));
