@@ -11,9 +11,9 @@ class TestBidi : public QObject
     Q_OBJECT
 
     // The characters of `text` in the order they are drawn, left to right, laid out in one
-    // line of a paragraph of the given direction. Blanks and isolate marks are left out: the
-    // order of what is read is what counts.
-    static QString drawnOrder(const QString &text, Qt::LayoutDirection direction)
+    // line of a paragraph of the given direction (by default the text's own, as a Text item
+    // finds it). Blanks and isolate marks are left out: the order of what is read is what counts.
+    static QString drawnOrder(const QString &text, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto)
     {
         QTextLayout layout(text, QFont());
         QTextOption option;
@@ -86,8 +86,11 @@ private slots:
         QFETCH(QString, separator);
         QFETCH(bool, rtl);
         QFETCH(QString, drawn);
+        // The interface's direction sets the row's, whatever its parts are.
+        QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         const QString joined = Bidi::join(parts, separator);
-        QCOMPARE(drawnOrder(joined, rtl ? Qt::RightToLeft : Qt::LeftToRight), drawn);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(drawnOrder(joined), drawn);
     }
 
     // Without the isolates the same parts are drawn out of order: the fault the join removes.
@@ -101,7 +104,7 @@ private slots:
     void marks()
     {
         const QString joined = Bidi::join({"a", "", "b"}, " - ");
-        QCOMPARE(joined, QStringLiteral("\u2068a\u2069 - \u2068b\u2069"));
+        QCOMPARE(joined, QStringLiteral("\u200E\u2068a\u2069 - \u2068b\u2069"));
         QCOMPARE(Bidi::plain(joined), QStringLiteral("a - b"));
         QCOMPARE(Bidi::isolate(QString()), QString());
         QCOMPARE(Bidi::join({}), QString());

@@ -1,5 +1,7 @@
 #include "core/utils/bidi.h"
 
+#include <QGuiApplication>
+
 QString Bidi::isolate(const QString &text)
 {
     if (text.isEmpty())
@@ -17,13 +19,17 @@ QString Bidi::join(const QStringList &parts, const QString &separator)
             out += separator;
         out += isolate(part);
     }
-    return out;
+    if (out.isEmpty())
+        return out;
+    return QChar(QGuiApplication::layoutDirection() == Qt::RightToLeft ? kRlm : kLrm) + out;
 }
 
 QString Bidi::plain(QString text)
 {
     text.remove(QChar(kFsi));
     text.remove(QChar(kPdi));
+    text.remove(QChar(kLrm));
+    text.remove(QChar(kRlm));
     return text;
 }
 

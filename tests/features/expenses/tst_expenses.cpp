@@ -177,9 +177,11 @@ private slots:
         ExpensesController c;
         awaitTask(c.loadTask());
         const QString sub = c.data(c.index(0), c.roleNames().key("sub")).toString();
+        const QString joined = Bidi::join({AppTranslations::I().table("ar").value("expenses.cat_rent"), "Omar Haddad",
+                                           QString::fromUtf8("8 ديسمبر 2026")});
         AppTranslations::I().setLanguage("en");
-        QCOMPARE(sub, Bidi::join({AppTranslations::I().table("ar").value("expenses.cat_rent"), "Omar Haddad",
-                                  QString::fromUtf8("8 ديسمبر 2026")}));
+        QCOMPARE(sub, joined);
+        QVERIFY(sub.startsWith(QChar(Bidi::kRlm)));
     }
 
     void barWeights_data()

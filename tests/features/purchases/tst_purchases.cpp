@@ -705,7 +705,9 @@ private slots:
         const QVariantList items = PurchaseFormController::itemOptions(form.stockItems());
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.at(0).toMap().value("value").toLongLong(), -1);
-        QCOMPARE(Bidi::plain(items.at(1).toMap().value("subtitle").toString()), QStringLiteral("Stock: 4 · \u200E$85.50\u200E"));
+        const QString stockLine = items.at(1).toMap().value("subtitle").toString();
+        QCOMPARE(Bidi::plain(stockLine), QStringLiteral("Stock: 4 · $85.50"));
+        QVERIFY(stockLine.contains(QStringLiteral("\u200E$85.50\u200E")));
         QCOMPARE(items.at(1).toMap().value("code").toString(), QStringLiteral("SCR-1 sku-9"));
 
         // The picker's "New product" adds an empty new line; a stock item counts up.
