@@ -110,6 +110,23 @@ class TestPressedTwice : public QObject
         press->forceActiveFocus(Qt::TabFocusReason);
     }
 
+    // The save button inside the save bar `bar`.
+    QPointer<QQuickItem> saveIn(const QString &bar) const
+    {
+        QQuickItem *b = item(bar);
+        return QPointer<QQuickItem>(b ? shownIn(b, QStringLiteral("saveButton")) : nullptr);
+    }
+    // Focuses the first shown `name` and presses `key` on it.
+    bool keyOn(const QString &name, Qt::Key key)
+    {
+        QQuickItem *i = item(name);
+        if (!i)
+            return false;
+        i->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&h->view(), key);
+        return true;
+    }
+
     Staged stage(const QString &action)
     {
         Staged s;
@@ -167,6 +184,65 @@ class TestPressedTwice : public QObject
                 return s;
             s = {at("confirmOk"), "client_payment"};
             s.counts = [](const RecordedRequest &r) { return r.json().contains("delete"); };
+        } else if (action == "buy used device") {
+            if (!open("/trading", {}, "tradingBuy") || !clickAndWait("tradingBuy", "tradingFormPage")
+                || !type("tradingName", "iPhone 12") || !type("tradingBuyPrice", "200"))
+                return s;
+            s = {saveIn("tradingSave"), "inventory_add"};
+            s.opened = 0;
+        } else if (action == "edit used device") {
+            const QVariantMap device = firstRow("inventory_list", {{"status", "available"}});
+            if (!open("/trading/detail", device.value("i_id"), "tradingEdit")
+                || !clickAndWait("tradingEdit", "tradingFormPage"))
+                return s;
+            s = {saveIn("tradingSave"), "inventory_edit"};
+            s.opened = 0;
+        } else if (action == "delete used device") {
+            const QVariantMap device = firstRow("inventory_list", {{"status", "available"}});
+            if (!open("/trading/detail", device.value("i_id"), "tradingDelete")
+                || !clickAndWait("tradingDelete", "confirmOk"))
+                return s;
+            s = {at("confirmOk"), "inventory_delete"};
+        } else if (action == "sale return") {
+            if (!open("/sales/history", {}, "saleTile") || !clickAndWait("saleTile", "saleReturn")
+                || !clickAndWait("saleReturn", "returnAll") || !h->clickItem(item("returnAll")))
+                return s;
+            s = {at("returnConfirm"), "sales_return"};
+        } else if (action == "add part") {
+            if (!open("/parts", {}, "partsAdd") || !clickAndWait("partsAdd", "partSave")
+                || !type("partName", "Screen glass") || !type("partPrice", "4"))
+                return s;
+            s = {at("partSave"), "parts_add"};
+        } else if (action == "delete part") {
+            if (!open("/parts", {}, "partMenu") || !clickAndWait("partMenu", "partMenu_delete")
+                || !clickAndWait("partMenu_delete", "confirmOk"))
+                return s;
+            s = {at("confirmOk"), "parts_delete"};
+        } else if (action == "print labels") {
+            if (!open("/parts", {}, "partMenu") || !clickAndWait("partMenu", "partMenu_label")
+                || !clickAndWait("partMenu_label", "labelPrint"))
+                return s;
+            s = {at("labelPrint"), "parts_label_settings"};
+        } else if (action == "delete expense") {
+            if (!open("/expenses", {}, "expenseTile") || !keyOn("expenseTile", Qt::Key_Delete) || !waitFor("confirmOk"))
+                return s;
+            s = {at("confirmOk"), "expenses_delete"};
+        } else if (action == "edit customer") {
+            const QVariantMap customer = firstRow("customers_list", {});
+            if (!open("/customers/detail", customer.value("c_id"), "customerEdit")
+                || !clickAndWait("customerEdit", "customerSave") || !type("customerAddress", "Karrada"))
+                return s;
+            s = {at("customerSave"), "customers_edit"};
+        } else if (action == "add supplier") {
+            if (!open("/purchases/suppliers", {}, "suppliersAdd") || !clickAndWait("suppliersAdd", "supplierSave")
+                || !type("supplierName", "Al Noor Parts") || !type("supplierPhone", "07709876543"))
+                return s;
+            s = {at("supplierSave"), "suppliers_save"};
+        } else if (action == "void purchase") {
+            if (!open("/purchases", {}, "purchaseTile") || !clickAndWait("purchaseTile", "purchaseVoid")
+                || !clickAndWait("purchaseVoid", "confirmOk"))
+                return s;
+            s = {at("confirmOk"), "purchases_void"};
         }
         return s;
     }
@@ -197,7 +273,10 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<How>("how");
         const QStringList actions{"customer payment", "supplier payment", "restock",     "sell used device", "check in",
-                                  "complete sale",    "add expense",      "add customer", "undo payment"};
+                                  "complete sale",    "add expense",      "add customer", "undo payment",
+                                  "buy used device", "edit used device", "delete used device", "sale return",
+                                  "add part", "delete part", "print labels", "delete expense", "edit customer",
+                                  "add supplier", "void purchase"};
         for (const QString &a : actions) {
             QTest::newRow(qPrintable(a + ", mouse")) << a << How::Mouse;
             QTest::newRow(qPrintable(a + ", Enter")) << a << How::Enter;
