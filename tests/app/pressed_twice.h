@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QTest>
 
@@ -40,6 +41,8 @@ struct Staged
     QString endpoint;
     std::function<bool(const RecordedRequest &)> counts = [](const RecordedRequest &r) { return r.method == "POST"; };
     int opened = -1; // its own sheet closes
+    // Puts back what the action changed that later rows rely on.
+    std::function<void()> undo;
 };
 } // namespace PressedTwiceRows
 
@@ -143,6 +146,30 @@ public:
         }
         return nullptr;
     }
+    // Opens the `tile`s in turn until one's sheet shows `control` (a sale not returned yet, a
+    // purchase not voided).
+    bool openTileWith(const QString &tile, const QString &control)
+    {
+        for (int i = 0; i < 8; ++i) {
+            QList<QQuickItem *> tiles;
+            QList<QQuickItem *> todo{h->view().contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem *at = todo.takeFirst();
+                if (at->objectName() == tile && ShownItems::shown(at))
+                    tiles.append(at);
+                todo.append(at->childItems());
+            }
+            const int open = SheetHost::I().openCount();
+            if (i >= tiles.size() || !h->clickItem(tiles.at(i)))
+                return false;
+            if (QTest::qWaitFor([&] { return item(control) != nullptr; }, 3000) && h->settle())
+                return true;
+            QTest::keyClick(&h->view(), Qt::Key_Escape);
+            if (!QTest::qWaitFor([open] { return SheetHost::I().openCount() == open; }, 5000) || !h->settle())
+                return false;
+        }
+        return false;
+    }
     // Space on a control below the fold, as the keyboard reaches it.
     bool spaceOn(QQuickItem *control)
     {
@@ -241,7 +268,7 @@ public:
             s = {at("confirmOk"), "inventory_delete"};
         } else if (action == "sale return") {
             if (!open("/sales/history", {}, "rangeChips") || !h->clickItem(ShownItems::shownIn(item("rangeChips"), "pill_4"))
-                || !clickAndWait("saleTile", "saleReturn")
+                || !waitFor("saleTile") || !openTileWith("saleTile", "saleReturn")
                 || !clickAndWait("saleReturn", "returnAll") || !h->clickItem(item("returnAll")))
                 return s;
             s = {at("returnConfirm"), "sales_return"};
@@ -287,7 +314,7 @@ public:
                                            {"request_id", "pressed-twice"},
                                            {"items", QVariantList{QVariantMap{{"part_id", part.value("part_id")}, {"qty", 1}, {"cost", 2}}}}}));
             if (!open("/purchases", {}, "purchasesRanges") || !h->clickItem(ShownItems::shownIn(item("purchasesRanges"), "pill_3"))
-                || !waitFor("purchaseTile")|| !clickAndWait("purchaseTile", "purchaseVoid")
+                || !waitFor("purchaseTile") || !openTileWith("purchaseTile", "purchaseVoid")
                 || !clickAndWait("purchaseVoid", "confirmOk"))
                 return s;
             s = {at("confirmOk"), "purchases_void"};
@@ -417,6 +444,16 @@ public:
                 return s;
             s = {at("profileChange"), "auth_change_password"};
             s.opened = 0;
+            s.undo = [this] {
+                QVariantMap back;
+                const QList<RecordedRequest> sent = service.requestsTo("auth_change_password");
+                const QVariantMap body = sent.isEmpty() ? QVariantMap() : sent.last().json();
+                for (auto it = body.begin(); it != body.end(); ++it)
+                    back.insert(it.key(), it.value() == QString("demo1234") ? QVariant("demo12345")
+                                          : it.value() == QString("demo12345") ? QVariant("demo1234") : it.value());
+                if (!back.isEmpty())
+                    awaitTask(ApiClient::I().post("auth_change_password", back));
+            };
         }
         return s;
     }
@@ -467,6 +504,10 @@ public:
         QVERIFY(h);
         WarningLog::clear();
         const Staged s = stage(action);
+        const auto putBack = qScopeGuard([&s] {
+            if (s.undo)
+                s.undo();
+        });
         QVERIFY2(s.target, qPrintable(action + ": its control did not come on screen"));
         const int before = sent(s);
         const int openBefore = SheetHost::I().openCount();
