@@ -368,8 +368,10 @@ public:
                 return s;
             s = {at("confirmOk"), "repairs_delete"};
         } else if (action == "repair part") {
-            const QVariantMap ticket = firstRow("repairs_list", {{"status", "progress"}});
-            if (!open("/repairs/detail", ticket.value("r_id"), "partsAdd") || !clickAndWait("partsAdd", "partRow_0")
+            const QVariantMap ticket = firstRow("repairs_list", {{"limit", 50}}, [](const QVariantMap &t) {
+                return QStringList{"pending", "progress", "ready"}.contains(t.value("status").toString());
+            });
+            if (!open("/repairs/detail", ticket.value("r_id"), "partsAdd") || !spaceOn(item("partsAdd")) || !waitFor("partRow_0")
                 || !QTest::qWaitFor([] { return !ActionGate::I().holding(); }) || !clickAndWait("partRow_0", "qtyAdd"))
                 return s;
             s = {at("qtyAdd"), "repairs_parts"};
