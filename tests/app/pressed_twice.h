@@ -456,6 +456,27 @@ public:
                 if (!back.isEmpty())
                     awaitTask(ApiClient::I().post("auth_change_password", back));
             };
+        } else if (action == "new repair") {
+            tasks.push_back([]() -> QCoro::Task<void> { co_await AppNav::full("/repairs/add"); }());
+            if (!waitFor("repairFormPage"))
+                return s;
+            QObject *form = item("repairFormPage")->property("controller").value<QObject *>();
+            const auto step = [form] { return form->property("step").toInt(); };
+            QMetaObject::invokeMethod(form, "startNewClient");
+            QMetaObject::invokeMethod(form, "setText", Q_ARG(QString, "clientName"), Q_ARG(QString, "Rami Saleh"));
+            QMetaObject::invokeMethod(form, "setText", Q_ARG(QString, "clientPhone"), Q_ARG(QString, "07701234567"));
+            QMetaObject::invokeMethod(form, "next");
+            if (step() != 1 || !QTest::qWaitFor([this] { return named("deviceTile_") != nullptr; }, 10000)
+                || !h->clickItem(named("deviceTile_"))
+                || !QTest::qWaitFor([form] { return !form->property("brands").toList().isEmpty(); }, 10000))
+                return s;
+            QMetaObject::invokeMethod(form, "chooseBrand", Q_ARG(QVariant, form->property("brands").toList().first()));
+            QMetaObject::invokeMethod(form, "next");
+            QMetaObject::invokeMethod(form, "next");
+            if (step() != 3 || !h->settle())
+                return s;
+            s = {at("formNext"), "repairs_add"};
+            s.opened = 0;
         }
         return s;
     }
