@@ -312,8 +312,11 @@ public:
             awaitTask(ApiClient::I().post("purchases_create",
                                           {{"supplier_id", supplier.value("id")}, {"method", "cash"}, {"paid", 2},
                                            {"request_id", "pressed-twice"},
-                                           {"items", QVariantList{QVariantMap{{"part_id", part.value("part_id")}, {"qty", 1}, {"cost", 2}}}}}));
-            if (!open("/purchases", {}, "purchasesRanges") || !h->clickItem(ShownItems::shownIn(item("purchasesRanges"), "pill_3"))
+                                           {"items", QVariantList{QVariantMap{{"part_id", part.value("part_id")},
+                                                                              {"qty", 1},
+                                                                              {"cost", 2}}}}}));
+            if (!open("/purchases", {}, "purchasesRanges")
+                || !h->clickItem(ShownItems::shownIn(item("purchasesRanges"), "pill_3"))
                 || !waitFor("purchaseTile") || !openTileWith("purchaseTile", "purchaseVoid")
                 || !clickAndWait("purchaseVoid", "confirmOk"))
                 return s;
@@ -371,7 +374,8 @@ public:
             const QVariantMap ticket = firstRow("repairs_list", {{"limit", 50}}, [](const QVariantMap &t) {
                 return QStringList{"pending", "progress", "ready"}.contains(t.value("status").toString());
             });
-            if (!open("/repairs/detail", ticket.value("r_id"), "partsAdd") || !spaceOn(item("partsAdd")) || !waitFor("partRow_0")
+            if (!open("/repairs/detail", ticket.value("r_id"), "partsAdd") || !spaceOn(item("partsAdd"))
+                || !waitFor("partRow_0")
                 || !QTest::qWaitFor([] { return !ActionGate::I().holding(); }) || !clickAndWait("partRow_0", "qtyAdd"))
                 return s;
             s = {at("qtyAdd"), "repairs_parts"};

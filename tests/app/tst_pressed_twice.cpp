@@ -18,10 +18,10 @@ private slots:
     void pressedTwiceCountsOnce_data()
     {
         PressedTwice::rows({"customer payment", "supplier payment", "restock", "sell used device", "check in",
-                             "complete sale", "add expense", "add customer", "undo payment", "buy used device",
-                             "edit used device", "delete used device", "sale return", "add part", "delete part",
-                             "print labels", "delete expense", "edit customer", "add supplier", "void purchase",
-                             "new purchase"});
+                            "complete sale", "add expense", "add customer", "undo payment", "buy used device",
+                            "edit used device", "delete used device", "sale return", "add part", "delete part",
+                            "print labels", "delete expense", "edit customer", "add supplier", "void purchase",
+                            "new purchase"});
     }
 
     void pressedTwiceCountsOnce()

@@ -17,11 +17,12 @@ private slots:
 
     void pressedTwiceCountsOnce_data()
     {
-        PressedTwice::rows({"pay salary", "salary advance", "set day", "undo salary", "new repair", "repair status", "delete repair",
-                             "repair part", "store settings", "print settings", "sales settings", "fields settings",
-                             "save user", "block user", "unblock user", "add category", "hide category",
-                             "delete category", "notification settings", "test notification", "add link",
-                             "change password"});
+        PressedTwice::rows({"pay salary", "salary advance", "set day", "undo salary", "new repair",
+                            "repair status", "delete repair", "repair part", "store settings",
+                            "print settings", "sales settings", "fields settings", "save user",
+                            "block user", "unblock user", "add category", "hide category",
+                            "delete category", "notification settings", "test notification", "add link",
+                            "change password"});
     }
 
     void pressedTwiceCountsOnce()
