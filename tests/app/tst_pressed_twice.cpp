@@ -1,5 +1,5 @@
-// Every action that writes counts once however it is pressed: the counter, stock, trading,
-// customers, expenses and purchasing (pressed_twice.h).
+// Every action that writes counts once however it is pressed: the counter, debts, stock and
+// trading (pressed_twice.h).
 #include "app/pressed_twice.h"
 
 #include <QTest>
@@ -19,9 +19,7 @@ private slots:
     {
         PressedTwice::rows({"customer payment", "supplier payment", "restock", "sell used device", "check in",
                             "complete sale", "add expense", "add customer", "undo payment", "buy used device",
-                            "edit used device", "delete used device", "sale return", "add part", "delete part",
-                            "print labels", "delete expense", "edit customer", "add supplier", "void purchase",
-                            "new purchase"});
+                            "edit used device", "delete used device", "sale return", "add part"});
     }
 
     void pressedTwiceCountsOnce()

@@ -1,10 +1,10 @@
-// Every action that writes counts once however it is pressed: staff, repairs, settings, team,
+// Every action that writes counts once however it is pressed: the settings, the team, the
 // catalogue, notifications, links and the account (pressed_twice.h).
 #include "app/pressed_twice.h"
 
 #include <QTest>
 
-class TestPressedTwiceBack : public QObject
+class TestPressedTwiceSettings : public QObject
 {
     Q_OBJECT
     PressedTwice t;
@@ -17,10 +17,8 @@ private slots:
 
     void pressedTwiceCountsOnce_data()
     {
-        PressedTwice::rows({"pay salary", "salary advance", "set day", "undo salary", "new repair",
-                            "repair status", "delete repair", "repair part", "store settings",
-                            "print settings", "sales settings", "fields settings", "save user",
-                            "block user", "unblock user", "add category", "hide category",
+        PressedTwice::rows({"store settings", "print settings", "sales settings", "fields settings",
+                            "save user", "block user", "unblock user", "add category", "hide category",
                             "delete category", "notification settings", "test notification", "add link",
                             "change password"});
     }
@@ -33,5 +31,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPressedTwiceBack)
-#include "tst_pressed_twice_back.moc"
+QTEST_MAIN(TestPressedTwiceSettings)
+#include "tst_pressed_twice_settings.moc"
