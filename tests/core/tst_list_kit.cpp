@@ -924,6 +924,14 @@ private slots:
         QCOMPARE(RowScroll::reveal(from, itemX, itemWidth, 400, 1000), to);
     }
 
+    // A row starts at its reading start: the far end in right to left, unless it fits.
+    void rowStart()
+    {
+        QCOMPARE(RowScroll::start(1000, 400, false), 0.0);
+        QCOMPARE(RowScroll::start(1000, 400, true), 600.0);
+        QCOMPARE(RowScroll::start(300, 400, true), 0.0);
+    }
+
     void parseMoney_data()
     {
         QTest::addColumn<QString>("text");

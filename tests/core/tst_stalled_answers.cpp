@@ -9,6 +9,7 @@
 #include "core/utils/app_config.h"
 #include "support/await.h"
 #include "support/fault_peer.h"
+#include "support/quiet.h"
 #include "support/memory_use.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -157,10 +158,10 @@ private slots:
             QVERIFY2(peakKb - startKb < 64 * 1024, qPrintable(QString::number(peakKb - startKb)));
         // Nothing reads or spins once the errors are out.
         const qint64 cpuBefore = cpuMs();
-        QTest::qWait(500);
+        QVERIFY(Quiet::pastTimers(500));
         QVERIFY2(cpuMs() - cpuBefore < 200, qPrintable(QString::number(cpuMs() - cpuBefore)));
         const qint64 streamed = peer.streamed;
-        QTest::qWait(200);
+        QVERIFY(Quiet::pastTimers(200));
         QCOMPARE(peer.streamed, streamed);
 
         // The next request goes through.

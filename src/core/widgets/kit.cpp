@@ -50,6 +50,11 @@ double Kit::rowWheel(double contentX, QPointF angleDelta, QPointF pixelDelta, do
     return RowScroll::wheel(contentX, angleDelta, pixelDelta, contentWidth, viewWidth, rightToLeft);
 }
 
+double Kit::rowStart(double contentWidth, double viewWidth, bool rightToLeft) const
+{
+    return RowScroll::start(contentWidth, viewWidth, rightToLeft);
+}
+
 double Kit::rowReveal(double contentX, double itemX, double itemWidth, double viewWidth, double contentWidth) const
 {
     return RowScroll::reveal(contentX, itemX, itemWidth, viewWidth, contentWidth);

@@ -52,12 +52,13 @@ public:
     Q_INVOKABLE QVariantList barFractions(const QVariantList &rows) const;
     Q_INVOKABLE QColor barColor(const QColor &base, int i, int n) const;
     Q_INVOKABLE int barDuration(int i) const;
-    // Horizontal rows (RowScroll): the offset after a wheel turn, and the offset that shows
-    // an item whole.
+    // Horizontal rows (RowScroll): the offset after a wheel turn, the offset that shows an
+    // item whole, and the offset at the row's reading start.
     Q_INVOKABLE double rowWheel(double contentX, QPointF angleDelta, QPointF pixelDelta, double contentWidth,
                                 double viewWidth, bool rightToLeft) const;
     Q_INVOKABLE double rowReveal(double contentX, double itemX, double itemWidth, double viewWidth,
                                  double contentWidth) const;
+    Q_INVOKABLE double rowStart(double contentWidth, double viewWidth, bool rightToLeft) const;
 
 private:
     explicit Kit(QObject *parent = nullptr) : QObject(parent) {}

@@ -36,3 +36,8 @@ double RowScroll::reveal(double contentX, double itemX, double itemWidth, double
         x = itemX - m;
     return clampOffset(x, contentWidth, viewWidth);
 }
+
+double RowScroll::start(double contentWidth, double viewWidth, bool rightToLeft)
+{
+    return rightToLeft ? std::max(0.0, contentWidth - viewWidth) : 0.0;
+}

@@ -15,6 +15,10 @@ inline constexpr double kNotch = 60;
 double wheel(double contentX, QPointF angleDelta, QPointF pixelDelta, double contentWidth, double viewWidth,
              bool rightToLeft);
 
+// The offset at the row's reading start: 0, or its far end (contentWidth - viewWidth) in
+// right-to-left.
+double start(double contentWidth, double viewWidth, bool rightToLeft);
+
 // The offset nearest to `contentX` that shows the item [itemX, itemX + itemWidth] whole,
 // with `margin` beside it where there is room; within 0 and contentWidth - viewWidth.
 double reveal(double contentX, double itemX, double itemWidth, double viewWidth, double contentWidth,

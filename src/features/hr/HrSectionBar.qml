@@ -24,7 +24,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     // The row starts at the reading start.
-    function toStart() { contentX = rtl ? Math.max(0, contentWidth - width) : 0 }
+    function toStart() { contentX = Kit.rowStart(contentWidth, width, rtl) }
     onContentWidthChanged: Qt.callLater(toStart)
     onWidthChanged: Qt.callLater(toStart)
     onRtlChanged: Qt.callLater(toStart)

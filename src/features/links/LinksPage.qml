@@ -158,7 +158,7 @@ PageScaffold {
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                function toStart() { contentX = rtl ? Math.max(0, contentWidth - width) : 0 }
+                function toStart() { contentX = Kit.rowStart(contentWidth, width, rtl) }
                 onContentWidthChanged: Qt.callLater(toStart)
                 onWidthChanged: Qt.callLater(toStart)
                 onRtlChanged: Qt.callLater(toStart)

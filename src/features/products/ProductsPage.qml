@@ -64,7 +64,7 @@ PageScaffold {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 // The strip starts at its reading start: the right end in right-to-left.
-                function toStart() { contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0 }
+                function toStart() { contentX = Kit.rowStart(contentWidth, width, LayoutMirroring.enabled) }
                 onWidthChanged: toStart()
                 onContentWidthChanged: toStart()
                 LayoutMirroring.onEnabledChanged: toStart()

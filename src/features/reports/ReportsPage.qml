@@ -128,7 +128,7 @@ PageScaffold {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: contentWidth > width
-        function toStart() { contentX = rtl ? Math.max(0, contentWidth - width) : 0 }
+        function toStart() { contentX = Kit.rowStart(contentWidth, width, rtl) }
         onContentWidthChanged: Qt.callLater(toStart)
         onWidthChanged: Qt.callLater(toStart)
         onRtlChanged: Qt.callLater(toStart)
