@@ -7,6 +7,8 @@ Rectangle {
     property string status
     property string label
     property bool small: false
+    // A change of status fades the colour; off, the new colour shows at once.
+    property bool animated: true
 
     readonly property color tone: AppColors.status(status, ThemeService.revision)
     readonly property string shownLabel: label.length > 0 ? label
@@ -18,7 +20,10 @@ Rectangle {
     color: AppColors.alpha(tone, 0.10)
     border.width: 1
     border.color: AppColors.alpha(tone, 0.25)
-    Behavior on color { ColorAnimation { duration: 280 } }
+    Behavior on color {
+        enabled: chip.animated
+        ColorAnimation { duration: 280 }
+    }
 
     Row {
         id: row

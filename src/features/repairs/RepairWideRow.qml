@@ -24,6 +24,8 @@ Rectangle {
     property string total: fromMap ? fromMap.total : ""
     property string remaining: fromMap ? fromMap.remaining : ""
     readonly property bool hovered: hover.hovered
+    // False while a list hands the row another ticket: the chip takes its colour at once.
+    property bool settled: true
     readonly property real pad: 16
 
     implicitHeight: Math.max(64, content.implicitHeight + 24)
@@ -119,6 +121,7 @@ Rectangle {
                 anchors.left: parent.left
                 width: Math.min(implicitWidth, parent.width)
                 small: true
+                animated: row.settled
                 status: row.status
                 label: row.statusLabel
                 Pressable {

@@ -190,24 +190,29 @@ PageScaffold {
             id: wideDelegate
             RepairWideRow {
                 id: wideItem
-                required property var model
+                // The row roles go straight into the row's own texts: set by the view as it
+                // makes or reuses the row, no binding per role.
+                required track
+                required name
+                required phone
+                required device
+                required problem
+                required status
+                required statusLabel
+                required dueDateTime
+                required overdue
+                required total
+                required remaining
+                required property var rid
                 required property int index
-                readonly property var rid: model.rid
                 readonly property var rows: ListView.view ? ListView.view.model : null
                 width: ListView.view ? ListView.view.width : 0
-                track: model.track
-                name: model.name
-                phone: model.phone
-                device: model.device
-                problem: model.problem
-                status: model.status
-                statusLabel: model.statusLabel
-                dueDateTime: model.dueDateTime
-                overdue: model.overdue
-                total: model.total
-                remaining: model.remaining
                 tapAction: function () { wideItem.rows.open(wideItem.rid) }
                 statusAction: function () { wideItem.rows.requestStatusChangeAt(wideItem.index) }
+                // A reused row shows its new ticket at once: its chip does not fade from the
+                // last one's colour.
+                ListView.onPooled: wideItem.settled = false
+                ListView.onReused: wideItem.settled = true
                 Component {
                     id: wideEnter
                     Enter {}

@@ -3,10 +3,10 @@
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 ReportTableModel::ReportTableModel(ReportTableData table, std::shared_ptr<ReportTableState> state, QObject *parent)
     : QAbstractTableModel(parent), m_table(std::move(table)), m_state(state ? std::move(state) : std::make_shared<ReportTableState>())
@@ -53,16 +53,19 @@ void ReportTableModel::showRows()
     const QList<int> next = dueRows();
     if (next == m_rows)
         return;
-    // The same rows in another order (a sort): moved in place, the cells in view redrawn.
-    if (m_rows.size() == next.size() && QSet<int>(m_rows.cbegin(), m_rows.cend()) == QSet<int>(next.cbegin(), next.cend())) {
+    // As many rows as before (a sort, also of a cut table whose first rows change): moved in
+    // place, a row that left loses its index, the cells in view stay and redraw.
+    if (m_rows.size() == next.size()) {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         QHash<int, int> rowOf;
         for (int i = 0; i < next.size(); ++i)
             rowOf.insert(next.at(i), i);
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
-        for (const QModelIndex &i : from)
-            to.append(index(rowOf.value(m_rows.at(i.row())), i.column()));
+        for (const QModelIndex &i : from) {
+            const auto at = rowOf.constFind(m_rows.at(i.row()));
+            to.append(at == rowOf.cend() ? QModelIndex() : index(*at, i.column()));
+        }
         m_rows = next;
         changePersistentIndexList(from, to);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -70,7 +73,7 @@ void ReportTableModel::showRows()
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         return;
     }
-    // Rows that came or went: a reset, as TableView (Qt 6.4) leaves cells of removed rows
+    // Another row count: a reset, as TableView (Qt 6.4) leaves cells of removed rows
     // on screen when it reuses them.
     beginResetModel();
     m_rows = next;
@@ -108,34 +111,92 @@ void ReportTableModel::setMirrored(bool on)
     emit viewChanged();
 }
 
+const QList<int> &ReportTableModel::ascendingOrder(int col) const
+{
+    if (m_ascending.size() != m_table.columns())
+        m_ascending.resize(m_table.columns());
+    QList<int> &order = m_ascending[col];
+    if (!order.isEmpty() || m_table.rows.isEmpty())
+        return order;
+    order.resize(m_table.rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (m_table.numeric(col)) {
+        const QList<double> &key = numericKeys(col);
+        std::stable_sort(order.begin(), order.end(), [&key](int a, int b) { return key[a] < key[b]; });
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [this, col](int a, int b) { return textKey(a, col).compare(textKey(b, col)) < 0; });
+    }
+    return order;
+}
+
+const QList<double> &ReportTableModel::numericKeys(int col) const
+{
+    if (m_numeric.size() != m_table.columns())
+        m_numeric.resize(m_table.columns());
+    QList<double> &key = m_numeric[col];
+    if (key.size() == m_table.rows.size())
+        return key;
+    key.resize(m_table.rows.size());
+    for (int i = 0; i < m_table.rows.size(); ++i) {
+        const QVariantList &row = m_table.rows[i];
+        key[i] = col < row.size() ? RpFmt::_num(row[col]).value_or(0) : 0;
+    }
+    return key;
+}
+
+const QString &ReportTableModel::textKey(int row, int col) const
+{
+    static const QString none;
+    return col < m_lower[row].size() ? m_lower[row][col] : none;
+}
+
+bool ReportTableModel::sameKey(int a, int b, int col) const
+{
+    if (m_table.numeric(col)) {
+        const QList<double> &key = numericKeys(col);
+        return !(key[a] < key[b]) && !(key[b] < key[a]);
+    }
+    return textKey(a, col).compare(textKey(b, col)) == 0;
+}
+
 void ReportTableModel::rebuild()
 {
     m_order.clear();
     const QString q = m_state->query.toLower();
-    for (int i = 0; i < m_table.rows.size(); ++i) {
-        if (q.isEmpty() || std::any_of(m_lower[i].cbegin(), m_lower[i].cend(), [&q](const QString &c) { return c.contains(q); }))
-            m_order.append(i);
-    }
+    const auto passes = [this, &q](int i) {
+        return q.isEmpty() || std::any_of(m_lower[i].cbegin(), m_lower[i].cend(), [&q](const QString &c) { return c.contains(q); });
+    };
     const int col = sortedColumn();
-    if (col < 0)
+    if (col < 0) {
+        for (int i = 0; i < m_table.rows.size(); ++i)
+            if (passes(i))
+                m_order.append(i);
         return;
-    const bool asc = m_state->ascending;
-    if (m_table.numeric(col)) {
-        QList<double> key(m_table.rows.size(), 0.0);
-        for (int i : std::as_const(m_order)) {
-            const QVariantList &row = m_table.rows[i];
-            key[i] = col < row.size() ? RpFmt::_num(row[col]).value_or(0) : 0;
-        }
-        std::stable_sort(m_order.begin(), m_order.end(),
-                         [&](int a, int b) { return asc ? key[a] < key[b] : key[b] < key[a]; });
-    } else {
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            const QString &ka = col < m_lower[a].size() ? m_lower[a][col] : QString();
-            const QString &kb = col < m_lower[b].size() ? m_lower[b][col] : QString();
-            const int c = ka.compare(kb);
-            return asc ? c < 0 : c > 0;
-        });
     }
+    // The stable order of the column, kept per column: a tap walks it instead of sorting
+    // again. Descending and stable: the ascending order reversed, each run of equal keys
+    // turned back so ties keep the table's order.
+    const QList<int> &asc = ascendingOrder(col);
+    QList<int> order;
+    if (m_state->ascending) {
+        order = asc;
+    } else {
+        order.reserve(asc.size());
+        qsizetype end = asc.size();
+        while (end > 0) {
+            qsizetype start = end - 1;
+            while (start > 0 && sameKey(asc[start - 1], asc[end - 1], col))
+                --start;
+            for (qsizetype i = start; i < end; ++i)
+                order.append(asc[i]);
+            end = start;
+        }
+    }
+    m_order.reserve(order.size());
+    for (const int i : std::as_const(order))
+        if (passes(i))
+            m_order.append(i);
 }
 
 int ReportTableModel::shownBody() const { return m_state->showAll ? passing() : std::min(passing(), kLimit); }

@@ -112,10 +112,16 @@ private:
     // The kept sort column as a table column; -1 when none.
     int sortedColumn() const;
     void rebuild();
+    // Every body row by the column's key, ascending and stable; made on the first sort by
+    // that column.
+    const QList<int> &ascendingOrder(int col) const;
+    const QList<double> &numericKeys(int col) const;
+    const QString &textKey(int row, int col) const;
+    bool sameKey(int a, int b, int col) const;
     // The rows due by the filter, the sort and the limit, then the foot rows.
     QList<int> dueRows() const;
-    // Brings the shown rows to the due ones: a new order of the same rows moves them in place
-    // (the cells stay and redraw); rows that came or went reset the table.
+    // Brings the shown rows to the due ones: as many rows as shown (a sort) are moved in place
+    // (the cells stay and redraw); a change of the row count resets the table.
     void showRows();
     // The row behind a model row: a body row index, or the totals / an after row.
     const QVariantList *rowAt(int row, int *foot) const;
@@ -126,6 +132,8 @@ private:
     QList<int> m_order;         // body rows passing the filter, in shown order
     QList<int> m_rows;          // shown rows: a body row, -1 the totals, -2 - n after row n
     QList<double> m_widths;     // per table column
+    mutable QList<QList<int>> m_ascending; // per table column, see ascendingOrder()
+    mutable QList<QList<double>> m_numeric; // sort keys per numeric table column
     double m_widthSum = 0;
     bool m_mirrored = false;
 };

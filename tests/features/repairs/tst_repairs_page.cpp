@@ -13,6 +13,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
 #include "features/repairs/repair_lookups.h"
+#include "features/repairs/repair_row.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
 #include "support/demo_repairs.h"
@@ -271,6 +272,40 @@ private slots:
         QCOMPARE(ctl()->search(), QString());
         QCOMPARE(input->property("text").toString(), QString());
         QCOMPARE(service.count("repairs_list"), before + 1);
+    }
+
+    // Rows scrolled in are reused rows: each shows its own ticket's texts, and its status chip
+    // has the ticket's colour at once (no fade from the ticket the row showed before).
+    void reusedWideRowsShowTheirOwnTickets()
+    {
+        auto h = open({1280, 820});
+        settle();
+        auto *list = qobject_cast<QQuickItem *>(repairsPageItem(*h, "pagedRows"));
+        QVERIFY(list);
+        for (int step = 0; step < 12; ++step) {
+            list->setProperty("contentY", list->property("contentY").toDouble() + 90);
+            h->view().grabWindow(); // rows made or reused, no time for animations
+            int checked = 0;
+            for (QQuickItem *row : visibleNamed(*h, "repairWideRow")) {
+                const int index = row->property("index").toInt();
+                QVERIFY(index >= 0 && index < ctl()->count());
+                const QVariantMap texts = RepairRow::texts(ctl()->items().at(index));
+                QCOMPARE(row->property("track").toString(), texts.value("track").toString());
+                QCOMPARE(row->property("name").toString(), texts.value("name").toString());
+                QCOMPARE(row->property("dueDateTime").toString(), texts.value("dueDateTime").toString());
+                QQuickItem *chip = nullptr;
+                for (QQuickItem *c : visibleNamed(*h, "wideStatus"))
+                    if (row->isAncestorOf(c))
+                        chip = c;
+                QVERIFY(chip);
+                QCOMPARE(chip->property("status").toString(), texts.value("status").toString());
+                const QColor tone = chip->property("tone").value<QColor>();
+                const QColor fill = chip->property("color").value<QColor>();
+                QCOMPARE(fill.rgb() & 0xFFFFFF, tone.rgb() & 0xFFFFFF);
+                ++checked;
+            }
+            QVERIFY(checked > 3);
+        }
     }
 
     void scrollingLoadsFurtherPages()

@@ -282,11 +282,19 @@ private slots:
         }
     }
 
-    // A header tap reorders the rows in place (no reset): the cells stay and redraw, a
-    // persistent index follows its row; the foot rows stay last.
+    // A header tap reorders the rows in place (no reset), also when the cut to 25 rows shows
+    // other rows: the cells stay and redraw, a persistent index follows its row; the foot
+    // rows stay last.
+    void sortMovesRowsInPlace_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all rows shown") << 12;
+        QTest::newRow("cut to 25") << 60;
+    }
     void sortMovesRowsInPlace()
     {
-        ReportTableModel m(ReportTableData::read(table(12)), nullptr);
+        QFETCH(int, rows);
+        ReportTableModel m(ReportTableData::read(table(rows)), nullptr);
         ModelSteps steps(&m, [&m](const QModelIndex &i) { return m.text(i.row(), 0); });
         QSignalSpy layouts(&m, &QAbstractItemModel::layoutChanged);
         for (const int column : {1, 1, 0, 2}) {
@@ -302,10 +310,38 @@ private slots:
             QCOMPARE(now.mid(now.size() - 2), (QStringList{"Total", "After"}));
         }
         QCOMPARE(layouts.size(), 4);
-        // A filter changes which rows there are: a reset.
+        // A filter changes how many rows there are: a reset.
         steps.clear();
         m.setQuery("item 1");
         QCOMPARE(steps.resets, 1);
+    }
+
+    // Sorting is stable both ways, however often a column is tapped: equal keys keep the
+    // table's order, largest first as well as smallest first, and after a filter.
+    void sortKeepsTiesInTableOrder()
+    {
+        // 60 rows: "Item n" with the amount (n - 1) % 7.
+        ReportTableModel m(ReportTableData::read(table(60)), nullptr);
+        const QStringList largest{"Item 7", "Item 14", "Item 21", "Item 28", "Item 35", "Item 42", "Item 49", "Item 56",
+                                  "Item 6", "Item 13"};
+        const QStringList smallest{"Item 1", "Item 8", "Item 15", "Item 22", "Item 29", "Item 36", "Item 43", "Item 50",
+                                   "Item 57", "Item 2"};
+        for (const bool up : {false, true, false, true}) {
+            m.sortBy(1);
+            QCOMPARE(m.ascending(), up);
+            QCOMPARE(firstColumn(m).mid(0, 10), up ? smallest : largest);
+            QCOMPARE(m.rowCount(), 25 + 2);
+        }
+        // Names: A first, then Z first; "Item 1" < "Item 10" as text.
+        m.sortBy(0);
+        QCOMPARE(firstColumn(m).mid(0, 4), (QStringList{"Item 1", "Item 10", "Item 11", "Item 12"}));
+        m.sortBy(0);
+        QCOMPARE(firstColumn(m).mid(0, 4), (QStringList{"Item 9", "Item 8", "Item 7", "Item 60"}));
+        // Item 1 and Item 10..19, amounts 0 and 2 3 4 5 6 0 1 2 3 4: largest first.
+        m.sortBy(1);
+        m.setQuery("item 1");
+        QCOMPARE(firstColumn(m), (QStringList{"Item 14", "Item 13", "Item 12", "Item 19", "Item 11", "Item 18", "Item 10",
+                                              "Item 17", "Item 16", "Item 1", "Item 15", "Total", "After"}));
     }
 
     void modelFilterKeepsBottomRows()
