@@ -1,7 +1,9 @@
 // The picture loader against the loopback service: refused addresses send nothing, an endless
 // picture stops at the byte cap (the service stops streaming, the disk cache keeps nothing
-// beyond the cap), a dripping picture ends at the total deadline, redirects are checked as the
-// first address, and a normal picture loads, is cached, and shows in the photo viewer.
+// beyond the cap), a dripping picture ends at the total deadline and a silent one at the
+// inactivity limit, redirects are checked as the first address and end after five, kept
+// copies are used again as their caching headers allow, and a normal picture loads, is
+// cached, and shows in the photo viewer.
 #include "core/net/image_loader.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
