@@ -342,7 +342,7 @@ private slots:
         if (!asksAgain)
             return;
         const RecordedRequest second = service.requests.last();
-        for (const QByteArray name : {QByteArray("if-none-match"), QByteArray("if-modified-since")})
+        for (const char *name : {"if-none-match", "if-modified-since"})
             QCOMPARE(second.hasHeader(name), name == condition);
         QVERIFY(second.hasHeader("user-agent"));
         QVERIFY(!second.hasHeader("authorization"));
