@@ -4,8 +4,9 @@
 // when the abandoned connection was closed (ms from the start), the time ten ordinary
 // requests take afterwards, the process's threads at the end and the CPU time it used in the
 // window after those requests.
-// Usage: bench_stalled_answers [--small] [--window SECONDS] [--only TEXT] [--rounds N]
-// (default window 15 s, --small 2 s; --only runs the cases whose name holds TEXT)
+// Usage: bench_stalled_answers [--small] [--window SECONDS] [--only TEXT] [--rounds N] [--https]
+// (default window 15 s, --small 2 s; --only runs the cases whose name holds TEXT; --https puts
+// the peer behind TLS with a test certificate the process trusts)
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/net/image_loader.h"
@@ -15,11 +16,13 @@
 #include "support/fault_peer.h"
 #include "support/memory_use.h"
 #include "support/test_env.h"
+#include "support/test_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -149,12 +152,22 @@ int main(int argc, char **argv)
     QString only;
     if (const int at = int(args.indexOf(QStringLiteral("--only"))); at >= 0 && at + 1 < args.size())
         only = args.at(at + 1);
+    const bool https = args.contains(QStringLiteral("--https"));
+    TestTls tls;
+    if (https) {
+        tls = TestTls::selfSigned();
+        if (tls.isNull())
+            return 1;
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificate(tls.certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
     int rounds = 1;
     if (const int at = int(args.indexOf(QStringLiteral("--rounds"))); at >= 0 && at + 1 < args.size())
         rounds = std::max(1, args.at(at + 1).toInt());
 
     QTextStream out(stdout);
-    out << "window after the error: " << windowMs << " ms\n";
+    out << "window after the error: " << windowMs << " ms, " << (https ? "https" : "http") << "\n";
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                .arg(QStringLiteral("case"), -26)
                .arg(QStringLiteral("ended"), -17)
@@ -170,7 +183,7 @@ int main(int argc, char **argv)
         if (!only.isEmpty() && !QString::fromLatin1(c.name).contains(only))
             continue;
         FaultPeer peer;
-        if (!peer.start())
+        if (!(https ? peer.startTls(tls.certificate, tls.key) : peer.start()))
             return 1;
         const QString base = peer.base();
         AppConfig::setServiceBase(base);

@@ -1,16 +1,21 @@
 // The picture loader against the loopback service: refused addresses send nothing, an endless
 // picture stops at the byte cap (the service stops streaming, the disk cache keeps nothing
-// beyond the cap), a dripping picture ends at the total deadline, redirects are checked as the
-// first address, and a normal picture loads, is cached, and shows in the photo viewer.
+// beyond the cap), a dripping picture ends at the total deadline and a silent one at the
+// inactivity limit, redirects are checked as the first address and end after five, kept
+// copies are used again as their caching headers allow, and a normal picture loads, is
+// cached, and shows in the photo viewer.
 #include "core/net/image_loader.h"
 #include "support/await.h"
 #include "support/qml_harness.h"
+#include "support/quiet.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
 #include "support/test_images.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QNetworkDiskCache>
@@ -78,6 +83,35 @@ class TestImageLoader : public QObject
         return reader.metaData(QUrl(address)).isValid();
     }
 
+    // "/media/kept/<how>.png": a picture with the caching headers of <how>; a conditional
+    // request matching them gets a 304.
+    static TestReply kept(const RecordedRequest &r, const QByteArray &picture)
+    {
+        const QString how = r.path.mid(12).chopped(4);
+        const QByteArray longAgo = "Tue, 01 Sep 2020 10:00:00 GMT";
+        const QByteArray now = QLocale::c().toString(QDateTime::currentDateTimeUtc(), "ddd, dd MMM yyyy hh:mm:ss").toLatin1() + " GMT";
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (how == "max-age")
+            headers = {{"Cache-Control", "max-age=3600"}};
+        else if (how == "expires")
+            headers = {{"Expires", "Fri, 01 Jan 2100 00:00:00 GMT"}};
+        else if (how == "old")
+            headers = {{"Last-Modified", longAgo}, {"Date", now}};
+        else if (how == "etag")
+            headers = {{"ETag", "\"v1\""}};
+        else if (how == "last-modified")
+            headers = {{"Last-Modified", longAgo}}; // no Date: its age is unknown
+        else if (how == "expired")
+            headers = {{"ETag", "\"v1\""}, {"Expires", "Thu, 01 Jan 1970 00:00:00 GMT"}};
+        else if (how == "no-store" || how == "no-cache")
+            headers = {{"Cache-Control", how.toLatin1()}, {"ETag", "\"v1\""}};
+        const bool same = (r.header("If-None-Match") == "\"v1\"" && !headers.isEmpty())
+                          || r.header("If-Modified-Since") == longAgo;
+        TestReply reply = same ? TestReply::raw({}, "", 304) : TestReply::raw(picture, "image/png");
+        reply.headers = headers;
+        return reply;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -106,6 +140,15 @@ private slots:
                 return TestReply::endlessBody("image/png");
             if (r.path == QLatin1String("/media/drip.png"))
                 return TestReply::dripping(20);
+            if (r.path.startsWith(QLatin1String("/media/kept/")))
+                return kept(r, picture);
+            if (r.path.startsWith(QLatin1String("/media/hops/"))) {
+                const int left = r.path.mid(12).toInt();
+                return left > 0 ? TestReply::redirect(QStringLiteral("/media/hops/%1").arg(left - 1), 301)
+                                : TestReply::raw(picture, "image/png");
+            }
+            if (r.path == QLatin1String("/media/stalled.png"))
+                return TestReply::stalled();
             if (r.path.startsWith(QLatin1String("/media/to/")))
                 return TestReply::redirect(QUrl::fromPercentEncoding(r.path.mid(10).toLatin1()).replace("SELF/", service.base()));
             return TestReply::raw("missing", "text/plain", 404);
@@ -262,6 +305,89 @@ private slots:
                 asked.insert(r.path);
         QCOMPARE(asked.size(), loads ? 2 : 1);
         QCOMPARE(asked.contains(QStringLiteral("/media/red.png")), loads);
+    }
+
+    // A picture is kept in the disk cache and used again as its headers allow: while fresh
+    // (max-age, Expires, long unchanged) with no request; otherwise asked again with its tag or
+    // date, a 304 taking the kept copy; never kept when the answer says no-store.
+    void keptCopies_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("asksAgain");
+        QTest::addColumn<QByteArray>("condition"); // the header the second request carries
+        QTest::newRow("fresh by max-age") << "max-age" << false << QByteArray();
+        QTest::newRow("fresh by Expires") << "expires" << false << QByteArray();
+        QTest::newRow("fresh, long unchanged") << "old" << false << QByteArray();
+        QTest::newRow("tagged") << "etag" << true << QByteArray("if-none-match");
+        QTest::newRow("dated") << "last-modified" << true << QByteArray("if-modified-since");
+        QTest::newRow("expired") << "expired" << true << QByteArray("if-none-match");
+        QTest::newRow("no-store") << "no-store" << true << QByteArray();
+        QTest::newRow("no-cache") << "no-cache" << true << QByteArray();
+        QTest::newRow("no caching headers") << "none" << true << QByteArray();
+    }
+    void keptCopies()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, asksAgain);
+        QFETCH(QByteArray, condition);
+        const QString address = at("media/kept/" + how + ".png");
+        QCOMPARE(awaitTask(ImageLoader::I().fetch(address)).size(), QSize(40, 30));
+        QCOMPARE(pictureRequests(), 1);
+        QCOMPARE(cached(address), !how.startsWith(QLatin1String("no-")));
+
+        const QImage again = awaitTask(ImageLoader::I().fetch(address));
+        QCOMPARE(again.size(), QSize(40, 30));
+        QCOMPARE(QColor(again.pixel(5, 5)), QColor(Qt::red));
+        QCOMPARE(pictureRequests(), asksAgain ? 2 : 1);
+        if (!asksAgain)
+            return;
+        const RecordedRequest second = service.requests.last();
+        for (const char *name : {"if-none-match", "if-modified-since"})
+            QCOMPARE(second.hasHeader(name), name == condition);
+        QVERIFY(second.hasHeader("user-agent"));
+        QVERIFY(!second.hasHeader("authorization"));
+    }
+
+    // A kept copy whose bytes exceed the byte cap now is not used: the picture is asked for
+    // whole and refused at the cap.
+    void keptCopyOverTheCap()
+    {
+        const QString address = at("media/kept/max-age.png");
+        QVERIFY(!awaitTask(ImageLoader::I().fetch(address)).isNull());
+        ImageLoader::I().setMaxBytes(red.size() - 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than .* left out"));
+        QVERIFY(awaitTask(ImageLoader::I().fetch(address)).isNull());
+        QCOMPARE(pictureRequests(), 2);
+    }
+
+    // Redirects are followed up to five; the sixth ends the load with no request to its target.
+    void redirectLimit_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("five") << 5 << true;
+        QTest::newRow("six") << 6 << false;
+    }
+    void redirectLimit()
+    {
+        QFETCH(int, hops);
+        QFETCH(bool, loads);
+        if (!loads)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than 5 redirects"));
+        QCOMPARE(!awaitTask(ImageLoader::I().fetch(at(QStringLiteral("media/hops/%1").arg(hops)))).isNull(), loads);
+        QCOMPARE(pictureRequests(), loads ? hops + 1 : hops);
+    }
+
+    // An answer that never comes ends at the inactivity limit, well before the deadline.
+    void silenceEndsAtTheInactivityLimit()
+    {
+        ImageLoader::I().setTimeoutMs(300);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("load failed: .*stalled"));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(awaitTask(ImageLoader::I().fetch(at("media/stalled.png")), 20000).isNull());
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= Quiet::coarseMin(300) && took < ImageLoader::kDeadlineMs / 2, qPrintable(QString::number(took)));
     }
 
     // fetchOnce keeps what it loaded within its byte budget: an address asked for again is not

@@ -2,7 +2,8 @@
 // POST or a GET): ten ordinary requests that follow all reach the peer in their normal time, and
 // the peer sees the abandoned connection closed by the client soon after, having sent only a
 // few MB: no more bytes are taken in. Endless headers, over http and https, end at the header
-// cap: no thread is left reading, memory stays bounded and nothing runs after the error.
+// cap, and an endless picture at its byte cap, for the service client and the picture loader:
+// no thread is left reading, memory stays bounded and nothing runs after the error.
 #include "core/api/api_client.h"
 #include "core/net/image_loader.h"
 #include "core/storage/app_storage.h"
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,20 +113,30 @@ private slots:
         QCOMPARE(peer.ordinary, 10);
     }
 
-    // Three requests in a row against endless headers, with the client's own limits: each ends
-    // at the header cap long before the receive time-out, the connection is closed at once,
-    // no network thread is left behind, the memory peak stays far under 64 MB, and once the
-    // error is out the process is idle.
-    void endlessHeadersCostLittle_data()
+    // Three loads in a row against a peer that never stops sending, over http and https, for
+    // the service client and the picture loader: each ends in an error at a cap (the header
+    // cap, or the picture's byte cap for an endless body) long before any time-out, the peer
+    // sees the connection closed, no thread is left behind (at most one more while it runs, and
+    // the count comes back), the memory peak stays under 64 MB, and once the errors are out
+    // nothing runs: no CPU time is spent and the peer gets no byte more out.
+    void endlessAnswersCostLittle_data()
     {
         QTest::addColumn<bool>("tls");
-        QTest::newRow("http") << false;
-        QTest::newRow("https") << true;
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("path");
+        for (const bool tls : {false, true}) {
+            const char *scheme = tls ? "https" : "http";
+            QTest::addRow("service client, endless headers, %s", scheme) << tls << false << "endless_headers";
+            QTest::addRow("picture, endless headers, %s", scheme) << tls << true << "endless_headers.png";
+            QTest::addRow("picture, endless body, %s", scheme) << tls << true << "endless_body.png";
+        }
     }
 
-    void endlessHeadersCostLittle()
+    void endlessAnswersCostLittle()
     {
         QFETCH(bool, tls);
+        QFETCH(bool, picture);
+        QFETCH(QString, path);
         FaultPeer peer;
         const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
         const auto restore = qScopeGuard([before] { QSslConfiguration::setDefaultConfiguration(before); });
@@ -140,41 +152,64 @@ private slots:
         }
         AppConfig::setServiceBase(peer.base());
         auto &c = ApiClient::I();
+        auto &loader = ImageLoader::I();
+        const QString cacheBefore = loader.cacheDirectory();
+        QTemporaryDir cache;
+        loader.setCacheDirectory(cache.path());
+        const auto restoreLoader = qScopeGuard([&loader, cacheBefore] { loader.setCacheDirectory(cacheBefore); });
+        // Each ends at a cap: at half its own inactivity limit at the latest.
+        const qint64 quick = (picture ? ImageLoader::kTimeoutMs : c.timeouts.receive) / 2;
+
         const int threadsBefore = threads();
+        int threadsMost = threadsBefore;
         MemoryUse::resetPeak();
         const long startKb = MemoryUse::rssKb();
         for (int round = 0; round < 3; ++round) {
             QElapsedTimer clock;
             clock.start();
-            const ApiException e = awaitThrows<ApiException>(c.get(QStringLiteral("endless_headers")), 20000);
-            QVERIFY2(e.code == QLatin1String("invalid_response"), qPrintable(e.code + ": " + e.debug));
-            QVERIFY2(clock.elapsed() < c.timeouts.receive / 2, qPrintable(QString::number(clock.elapsed())));
+            if (picture) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("load failed|larger than"));
+                QVERIFY(awaitTask(loader.fetch(peer.base() + path), 20000).isNull());
+            } else {
+                const ApiException e = awaitThrows<ApiException>(c.get(path), 20000);
+                QVERIFY2(e.code == QLatin1String("invalid_response"), qPrintable(e.code + ": " + e.debug));
+            }
+            QVERIFY2(clock.elapsed() < quick, qPrintable(QString::number(clock.elapsed())));
+            threadsMost = std::max(threadsMost, threads());
             QTRY_COMPARE_WITH_TIMEOUT(peer.faultsOpen, 0, 10000);
         }
-        if (threadsBefore > 0)
-            QVERIFY2(threads() <= threadsBefore + 1, qPrintable(QStringLiteral("%1 → %2").arg(threadsBefore).arg(threads())));
+        // What got out: the cap, the read buffers and what the loopback socket buffers hold.
+        QVERIFY2(peer.streamed < 3 * 24 * 1024 * 1024, qPrintable(QString::number(peer.streamed)));
+        if (threadsBefore > 0) {
+            QVERIFY2(threadsMost <= threadsBefore + 1, qPrintable(QStringLiteral("%1 → %2").arg(threadsBefore).arg(threadsMost)));
+            QTRY_VERIFY2_WITH_TIMEOUT(threads() <= threadsBefore,
+                                      qPrintable(QStringLiteral("%1 → %2").arg(threadsBefore).arg(threads())), 10000);
+        }
         const long peakKb = MemoryUse::peakRssKb();
         if (peakKb > 0 && startKb > 0)
             QVERIFY2(peakKb - startKb < 64 * 1024, qPrintable(QString::number(peakKb - startKb)));
         // Nothing reads or spins once the errors are out.
         const qint64 cpuBefore = cpuMs();
+        const qint64 streamed = peer.streamed;
         QVERIFY(Quiet::pastTimers(500));
         QVERIFY2(cpuMs() - cpuBefore < 200, qPrintable(QString::number(cpuMs() - cpuBefore)));
-        const qint64 streamed = peer.streamed;
-        QVERIFY(Quiet::pastTimers(200));
         QCOMPARE(peer.streamed, streamed);
 
         // The next request goes through.
-        c.timeouts.total = 10000;
-        try {
-            QVERIFY(awaitTask(c.get(QStringLiteral("ping")), 20000).value("success").toBool());
-        } catch (const ApiException &e) {
-            QFAIL(qPrintable(e.code + ": " + e.debug));
+        if (picture) {
+            QCOMPARE(awaitTask(loader.fetch(peer.base() + "next.png"), 20000).size(), QSize(4, 4));
+        } else {
+            c.timeouts.total = 10000;
+            try {
+                QVERIFY(awaitTask(c.get(QStringLiteral("ping")), 20000).value("success").toBool());
+            } catch (const ApiException &e) {
+                QFAIL(qPrintable(e.code + ": " + e.debug));
+            }
         }
     }
 
-    // The picture loader has a manager of its own: an endless header section it gave up on
-    // must not hold the pictures that follow.
+    // The picture loader has a connection pool of its own: an endless header section it gave
+    // up on must not hold the pictures that follow.
     void laterPicturesGoThrough()
     {
         FaultPeer peer;

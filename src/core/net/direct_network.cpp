@@ -6,6 +6,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -114,6 +115,15 @@ public:
             if (m_redirectPending.isValid())
                 follow(m_redirectPending);
         });
+        // As Qt's: no byte either way for this long aborts the transfer.
+        const int idleMs = request.transferTimeout() > 0 ? request.transferTimeout() : nam->transferTimeout();
+        if (idleMs > 0) {
+            m_idleTimer = new QTimer(this);
+            m_idleTimer->setSingleShot(true);
+            m_idleTimer->setInterval(idleMs);
+            connect(m_idleTimer, &QTimer::timeout, this, [this] { abort(); });
+            m_idleTimer->start();
+        }
     }
 
     ~DirectReply() override { dropSocket(false); }
@@ -335,6 +345,7 @@ private:
     void written(qint64 n)
     {
         m_written += n;
+        moved();
         const qint64 body = std::clamp<qint64>(m_written - m_headToSend, 0, std::max<qint64>(m_bodySize, 0));
         QPointer<DirectReply> self(this);
         if (m_bodySize > 0 && body > 0 && body > m_bodyReported) {
@@ -381,6 +392,7 @@ private:
             if (want <= 0)
                 break;
             m_in += m_socket->read(want);
+            moved();
             if (!process())
                 return;
         }
@@ -710,8 +722,17 @@ private:
         return self && !isFinished();
     }
 
+    // Bytes went one way or the other: the transfer time-out starts over.
+    void moved()
+    {
+        if (m_idleTimer && m_idleTimer->isActive())
+            m_idleTimer->start();
+    }
+
     void complete()
     {
+        if (m_idleTimer)
+            m_idleTimer->stop();
         const bool reusable = m_keepAlive && m_in.isEmpty() && m_queued >= m_bodySize && m_sentReported;
         m_stage = Stage::Done;
         dropSocket(reusable);
@@ -734,6 +755,8 @@ private:
             return;
         m_stage = Stage::Done;
         m_redirectPending = QUrl();
+        if (m_idleTimer)
+            m_idleTimer->stop();
         dropSocket(false);
         if (m_nam)
             m_nam->m_waiting.removeAll(QPointer<DirectReply>(this));
@@ -813,6 +836,7 @@ private:
     int m_maxRedirects = 50;
     int m_redirects = 0;
     QUrl m_redirectPending;
+    QTimer *m_idleTimer = nullptr; // the transfer time-out, when one is set
 };
 
 DirectNetwork::DirectNetwork(QObject *parent) : QNetworkAccessManager(parent) {}

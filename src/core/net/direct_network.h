@@ -15,7 +15,8 @@ class DirectReply;
 // header section is capped while it arrives: a peer sending endless headers or an endless
 // body costs a bounded amount of memory and nothing once the request is given up. Other
 // schemes go through Qt's own handling. Replies behave as Qt's do (signals, attributes,
-// redirect policies, errors), without Qt's cookie jar, cache or compression.
+// redirect policies, transfer time-outs, errors), without Qt's cookie jar, cache or
+// compression: a caller that keeps answers does its own caching.
 class DirectNetwork : public QNetworkAccessManager
 {
     Q_OBJECT

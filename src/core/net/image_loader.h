@@ -13,14 +13,20 @@
 
 #include "core/utils/completion.h"
 
-class QNetworkAccessManager;
+class DirectNetwork;
 class QNetworkDiskCache;
 
-// Loads images named by the service (store logos, photos): through a network manager of its
-// own with a disk cache, never with the session's headers or cookies, only over https (plain
-// http for loopback hosts), with a size cap on the bytes (checked on the declared length and
-// while receiving, and on what the disk cache keeps), a cap on the pixels and a total deadline
-// from start to finish. Failures never throw: they give a null image.
+// Loads images named by the service (store logos, photos), on any host it names: over a
+// connection pool of its own (our HTTP/1.1 transport, on the event loop: no network thread,
+// header sections capped, an abort closes the connection), never with the session's headers or
+// cookies, only over https (plain http for loopback hosts), with a size cap on the bytes
+// (checked on the declared length and while receiving; the disk cache keeps only complete
+// answers within it), a cap on the pixels, an inactivity limit and a total deadline from start
+// to finish. Answers are kept in a disk cache and used again as HTTP caching allows (fresh by
+// max-age, Expires or last change; otherwise asked again with If-None-Match and
+// If-Modified-Since, a 304 taking the kept copy). Redirects are followed up to five, each
+// checked and looked up in the cache as the first address. Failures never throw: they give a
+// null image.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -35,6 +41,7 @@ public:
     static constexpr qint64 kDiskCacheBytes = 50 * 1024 * 1024;
     // What fetchOnce keeps in memory, decoded; the least recently asked for goes first.
     static constexpr qint64 kKeptBytes = 48 * 1024 * 1024;
+    static constexpr int kMaxRedirects = 5;
 
     static ImageLoader &I();
 
@@ -75,10 +82,7 @@ signals:
 
 private:
     explicit ImageLoader(QObject *parent = nullptr);
-    // Later loads go through a fresh manager; `abandoned` ends once its replies have.
-    void _renewNetwork(QNetworkAccessManager *abandoned);
-
-    QNetworkAccessManager *m_nam = nullptr;
+    DirectNetwork *m_nam = nullptr;
     QNetworkDiskCache *m_cache = nullptr;
     qint64 m_maxBytes = kMaxBytes;
     qint64 m_maxPixels = kMaxPixels;
