@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     // Every face now, while the root compiles on the loader thread: before the window shows
     // (a face added while it draws changes the font database under its render thread) and
     // before any text exists (one added after a text would lay it out again).
-    ThemeService::registerFonts();
+    ThemeService::registerFonts(&view);
     view.setTitle(QStringLiteral("Morvelta"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setMinimumSize(QSize(360, 560));

@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
 
     QQuickView view;
     App::preloadRoot(view.engine());
-    ThemeService::registerFonts();
+    ThemeService::registerFonts(&view);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1000, 700);
     std::atomic_bool splashInFrame{false};

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QResource>
 #include <QSet>
 #include <QTimer>
@@ -211,6 +212,17 @@ QStringList ThemeService::registerFonts()
         if (auto *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { _listing().wait(); });
     }
+    return families;
+}
+
+QStringList ThemeService::registerFonts(QQuickWindow *window)
+{
+    // Qt Quick marks the window for a font update on every change of the database, done at
+    // its next frame: all faces dropped and every text laid out again.
+    const bool held = window && QObject::disconnect(qGuiApp, &QGuiApplication::fontDatabaseChanged, window, nullptr);
+    const QStringList families = registerFonts();
+    if (held)
+        QObject::connect(qGuiApp, SIGNAL(fontDatabaseChanged()), window, SLOT(handleFontDatabaseChanged()));
     return families;
 }
 

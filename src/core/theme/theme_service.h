@@ -11,6 +11,8 @@
 
 #include <QCoro/QCoroTask>
 
+class QQuickWindow;
+
 // Decides whether the light or the dark variant of every colour token is current, from the
 // stored choice ("auto", "light", "dark") and the operating system's appearance. A change
 // of the effective appearance bumps `revision` and restarts the interface at "/splash"
@@ -59,6 +61,10 @@ public:
     // a face added while a window draws changes the font database, and Qt Quick then drops
     // the faces its render thread holds there, behind the GUI thread's back.
     static QStringList registerFonts();
+    // The same for a window made already that holds no text yet (its engine compiles the
+    // interface meanwhile): the new faces are no change it has to lay texts out again for,
+    // which would drop every face its first frame loaded and load them again.
+    static QStringList registerFonts(QQuickWindow *window);
     // The families a bundled face file (":/fonts/X.ttf" or "X.ttf") gave; empty when it
     // did not load or was never registered. Registers nothing.
     static QStringList fontFamilies(const QString &file);

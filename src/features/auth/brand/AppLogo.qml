@@ -25,35 +25,14 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    // Made only when shown: hidden texts would still load their faces.
+    // Made only when shown: hidden texts would still load their faces. Made with the logo's
+    // colour and size (a wordmark made at another size is laid out twice, with faces of
+    // both sizes loaded); the bindings below follow later changes.
     Loader {
         id: wordmark
         active: logo.showWordmark
         anchors.verticalCenter: parent.verticalCenter
-        sourceComponent: Row {
-            id: mark
-            property color tint
-            property real size: 16
-            objectName: "logoWordmark"
-            Text {
-                text: "Morve"
-                color: mark.tint
-                font.family: AppTheme.wordmarkFamily
-                font.pixelSize: mark.size
-                font.weight: Font.DemiBold
-                font.letterSpacing: -0.012 * mark.size
-                lineHeight: 1.1
-            }
-            Text {
-                text: "lta"
-                color: BrandKit.wordmarkAccent(mark.tint)
-                font.family: AppTheme.wordmarkFamily
-                font.pixelSize: mark.size
-                font.weight: Font.Bold
-                font.letterSpacing: -0.012 * mark.size
-                lineHeight: 1.1
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("LogoWordmark.qml"), { tint: logo.color, size: logo.fontSize })
     }
     Binding { target: wordmark.item; property: "tint"; value: logo.color; when: wordmark.item !== null }
     Binding { target: wordmark.item; property: "size"; value: logo.fontSize; when: wordmark.item !== null }
