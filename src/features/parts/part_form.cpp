@@ -14,9 +14,9 @@
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"
 #include "features/parts/label_sheet_controller.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/parts/stock_sheet.h"
-#include "features/products/store_card.h"
+#include "domain/catalog/store_card.h"
 
 #include <QDir>
 

@@ -14,7 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include "core/utils/photo_slot.h"
-#include "features/products/store_card.h"
+#include "domain/catalog/store_card.h"
 
 // The add or edit sheet of one stock item: its fields, the opening purchase of a new item,
 // the photo (picked at 1000 px, JPEG 80, uploaded to "upload_image"), and the save with

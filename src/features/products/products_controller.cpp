@@ -15,9 +15,9 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/parts/part_form.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/parts/parts_controller.h"
-#include "features/trading/traded_device.h"
+#include "domain/catalog/traded_device.h"
 
 #include <QPointer>
 

@@ -11,7 +11,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 #include "features/expenses/expenses_controller.h"
 #include "features/purchases/purchase_sheet.h"
 

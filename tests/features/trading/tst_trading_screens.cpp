@@ -17,7 +17,7 @@
 #include "core/platform/channels.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
-#include "features/products/store_card.h"
+#include "domain/catalog/store_card.h"
 #include "features/splash/splash_controller.h"
 #include "features/trading/trading_controller.h"
 #include "features/trading/trading_detail_controller.h"

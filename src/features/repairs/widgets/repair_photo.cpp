@@ -10,7 +10,7 @@
 #include "core/utils/photo_pick.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 
 #include <QPointer>
 #include <QTemporaryFile>
