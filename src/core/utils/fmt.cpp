@@ -228,6 +228,14 @@ QString Fmt::greeting()
     return AppTranslations::I().tr(QStringLiteral("greet.afternoon"));
 }
 
+QString Fmt::serviceDay(const QDate &date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
 QString Fmt::latin(const QString &text) { return toLatinDigits(text); }
 
 QString Fmt::loc()
