@@ -20,11 +20,6 @@ const QString kArea = QStringLiteral("repair photo");
 QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 } // namespace
 
-QCoro::Task<std::optional<QByteArray>> pickRepairPhoto()
-{
-    co_return co_await PhotoPick::pick(1280, 75);
-}
-
 QCoro::Task<std::optional<QString>> uploadRepairPhoto(qint64 repairId, QByteArray jpeg)
 {
     // The client sends files from disk: a private temporary copy lives until the upload ends.
