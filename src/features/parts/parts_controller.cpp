@@ -24,13 +24,6 @@ QString hayOf(const QVariantMap &p)
 }
 } // namespace
 
-QVariant errorViewValue(const std::optional<ApiException> &e)
-{
-    if (!e)
-        return {};
-    return QVariantMap{{QStringLiteral("code"), e->code}};
-}
-
 PartsController::PartsController(QObject *parent)
     : QObject(parent), m_model(new RecordListModel(this))
 {

@@ -16,7 +16,7 @@
 #include "core/widgets/toast.h"
 #include "features/parts/part_form.h"
 #include "domain/catalog/part_record.h"
-#include "features/parts/parts_controller.h"
+#include "core/widgets/failure_view.h"
 #include "domain/catalog/traded_device.h"
 
 #include <QPointer>
