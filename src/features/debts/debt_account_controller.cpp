@@ -10,7 +10,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "domain/money/debt_money.h"
-#include "features/sales/sale_sheet_controller.h"
+#include "features/common/shared_sheets.h"
 
 #include <QPointer>
 

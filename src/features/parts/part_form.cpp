@@ -9,7 +9,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/nav/app_nav.h"
 #include "core/platform/channels.h"
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"

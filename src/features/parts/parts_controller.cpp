@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/parts/parts_controller.h"
 
 #include "core/api/api_client.h"
@@ -8,7 +8,6 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_form.h"
 #include "domain/catalog/part_record.h"
 
 #include <QPointer>

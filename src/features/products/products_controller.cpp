@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/products/products_controller.h"
 
 #include "core/api/all_settled.h"
@@ -14,7 +14,6 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_form.h"
 #include "domain/catalog/part_record.h"
 #include "core/widgets/failure_view.h"
 #include "domain/catalog/traded_device.h"

@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/purchases/purchase_form.h"
 
 #include "core/api/all_settled.h"

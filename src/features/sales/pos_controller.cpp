@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/sales/pos_controller.h"
 #include "features/sales/pos_shared.h"
 
