@@ -18,7 +18,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "domain/catalog/store_card.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "features/trading/trading_controller.h"
 #include "features/trading/trading_detail_controller.h"
 #include "features/trading/trading_form.h"
