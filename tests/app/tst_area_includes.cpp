@@ -28,7 +28,7 @@ QString areaOf(const QString &rel)
 // src/ to its text.
 QStringList crossIncludes(const QHash<QString, QString> &files)
 {
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([^">]+)[">])"),
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^\">]+)[\">]"),
                                             QRegularExpression::MultilineOption);
     QStringList out;
     for (auto f = files.cbegin(); f != files.cend(); ++f) {
