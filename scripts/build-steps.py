@@ -29,7 +29,8 @@ def kind(outs):
     if o.endswith('.gch') or 'cmake_pch' in o:
         return 'precompiled headers'
     if o.endswith('.o'):
-        for part, name in (('mv_core.dir', 'core units'), ('mv_features.dir', 'feature units'),
+        for part, name in (('mv_core.dir', 'core units'), ('mv_domain.dir', 'domain units'),
+                           ('mv_features.dir', 'feature units'),
                            ('App.dir', 'app units'), ('mv_test_support.dir', 'test support units'),
                            ('/tst_', 'test units'), ('/tests_', 'test units'),
                            ('/bench_', 'bench units')):

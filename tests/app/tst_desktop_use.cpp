@@ -24,7 +24,7 @@
 #include "features/auth/register_controller.h"
 #include "features/repairs/repairs_controller.h"
 #include "features/shell/nav_items.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/fake_channels.h"

@@ -1,5 +1,6 @@
-// QML keeps the layers the C++ build enforces: core QML uses no type of the features or the
-// app, and feature QML no type of the app. Types are found by name: every QML file's own type
+// QML keeps the layers the C++ build enforces: core QML uses no type of the domain, the
+// features or the app, domain QML none of the features or the app, and feature QML none of the
+// app. Types are found by name: every QML file's own type
 // and every C++ class registered with the module (QML_ELEMENT, QML_NAMED_ELEMENT), by the
 // layer of the folder that holds it. A use is a type name in the code of a QML file (strings and
 // comments left out).
@@ -15,12 +16,14 @@
 #include <QTest>
 
 namespace {
-enum Layer { Core = 0, Features = 1, AppLayer = 2 };
+enum Layer { Core = 0, Domain = 1, Features = 2, AppLayer = 3 };
 
 Layer layerOf(const QString &rel)
 {
     if (rel.startsWith(QLatin1String("core/")))
         return Core;
+    if (rel.startsWith(QLatin1String("domain/")))
+        return Domain;
     if (rel.startsWith(QLatin1String("features/")))
         return Features;
     return AppLayer;
@@ -83,7 +86,7 @@ Tree readTree(const QString &src)
 QStringList upwardUses(const Tree &tree)
 {
     static const QRegularExpression name(QStringLiteral(R"((?<![\w.])([A-Z]\w*)\b)"));
-    static const char *layerNames[] = {"core", "features", "app"};
+    static const char *layerNames[] = {"core", "domain", "features", "app"};
     QStringList out;
     for (auto f = tree.qml.cbegin(); f != tree.qml.cend(); ++f) {
         const Layer own = layerOf(f.key());
@@ -116,6 +119,7 @@ private slots:
         QTest::addColumn<QString>("coreQml");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("feature type") << "Item { SaleSheet { } }" << QStringList{"core/widgets/A.qml:1 SaleSheet (features)"};
+        QTest::newRow("domain singleton") << "Item { x: StoreCard.shown(0) }" << QStringList{"core/widgets/A.qml:1 StoreCard (domain)"};
         QTest::newRow("app singleton") << "Item {\n visible: AppThing.ready }" << QStringList{"core/widgets/A.qml:2 AppThing (app)"};
         QTest::newRow("C++ feature type") << "Item { PosState { } }" << QStringList{"core/widgets/A.qml:1 PosState (features)"};
         QTest::newRow("in a string") << "Item { property string s: \"SaleSheet\" }" << QStringList{};
@@ -128,7 +132,7 @@ private slots:
         QFETCH(QString, coreQml);
         QFETCH(QStringList, found);
         Tree tree;
-        tree.types = {{"SaleSheet", Features}, {"AppThing", AppLayer}, {"KitButton", Core}};
+        tree.types = {{"SaleSheet", Features}, {"AppThing", AppLayer}, {"KitButton", Core}, {"StoreCard", Domain}};
         for (const QString &t : registeredTypes(QStringLiteral("class PosState : public QObject\n{\n Q_OBJECT\n QML_ELEMENT\n};")))
             tree.types.insert(t, Features);
         tree.qml.insert(QStringLiteral("core/widgets/A.qml"), coreQml);
@@ -142,6 +146,7 @@ private slots:
         const Tree tree = readTree(src);
         // The scan knows types of every layer (a reader that finds nothing would pass anything).
         QCOMPARE(tree.types.value(QStringLiteral("RouteHost"), AppLayer), Core);
+        QCOMPARE(tree.types.value(QStringLiteral("RepairLookups"), AppLayer), Domain);
         QCOMPARE(tree.types.value(QStringLiteral("PosController"), AppLayer), Features);
         QCOMPARE(tree.types.value(QStringLiteral("MorveltaApp"), Core), AppLayer);
         const QStringList upward = upwardUses(tree);

@@ -9,7 +9,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"

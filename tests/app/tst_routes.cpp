@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(AppPages::resolve("/splash").transition, QString("fade"));
         QCOMPARE(AppPages::resolve("/splash").duration, 300);
         QCOMPARE(AppPages::resolve("/splash").intended, QString("SplashPage"));
-        QCOMPARE(AppPages::resolve("/splash").page, QString("features/splash/SplashPage.qml"));
+        QCOMPARE(AppPages::resolve("/splash").page, QString("features/update/SplashPage.qml"));
         QVERIFY(!AppPages::resolve("/splash").comingSoon);
         QCOMPARE(AppPages::resolve("/scan").duration, 220);
         // Pages that read their route argument get it whole.

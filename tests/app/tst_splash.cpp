@@ -13,7 +13,7 @@
 #include "core/utils/app_config.h"
 #include "core/widgets/toast.h"
 #include "features/auth/login_controller.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "features/update/update_check.h"
 #include "support/await.h"
 #include "support/late_secure_store.h"

@@ -10,6 +10,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
+#include "core/utils/fmt.h"
 #include "features/customers/customers_controller.h"
 #include "features/expenses/expenses_controller.h"
 #include "features/notifications/notifications_controller.h"
@@ -640,7 +641,7 @@ private slots:
         QTRY_COMPARE(service.last("expenses_list").query.value("to").toString(), QString("2024-01-31"));
         QTRY_COMPARE(e.monthTotal(), 80.0);
         QCOMPARE(e.categories(), (QStringList{"rent", "advance"}));
-        QCOMPARE(ExpensesController::_d(QDate(2025, 3, 5)), QString("2025-03-05"));
+        QCOMPARE(Fmt::serviceDay(QDate(2025, 3, 5)), QString("2025-03-05"));
         Clock::reset();
     }
 

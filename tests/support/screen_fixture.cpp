@@ -12,7 +12,7 @@
 #include "core/utils/app_config.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/test_env.h"

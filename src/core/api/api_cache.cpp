@@ -59,11 +59,7 @@ bool _strip(QVariant &v)
 }
 } // namespace
 
-KvStore &ApiCache::box()
-{
-    static KvStore store(QStringLiteral("morvelta_cache"));
-    return store;
-}
+KvStore &ApiCache::box() { return AppStorage::cacheBox(); }
 
 const QStringList &ApiCache::endpoints()
 {

@@ -3,7 +3,7 @@
 
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
-#include "core/utils/fmt.h"
+#include "core/utils/number_text.h"
 #include "core/utils/json_read.h"
 
 #include <QDebug>
@@ -211,7 +211,7 @@ QString AppTranslations::trCount(const QString &key, qint64 n, const QList<std::
     }
     if (text.isEmpty())
         text = tr(key);
-    QList<std::pair<QString, QString>> all{{name, Fmt::number(n)}};
+    QList<std::pair<QString, QString>> all{{name, numberText(n)}};
     all.append(params);
     return fill(text, all);
 }

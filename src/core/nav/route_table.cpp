@@ -33,7 +33,7 @@ QString routePageFile(const QString &typeName)
             return found;
         const QList<QByteArray> lines = qmldir.readAll().split('\n');
         for (QByteArray line : lines) {
-            // "SplashPage 1.0 features/splash/SplashPage.qml"
+            // "SplashPage 1.0 features/update/SplashPage.qml"
             line = line.trimmed();
             if (!line.endsWith("Page.qml"))
                 continue;

@@ -14,7 +14,7 @@ struct RouteDef
 {
     QString path;          // the route as the navigator records it ("/404" for unknown root names)
     QString requested;     // the name that was asked for
-    QString page;          // module file shown, e.g. "features/splash/SplashPage.qml"
+    QString page;          // module file shown, e.g. "features/update/SplashPage.qml"
     QString intended;      // the route's own page type ("" when the route has none)
     QVariantMap props;     // initial properties of the page
     QString transition;    // "fade", "fadeThrough", "sharedAxis", "slideUp", "slide"
@@ -103,6 +103,6 @@ public:
     static void sectionTransition(RouteDef &def, bool isRoot);
 };
 
-// The file of a page type in the module ("features/splash/SplashPage.qml"), or "" while
+// The file of a page type in the module ("features/update/SplashPage.qml"), or "" while
 // the module has none. Type names are unique across the module.
 QString routePageFile(const QString &typeName);

@@ -1,8 +1,8 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/log.h"
 
-#include "core/api/api_cache.h"
 #include "core/platform/channels.h"
+#include "core/storage/data_dir.h"
 #include "core/storage/kv_store.h"
 #include "core/storage/private_temp.h"
 #include "core/storage/secrets_gate.h"
@@ -12,7 +12,6 @@
 
 #include <QDebug>
 #include <QLocale>
-#include <QStandardPaths>
 
 #include <QCoro/QCoroSignal>
 
@@ -24,7 +23,6 @@ namespace {
 struct State
 {
     KvStore store{QStringLiteral("morvelta")};
-    QString dataDir;
     QString systemLanguage;
     bool secure = false;
     bool warnedInsecure = false;
@@ -118,17 +116,15 @@ bool readBool(const QString &key, bool fallback)
 
 KvStore &AppStorage::store() { return st().store; }
 
-QString AppStorage::dataDir()
-{
-    if (!st().dataDir.isEmpty())
-        return st().dataDir;
-    const QString env = qEnvironmentVariable("MORVELTA_DATA_DIR");
-    if (!env.isEmpty())
-        return env;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
+QString AppStorage::dataDir() { return DataDir::path(); }
 
-void AppStorage::setDataDir(const QString &dir) { st().dataDir = dir; }
+void AppStorage::setDataDir(const QString &dir) { DataDir::set(dir); }
+
+KvStore &AppStorage::cacheBox()
+{
+    static KvStore store(QStringLiteral("morvelta_cache"));
+    return store;
+}
 
 void AppStorage::setSystemLanguage(const QString &code) { st().systemLanguage = code; }
 
@@ -478,7 +474,7 @@ QCoro::Task<void> AppStorage::clearSession()
     co_await writeSecret(kToken, std::nullopt);
     co_await st().store.remove(QStringLiteral("profile"));
     co_await writeSecret(kOwnerToken, std::nullopt);
-    co_await ApiCache::clear();
+    co_await cacheBox().clear();
 }
 
 QVariant AppStorage::raw(const QString &key) { return st().store.value(key); }

@@ -36,6 +36,9 @@ public:
     // (also through the environment variable MORVELTA_DATA_DIR).
     static QString dataDir();
     static void setDataDir(const QString &dir);
+    // The second container, "morvelta_cache": the offline copy of answers (ApiCache), emptied
+    // with the session.
+    static KvStore &cacheBox();
     // The operating system's language code; tests may override it ("" restores it).
     static void setSystemLanguage(const QString &code);
     static QString systemLanguage();

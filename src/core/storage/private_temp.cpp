@@ -1,7 +1,7 @@
 #include "core/storage/private_temp.h"
 #include "core/utils/log.h"
 
-#include "core/storage/app_storage.h"
+#include "core/storage/data_dir.h"
 
 #include <QDebug>
 #include <QDir>
@@ -38,7 +38,7 @@ Area &area()
 
 QString _base()
 {
-    const QString data = AppStorage::dataDir();
+    const QString data = DataDir::path();
     return data.isEmpty() ? QString() : data + QStringLiteral("/temp");
 }
 

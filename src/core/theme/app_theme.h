@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/app_colors.h"
+#include "core/theme/font_family.h"
 
 #include <QColor>
 #include <QFont>
@@ -78,8 +79,8 @@ public:
     };
 
     // The interface typeface and the wordmark's.
-    static QString fontFamily() { return QStringLiteral("IBM Plex Sans Arabic"); }
-    static QString wordmarkFamily() { return QStringLiteral("IBM Plex Sans"); }
+    static QString fontFamily() { return FontFamily::text(); }
+    static QString wordmarkFamily() { return FontFamily::wordmark(); }
 
     // The one theme for the current appearance (used as both the light and the dark theme).
     static Data light();

@@ -1,7 +1,7 @@
 #include "core/theme/theme_service.h"
 #include "core/utils/log.h"
 
-#include "core/theme/app_theme.h"
+#include "core/theme/font_family.h"
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
@@ -139,7 +139,7 @@ QCoro::Task<void> ThemeService::init()
     registerFonts();
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QFont f = app->font();
-        f.setFamily(AppTheme::fontFamily());
+        f.setFamily(FontFamily::text());
         app->setFont(f);
     }
 

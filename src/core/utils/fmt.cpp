@@ -5,7 +5,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/digits.h"
 #include "core/utils/json_read.h"
-#include "core/utils/money.h"
+#include "core/utils/number_text.h"
 
 #include <QHash>
 #include <QLocale>
@@ -14,22 +14,6 @@
 #include <cmath>
 
 namespace {
-QString _group(const QString &plain)
-{
-    QString sign;
-    QString s = plain;
-    if (s.startsWith(u'-')) {
-        sign = QStringLiteral("-");
-        s.remove(0, 1);
-    }
-    const qsizetype dot = s.indexOf(u'.');
-    QString whole = dot < 0 ? s : s.left(dot);
-    const QString rest = dot < 0 ? QString() : s.mid(dot);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, u',');
-    return sign + whole + rest;
-}
-
 QString _known(const QString &language)
 {
     return AppTranslations::kLanguages.contains(language) ? language : QStringLiteral("en");
@@ -38,12 +22,7 @@ QString _known(const QString &language)
 QString _pad2(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 } // namespace
 
-QString Fmt::number(const QVariant &value)
-{
-    const double x = JsonRead::dblOf(value);
-    const bool whole = std::fabs(x - std::round(x)) < 0.005;
-    return _group(Money::fixed(x, whole ? 0 : 2));
-}
+QString Fmt::number(const QVariant &value) { return numberText(value); }
 
 QString Fmt::money(const QVariant &value, const QString &currency)
 {
@@ -226,6 +205,14 @@ QString Fmt::greeting()
     if (h >= 18)
         return AppTranslations::I().tr(QStringLiteral("greet.evening"));
     return AppTranslations::I().tr(QStringLiteral("greet.afternoon"));
+}
+
+QString Fmt::serviceDay(const QDate &date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
 QString Fmt::latin(const QString &text) { return toLatinDigits(text); }

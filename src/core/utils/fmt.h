@@ -33,6 +33,8 @@ public:
     // day, "—" for a side that does not parse; each side isolated for mixed directions.
     static QString dateRange(const QVariant &from, const QVariant &to);
     static QString dateRangeOf(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to);
+    // A day as the service takes it in a query: YYYY-MM-DD, Latin digits, the year unpadded.
+    static QString serviceDay(const QDate &date);
     // "now", "5 min ago", "in 2 h", ... against Clock::now(); empty when unparsable.
     static QString relative(const QVariant &value);
     // "Good morning" before 12:00, "Good evening" from 18:00, else "Good afternoon".

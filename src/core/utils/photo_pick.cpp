@@ -32,3 +32,8 @@ QCoro::Task<std::optional<QByteArray>> pick(int maxSide, int quality)
 }
 
 } // namespace PhotoPick
+
+QCoro::Task<std::optional<QByteArray>> pickRepairPhoto()
+{
+    co_return co_await PhotoPick::pick(1280, 75);
+}

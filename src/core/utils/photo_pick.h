@@ -12,3 +12,6 @@
 namespace PhotoPick {
 QCoro::Task<std::optional<QByteArray>> pick(int maxSide, int quality);
 } // namespace PhotoPick
+
+// A device or staff photo: PhotoPick::pick at 1280 px and JPEG quality 75.
+QCoro::Task<std::optional<QByteArray>> pickRepairPhoto();

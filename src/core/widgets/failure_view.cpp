@@ -72,6 +72,13 @@ FailureView describeFailure(const QVariant &failure)
     return v;
 }
 
+QVariant errorViewValue(const std::optional<ApiException> &e)
+{
+    if (!e)
+        return {};
+    return QVariantMap{{QStringLiteral("code"), e->code}};
+}
+
 QVariantMap failureValue(const ApiException &e)
 {
     return {{QStringLiteral("code"), e.code},

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <optional>
 
 class ApiException;
 
@@ -30,6 +31,8 @@ FailureView describeFailure(const QVariant &failure);
 // The plain value of a failure for QML (`error` properties of controllers, `ErrorView.error`).
 QVariantMap failureValue(const ApiException &e);
 QVariant failureValue(std::exception_ptr failure);
+// The error value ErrorView shows for a kept service failure: {"code"}, or null for none.
+QVariant errorViewValue(const std::optional<ApiException> &e);
 
 // QML face: the texts and icon kinds of the failure views.
 class FailureText : public QObject

@@ -9,9 +9,9 @@
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
 #include "features/customers/customer_form.h"
-#include "features/customers/customer_record.h"
+#include "domain/customers/customer_record.h"
 #include "features/customers/customers_controller.h"
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/customers/customer_record.h"
+#include "domain/customers/customer_record.h"
 
 #include <QPointer>
 

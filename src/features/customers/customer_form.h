@@ -9,6 +9,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "features/common/shared_sheets.h"
+
 // The add or edit sheet of one customer: its three fields, the checks, and the save. The
 // sheet closes with the saved customer's id (`saved`); a failure keeps it open as typed.
 class CustomerFormController : public QObject
@@ -56,7 +58,3 @@ private:
     QVariantMap m_errors;
     bool m_busy = false;
 };
-
-// Opens the customer sheet (adding without `initial`, editing with a customer record) and
-// completes with the saved customer's id, or nothing when the sheet was dismissed.
-QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial = {});

@@ -8,7 +8,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "features/dashboard/dashboard_controller.h"
-#include "features/repairs/repair_statuses.h"
+#include "domain/repairs/repair_statuses.h"
 #include "features/shell/shell_controller.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/debts/debt_money.h"
-#include "features/sales/sale_sheet_controller.h"
+#include "domain/money/debt_money.h"
+#include "features/common/shared_sheets.h"
 
 #include <QPointer>
 

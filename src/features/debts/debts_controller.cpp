@@ -7,7 +7,7 @@
 #include "core/utils/initial.h"
 #include "core/utils/json_read.h"
 #include "core/utils/launch.h"
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 
 #include <QPointer>
 

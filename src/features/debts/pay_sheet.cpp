@@ -4,7 +4,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/post_action.h"
 #include "core/widgets/toast.h"
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 
 PaySheetController::PaySheetController(QObject *parent) : QObject(parent) {}
 

@@ -8,7 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 
 // The pay sheet of an account: the currency (the largest balance first; chips only with more
 // than one currency), the amount (that currency's balance to begin with), the method, the

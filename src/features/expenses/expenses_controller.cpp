@@ -73,14 +73,6 @@ ExpensesController *ExpensesController::scoped()
     });
 }
 
-QString ExpensesController::_d(const QDate &date)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
 bool ExpensesController::isCurrent() const
 {
     const QDate today = Clock::now().date();
@@ -100,7 +92,7 @@ void ExpensesController::shift(int delta)
 QVariantMap ExpensesController::query() const
 {
     const QDate last = m_month.addMonths(1).addDays(-1);
-    return {{QStringLiteral("from"), _d(m_month)}, {QStringLiteral("to"), _d(last)}};
+    return {{QStringLiteral("from"), Fmt::serviceDay(m_month)}, {QStringLiteral("to"), Fmt::serviceDay(last)}};
 }
 
 void ExpensesController::onPayload(const QVariantMap &answer, bool reset)

@@ -33,9 +33,6 @@ public:
     // The live controller of the signed-in session (made and started on first use).
     static ExpensesController *scoped();
 
-    // YYYY-MM-DD.
-    static QString _d(const QDate &date);
-
     QDate month() const { return m_month; }
     bool isCurrent() const;
     // Moves the selected month by `delta` months and reloads; a month in the future is refused.

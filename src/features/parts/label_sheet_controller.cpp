@@ -9,7 +9,7 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/parts/product_label_pdf.h"
 
 #include <QPointer>

@@ -9,14 +9,14 @@
 #include "core/widgets/input_rules.h"
 #include "core/nav/app_nav.h"
 #include "core/platform/channels.h"
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"
 #include "features/parts/label_sheet_controller.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/parts/stock_sheet.h"
-#include "features/products/store_card.h"
+#include "domain/catalog/store_card.h"
 
 #include <QDir>
 

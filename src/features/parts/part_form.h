@@ -14,7 +14,8 @@
 #include <QCoro/QCoroTask>
 
 #include "core/utils/photo_slot.h"
-#include "features/products/store_card.h"
+#include "features/common/shared_sheets.h"
+#include "domain/catalog/store_card.h"
 
 // The add or edit sheet of one stock item: its fields, the opening purchase of a new item,
 // the photo (picked at 1000 px, JPEG 80, uploaded to "upload_image"), and the save with
@@ -149,8 +150,3 @@ private:
     bool m_saving = false;
     QString m_meta = QStringLiteral("loading");
 };
-
-// Opens the part form (a new item, with `barcode` in its barcode field; or `initial` to
-// edit) and completes with the saved record, or nothing when the sheet was dismissed.
-QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode = {}, QVariantMap initial = {},
-                                                     QVariantMap labelSettings = {});

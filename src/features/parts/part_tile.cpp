@@ -11,7 +11,7 @@
 #include "core/widgets/toast.h"
 #include "features/parts/label_sheet_controller.h"
 #include "features/parts/part_form.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 
 #include <QPointer>
 

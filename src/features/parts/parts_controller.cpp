@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/parts/parts_controller.h"
 
 #include "core/api/api_client.h"
@@ -8,8 +8,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_form.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 
 #include <QPointer>
 
@@ -23,13 +22,6 @@ QString hayOf(const QVariantMap &p)
         .toLower();
 }
 } // namespace
-
-QVariant errorViewValue(const std::optional<ApiException> &e)
-{
-    if (!e)
-        return {};
-    return QVariantMap{{QStringLiteral("code"), e->code}};
-}
 
 PartsController::PartsController(QObject *parent)
     : QObject(parent), m_model(new RecordListModel(this))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
+#include "core/widgets/failure_view.h"
 #include "core/data/data_sync.h"
 #include "core/data/record_list_model.h"
 #include "core/utils/newest_answer.h"
@@ -131,6 +132,3 @@ public:
 private:
     PartsController *m_controller;
 };
-
-// The error value ErrorView shows for a failure.
-QVariant errorViewValue(const std::optional<ApiException> &e);

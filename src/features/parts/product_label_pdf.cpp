@@ -6,7 +6,7 @@
 #include "core/session/session_service.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -9,7 +9,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/products/products_controller.h"
 
 #include "core/api/all_settled.h"
@@ -14,10 +14,9 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_form.h"
-#include "features/parts/part_record.h"
-#include "features/parts/parts_controller.h"
-#include "features/trading/traded_device.h"
+#include "domain/catalog/part_record.h"
+#include "core/widgets/failure_view.h"
+#include "domain/catalog/traded_device.h"
 
 #include <QPointer>
 

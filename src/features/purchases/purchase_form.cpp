@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/purchases/purchase_form.h"
 
 #include "core/api/all_settled.h"
@@ -15,7 +15,7 @@
 #include "core/widgets/post_action.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/purchases/supplier_form.h"
 
 #include <QDateTime>

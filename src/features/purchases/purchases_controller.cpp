@@ -11,8 +11,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/debts/debt_money.h"
-#include "features/expenses/expenses_controller.h"
+#include "domain/money/debt_money.h"
 #include "features/purchases/purchase_sheet.h"
 
 #include <QPointer>
@@ -44,7 +43,7 @@ QPair<QString, QString> PurchaseRanges::dates(const QString &range, const QDateT
         from = QDate(today.year(), today.month(), 1);
     else if (r == QLatin1String("year"))
         from = QDate(today.year(), 1, 1);
-    return {ExpensesController::_d(from), ExpensesController::_d(today)};
+    return {Fmt::serviceDay(from), Fmt::serviceDay(today)};
 }
 
 PurchasesController::PurchasesController(QObject *parent) : OneReplyController(QStringLiteral("purchases_list"), parent)

@@ -9,7 +9,7 @@
 #include "core/utils/launch.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 #include "features/purchases/purchase_sheet.h"
 #include "features/purchases/purchases_controller.h"
 #include "features/purchases/supplier_form.h"

@@ -14,7 +14,7 @@
 #include "features/repairs/detail/repair_detail_view.h"
 #include "features/repairs/parts/repair_parts.h"
 #include "features/repairs/repair_events.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 #include "features/repairs/status/repair_status_flow.h"
 
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "core/nav/route_table.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 
 RepairRow &RepairRow::I()
 {

@@ -5,7 +5,6 @@
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/money.h"
-#include "features/expenses/expenses_controller.h"
 
 #include <QRegularExpression>
 
@@ -201,8 +200,8 @@ const QStringList &ReportRead::presets()
 QVariantMap ReportRead::period(const QString &preset, const std::optional<QPair<QDate, QDate>> &range)
 {
     if (preset == QLatin1String("custom") && range)
-        return {{QStringLiteral("from"), ExpensesController::_d(range->first)},
-                {QStringLiteral("to"), ExpensesController::_d(range->second)}};
+        return {{QStringLiteral("from"), Fmt::serviceDay(range->first)},
+                {QStringLiteral("to"), Fmt::serviceDay(range->second)}};
     return {{QStringLiteral("p"), preset}};
 }
 

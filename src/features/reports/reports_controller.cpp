@@ -14,7 +14,6 @@
 #include "core/widgets/failure_view.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/expenses/expenses_controller.h"
 #include "features/reports/report_pdf.h"
 
 #include <QFile>
@@ -227,8 +226,8 @@ QVariantMap ReportsController::rangeValue() const
 {
     if (!m_range)
         return {};
-    return {{QStringLiteral("from"), ExpensesController::_d(m_range->first)},
-            {QStringLiteral("to"), ExpensesController::_d(m_range->second)}};
+    return {{QStringLiteral("from"), Fmt::serviceDay(m_range->first)},
+            {QStringLiteral("to"), Fmt::serviceDay(m_range->second)}};
 }
 
 QVariantMap ReportsController::period() const { return ReportRead::period(m_preset, m_range); }
@@ -427,10 +426,10 @@ QCoro::Task<void> ReportsController::pickRangeTask()
     const QDate first(today.year() - 6, 1, 1);
     const QDate start = m_range ? m_range->first : QDate(today.year(), today.month(), 1);
     const QDate end = m_range ? m_range->second : today;
-    const QVariantMap args{{QStringLiteral("first"), ExpensesController::_d(first)},
-                           {QStringLiteral("last"), ExpensesController::_d(today)},
-                           {QStringLiteral("start"), ExpensesController::_d(start)},
-                           {QStringLiteral("end"), ExpensesController::_d(end)}};
+    const QVariantMap args{{QStringLiteral("first"), Fmt::serviceDay(first)},
+                           {QStringLiteral("last"), Fmt::serviceDay(today)},
+                           {QStringLiteral("start"), Fmt::serviceDay(start)},
+                           {QStringLiteral("end"), Fmt::serviceDay(end)}};
     const QVariant result = co_await showAppDialog(QStringLiteral("ReportsRangeDialog"), args);
     if (!self)
         co_return;

@@ -5,7 +5,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/initial.h"
 #include "core/utils/json_read.h"
-#include "features/customers/customer_form.h"
+#include "features/common/shared_sheets.h"
 
 #include <QPointer>
 

@@ -18,7 +18,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/sales/pos_hand_offs.h"
 #include "features/sales/receipt_pdf.h"
 #include "features/sales/receipt_settings.h"

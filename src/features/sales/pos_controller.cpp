@@ -1,4 +1,4 @@
-#include "features/scan/scan_page_state.h"
+#include "features/common/shared_sheets.h"
 #include "features/sales/pos_controller.h"
 #include "features/sales/pos_shared.h"
 
@@ -17,7 +17,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/sales/pos_hand_offs.h"
 #include "features/sales/receipt_pdf.h"
 #include "features/sales/receipt_settings.h"

@@ -1,6 +1,6 @@
 #include "features/sales/pos_hand_offs.h"
 
-#include "features/parts/part_form.h"
+#include "features/common/shared_sheets.h"
 
 QCoro::Task<QVariantMap> openPartFormFor(QString barcode)
 {

@@ -4,7 +4,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/initial.h"
 #include "core/utils/json_read.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 
 #include <QRegularExpression>
 #include <QString>

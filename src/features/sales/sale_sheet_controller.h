@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/common/shared_sheets.h"
 
 #include <QVariantList>
 
@@ -21,10 +22,6 @@ signals:
 private:
     explicit SaleEvents(QObject *parent = nullptr) : QObject(parent) {}
 };
-
-// Opens the sale sheet of `saleId` and completes when it closes; `onChanged` runs after each
-// return recorded from it.
-QCoro::Task<void> showSaleSheet(qint64 saleId, std::function<void()> onChanged = {});
 
 // One past sale in full ("sales_get" {"id"}: "sale", "receipt", "store"): its lines, totals,
 // returns, the receipts of the sale and of each return, the messaging link, and the owner's

@@ -9,9 +9,8 @@
 
 #include <QCoro/QCoroTask>
 
-// Opens "/scan" to pick one code: the trimmed code the page closed with, or an empty text
-// when it was closed without one. Camera codes come as read, typed codes with Latin digits.
-QCoro::Task<QString> scanCode();
+// scanCode() is declared with the other shared sheets.
+#include "features/common/shared_sheets.h"
 
 // Where a ticket code leads, from the answer of "repairs_lookup_track": the ticket itself
 // (`rId` above 0 with the action "edit", the default), else the repair list searched for

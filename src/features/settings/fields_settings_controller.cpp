@@ -8,7 +8,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 
 #include <QJsonValue>
 #include <QPointer>

@@ -7,11 +7,11 @@
 #include "core/utils/account_email.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "core/utils/photo_pick.h"
 #include "core/utils/validators.h"
 #include "core/widgets/failure_view.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/widgets/repair_photo.h"
 
 #include <QPointer>
 #include <QTemporaryFile>

@@ -9,7 +9,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/trading/traded_device.h"
+#include "domain/catalog/traded_device.h"
 
 #include <QPointer>
 

@@ -13,8 +13,8 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/customers/customer_record.h"
-#include "features/trading/traded_device.h"
+#include "domain/customers/customer_record.h"
+#include "domain/catalog/traded_device.h"
 #include "features/trading/trading_controller.h"
 
 #include <QPointer>

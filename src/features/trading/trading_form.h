@@ -2,7 +2,7 @@
 
 #include "core/utils/json_read.h"
 #include "core/utils/photo_slot.h"
-#include "features/products/store_card.h"
+#include "domain/catalog/store_card.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -15,7 +15,7 @@
 #include "core/widgets/toast.h"
 #include "features/customers/customer_detail_controller.h"
 #include "features/customers/customer_form.h"
-#include "features/customers/customer_record.h"
+#include "domain/customers/customer_record.h"
 #include "features/customers/customers_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"

@@ -13,7 +13,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/debts/debt_account_controller.h"
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 #include "features/debts/debts_controller.h"
 #include "features/debts/pay_sheet.h"
 #include "support/await.h"

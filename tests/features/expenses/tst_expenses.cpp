@@ -7,6 +7,7 @@
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
 #include "core/utils/clock.h"
+#include "core/utils/fmt.h"
 #include "core/widgets/key_focus.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
@@ -80,8 +81,8 @@ private slots:
 
     void dateText()
     {
-        QCOMPARE(ExpensesController::_d(QDate(2025, 3, 5)), QStringLiteral("2025-03-05"));
-        QCOMPARE(ExpensesController::_d(QDate(987, 12, 31)), QStringLiteral("987-12-31"));
+        QCOMPARE(Fmt::serviceDay(QDate(2025, 3, 5)), QStringLiteral("2025-03-05"));
+        QCOMPARE(Fmt::serviceDay(QDate(987, 12, 31)), QStringLiteral("987-12-31"));
     }
 
     void monthMovesAndBounds()

@@ -9,7 +9,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/parts/label_sheet_controller.h"
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 #include "features/parts/product_label_pdf.h"
 #include "support/await.h"
 #include "support/fake_channels.h"

@@ -18,7 +18,7 @@
 #include "features/parts/part_tile.h"
 #include "features/parts/parts_controller.h"
 #include "features/parts/stock_sheet.h"
-#include "features/products/store_card.h"
+#include "domain/catalog/store_card.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
 

@@ -19,7 +19,7 @@
 #include "features/parts/parts_controller.h"
 #include "features/parts/stock_sheet.h"
 #include "features/products/products_controller.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/qml_harness.h"

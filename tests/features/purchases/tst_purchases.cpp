@@ -13,7 +13,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 #include "features/debts/pay_sheet.h"
 #include "features/purchases/purchase_form.h"
 #include "features/purchases/purchase_sheet.h"

@@ -23,7 +23,7 @@
 #include "core/widgets/toast.h"
 #include "features/guide/guide_controller.h"
 #include "features/repairs/intake/repair_form_controller.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/fake_channels.h"

@@ -20,7 +20,7 @@
 #include "features/repairs/detail/repair_detail_view.h"
 #include "features/repairs/repair_detail_controller.h"
 #include "features/repairs/repair_events.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"
 #include "support/quiet.h"

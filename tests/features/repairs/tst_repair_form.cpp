@@ -17,7 +17,7 @@
 #include "features/repairs/intake/quick_name.h"
 #include "features/repairs/intake/repair_form_controller.h"
 #include "features/repairs/intake/repair_form_view.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/quiet.h"

@@ -17,7 +17,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "features/repairs/intake/repair_form_controller.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/qml_harness.h"

@@ -1,6 +1,6 @@
 // The repair ticket readers: the ticket map as the service sends it, with its own rules.
 #include "core/i18n/app_translations.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 #include "support/test_env.h"
 
 #include <QJsonDocument>

@@ -12,7 +12,7 @@
 #include "core/utils/app_config.h"
 #include "core/utils/clock.h"
 #include "core/widgets/sheet_host.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 #include "features/repairs/repair_row.h"
 #include "features/repairs/repairs_controller.h"
 #include "support/await.h"

@@ -6,7 +6,7 @@
 #include "core/storage/private_temp.h"
 #include "core/utils/file_export.h"
 #include "features/repairs/print/repair_pdf.h"
-#include "features/settings/print_profile_settings.h"
+#include "domain/printing/print_profile_settings.h"
 #include "support/await.h"
 #include "support/test_env.h"
 #include "support/test_images.h"

@@ -18,7 +18,7 @@
 #include "core/widgets/toast.h"
 #include "features/repairs/print/print_ticket_data.h"
 #include "features/repairs/print/repair_print_controller.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/demo_repairs.h"

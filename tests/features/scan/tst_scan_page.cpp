@@ -19,7 +19,7 @@
 #include "core/widgets/toast.h"
 #include "features/scan/scan_page_state.h"
 #include "features/scan/scan_preview.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/demo_repairs.h"

@@ -9,7 +9,7 @@
 #include "core/session/scoped.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 #include "features/settings/catalog/catalog_controller.h"
 #include "features/settings/catalog/catalog_ready_controller.h"
 #include "features/settings/catalog/catalog_sheets.h"

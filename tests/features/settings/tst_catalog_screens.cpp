@@ -10,7 +10,7 @@
 #include "core/session/session_service.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 #include "features/settings/catalog/catalog_controller.h"
 #include "features/settings/catalog/catalog_ready_controller.h"
 #include "support/await.h"

@@ -10,7 +10,7 @@
 #include "core/utils/app_config.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 #include "features/settings/fields_settings_controller.h"
 #include "features/settings/lists_settings_controller.h"
 #include "features/settings/presets_settings_controller.h"

@@ -19,7 +19,7 @@
 #include "core/widgets/motion.h"
 #include "features/notifications/notification_router.h"
 #include "features/shell/shell_controller.h"
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"

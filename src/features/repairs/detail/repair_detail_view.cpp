@@ -8,7 +8,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 
 #include <QTextBoundaryFinder>
 

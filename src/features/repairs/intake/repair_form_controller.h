@@ -2,7 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/utils/newest_answer.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 
 #include <QDateTime>
 #include <QObject>

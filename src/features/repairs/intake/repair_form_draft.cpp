@@ -3,8 +3,8 @@
 #include "features/repairs/intake/repair_form_shared.h"
 
 #include "features/repairs/intake/quick_name.h"
-#include "features/repairs/repair_lookups.h"
-#include "features/repairs/repair_statuses.h"
+#include "domain/repairs/repair_lookups.h"
+#include "domain/repairs/repair_statuses.h"
 #include "features/repairs/widgets/repair_photo.h"
 
 #include "core/api/api_client.h"

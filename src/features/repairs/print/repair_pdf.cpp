@@ -9,7 +9,7 @@
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/settings/print_profile_settings.h"
+#include "domain/printing/print_profile_settings.h"
 
 #include <QBuffer>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/print_profile_settings.h"
+#include "domain/printing/print_profile_settings.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -12,8 +12,8 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/repair_events.h"
-#include "features/repairs/repair_statuses.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_statuses.h"
+#include "domain/repairs/repair_ticket.h"
 #include "features/repairs/status/status_sheets.h"
 
 #include <QDebug>

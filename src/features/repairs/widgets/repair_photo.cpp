@@ -10,7 +10,7 @@
 #include "core/utils/photo_pick.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 
 #include <QPointer>
 #include <QTemporaryFile>
@@ -19,11 +19,6 @@ namespace {
 const QString kArea = QStringLiteral("repair photo");
 QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 } // namespace
-
-QCoro::Task<std::optional<QByteArray>> pickRepairPhoto()
-{
-    co_return co_await PhotoPick::pick(1280, 75);
-}
 
 QCoro::Task<std::optional<QString>> uploadRepairPhoto(qint64 repairId, QByteArray jpeg)
 {

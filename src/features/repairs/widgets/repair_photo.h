@@ -10,8 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
-// A device photo: PhotoPick::pick at 1280 px and JPEG quality 75.
-QCoro::Task<std::optional<QByteArray>> pickRepairPhoto();
+#include "core/utils/photo_pick.h"
 
 // Uploads a ticket's photo to "repairs_photo" (file field "photo", field "repair_id"): the
 // reply's "photo_url" ("" when it has none). A failure shows a toast and gives nothing; it

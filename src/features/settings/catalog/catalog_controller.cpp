@@ -8,7 +8,7 @@
 #include "core/utils/detached.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/utils/json_read.h"

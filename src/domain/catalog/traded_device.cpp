@@ -1,4 +1,4 @@
-#include "features/trading/traded_device.h"
+#include "domain/catalog/traded_device.h"
 
 #include "core/session/session_service.h"
 #include "core/theme/app_colors.h"

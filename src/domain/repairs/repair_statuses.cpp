@@ -1,7 +1,7 @@
-#include "features/repairs/repair_statuses.h"
+#include "domain/repairs/repair_statuses.h"
 
 #include "core/session/session_service.h"
-#include "features/repairs/repair_ticket.h"
+#include "domain/repairs/repair_ticket.h"
 
 QStringList repairStatuses(const QString &current)
 {

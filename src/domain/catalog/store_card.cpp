@@ -1,4 +1,4 @@
-#include "features/products/store_card.h"
+#include "domain/catalog/store_card.h"
 
 #include "core/api/api_client.h"
 #include "core/nav/route_table.h"

@@ -1,4 +1,4 @@
-#include "features/debts/debt_money.h"
+#include "domain/money/debt_money.h"
 
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"

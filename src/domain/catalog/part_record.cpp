@@ -1,4 +1,4 @@
-#include "features/parts/part_record.h"
+#include "domain/catalog/part_record.h"
 
 #include "core/session/session_service.h"
 #include "core/utils/json_read.h"

@@ -1,4 +1,4 @@
-#include "features/customers/customer_record.h"
+#include "domain/customers/customer_record.h"
 
 #include "core/session/session_service.h"
 #include "core/utils/json_read.h"

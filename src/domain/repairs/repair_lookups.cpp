@@ -1,4 +1,4 @@
-#include "features/repairs/repair_lookups.h"
+#include "domain/repairs/repair_lookups.h"
 
 #include "core/api/api_client.h"
 #include "core/session/scoped.h"

@@ -1,4 +1,4 @@
-#include "features/settings/print_profile_settings.h"
+#include "domain/printing/print_profile_settings.h"
 
 #include "core/utils/json_read.h"
 

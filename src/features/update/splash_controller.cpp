@@ -1,4 +1,4 @@
-#include "features/splash/splash_controller.h"
+#include "features/update/splash_controller.h"
 
 #include "core/nav/app_nav.h"
 #include "core/api/api_client.h"

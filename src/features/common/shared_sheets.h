@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+// Sheets and pages that several areas open. Each is defined by the area that owns it (named
+// on each); the others reach it through this header only.
+
+// scan: opens "/scan" to pick one code: the trimmed code the page closed with, or an empty
+// text when it was closed without one. Camera codes come as read, typed codes with Latin
+// digits.
+QCoro::Task<QString> scanCode();
+
+// parts: opens the part form (a new item, with `barcode` in its barcode field; or `initial`
+// to edit) and completes with the saved record, or nothing when the sheet was dismissed.
+QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode = {}, QVariantMap initial = {},
+                                                     QVariantMap labelSettings = {});
+
+// customers: opens the customer sheet (adding without `initial`, editing with a customer
+// record) and completes with the saved customer's id, or nothing when the sheet was dismissed.
+QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial = {});
+
+// sales: opens the sale sheet of `saleId` and completes when it closes; `onChanged` runs
+// after each return recorded from it.
+QCoro::Task<void> showSaleSheet(qint64 saleId, std::function<void()> onChanged = {});
