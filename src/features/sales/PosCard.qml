@@ -35,6 +35,9 @@ Rectangle {
     border.width: marked ? 2 : 1
     border.color: marked ? AppColors.brand : AppColors.line
     clip: true
+    // A card whose row went waits in the grid's pool, only left undrawn (the grid tells it
+    // nothing here): hidden, so that neither the Tab chain nor a search of the window finds it.
+    visible: index >= 0
 
     // Its ring runs just inside the card's edge, clear of the card's clip and the grid's.
     Pressable {

@@ -124,15 +124,19 @@ int main(int argc, char **argv)
         while (!h->findVisible(QStringLiteral("productCard")) && t.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         (void)h->settle();
-        int cards = 0;
-        QList<QQuickItem *> todo{h->root()};
-        while (!todo.isEmpty()) {
-            QQuickItem *i = todo.takeLast();
-            if (i->objectName() == QLatin1String("productCard") || i->objectName() == QLatin1String("deviceCard"))
-                ++cards;
-            todo.append(i->childItems());
-        }
-        std::printf("cards made for one screenful (1280 x 860, %d rows shown): %d\n", parts + devices, cards);
+        auto cardsMade = [&h](bool shownOnly) {
+            int cards = 0;
+            QList<QQuickItem *> todo{h->root()};
+            while (!todo.isEmpty()) {
+                QQuickItem *i = todo.takeLast();
+                if ((i->objectName() == QLatin1String("productCard") || i->objectName() == QLatin1String("deviceCard"))
+                    && (!shownOnly || i->isVisible()))
+                    ++cards;
+                todo.append(i->childItems());
+            }
+            return cards;
+        };
+        std::printf("cards made for one screenful (1280 x 860, %d rows shown): %d\n", parts + devices, cardsMade(false));
 
         // Key to frame on the page, typing a name and erasing it.
         QQuickItem *field = h->findVisible(QStringLiteral("posSearchInput"));
@@ -146,6 +150,7 @@ int main(int argc, char **argv)
             }
             keys.ms.append(round.ms);
         }
+        std::printf("cards after the keys: %d made, %d shown\n", cardsMade(false), cardsMade(true));
         QList<double> sorted = keys.ms;
         std::sort(sorted.begin(), sorted.end());
         auto percentile = [&sorted](double p) {
