@@ -30,13 +30,9 @@ PageScaffold {
             return false
         grid.currentIndex = 0
         grid.positionViewAtBeginning()
-        const tile = grid.itemAtIndex(0) as Loader
-        const product = tile ? tile.item as PosProductCard : null
-        const device = tile ? tile.item as PosDeviceCard : null
-        if (product)
-            product.takeKeys()
-        else if (device)
-            device.takeKeys()
+        const card = grid.itemAtIndex(0) as PosCard
+        if (card)
+            card.takeKeys()
         else
             grid.forceActiveFocus() // its current row, made on the next layout, passes them on
         return true
@@ -300,51 +296,17 @@ PageScaffold {
                         Keys.priority: Keys.AfterItem
                         Keys.onUpPressed: page.focusSearch()
                         Keys.onEscapePressed: page.focusSearch()
-                        // The grid's model is the controller's shown list; a tile binds its card
-                        // to its row when the card is made.
-                        delegate: Loader {
-                            id: tile
-                            required property int index
-                            required property var model
-                            readonly property PosController controller: GridView.view && GridView.view.model
-                                                                        ? GridView.view.model.controller : null
-                            width: GridView.view ? (GridView.view as GridView).cellWidth - 10 : 0
-                            height: 268
-                            sourceComponent: model.device ? deviceCard : productCard
-                            Component {
-                                id: productCard
-                                PosProductCard {}
-                            }
-                            Component {
-                                id: deviceCard
-                                PosDeviceCard {}
-                            }
-                            onLoaded: {
-                                const product = item as PosProductCard
-                                if (product) {
-                                    product.controller = Qt.binding(() => tile.controller)
-                                    product.row = Qt.binding(() => tile.index)
-                                    product.name = Qt.binding(() => tile.model.name)
-                                    product.priceText = Qt.binding(() => tile.model.priceText)
-                                    product.imageUrl = Qt.binding(() => tile.model.imageUrl)
-                                    product.initials = Qt.binding(() => tile.model.initials)
-                                    product.qty = Qt.binding(() => tile.model.qty)
-                                    product.tone = Qt.binding(() => tile.model.tone)
-                                    product.stockText = Qt.binding(() => tile.model.stockText)
-                                }
-                                const device = item as PosDeviceCard
-                                if (device) {
-                                    device.controller = Qt.binding(() => tile.controller)
-                                    device.row = Qt.binding(() => tile.index)
-                                    device.name = Qt.binding(() => tile.model.name)
-                                    device.priceText = Qt.binding(() => tile.model.priceText)
-                                    device.imageUrl = Qt.binding(() => tile.model.imageUrl)
-                                    device.initials = Qt.binding(() => tile.model.initials)
-                                    device.inCart = Qt.binding(() => tile.model.inCart)
-                                    device.used = Qt.binding(() => tile.model.used)
-                                    device.badge = Qt.binding(() => tile.model.badge)
-                                    device.detail = Qt.binding(() => tile.model.detail)
-                                }
+                        // The grid's model is the controller's shown list. Cards are reused: a
+                        // card scrolled out, or left without a row by a search, takes the next
+                        // row shown, of either kind.
+                        reuseItems: true
+                        delegate: PosCard {}
+                        // Most rows changed at once: back to the first row, as after a reset.
+                        Connections {
+                            target: page.c.shownModel
+                            function onReplaced() {
+                                if (!grid.atYBeginning)
+                                    grid.positionViewAtBeginning()
                             }
                         }
                     }

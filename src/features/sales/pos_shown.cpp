@@ -55,17 +55,19 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
         return {};
     const QVariantMap &r = m_rows.at(index.row());
     const bool device = r.contains(kDeviceId);
-    const QString name = device ? JsonRead::str(r, kName) : PartRecord::name(r);
+    auto name = [&r, device] { return device ? JsonRead::str(r, kName) : PartRecord::name(r); };
     switch (role) {
     case DeviceRole: return device;
     case RecordRole: return r;
-    case NameRole: return name;
+    case NameRole: return name();
     case PriceTextRole:
         return Fmt::money(device ? JsonRead::dbl(r, kPrice) : JsonRead::dbl(r, QStringLiteral("unit_price")), m_owner->currency());
     case ImageRole: return JsonRead::str(r, QStringLiteral("image_url"));
-    case InitialsRole: return _initials(name);
+    case InitialsRole: return _initials(name());
     default: break;
     }
+    // Every row answers every role (the other kind's with empty values): a card taken over
+    // by a row of the other kind is never handed an undefined value.
     if (device) {
         const bool used = JsonRead::str(r, QStringLiteral("condition")) == QLatin1String("used");
         switch (role) {
@@ -92,8 +94,19 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
                 bits.append(serial);
             return Bidi::join(bits);
         }
+        case QtyRole: return qint64(0);
+        case LeftRole: return qint64(0);
+        case ToneRole:
+        case StockTextRole: return QString();
         default: return {};
         }
+    }
+    switch (role) {
+    case InCartRole:
+    case UsedRole: return false;
+    case BadgeRole:
+    case DetailRole: return QString();
+    default: break;
     }
     const qint64 left = m_owner->stockLeft(r);
     switch (role) {
@@ -124,9 +137,23 @@ void PosShown::setRows(const QList<QVariantMap> &rows)
         [this, &rows](int o, int n) { return !rows.at(n).isEmpty() && m_rows.at(o).isSharedWith(rows.at(n)); },
         [this, &id](int o) { return id(m_rows.at(o)); }, [&rows, &id](int n) { return id(rows.at(n)); });
     if (diff.reset) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
+        // Most rows changed: the new rows take the places of the old ones, so the cards
+        // made stay and take the rows of their places (a reset would make them all again).
+        const int kept = std::min(before, int(rows.size()));
+        if (rows.size() < before) {
+            beginRemoveRows({}, kept, before - 1);
+            m_rows = rows;
+            endRemoveRows();
+        } else if (rows.size() > before) {
+            beginInsertRows({}, before, int(rows.size()) - 1);
+            m_rows = rows;
+            endInsertRows();
+        } else {
+            m_rows = rows;
+        }
+        if (kept > 0)
+            emit dataChanged(index(0), index(kept - 1));
+        emit replaced();
     } else {
         // Rows that stay keep their cards; a record that changed redraws its card.
         const ListDiff::Steps steps{[this](int first, int last) { beginRemoveRows({}, first, last); },

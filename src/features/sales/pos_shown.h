@@ -35,7 +35,8 @@ public:
     PosController *controller() const { return m_owner; }
     const QList<QVariantMap> &rows() const { return m_rows; }
     // New rows: only the rows that came or went are removed or inserted (the others keep
-    // their cards), and kept rows whose record changed redraw.
+    // their cards), and kept rows whose record changed redraw. When most rows change, the
+    // new rows take the places of the old ones instead (`replaced`).
     void setRows(const QList<QVariantMap> &rows);
     // Cart figures, texts or records changed: every row's values again.
     void refresh();
@@ -44,6 +45,8 @@ public:
 
 signals:
     void changed();
+    // Most rows changed at once: a view goes back to its first row, as after a reset.
+    void replaced();
 
 private:
     PosController *m_owner;

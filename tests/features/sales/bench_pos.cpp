@@ -2,7 +2,9 @@
 // keystroke, of one code lookup, of 50 codes scanned in a row, the number of cards made
 // for one screenful of the grid, and on the page: key to frame while searching (mean and
 // worst), and a code typed with Enter to the piece shown in the cart.
-// Usage: bench_pos [--small]   (--small: 500 parts and 20 devices, one run)
+// Usage: bench_pos [--small] [--rounds N] [--each]
+//   --small: 500 parts and 20 devices; --rounds: the name typed and erased N times on the
+//   page (1); --each: the time of every key on the page.
 #include "core/session/scoped.h"
 #include "core/widgets/motion.h"
 #include "features/sales/pos_controller.h"
@@ -51,6 +53,9 @@ int main(int argc, char **argv)
     const bool small = app.arguments().contains(QStringLiteral("--small"));
     const int parts = small ? 500 : 5000;
     const int devices = small ? 20 : 200;
+    const int at = int(app.arguments().indexOf(QStringLiteral("--rounds")));
+    const int rounds = at > 0 && at + 1 < app.arguments().size() ? std::max(1, app.arguments().at(at + 1).toInt()) : 1;
+    const bool each = app.arguments().contains(QStringLiteral("--each"));
     ScreenFixture fx;
     if (!fx.start())
         return 1;
@@ -119,21 +124,42 @@ int main(int argc, char **argv)
         while (!h->findVisible(QStringLiteral("productCard")) && t.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         (void)h->settle();
-        int cards = 0;
-        QList<QQuickItem *> todo{h->root()};
-        while (!todo.isEmpty()) {
-            QQuickItem *i = todo.takeLast();
-            if (i->objectName() == QLatin1String("productCard") || i->objectName() == QLatin1String("deviceCard"))
-                ++cards;
-            todo.append(i->childItems());
-        }
-        std::printf("cards made for one screenful (1280 x 860, %d rows shown): %d\n", parts + devices, cards);
+        auto cardsMade = [&h](bool shownOnly) {
+            int cards = 0;
+            QList<QQuickItem *> todo{h->root()};
+            while (!todo.isEmpty()) {
+                QQuickItem *i = todo.takeLast();
+                if ((i->objectName() == QLatin1String("productCard") || i->objectName() == QLatin1String("deviceCard"))
+                    && (!shownOnly || i->isVisible()))
+                    ++cards;
+                todo.append(i->childItems());
+            }
+            return cards;
+        };
+        std::printf("cards made for one screenful (1280 x 860, %d rows shown): %d\n", parts + devices, cardsMade(false));
 
         // Key to frame on the page, typing a name and erasing it.
         QQuickItem *field = h->findVisible(QStringLiteral("posSearchInput"));
-        const KeyFrames::Times keys = KeyFrames::typeAndErase(*h, field, typed);
+        KeyFrames::Times keys;
+        for (int r = 0; r < rounds; ++r) {
+            const KeyFrames::Times round = KeyFrames::typeAndErase(*h, field, typed);
+            for (qsizetype k = 0; each && k < round.ms.size(); ++k) {
+                const qsizetype n = k < typed.size() ? k + 1 : 2 * typed.size() - k - 1;
+                std::printf("  key %2lld \"%s\": %.1f ms\n", static_cast<long long>(k), qPrintable(typed.left(n)),
+                            round.ms.at(k));
+            }
+            keys.ms.append(round.ms);
+        }
+        std::printf("cards after the keys: %d made, %d shown\n", cardsMade(false), cardsMade(true));
+        QList<double> sorted = keys.ms;
+        std::sort(sorted.begin(), sorted.end());
+        auto percentile = [&sorted](double p) {
+            return sorted.isEmpty() ? 0.0 : sorted.at(std::min(sorted.size() - 1, qsizetype(p * sorted.size())));
+        };
         std::printf("page, key to frame (search): mean %.1f ms, worst %.1f ms over %lld keys\n", keys.mean(),
                     keys.worst(), static_cast<long long>(keys.ms.size()));
+        std::printf("page, key to frame (search): median %.1f ms, 90th %.1f ms, 95th %.1f ms\n", percentile(0.5),
+                    percentile(0.9), percentile(0.95));
 
         // A code typed into the field, then Enter to the piece in the cart on screen.
         KeyFrames::Times enter;

@@ -260,6 +260,55 @@ private slots:
         QCOMPARE(steps.inserted + steps.removed + steps.resets + steps.changed, 0);
     }
 
+    // A search that changes most rows in scattered runs: the new rows take the places of the
+    // old ones (no reset, so the grid keeps its cards), `replaced` tells the grid to go back
+    // to its first row, and every row answers every role with its own values, also where a
+    // device took a stock item's place.
+    void aLargeChangeRebindsTheRowsInPlace()
+    {
+        QVariantList parts, devices;
+        for (int i = 0; i < 300; ++i)
+            parts.append(posControllerPart(i + 1, QStringLiteral("%1 part %2").arg(i % 3 ? "beta" : "alpha").arg(i), "", 10, 5));
+        for (int i = 0; i < 40; ++i)
+            devices.append(posControllerDevice(500 + i, QStringLiteral("%1 phone %2").arg(i % 2 ? "beta" : "alpha").arg(i), "SN", 100));
+        service.on("sales_products", TestReply::ok({{"data", parts}, {"devices", devices}}));
+        auto c = loaded();
+        PosShown *m = c->shownModel();
+        QCOMPARE(m->size(), 340);
+        ModelSteps steps(m, [](const QModelIndex &i) { return i.data(PosShown::NameRole).toString(); });
+        QSignalSpy replaced(m, &PosShown::replaced);
+        // From all rows to every third and back, then to the others; last, one block of rows
+        // for another (two runs: steps, no going back).
+        const QList<std::pair<QString, int>> keys{{"alpha", 1}, {"", 1}, {"beta", 1}, {"alpha", 0}};
+        for (const auto &[query, goesBack] : keys) {
+            steps.clear();
+            replaced.clear();
+            c->setSearchText(query);
+            QCOMPARE(steps.resets, 0);
+            QCOMPARE(replaced.count(), goesBack);
+            QCOMPARE(names(m->rows()), names(c->shown()));
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QModelIndex at = m->index(r);
+                const bool device = recordOf(at).contains("device_id");
+                QCOMPARE(at.data(PosShown::DeviceRole).toBool(), device);
+                QCOMPARE(at.data(PosShown::NameRole).toString(), names({recordOf(at)}).first());
+                for (const int role : {PosShown::QtyRole, PosShown::ToneRole, PosShown::StockTextRole, PosShown::InCartRole,
+                                       PosShown::UsedRole, PosShown::BadgeRole, PosShown::DetailRole})
+                    QVERIFY2(at.data(role).isValid(), qPrintable(QString::number(role)));
+                QCOMPARE(at.data(PosShown::StockTextRole).toString().isEmpty(), device);
+                QCOMPARE(at.data(PosShown::BadgeRole).toString().isEmpty(), !device);
+            }
+        }
+        // A key that only narrows a little stays steps: nothing is rebound, no going back.
+        c->setSearchText("phone 1");
+        steps.clear();
+        replaced.clear();
+        c->setSearchText("phone 11");
+        QCOMPARE(replaced.count(), 0);
+        QCOMPARE(steps.resets + steps.changed, 0);
+        QCOMPARE(names(m->rows()), names(c->shown()));
+    }
+
     void cartRulesAndTotals()
     {
         auto c = loaded();

@@ -213,8 +213,9 @@ private slots:
         PosController *c = controller();
         QVERIFY(h->clickVisible("pillDevices"));
         QTRY_COMPARE(c->tab(), QString("d"));
-        QTRY_VERIFY(h->findVisible("deviceCard"));
-        QVERIFY(!h->findVisible("productCard"));
+        // The grid lays its cards out on its next polish: the cards left without a row go then.
+        QTRY_VERIFY(!h->findVisible("productCard"));
+        QVERIFY(h->findVisible("deviceCard"));
         QVERIFY(h->clickVisible("pillDevices")); // the selected pill goes back to all
         QTRY_COMPARE(c->tab(), QString());
         c->setSearchText("no such thing");
