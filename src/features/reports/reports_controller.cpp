@@ -2,7 +2,6 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/platform/channels.h"
 #include "core/session/scoped.h"
 #include "core/storage/private_temp.h"
 #include "core/utils/bidi.h"
@@ -509,16 +508,10 @@ QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
             which == QLatin1String("all") ? std::optional<QString>(_t(QStringLiteral("nav.reports"))) : std::nullopt;
         const QByteArray bytes =
             co_await ReportPdf::build(cur, ReportRead::periodText(reply), sections, title);
-        if (print) {
-            // The file lives in a private folder until the print system has it.
-            const FileExport::TempFile file = FileExport::writeTemp(bytes, name);
-            const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};
-            const QString channel = QString::fromLatin1(Channels::Print);
-            const QString method = QStringLiteral("printPdf");
-            co_await ChannelRegistry::I().invoke(channel, method, args);
-        } else {
+        if (print)
+            co_await FileExport::print(bytes, name, name);
+        else
             co_await FileExport::share(bytes, name, QStringLiteral("application/pdf"));
-        }
     } catch (...) {
         if (self)
             Toast::I().error(std::current_exception());
