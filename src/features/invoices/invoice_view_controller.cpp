@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
@@ -208,7 +209,7 @@ void InvoiceViewController::edit()
 {
     if (!canManage())
         return;
-    const QString route = m_type == QLatin1String("sale") ? QStringLiteral("/trading/detail") : QStringLiteral("/repairs/detail");
+    const QString route = m_type == QLatin1String("sale") ? Routes::TradingDetail : Routes::RepairDetail;
     runDetached(AppNav::to(route, m_id), _area());
 }
 

@@ -1,6 +1,7 @@
 #include "features/invoices/invoices_controller.h"
 
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -89,5 +90,5 @@ void InvoicesController::open(int index)
         return;
     const QVariantMap args{{QStringLiteral("type"), m_type},
                            {QStringLiteral("id"), JsonRead::intv(found.at(index), QStringLiteral("id"))}};
-    runDetached(AppNav::to(QStringLiteral("/invoices/view"), args), QStringLiteral("invoices"));
+    runDetached(AppNav::to(Routes::InvoiceView, args), QStringLiteral("invoices"));
 }

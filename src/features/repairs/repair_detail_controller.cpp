@@ -3,6 +3,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/utils/detached.h"
@@ -398,7 +399,7 @@ QCoro::Task<void> RepairDetailController::menuAction(QString key)
     } else if (key == QLatin1String("open_tracking")) {
         co_await Launch::url(RepairTicket::trackingUrl(ticket));
     } else if (key == QLatin1String("invoice") && RepairDetailView::showInvoice()) {
-        runDetached(AppNav::to(QStringLiteral("/invoices/view"), _invoiceArgs(m_id)), kArea);
+        runDetached(AppNav::to(Routes::InvoiceView, _invoiceArgs(m_id)), kArea);
     } else if (key == QLatin1String("delete") && RepairDetailView::showDelete()) {
         co_await confirmDeleteTask();
     }
@@ -453,13 +454,13 @@ void RepairDetailController::edit() { runDetached(editTask(), kArea); }
 
 void RepairDetailController::print()
 {
-    runDetached(AppNav::full(QStringLiteral("/repairs/print"), m_id), kArea);
+    runDetached(AppNav::full(Routes::RepairPrint, m_id), kArea);
 }
 
 void RepairDetailController::openTicket(qint64 ticketId)
 {
     if (ticketId > 0)
-        runDetached(AppNav::to(QStringLiteral("/repairs/detail"), ticketId), kArea);
+        runDetached(AppNav::to(Routes::RepairDetail, ticketId), kArea);
 }
 
 void RepairDetailController::copyTrack()

@@ -3,6 +3,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -423,5 +424,5 @@ void RepairsController::open(const QVariant &ticket)
     const QVariant plain = RouteArgs::plain(ticket);
     const qint64 id = RouteArgs::isMap(plain) ? JsonRead::intv(JsonRead::asMap(plain), QStringLiteral("r_id"))
                                            : JsonRead::intOf(plain);
-    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("repairs"));
+    runDetached(AppNav::to(Routes::RepairDetail, id), QStringLiteral("repairs"));
 }
