@@ -433,6 +433,54 @@ private slots:
         });
         QVERIFY(!awaitTask(FileExport::deliver("x", "a.txt", "text/plain")));
     }
+
+    // Every print goes one way: a private copy handed to the print channel under the job's
+    // name, gone once it answered; handed over is told, a cancelled dialog is not, a failure
+    // is thrown for the caller's error toast.
+    void printTellsTheOutcome_data()
+    {
+        QTest::addColumn<QVariant>("answer"); // a string: the channel fails with that code
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("handed over") << QVariant(true) << true << AppTranslations::I().tr("print.sent");
+        QTest::newRow("cancelled") << QVariant(false) << false << QString();
+        QTest::newRow("no answer") << QVariant() << false << QString();
+        QTest::newRow("refused") << QVariant(QString(ChannelCodes::Unavailable)) << false << QString();
+    }
+    void printTellsTheOutcome()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(bool, printed);
+        QFETCH(QString, toast);
+        QString path;
+        QByteArray seen;
+        bool ownerOnly = false;
+        FakeChannel print(Channels::Print, [&](const QString &, const QVariant &args) -> QVariant {
+            path = args.toMap().value("path").toString();
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                seen = f.readAll();
+            const auto perms = QFileInfo(QFileInfo(path).absolutePath()).permissions();
+            ownerOnly = !(perms & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::ExeOther));
+            if (answer.typeId() == QMetaType::QString)
+                throw PlatformException(answer.toString());
+            return answer;
+        });
+        if (answer.typeId() == QMetaType::QString)
+            QCOMPARE(awaitThrows<PlatformException>(FileExport::print("%PDF-1.4", "../receipt 7.pdf", "Receipt 7")).code(),
+                     answer.toString());
+        else
+            QCOMPARE(awaitTask(FileExport::print("%PDF-1.4", "../receipt 7.pdf", "Receipt 7")), printed);
+        QCOMPARE(print.methods(), QStringList{"printPdf"});
+        QCOMPARE(print.calls.at(0).args.toMap().value("name").toString(), QString("Receipt 7"));
+        QCOMPARE(QFileInfo(path).fileName(), QString("receipt7.pdf"));
+        QVERIFY(QFileInfo(path).absolutePath().startsWith(PrivateTemp::folder() + '/'));
+        QCOMPARE(seen, QByteArray("%PDF-1.4"));
+        QVERIFY(ownerOnly);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(Toast::I().message(), toast);
+        QCOMPARE(Toast::I().kind(), toast.isEmpty() ? QString() : QString("success"));
+    }
 };
 
 QTEST_MAIN(TestLaunch)

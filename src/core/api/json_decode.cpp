@@ -1,6 +1,7 @@
 #include "core/api/json_decode.h"
 
 #include "core/utils/amount_map.h"
+#include "core/utils/json_read.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -320,13 +321,9 @@ private:
         return QVariantMap(std::move(out));
     }
 
-    static bool isNumber(const QVariant &v)
-    {
-        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-    }
     static bool allNumbers(const std::map<QString, QVariant> &m)
     {
-        return std::all_of(m.cbegin(), m.cend(), [](const auto &e) { return isNumber(e.second); });
+        return std::all_of(m.cbegin(), m.cend(), [](const auto &e) { return JsonRead::isNumber(e.second); });
     }
 
     // An amount map (two or more distinct currency codes of three capitals, each with a
@@ -338,7 +335,7 @@ private:
         bool sorted = true;
         for (qsizetype j = 0; j < fields.size(); ++j) {
             const QString &key = fields[j].key;
-            if (key.size() != 3 || !isNumber(fields[j].value))
+            if (key.size() != 3 || !JsonRead::isNumber(fields[j].value))
                 return {};
             for (const QChar c : key)
                 if (c < u'A' || c > u'Z')

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -49,6 +50,10 @@ public:
     bool showPlaceholder() const { return !m_reply && !m_error; }
     bool loading() const { return m_loading; }
 
+    // The query of each load when no subclass names one (a controller that holds this one as
+    // its fetch, keeping its own properties).
+    void setQuery(std::function<QVariantMap()> query) { m_query = std::move(query); }
+
     // Whether a started page reloads on the data-change bus (true unless set).
     bool followsBus() const { return m_followsBus; }
     void setFollowsBus(bool on) { m_followsBus = on; }
@@ -73,7 +78,7 @@ signals:
 
 protected:
     // The query of a load.
-    virtual QVariantMap query() const { return {}; }
+    virtual QVariantMap query() const { return m_query ? m_query() : QVariantMap(); }
     // What one load asks for: a GET of the endpoint with the query unless a page needs more
     // (several calls joined into one reply). It must not touch the controller after an await.
     virtual QCoro::Task<QVariantMap> fetch(QVariantMap query);
@@ -88,6 +93,7 @@ private:
     void setLoading(bool on);
 
     QString m_endpoint;
+    std::function<QVariantMap()> m_query;
     std::optional<QVariantMap> m_reply;
     std::optional<ApiException> m_error;
     bool m_loading = false;

@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/net/net_status.h"
 #include "core/utils/detached.h"
+#include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
 
 #include <QPointer>
@@ -43,20 +44,6 @@ std::optional<int> _figure(const QVariant &v)
     if (out < 0)
         return std::nullopt;
     return out;
-}
-
-bool _isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -339,7 +326,7 @@ bool PagedController::acceptPayload(const QVariantMap &answer, bool reset) const
     if (counts.typeId() == QMetaType::QVariantMap) {
         const QVariantMap m = counts.toMap();
         for (auto it = m.cbegin(); it != m.cend(); ++it)
-            if (!it.value().isNull() && !_isNumber(it.value()))
+            if (!it.value().isNull() && !JsonRead::isNumber(it.value()))
                 return false;
     }
     return true;

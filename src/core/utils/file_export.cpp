@@ -3,6 +3,8 @@
 
 #include "core/platform/channels.h"
 #include "core/storage/private_temp.h"
+#include "core/i18n/app_translations.h"
+#include "core/widgets/toast.h"
 
 #include <QDebug>
 #include <QFile>
@@ -157,6 +159,20 @@ QCoro::Task<bool> FileExport::share(QByteArray bytes, QString fileName, QString 
         qCWarning(lcExport).noquote() << "share failed:" << e.code();
         throw std::runtime_error("The file could not be handed over: " + e.code().toStdString());
     }
+}
+
+QCoro::Task<bool> FileExport::print(QByteArray bytes, QString fileName, QString jobName)
+{
+    // The copy lives until the print service answers: the print system has the job by then.
+    const TempFile file = writeTemp(bytes, fileName);
+    const QString channel = QString::fromLatin1(Channels::Print);
+    const QString method = QStringLiteral("printPdf");
+    const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), jobName}};
+    const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);
+    const bool printed = answer.toBool();
+    if (printed)
+        Toast::I().success(AppTranslations::I().tr(QStringLiteral("print.sent")));
+    co_return printed;
 }
 
 QCoro::Task<bool> FileExport::deliver(QByteArray bytes, QString fileName, QString mimeType)

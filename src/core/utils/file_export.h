@@ -20,6 +20,12 @@ public:
     // The same, telling a cancel from a failure: true when shared, false when the user
     // cancelled; throws std::runtime_error when the file could not be written or handed over.
     static QCoro::Task<bool> share(QByteArray bytes, QString fileName, QString mimeType);
+    // The one way a PDF goes to the printer: written as `fileName` into a private temporary
+    // folder (writeTemp), handed to the print channel as job `jobName`, removed once it has
+    // answered. True when the job was handed over (the "sent to the printer" toast is shown),
+    // false when the user cancelled the print dialog; throws when the file could not be
+    // written or the print service failed (callers show it with Toast::error).
+    static QCoro::Task<bool> print(QByteArray bytes, QString fileName, QString jobName);
 
     // Letters, digits, ".", "-" and "_" only (anything else becomes "_"), no leading dot,
     // at most kMaxNameBytes in UTF-8 (fitName); "file" when nothing is left.

@@ -13,25 +13,6 @@
 #include <limits>
 
 namespace {
-bool _isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool _isText(const QVariant &v)
 {
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
@@ -51,6 +32,25 @@ QVariant _plain(const QVariant &v)
 qint64 _clampToInt64(double d) { return std::isfinite(d) ? Bounded::toInt64(d) : 0; }
 } // namespace
 
+bool JsonRead::isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString JsonRead::strOf(const QVariant &raw, const QString &fallback)
 {
     const QVariant v = _plain(raw);
@@ -69,7 +69,7 @@ QString JsonRead::strOf(const QVariant &raw, const QString &fallback)
 qint64 JsonRead::intOf(const QVariant &raw)
 {
     const QVariant v = _plain(raw);
-    if (_isNumber(v)) {
+    if (JsonRead::isNumber(v)) {
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
             return _clampToInt64(v.toDouble());
         if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
@@ -97,7 +97,7 @@ double JsonRead::dblOf(const QVariant &raw)
 {
     const QVariant v = _plain(raw);
     double d = 0;
-    if (_isNumber(v)) {
+    if (JsonRead::isNumber(v)) {
         d = v.toDouble();
     } else if (_isText(v)) {
         bool ok = false;
@@ -113,7 +113,7 @@ bool JsonRead::boolOf(const QVariant &raw)
     const QVariant v = _plain(raw);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
-    if (_isNumber(v))
+    if (JsonRead::isNumber(v))
         return v.toDouble() == 1.0;
     if (_isText(v)) {
         const QString s = v.toString();

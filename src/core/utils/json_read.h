@@ -32,6 +32,9 @@ public:
     static QVariantMap mapv(const QVariant &m, const QString &key) { return asMap(asMap(m).value(key)); }
     static QList<QVariantMap> listv(const QVariant &m, const QString &key) { return listOf(asMap(m).value(key)); }
 
+    // Whether the value holds a number (any integer or floating type; not a bool or a text).
+    static bool isNumber(const QVariant &v);
+
     // Readers of a single value, with the same rules.
     static QString strOf(const QVariant &v, const QString &fallback = {});
     static qint64 intOf(const QVariant &v);

@@ -1,25 +1,11 @@
 #include "core/widgets/search_picker.h"
 
 #include "core/nav/route_table.h"
+#include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 
 
 namespace {
-bool _isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QVariantMap _pickerArgs(const QVariantList &options, const QString &title, const QVariant &selected)
 {
     return {{QStringLiteral("options"), options},
@@ -63,7 +49,7 @@ bool Picker::sameValue(const QVariant &a, const QVariant &b)
     const QVariant y = RouteArgs::plain(b);
     if (!x.isValid() || !y.isValid() || x.isNull() || y.isNull())
         return false;
-    if (_isNumber(x) && _isNumber(y))
+    if (JsonRead::isNumber(x) && JsonRead::isNumber(y))
         return x.toDouble() == y.toDouble();
     return x.toString() == y.toString();
 }

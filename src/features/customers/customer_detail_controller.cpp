@@ -1,6 +1,7 @@
 #include "features/customers/customer_detail_controller.h"
 
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -124,7 +125,7 @@ QCoro::Task<void> CustomerDetailController::newRepairTask()
 {
     QPointer<CustomerDetailController> self(this);
     const QVariantMap args{{QStringLiteral("client"), CustomerRecord::clientArg(customer())}};
-    co_await AppNav::full(QStringLiteral("/repairs/add"), args);
+    co_await AppNav::full(Routes::RepairAdd, args);
     if (self)
         self->load();
 }
@@ -134,7 +135,7 @@ QCoro::Task<void> CustomerDetailController::openAccountTask()
     if (!accountOpens())
         co_return;
     QPointer<CustomerDetailController> self(this);
-    co_await AppNav::to(QStringLiteral("/debts/account"), m_id);
+    co_await AppNav::to(Routes::DebtAccount, m_id);
     if (self)
         self->load();
 }
@@ -142,7 +143,7 @@ QCoro::Task<void> CustomerDetailController::openAccountTask()
 QCoro::Task<void> CustomerDetailController::openRepairTask(qint64 repairId)
 {
     QPointer<CustomerDetailController> self(this);
-    co_await AppNav::to(QStringLiteral("/repairs/detail"), repairId);
+    co_await AppNav::to(Routes::RepairDetail, repairId);
     if (self)
         self->load();
 }

@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -74,7 +75,7 @@ QCoro::Task<void> CustomersController::addTask()
         co_return;
     if (self)
         self->load();
-    co_await AppNav::to(QStringLiteral("/customers/detail"), *id);
+    co_await AppNav::to(Routes::CustomerDetail, *id);
 }
 
 void CustomersController::add()
@@ -85,7 +86,7 @@ void CustomersController::add()
 void CustomersController::open(const QVariant &customerId)
 {
     const qint64 id = RouteArgs::number(RouteArgs::plain(customerId)).value_or(0);
-    runDetached(AppNav::to(QStringLiteral("/customers/detail"), id), QStringLiteral("customers"));
+    runDetached(AppNav::to(Routes::CustomerDetail, id), QStringLiteral("customers"));
 }
 
 CustomersPageState::CustomersPageState(QObject *parent) : QObject(parent), m_controller(CustomersController::scoped())

@@ -1,6 +1,5 @@
 #include "features/dashboard/dashboard_controller.h"
 
-#include "core/api/api_client.h"
 #include "core/session/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
@@ -35,10 +34,14 @@ QVariantList _plain(const QList<QVariantMap> &list)
 }
 } // namespace
 
-DashboardController::DashboardController(QObject *parent) : QObject(parent)
+DashboardController::DashboardController(QObject *parent)
+    : QObject(parent), m_fetch(new OneReplyController(QStringLiteral("dashboard"), this))
 {
     for (int id : AppStorage::annHidden())
         m_hidden.append(id);
+    connect(m_fetch, &OneReplyController::replyChanged, this, &DashboardController::takeReply);
+    connect(m_fetch, &OneReplyController::errorChanged, this, &DashboardController::errorChanged);
+    connect(m_fetch, &OneReplyController::loadingChanged, this, &DashboardController::updateLoading);
 }
 
 DashboardController *DashboardController::scoped()
@@ -50,13 +53,12 @@ DashboardController *DashboardController::scoped()
     });
 }
 
-void DashboardController::start()
-{
-    m_sync = DataSync::I().listen([this] { load(); }, this);
-    load();
-}
+void DashboardController::start() { m_fetch->start(); }
 
-QVariant DashboardController::errorValue() const { return m_error ? QVariant(failureValue(*m_error)) : QVariant(); }
+QVariant DashboardController::errorValue() const
+{
+    return m_fetch->error() ? QVariant(failureValue(*m_fetch->error())) : QVariant();
+}
 
 QVariantList DashboardController::hiddenValue() const
 {
@@ -94,52 +96,28 @@ QList<QVariantMap> DashboardController::announcements() const
 }
 QVariantList DashboardController::announcementsValue() const { return _plain(announcements()); }
 
-void DashboardController::setLoading(bool on)
+void DashboardController::takeReply()
 {
+    m_data = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
+    ++m_replyId;
+    emit dataChanged();
+    emit announcementsChanged();
+    updateLoading();
+}
+
+void DashboardController::updateLoading()
+{
+    // A reload over an answer keeps the page as it is.
+    const bool on = m_fetch->loading() && !m_data;
     if (on == m_loading)
         return;
     m_loading = on;
     emit loadingChanged();
 }
 
-void DashboardController::setError(std::optional<ApiException> error)
-{
-    if (!error && !m_error)
-        return;
-    m_error = std::move(error);
-    emit errorChanged();
-}
+void DashboardController::load() { m_fetch->load(); }
 
-void DashboardController::load() { runDetached(loadTask(), kArea); }
-
-QCoro::Task<void> DashboardController::loadTask()
-{
-    QPointer<DashboardController> self(this);
-    if (!m_data)
-        setLoading(true);
-    setError(std::nullopt);
-    const QString endpoint = QStringLiteral("dashboard");
-    std::optional<QVariantMap> answer;
-    std::optional<ApiException> failure;
-    try {
-        answer = co_await ApiClient::I().get(endpoint);
-    } catch (const ApiException &e) {
-        failure = e;
-    } catch (const std::exception &e) {
-        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    if (answer) {
-        self->m_data = std::move(answer);
-        ++self->m_replyId;
-        emit self->dataChanged();
-        emit self->announcementsChanged();
-    } else {
-        self->setError(std::move(failure));
-    }
-    self->setLoading(false);
-}
+QCoro::Task<void> DashboardController::loadTask() { return m_fetch->loadTask(); }
 
 void DashboardController::hideAnn(qint64 id)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
-#include "core/data/data_sync.h"
+#include "core/data/one_reply_controller.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -14,8 +14,9 @@
 #include <QCoro/QCoroTask>
 
 // The home screen's one answer ("dashboard", no query) as tolerant views, the announcements
-// closed on this computer, and a reload on every data-change tick. Found or created through
-// scoped(); lives until the scoped controllers are cleared.
+// closed on this computer, and a reload on every data-change tick (the loads are a
+// OneReplyController's; `loading` is set only while there is no answer yet). Found or created
+// through scoped(); lives until the scoped controllers are cleared.
 class DashboardController : public QObject
 {
     Q_OBJECT
@@ -47,9 +48,9 @@ public:
     bool hasData() const { return m_data.has_value(); }
     int replyId() const { return m_replyId; }
     bool loading() const { return m_loading; }
-    const std::optional<ApiException> &error() const { return m_error; }
+    const std::optional<ApiException> &error() const { return m_fetch->error(); }
     QVariant errorValue() const;
-    bool hasError() const { return m_error.has_value(); }
+    bool hasError() const { return m_fetch->hasError(); }
     QList<qint64> hidden() const { return m_hidden; }
     QVariantList hiddenValue() const;
 
@@ -78,13 +79,12 @@ signals:
     void announcementsChanged();
 
 private:
-    void setLoading(bool on);
-    void setError(std::optional<ApiException> error);
+    void takeReply();
+    void updateLoading();
 
+    OneReplyController *m_fetch;
     std::optional<QVariantMap> m_data;
     int m_replyId = 0;
     bool m_loading = true;
-    std::optional<ApiException> m_error;
     QList<qint64> m_hidden;
-    DataSync::Subscription m_sync;
 };

@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/detached.h"
@@ -182,9 +183,9 @@ void DashboardViewQml::openStep(const QString &key) const
 
 void DashboardViewQml::openRepair(const QVariant &rId) const
 {
-    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), JsonRead::intOf(rId)), kArea);
+    runDetached(AppNav::to(Routes::RepairDetail, JsonRead::intOf(rId)), kArea);
 }
 
 void DashboardViewQml::seeAll() const { _go(QStringLiteral("/repairs")); }
 
-void DashboardViewQml::addRepair() const { runDetached(AppNav::full(QStringLiteral("/repairs/add")), kArea); }
+void DashboardViewQml::addRepair() const { runDetached(AppNav::full(Routes::RepairAdd), kArea); }

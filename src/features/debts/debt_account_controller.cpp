@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -142,7 +143,7 @@ void DebtAccountController::tapRow(int index)
     const QString opens = view.value(QStringLiteral("opens")).toString();
     const qint64 ref = view.value(QStringLiteral("ref")).toLongLong();
     if (opens == QLatin1String("repair"))
-        runDetached(AppNav::to(QStringLiteral("/repairs/detail"), ref), _area());
+        runDetached(AppNav::to(Routes::RepairDetail, ref), _area());
     else if (opens == QLatin1String("sale"))
         runDetached(showSaleSheet(ref), _area());
 }
@@ -156,11 +157,11 @@ void DebtAccountController::sendStatement()
 void DebtAccountController::openFile()
 {
     if (canOpenFile())
-        runDetached(AppNav::to(QStringLiteral("/customers/detail"), m_id), _area());
+        runDetached(AppNav::to(Routes::CustomerDetail, m_id), _area());
 }
 
 void DebtAccountController::openPurchases()
 {
     if (canOpenPurchases())
-        runDetached(AppNav::to(QStringLiteral("/sales/history"), m_id), _area());
+        runDetached(AppNav::to(Routes::SalesHistory, m_id), _area());
 }

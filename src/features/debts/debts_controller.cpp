@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/utils/detached.h"
 #include "core/utils/initial.h"
@@ -84,7 +85,7 @@ void DebtsController::setSearch(const QString &text)
 QCoro::Task<void> DebtsController::openTask(qint64 clientId)
 {
     QPointer<DebtsController> self(this);
-    co_await AppNav::to(QStringLiteral("/debts/account"), clientId);
+    co_await AppNav::to(Routes::DebtAccount, clientId);
     if (self)
         self->load();
 }

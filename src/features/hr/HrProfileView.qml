@@ -438,7 +438,7 @@ Column {
                         kind: "ghost"
                         compact: true
                         label: AppTranslations.t("hr.att_turn_on", view.rev)
-                        action: function () { AppNav.to("/employees/hr", { tab: "settings" }) }
+                        action: function () { AppNav.to(Routes.employeesHr, { tab: "settings" }) }
                     }
                 }
             }

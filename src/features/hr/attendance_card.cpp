@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -224,6 +225,6 @@ QCoro::Task<void> AttendanceCardState::punchTask()
 
 void AttendanceCardState::open()
 {
-    const QString path = m_canManage ? QStringLiteral("/employees/hr") : QStringLiteral("/employees/hr/me");
+    const QString path = m_canManage ? Routes::EmployeesHr : QStringLiteral("/employees/hr/me");
     runDetached(AppNav::to(path), kArea);
 }

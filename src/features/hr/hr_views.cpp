@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
@@ -256,7 +257,7 @@ bool HrViewsQml::tapChip(const QString &current, const QString &key, bool hasOnT
     if (action == QLatin1String("team"))
         AppNav::section(QStringLiteral("/employees"));
     else if (action == QLatin1String("route"))
-        runDetached(AppNav::to(QStringLiteral("/employees/hr"), QVariantMap{{QStringLiteral("tab"), key}}),
+        runDetached(AppNav::to(Routes::EmployeesHr, QVariantMap{{QStringLiteral("tab"), key}}),
                     QStringLiteral("staff"));
     return action == QLatin1String("tab");
 }

@@ -3,7 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
-#include "core/platform/channels.h"
+#include "core/nav/route_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
@@ -118,15 +118,7 @@ QCoro::Task<bool> InvoiceViewController::outTask(bool share)
         if (share) {
             done = co_await FileExport::share(bytes, name, QStringLiteral("application/pdf"));
         } else {
-            // The file lives in a private folder until the print system has it.
-            const FileExport::TempFile file = FileExport::writePrivate(bytes, name);
-            if (file.path.isEmpty())
-                throw std::runtime_error("the document could not be written");
-            const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};
-            const QString channel = QString::fromLatin1(Channels::Print);
-            const QString method = QStringLiteral("printPdf");
-            const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);
-            done = answer.toBool();
+            done = co_await FileExport::print(bytes, name, name);
         }
     } catch (...) {
         Toast::I().error(std::current_exception());
@@ -217,7 +209,7 @@ void InvoiceViewController::edit()
 {
     if (!canManage())
         return;
-    const QString route = m_type == QLatin1String("sale") ? QStringLiteral("/trading/detail") : QStringLiteral("/repairs/detail");
+    const QString route = m_type == QLatin1String("sale") ? Routes::TradingDetail : Routes::RepairDetail;
     runDetached(AppNav::to(route, m_id), _area());
 }
 

@@ -1,48 +1,48 @@
 #include "features/invoices/invoices_controller.h"
 
-#include "core/api/api_client.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
-#include "core/widgets/failure_view.h"
 #include "features/invoices/invoice_record.h"
 
-#include <QPointer>
-
-InvoicesController::InvoicesController(QObject *parent) : QObject(parent)
+InvoicesController::InvoicesController(QObject *parent)
+    : OneReplyController(QStringLiteral("invoices_search"), parent)
 {
+    setFollowsBus(false);
     MinWait::setUp(m_timer, kQuietMs);
     connect(&m_timer, &QTimer::timeout, this, &InvoicesController::search);
+    connect(this, &OneReplyController::replyChanged, this, &InvoicesController::rowsChanged);
+    connect(this, &OneReplyController::loadingChanged, this, &InvoicesController::busyChanged);
 }
 
 QVariantList InvoicesController::rows() const
 {
     QVariantList out;
-    if (!m_rows)
-        return out;
-    for (const QVariantMap &r : *m_rows)
+    for (const QVariantMap &r : JsonRead::listv(reply(), QStringLiteral("data")))
         out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(r, QStringLiteral("id"))},
                                {QStringLiteral("label"), JsonRead::str(r, QStringLiteral("label"))},
                                {QStringLiteral("amount"), Fmt::money(r.value(QStringLiteral("total")), InvoiceRecord::currency(r))}});
     return out;
 }
 
-QVariant InvoicesController::errorValue() const
+QVariantMap InvoicesController::query() const
 {
-    return m_error ? QVariant(failureValue(*m_error)) : QVariant::fromValue(nullptr);
+    return {{QStringLiteral("type"), m_type}, {QStringLiteral("q"), m_text.trimmed()}};
 }
 
 void InvoicesController::start()
 {
-    search();
+    m_timer.stop();
+    OneReplyController::start();
 }
 
 void InvoicesController::close()
 {
     m_timer.stop();
-    m_newest.drop();
+    OneReplyController::close();
 }
 
 void InvoicesController::setType(const QString &type)
@@ -51,8 +51,7 @@ void InvoicesController::setType(const QString &type)
         return;
     m_type = type;
     emit typeChanged();
-    m_rows.reset();
-    emit rowsChanged();
+    drop();
     m_timer.stop();
     search();
 }
@@ -76,54 +75,20 @@ void InvoicesController::clear()
     search();
 }
 
-void InvoicesController::setBusy(bool on)
-{
-    if (m_busy == on)
-        return;
-    m_busy = on;
-    emit busyChanged();
-}
-
-QCoro::Task<void> InvoicesController::searchTask()
-{
-    QPointer<InvoicesController> self(this);
-    const auto ticket = m_newest.next();
-    setBusy(true);
-    const QVariantMap q{{QStringLiteral("type"), m_type}, {QStringLiteral("q"), m_text.trimmed()}};
-    const QString endpoint = QStringLiteral("invoices_search");
-    std::optional<QVariantMap> answer;
-    std::optional<ApiException> failure;
-    try {
-        answer = co_await ApiClient::I().get(endpoint, q);
-    } catch (const ApiException &e) {
-        failure = e;
-    } catch (const std::exception &e) {
-        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
-    }
-    if (!self || !self->m_newest.isCurrent(ticket))
-        co_return;
-    if (answer) {
-        self->m_rows = JsonRead::listv(*answer, QStringLiteral("data"));
-        self->m_error.reset();
-        emit self->rowsChanged();
-    } else {
-        self->m_error = failure;
-    }
-    emit self->errorChanged();
-    self->setBusy(false);
-}
+QCoro::Task<void> InvoicesController::searchTask() { return loadTask(); }
 
 void InvoicesController::search()
 {
     m_timer.stop();
-    runDetached(searchTask(), QStringLiteral("invoices"));
+    load();
 }
 
 void InvoicesController::open(int index)
 {
-    if (!m_rows || index < 0 || index >= m_rows->size())
+    const QList<QVariantMap> found = JsonRead::listv(reply(), QStringLiteral("data"));
+    if (index < 0 || index >= found.size())
         return;
     const QVariantMap args{{QStringLiteral("type"), m_type},
-                           {QStringLiteral("id"), JsonRead::intv(m_rows->at(index), QStringLiteral("id"))}};
-    runDetached(AppNav::to(QStringLiteral("/invoices/view"), args), QStringLiteral("invoices"));
+                           {QStringLiteral("id"), JsonRead::intv(found.at(index), QStringLiteral("id"))}};
+    runDetached(AppNav::to(Routes::InvoiceView, args), QStringLiteral("invoices"));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/api/api_exception.h"
-#include "core/utils/newest_answer.h"
+#include "core/data/one_reply_controller.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -9,14 +8,13 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <optional>
-
 #include <QCoro/QCoroTask>
 
 // The invoice finder: the invoices of one type ("repair" or "sale") whose customer or
 // tracking number matches the text ("invoices_search" {"type", "q"}). Typing searches after
 // 350 ms of quiet; clearing and switching the type search at once; the newest search wins.
-class InvoicesController : public QObject
+// Searches do not follow the data-change bus.
+class InvoicesController : public OneReplyController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,8 +24,6 @@ class InvoicesController : public QObject
     // False until the first answer (and after a switch of type).
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY rowsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
 public:
     static constexpr int kQuietMs = 350;
 
@@ -37,14 +33,12 @@ public:
     QString text() const { return m_text; }
     // Result rows with "id", "label" and "amount" (the total and the currency as sent).
     QVariantList rows() const;
-    bool hasRows() const { return m_rows.has_value(); }
-    bool busy() const { return m_busy; }
-    QVariant errorValue() const;
-    bool hasError() const { return m_error.has_value(); }
+    bool hasRows() const { return hasReply(); }
+    bool busy() const { return loading(); }
 
     // Start hook: the first search. Close hook: the timer stops.
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void close();
+    Q_INVOKABLE void start() override;
+    Q_INVOKABLE void close() override;
 
     Q_INVOKABLE void setType(const QString &type);
     Q_INVOKABLE void onTextChanged(const QString &text);
@@ -60,16 +54,13 @@ signals:
     void textChanged();
     void rowsChanged();
     void busyChanged();
-    void errorChanged();
+
+protected:
+    QVariantMap query() const override;
+    QString area() const override { return QStringLiteral("invoices"); }
 
 private:
-    void setBusy(bool on);
-
     QString m_type = QStringLiteral("repair");
     QString m_text;
-    std::optional<QList<QVariantMap>> m_rows;
-    std::optional<ApiException> m_error;
-    bool m_busy = false;
-    NewestAnswer m_newest;
     QTimer m_timer;
 };

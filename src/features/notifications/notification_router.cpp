@@ -1,6 +1,7 @@
 #include "features/notifications/notification_router.h"
 
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
@@ -122,11 +123,11 @@ QCoro::Task<void> NotificationRouter::open(QVariantMap payload)
             co_return;
         if (ShellController *shell = ShellController::find())
             shell->setSection(QStringLiteral("/repairs"));
-        push(QStringLiteral("/repairs/detail"), id);
+        push(Routes::RepairDetail, id);
     } else if (kind == QLatin1String("trading")) {
         if (id <= 0)
             co_return;
-        push(QStringLiteral("/trading/detail"), id);
+        push(Routes::TradingDetail, id);
     } else if (kind == QLatin1String("part")) {
         goSection(QStringLiteral("/products"), QStringLiteral("parts"));
     } else if (kind == QLatin1String("expenses")) {
@@ -143,7 +144,7 @@ QCoro::Task<void> NotificationRouter::open(QVariantMap payload)
     } else if (kind == QLatin1String("update")) {
         co_await openStore();
     } else {
-        push(QStringLiteral("/notifications"));
+        push(Routes::Notifications);
     }
 }
 
@@ -162,5 +163,5 @@ QCoro::Task<void> NotificationRouter::openStore()
         co_await Launch::serviceUrl(url);
         co_return;
     }
-    push(QStringLiteral("/notifications"));
+    push(Routes::Notifications);
 }

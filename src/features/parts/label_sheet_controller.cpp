@@ -2,7 +2,6 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/platform/channels.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/file_export.h"
@@ -157,15 +156,10 @@ QCoro::Task<bool> LabelSheetController::runTask(bool share)
         if (SessionService::I().role() == QLatin1String("admin"))
             runDetached(_remember(options), _area());
         const QString name = QStringLiteral("morvelta_labels");
-        if (share) {
+        if (share)
             co_await FileExport::share(bytes, name + QStringLiteral(".pdf"), QStringLiteral("application/pdf"));
-        } else {
-            const FileExport::TempFile file = FileExport::writeTemp(bytes, name + QStringLiteral(".pdf"));
-            const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};
-            const QString channel = QString::fromLatin1(Channels::Print);
-            const QString method = QStringLiteral("printPdf");
-            co_await ChannelRegistry::I().invoke(channel, method, args);
-        }
+        else
+            co_await FileExport::print(bytes, name + QStringLiteral(".pdf"), name);
         done = true;
     } catch (...) {
         Toast::I().error(std::current_exception());

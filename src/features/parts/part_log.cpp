@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
@@ -63,7 +64,7 @@ void PartLogController::openRepair(const QVariant &repairId)
     const qint64 id = RouteArgs::number(RouteArgs::plain(repairId)).value_or(0);
     if (id <= 0)
         return;
-    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("parts"));
+    runDetached(AppNav::to(Routes::RepairDetail, id), QStringLiteral("parts"));
 }
 
 QVariantMap PartLogController::rowView(const QVariantMap &r)

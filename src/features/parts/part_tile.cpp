@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
@@ -173,5 +174,5 @@ void PartTileState::act(const QString &value)
 
 void PartTileState::openLog()
 {
-    runDetached(AppNav::to(QStringLiteral("/parts/log"), m_part), kArea);
+    runDetached(AppNav::to(Routes::PartLog, m_part), kArea);
 }

@@ -5,6 +5,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -487,7 +488,7 @@ void ProductsController::togglePublic(const QVariantMap &device)
 QCoro::Task<void> ProductsController::openDeviceTask(qint64 id)
 {
     QPointer<ProductsController> self(this);
-    co_await AppNav::to(QStringLiteral("/trading/detail"), id);
+    co_await AppNav::to(Routes::TradingDetail, id);
     if (self)
         co_await self->loadTask();
 }
@@ -518,11 +519,11 @@ QCoro::Task<bool> addProduct(QString barcode)
         co_return saved.has_value();
     }
     if (kind == QLatin1String("d")) {
-        const QVariant made = co_await AppNav::full(QStringLiteral("/trading/form"));
+        const QVariant made = co_await AppNav::full(Routes::TradingForm);
         const std::optional<qint64> id = made.typeId() == QMetaType::QString ? std::nullopt : RouteArgs::number(made);
         if (!id || *id <= 0)
             co_return false;
-        runDetached(AppNav::to(QStringLiteral("/trading/detail"), *id), kArea);
+        runDetached(AppNav::to(Routes::TradingDetail, *id), kArea);
         co_return true;
     }
     co_return false;

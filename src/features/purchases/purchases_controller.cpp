@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/utils/amount_map.h"
 #include "core/utils/bidi.h"
 #include "core/utils/clock.h"
@@ -179,7 +180,7 @@ void PurchasesController::open(const QVariant &id)
 QCoro::Task<void> PurchasesController::newPurchaseTask()
 {
     QPointer<PurchasesController> self(this);
-    co_await AppNav::to(QStringLiteral("/purchases/new"));
+    co_await AppNav::to(Routes::PurchaseNew);
     if (self)
         self->load();
 }

@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -70,7 +71,7 @@ void SuppliersController::add()
 QCoro::Task<void> SuppliersController::openTask(qint64 id)
 {
     QPointer<SuppliersController> self(this);
-    co_await AppNav::to(QStringLiteral("/purchases/supplier"), id);
+    co_await AppNav::to(Routes::PurchaseSupplier, id);
     if (self)
         self->load();
 }
@@ -197,7 +198,7 @@ QCoro::Task<void> SupplierAccountController::editTask()
 QCoro::Task<void> SupplierAccountController::newPurchaseTask()
 {
     QPointer<SupplierAccountController> self(this);
-    co_await AppNav::to(QStringLiteral("/purchases/new"), m_id);
+    co_await AppNav::to(Routes::PurchaseNew, m_id);
     if (self)
         self->load();
 }

@@ -3,6 +3,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/api/api_client.h"
 #include "core/platform/channels.h"
 #include "core/utils/detached.h"
@@ -90,9 +91,20 @@ bool _same(const QVariant &a, const QVariant &b)
 }
 } // namespace
 
-RepairDetailController::RepairDetailController(QObject *parent) : QObject(parent) {}
+RepairDetailController::RepairDetailController(QObject *parent) : RepairDetailController(0, parent) {}
 
-RepairDetailController::RepairDetailController(qint64 ticketId, QObject *parent) : QObject(parent), m_id(ticketId) {}
+RepairDetailController::RepairDetailController(qint64 ticketId, QObject *parent)
+    : QObject(parent), m_id(ticketId), m_fetch(new OneReplyController(QStringLiteral("repairs_detail"), this))
+{
+    m_fetch->setQuery([this] { return _idQuery(m_id); });
+    connect(m_fetch, &OneReplyController::replyChanged, this, &RepairDetailController::takeReply);
+    connect(m_fetch, &OneReplyController::errorChanged, this, [this] { setError(m_fetch->error()); });
+    // A load clears an error of this controller's own too (a ticket removed elsewhere).
+    connect(m_fetch, &OneReplyController::loadingChanged, this, [this] {
+        if (m_fetch->loading())
+            setError(std::nullopt);
+    });
+}
 
 RepairDetailController::~RepairDetailController() { close(); }
 
@@ -125,10 +137,12 @@ QVariant RepairDetailController::errorValue() const
     return failureValue(*m_error);
 }
 
-void RepairDetailController::setAnswer(const QVariantMap &answer)
+void RepairDetailController::takeReply()
 {
-    m_answer = answer;
+    m_answer = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
     emit answerChanged();
+    if (m_answer)
+        announce();
 }
 
 void RepairDetailController::setError(std::optional<ApiException> error)
@@ -184,17 +198,16 @@ QString RepairDetailController::rawStatus() const { return JsonRead::str(repair(
 
 void RepairDetailController::start()
 {
-    m_subscription = DataSync::I().listen([this] { load(); }, this);
     if (!m_patched)
         m_patched = connect(&RepairEvents::I(), &RepairEvents::ticketPatched, this, &RepairDetailController::onPatched);
     if (!m_removed)
         m_removed = connect(&RepairEvents::I(), &RepairEvents::ticketRemoved, this, &RepairDetailController::onRemoved);
-    load();
+    m_fetch->start();
 }
 
 void RepairDetailController::close()
 {
-    m_subscription.dispose();
+    m_fetch->close();
     disconnect(m_patched);
     disconnect(m_removed);
 }
@@ -226,42 +239,18 @@ void RepairDetailController::onRemoved(qint64 id)
     // Its own delete leaves the screen instead.
     if (id != m_id || m_announcing)
         return;
-    close();
-    ++m_generation; // a load in flight has nothing to show any more
-    m_answer.reset();
-    emit answerChanged();
+    close(); // a load in flight has nothing to show any more
+    if (m_fetch->hasReply())
+        m_fetch->drop();
+    else
+        takeReply();
     setError(ApiException(QStringLiteral("not_found"), 404));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-QCoro::Task<void> RepairDetailController::loadTask()
-{
-    QPointer<RepairDetailController> self(this);
-    const int generation = ++m_generation;
-    setError(std::nullopt);
-    const QString endpoint = QStringLiteral("repairs_detail");
-    const QVariantMap query = _idQuery(m_id);
-    std::optional<QVariantMap> answer;
-    std::optional<ApiException> failure;
-    try {
-        answer = co_await ApiClient::I().get(endpoint, query);
-    } catch (const ApiException &e) {
-        failure = e;
-    } catch (const std::exception &e) {
-        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
-    }
-    // Gone with its screen, or overtaken by a newer load.
-    if (!self || generation != self->m_generation)
-        co_return;
-    if (answer) {
-        self->setAnswer(*answer);
-        self->announce();
-    } else if (failure) {
-        self->setError(std::move(failure));
-    }
-}
+QCoro::Task<void> RepairDetailController::loadTask() { return m_fetch->loadTask(); }
 
 void RepairDetailController::announce()
 {
@@ -274,7 +263,7 @@ void RepairDetailController::announce()
     m_announcing = false;
 }
 
-void RepairDetailController::load() { runDetached(loadTask(), kArea); }
+void RepairDetailController::load() { m_fetch->load(); }
 
 // ---------------------------------------------------------------------------------------------
 // Status, delete, parts
@@ -410,7 +399,7 @@ QCoro::Task<void> RepairDetailController::menuAction(QString key)
     } else if (key == QLatin1String("open_tracking")) {
         co_await Launch::url(RepairTicket::trackingUrl(ticket));
     } else if (key == QLatin1String("invoice") && RepairDetailView::showInvoice()) {
-        runDetached(AppNav::to(QStringLiteral("/invoices/view"), _invoiceArgs(m_id)), kArea);
+        runDetached(AppNav::to(Routes::InvoiceView, _invoiceArgs(m_id)), kArea);
     } else if (key == QLatin1String("delete") && RepairDetailView::showDelete()) {
         co_await confirmDeleteTask();
     }
@@ -465,13 +454,13 @@ void RepairDetailController::edit() { runDetached(editTask(), kArea); }
 
 void RepairDetailController::print()
 {
-    runDetached(AppNav::full(QStringLiteral("/repairs/print"), m_id), kArea);
+    runDetached(AppNav::full(Routes::RepairPrint, m_id), kArea);
 }
 
 void RepairDetailController::openTicket(qint64 ticketId)
 {
     if (ticketId > 0)
-        runDetached(AppNav::to(QStringLiteral("/repairs/detail"), ticketId), kArea);
+        runDetached(AppNav::to(Routes::RepairDetail, ticketId), kArea);
 }
 
 void RepairDetailController::copyTrack()

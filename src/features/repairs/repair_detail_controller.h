@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
-#include "core/data/data_sync.h"
+#include "core/data/one_reply_controller.h"
 
 #include <QList>
 #include <QObject>
@@ -24,8 +24,9 @@ struct PartPickerTarget;
 // While started it follows RepairEvents: a patch of its ticket that differs from what it
 // holds reloads it (its own announcement after a load, or another detail's of the same
 // answer, does not); a removal made elsewhere drops the answer for the "not_found" error.
-// Loads are numbered: an answer or failure that arrives after a newer load started is
-// dropped. One controller per screen; it is started by the screen and closed with it.
+// Loads are a OneReplyController's: an answer or failure that arrives after a newer load
+// started is dropped; a connection failure loads again when back online. One controller per
+// screen; it is started by the screen and closed with it.
 class RepairDetailController : public QObject
 {
     Q_OBJECT
@@ -81,7 +82,7 @@ public:
     // end both subscriptions.
     Q_INVOKABLE void start();
     Q_INVOKABLE void close();
-    bool started() const { return m_subscription.active(); }
+    bool started() const { return m_fetch->started(); }
 
     // --- the controller's operations ---
     // Completes when the load has ended; never fails.
@@ -136,7 +137,8 @@ signals:
     void busyChanged();
 
 private:
-    void setAnswer(const QVariantMap &answer);
+    // The fetch's reply or failure, taken over.
+    void takeReply();
     void setError(std::optional<ApiException> error);
     void setBusy(bool on);
     // Announces the list-level keys of the loaded ticket on RepairEvents.
@@ -153,10 +155,9 @@ private:
     std::optional<QVariantMap> m_answer;
     std::optional<ApiException> m_error;
     bool m_busy = false;
-    int m_generation = 0;
+    OneReplyController *m_fetch;
     // Set while this controller announces on RepairEvents: it does not answer itself.
     bool m_announcing = false;
-    DataSync::Subscription m_subscription;
     QMetaObject::Connection m_patched;
     QMetaObject::Connection m_removed;
 };

@@ -3,6 +3,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -27,20 +28,6 @@ const QString kOverdue = QStringLiteral("overdue");
 const QString kNewest = QStringLiteral("newest");
 const QString kFilterSheet = QStringLiteral("RepairsFilterSheet");
 
-bool _isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The tab counts of an answer: nothing to take (missing, null, empty) gives an empty map;
 // a value that is not a number (or null, read as 0) makes the answer unusable.
 std::optional<QVariantMap> _counts(const QVariant &v)
@@ -58,7 +45,7 @@ std::optional<QVariantMap> _counts(const QVariant &v)
         const QVariant &value = it.value();
         if (value.isNull()) {
             out.insert(it.key(), 0);
-        } else if (_isNumber(value)) {
+        } else if (JsonRead::isNumber(value)) {
             const double d = value.toDouble();
             if (d != d || d > 2147483647.0 || d < -2147483648.0)
                 return std::nullopt;
@@ -437,5 +424,5 @@ void RepairsController::open(const QVariant &ticket)
     const QVariant plain = RouteArgs::plain(ticket);
     const qint64 id = RouteArgs::isMap(plain) ? JsonRead::intv(JsonRead::asMap(plain), QStringLiteral("r_id"))
                                            : JsonRead::intOf(plain);
-    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), id), QStringLiteral("repairs"));
+    runDetached(AppNav::to(Routes::RepairDetail, id), QStringLiteral("repairs"));
 }

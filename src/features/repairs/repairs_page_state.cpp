@@ -1,6 +1,7 @@
 #include "features/repairs/repairs_page_state.h"
 
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/utils/detached.h"
 
@@ -24,10 +25,10 @@ void RepairsPageState::componentComplete()
 
 void RepairsPageState::scan()
 {
-    runDetached(AppNav::full(QStringLiteral("/scan")), QStringLiteral("repairs"));
+    runDetached(AppNav::full(Routes::Scan), QStringLiteral("repairs"));
 }
 
 void RepairsPageState::add()
 {
-    runDetached(AppNav::full(QStringLiteral("/repairs/add")), QStringLiteral("repairs"));
+    runDetached(AppNav::full(Routes::RepairAdd), QStringLiteral("repairs"));
 }

@@ -30,28 +30,9 @@ QVariantList _lists(const QVariant &v)
 QString _text(const QVariant &v) { return JsonRead::strOf(v); }
 } // namespace
 
-bool RpFmt::isNumber(const QVariant &raw)
-{
-    switch (raw.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<double> RpFmt::_num(const QVariant &raw)
 {
-    if (isNumber(raw)) {
+    if (JsonRead::isNumber(raw)) {
         const double x = raw.toDouble();
         return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
     }
@@ -185,7 +166,7 @@ bool ReportTableData::negative(const QVariantList &row, int column) const
     if (!numeric(column) || column >= row.size())
         return false;
     const QVariant &cell = row.at(column);
-    return RpFmt::isNumber(cell) && cell.toDouble() < 0;
+    return JsonRead::isNumber(cell) && cell.toDouble() < 0;
 }
 
 // ---------------------------------------------------------------------------------------------

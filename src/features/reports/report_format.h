@@ -39,8 +39,6 @@ public:
     // x with exactly `decimals` decimals, then a trailing run of zeros (and the point before
     // it) dropped: 2.50 → "2.5", 3.00 → "3".
     static QString _trim(int decimals, double x);
-    // True for a value that holds a number (not a numeric text).
-    static bool isNumber(const QVariant &raw);
 };
 
 // One report table as the screen and the PDF read it: rows, the totals row and the after

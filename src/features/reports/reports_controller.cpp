@@ -2,7 +2,6 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/platform/channels.h"
 #include "core/session/scoped.h"
 #include "core/storage/private_temp.h"
 #include "core/utils/bidi.h"
@@ -194,8 +193,18 @@ double ReportsView::itemWidth(double width, int perRow, double gap)
 
 // ---------------------------------------------------------------------------------------------
 
-ReportsController::ReportsController(QObject *parent) : QObject(parent)
+ReportsController::ReportsController(QObject *parent)
+    : QObject(parent), m_fetch(new OneReplyController(QStringLiteral("reports_v2"), this))
 {
+    m_fetch->setQuery([this] { return ReportRead::query(m_section, period()); });
+    connect(m_fetch, &OneReplyController::replyChanged, this, &ReportsController::takeReply);
+    connect(m_fetch, &OneReplyController::errorChanged, this, [this] {
+        // A failed reload keeps the shown period and says why.
+        if (m_data && m_fetch->error())
+            Toast::I().error(*m_fetch->error());
+        emit errorChanged();
+    });
+    connect(m_fetch, &OneReplyController::loadingChanged, this, &ReportsController::updateLoading);
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, [this] {
         for (ReportTableModel *m : std::as_const(m_tables))
             m->setMirrored(AppTranslations::I().rtl());
@@ -214,13 +223,12 @@ ReportsController *ReportsController::scoped()
     });
 }
 
-void ReportsController::start()
-{
-    m_sync = DataSync::I().listen([this] { load(); }, this);
-    load();
-}
+void ReportsController::start() { m_fetch->start(); }
 
-QVariant ReportsController::errorValue() const { return m_error ? QVariant(failureValue(*m_error)) : QVariant(); }
+QVariant ReportsController::errorValue() const
+{
+    return m_fetch->error() ? QVariant(failureValue(*m_fetch->error())) : QVariant();
+}
 
 QVariantMap ReportsController::rangeValue() const
 {
@@ -334,20 +342,22 @@ void ReportsController::rebuildTables()
         m->deleteLater();
 }
 
-void ReportsController::setLoading(bool on)
+void ReportsController::takeReply()
 {
+    m_data = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
+    rebuildTables();
+    emit dataChanged();
+    updateLoading();
+}
+
+void ReportsController::updateLoading()
+{
+    // A reload over a report keeps it on screen.
+    const bool on = m_fetch->loading() && !m_data;
     if (on == m_loading)
         return;
     m_loading = on;
     emit loadingChanged();
-}
-
-void ReportsController::setError(std::optional<ApiException> error)
-{
-    if (!error && !m_error)
-        return;
-    m_error = std::move(error);
-    emit errorChanged();
 }
 
 void ReportsController::setBusy(const QString &busy)
@@ -358,39 +368,9 @@ void ReportsController::setBusy(const QString &busy)
     emit busyChanged();
 }
 
-void ReportsController::load() { runDetached(loadTask(), kArea); }
+void ReportsController::load() { m_fetch->load(); }
 
-QCoro::Task<void> ReportsController::loadTask()
-{
-    QPointer<ReportsController> self(this);
-    const NewestAnswer::Ticket ticket = m_newest.next();
-    if (!m_data)
-        setLoading(true);
-    setError(std::nullopt);
-    const QString endpoint = QStringLiteral("reports_v2");
-    const QVariantMap query = ReportRead::query(m_section, period());
-    std::optional<QVariantMap> answer;
-    std::optional<ApiException> failure;
-    try {
-        answer = co_await ApiClient::I().get(endpoint, query);
-    } catch (const ApiException &e) {
-        failure = e;
-    } catch (const std::exception &e) {
-        failure = ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
-    }
-    if (!self || !self->m_newest.isCurrent(ticket))
-        co_return;
-    if (answer) {
-        self->m_data = std::move(answer);
-        self->rebuildTables();
-        emit self->dataChanged();
-    } else {
-        if (self->m_data && failure)
-            Toast::I().error(*failure);
-        self->setError(std::move(failure));
-    }
-    self->setLoading(false);
-}
+QCoro::Task<void> ReportsController::loadTask() { return m_fetch->loadTask(); }
 
 void ReportsController::setSection(const QString &key)
 {
@@ -508,16 +488,10 @@ QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
             which == QLatin1String("all") ? std::optional<QString>(_t(QStringLiteral("nav.reports"))) : std::nullopt;
         const QByteArray bytes =
             co_await ReportPdf::build(cur, ReportRead::periodText(reply), sections, title);
-        if (print) {
-            // The file lives in a private folder until the print system has it.
-            const FileExport::TempFile file = FileExport::writeTemp(bytes, name);
-            const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};
-            const QString channel = QString::fromLatin1(Channels::Print);
-            const QString method = QStringLiteral("printPdf");
-            co_await ChannelRegistry::I().invoke(channel, method, args);
-        } else {
+        if (print)
+            co_await FileExport::print(bytes, name, name);
+        else
             co_await FileExport::share(bytes, name, QStringLiteral("application/pdf"));
-        }
     } catch (...) {
         if (self)
             Toast::I().error(std::current_exception());

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
-#include "core/data/data_sync.h"
-#include "core/utils/newest_answer.h"
+#include "core/data/one_reply_controller.h"
 #include "features/reports/report_table_model.h"
 
 #include <QDate>
@@ -79,9 +78,9 @@ public:
     QVariant dataValue() const { return m_data ? QVariant(*m_data) : QVariant(); }
     bool hasData() const { return m_data.has_value(); }
     bool loading() const { return m_loading; }
-    const std::optional<ApiException> &error() const { return m_error; }
+    const std::optional<ApiException> &error() const { return m_fetch->error(); }
     QVariant errorValue() const;
-    bool hasError() const { return m_error.has_value(); }
+    bool hasError() const { return m_fetch->hasError(); }
     QString busy() const { return m_busy; }
     QString preset() const { return m_preset; }
     QString section() const { return m_section; }
@@ -139,20 +138,18 @@ signals:
 
 private:
     friend struct ReportsBusy;
-    void setLoading(bool on);
-    void setError(std::optional<ApiException> error);
+    void takeReply();
+    void updateLoading();
     void setBusy(const QString &busy);
     void rebuildTables();
 
     std::optional<QVariantMap> m_data;
     bool m_loading = true;
-    std::optional<ApiException> m_error;
+    OneReplyController *m_fetch;
     QString m_busy;
     QString m_preset = QStringLiteral("this_month");
     std::optional<QPair<QDate, QDate>> m_range;
     QString m_section = QStringLiteral("overview");
-    DataSync::Subscription m_sync;
-    NewestAnswer m_newest;
     QList<ReportTableModel *> m_tables;
     QHash<QString, std::shared_ptr<ReportTableState>> m_tableStates;
 };

@@ -5,6 +5,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/bounded.h"
@@ -875,4 +876,4 @@ void PosController::plusLine(int index)
     setQty(index, Bounded::add(qty, 1));
 }
 
-void PosController::openHistory() { runDetached(AppNav::to(QStringLiteral("/sales/history")), _area()); }
+void PosController::openHistory() { runDetached(AppNav::to(Routes::SalesHistory), _area()); }

@@ -1,7 +1,6 @@
 #include "features/sales/receipt_pdf.h"
 
 #include "core/i18n/app_translations.h"
-#include "core/platform/channels.h"
 #include "core/print/pdf_column.h"
 #include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
@@ -319,12 +318,7 @@ QCoro::Task<void> ReceiptPdf::printSale(QVariantMap sale, QVariantMap settings, 
 {
     const QString name = jobName(sale, ret);
     const QByteArray bytes = co_await build(std::move(sale), std::move(settings), std::move(ret), std::move(store));
-    // The file lives in a private folder until the print system has it.
-    const FileExport::TempFile file = FileExport::writeTemp(bytes, name + QStringLiteral(".pdf"));
-    const QVariantMap args{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), name}};
-    const QString channel = QString::fromLatin1(Channels::Print);
-    const QString method = QStringLiteral("printPdf");
-    co_await ChannelRegistry::I().invoke(channel, method, args);
+    co_await FileExport::print(bytes, name + QStringLiteral(".pdf"), name);
 }
 
 QCoro::Task<void> ReceiptPdf::shareSale(QVariantMap sale, QVariantMap settings, std::optional<QVariantMap> ret,

@@ -4,6 +4,7 @@
 #include "core/api/api_exception.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/platform/channels.h"
 #include "core/utils/detached.h"
@@ -15,10 +16,8 @@
 
 namespace {
 const QString kArea = QStringLiteral("scan");
-const QString kRoute = QStringLiteral("/scan");
 const QString kPick = QStringLiteral("pick");
 const QString kRepairs = QStringLiteral("/repairs");
-const QString kDetail = QStringLiteral("/repairs/detail");
 const QString kSearch = QStringLiteral("search");
 const QString kLookup = QStringLiteral("repairs_lookup_track");
 const QString kCode = QStringLiteral("code");
@@ -44,7 +43,7 @@ QCoro::Task<void> _open(ScanTarget target)
     if (target.rId > 0) {
         if (shell)
             shell->setSection(kRepairs);
-        co_await AppNav::to(kDetail, target.rId);
+        co_await AppNav::to(Routes::RepairDetail, target.rId);
         co_return;
     }
     if (shell)
@@ -57,7 +56,7 @@ int ScanPageState::ignoreMs = 3000;
 QCoro::Task<QString> scanCode()
 {
     const QVariantMap args{{kPick, true}};
-    const QVariant result = co_await AppNav::full(kRoute, args);
+    const QVariant result = co_await AppNav::full(Routes::Scan, args);
     QString code;
     if (result.typeId() == QMetaType::QString)
         code = result.toString().trimmed();

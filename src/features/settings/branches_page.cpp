@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/digits.h"
@@ -37,7 +38,7 @@ QCoro::Task<void> showBranchSwitcher()
     // The sheet closes with {"switch": branch} or "manage"; a dismissal does nothing.
     const QVariant choice = co_await showAppSheet(QStringLiteral("BranchSwitcherSheet"));
     if (choice.toString() == QLatin1String("manage")) {
-        co_await AppNav::to(QStringLiteral("/settings/branches"));
+        co_await AppNav::to(Routes::SettingsBranches);
         co_return;
     }
     const QVariantMap branch = choice.toMap().value(QStringLiteral("switch")).toMap();

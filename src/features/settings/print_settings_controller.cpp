@@ -1,12 +1,11 @@
 #include "features/settings/print_settings_controller.h"
 
-#include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/utils/bounded.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/input_rules.h"
-#include "core/widgets/toast.h"
+#include "core/widgets/post_action.h"
 
 #include <QPointer>
 
@@ -324,20 +323,16 @@ QCoro::Task<void> PrintSettingsController::saveTask()
     QPointer<PrintSettingsController> self(this);
     if (m_saving || !hasReply())
         co_return;
-    m_saving = true;
-    emit stateChanged();
+    const auto setSaving = [this](bool on) {
+        m_saving = on;
+        emit stateChanged();
+    };
+    setSaving(true);
     foldTexts(false);
     const QVariantMap body = saveBody();
-    try {
-        co_await ApiClient::I().post(kEndpoint, body);
-        Toast::I().success(AppTranslations::I().tr(QStringLiteral("common.saved")));
-        if (self)
-            self->m_dirty = false;
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-    }
-    if (self) {
-        self->m_saving = false;
+    const bool saved = co_await PostAction::post(this, setSaving, kEndpoint, body, QStringLiteral("common.saved"));
+    if (saved && self) {
+        self->m_dirty = false;
         emit self->stateChanged();
     }
 }

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "core/widgets/post_action.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 
@@ -151,23 +152,13 @@ QCoro::Task<bool> TemplateFormController::saveTask(QString title, QString body)
         emit stateChanged();
         co_return false;
     }
-    m_busy = true;
-    emit stateChanged();
-    bool ok = false;
-    try {
-        co_await ApiClient::I().post(kEndpoint, *request);
-        ok = true;
-    } catch (...) {
-        Toast::I().error(std::current_exception());
-    }
-    if (ok)
-        Toast::I().success(t("common.saved"));
-    if (self) {
-        self->m_busy = false;
-        emit self->stateChanged();
-        if (ok)
-            emit self->saved();
-    }
+    const auto setBusy = [this](bool on) {
+        m_busy = on;
+        emit stateChanged();
+    };
+    const bool ok = co_await PostAction::post(this, setBusy, kEndpoint, *request, QStringLiteral("common.saved"));
+    if (ok && self)
+        emit self->saved();
     co_return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "core/utils/initial.h"
 
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/net/net_status.h"
 #include "core/session/session_service.h"
 #include "core/utils/app_config.h"
@@ -212,15 +213,15 @@ QString ShellQml::roleKey(int) const { return QStringLiteral("role.") + SessionS
 
 void ShellQml::centerAction() const
 {
-    const QString path = canAdd() ? QStringLiteral("/repairs/add") : QStringLiteral("/scan");
+    const QString path = canAdd() ? Routes::RepairAdd : Routes::Scan;
     runDetached(discard(AppNav::full(path)), QStringLiteral("shell"));
 }
 
-void ShellQml::openScan() const { runDetached(discard(AppNav::full(QStringLiteral("/scan"))), QStringLiteral("shell")); }
+void ShellQml::openScan() const { runDetached(discard(AppNav::full(Routes::Scan)), QStringLiteral("shell")); }
 
 void ShellQml::openInbox() const
 {
-    runDetached(discard(AppNav::to(QStringLiteral("/notifications"))), QStringLiteral("shell"));
+    runDetached(discard(AppNav::to(Routes::Notifications)), QStringLiteral("shell"));
 }
 
 QString ShellQml::routeIcon(const QString &route) const { return ::routeIcon(route); }

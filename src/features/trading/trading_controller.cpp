@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
@@ -91,13 +92,13 @@ QVariantList TradingController::rowView(const QVariantMap &d) const
 QCoro::Task<void> TradingController::buyTask()
 {
     QPointer<TradingController> self(this);
-    const QVariant result = co_await AppNav::full(QStringLiteral("/trading/form"));
+    const QVariant result = co_await AppNav::full(Routes::TradingForm);
     const auto id = RouteArgs::number(result);
     if (!id)
         co_return;
     if (self)
         self->load();
-    co_await AppNav::to(QStringLiteral("/trading/detail"), qint64(*id));
+    co_await AppNav::to(Routes::TradingDetail, qint64(*id));
 }
 
 void TradingController::buy()
@@ -108,7 +109,7 @@ void TradingController::buy()
 void TradingController::open(const QVariant &deviceId)
 {
     const qint64 id = RouteArgs::number(RouteArgs::plain(deviceId)).value_or(0);
-    runDetached(AppNav::to(QStringLiteral("/trading/detail"), id), _area());
+    runDetached(AppNav::to(Routes::TradingDetail, id), _area());
 }
 
 TradingPageState::TradingPageState(QObject *parent) : QObject(parent), m_controller(TradingController::scoped())

@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
@@ -222,7 +223,7 @@ QCoro::Task<void> TradingDetailController::sellTask()
 QCoro::Task<void> TradingDetailController::editTask()
 {
     QPointer<TradingDetailController> self(this);
-    const QVariant result = co_await AppNav::full(QStringLiteral("/trading/form"), item());
+    const QVariant result = co_await AppNav::full(Routes::TradingForm, item());
     if (!self || result.isNull() || !result.isValid())
         co_return;
     self->load();
@@ -252,7 +253,7 @@ QCoro::Task<void> TradingDetailController::deleteTask()
 QCoro::Task<void> TradingDetailController::invoiceTask()
 {
     const QVariantMap args{{QStringLiteral("type"), QStringLiteral("sale")}, {QStringLiteral("id"), TradedDevice::id(item())}};
-    co_await AppNav::to(QStringLiteral("/invoices/view"), args);
+    co_await AppNav::to(Routes::InvoiceView, args);
 }
 
 void TradingDetailController::sell()

@@ -226,7 +226,9 @@ private slots:
             QCOMPARE(service.last("parts_label_settings").json(),
                      (QVariantMap{{"paper", "roll_58"}, {"show_store", true}, {"show_price", true}, {"show_sku", true}}));
         QVERIFY(!c.busy());
-        QCOMPARE(Toast::I().kind(), QString());
+        // The dropped save shows nothing: the toast is the print's own.
+        QCOMPARE(Toast::I().kind(), QString("success"));
+        QCOMPARE(Toast::I().message(), AppTranslations::I().tr("print.sent"));
     }
 
     void documents_data()

@@ -401,7 +401,8 @@ private slots:
         const QVariantMap args = print->calls.first().args.toMap();
         QCOMPARE(args.value("name").toString(), QString("morvelta-overview-2025-05-01_2025-05-31.pdf"));
         QVERIFY(share->calls.isEmpty());
-        QCOMPARE(Toast::I().kind(), QString("info"));
+        QCOMPARE(Toast::I().kind(), QString("success"));
+        QCOMPARE(Toast::I().message(), AppTranslations::I().tr("print.sent"));
         // A cancelled print dialog is no failure.
         printAnswer = false;
         awaitTask(c->pdfTask("overview", true));

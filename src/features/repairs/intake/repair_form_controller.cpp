@@ -9,6 +9,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
@@ -48,7 +49,7 @@ QCoro::Task<void> _afterSave(bool create, qint64 rId, QString track, QByteArray 
     if (!create || rId <= 0)
         co_return;
     co_await MinWait::pause(RepairFormController::kDetailDelayMs);
-    runDetached(AppNav::to(QStringLiteral("/repairs/detail"), rId), kArea);
+    runDetached(AppNav::to(Routes::RepairDetail, rId), kArea);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
+#include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/parts/part_search_controller.h"
@@ -15,23 +16,6 @@ QString _endpoint() { return QString::fromLatin1(RepairParts::kEndpoint); }
 QString _searchSheet() { return QStringLiteral("PartSearchSheet"); }
 QString _qtySheet() { return QStringLiteral("PartQtySheet"); }
 QString _destDialog() { return QStringLiteral("PartDestDialog"); }
-
-bool _isNumber(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QVariantMap _qtyArgs(const QVariantMap &item)
 {
@@ -106,7 +90,7 @@ qint64 supplierId(const QVariant &value) { return JsonRead::intOf(value); }
 std::optional<qint64> suggestedSupplier(const QVariantMap &options)
 {
     const QVariant v = options.value(QStringLiteral("suggested"));
-    if (!_isNumber(v))
+    if (!JsonRead::isNumber(v))
         return std::nullopt;
     return JsonRead::intOf(v);
 }

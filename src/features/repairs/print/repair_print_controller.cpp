@@ -277,20 +277,21 @@ QCoro::Task<bool> RepairPrintController::deliver(QString method)
         const QString profile = m_profile;
         const QString name = RepairPdf::fileName(m_data.map(), profile, m_id);
         const QByteArray bytes = co_await pdfFor(profile);
-        // The file lives in a private folder until the platform is done with it.
-        const FileExport::TempFile file = FileExport::writeTemp(bytes, name);
-        const QString channel = QString::fromLatin1(Channels::Print);
-        const QVariantMap args = _channelArgs(file.path, name);
-        const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);
-        done = answer.toBool();
-        // The print system has the job: it prints on its own from here.
-        if (done && method == QLatin1String("printPdf"))
-            Toast::I().success(AppTranslations::I().tr(QStringLiteral("print.sent")));
-    } catch (const ApiException &e) {
-        Toast::I().error(e);
+        if (method == QLatin1String("printPdf")) {
+            done = co_await FileExport::print(bytes, name, name);
+        } else {
+            // The file lives in a private folder until the platform is done with it.
+            const FileExport::TempFile file = FileExport::writeTemp(bytes, name);
+            const QString channel = QString::fromLatin1(Channels::Print);
+            const QVariantMap args = _channelArgs(file.path, name);
+            const QVariant answer = co_await ChannelRegistry::I().invoke(channel, method, args);
+            done = answer.toBool();
+        }
+    } catch (const ApiException &) {
+        Toast::I().error(std::current_exception());
     } catch (const std::exception &e) {
         qCWarning(lcPrint).noquote() << method << "failed:" << e.what();
-        Toast::I().error(e);
+        Toast::I().error(std::current_exception());
     }
     if (self)
         setBusy(false);
