@@ -275,8 +275,32 @@ private:
         m_input->setEnabled(true);
     }
 
+    // MV_PROBE_DUMP=1: the painted items and pages that exist, shown or not, and how many
+    // items the window holds.
+    void dump()
+    {
+        if (qEnvironmentVariableIntValue("MV_PROBE_DUMP") != 1)
+            return;
+        int items = 0;
+        QList<QPair<QQuickItem *, bool>> todo{{m_window->contentItem(), true}};
+        while (!todo.isEmpty()) {
+            const auto [item, shown] = todo.takeFirst();
+            ++items;
+            const bool here = shown && item->isVisible() && item->opacity() > 0;
+            const QByteArray cls = item->metaObject()->className();
+            if (item->inherits("QQuickPaintedItem") || item->objectName().endsWith(QLatin1String("Page"))
+                || cls.contains("Page"))
+                say("item " + cls + " '" + item->objectName().toLatin1() + "' " + QByteArray::number(int(item->width()))
+                    + "x" + QByteArray::number(int(item->height())) + (here ? " shown" : " hidden"));
+            for (QQuickItem *child : item->childItems())
+                todo.append({child, here});
+        }
+        say("items " + QByteArray::number(items));
+    }
+
     void sayStage()
     {
+        dump();
         sayMalloc();
         say("stage " + m_stage + " at " + QByteArray::number(m_clock.elapsed()) + " ms");
     }
