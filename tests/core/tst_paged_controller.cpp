@@ -46,6 +46,22 @@ QVariantMap pageAnswer(const QVariantList &data, QVariant page, QVariant pages, 
             {"pagination", QVariantMap{{"page", page}, {"pages", pages}, {"total", total}}}};
 }
 
+// A list whose one display role counts how often it is made.
+class CountingViews : public PagedController
+{
+public:
+    CountingViews() : PagedController(QStringLiteral("customers_list"), 3000, QStringLiteral("c_id")) {}
+    mutable int made = 0;
+
+protected:
+    QList<QByteArray> viewRoleNames() const override { return {"title"}; }
+    QVariantList rowView(const QVariantMap &record) const override
+    {
+        ++made;
+        return {record.value(QStringLiteral("c_name"))};
+    }
+};
+
 QList<int> ids(const PagedController &c)
 {
     QList<int> out;
@@ -261,6 +277,32 @@ private slots:
         QVERIFY(changed.count() > 0);
         QCOMPARE(c.data(c.index(0), repairs).toString(), QString("0 Reparaturen"));
         AppTranslations::I().setLanguage("en");
+    }
+
+    // A long list read from the top to the end (a view scrolled through) keeps the display
+    // roles of the rows near the ones read last; rows far back make theirs again, the same.
+    void displayRolesOfFarRowsAreMadeAgain()
+    {
+        QVariantList data;
+        for (int id = 1; id <= 3000; ++id)
+            data.append(row(id));
+        service.on("customers_list", TestReply::json(pageAnswer(data, 1, 1, 3000)));
+        CountingViews c;
+        awaitTask(c.loadTask());
+        QCOMPARE(c.count(), 3000);
+        const int title = c.roleNames().key("title");
+        for (int i = 0; i < c.count(); ++i)
+            QCOMPARE(c.data(c.index(i), title).toString(), QStringLiteral("Customer %1").arg(i + 1));
+        QCOMPARE(c.made, 3000);
+        for (int i = 2900; i < 3000; ++i)
+            QCOMPARE(c.data(c.index(i), title).toString(), QStringLiteral("Customer %1").arg(i + 1));
+        QCOMPARE(c.made, 3000);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(c.data(c.index(i), title).toString(), QStringLiteral("Customer %1").arg(i + 1));
+        QCOMPARE(c.made, 3010);
+        // A patched row far back shows its new value.
+        QVERIFY(c.patchById("5", {{"c_name", "Patched"}}));
+        QCOMPARE(c.data(c.index(4), title).toString(), QString("Patched"));
     }
 
     void staleFirstLoadIsDropped()

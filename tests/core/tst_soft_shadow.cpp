@@ -281,6 +281,39 @@ private slots:
 
     // A shadow drawn in one piece (too small to stretch) that grows into nine and back, in
     // a window already on screen: the pieces change in place and look as if made afresh.
+    // A panel as large as a page: its shadow is drawn in pieces from the shape's image (no
+    // image of the panel's size), and looks as a card's does: darker just below, gone a little
+    // further, the same on both sides.
+    void largePanelInPieces()
+    {
+        useTheme(QStringLiteral("light"));
+        const QByteArray qml = R"(
+            import QtQuick
+            import Morvelta
+            Rectangle {
+                color: AppColors.canvas
+                AppCard { objectName: "panel"; x: 60; y: 40; width: 780; height: 560 }
+            })";
+        QmlHarness h({900, 700});
+        QVERIFY2(h.loadInline(qml), qPrintable(h.errors()));
+        const QImage img = h.view().grabWindow().convertToFormat(QImage::Format_RGB32);
+        const QList<SoftShadow *> shadows = shadowsIn(h.root());
+        QCOMPARE(shadows.size(), 1);
+        QVERIFY2(shadows.first()->drawingNodes() > 1, "drawn as one image of the panel's size");
+        QVERIFY(qint64(shadows.first()->width()) * shadows.first()->height() > SoftShadow::kLargestSpread);
+        const QColor background = img.pixelColor(5, 5);
+        auto darkness = [&](int x, int y) { return background.lightness() - img.pixelColor(x, y).lightness(); };
+        QVERIFY(darkness(450, 601) > 0);
+        QVERIFY(darkness(450, 601) >= darkness(450, 608));
+        QCOMPARE(darkness(450, 640), 0);
+        for (int y : {100, 300, 500})
+            QCOMPARE(darkness(59, y), darkness(840, y));
+        // Moved, it draws the same.
+        const QImage still = h.view().grabWindow();
+        h.findVisible(QStringLiteral("panel"))->setY(40 - 13);
+        QCOMPARE(h.view().grabWindow().copy(0, 0, 900, 600), still.copy(0, 13, 900, 600));
+    }
+
     void piecesChangeInPlace()
     {
         useTheme(QStringLiteral("light"));
@@ -292,12 +325,14 @@ private slots:
                 property size cardSize: Qt.size(40, 40)
                 AppCard { objectName: "card"; x: 100; y: 100; width: cardSize.width; height: cardSize.height }
             })";
-        QmlHarness h({600, 400});
+        QmlHarness h({700, 500});
         QVERIFY2(h.loadInline(qml), qPrintable(h.errors()));
         h.view().grabWindow();
-        for (const QSizeF size : {QSizeF(300, 40), QSizeF(300, 160), QSizeF(40, 160), QSizeF(40, 40)}) {
+        // The last two are larger than a software copy of their size is kept for: pieces.
+        for (const QSizeF size : {QSizeF(300, 40), QSizeF(300, 160), QSizeF(40, 160), QSizeF(40, 40), QSizeF(480, 300),
+                                  QSizeF(300, 160), QSizeF(480, 280)}) {
             h.root()->setProperty("cardSize", size);
-            QmlHarness fresh({600, 400});
+            QmlHarness fresh({700, 500});
             QVERIFY2(fresh.loadInline(qml, {{"cardSize", size}}), qPrintable(fresh.errors()));
             QCOMPARE(h.view().grabWindow(), fresh.view().grabWindow());
         }

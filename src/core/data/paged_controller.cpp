@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <cstdlib>
+
 namespace {
 
 // A paging figure: a number or a text of a whole number; null or missing reads as 0.
@@ -79,13 +81,31 @@ QVariant PagedController::data(const QModelIndex &index, int role) const
         const int at = role - FirstViewRole;
         if (at < 0)
             return {};
-        // Made when a delegate first shows the row: rows never shown hold none.
+        // Made when a delegate first shows the row: rows never shown hold none, and rows
+        // far from the ones shown lately give theirs back.
         QVariantList &view = m_views[row];
-        if (view.isEmpty())
+        if (view.isEmpty()) {
+            if (++m_viewsMade > kViewsKept)
+                dropViewsAwayFrom(row);
             view = rowView(m_items.at(row).record.map());
+        }
         return at < view.size() ? view.at(at) : QVariant();
     }
     }
+}
+
+void PagedController::dropViewsAwayFrom(int row) const
+{
+    int kept = 0;
+    for (int i = 0; i < m_views.size(); ++i) {
+        if (m_views.at(i).isEmpty())
+            continue;
+        if (std::abs(i - row) > kViewsKept / 4)
+            m_views[i] = QVariantList();
+        else
+            ++kept;
+    }
+    m_viewsMade = kept + 1;
 }
 
 QHash<int, QByteArray> PagedController::roleNames() const

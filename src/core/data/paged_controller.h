@@ -49,6 +49,8 @@ class PagedController : public QAbstractListModel
     Q_PROPERTY(int limit READ limit CONSTANT)
 public:
     static constexpr int kSearchDebounceMs = 380;
+    // Rows whose display roles are kept at most (see m_views).
+    static constexpr int kViewsKept = 400;
 
     enum Roles { RecordRole = Qt::UserRole + 1, IdRole, FirstViewRole = Qt::UserRole + 16 };
 
@@ -183,8 +185,13 @@ private:
 
     QList<Row> m_items;
     // The display roles of each row, in the order of viewRoleNames(): made when the row is
-    // first shown (empty: not made yet), so rows never shown cost nothing.
+    // first shown (empty: not made yet), so rows never shown cost nothing. At most about
+    // kViewsKept rows hold theirs: past that, the rows far from the one asked for drop theirs
+    // (made again if they come back into view), so a long list scrolled through does not
+    // keep every row's texts.
     mutable QList<QVariantList> m_views;
+    mutable int m_viewsMade = 0; // views made since the last drop, and those it kept
+    void dropViewsAwayFrom(int row) const;
     // How many rows carry each key, kept as rows come and go (the duplicate check of a
     // further page does not look at every row).
     QHash<QString, int> m_keys;

@@ -77,7 +77,9 @@ Item {
             spacing: 0
             Loader { width: parent.width; sourceComponent: list.header; active: list.header !== null }
             SkeletonList {
-                width: parent.width
+                // Without a width once the rows are there: a painted item of no size drops
+                // the image it painted into (a hidden one keeps it).
+                width: state_.mode === "loading" ? parent.width : 0
                 count: list.skeletonCount
                 rowHeight: list.skeletonHeight
             }

@@ -517,15 +517,18 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     const bool software = w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     // The software renderer draws the shape laid out at this size in one copy; others
-    // stretch the shape's texture in one mesh.
+    // stretch the shape's texture in one mesh. A large item (a panel) would hold an image of
+    // its whole size: the software renderer draws its pieces from the shape's image instead,
+    // unscaled corners and edges stretched the way the copy is laid out (the same pixels).
     const QSize devSize(int(std::lround(width() * dpr)), int(std::lround(height() * dpr)));
-    const QByteArray key = software ? p.key + " @" + QByteArray::number(devSize.width()) + 'x'
-                                          + QByteArray::number(devSize.height())
-                                    : p.key;
+    const bool spreadOut = software && qint64(devSize.width()) * devSize.height() <= kLargestSpread;
+    const QByteArray key = spreadOut ? p.key + " @" + QByteArray::number(devSize.width()) + 'x'
+                                           + QByteArray::number(devSize.height())
+                                     : p.key;
     if (node && node->key == key && node->size == size())
         return node;
     Spread spread;
-    if (software) {
+    if (spreadOut) {
         spread = _spreads().get(key, [&] { return _makeSpread(p, devSize, dpr, key); });
         if (spread.image.isNull()) {
             delete node;
@@ -533,8 +536,8 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             return nullptr;
         }
     }
-    std::shared_ptr<QSGTexture> texture = software ? TextureCache::I().get(w, key, spread.image)
-                                                   : TextureCache::I().get(w, key, p.image);
+    std::shared_ptr<QSGTexture> texture = spreadOut ? TextureCache::I().get(w, key, spread.image)
+                                                    : TextureCache::I().get(w, key, p.image);
     if (!texture) {
         delete node;
         m_drawingNodes = 0;
@@ -545,7 +548,7 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     // node goes (it leaves its parent as it goes).
     delete node;
     node = new ShadowNode;
-    if (software) {
+    if (spreadOut) {
         QSGImageNode *image = w->createImageNode();
         image->setOwnsTexture(false);
         // Drawn unscaled: nearest sampling is the plain copy, the fastest in software.
@@ -553,6 +556,16 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         image->setTexture(texture.get());
         image->setRect(spread.at);
         node->appendChildNode(image);
+    } else if (software) {
+        for (const Piece &piece : pieces(p, size(), dpr)) {
+            QSGImageNode *image = w->createImageNode();
+            image->setOwnsTexture(false);
+            image->setFiltering(QSGTexture::Nearest);
+            image->setTexture(texture.get());
+            image->setSourceRect(piece.source);
+            image->setRect(piece.target);
+            node->appendChildNode(image);
+        }
     } else {
         auto *mesh = new MeshNode;
         mesh->set(texture.get(), p, pieces(p, size(), dpr), dpr);

@@ -49,6 +49,10 @@ public:
         QRectF target;
     };
 
+    // The largest item (device pixels) whose shadow the software renderer draws as one image
+    // of the item's size; larger ones are drawn in pieces.
+    static constexpr qint64 kLargestSpread = 512 * 512;
+
     explicit SoftShadow(QQuickItem *parent = nullptr);
 
     QVariantList shadows() const { return m_shadows; }

@@ -304,7 +304,17 @@ void PulsePainter::paint(QPainter *p)
 // ------------------------------------------------------------------------------------------
 // AuroraPainter
 
-AuroraPainter::AuroraPainter(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+AuroraPainter::AuroraPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    // Two soft gradients: painted at a quarter of the size and stretched, they look the same,
+    // and the backdrop behind every screen holds a sixteenth of a window-sized image.
+    auto fit = [this] {
+        setTextureSize(QSize(std::max(1, int(std::ceil(width() / 4))), std::max(1, int(std::ceil(height() / 4)))));
+    };
+    connect(this, &QQuickItem::widthChanged, this, fit);
+    connect(this, &QQuickItem::heightChanged, this, fit);
+    fit();
+}
 
 void AuroraPainter::setDark(bool d)
 {
