@@ -99,7 +99,7 @@ class TestDemoBooks : public QObject
         DebtAccountController c;
         c.setClientId(client);
         awaitTask(c.loadTask());
-        return c.balances().value("USD").toDouble();
+        return c.balances().value("USD");
     }
 
 private slots:

@@ -1,10 +1,10 @@
 // The answer decoder against QJsonDocument: for every text, the same values of the same types
 // (integers as qlonglong, other numbers as double, null as a null variant), the same keys for
-// repeated ones, and nothing where QJsonDocument refuses. Through the service client's
+// repeated ones, and nothing where QJsonDocument refuses; an amount map as the map it reads as. Through the service client's
 // decodeJson too, which hands what the decoder leaves to QJsonDocument.
 #include "core/api/api_client.h"
 #include "core/api/json_decode.h"
-#include "core/utils/amount_map.h"
+#include "core/utils/amounts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,8 +19,6 @@ QString shapeOf(const QVariant &v)
         QStringList parts;
         const QVariantMap m = v.toMap();
         for (auto it = m.cbegin(); it != m.cend(); ++it) {
-            if (it.key() == AmountMap::kOrderKey)
-                continue; // the decoder's own note of the document order of amounts
             parts.append(QStringLiteral("\"%1\":%2").arg(it.key(), shapeOf(it.value())));
         }
         return QStringLiteral("{") + parts.join(QStringLiteral(",")) + QStringLiteral("}");
@@ -46,7 +44,10 @@ QString shapeOf(const QVariant &v)
         return out + u'"';
     }
     case QMetaType::Nullptr: return QStringLiteral("null");
-    default: return QStringLiteral("type %1 ").arg(v.typeId()) + v.toString();
+    default:
+        if (v.metaType() == QMetaType::fromType<Amounts>())
+            return shapeOf(QVariant(v.value<Amounts>().toMap()));
+        return QStringLiteral("type %1 ").arg(v.typeId()) + v.toString();
     }
 }
 
@@ -129,6 +130,13 @@ private slots:
             << QByteArray(R"({"l":[{"a":1,"b":2},{"a":3,"b":4},{"b":5,"a":6},{"a":7},{"a":1,"a":2},{"a":3,"b":4}]})");
         QTest::newRow("empty key") << QByteArray(R"({"":1,"a":{"":null}})");
         QTest::newRow("nested") << QByteArray(R"({"a":{"b":[true,false,null,{"c":[]}]},"d":{}})");
+        // Amount maps, also among rows of one shape whose values stop being amounts.
+        QTest::newRow("amounts") << QByteArray(R"({"b":{"USD":12.5,"IQD":1000,"EUR":-0.0}})");
+        QTest::newRow("amounts at the top") << QByteArray(R"({"USD":1,"IQD":2})");
+        QTest::newRow("amounts in rows")
+            << QByteArray(R"({"l":[{"b":{"USD":1,"IQD":2}},{"b":{"USD":3,"IQD":"4"}},{"b":{"USD":5,"IQD":null}},{"b":{"USD":6,"IQD":7}}]})");
+        QTest::newRow("amounts, a code repeated") << QByteArray(R"({"b":{"USD":1,"IQD":2,"USD":3}})");
+        QTest::newRow("amounts in a list") << QByteArray(R"({"l":[{"USD":1,"IQD":2},{"IQD":3,"USD":4}]})");
         // Shapes of the whole text.
         QTest::newRow("blanks around") << QByteArray(" \r\n\t{ \"a\" : 1 } \n");
         QTest::newRow("trailing comma") << QByteArray(R"({"a":1,})");

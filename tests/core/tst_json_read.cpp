@@ -1,8 +1,9 @@
 // The tolerant record readers.
 #include "core/utils/json_read.h"
 
+#include "core/api/api_cache.h"
 #include "core/api/json_decode.h"
-#include "core/utils/amount_map.h"
+#include "core/utils/amounts.h"
 
 #include <QJSEngine>
 #include <QJsonDocument>
@@ -148,14 +149,15 @@ private slots:
     }
 
     // Amount maps as the service client decodes them keep the service's order, also through
-    // a copy written as JSON (the offline cache) and read again.
+    // the offline cache's copy written as JSON and read again; generic readers see the plain
+    // map, without any extra key.
     void amountsInTheServiceOrder_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<bool>("noted");
+        QTest::addColumn<bool>("typed");
         QTest::newRow("dollars first") << QByteArray(R"({"b":{"USD":12.5,"IQD":1000}})") << QStringList{"USD", "IQD"} << true;
-        QTest::newRow("already sorted") << QByteArray(R"({"b":{"IQD":1000,"USD":12.5}})") << QStringList{"IQD", "USD"} << false;
+        QTest::newRow("already sorted") << QByteArray(R"({"b":{"IQD":1000,"USD":12.5}})") << QStringList{"IQD", "USD"} << true;
         QTest::newRow("three") << QByteArray(R"({"b":{"USD":1,"EUR":2.5,"IQD":3}})") << QStringList{"USD", "EUR", "IQD"} << true;
         QTest::newRow("second row of a list")
             << QByteArray(R"({"l":[{"b":{"USD":1,"IQD":2}},{"b":{"USD":3,"IQD":4}}],"b":{"USD":3,"IQD":4}})")
@@ -169,33 +171,48 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QStringList, codes);
-        QFETCH(bool, noted);
+        QFETCH(bool, typed);
         const std::optional<QVariantMap> decoded = JsonDecode::object(json);
         QVERIFY(decoded);
-        const auto codesOf = [](const QVariantMap &m) {
-            QStringList out;
-            for (const auto &[code, amount] : AmountMap::entries(m))
-                out.append(code);
-            return out;
-        };
-        QVariantMap b = JsonRead::mapv(*decoded, "b");
+        QVariantMap holder = *decoded;
         const QList<QVariantMap> rows = JsonRead::listv(*decoded, "l");
         if (!rows.isEmpty())
-            b = JsonRead::mapv(rows.at(1), "b");
-        QCOMPARE(codesOf(b), codes);
-        QCOMPARE(b.contains(AmountMap::kOrderKey), noted);
-        QCOMPARE(AmountMap::entries(b).first().second, JsonRead::dbl(b, codes.first()));
+            holder = rows.at(1);
+        const Amounts b = JsonRead::amounts(holder, "b");
+        QCOMPARE(b.codes(), codes);
+        QCOMPARE(holder.value("b").metaType() == QMetaType::fromType<Amounts>(), typed);
+        const QVariantMap plain = JsonRead::mapv(holder, "b");
+        QStringList sorted = codes;
+        sorted.sort();
+        QCOMPARE(plain.keys(), sorted);
+        QCOMPARE(holder.value("b").toMap(), plain);
+        QCOMPARE(b.entries().first().second, JsonRead::dbl(plain, codes.first()));
 
-        const QByteArray cached = QJsonDocument(QJsonObject::fromVariantMap(*decoded)).toJson(QJsonDocument::Compact);
-        QCOMPARE(codesOf(JsonRead::mapv(*JsonDecode::object(cached), "b")), codesOf(JsonRead::mapv(*decoded, "b")));
+        const std::optional<QVariantMap> cached = ApiCache::decode(ApiCache::encode(*decoded));
+        QVERIFY(cached);
+        QCOMPARE(JsonRead::amounts(*cached, "b"), JsonRead::amounts(*decoded, "b"));
+        QCOMPARE(JsonRead::mapv(*cached, "b"), JsonRead::mapv(*decoded, "b"));
     }
 
-    void amountsOfAHandMadeNote()
+    // Codes keep the order they were given in, whatever their names; equality sees the order.
+    void amountsOfCodesInTheirOrder()
     {
-        const QVariantMap m{{"EUR", 1}, {"USD", 2}, {"IQD", 3}, {AmountMap::kOrderKey, QStringList{"USD", "GBP", "USD"}}};
-        const QList<std::pair<QString, double>> expected{{"USD", 2.0}, {"EUR", 1.0}, {"IQD", 3.0}};
-        QCOMPARE(AmountMap::entries(m), expected);
-        QVERIFY(AmountMap::entries({}).isEmpty());
+        const Amounts a{{"~order", 1}, {"USD", 2}, {"EUR", "3.5"}};
+        const QList<std::pair<QString, double>> expected{{"~order", 1.0}, {"USD", 2.0}, {"EUR", 3.5}};
+        QCOMPARE(a.entries(), expected);
+        QCOMPARE(a.value("EUR"), 3.5);
+        QCOMPARE(a.value("GBP"), 0.0);
+        QCOMPARE(Amounts::fromVariant(QVariant::fromValue(a)), a);
+        QVERIFY((a != Amounts{{"USD", 2}, {"~order", 1}, {"EUR", "3.5"}}));
+        QVERIFY((a != Amounts{{"~order", 1}, {"USD", 2}, {"EUR", 3}}));
+        // A map reads in key order.
+        const QVariantMap m{{"USD", 2}, {"EUR", 1}};
+        QCOMPARE(Amounts::fromVariant(m).codes(), (QStringList{"EUR", "USD"}));
+        QVERIFY(Amounts::fromVariant(QVariant()).isEmpty());
+        // Every key of a decoded map is a currency, whatever its name.
+        const std::optional<QVariantMap> d = JsonDecode::object(R"({"b":{"~order":["USD"],"USD":1}})");
+        QVERIFY(d);
+        QCOMPARE(JsonRead::amounts(*d, "b").codes(), (QStringList{"USD", "~order"}));
     }
 
     void readersOnARecordHeldInAVariant()

@@ -1,9 +1,13 @@
 #include "core/api/api_cache.h"
 
+#include "core/api/json_decode.h"
+#include "core/utils/amounts.h"
+
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_store.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -11,6 +15,69 @@
 
 namespace {
 const QString kIndex = QStringLiteral("_index");
+
+bool _isAmounts(const QVariant &v) { return v.metaType() == QMetaType::fromType<Amounts>(); }
+
+// True when an Amounts sits at or below v.
+bool _holdsAmounts(const QVariant &v)
+{
+    if (_isAmounts(v))
+        return true;
+    if (v.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap m = v.toMap();
+        return std::any_of(m.cbegin(), m.cend(), _holdsAmounts);
+    }
+    if (v.typeId() == QMetaType::QVariantList) {
+        const QVariantList l = v.toList();
+        return std::any_of(l.cbegin(), l.cend(), _holdsAmounts);
+    }
+    return false;
+}
+
+// QJsonDocument writes objects in key order: parts holding amounts are written here, with
+// the amounts in their own order, and everything else by QJsonDocument.
+void _writeJson(const QVariant &v, QByteArray &out)
+{
+    const auto plain = [&out](const QJsonValue &j) {
+        const QByteArray text = QJsonDocument(QJsonArray{j}).toJson(QJsonDocument::Compact);
+        out += QByteArrayView(text).sliced(1, text.size() - 2);
+    };
+    if (_isAmounts(v)) {
+        const Amounts a = v.value<Amounts>();
+        const QVariantMap values = a.toMap();
+        out += '{';
+        for (const QString &code : a.codes()) {
+            if (out.back() != '{')
+                out += ',';
+            plain(code);
+            out += ':';
+            plain(QJsonValue::fromVariant(values.value(code)));
+        }
+        out += '}';
+    } else if (v.typeId() == QMetaType::QVariantMap && _holdsAmounts(v)) {
+        const QVariantMap m = v.toMap();
+        out += '{';
+        for (auto it = m.cbegin(); it != m.cend(); ++it) {
+            if (it != m.cbegin())
+                out += ',';
+            plain(it.key());
+            out += ':';
+            _writeJson(it.value(), out);
+        }
+        out += '}';
+    } else if (v.typeId() == QMetaType::QVariantList && _holdsAmounts(v)) {
+        const QVariantList l = v.toList();
+        out += '[';
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            if (i)
+                out += ',';
+            _writeJson(l.at(i), out);
+        }
+        out += ']';
+    } else {
+        plain(QJsonValue::fromVariant(v));
+    }
+}
 
 bool _strip(QVariant &v);
 
@@ -119,8 +186,7 @@ void ApiCache::write(const QString &key, const QVariantMap &answer)
         idx.removeAll(key);
         idx.append(key);
         QVariantMap changes;
-        changes.insert(key, QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(copy))
-                                                  .toJson(QJsonDocument::Compact)));
+        changes.insert(key, QString::fromUtf8(encode(copy)));
         while (idx.size() > kMax) {
             const QString gone = idx.takeFirst();
             // Dropped entries are removed before the write below persists the batch.
@@ -140,8 +206,24 @@ std::optional<QVariantMap> ApiCache::read(const QString &key)
     const QVariant v = box().value(key);
     if (!v.isValid())
         return std::nullopt;
+    return decode(v.toString().toUtf8());
+}
+
+QByteArray ApiCache::encode(const QVariantMap &answer)
+{
+    if (!_holdsAmounts(answer))
+        return QJsonDocument(QJsonObject::fromVariantMap(answer)).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    _writeJson(answer, out);
+    return out;
+}
+
+std::optional<QVariantMap> ApiCache::decode(const QByteArray &text)
+{
+    if (std::optional<QVariantMap> m = JsonDecode::object(text))
+        return m;
     QJsonParseError err{};
-    const auto doc = QJsonDocument::fromJson(v.toString().toUtf8(), &err);
+    const auto doc = QJsonDocument::fromJson(text, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object().toVariantMap();

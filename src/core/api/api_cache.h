@@ -26,6 +26,9 @@ public:
     static void write(const QString &key, const QVariantMap &answer);
     static std::optional<QVariantMap> read(const QString &key);
     static QCoro::Task<void> clear();
+    // An answer as the cache holds it (compact JSON, amounts in their order) and back.
+    static QByteArray encode(const QVariantMap &answer);
+    static std::optional<QVariantMap> decode(const QByteArray &text);
     static QStringList index();
 
     static KvStore &box();

@@ -1,6 +1,6 @@
 #include "core/api/json_decode.h"
 
-#include "core/utils/amount_map.h"
+#include "core/utils/amounts.h"
 #include "core/utils/json_read.h"
 
 #include <QHash>
@@ -184,7 +184,7 @@ private:
         QVarLengthArray<int, 24> order; // document indexes in key order
         std::map<QString, QVariant> blank; // made when the shape comes back
         bool reusable = false; // all keys plain and distinct
-        QVariant amountOrder; // the codes in document order, for an unsorted amount map
+        bool codes = false; // two or more distinct keys, each a currency code
     };
     std::array<Shape, 8> m_shapes;
 
@@ -222,7 +222,8 @@ private:
 
     // After "{". The fields are read in document order, then handed to the map in key order
     // (each insert at the end: no search, no detach check); a repeated key keeps its last value.
-    bool objectBody(QVariantMap &result, int depth)
+    // With `amounts`, an amount map goes there in document order instead (`result` untouched).
+    bool objectBody(QVariantMap &result, int depth, std::optional<Amounts> *amounts = nullptr)
     {
         blanks();
         if (take('}'))
@@ -256,6 +257,12 @@ private:
             break;
         }
         if (same && fields.size() == known) {
+            if (amounts && shape->codes && allNumbers(fields)) {
+                amounts->emplace();
+                for (qsizetype i = 0; i < known; ++i)
+                    (*amounts)->append(shape->keys.at(i), std::move(fields[i].value));
+                return true;
+            }
             if (shape->blank.empty()) {
                 for (const int i : shape->order)
                     shape->blank.emplace_hint(shape->blank.end(), shape->keys.at(i), QVariant());
@@ -264,8 +271,6 @@ private:
             auto node = out.begin();
             for (const int i : shape->order)
                 (node++)->second = std::move(fields[i].value);
-            if (shape->amountOrder.isValid() && allNumbers(out))
-                out.emplace_hint(out.end(), AmountMap::kOrderKey, shape->amountOrder);
             result = QVariantMap(std::move(out));
             return true;
         }
@@ -284,9 +289,15 @@ private:
                          [&fields](int a, int b) { return fields[a].key < fields[b].key; });
         if (shape)
             keep(*shape, fields, order);
-        const QVariant amountOrder = unsortedAmounts(fields, order);
+        const bool codes = currencyKeys(fields, order);
         if (shape)
-            shape->amountOrder = amountOrder;
+            shape->codes = codes;
+        if (amounts && codes && allNumbers(fields)) {
+            amounts->emplace();
+            for (Field &f : fields)
+                (*amounts)->append(f.key, std::move(f.value));
+            return true;
+        }
         std::map<QString, QVariant> out;
         for (const int i : order) {
             Field &f = fields[i];
@@ -295,8 +306,6 @@ private:
             else
                 out.emplace_hint(out.end(), std::move(f.key), std::move(f.value));
         }
-        if (amountOrder.isValid())
-            out.emplace_hint(out.end(), AmountMap::kOrderKey, amountOrder);
         result = QVariantMap(std::move(out));
         return true;
     }
@@ -321,36 +330,29 @@ private:
         return QVariantMap(std::move(out));
     }
 
-    static bool allNumbers(const std::map<QString, QVariant> &m)
+    static bool allNumbers(const Fields &fields)
     {
-        return std::all_of(m.cbegin(), m.cend(), [](const auto &e) { return JsonRead::isNumber(e.second); });
+        return std::all_of(fields.cbegin(), fields.cend(),
+                           [](const Field &f) { return JsonRead::isNumber(f.value); });
     }
 
-    // An amount map (two or more distinct currency codes of three capitals, each with a
-    // number) whose document order is not its key order: the codes in document order.
-    static QVariant unsortedAmounts(const Fields &fields, const QVarLengthArray<int, 24> &order)
+    // Two or more distinct keys, each a currency code (three capitals): with a number for
+    // each, an amount map.
+    static bool currencyKeys(const Fields &fields, const QVarLengthArray<int, 24> &order)
     {
         if (fields.size() < 2)
-            return {};
-        bool sorted = true;
+            return false;
         for (qsizetype j = 0; j < fields.size(); ++j) {
             const QString &key = fields[j].key;
-            if (key.size() != 3 || !JsonRead::isNumber(fields[j].value))
-                return {};
+            if (key.size() != 3)
+                return false;
             for (const QChar c : key)
                 if (c < u'A' || c > u'Z')
-                    return {};
+                    return false;
             if (j > 0 && fields[order[j - 1]].key == fields[order[j]].key)
-                return {};
-            sorted = sorted && order[j] == j;
+                return false;
         }
-        if (sorted)
-            return {};
-        QStringList codes;
-        codes.reserve(fields.size());
-        for (const Field &f : fields)
-            codes.append(f.key);
-        return codes;
+        return true;
     }
 
     // The keys of the first `n` fields, which matched the shape.
@@ -408,9 +410,13 @@ private:
                 return false;
             ++m_p;
             QVariantMap m;
-            if (!objectBody(m, depth + 1))
+            std::optional<Amounts> amounts;
+            if (!objectBody(m, depth + 1, &amounts))
                 return false;
-            out = std::move(m);
+            if (amounts)
+                out = QVariant::fromValue(std::move(*amounts));
+            else
+                out = std::move(m);
             return true;
         }
         case '[': {

@@ -1,5 +1,6 @@
 #include "core/utils/json_read.h"
 
+#include "core/utils/amounts.h"
 #include "core/utils/bounded.h"
 
 #include <QJSValue>
@@ -138,6 +139,8 @@ QVariantMap JsonRead::asMap(const QVariant &raw)
     case QMetaType::QJsonObject:
         return v.toJsonObject().toVariantMap();
     default:
+        if (v.metaType() == QMetaType::fromType<Amounts>())
+            return v.value<Amounts>().toMap();
         return {};
     }
 }
@@ -154,8 +157,10 @@ QList<QVariantMap> JsonRead::listOf(const QVariant &raw)
         return {};
     QList<QVariantMap> out;
     for (const QVariant &item : items) {
-        const int t = _plain(item).typeId();
-        if (t == QMetaType::QVariantMap || t == QMetaType::QVariantHash || t == QMetaType::QJsonObject)
+        const QVariant plain = _plain(item);
+        const int t = plain.typeId();
+        if (t == QMetaType::QVariantMap || t == QMetaType::QVariantHash || t == QMetaType::QJsonObject
+            || plain.metaType() == QMetaType::fromType<Amounts>())
             out.append(asMap(item));
     }
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/amounts.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -19,8 +21,10 @@ public:
     static double dbl(const QVariantMap &m, const QString &key);
     // True only for true, the number 1 and the texts "1" and "true".
     static bool boolv(const QVariantMap &m, const QString &key);
-    // A string-keyed copy when the value is a map; else an empty map.
+    // A string-keyed copy when the value is a map (amounts included); else an empty map.
     static QVariantMap mapv(const QVariantMap &m, const QString &key);
+    // The value's amounts in their order (Amounts::fromVariant).
+    static Amounts amounts(const QVariantMap &m, const QString &key) { return Amounts::fromVariant(m.value(key)); }
     // The map entries of a list (other entries skipped); else an empty list.
     static QList<QVariantMap> listv(const QVariantMap &m, const QString &key);
 

@@ -2,7 +2,6 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
-#include "core/utils/amount_map.h"
 #include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
@@ -11,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-QString debtMoney(const QVariantMap &balances)
+QString debtMoney(const Amounts &balances)
 {
-    const auto amounts = AmountMap::entries(balances);
+    const auto amounts = balances.entries();
     if (amounts.isEmpty())
         return Fmt::money(0, SessionService::I().currency());
     QStringList parts;
@@ -33,20 +32,20 @@ QString DebtRules::signedAmount(double amount, const QString &currency)
     return Bidi::isolate(sign + Fmt::money(std::abs(amount), currency));
 }
 
-QStringList DebtRules::codes(const QVariantMap &balances) { return AmountMap::codes(balances); }
+QStringList DebtRules::codes(const Amounts &balances) { return balances.codes(); }
 
-QStringList DebtRules::currenciesByAmount(const QVariantMap &balances)
+QStringList DebtRules::currenciesByAmount(const Amounts &balances)
 {
     QStringList codes = DebtRules::codes(balances);
     std::stable_sort(codes.begin(), codes.end(), [&balances](const QString &a, const QString &b) {
-        return JsonRead::dblOf(balances.value(a)) > JsonRead::dblOf(balances.value(b));
+        return balances.value(a) > balances.value(b);
     });
     return codes;
 }
 
-QString DebtRules::amountFor(const QVariantMap &balances, const QString &currency)
+QString DebtRules::amountFor(const Amounts &balances, const QString &currency)
 {
-    return moneyInput(JsonRead::dblOf(balances.value(currency)));
+    return moneyInput(balances.value(currency));
 }
 
 namespace {
@@ -179,7 +178,7 @@ DebtMoney *DebtMoney::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QString DebtMoney::text(const QVariantMap &balances, int) const
+QString DebtMoney::text(const QVariant &balances, int) const
 {
-    return debtMoney(balances);
+    return debtMoney(Amounts::fromVariant(balances));
 }

@@ -6,10 +6,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "core/utils/amounts.h"
+
 // What a customer owes, as text: each currency's amount by Fmt::money in the map's order,
 // joined with " + "; zero in the store currency for an empty map. Amounts of different
 // currencies are never added.
-QString debtMoney(const QVariantMap &balances);
+QString debtMoney(const Amounts &balances);
 
 namespace DebtRules {
 // A debt of 30 days or more is shown as old (red, bold).
@@ -17,13 +19,13 @@ bool isOld(qint64 days);
 // A statement amount with its sign: "+ " for zero or more, "− " (U+2212) below zero, then the
 // money text of the absolute amount.
 QString signedAmount(double amount, const QString &currency);
-// The currency codes of the balances in the map's order (the service's, AmountMap::entries).
-QStringList codes(const QVariantMap &balances);
+// The currency codes of the balances in their order (the service's).
+QStringList codes(const Amounts &balances);
 // The currency codes of the balances, the largest amount first (equal amounts keep the map's
 // order).
-QStringList currenciesByAmount(const QVariantMap &balances);
+QStringList currenciesByAmount(const Amounts &balances);
 // The pay sheet's amount text for a currency of the balances (moneyInput).
-QString amountFor(const QVariantMap &balances, const QString &currency);
+QString amountFor(const Amounts &balances, const QString &currency);
 
 // Whose account a statement or a pay sheet belongs to: a customer's (what they owe the shop)
 // or a supplier's (what the shop owes them).
@@ -56,7 +58,8 @@ class DebtMoney : public QObject
 public:
     static DebtMoney &I();
     static DebtMoney *create(QQmlEngine *, QJSEngine *);
-    Q_INVOKABLE QString text(const QVariantMap &balances, int revision = 0) const;
+    // `balances`: amounts, or a map (read in key order).
+    Q_INVOKABLE QString text(const QVariant &balances, int revision = 0) const;
     Q_INVOKABLE bool isOld(qint64 days) const { return DebtRules::isOld(days); }
 
 private:

@@ -75,7 +75,7 @@ QString CustomerDetailController::waDigits() const
 
 QString CustomerDetailController::owes() const
 {
-    return debtMoney(JsonRead::mapv(reply(), QStringLiteral("balances")));
+    return debtMoney(JsonRead::amounts(reply(), QStringLiteral("balances")));
 }
 
 bool CustomerDetailController::owesAny() const

@@ -45,9 +45,9 @@ QString DebtAccountController::name() const
     return JsonRead::str(JsonRead::mapv(reply(), QStringLiteral("client")), QStringLiteral("name"));
 }
 
-QVariantMap DebtAccountController::balances() const
+Amounts DebtAccountController::balances() const
 {
-    return JsonRead::mapv(reply(), QStringLiteral("balances"));
+    return JsonRead::amounts(reply(), QStringLiteral("balances"));
 }
 
 QString DebtAccountController::owes() const
@@ -99,7 +99,7 @@ QCoro::Task<void> DebtAccountController::receiveTask()
     if (!owesAny())
         co_return;
     QPointer<DebtAccountController> self(this);
-    const QVariantMap args{{QStringLiteral("clientId"), m_id}, {QStringLiteral("balances"), balances()}};
+    const QVariantMap args{{QStringLiteral("clientId"), m_id}, {QStringLiteral("balances"), QVariant::fromValue(balances())}};
     const QVariant result = co_await showAppSheet(QStringLiteral("PaySheet"), args);
     if (self && result.toBool())
         self->load();

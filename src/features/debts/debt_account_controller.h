@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "core/utils/amounts.h"
 
 #include <QVariantList>
 
@@ -15,7 +16,7 @@ class DebtAccountController : public OneReplyController
     QML_ELEMENT
     Q_PROPERTY(qint64 clientId READ clientId WRITE setClientId NOTIFY clientIdChanged)
     Q_PROPERTY(QString name READ name NOTIFY replyChanged)
-    Q_PROPERTY(QVariantMap balances READ balances NOTIFY replyChanged)
+    Q_PROPERTY(Amounts balances READ balances NOTIFY replyChanged)
     Q_PROPERTY(bool owesAny READ owesAny NOTIFY replyChanged)
     Q_PROPERTY(QString owes READ owes NOTIFY replyChanged)
     // "@d days ago" while something is owed and the debt has an age; else "".
@@ -29,7 +30,7 @@ public:
     void setClientId(qint64 id);
 
     QString name() const;
-    QVariantMap balances() const;
+    Amounts balances() const;
     bool owesAny() const { return !balances().isEmpty(); }
     QString owes() const;
     QString age() const;

@@ -32,7 +32,7 @@ QVariantList DebtsController::rows() const
             {QStringLiteral("days"),
              AppTranslations::I().trCount(QStringLiteral("debts.days_ago"), days, {}, QStringLiteral("d"))},
             {QStringLiteral("old"), DebtRules::isOld(days)},
-            {QStringLiteral("owes"), debtMoney(JsonRead::mapv(r, QStringLiteral("balances")))},
+            {QStringLiteral("owes"), debtMoney(JsonRead::amounts(r, QStringLiteral("balances")))},
             {QStringLiteral("whatsapp"), JsonRead::str(r, QStringLiteral("whatsapp"))}});
     }
     return out;
@@ -40,7 +40,7 @@ QVariantList DebtsController::rows() const
 
 QString DebtsController::totals() const
 {
-    return debtMoney(JsonRead::mapv(reply(), QStringLiteral("totals")));
+    return debtMoney(JsonRead::amounts(reply(), QStringLiteral("totals")));
 }
 
 QString DebtsController::summary() const

@@ -29,7 +29,7 @@ QString PaySheetController::owedKey() const
     return DebtRules::owedKey(m_party);
 }
 
-void PaySheetController::setBalances(const QVariantMap &balances)
+void PaySheetController::setBalances(const Amounts &balances)
 {
     m_balances = balances;
     const QStringList codes = DebtRules::currenciesByAmount(balances);

@@ -26,7 +26,8 @@ class PaySheetController : public QObject
     // The sheet's title and owed line keys for the party.
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY setUpChanged)
     Q_PROPERTY(QString owedKey READ owedKey NOTIFY setUpChanged)
-    Q_PROPERTY(QVariantMap balances READ balances WRITE setBalances NOTIFY setUpChanged)
+    // Amounts, or a map (read in key order).
+    Q_PROPERTY(QVariant balances READ balancesValue WRITE setBalancesValue NOTIFY setUpChanged)
     // The currency chips: empty with a single currency.
     Q_PROPERTY(QStringList currencies READ currencies NOTIFY setUpChanged)
     Q_PROPERTY(QString cur READ cur NOTIFY curChanged)
@@ -41,9 +42,11 @@ public:
     void setParty(const QString &party);
     QString titleKey() const;
     QString owedKey() const;
-    QVariantMap balances() const { return m_balances; }
+    Amounts balances() const { return m_balances; }
     // Sets the balances, the first currency and its amount.
-    void setBalances(const QVariantMap &balances);
+    void setBalances(const Amounts &balances);
+    QVariant balancesValue() const { return QVariant::fromValue(m_balances); }
+    void setBalancesValue(const QVariant &balances) { setBalances(Amounts::fromVariant(balances)); }
     QStringList currencies() const;
     QString cur() const { return m_cur; }
     QString amount() const { return m_amount; }
@@ -75,7 +78,7 @@ private:
 
     DebtRules::Party m_party = DebtRules::Party::Client;
     qint64 m_accountId = 0;
-    QVariantMap m_balances;
+    Amounts m_balances;
     QString m_cur;
     QString m_amount;
     QString m_method = QStringLiteral("cash");

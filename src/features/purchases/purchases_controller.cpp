@@ -5,7 +5,6 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
-#include "core/utils/amount_map.h"
 #include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/session/session_service.h"
@@ -22,7 +21,7 @@ QString _area() { return QStringLiteral("purchases"); }
 const QStringList kRanges{QStringLiteral("today"), QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("year")};
 } // namespace
 
-QString moneyMap(const QVariantMap &amounts)
+QString moneyMap(const Amounts &amounts)
 {
     return debtMoney(amounts);
 }
@@ -85,7 +84,7 @@ QCoro::Task<QVariantMap> PurchasesController::fetch(QVariantMap query)
     if (const std::exception_ptr failure = firstFailure(got))
         std::rethrow_exception(failure);
     co_return QVariantMap{{QStringLiteral("list"), got.at(0).value},
-                          {QStringLiteral("owed"), JsonRead::mapv(got.at(1).value, QStringLiteral("totals"))}};
+                          {QStringLiteral("owed"), got.at(1).value.value(QStringLiteral("totals"))}};
 }
 
 QVariantMap PurchasesController::listReply() const
@@ -93,9 +92,9 @@ QVariantMap PurchasesController::listReply() const
     return JsonRead::mapv(reply(), QStringLiteral("list"));
 }
 
-QVariantMap PurchasesController::owed() const
+Amounts PurchasesController::owed() const
 {
-    return JsonRead::mapv(reply(), QStringLiteral("owed"));
+    return JsonRead::amounts(reply(), QStringLiteral("owed"));
 }
 
 QVariantMap PurchasesController::tile(const QVariantMap &row, int position)
@@ -140,20 +139,20 @@ double PurchasesController::bought() const
 
 double PurchasesController::owedAmount() const
 {
-    const auto amounts = AmountMap::entries(owed());
+    const auto amounts = owed().entries();
     return amounts.isEmpty() ? 0.0 : amounts.first().second;
 }
 
 QString PurchasesController::owedCurrency() const
 {
-    const auto amounts = AmountMap::entries(owed());
+    const auto amounts = owed().entries();
     return amounts.isEmpty() ? SessionService::I().currency() : amounts.first().first;
 }
 
 QString PurchasesController::owedText() const
 {
-    const QVariantMap m = owed();
-    return AmountMap::entries(m).size() > 1 ? moneyMap(m) : QString();
+    const Amounts m = owed();
+    return m.size() > 1 ? moneyMap(m) : QString();
 }
 
 QString PurchasesController::countLine() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "core/utils/amounts.h"
 
 #include <QDateTime>
 #include <QPair>
@@ -12,7 +13,7 @@
 
 // Amounts per currency as one text: each entry in the map's order by Fmt::money, joined with
 // " + "; zero in the store currency for an empty map (the same text as debtMoney).
-QString moneyMap(const QVariantMap &amounts);
+QString moneyMap(const Amounts &amounts);
 
 namespace PurchaseRanges {
 // "today", "week", "month", "year"; anything else reads as "month".
@@ -54,7 +55,7 @@ public:
     Q_INVOKABLE void setRange(const QString &range);
 
     QVariantMap listReply() const;
-    QVariantMap owed() const;
+    Amounts owed() const;
     QVariantList rows() const;
     double bought() const;
     double owedAmount() const;

@@ -30,12 +30,12 @@ SuppliersController::SuppliersController(QObject *parent) : OneReplyController(Q
 
 QString SuppliersController::owed() const
 {
-    return moneyMap(JsonRead::mapv(reply(), QStringLiteral("totals")));
+    return moneyMap(JsonRead::amounts(reply(), QStringLiteral("totals")));
 }
 
 QVariantMap SuppliersController::row(const QVariantMap &supplier, int position)
 {
-    const QVariantMap balances = JsonRead::mapv(supplier, QStringLiteral("balances"));
+    const Amounts balances = JsonRead::amounts(supplier, QStringLiteral("balances"));
     return {{QStringLiteral("id"), JsonRead::intv(supplier, QStringLiteral("id"))},
             {QStringLiteral("name"), JsonRead::str(supplier, QStringLiteral("name"))},
             {QStringLiteral("invoices"),
@@ -117,9 +117,9 @@ QString SupplierAccountController::phone() const
     return JsonRead::str(supplier(), QStringLiteral("phone"));
 }
 
-QVariantMap SupplierAccountController::balances() const
+Amounts SupplierAccountController::balances() const
 {
-    return JsonRead::mapv(reply(), QStringLiteral("balances"));
+    return JsonRead::amounts(reply(), QStringLiteral("balances"));
 }
 
 QString SupplierAccountController::owes() const
@@ -149,7 +149,7 @@ QCoro::Task<void> SupplierAccountController::payTask()
     QPointer<SupplierAccountController> self(this);
     const QVariantMap args{{QStringLiteral("party"), QStringLiteral("supplier")},
                            {QStringLiteral("accountId"), m_id},
-                           {QStringLiteral("balances"), balances()}};
+                           {QStringLiteral("balances"), QVariant::fromValue(balances())}};
     const QVariant result = co_await showAppSheet(QStringLiteral("PaySheet"), args);
     if (self && result.toBool())
         self->load();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "core/utils/amounts.h"
 
 #include <QVariantList>
 
@@ -42,7 +43,7 @@ class SupplierAccountController : public OneReplyController
     Q_PROPERTY(qint64 supplierId READ supplierId WRITE setSupplierId NOTIFY supplierIdChanged)
     Q_PROPERTY(QString name READ name NOTIFY replyChanged)
     Q_PROPERTY(QString phone READ phone NOTIFY replyChanged)
-    Q_PROPERTY(QVariantMap balances READ balances NOTIFY replyChanged)
+    Q_PROPERTY(Amounts balances READ balances NOTIFY replyChanged)
     Q_PROPERTY(bool owesAny READ owesAny NOTIFY replyChanged)
     Q_PROPERTY(QString owes READ owes NOTIFY replyChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
@@ -54,7 +55,7 @@ public:
     QVariantMap supplier() const;
     QString name() const;
     QString phone() const;
-    QVariantMap balances() const;
+    Amounts balances() const;
     bool owesAny() const { return !balances().isEmpty(); }
     QString owes() const;
     // The statement rows as shown (DebtRules::statementRow of a supplier), for the signed-in user.

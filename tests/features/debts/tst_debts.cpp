@@ -96,7 +96,7 @@ private slots:
     {
         QFETCH(QVariantMap, balances);
         QFETCH(QString, text);
-        QCOMPARE(Bidi::plain(debtMoney(balances)), text);
+        QCOMPARE(Bidi::plain(debtMoney(Amounts::fromVariant(balances))), text);
     }
 
     // Amounts in several currencies read in the order the service sent them: the totals, each
@@ -131,7 +131,7 @@ private slots:
         for (const QVariant &r : c.rows())
             QCOMPARE(Bidi::plain(r.toMap().value("owes").toString()), text);
         PaySheetController sheet;
-        sheet.setBalances(JsonRead::mapv(JsonRead::listv(c.reply(), "data").at(1), "balances"));
+        sheet.setBalances(JsonRead::amounts(JsonRead::listv(c.reply(), "data").at(1), "balances"));
         QCOMPARE(sheet.currencies(), codes);
     }
 
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(QVariantMap, balances);
         PaySheetController sheet;
-        sheet.setBalances(balances);
+        sheet.setBalances(Amounts::fromVariant(balances));
         QTEST(sheet.currencies(), "chips");
         QTEST(sheet.cur(), "cur");
         QTEST(sheet.amount(), "amount");
@@ -398,7 +398,7 @@ private slots:
         DebtAccountController c;
         c.setClientId(client);
         awaitTask(c.loadTask());
-        const QVariantMap before = c.balances();
+        const Amounts before = c.balances();
         QCOMPARE(before.size(), 2);
         PaySheetController sheet;
         sheet.setProperty("clientId", client);
@@ -408,7 +408,7 @@ private slots:
         sheet.setAmount("10");
         QVERIFY(awaitTask(sheet.saveTask()));
         awaitTask(c.loadTask());
-        QCOMPARE(c.balances().value(second).toDouble(), before.value(second).toDouble() - 10);
+        QCOMPARE(c.balances().value(second), before.value(second) - 10);
         int paymentRow = -1;
         const QVariantList rows = c.rows();
         for (int i = 0; i < rows.size() && paymentRow < 0; ++i)

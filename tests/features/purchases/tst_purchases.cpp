@@ -463,7 +463,7 @@ private slots:
         PaySheetController sheet;
         sheet.setParty("supplier");
         sheet.setProperty("accountId", 4);
-        sheet.setBalances(balances);
+        sheet.setBalances(Amounts::fromVariant(balances));
         QCOMPARE(sheet.titleKey(), QStringLiteral("pur.pay"));
         QCOMPARE(sheet.owedKey(), QStringLiteral("pur.we_owe"));
         if (!pick.isEmpty())
@@ -848,7 +848,7 @@ private slots:
         SupplierAccountController account;
         account.setSupplierId(twoCurrencies);
         awaitTask(account.loadTask());
-        const QVariantMap before = account.balances();
+        const Amounts before = account.balances();
         QCOMPARE(before.size(), 2);
         PaySheetController pay;
         pay.setParty("supplier");
@@ -859,7 +859,7 @@ private slots:
         pay.setAmount("10");
         QVERIFY(awaitTask(pay.saveTask()));
         awaitTask(account.loadTask());
-        QCOMPARE(account.balances().value(second).toDouble(), before.value(second).toDouble() - 10);
+        QCOMPARE(account.balances().value(second), before.value(second) - 10);
 
         // The owner undoes that payment.
         int paymentRow = -1;
