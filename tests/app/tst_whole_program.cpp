@@ -166,6 +166,11 @@ private slots:
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QSG_RENDER_LOOP"), renderLoop);
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("morvelta.app.info=true;morvelta.nav.info=true"));
+        // Under the sanitizers the software GL driver keeps two small blocks to the end and is
+        // unloaded before the leak check, so no suppression can name them: leaks are checked
+        // by the offscreen runs above, memory errors here as there.
+        if (const QString asan = env.value(QStringLiteral("ASAN_OPTIONS")); !asan.isEmpty())
+            env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
         program.process().setProcessEnvironment(env);
         QVERIFY2(program.start(), qPrintable(program.output()));
         if (atSignIn)
