@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QTimer>
 
-
 namespace {
 // Exceptions escaping an event handler reach the fatal-error log instead of ending the run.
 class MorveltaApplication : public QApplication
