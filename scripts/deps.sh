@@ -13,6 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qtmultimedia qml6-module-qtpositioning
   qml6-module-qtquick-pdf qml6-module-qt5compat-graphicaleffects
   libxlsxwriter-dev xlsx2csv
+  xvfb libgl1-mesa-dri libxcb1-dev
 )
 
 missing=()

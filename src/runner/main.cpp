@@ -13,9 +13,6 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 // Exceptions escaping an event handler reach the fatal-error log instead of ending the run.
 class MorveltaApplication : public QApplication
@@ -79,13 +76,5 @@ int main(int argc, char *argv[])
         view.show();
 
     QTimer::singleShot(0, &app, [&view] { App::main(view.engine(), &view, &ChannelRegistry::I()); });
-    const int status = app.exec();
-    // The state is saved and the store written (on the way out of the event loop). A window
-    // destroyed from outside leaves the scene graph's context on a surface that is gone:
-    // tearing it down then corrupts the heap on the render thread, so the process ends here.
-    if (shutdown.windowGone()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return app.exec();
 }

@@ -39,10 +39,8 @@ bool Shutdown::nativeEventFilter(const QByteArray &eventType, void *message, qin
         return false;
     const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
     // Only a window that exists natively can be destroyed from outside.
-    if (m_window->handle() && destroyed->window == xcb_window_t(m_window->winId())) {
-        m_windowGone = true;
+    if (m_window->handle() && destroyed->window == xcb_window_t(m_window->winId()))
         stop(QStringLiteral("the window was destroyed"));
-    }
 #else
     Q_UNUSED(eventType);
     Q_UNUSED(message);

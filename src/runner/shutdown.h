@@ -25,10 +25,6 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
-    // The main window's native window was destroyed from outside: its graphics resources
-    // refer to a surface that no longer exists and must not be torn down.
-    bool windowGone() const { return m_windowGone; }
-
 private:
     void stop(const QString &why);
 
@@ -36,5 +32,4 @@ private:
     Quit m_quit;
     StopSignals *m_signals = nullptr;
     bool m_stopped = false;
-    bool m_windowGone = false;
 };
