@@ -215,6 +215,21 @@ private slots:
         QCOMPARE(JsonRead::amounts(*d, "b").codes(), (QStringList{"USD", "~order"}));
     }
 
+    // Offline copies written by the previous version noted the order beside the codes; they
+    // read back as amounts in that order, with no extra currency.
+    void olderCachedCopiesKeepTheirOrder()
+    {
+        const QByteArray old = R"({"b":{"IQD":1000,"USD":2,"~order":["USD","IQD"]},)"
+                               R"("l":[{"t":{"EUR":1,"USD":3,"~order":["USD","EUR"]}}],"n":"x"})";
+        const std::optional<QVariantMap> m = ApiCache::decode(old);
+        QVERIFY(m);
+        QCOMPARE(JsonRead::amounts(*m, "b").codes(), (QStringList{"USD", "IQD"}));
+        QCOMPARE(JsonRead::amounts(*m, "b").value("IQD"), 1000.0);
+        QCOMPARE(JsonRead::amounts(JsonRead::listv(*m, "l").first(), "t").codes(), (QStringList{"USD", "EUR"}));
+        QVERIFY(!JsonRead::mapv(*m, "b").contains("~order"));
+        QCOMPARE(m->value("n").toString(), QString("x"));
+    }
+
     void readersOnARecordHeldInAVariant()
     {
         const QVariant rec = decode(R"({"id":"9","paid":"1","sum":"2.5","c":{"n":"A"},"l":[{"x":1}]})");

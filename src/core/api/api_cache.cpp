@@ -34,6 +34,39 @@ bool _holdsAmounts(const QVariant &v)
     return false;
 }
 
+// Copies written by earlier versions kept an amount map's order under this key, beside the
+// codes; such a map reads back as Amounts in that order.
+const QString kOldOrderKey = QStringLiteral("~order");
+
+QVariant _oldAmounts(QVariant v)
+{
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList l = v.toList();
+        for (QVariant &e : l)
+            e = _oldAmounts(std::move(e));
+        return l;
+    }
+    if (v.typeId() != QMetaType::QVariantMap)
+        return v;
+    QVariantMap m = v.toMap();
+    const auto noted = m.constFind(kOldOrderKey);
+    if (noted != m.constEnd() && noted->typeId() == QMetaType::QVariantList) {
+        const QStringList order = noted->toStringList();
+        m.remove(kOldOrderKey);
+        Amounts a;
+        for (const QString &code : order)
+            if (m.contains(code))
+                a.append(code, m.value(code));
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            if (!a.contains(it.key()))
+                a.append(it.key(), it.value());
+        return QVariant::fromValue(a);
+    }
+    for (auto it = m.begin(); it != m.end(); ++it)
+        *it = _oldAmounts(std::move(*it));
+    return m;
+}
+
 // QJsonDocument writes objects in key order: parts holding amounts are written here, with
 // the amounts in their own order, and everything else by QJsonDocument.
 void _writeJson(const QVariant &v, QByteArray &out)
@@ -220,13 +253,17 @@ QByteArray ApiCache::encode(const QVariantMap &answer)
 
 std::optional<QVariantMap> ApiCache::decode(const QByteArray &text)
 {
-    if (std::optional<QVariantMap> m = JsonDecode::object(text))
-        return m;
-    QJsonParseError err{};
-    const auto doc = QJsonDocument::fromJson(text, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object().toVariantMap();
+    std::optional<QVariantMap> m = JsonDecode::object(text);
+    if (!m) {
+        QJsonParseError err{};
+        const auto doc = QJsonDocument::fromJson(text, &err);
+        if (err.error != QJsonParseError::NoError || !doc.isObject())
+            return std::nullopt;
+        m = doc.object().toVariantMap();
+    }
+    if (text.contains("\"~order\""))
+        m = _oldAmounts(*m).toMap();
+    return m;
 }
 
 QCoro::Task<void> ApiCache::clear()
