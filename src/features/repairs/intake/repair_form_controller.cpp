@@ -1,7 +1,6 @@
 #include "features/repairs/intake/repair_form_controller.h"
 #include "features/repairs/intake/repair_form_shared.h"
 
-#include "features/repairs/intake/quick_name.h"
 #include "domain/repairs/repair_lookups.h"
 #include "domain/repairs/repair_statuses.h"
 #include "features/repairs/widgets/repair_photo.h"
@@ -12,12 +11,9 @@
 #include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
-#include "core/storage/app_storage.h"
 #include "core/utils/bidi.h"
 #include "core/utils/bounded.h"
-#include "core/utils/clock.h"
 #include "core/utils/detached.h"
-#include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
 #include "core/utils/money.h"
@@ -89,32 +85,6 @@ double RepairFormController::readNum(const QString &text)
     return ok && std::isfinite(v) ? Money::round2(v) : 0.0;
 }
 
-QString RepairFormController::fmtDue(const QDateTime &at)
-{
-    if (!at.isValid())
-        return {};
-    const QDate d = at.date();
-    const QTime t = at.time();
-    return QStringLiteral("%1-%2-%3 %4:%5")
-        .arg(d.year())
-        .arg(d.month(), 2, 10, QChar(u'0'))
-        .arg(d.day(), 2, 10, QChar(u'0'))
-        .arg(t.hour(), 2, 10, QChar(u'0'))
-        .arg(t.minute(), 2, 10, QChar(u'0'));
-}
-
-QDateTime RepairFormController::parseDue(const QString &text)
-{
-    QString iso = text.trimmed();
-    const qsizetype space = iso.indexOf(u' ');
-    if (space >= 0)
-        iso[space] = u'T';
-    QDateTime at = QDateTime::fromString(iso, Qt::ISODate);
-    if (at.isValid())
-        at.setTimeSpec(Qt::LocalTime);
-    return at;
-}
-
 bool RepairFormController::looksLikePhone(const QString &text)
 {
     static const QRegularExpression phone(QStringLiteral("^[+0-9 ()-]{5,}$"));
@@ -130,28 +100,31 @@ QString RepairFormController::makeRequestId()
     return out;
 }
 
-QString RepairFormController::draftName()
-{
-    const SessionService &s = SessionService::I();
-    const QString code = JsonRead::str(s.store(), QStringLiteral("s_code"));
-    const QString user = JsonRead::str(s.user(), QStringLiteral("id"));
-    return QStringLiteral("repair_add_%1_%2").arg(code.isEmpty() ? QStringLiteral("0") : code,
-                                                   user.isEmpty() ? QStringLiteral("0") : user);
-}
-
 // --- construction --------------------------------------------------------------------------
 
 RepairFormController::RepairFormController(QObject *parent)
-    : QObject(parent), m_lookups(RepairLookups::I()), m_requestId(makeRequestId())
+    : QObject(parent),
+      m_draftPart({[this] { return drafting() && !m_saved && m_ready; }, [this] { return dirty(); }, [this] { return draftMap(); }}),
+      m_requestId(makeRequestId())
 {
     for (const QString &k : textKeys())
         m_texts.insert(k, QString());
-    MinWait::setUp(m_searchTimer, kSearchDelayMs);
-    MinWait::setUp(m_draftTimer, kDraftDelayMs);
-    MinWait::setUp(m_presetTimer, kPresetDelayMs);
-    connect(&m_presetTimer, &QTimer::timeout, this, [this] { runDetached(runPresets(m_presetText.trimmed()), kArea); });
-    connect(&m_searchTimer, &QTimer::timeout, this, [this] { runDetached(runSearch(m_pendingQuery), kArea); });
-    connect(&m_draftTimer, &QTimer::timeout, this, &RepairFormController::saveDraftNow);
+    setLookups(RepairLookups::I());
+    connect(&m_clientPart, &RepairFormClient::changed, this, &RepairFormController::clientChanged);
+    connect(&m_clientPart, &RepairFormClient::searchChanged, this, &RepairFormController::searchChanged);
+    connect(&m_clientPart, &RepairFormClient::warrantyChanged, this, &RepairFormController::warrantyChanged);
+    connect(&m_devicePart, &RepairFormDevice::changed, this, &RepairFormController::deviceChanged);
+    connect(&m_devicePart, &RepairFormDevice::chosen, this, &RepairFormController::removeError);
+    connect(&m_duePart, &RepairFormDue::changed, this, &RepairFormController::fieldsChanged);
+    connect(&m_presetPart, &RepairFormPresets::changed, this, &RepairFormController::presetsChanged);
+}
+
+void RepairFormController::setLookups(RepairLookups *lookups)
+{
+    m_lookups = lookups;
+    m_clientPart.setLookups(lookups);
+    m_devicePart.setLookups(lookups);
+    m_presetPart.setLookups(lookups);
 }
 
 RepairFormController::RepairFormController(const QVariantMap &args, QObject *parent) : RepairFormController(parent)
@@ -180,6 +153,7 @@ void RepairFormController::setArgs(const QVariant &args)
         m_repair = _mapArg(map->value(QStringLiteral("repair")));
         m_initialClient = _mapArg(map->value(QStringLiteral("client")));
     }
+    m_clientPart.setEditing(m_id.has_value());
     emit argsChanged();
 }
 
@@ -214,14 +188,11 @@ void RepairFormController::setText(const QString &key, const QString &value)
 
 void RepairFormController::setNewClient(bool on)
 {
-    if (m_newClient != on) {
-        m_newClient = on;
-        emit clientChanged();
-    }
+    m_clientPart.setNew(on);
     setErrors({});
 }
 
-QVariant RepairFormController::clientValue() const { return _opt(m_client); }
+QVariant RepairFormController::clientValue() const { return _opt(client()); }
 
 void RepairFormController::setClientValue(const QVariant &v)
 {
@@ -230,20 +201,19 @@ void RepairFormController::setClientValue(const QVariant &v)
 
 void RepairFormController::setClient(std::optional<QVariantMap> c)
 {
-    m_client = std::move(c);
-    emit clientChanged();
-    runDetached(checkWarranty(), kArea);
+    m_clientPart.pick(std::move(c));
 }
 
-QVariantList RepairFormController::clientResultList() const { return _plain(m_clientResults); }
-QVariant RepairFormController::deviceValue() const { return _opt(m_device); }
-QVariant RepairFormController::brandValue() const { return _opt(m_brand); }
-QVariant RepairFormController::modelValue() const { return _opt(m_model); }
-QVariantList RepairFormController::brandList() const { return _plain(m_brands); }
-QVariantList RepairFormController::modelList() const { return _plain(m_models); }
-QVariantList RepairFormController::warrantyHitList() const { return _plain(m_warrantyHits); }
+QVariantList RepairFormController::clientResultList() const { return _plain(clientResults()); }
+QVariant RepairFormController::deviceValue() const { return _opt(device()); }
+QVariant RepairFormController::brandValue() const { return _opt(brand()); }
+QVariant RepairFormController::modelValue() const { return _opt(model()); }
+QVariantList RepairFormController::brandList() const { return _plain(brands()); }
+QVariantList RepairFormController::modelList() const { return _plain(models()); }
+QVariantList RepairFormController::warrantyHitList() const { return _plain(warrantyHits()); }
+QVariantList RepairFormController::presetResultList() const { return _plain(presetResults()); }
 QVariant RepairFormController::technicianValue() const { return _opt(m_technicianId); }
-QVariant RepairFormController::warrantyOfValue() const { return _opt(m_warrantyOf); }
+QVariant RepairFormController::warrantyOfValue() const { return _opt(warrantyOf()); }
 
 #define MV_SETTER(Name, member, Type)                   \
     void RepairFormController::Name(Type v)             \
@@ -262,11 +232,10 @@ MV_SETTER(setWarrantyDays, m_warrantyDays, int)
 
 void RepairFormController::setDueAt(const QDateTime &v)
 {
-    if (m_dueAt == v)
+    if (m_duePart.at() == v)
         return;
-    m_dueAt = v;
     removeError(QStringLiteral("due_at"));
-    emit fieldsChanged();
+    m_duePart.set(v);
 }
 
 void RepairFormController::setTechnicianValue(const QVariant &v)
@@ -280,8 +249,7 @@ void RepairFormController::setTechnicianValue(const QVariant &v)
 void RepairFormController::setWarrantyOfValue(const QVariant &v)
 {
     const QVariant plain = RouteArgs::plain(v);
-    m_warrantyOf = (plain.isValid() && !plain.isNull()) ? std::optional<qint64>(JsonRead::intOf(plain)) : std::nullopt;
-    emit warrantyChanged();
+    m_clientPart.setWarrantyOf((plain.isValid() && !plain.isNull()) ? std::optional<qint64>(JsonRead::intOf(plain)) : std::nullopt);
 }
 
 void RepairFormController::removeError(const QString &key)
@@ -324,7 +292,7 @@ void RepairFormController::start()
         for (auto signal : {&RepairFormController::textsChanged, &RepairFormController::clientChanged,
                             &RepairFormController::deviceChanged, &RepairFormController::fieldsChanged,
                             &RepairFormController::stepChanged})
-            connect(this, signal, this, &RepairFormController::draftLater);
+            connect(this, signal, &m_draftPart, &RepairFormDraftKeeper::later);
     }
     runDetached(init(), kArea);
 }
@@ -334,11 +302,9 @@ void RepairFormController::close()
     if (m_closed)
         return;
     m_closed = true;
-    if (m_started)
-        saveDraftNow();
-    m_draftTimer.stop();
-    m_searchTimer.stop();
-    m_presetTimer.stop();
+    m_draftPart.close();
+    m_clientPart.stop();
+    m_presetPart.stop();
 }
 
 void RepairFormController::retry()
@@ -353,7 +319,7 @@ QCoro::Task<void> RepairFormController::init()
     emit stateChanged();
     try {
         RepairLookups *lookups = m_lookups ? m_lookups.data() : RepairLookups::I();
-        m_lookups = lookups;
+        setLookups(lookups);
         co_await lookups->ensure(false);
         if (!self)
             co_return;
@@ -372,15 +338,9 @@ QCoro::Task<void> RepairFormController::init()
     }
 }
 
-QDateTime RepairFormController::defaultDue() const
-{
-    const QDateTime at = parseDue(m_lookups ? m_lookups->defaultDueAt() : QString());
-    return at.isValid() ? at : Clock::now().addSecs(24 * 3600);
-}
-
 void RepairFormController::fill()
 {
-    m_dueAt = defaultDue();
+    m_duePart.reset(m_lookups ? m_lookups->defaultDueAt() : QString());
     emit fieldsChanged();
     if (m_initialClient)
         setClient(m_initialClient);
@@ -395,11 +355,10 @@ void RepairFormController::fill()
                               {QStringLiteral("c_address"), c.value(QStringLiteral("address"))}});
     const qint64 deviceId = JsonRead::intv(r, QStringLiteral("device_id"));
     if (deviceId > 0) {
-        m_device = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", deviceId);
-        if (!m_device)
-            m_device = QVariantMap{{QStringLiteral("d_id"), deviceId},
-                                   {QStringLiteral("d_name"), JsonRead::str(r, QStringLiteral("device"))}};
-        emit deviceChanged();
+        const std::optional<QVariantMap> known = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", deviceId);
+        m_devicePart.setDevice(known ? *known
+                                     : QVariantMap{{QStringLiteral("d_id"), deviceId},
+                                                   {QStringLiteral("d_name"), JsonRead::str(r, QStringLiteral("device"))}});
     }
     for (const char *key : {"problem", "pass", "serial", "plate", "vin", "notes", "mileage"})
         m_texts.insert(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
@@ -411,9 +370,9 @@ void RepairFormController::fill()
     m_extras.clear();
     for (const QVariant &v : r.value(QStringLiteral("extras_list")).toList())
         m_extras.append(JsonRead::strOf(v));
-    const QDateTime due = parseDue(JsonRead::str(r, QStringLiteral("due_at")));
+    const QDateTime due = RepairFormDue::parse(JsonRead::str(r, QStringLiteral("due_at")));
     if (due.isValid())
-        m_dueAt = due;
+        m_duePart.set(due);
     const QVariantMap tech = JsonRead::mapv(r, QStringLiteral("technician"));
     m_technicianId = tech.isEmpty() ? std::nullopt : std::optional<qint64>(JsonRead::intv(tech, QStringLiteral("id")));
     m_status = JsonRead::str(r, QStringLiteral("status"), QStringLiteral("pending"));
@@ -432,22 +391,22 @@ void RepairFormController::fill()
         m_settling = false;
     }
     if (deviceId > 0)
-        runDetached(m_id ? loadTicketChoice(brandId, model) : loadBrands(brandId, model), kArea);
+        runDetached(m_id ? loadTicketChoice(brandId, model) : m_devicePart.loadBrands(brandId, model), kArea);
 }
 
 QCoro::Task<void> RepairFormController::loadTicketChoice(qint64 brandId, std::optional<qint64> modelId)
 {
     QPointer<RepairFormController> self(this);
-    const qint64 deviceId = _id(m_device, "d_id");
+    const qint64 deviceId = _id(device(), "d_id");
     m_settling = true;
-    co_await loadBrands(brandId, modelId);
+    co_await m_devicePart.loadBrands(brandId, modelId);
     if (!self)
         co_return;
     m_settling = false;
     // What the lists made of the ticket's brand and model is what was loaded.
-    if (m_loaded && _id(m_device, "d_id") == deviceId) {
-        m_loaded->insert(QStringLiteral("brand"), _id(m_brand, "b_id"));
-        m_loaded->insert(QStringLiteral("model"), _id(m_model, "m_id"));
+    if (m_loaded && _id(device(), "d_id") == deviceId) {
+        m_loaded->insert(QStringLiteral("brand"), _id(brand(), "b_id"));
+        m_loaded->insert(QStringLiteral("model"), _id(model(), "m_id"));
     }
 }
 
@@ -458,23 +417,23 @@ bool RepairFormController::validate(int step)
     QVariantMap e;
     switch (step) {
     case 0:
-        if (m_newClient) {
+        if (newClient()) {
             if (text(QStringLiteral("clientName")).trimmed().isEmpty())
                 addError(e, QStringLiteral("client_name"), QStringLiteral("val.required"));
             if (text(QStringLiteral("clientPhone")).trimmed().size() < 5)
                 addError(e, QStringLiteral("client_phone"), QStringLiteral("val.phone"));
-        } else if (!m_client) {
+        } else if (!client()) {
             addError(e, QStringLiteral("client"), QStringLiteral("repair_form.choose_client"));
         }
         break;
     case 1:
-        if (!m_device)
+        if (!device())
             addError(e, QStringLiteral("device"), QStringLiteral("val.choose"));
-        if (!m_brand)
+        if (!brand())
             addError(e, QStringLiteral("brand"), QStringLiteral("val.choose"));
         break;
     case 3: {
-        if (!m_dueAt.isValid())
+        if (!dueAt().isValid())
             addError(e, QStringLiteral("due_at"), QStringLiteral("val.required"));
         const double total = readNum(text(QStringLiteral("total")));
         if (readNum(text(QStringLiteral("paid"))) > total && total > 0)
@@ -542,16 +501,17 @@ QVariantMap RepairFormController::payload() const
         body.insert(QStringLiteral("id"), *m_id);
     else
         body.insert(QStringLiteral("request_id"), m_requestId);
-    if (m_newClient) {
+    if (newClient()) {
         body.insert(QStringLiteral("client_name"), text(QStringLiteral("clientName")).trimmed());
         body.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")).trimmed());
         body.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")).trimmed());
     } else {
-        body.insert(QStringLiteral("client"), m_client ? m_client->value(QStringLiteral("c_id")) : QVariant());
+        const std::optional<QVariantMap> picked = client();
+        body.insert(QStringLiteral("client"), picked ? picked->value(QStringLiteral("c_id")) : QVariant());
     }
-    body.insert(QStringLiteral("device"), _id(m_device, "d_id"));
-    body.insert(QStringLiteral("brand"), _id(m_brand, "b_id"));
-    body.insert(QStringLiteral("model"), _id(m_model, "m_id"));
+    body.insert(QStringLiteral("device"), _id(device(), "d_id"));
+    body.insert(QStringLiteral("brand"), _id(brand(), "b_id"));
+    body.insert(QStringLiteral("model"), _id(model(), "m_id"));
     body.insert(QStringLiteral("problem"), text(QStringLiteral("problem")).trimmed());
     body.insert(QStringLiteral("fault_type"), m_faultType);
     body.insert(QStringLiteral("extras"), QVariant(m_extras));
@@ -561,14 +521,14 @@ QVariantMap RepairFormController::payload() const
         body.insert(QString::fromLatin1(key), text(QString::fromLatin1(key)).trimmed());
     for (const char *key : {"total", "paid", "cost"})
         body.insert(QString::fromLatin1(key), readNum(text(QString::fromLatin1(key))));
-    body.insert(QStringLiteral("due_at"), fmtDue(m_dueAt));
+    body.insert(QStringLiteral("due_at"), RepairFormDue::format(dueAt()));
     body.insert(QStringLiteral("technician"), m_technicianId.value_or(0));
     body.insert(QStringLiteral("status"), m_status);
     body.insert(QStringLiteral("pay_method"), m_payMethod);
     if (SessionService::I().warrantyOn())
         body.insert(QStringLiteral("warranty_days"), m_warrantyDays);
-    if (m_warrantyOf)
-        body.insert(QStringLiteral("warranty_of"), *m_warrantyOf);
+    if (const std::optional<qint64> of = warrantyOf())
+        body.insert(QStringLiteral("warranty_of"), *of);
     return body;
 }
 
@@ -613,9 +573,8 @@ QCoro::Task<void> RepairFormController::save()
     if (!self)
         co_return;
     m_saved = true;
-    m_draftTimer.stop();
     if (create)
-        runDetached(AppStorage::removeDraft(draftName()), kArea);
+        m_draftPart.remove();
     const qint64 rId = JsonRead::intv(answer, QStringLiteral("r_id"));
     const QString track = JsonRead::str(answer, QStringLiteral("track"));
     const QByteArray photo = m_photo;
@@ -659,57 +618,12 @@ QCoro::Task<void> RepairFormController::applyPreset(QVariantMap preset)
     setText(QStringLiteral("total"), numText(cost));
 }
 
-void RepairFormController::presetQuery(const QString &text)
-{
-    m_presetText = text;
-    m_presetTimer.stop();
-    if (text.trimmed().isEmpty()) {
-        clearPresets();
-        return;
-    }
-    m_presetTimer.start();
-}
-
-QCoro::Task<void> RepairFormController::runPresets(QString q)
-{
-    QPointer<RepairFormController> self(this);
-    QPointer<RepairLookups> lookups = m_lookups;
-    if (!lookups)
-        co_return;
-    const NewestAnswer::Ticket run = m_presetAnswer.next();
-    m_presetsBusy = true;
-    emit presetsChanged();
-    try {
-        const QList<QVariantMap> rows = co_await lookups->presets(q);
-        if (self && m_presetAnswer.isCurrent(run))
-            m_presetResults = rows;
-    } catch (const ApiException &) {
-        // a failed search keeps the last results
-    }
-    if (self && m_presetAnswer.isCurrent(run)) {
-        m_presetsBusy = false;
-        emit presetsChanged();
-    }
-}
-
-QVariantList RepairFormController::presetResultList() const { return _plain(m_presetResults); }
-
-void RepairFormController::clearPresets()
-{
-    m_presetTimer.stop();
-    m_presetAnswer.drop();
-    m_presetText.clear();
-    m_presetResults.clear();
-    m_presetsBusy = false;
-    emit presetsChanged();
-}
-
 QCoro::Task<void> RepairFormController::choosePreset(QVariantMap preset)
 {
     QPointer<RepairFormController> self(this);
     co_await applyPreset(preset);
     if (self)
-        clearPresets();
+        m_presetPart.clear();
 }
 
 void RepairFormController::pickPreset(const QVariant &preset)
@@ -797,89 +711,35 @@ void RepairFormController::paidInFull()
     removeError(QStringLiteral("paid"));
 }
 
-QList<QPair<QString, QDateTime>> RepairFormController::duePresets(const QDateTime &now)
-{
-    const QDate today = now.date();
-    auto at = [](const QDate &d, int hour) { return QDateTime(d, QTime(hour, 0)); };
-    return {{QStringLiteral("repair_form.due_today"), at(today, 19)},
-            {QStringLiteral("repair_form.due_tomorrow"), at(today.addDays(1), 12)},
-            {QStringLiteral("repair_form.due_3days"), at(today.addDays(3), 12)},
-            {QStringLiteral("repair_form.due_week"), at(today.addDays(7), 12)}};
-}
-
-bool RepairFormController::sameMinute(const QDateTime &a, const QDateTime &b)
-{
-    return a.isValid() && b.isValid() && a.secsTo(b) / 60 == 0;
-}
-
-QVariantList RepairFormController::dueChips(int) const
-{
-    QVariantList out;
-    for (const auto &[key, at] : duePresets(Clock::now()))
-        out.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("label"), _tr(key)},
-                               {QStringLiteral("at"), at},
-                               {QStringLiteral("selected"), sameMinute(m_dueAt, at)}});
-    return out;
-}
-
 void RepairFormController::pickDuePreset(const QString &key)
 {
-    for (const auto &[k, at] : duePresets(Clock::now()))
-        if (k == key)
-            setDueAt(at);
+    m_duePart.pickPreset(key);
     removeError(QStringLiteral("due_at"));
-}
-
-QDateTime RepairFormController::dueStart() const
-{
-    return m_dueAt.isValid() ? m_dueAt : Clock::now().addDays(1);
-}
-
-QString RepairFormController::dueFirstDay() const
-{
-    return QDate(Clock::now().date().year() - 2, 1, 1).toString(Qt::ISODate);
-}
-
-QString RepairFormController::dueLastDay() const
-{
-    return QDate(Clock::now().date().year() + 3, 1, 1).toString(Qt::ISODate);
 }
 
 void RepairFormController::pickDue(const QString &day, int hour, int minute)
 {
-    const QDate date = QDate::fromString(day, Qt::ISODate);
-    if (!date.isValid())
-        return;
-    const QDateTime start = dueStart();
-    const QTime time = (hour >= 0 && minute >= 0) ? QTime(hour, minute) : QTime(start.time().hour(), start.time().minute());
-    setDueAt(QDateTime(date, time.isValid() ? time : QTime(start.time().hour(), start.time().minute())));
+    m_duePart.pick(day, hour, minute);
     removeError(QStringLiteral("due_at"));
-}
-
-QVariantMap RepairFormController::dueTexts(int) const
-{
-    if (!m_dueAt.isValid())
-        return {{QStringLiteral("when"), QStringLiteral("—")}, {QStringLiteral("relative"), QString()}};
-    return {{QStringLiteral("when"), Fmt::dateTime(m_dueAt)}, {QStringLiteral("relative"), Fmt::relative(m_dueAt)}};
 }
 
 QStringList RepairFormController::statusChoices(int) const { return repairStatuses(m_status); }
 
 QVariantList RepairFormController::summary(int) const
 {
-    const QString client = m_newClient ? text(QStringLiteral("clientName")).trimmed()
-                                       : (m_client ? JsonRead::str(*m_client, QStringLiteral("c_name")) : QString());
-    QStringList device;
-    for (const auto &[row, key] : {std::pair{&m_device, "d_name"}, std::pair{&m_brand, "b_name"}, std::pair{&m_model, "m_name"}}) {
-        const QString name = *row ? JsonRead::str(**row, QString::fromLatin1(key)) : QString();
-        if (!name.isEmpty())
-            device.append(name);
+    const std::optional<QVariantMap> picked = client();
+    const QString name = newClient() ? text(QStringLiteral("clientName")).trimmed()
+                                     : (picked ? JsonRead::str(*picked, QStringLiteral("c_name")) : QString());
+    QStringList names;
+    for (const auto &[row, key] : {std::pair{device(), "d_name"}, std::pair{brand(), "b_name"}, std::pair{model(), "m_name"}}) {
+        const QString part = row ? JsonRead::str(*row, QString::fromLatin1(key)) : QString();
+        if (!part.isEmpty())
+            names.append(part);
     }
     auto row = [](int step, const QString &t) {
         return QVariantMap{{QStringLiteral("step"), step}, {QStringLiteral("text"), t.isEmpty() ? QStringLiteral("—") : t}};
     };
-    return {row(0, client), row(1, Bidi::join(device)), row(2, text(QStringLiteral("problem")).trimmed())};
+    return {row(0, name), row(1, Bidi::join(names)), row(2, text(QStringLiteral("problem")).trimmed())};
 }
 
 // --- photo -------------------------------------------------------------------------------------

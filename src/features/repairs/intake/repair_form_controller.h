@@ -1,15 +1,18 @@
 #pragma once
 
 #include "core/api/api_exception.h"
-#include "core/utils/newest_answer.h"
 #include "domain/repairs/repair_lookups.h"
+#include "features/repairs/intake/repair_form_client.h"
+#include "features/repairs/intake/repair_form_device.h"
+#include "features/repairs/intake/repair_form_draft_keeper.h"
+#include "features/repairs/intake/repair_form_due.h"
+#include "features/repairs/intake/repair_form_presets.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -19,11 +22,12 @@
 #include <QCoro/QCoroTask>
 
 // The four-step repair form (client, device, problem, money) of one opened form screen: the
-// fields, the step checks and moves, the customer search, the warranty check, the device ->
-// brand -> model cascade, the quick adds, the body of "repairs_add" / "repairs_edit", the
-// save and what follows it, and the draft of a new ticket (kept in AppStorage under
-// "draft_repair_add_<store>_<user>", written 500 ms after a change and on close; never with
-// the device password or the unlock pattern).
+// fields, the step checks and moves, the body of "repairs_add" / "repairs_edit", the save and
+// what follows it, the leave rule and what a new ticket's draft holds (never the device
+// password or the unlock pattern). Its parts do the rest: the client step and its search
+// (RepairFormClient), the device cascade (RepairFormDevice), the preset search
+// (RepairFormPresets), the due date (RepairFormDue) and the keeping of the draft
+// (RepairFormDraftKeeper). QML sees the form alone.
 //
 // A new ticket is one opened without "id" and "repair"; an edit has "id". The screen sets
 // `args` and `page` when it makes the controller, calls start() once it is complete and
@@ -83,9 +87,7 @@ class RepairFormController : public QObject
     Q_PROPERTY(QVariantList presetResults READ presetResultList NOTIFY presetsChanged)
     Q_PROPERTY(bool presetsBusy READ presetsBusy NOTIFY presetsChanged)
 public:
-    static constexpr int kPresetDelayMs = 300;
-    static constexpr int kSearchDelayMs = 320;
-    static constexpr int kDraftDelayMs = 500;
+    static constexpr int kPresetDelayMs = RepairFormPresets::kDelayMs;
     static constexpr int kDetailDelayMs = 380;
     // Service codes that send the form back to a step.
     static int stepOfCode(const QString &code);
@@ -106,7 +108,7 @@ public:
     bool canCatalog() const;
     QString requestId() const { return m_requestId; }
     // The new-ticket draft's name: "repair_add_<store code>_<user id>".
-    static QString draftName();
+    static QString draftName() { return RepairFormDraftKeeper::name(); }
 
     bool ready() const { return m_ready; }
     const std::optional<ApiException> &loadError() const { return m_loadError; }
@@ -122,36 +124,36 @@ public:
     // Typing: a client name or phone loses its message.
     Q_INVOKABLE void setText(const QString &key, const QString &value);
 
-    bool newClient() const { return m_newClient; }
+    bool newClient() const { return m_clientPart.isNew(); }
     // The client step's switch: also empties the messages.
     void setNewClient(bool on);
-    std::optional<QVariantMap> client() const { return m_client; }
+    std::optional<QVariantMap> client() const { return m_clientPart.picked(); }
     QVariant clientValue() const;
     // QML: the picked card's "Change" sets nothing (null).
     void setClientValue(const QVariant &v);
-    QList<QVariantMap> clientResults() const { return m_clientResults; }
+    QList<QVariantMap> clientResults() const { return m_clientPart.results(); }
     QVariantList clientResultList() const;
-    bool searching() const { return m_searching; }
+    bool searching() const { return m_clientPart.searching(); }
 
-    std::optional<QVariantMap> device() const { return m_device; }
-    std::optional<QVariantMap> brand() const { return m_brand; }
-    std::optional<QVariantMap> model() const { return m_model; }
+    std::optional<QVariantMap> device() const { return m_devicePart.device(); }
+    std::optional<QVariantMap> brand() const { return m_devicePart.brand(); }
+    std::optional<QVariantMap> model() const { return m_devicePart.model(); }
     QVariant deviceValue() const;
     QVariant brandValue() const;
     QVariant modelValue() const;
-    QList<QVariantMap> brands() const { return m_brands; }
-    QList<QVariantMap> models() const { return m_models; }
+    QList<QVariantMap> brands() const { return m_devicePart.brands(); }
+    QList<QVariantMap> models() const { return m_devicePart.models(); }
     QVariantList brandList() const;
     QVariantList modelList() const;
-    bool brandsLoading() const { return m_brandsLoading; }
-    bool modelsLoading() const { return m_modelsLoading; }
+    bool brandsLoading() const { return m_devicePart.brandsLoading(); }
+    bool modelsLoading() const { return m_devicePart.modelsLoading(); }
 
     QString faultType() const { return m_faultType; }
     void setFaultType(const QString &v);
     QStringList extras() const { return m_extras; }
     QString pattern() const { return m_pattern; }
     void setPattern(const QString &v);
-    QDateTime dueAt() const { return m_dueAt; }
+    QDateTime dueAt() const { return m_duePart.at(); }
     void setDueAt(const QDateTime &v);
     std::optional<qint64> technicianId() const { return m_technicianId; }
     QVariant technicianValue() const;
@@ -169,9 +171,9 @@ public:
     void setPayMethod(const QString &v);
     int warrantyDays() const { return m_warrantyDays; }
     void setWarrantyDays(int v);
-    QList<QVariantMap> warrantyHits() const { return m_warrantyHits; }
+    QList<QVariantMap> warrantyHits() const { return m_clientPart.warrantyHits(); }
     QVariantList warrantyHitList() const;
-    std::optional<qint64> warrantyOf() const { return m_warrantyOf; }
+    std::optional<qint64> warrantyOf() const { return m_clientPart.warrantyOf(); }
     QVariant warrantyOfValue() const;
     void setWarrantyOfValue(const QVariant &v);
     QVariantMap errors() const { return m_errors; }
@@ -198,14 +200,17 @@ public:
     Q_INVOKABLE void pickClient(const QVariant &row);
     Q_INVOKABLE void startNewClient();
 
-    // --- device, brand, model ---
-    QCoro::Task<void> pickDevice(QVariantMap row);
-    QCoro::Task<void> pickBrand(QVariantMap row, std::optional<qint64> modelId = std::nullopt);
+    // --- device, brand, model (RepairFormDevice) ---
+    QCoro::Task<void> pickDevice(QVariantMap row) { return m_devicePart.pickDevice(std::move(row)); }
+    QCoro::Task<void> pickBrand(QVariantMap row, std::optional<qint64> modelId = std::nullopt)
+    {
+        return m_devicePart.pickBrand(std::move(row), modelId);
+    }
     // The new value of `model` (nothing when the chosen one was picked again).
-    std::optional<QVariantMap> pickModel(const QVariantMap &row);
-    QCoro::Task<void> quickAddDevice();
-    QCoro::Task<void> quickAddBrand(QString name = {});
-    QCoro::Task<void> quickAddModel(QString name = {});
+    std::optional<QVariantMap> pickModel(const QVariantMap &row) { return m_devicePart.pickModel(row); }
+    QCoro::Task<void> quickAddDevice() { return m_devicePart.quickAddDevice(); }
+    QCoro::Task<void> quickAddBrand(QString name = {}) { return m_devicePart.quickAddBrand(std::move(name)); }
+    QCoro::Task<void> quickAddModel(QString name = {}) { return m_devicePart.quickAddModel(std::move(name)); }
     QCoro::Task<void> quickAddList(QString list);
     Q_INVOKABLE void chooseDevice(const QVariant &row);
     Q_INVOKABLE void chooseBrand(const QVariant &row);
@@ -218,16 +223,15 @@ public:
     // --- problem step ---
     Q_INVOKABLE void toggleExtra(const QString &name);
     QCoro::Task<void> applyPreset(QVariantMap preset);
-    // The preset box: a search 300 ms after the last change (blank text clears at once);
-    // a failed search keeps the last results.
-    Q_INVOKABLE void presetQuery(const QString &text);
-    QList<QVariantMap> presetResults() const { return m_presetResults; }
+    // The preset box (RepairFormPresets).
+    Q_INVOKABLE void presetQuery(const QString &text) { m_presetPart.query(text); }
+    QList<QVariantMap> presetResults() const { return m_presetPart.results(); }
     QVariantList presetResultList() const;
-    bool presetsBusy() const { return m_presetsBusy; }
+    bool presetsBusy() const { return m_presetPart.busy(); }
     // A result row: applies it (with its question), then the results are emptied.
     QCoro::Task<void> choosePreset(QVariantMap preset);
     Q_INVOKABLE void pickPreset(const QVariant &preset);
-    Q_INVOKABLE void clearPresets();
+    Q_INVOKABLE void clearPresets() { m_presetPart.clear(); }
     // Fault type chips: the store's names (a current one missing from them first):
     // {"name", "selected"}.
     Q_INVOKABLE QVariantList faultChips(int rev = 0) const;
@@ -243,20 +247,16 @@ public:
 
     // --- money step ---
     Q_INVOKABLE void paidInFull();
-    // The four due chips from the injectable clock: {"key", "at", "selected"}.
-    Q_INVOKABLE QVariantList dueChips(int rev = 0) const;
-    static QList<QPair<QString, QDateTime>> duePresets(const QDateTime &now);
-    // Less than a whole minute apart.
-    static bool sameMinute(const QDateTime &a, const QDateTime &b);
+    // The due date (RepairFormDue): the four chips {"key", "label", "at", "selected"}, the
+    // pickers' start value and selectable days, a picked day with a picked time, the box's
+    // texts {"when", "relative"}. A pick takes the due date's message away.
+    Q_INVOKABLE QVariantList dueChips(int = 0) const { return m_duePart.chips(); }
     Q_INVOKABLE void pickDuePreset(const QString &key);
-    // The due pickers: the start value (dueAt, else now plus a day), the selectable days and
-    // the result of a picked day with a picked time (an invalid time keeps the start's).
-    Q_INVOKABLE QDateTime dueStart() const;
-    Q_INVOKABLE QString dueFirstDay() const;
-    Q_INVOKABLE QString dueLastDay() const;
+    Q_INVOKABLE QDateTime dueStart() const { return m_duePart.start(); }
+    Q_INVOKABLE QString dueFirstDay() const { return m_duePart.firstDay(); }
+    Q_INVOKABLE QString dueLastDay() const { return m_duePart.lastDay(); }
     Q_INVOKABLE void pickDue(const QString &day, int hour = -1, int minute = -1);
-    // The due box's texts: {"when", "relative"} ("—" and "" when none).
-    Q_INVOKABLE QVariantMap dueTexts(int rev = 0) const;
+    Q_INVOKABLE QVariantMap dueTexts(int = 0) const { return m_duePart.texts(); }
     // The statuses offered for the current one.
     Q_INVOKABLE QStringList statusChoices(int rev = 0) const;
     // The summary's rows: {"step", "text"} for the client, the device and the problem.
@@ -273,7 +273,7 @@ public:
     Q_INVOKABLE void saveDraftNow();
     Q_INVOKABLE void discardDraft();
     QVariantMap draftMap() const;
-    bool draftPending() const { return m_draftTimer.isActive(); }
+    bool draftPending() const { return m_draftPart.pending(); }
 
     // --- leaving ---
     // The leave rule: closes the page, keeping a draft of a new ticket, or asks first when
@@ -287,8 +287,6 @@ public:
     // Number text: 0 (or no number) -> "", 12.5 -> "12.50", 150 -> "150"; and back ("," read as ".").
     static QString numText(double v);
     static double readNum(const QString &text);
-    static QString fmtDue(const QDateTime &at);
-    static QDateTime parseDue(const QString &text);
     // "^[+0-9 ()-]{5,}$"
     static bool looksLikePhone(const QString &text);
     // 12 lower-case hexadecimal digits from the system's secure random source.
@@ -310,23 +308,19 @@ signals:
 
 private:
     void fill();
-    QDateTime defaultDue() const;
     void setStep(int step, bool forward);
     void setClient(std::optional<QVariantMap> c);
     void removeError(const QString &key);
     void setErrors(const QVariantMap &e);
     void addError(QVariantMap &errors, const QString &key, const QString &message) const;
-    QCoro::Task<void> loadBrands(std::optional<qint64> selectId, std::optional<qint64> modelId);
-    QCoro::Task<void> runSearch(QString q);
-    QCoro::Task<void> checkWarranty();
     QCoro::Task<void> restoreDraft();
-    void draftLater();
     void setSaving(bool on);
     QVariantMap copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const;
     // The body an edit would send, ids as whole numbers: compared with the loaded one.
     QVariantMap editState() const;
     // An edit's brand and model from the ticket; then they are part of the loaded state.
     QCoro::Task<void> loadTicketChoice(qint64 brandId, std::optional<qint64> modelId);
+    void setLookups(RepairLookups *lookups);
 
     QVariant m_args;
     QPointer<QObject> m_page;
@@ -341,45 +335,22 @@ private:
     int m_step = 0;
     bool m_forward = true;
     QVariantMap m_texts;
-    bool m_newClient = false;
-    std::optional<QVariantMap> m_client;
-    QList<QVariantMap> m_clientResults;
-    bool m_searching = false;
-    QTimer m_searchTimer;
-    QString m_pendingQuery;
-    NewestAnswer m_search;
-    std::optional<QVariantMap> m_device;
-    QList<QVariantMap> m_brands;
-    bool m_brandsLoading = false;
-    std::optional<QVariantMap> m_brand;
-    QList<QVariantMap> m_models;
-    bool m_modelsLoading = false;
-    std::optional<QVariantMap> m_model;
-    NewestAnswer m_brandsAnswer;
-    NewestAnswer m_modelsAnswer;
+    RepairFormClient m_clientPart;
+    RepairFormDevice m_devicePart;
     QString m_faultType;
     QStringList m_extras;
     QString m_pattern;
-    QDateTime m_dueAt;
+    RepairFormDue m_duePart;
     std::optional<qint64> m_technicianId;
     QString m_status = QStringLiteral("pending");
     QByteArray m_photo;
-    QList<QVariantMap> m_presetResults;
-    bool m_presetsBusy = false;
-    QString m_presetText;
-    QTimer m_presetTimer;
-    NewestAnswer m_presetAnswer;
-    QCoro::Task<void> runPresets(QString q);
+    RepairFormPresets m_presetPart;
     QString m_payMethod = QStringLiteral("cash");
     int m_warrantyDays = 0;
-    std::optional<qint64> m_warrantyOf;
-    QList<QVariantMap> m_warrantyHits;
-    NewestAnswer m_warrantyAnswer;
     QVariantMap m_errors;
     bool m_saving = false;
     bool m_draftRestored = false;
-    QTimer m_draftTimer;
-    bool m_quiet = false;
+    RepairFormDraftKeeper m_draftPart;
     bool m_closed = false;
     QString m_requestId;
     bool m_saved = false;

@@ -1,32 +1,13 @@
-// The repair form's draft: kept while the form is filled in, offered back when it opens again.
+// What the repair form's draft holds: written from the fields, read back into them, and
+// emptied by "start over". When and where it is kept is RepairFormDraftKeeper's.
 #include "features/repairs/intake/repair_form_controller.h"
 #include "features/repairs/intake/repair_form_shared.h"
 
-#include "features/repairs/intake/quick_name.h"
-#include "domain/repairs/repair_lookups.h"
-#include "domain/repairs/repair_statuses.h"
-#include "features/repairs/widgets/repair_photo.h"
-
-#include "core/api/api_client.h"
-#include "core/i18n/app_translations.h"
-#include "core/nav/app_nav.h"
 #include "core/nav/route_table.h"
 #include "core/session/session_service.h"
-#include "core/storage/app_storage.h"
-#include "core/utils/bounded.h"
-#include "core/utils/clock.h"
-#include "core/utils/detached.h"
-#include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "core/utils/min_wait.h"
-#include "core/widgets/failure_view.h"
-#include "core/widgets/sheet_host.h"
-#include "core/widgets/toast.h"
 
-#include <QRandomGenerator>
-#include <QRegularExpression>
-
-#include <cmath>
+#include <algorithm>
 
 using namespace RepairFormShared;
 
@@ -35,8 +16,8 @@ using namespace RepairFormShared;
 QVariantMap RepairFormController::editState() const
 {
     QVariantMap state = payload();
-    if (!m_newClient)
-        state.insert(QStringLiteral("client"), _id(m_client, "c_id"));
+    if (!newClient())
+        state.insert(QStringLiteral("client"), _id(client(), "c_id"));
     return state;
 }
 
@@ -54,9 +35,9 @@ bool RepairFormController::dirty() const
     }
     if (!text(QStringLiteral("problem")).isEmpty() || !text(QStringLiteral("clientName")).isEmpty())
         return true;
-    if (m_client && !m_initialClient && !m_id)
+    if (client() && !m_initialClient && !m_id)
         return true;
-    return m_device.has_value() && !m_id;
+    return device().has_value() && !m_id;
 }
 
 QVariantMap RepairFormController::copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const
@@ -77,20 +58,21 @@ QVariantMap RepairFormController::draftMap() const
     // The device password and the unlock pattern never go to disk.
     QVariantMap d;
     d.insert(QStringLiteral("step"), m_step);
-    d.insert(QStringLiteral("client"), m_client ? QVariant(copyRow(m_client, {"c_id", "c_name", "c_phone", "c_address"})) : _null());
-    d.insert(QStringLiteral("new_client"), m_newClient);
+    const std::optional<QVariantMap> picked = client();
+    d.insert(QStringLiteral("client"), picked ? QVariant(copyRow(picked, {"c_id", "c_name", "c_phone", "c_address"})) : _null());
+    d.insert(QStringLiteral("new_client"), newClient());
     d.insert(QStringLiteral("client_name"), text(QStringLiteral("clientName")));
     d.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")));
     d.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")));
-    d.insert(QStringLiteral("device"), m_device ? QVariant(copyRow(m_device, {"d_id", "d_name", "icon_url"})) : _null());
-    d.insert(QStringLiteral("brand"), m_brand ? QVariant(_id(m_brand, "b_id")) : _null());
-    d.insert(QStringLiteral("model"), m_model ? QVariant(_id(m_model, "m_id")) : _null());
+    d.insert(QStringLiteral("device"), device() ? QVariant(copyRow(device(), {"d_id", "d_name", "icon_url"})) : _null());
+    d.insert(QStringLiteral("brand"), brand() ? QVariant(_id(brand(), "b_id")) : _null());
+    d.insert(QStringLiteral("model"), model() ? QVariant(_id(model(), "m_id")) : _null());
     d.insert(QStringLiteral("problem"), text(QStringLiteral("problem")));
     d.insert(QStringLiteral("fault_type"), m_faultType);
     d.insert(QStringLiteral("extras"), QVariant(m_extras));
     for (const char *key : {"serial", "plate", "vin", "mileage", "total", "paid", "cost", "notes"})
         d.insert(QString::fromLatin1(key), text(QString::fromLatin1(key)));
-    d.insert(QStringLiteral("due_at"), m_dueAt.isValid() ? QVariant(m_dueAt.toString(Qt::ISODate)) : _null());
+    d.insert(QStringLiteral("due_at"), dueAt().isValid() ? QVariant(dueAt().toString(Qt::ISODate)) : _null());
     d.insert(QStringLiteral("technician"), _opt(m_technicianId));
     d.insert(QStringLiteral("status"), m_status);
     d.insert(QStringLiteral("pay_method"), m_payMethod);
@@ -98,34 +80,21 @@ QVariantMap RepairFormController::draftMap() const
     return d;
 }
 
-void RepairFormController::draftLater()
-{
-    if (m_closed)
-        return;
-    m_draftTimer.start();
-}
-
 void RepairFormController::saveDraftNow()
 {
-    m_draftTimer.stop();
-    if (!drafting() || m_saved || m_quiet || !m_ready)
-        return;
-    if (dirty())
-        runDetached(AppStorage::setDraft(draftName(), draftMap()), kArea);
-    else
-        runDetached(AppStorage::removeDraft(draftName()), kArea);
+    m_draftPart.writeNow();
 }
 
 QCoro::Task<void> RepairFormController::restoreDraft()
 {
-    const std::optional<QVariantMap> stored = AppStorage::draft(draftName());
+    const std::optional<QVariantMap> stored = RepairFormDraftKeeper::stored();
     if (!stored)
         co_return;
     QPointer<RepairFormController> self(this);
     const QVariantMap d = *stored;
     auto textOf = [&d](const char *key) { return JsonRead::str(d, QString::fromLatin1(key)); };
     auto isNone = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
-    m_quiet = true;
+    m_draftPart.setQuiet(true);
     bool complete = false;
     [&] {
         const QVariant client = d.value(QStringLiteral("client"));
@@ -133,7 +102,7 @@ QCoro::Task<void> RepairFormController::restoreDraft()
             return; // an unexpected value ends the restore here
         if (!isNone(client))
             setClient(JsonRead::asMap(client));
-        m_newClient = d.value(QStringLiteral("new_client")).typeId() == QMetaType::Bool && d.value(QStringLiteral("new_client")).toBool();
+        m_clientPart.setNew(d.value(QStringLiteral("new_client")).typeId() == QMetaType::Bool && d.value(QStringLiteral("new_client")).toBool());
         emit clientChanged();
         m_texts.insert(QStringLiteral("clientName"), textOf("client_name"));
         m_texts.insert(QStringLiteral("clientPhone"), textOf("client_phone"));
@@ -151,7 +120,7 @@ QCoro::Task<void> RepairFormController::restoreDraft()
         emit textsChanged();
         const QDateTime due = QDateTime::fromString(textOf("due_at"), Qt::ISODate);
         if (due.isValid())
-            m_dueAt = due;
+            m_duePart.set(due);
         const QVariant tech = d.value(QStringLiteral("technician"));
         m_technicianId = isNone(tech) ? std::nullopt : std::optional<qint64>(JsonRead::intOf(tech));
         if (!textOf("status").isEmpty())
@@ -172,12 +141,11 @@ QCoro::Task<void> RepairFormController::restoreDraft()
             const QVariantMap kept = JsonRead::asMap(device);
             const qint64 dId = JsonRead::intv(kept, QStringLiteral("d_id"));
             const auto known = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", dId);
-            m_device = known ? *known : kept;
-            emit deviceChanged();
+            m_devicePart.setDevice(known ? *known : kept);
             const QVariant brand = d.value(QStringLiteral("brand"));
             const QVariant model = d.value(QStringLiteral("model"));
             // -1 when no brand was stored: a device with one brand does not get it picked.
-            co_await loadBrands(isNone(brand) ? qint64(-1) : JsonRead::intOf(brand),
+            co_await m_devicePart.loadBrands(isNone(brand) ? qint64(-1) : JsonRead::intOf(brand),
                                 isNone(model) ? std::nullopt : std::optional<qint64>(JsonRead::intOf(model)));
             if (!self)
                 co_return;
@@ -187,33 +155,21 @@ QCoro::Task<void> RepairFormController::restoreDraft()
         m_draftRestored = true;
         emit stateChanged();
     }
-    m_quiet = false;
-    draftLater();
+    m_draftPart.setQuiet(false);
+    m_draftPart.later();
 }
 
 void RepairFormController::discardDraft()
 {
-    runDetached(AppStorage::removeDraft(draftName()), kArea);
-    m_quiet = true;
-    m_newClient = false;
+    m_draftPart.remove();
+    m_draftPart.setQuiet(true);
+    m_clientPart.setNew(false);
     setClient(std::nullopt);
     for (const QString &k : textKeys())
         m_texts.insert(k, QString());
     emit textsChanged();
-    m_search.drop();
-    m_searchTimer.stop();
-    m_clientResults.clear();
-    m_searching = false;
-    emit searchChanged();
-    m_device.reset();
-    m_brand.reset();
-    m_model.reset();
-    m_brands.clear();
-    m_models.clear();
-    m_brandsAnswer.drop();
-    m_modelsAnswer.drop();
-    m_brandsLoading = m_modelsLoading = false;
-    emit deviceChanged();
+    m_clientPart.dropSearch();
+    m_devicePart.clear();
     m_faultType.clear();
     m_pattern.clear();
     m_extras.clear();
@@ -222,11 +178,11 @@ void RepairFormController::discardDraft()
     m_payMethod = QStringLiteral("cash");
     if (!m_id)
         m_warrantyDays = SessionService::I().warrantyDays();
-    m_dueAt = defaultDue();
+    m_duePart.reset(m_lookups ? m_lookups->defaultDueAt() : QString());
     emit fieldsChanged();
     setErrors({});
     setStep(0, false);
     m_draftRestored = false;
     emit stateChanged();
-    m_quiet = false;
+    m_draftPart.setQuiet(false);
 }

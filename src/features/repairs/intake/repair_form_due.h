@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The repair form's due date: the value, the four preset chips and the day and time pickers,
+// all read from the injectable clock. Sent and shown as "yyyy-MM-dd HH:mm", local time.
+class RepairFormDue : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RepairFormDue(QObject *parent = nullptr) : QObject(parent) {}
+
+    QDateTime at() const { return m_at; }
+    void set(const QDateTime &at);
+    // The store's default ("yyyy-MM-dd HH:mm"), else now plus a day.
+    void reset(const QString &storeDefault);
+
+    // Today 19:00, tomorrow, in three days and in a week at 12:00.
+    static QList<QPair<QString, QDateTime>> presets(const QDateTime &now);
+    // Less than a whole minute apart.
+    static bool sameMinute(const QDateTime &a, const QDateTime &b);
+    static QString format(const QDateTime &at);
+    static QDateTime parse(const QString &text);
+
+    // {"key", "label", "at", "selected"} per preset.
+    QVariantList chips() const;
+    void pickPreset(const QString &key);
+    // The pickers' start value: the due date, else now plus a day.
+    QDateTime start() const;
+    QString firstDay() const;
+    QString lastDay() const;
+    // A picked day with a picked time; no time (or an invalid one) keeps the start's.
+    void pick(const QString &day, int hour, int minute);
+    // {"when", "relative"}: "—" and "" when none.
+    QVariantMap texts() const;
+
+signals:
+    void changed();
+
+private:
+    QDateTime m_at;
+};
