@@ -323,7 +323,7 @@ private slots:
         QVERIFY(Toast::I().message().contains("Only 2"));
         c->add(parts.at(1));
         QCOMPARE(toasts, 1);
-        QCOMPARE(c->stockLeft(parts.at(1)), -2);
+        QCOMPARE(c->cart()->stockLeft(parts.at(1)), -2);
         // Stock 0 warns at once; stock below zero never.
         c->add(parts.at(2));
         QCOMPARE(toasts, 2);
@@ -335,11 +335,11 @@ private slots:
         // A device goes in once and out on the second toggle; its quantity stays 1.
         const QVariantMap phone = c->devices().at(0);
         c->toggleDevice(phone);
-        QVERIFY(c->inCart(phone));
+        QVERIFY(c->cart()->inCart(phone));
         c->setQty(3, 5);
         QCOMPARE(c->cart()->lines().at(3).value("qty").toLongLong(), 1);
         c->toggleDevice(phone);
-        QVERIFY(!c->inCart(phone));
+        QVERIFY(!c->cart()->inCart(phone));
 
         // Two free items of one name stay two lines; out-of-range indexes do nothing.
         c->addFree("Labour", 10);
@@ -351,7 +351,7 @@ private slots:
 
         // dec and setQty(0) remove; a repriced line keeps its price on the next add.
         c->dec(parts.at(2));
-        QCOMPARE(c->qtyOf(3), 0);
+        QCOMPARE(c->cart()->qtyOf(3), 0);
         c->setPrice(0, 20);
         c->add(parts.at(1));
         QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 20.0);
@@ -370,19 +370,19 @@ private slots:
         const QVariantMap bulk = posControllerPart(9, "Bulk", "", 1, least);
         c->add(bulk);
         c->add(bulk);
-        QCOMPARE(c->stockLeft(bulk), least);
+        QCOMPARE(c->cart()->stockLeft(bulk), least);
         c->setQty(0, most);
         c->plusLine(0);
         c->add(bulk);
-        QCOMPARE(c->qtyOf(9), most);
-        QCOMPARE(c->stockLeft(bulk), least);
-        QCOMPARE(c->stockLeft(posControllerPart(9, "Bulk", "", 1, most)), qint64(0));
+        QCOMPARE(c->cart()->qtyOf(9), most);
+        QCOMPARE(c->cart()->stockLeft(bulk), least);
+        QCOMPARE(c->cart()->stockLeft(posControllerPart(9, "Bulk", "", 1, most)), qint64(0));
         c->add(c->parts().at(0));
         c->setQty(1, most);
         QCOMPARE(c->count(), std::numeric_limits<int>::max());
         c->setQty(0, 1);
         c->dec(bulk);
-        QCOMPARE(c->qtyOf(9), qint64(0));
+        QCOMPARE(c->cart()->qtyOf(9), qint64(0));
         QCOMPARE(c->count(), std::numeric_limits<int>::max());
     }
 
