@@ -360,6 +360,43 @@ private slots:
         QCOMPARE(cartNames(*c), QStringList({"Lightning cable x2", "Labour x1", "Labour x1"}));
     }
 
+    // The cart on its own, told against the stock it is handed: a line's stock item is the
+    // first of its id, devices, free items and unknown parts have none, and a new stock
+    // redraws what is over.
+    void cartAnswersForItsLines()
+    {
+        PosCart cart;
+        const QVariant none = QVariant::fromValue(nullptr);
+        cart.setStock({posControllerPart(1, "Glass", "", 5, 2), posControllerPart(1, "Glass again", "", 5, 9),
+                       posControllerPart(2, "Cable", "", 3, 0)});
+        cart.append({{"key", "p1"}, {"part_id", 1}, {"name", "Glass"}, {"price", 5.0}, {"qty", qint64(3)}});
+        cart.append({{"key", "d7"}, {"device_id", 7}, {"part_id", none}, {"name", "Phone"}, {"price", 200.0}, {"qty", qint64(1)}});
+        cart.append({{"key", "f1"}, {"part_id", none}, {"name", "Labour"}, {"price", 10.0}, {"qty", qint64(1)}});
+        cart.append({{"key", "p9"}, {"part_id", 9}, {"name", "Gone"}, {"price", 1.0}, {"qty", qint64(4)}});
+        auto over = [&cart](int row) { return cart.data(cart.index(row), PosCart::OverRole).toBool(); };
+
+        QCOMPARE(cart.partOfLine(cart.lines().at(0)).value_or(QVariantMap()).value("part_name").toString(), QString("Glass"));
+        for (int row = 1; row < 4; ++row) {
+            QVERIFY(!cart.partOfLine(cart.lines().at(row)));
+            QVERIFY(!over(row));
+        }
+        QVERIFY(over(0));
+        QCOMPARE(cart.qtyOf(1), qint64(3));
+        QCOMPARE(cart.qtyOf(2), qint64(0));
+        QCOMPARE(cart.stockLeft(posControllerPart(1, "Glass", "", 5, 2)), qint64(-1));
+        QVERIFY(cart.inCart(posControllerDevice(7, "Phone", "SN", 200)));
+        QVERIFY(!cart.inCart(posControllerDevice(8, "Other", "SN2", 200)));
+        QCOMPARE(cart.pieces(), 9);
+        QCOMPARE(cart.subtotal(), 15.0 + 200 + 10 + 4);
+
+        QSignalSpy redrawn(&cart, &QAbstractItemModel::dataChanged);
+        cart.setStock({posControllerPart(1, "Glass", "", 5, 5)});
+        cart.refresh();
+        QCOMPARE(redrawn.size(), 1);
+        QVERIFY(!over(0));
+        QCOMPARE(Bidi::plain(cart.data(cart.index(0), PosCart::NoteRole).toString()), QString("$5"));
+    }
+
     // Quantities at the ends of 64 bits (a typed quantity, a stock the service sent beyond
     // range) hold there instead of wrapping round.
     void hugeQuantitiesHoldAtTheEnds()
