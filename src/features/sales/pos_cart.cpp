@@ -1,42 +1,23 @@
 #include "features/sales/pos_cart.h"
-#include "features/sales/pos_controller.h"
 #include "features/sales/pos_shared.h"
 
-#include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/nav/app_nav.h"
-#include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
 #include "core/utils/bounded.h"
-#include "core/utils/detached.h"
 #include "core/utils/fmt.h"
-#include "core/utils/initial.h"
 #include "core/utils/json_read.h"
 #include "core/utils/money.h"
-#include "core/widgets/failure_view.h"
-#include "core/widgets/input_rules.h"
-#include "core/widgets/sheet_host.h"
-#include "core/widgets/toast.h"
 #include "domain/catalog/part_record.h"
-#include "features/sales/pos_hand_offs.h"
-#include "features/sales/receipt_pdf.h"
-#include "features/sales/receipt_settings.h"
-
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <limits>
 
 using namespace PosShared;
 
 // --- PosCart ---
 
-PosCart::PosCart(PosController *owner) : QAbstractListModel(owner), m_owner(owner) {}
+PosCart::PosCart(QObject *parent) : QAbstractListModel(parent) {}
 
 int PosCart::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
 
@@ -52,10 +33,10 @@ QVariant PosCart::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
     const QVariantMap &l = m_lines.at(index.row());
-    const QString cur = m_owner->currency();
+    const QString cur = currency();
     const double price = JsonRead::dbl(l, kPrice);
     const qint64 qty = JsonRead::intv(l, kQty);
-    auto part = [&] { return m_owner->partOfLine(l); };
+    auto part = [&] { return partOfLine(l); };
     switch (role) {
     case KeyRole: return JsonRead::str(l, kKey);
     case NameRole: return JsonRead::str(l, kName);
@@ -121,3 +102,64 @@ void PosCart::refresh()
         emit dataChanged(index(0), index(int(m_lines.size()) - 1),
                          {PriceTextRole, TotalTextRole, OverRole, NoteRole});
 }
+
+int PosCart::lineOfPart(qint64 partId) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (_has(m_lines.at(i), kPartId) && JsonRead::intv(m_lines.at(i), kPartId) == partId)
+            return int(i);
+    return -1;
+}
+
+int PosCart::lineOfDevice(qint64 deviceId) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (_has(m_lines.at(i), kDeviceId) && JsonRead::intv(m_lines.at(i), kDeviceId) == deviceId)
+            return int(i);
+    return -1;
+}
+
+qint64 PosCart::qtyOf(qint64 partId) const
+{
+    qint64 sum = 0;
+    for (const QVariantMap &l : m_lines)
+        if (_has(l, kPartId) && JsonRead::intv(l, kPartId) == partId)
+            sum = Bounded::add(sum, JsonRead::intv(l, kQty));
+    return sum;
+}
+
+qint64 PosCart::stockLeft(const QVariantMap &part) const
+{
+    return Bounded::sub(PartRecord::quantity(part), qtyOf(PartRecord::id(part)));
+}
+
+bool PosCart::inCart(const QVariantMap &device) const { return lineOfDevice(JsonRead::intv(device, kDeviceId)) >= 0; }
+
+std::optional<QVariantMap> PosCart::partOfLine(const QVariantMap &line) const
+{
+    if (!_has(line, kPartId))
+        return std::nullopt;
+    const qint64 id = JsonRead::intv(line, kPartId);
+    for (const QVariantMap &p : m_stock)
+        if (PartRecord::id(p) == id)
+            return p;
+    return std::nullopt;
+}
+
+int PosCart::pieces() const
+{
+    qint64 sum = 0;
+    for (const QVariantMap &l : m_lines)
+        sum = Bounded::add(sum, JsonRead::intv(l, kQty));
+    return int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+double PosCart::subtotal() const
+{
+    double sum = 0;
+    for (const QVariantMap &l : m_lines)
+        sum += JsonRead::dbl(l, kPrice) * double(JsonRead::intv(l, kQty));
+    return Money::round2(sum);
+}
+
+QString PosCart::currency() const { return SessionService::I().currency(); }

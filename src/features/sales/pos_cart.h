@@ -7,13 +7,15 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class PosController;
+#include <optional>
 
 // The cart: one line per stock item ("p" + part id), per device ("d" + device id, always one
 // piece) and per free item ("f" + microseconds). A changed line is put back at its place as a
 // new map (dataChanged on that row), never edited in place.
 // Roles: key, name, serial, price, qty, device, priceText, totalText, over (more in the cart
 // than the item's stock), note (unit price, and "Stock: n" when over).
+// The cart answers for its lines: which stock item a line is (against the catalogue's parts it
+// is handed), what is in it, the stock left, the currency it sells in.
 class PosCart : public QAbstractListModel
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ class PosCart : public QAbstractListModel
 public:
     enum Roles { KeyRole = Qt::UserRole + 1, NameRole, SerialRole, PriceRole, QtyRole, DeviceRole, PriceTextRole,
                  TotalTextRole, OverRole, NoteRole };
-    explicit PosCart(PosController *owner);
+    explicit PosCart(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -38,10 +40,28 @@ public:
     // The shown texts again (currency, language or stock changed).
     void refresh();
 
+    // The catalogue's stock items the lines are told against (shared, not copied); the
+    // caller refreshes after.
+    void setStock(const QList<QVariantMap> &parts) { m_stock = parts; }
+    // The line of a stock item, of a device (-1: none).
+    int lineOfPart(qint64 partId) const;
+    int lineOfDevice(qint64 deviceId) const;
+    // The pieces of a stock item in the cart.
+    qint64 qtyOf(qint64 partId) const;
+    // A stock item's stock less its pieces in the cart.
+    qint64 stockLeft(const QVariantMap &part) const;
+    bool inCart(const QVariantMap &device) const;
+    // The stock item of a line (nothing for devices, free items or unknown parts).
+    std::optional<QVariantMap> partOfLine(const QVariantMap &line) const;
+    // All pieces, held at the ends of int; the lines' price × quantity, rounded to cents.
+    int pieces() const;
+    double subtotal() const;
+    QString currency() const;
+
 signals:
     void changed();
 
 private:
-    PosController *m_owner;
     QList<QVariantMap> m_lines;
+    QList<QVariantMap> m_stock;
 };

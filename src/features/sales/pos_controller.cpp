@@ -37,7 +37,7 @@ using namespace PosShared;
 // --- PosController ---
 
 PosController::PosController(QObject *parent)
-    : QObject(parent), m_cart(new PosCart(this)), m_shown(new PosShown(this)), m_requestId(_rid())
+    : QObject(parent), m_cart(new PosCart(this)), m_shown(new PosShown(m_cart, this, this)), m_requestId(_rid())
 {
     connect(m_cart, &PosCart::changed, this, &PosController::onCartChanged);
     auto texts = [this] {
@@ -127,6 +127,7 @@ double PosController::tileWidthFor(double width)
 void PosController::setParts(const QList<QVariantMap> &parts)
 {
     m_parts = parts;
+    m_cart->setStock(m_parts);
     m_partText.clear();
     m_partText.reserve(m_parts.size());
     for (const QVariantMap &p : m_parts)
@@ -218,28 +219,10 @@ void PosController::updateShown() { m_shown->setRows(shown()); }
 
 // --- cart ---
 
-int PosController::lineOfPart(qint64 partId) const
-{
-    const QList<QVariantMap> &lines = m_cart->lines();
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (_has(lines.at(i), kPartId) && JsonRead::intv(lines.at(i), kPartId) == partId)
-            return int(i);
-    return -1;
-}
-
-int PosController::lineOfDevice(qint64 deviceId) const
-{
-    const QList<QVariantMap> &lines = m_cart->lines();
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (_has(lines.at(i), kDeviceId) && JsonRead::intv(lines.at(i), kDeviceId) == deviceId)
-            return int(i);
-    return -1;
-}
-
 void PosController::add(const QVariantMap &part)
 {
     const qint64 id = PartRecord::id(part);
-    const int at = lineOfPart(id);
+    const int at = m_cart->lineOfPart(id);
     const qint64 held = at < 0 ? 0 : JsonRead::intv(m_cart->lines().at(at), kQty);
     if (at < 0) {
         m_cart->append({{kKey, QStringLiteral("p") + QString::number(id)},
@@ -272,7 +255,7 @@ void PosController::putDevice(const QVariantMap &device)
 
 void PosController::toggleDevice(const QVariantMap &device)
 {
-    const int at = lineOfDevice(JsonRead::intv(device, kDeviceId));
+    const int at = m_cart->lineOfDevice(JsonRead::intv(device, kDeviceId));
     if (at >= 0)
         m_cart->remove(at);
     else
@@ -281,7 +264,7 @@ void PosController::toggleDevice(const QVariantMap &device)
 
 void PosController::dec(const QVariantMap &part)
 {
-    const int at = lineOfPart(PartRecord::id(part));
+    const int at = m_cart->lineOfPart(PartRecord::id(part));
     if (at >= 0)
         setQty(at, Bounded::sub(JsonRead::intv(m_cart->lines().at(at), kQty), 1));
 }
@@ -337,37 +320,9 @@ void PosController::decRow(int row)
         dec(r);
 }
 
-qint64 PosController::qtyOf(qint64 partId) const
-{
-    qint64 sum = 0;
-    for (const QVariantMap &l : m_cart->lines())
-        if (_has(l, kPartId) && JsonRead::intv(l, kPartId) == partId)
-            sum = Bounded::add(sum, JsonRead::intv(l, kQty));
-    return sum;
-}
+int PosController::count() const { return m_cart->pieces(); }
 
-qint64 PosController::stockLeft(const QVariantMap &part) const
-{
-    return Bounded::sub(PartRecord::quantity(part), qtyOf(PartRecord::id(part)));
-}
-
-bool PosController::inCart(const QVariantMap &device) const { return lineOfDevice(JsonRead::intv(device, kDeviceId)) >= 0; }
-
-int PosController::count() const
-{
-    qint64 sum = 0;
-    for (const QVariantMap &l : m_cart->lines())
-        sum = Bounded::add(sum, JsonRead::intv(l, kQty));
-    return int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-double PosController::subtotal() const
-{
-    double sum = 0;
-    for (const QVariantMap &l : m_cart->lines())
-        sum += JsonRead::dbl(l, kPrice) * double(JsonRead::intv(l, kQty));
-    return Money::round2(sum);
-}
+double PosController::subtotal() const { return m_cart->subtotal(); }
 
 double PosController::total() const
 {
@@ -378,18 +333,7 @@ double PosController::total() const
 
 QString PosController::subtotalText() const { return Fmt::money(subtotal(), currency()); }
 QString PosController::totalText() const { return Fmt::money(total(), currency()); }
-QString PosController::currency() const { return SessionService::I().currency(); }
-
-std::optional<QVariantMap> PosController::partOfLine(const QVariantMap &line) const
-{
-    if (!_has(line, kPartId))
-        return std::nullopt;
-    const qint64 id = JsonRead::intv(line, kPartId);
-    for (const QVariantMap &p : m_parts)
-        if (PartRecord::id(p) == id)
-            return p;
-    return std::nullopt;
-}
+QString PosController::currency() const { return m_cart->currency(); }
 
 void PosController::onCartChanged()
 {
@@ -424,7 +368,7 @@ std::optional<QVariantMap> PosController::partOfCode(const QString &code) const
 bool PosController::findLocal(const QString &code, const std::optional<QVariantMap> &soleRow)
 {
     if (const auto d = deviceOfSerial(code)) {
-        if (!inCart(*d))
+        if (!m_cart->inCart(*d))
             putDevice(*d);
         return true;
     }
@@ -434,7 +378,7 @@ bool PosController::findLocal(const QString &code, const std::optional<QVariantM
     }
     if (soleRow) {
         if (soleRow->contains(kDeviceId)) {
-            if (!inCart(*soleRow))
+            if (!m_cart->inCart(*soleRow))
                 putDevice(*soleRow);
         } else {
             add(*soleRow);
@@ -467,7 +411,7 @@ QCoro::Task<bool> PosController::findRemote(QString code)
             devices.append(device);
             self->setDevices(devices);
         }
-        if (!self->inCart(device))
+        if (!self->m_cart->inCart(device))
             self->putDevice(device);
         co_return true;
     }
@@ -869,7 +813,7 @@ void PosController::plusLine(int index)
         return;
     const QVariantMap line = m_cart->lines().at(index);
     const qint64 qty = JsonRead::intv(line, kQty);
-    if (const auto part = partOfLine(line); part && PartRecord::quantity(*part) == qty)
+    if (const auto part = m_cart->partOfLine(line); part && PartRecord::quantity(*part) == qty)
         Toast::I().info(AppTranslations::I().trParams(
             QStringLiteral("pos.below_zero"),
             {{QStringLiteral("name"), JsonRead::str(line, kName)}, {QStringLiteral("n"), QString::number(qty)}}));

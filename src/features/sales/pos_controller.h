@@ -118,17 +118,13 @@ public:
     // Shown rows, by their index in shownModel: add / dec a stock item, toggle a device.
     Q_INVOKABLE void tapRow(int row);
     Q_INVOKABLE void decRow(int row);
-    qint64 qtyOf(qint64 partId) const;
-    qint64 stockLeft(const QVariantMap &part) const;
-    bool inCart(const QVariantMap &device) const;
+    // The cart's figures (what a line holds, the stock left: ask cart()).
     int count() const;
     double subtotal() const;
     double total() const;
     QString subtotalText() const;
     QString totalText() const;
     QString currency() const;
-    // The stock item of a cart line (nothing for devices, free items or unknown parts).
-    std::optional<QVariantMap> partOfLine(const QVariantMap &line) const;
 
     // --- sale ---
     QVariantMap client() const { return m_client; }
@@ -205,8 +201,6 @@ signals:
     void chooseResult();
 
 private:
-    friend class PosCart;
-    friend class PosShown;
     void setParts(const QList<QVariantMap> &parts);
     void setDevices(const QList<QVariantMap> &devices);
     void setLoading(bool on);
@@ -214,8 +208,6 @@ private:
     void setBusy(bool on);
     void updateShown();
     void onCartChanged();
-    int lineOfPart(qint64 partId) const;
-    int lineOfDevice(qint64 deviceId) const;
     void putDevice(const QVariantMap &device);
     // The device whose serial, and the part whose barcode or SKU, is the code.
     std::optional<QVariantMap> deviceOfSerial(const QString &code) const;

@@ -1,43 +1,24 @@
 #include "features/sales/pos_shown.h"
-#include "features/sales/pos_controller.h"
+#include "features/sales/pos_cart.h"
 #include "features/sales/pos_shared.h"
 
-#include "core/api/api_client.h"
 #include "core/data/list_diff.h"
-#include "core/i18n/app_translations.h"
-#include "core/nav/app_nav.h"
-#include "core/session/scoped.h"
-#include "core/session/session_service.h"
 #include "core/utils/bidi.h"
-#include "core/utils/bounded.h"
-#include "core/utils/detached.h"
 #include "core/utils/fmt.h"
-#include "core/utils/initial.h"
 #include "core/utils/json_read.h"
-#include "core/utils/money.h"
-#include "core/widgets/failure_view.h"
-#include "core/widgets/input_rules.h"
-#include "core/widgets/sheet_host.h"
-#include "core/widgets/toast.h"
 #include "domain/catalog/part_record.h"
-#include "features/sales/pos_hand_offs.h"
-#include "features/sales/receipt_pdf.h"
-#include "features/sales/receipt_settings.h"
-
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <limits>
+#include <utility>
 
 using namespace PosShared;
 
 // --- PosShown ---
 
-PosShown::PosShown(PosController *owner) : QAbstractListModel(owner), m_owner(owner) {}
+PosShown::PosShown(const PosCart *cart, PosController *controller, QObject *parent)
+    : QAbstractListModel(parent), m_cart(cart), m_controller(controller)
+{
+}
 
 int PosShown::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -61,7 +42,7 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     case RecordRole: return r;
     case NameRole: return name();
     case PriceTextRole:
-        return Fmt::money(device ? JsonRead::dbl(r, kPrice) : JsonRead::dbl(r, QStringLiteral("unit_price")), m_owner->currency());
+        return Fmt::money(device ? JsonRead::dbl(r, kPrice) : JsonRead::dbl(r, QStringLiteral("unit_price")), m_cart->currency());
     case ImageRole: return JsonRead::str(r, QStringLiteral("image_url"));
     case InitialsRole: return _initials(name());
     default: break;
@@ -71,7 +52,7 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     if (device) {
         const bool used = JsonRead::str(r, QStringLiteral("condition")) == QLatin1String("used");
         switch (role) {
-        case InCartRole: return m_owner->inCart(r);
+        case InCartRole: return m_cart->inCart(r);
         case UsedRole: return used;
         case BadgeRole: {
             if (!used)
@@ -108,9 +89,9 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     case DetailRole: return QString();
     default: break;
     }
-    const qint64 left = m_owner->stockLeft(r);
+    const qint64 left = m_cart->stockLeft(r);
     switch (role) {
-    case QtyRole: return m_owner->qtyOf(PartRecord::id(r));
+    case QtyRole: return m_cart->qtyOf(PartRecord::id(r));
     case LeftRole: return left;
     case ToneRole: {
         const qint64 t = PartRecord::lowThreshold(r);

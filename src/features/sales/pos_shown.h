@@ -7,10 +7,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class PosCart;
 class PosController;
 Q_MOC_INCLUDE("features/sales/pos_controller.h")
 
 // The catalogue rows to show (PosController::shown): devices first, then stock items.
+// What a row holds in the cart, and the currency, come from the cart.
 // Roles: device, record, name, priceText, imageUrl, initials, and for stock items qty (in the
 // cart), left (stock left), tone ("green", "amber", "red"), stockText; for devices inCart,
 // badge (condition · grade), used, detail (two "specs" values and the serial).
@@ -25,14 +27,15 @@ class PosShown : public QAbstractListModel
 public:
     enum Roles { DeviceRole = Qt::UserRole + 1, RecordRole, NameRole, PriceTextRole, ImageRole, InitialsRole, QtyRole,
                  LeftRole, ToneRole, StockTextRole, InCartRole, BadgeRole, UsedRole, DetailRole };
-    explicit PosShown(PosController *owner);
+    // `controller` is only handed to the tiles; the rows never ask it.
+    PosShown(const PosCart *cart, PosController *controller, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int size() const { return int(m_rows.size()); }
-    PosController *controller() const { return m_owner; }
+    PosController *controller() const { return m_controller; }
     const QList<QVariantMap> &rows() const { return m_rows; }
     // New rows: only the rows that came or went are removed or inserted (the others keep
     // their cards), and kept rows whose record changed redraw. When most rows change, the
@@ -49,6 +52,7 @@ signals:
     void replaced();
 
 private:
-    PosController *m_owner;
+    const PosCart *m_cart;
+    PosController *m_controller;
     QList<QVariantMap> m_rows;
 };

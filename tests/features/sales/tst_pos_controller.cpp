@@ -323,7 +323,7 @@ private slots:
         QVERIFY(Toast::I().message().contains("Only 2"));
         c->add(parts.at(1));
         QCOMPARE(toasts, 1);
-        QCOMPARE(c->stockLeft(parts.at(1)), -2);
+        QCOMPARE(c->cart()->stockLeft(parts.at(1)), -2);
         // Stock 0 warns at once; stock below zero never.
         c->add(parts.at(2));
         QCOMPARE(toasts, 2);
@@ -335,11 +335,11 @@ private slots:
         // A device goes in once and out on the second toggle; its quantity stays 1.
         const QVariantMap phone = c->devices().at(0);
         c->toggleDevice(phone);
-        QVERIFY(c->inCart(phone));
+        QVERIFY(c->cart()->inCart(phone));
         c->setQty(3, 5);
         QCOMPARE(c->cart()->lines().at(3).value("qty").toLongLong(), 1);
         c->toggleDevice(phone);
-        QVERIFY(!c->inCart(phone));
+        QVERIFY(!c->cart()->inCart(phone));
 
         // Two free items of one name stay two lines; out-of-range indexes do nothing.
         c->addFree("Labour", 10);
@@ -351,13 +351,50 @@ private slots:
 
         // dec and setQty(0) remove; a repriced line keeps its price on the next add.
         c->dec(parts.at(2));
-        QCOMPARE(c->qtyOf(3), 0);
+        QCOMPARE(c->cart()->qtyOf(3), 0);
         c->setPrice(0, 20);
         c->add(parts.at(1));
         QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 20.0);
         QCOMPARE(c->cart()->lines().at(0).value("qty").toLongLong(), 5);
         c->setQty(0, 0);
         QCOMPARE(cartNames(*c), QStringList({"Lightning cable x2", "Labour x1", "Labour x1"}));
+    }
+
+    // The cart on its own, told against the stock it is handed: a line's stock item is the
+    // first of its id, devices, free items and unknown parts have none, and a new stock
+    // redraws what is over.
+    void cartAnswersForItsLines()
+    {
+        PosCart cart;
+        const QVariant none = QVariant::fromValue(nullptr);
+        cart.setStock({posControllerPart(1, "Glass", "", 5, 2), posControllerPart(1, "Glass again", "", 5, 9),
+                       posControllerPart(2, "Cable", "", 3, 0)});
+        cart.append({{"key", "p1"}, {"part_id", 1}, {"name", "Glass"}, {"price", 5.0}, {"qty", qint64(3)}});
+        cart.append({{"key", "d7"}, {"device_id", 7}, {"part_id", none}, {"name", "Phone"}, {"price", 200.0}, {"qty", qint64(1)}});
+        cart.append({{"key", "f1"}, {"part_id", none}, {"name", "Labour"}, {"price", 10.0}, {"qty", qint64(1)}});
+        cart.append({{"key", "p9"}, {"part_id", 9}, {"name", "Gone"}, {"price", 1.0}, {"qty", qint64(4)}});
+        auto over = [&cart](int row) { return cart.data(cart.index(row), PosCart::OverRole).toBool(); };
+
+        QCOMPARE(cart.partOfLine(cart.lines().at(0)).value_or(QVariantMap()).value("part_name").toString(), QString("Glass"));
+        for (int row = 1; row < 4; ++row) {
+            QVERIFY(!cart.partOfLine(cart.lines().at(row)));
+            QVERIFY(!over(row));
+        }
+        QVERIFY(over(0));
+        QCOMPARE(cart.qtyOf(1), qint64(3));
+        QCOMPARE(cart.qtyOf(2), qint64(0));
+        QCOMPARE(cart.stockLeft(posControllerPart(1, "Glass", "", 5, 2)), qint64(-1));
+        QVERIFY(cart.inCart(posControllerDevice(7, "Phone", "SN", 200)));
+        QVERIFY(!cart.inCart(posControllerDevice(8, "Other", "SN2", 200)));
+        QCOMPARE(cart.pieces(), 9);
+        QCOMPARE(cart.subtotal(), 15.0 + 200 + 10 + 4);
+
+        QSignalSpy redrawn(&cart, &QAbstractItemModel::dataChanged);
+        cart.setStock({posControllerPart(1, "Glass", "", 5, 5)});
+        cart.refresh();
+        QCOMPARE(redrawn.size(), 1);
+        QVERIFY(!over(0));
+        QCOMPARE(Bidi::plain(cart.data(cart.index(0), PosCart::NoteRole).toString()), QString("$5"));
     }
 
     // Quantities at the ends of 64 bits (a typed quantity, a stock the service sent beyond
@@ -370,19 +407,19 @@ private slots:
         const QVariantMap bulk = posControllerPart(9, "Bulk", "", 1, least);
         c->add(bulk);
         c->add(bulk);
-        QCOMPARE(c->stockLeft(bulk), least);
+        QCOMPARE(c->cart()->stockLeft(bulk), least);
         c->setQty(0, most);
         c->plusLine(0);
         c->add(bulk);
-        QCOMPARE(c->qtyOf(9), most);
-        QCOMPARE(c->stockLeft(bulk), least);
-        QCOMPARE(c->stockLeft(posControllerPart(9, "Bulk", "", 1, most)), qint64(0));
+        QCOMPARE(c->cart()->qtyOf(9), most);
+        QCOMPARE(c->cart()->stockLeft(bulk), least);
+        QCOMPARE(c->cart()->stockLeft(posControllerPart(9, "Bulk", "", 1, most)), qint64(0));
         c->add(c->parts().at(0));
         c->setQty(1, most);
         QCOMPARE(c->count(), std::numeric_limits<int>::max());
         c->setQty(0, 1);
         c->dec(bulk);
-        QCOMPARE(c->qtyOf(9), qint64(0));
+        QCOMPARE(c->cart()->qtyOf(9), qint64(0));
         QCOMPARE(c->count(), std::numeric_limits<int>::max());
     }
 
