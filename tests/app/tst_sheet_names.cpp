@@ -94,7 +94,7 @@ QString forwarder(const QString &text, qsizetype at, const QString &ident)
 // they hold.
 QHash<QString, QString> sheetConstants(const QList<Source> &sources)
 {
-    static const QRegularExpression def(QStringLiteral(R"re(\binline\s+const\s+QString\s+(\w+)\s*=\s*QStringLiteral\(\s*"([^"]*)"\s*\))re"));
+    static const QRegularExpression def(QStringLiteral(R"re(\binline\s+const\s+QString\s+(\w+)\s*=\s*QStringLiteral\(\s*\x22([^\x22]*)\x22\s*\))re"));
     QHash<QString, QString> out;
     for (const Source &s : sources) {
         const qsizetype from = s.text.indexOf(QLatin1String("namespace Sheets {"));
