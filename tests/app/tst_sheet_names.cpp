@@ -3,7 +3,8 @@
 // instead of showing nothing at run time. The scan follows a name through a named constant, a
 // local variable or a function returning it, and through helpers that pass their own parameter
 // on (their callers are scanned in turn). A name it cannot follow fails too: open by a literal
-// or a named constant.
+// or a named constant. A name of the `Sheets` constants (`Sheets::X` in C++, `Sheets.x` in QML)
+// is read from core/nav/sheet_names.h.
 #include "core/widgets/sheet_host.h"
 #include "support/test_env.h"
 
@@ -31,14 +32,15 @@ struct Use
 int lineOf(const QString &text, qsizetype at) { return int(text.left(at).count(QLatin1Char('\n'))) + 1; }
 
 // The literal `ident` stands for at `at` in `text`: the nearest `ident = "X"`, `ident{"X"}`,
-// `ident("X")` or `ident() { return "X"; }` before it (QStringLiteral or plain), else the first
+// `ident("X")` or `ident() { return "X"; }` (or a `Sheets::X` in place of "X") before it (QStringLiteral or plain), else the first
 // after it, or another name it is set from.
-QString follow(const QString &text, const QString &ident, qsizetype at, int depth = 0)
+QString follow(const QString &text, const QString &ident, qsizetype at, const QHash<QString, QString> &constants,
+               int depth = 0)
 {
     if (depth > 4)
         return {};
     const QString id = QRegularExpression::escape(ident);
-    const QString lit = QStringLiteral(R"re((?:QStringLiteral\(\s*"([^"]*)"\s*\)|"([^"]*)"))re");
+    const QString lit = QStringLiteral(R"re((?:QStringLiteral\(\s*"([^"]*)"\s*\)|"([^"]*)"|Sheets::(\w+)))re");
     const QStringList forms{
         QStringLiteral(R"re(\b%1\s*(?:=|\{|\()\s*%2)re").arg(id, lit),
         QStringLiteral(R"re(\b%1\s*\(\s*\)\s*(?:const\s*)?\{\s*return\s+%2)re").arg(id, lit),
@@ -62,10 +64,13 @@ QString follow(const QString &text, const QString &ident, qsizetype at, int dept
     }
     if (!best.hasMatch())
         return {};
-    if (bestForm < 2)
+    if (bestForm < 2) {
+        if (!best.captured(3).isNull())
+            return constants.value(best.captured(3));
         return best.captured(1).isNull() ? best.captured(2) : best.captured(1);
+    }
     const QString other = best.captured(1);
-    return other == ident ? QString() : follow(text, other, best.capturedStart(), depth + 1);
+    return other == ident ? QString() : follow(text, other, best.capturedStart(), constants, depth + 1);
 }
 
 // The function whose parameter `ident` is, when the call at `at` passes a parameter on.
@@ -85,9 +90,33 @@ QString forwarder(const QString &text, qsizetype at, const QString &ident)
     return found;
 }
 
+// The constants of `namespace Sheets` in the sources: `X` and `x` (its QML face) to the name
+// they hold.
+QHash<QString, QString> sheetConstants(const QList<Source> &sources)
+{
+    static const QRegularExpression def(QStringLiteral(R"re(\binline\s+const\s+QString\s+(\w+)\s*=\s*QStringLiteral\(\s*\x22([^\x22]*)\x22\s*\))re"));
+    QHash<QString, QString> out;
+    for (const Source &s : sources) {
+        const qsizetype from = s.text.indexOf(QLatin1String("namespace Sheets {"));
+        if (from < 0)
+            continue;
+        const qsizetype to = s.text.indexOf(QLatin1String("\n}"), from);
+        auto it = def.globalMatch(s.text.mid(from, to < 0 ? -1 : to - from));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            QString qml = m.captured(1);
+            qml[0] = qml.at(0).toLower();
+            out.insert(m.captured(1), m.captured(2));
+            out.insert(qml, m.captured(2));
+        }
+    }
+    return out;
+}
+
 // Every name the sources open a sheet, dialog or page by.
 QList<Use> sheetUses(const QList<Source> &sources)
 {
+    const QHash<QString, QString> constants = sheetConstants(sources);
     QSet<QString> openers{QStringLiteral("showAppSheet"), QStringLiteral("showAppDialog"), QStringLiteral("showSheet"),
                           QStringLiteral("showDialog"),   QStringLiteral("openSheet"),     QStringLiteral("openDialog")};
     QList<Use> uses;
@@ -97,7 +126,7 @@ QList<Use> sheetUses(const QList<Source> &sources)
         grew = false;
         const QString names = QStringList(openers.cbegin(), openers.cend()).join(QLatin1Char('|'));
         const QRegularExpression call(
-            QStringLiteral(R"re(\b(%1)\s*\(\s*(?:QStringLiteral\(\s*"([^"]*)"\s*\)|"([^"]*)"|([A-Za-z_]\w*)\s*(\(\s*\))?)\s*[,)])re")
+            QStringLiteral(R"re(\b(%1)\s*\(\s*(?:QStringLiteral\(\s*"([^"]*)"\s*\)|"([^"]*)"|Sheets(?:::|\.)(\w+)|([A-Za-z_]\w*)\s*(\(\s*\))?)\s*[,)])re")
                 .arg(names));
         for (const Source &s : sources) {
             auto it = call.globalMatch(s.text);
@@ -110,9 +139,11 @@ QList<Use> sheetUses(const QList<Source> &sources)
                 Use use{where, {}, m.captured(0)};
                 if (!m.captured(2).isNull() || !m.captured(3).isNull()) {
                     use.name = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
+                } else if (!m.captured(4).isNull()) {
+                    use.name = constants.value(m.captured(4));
                 } else {
-                    const QString ident = m.captured(4);
-                    use.name = follow(s.text, ident, m.capturedStart());
+                    const QString ident = m.captured(5);
+                    use.name = follow(s.text, ident, m.capturedStart(), constants);
                     if (use.name.isEmpty()) {
                         const QString fn = forwarder(s.text, m.capturedStart(), ident);
                         if (!fn.isEmpty()) {
@@ -176,6 +207,11 @@ private slots:
         QTest::newRow("forwarded") << "Task<void> C::sheetTask(QString sheet, QVariantMap args) { co_await showSheet(sheet, args); }\n"
                                       "void C::pay() { runDetached(sheetTask(QStringLiteral(\"ESheet\"), {})); }"
                                    << QStringList{"ESheet"};
+        QTest::newRow("Sheets constant")
+            << "namespace Sheets {\ninline const QString HSheet = QStringLiteral(\"HSheet\");\n}\n"
+               "co_await showAppSheet(Sheets::HSheet, args);\nconst QString s = Sheets::HSheet;\nshowSheet(s);\nonClicked: SheetHost.openSheet(Sheets.hSheet, {})"
+            << QStringList{"HSheet", "HSheet", "HSheet"};
+        QTest::newRow("unknown Sheets constant") << "showAppDialog(Sheets::Nothing);" << QStringList{""};
         QTest::newRow("not followed") << "void f(QVariantMap m) { showSheet(m.value(x).toString()); showAppSheet(whatever, a); }"
                                       << QStringList{""};
         QTest::newRow("a declaration") << "QCoro::Task<QVariant> showSheet(QString source, QVariantMap args = {});"
@@ -207,6 +243,12 @@ private slots:
             else if (!SheetHost::resolve(u.name).isValid())
                 bad << QStringLiteral("%1: no QML type %2").arg(u.where, u.name);
         }
+        // Every constant names a type too, whether opened yet or not.
+        const QHash<QString, QString> constants = sheetConstants(sources(src));
+        QVERIFY(constants.contains(QStringLiteral("SaleDoneSheet")));
+        for (auto it = constants.cbegin(); it != constants.cend(); ++it)
+            if (!SheetHost::resolve(it.value()).isValid())
+                bad << QStringLiteral("Sheets::%1: no QML type %2").arg(it.key(), it.value());
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
         // The scan reaches every kind of opener: direct, constant, function, forwarded, QML.
         for (const char *known : {"SaleDoneSheet", "RepairsFilterSheet", "LanguageSheet", "HrPaySheet", "PhotoViewer"})

@@ -1,4 +1,5 @@
 #include "core/utils/launch.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -62,9 +63,9 @@ QVariantMap launchArgs(const QUrl &u) { return {{QStringLiteral("url"), u.toStri
 QString schemeMethod() { return QStringLiteral("canOpenScheme"); }
 QVariantMap schemeArgs(const QString &scheme) { return {{QStringLiteral("scheme"), scheme}}; }
 
-QString chooserDialog() { return QStringLiteral("WaChooserDialog"); }
+QString chooserDialog() { return Sheets::WaChooserDialog; }
 QVariantMap chooserArgs() { return {{QStringLiteral("current"), AppStorage::waMode()}}; }
-QString supportSheet() { return QStringLiteral("SupportSheet"); }
+QString supportSheet() { return Sheets::SupportSheet; }
 } // namespace
 
 bool Launch::isWhatsApp(const QString &address)

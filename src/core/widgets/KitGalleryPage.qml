@@ -138,7 +138,7 @@ PageScaffold {
                 hint: "Choose a country"
                 icon: KitGlyphs.globe
                 tap: function () {
-                    SheetHost.openSheet("SearchPickerSheet",
+                    SheetHost.openSheet(Sheets.searchPickerSheet,
                                         { options: gallery.countries, title: "Country", selected: 964 },
                                         function (v) { if (v !== undefined) gallery.pickedCountry = String(v) })
                 }
@@ -148,7 +148,7 @@ PageScaffold {
                 width: parent.width
                 spacing: 8
                 AppButton { label: "Sheet"; kind: "outline"; compact: true
-                    action: function () { SheetHost.openSheet("SearchPickerSheet", { options: gallery.countries, title: "Country" }) } }
+                    action: function () { SheetHost.openSheet(Sheets.searchPickerSheet, { options: gallery.countries, title: "Country" }) } }
                 AppButton { label: "Confirm"; kind: "outline"; compact: true
                     action: function () { SheetHost.openConfirm("Delete this part?", true, "", "It leaves the stock list.") } }
                 AppButton { label: "Toast"; kind: "outline"; compact: true

@@ -1,6 +1,7 @@
 #include "core/widgets/search_picker.h"
 
 #include "core/nav/route_table.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 
@@ -57,7 +58,7 @@ bool Picker::sameValue(const QVariant &a, const QVariant &b)
 QCoro::Task<QVariant> showSearchPicker(QVariantList options, QString title, QVariant selected)
 {
     const QVariantMap args = _pickerArgs(options, title, selected);
-    const QString sheet = QStringLiteral("SearchPickerSheet");
+    const QString sheet = Sheets::SearchPickerSheet;
     const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
     co_return result;
 }

@@ -1,4 +1,5 @@
 #include "core/widgets/sheet_host.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/nav/app_nav.h"
@@ -127,7 +128,7 @@ QCoro::Task<QVariant> SheetHost::showDialog(QString source, QVariantMap args)
 QCoro::Task<bool> SheetHost::confirm(QString title, bool danger, QString ok, QString text)
 {
     const QVariantMap args = _confirmArgs(title, danger, ok, text);
-    const QString name = QStringLiteral("ConfirmDialog");
+    const QString name = Sheets::ConfirmDialog;
     const QVariant result = co_await showDialog(name, args);
     co_return confirmed(result);
 }
@@ -260,7 +261,7 @@ void SheetHost::openConfirm(const QString &title, bool danger, const QString &ok
     runDetached(
         [](SheetHost *host, QVariantMap args, QJSValue done) -> QCoro::Task<void> {
             const QString kind = QStringLiteral("dialog");
-            const QString name = QStringLiteral("ConfirmDialog");
+            const QString name = Sheets::ConfirmDialog;
             const QVariant result = co_await host->show(kind, name, args);
             if (done.isCallable())
                 done.call({QJSValue(confirmed(result))});

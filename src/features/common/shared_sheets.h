@@ -8,6 +8,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "core/utils/amounts.h"
+
 // Sheets and pages that several areas open. Each is defined by the area that owns it (named
 // on each); the others reach it through this header only.
 
@@ -24,6 +26,11 @@ QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode = {}, QVari
 // customers: opens the customer sheet (adding without `initial`, editing with a customer
 // record) and completes with the saved customer's id, or nothing when the sheet was dismissed.
 QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial = {});
+
+// debts: opens the pay sheet of a customer's account (`clientId`) or a supplier's
+// (`supplierId`) with what it owes; true once a payment was recorded.
+QCoro::Task<bool> showClientPaySheet(qint64 clientId, Amounts balances);
+QCoro::Task<bool> showSupplierPaySheet(qint64 supplierId, Amounts balances);
 
 // sales: opens the sale sheet of `saleId` and completes when it closes; `onChanged` runs
 // after each return recorded from it.

@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
@@ -94,7 +95,7 @@ QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial)
     QVariantMap args;
     if (!initial.isEmpty())
         args.insert(QStringLiteral("initial"), initial);
-    const QVariant result = co_await showAppSheet(QStringLiteral("CustomerFormSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::CustomerFormSheet, args);
     const auto id = RouteArgs::number(result);
     if (!id)
         co_return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -99,9 +100,8 @@ QCoro::Task<void> DebtAccountController::receiveTask()
     if (!owesAny())
         co_return;
     QPointer<DebtAccountController> self(this);
-    const QVariantMap args{{QStringLiteral("clientId"), m_id}, {QStringLiteral("balances"), QVariant::fromValue(balances())}};
-    const QVariant result = co_await showAppSheet(QStringLiteral("PaySheet"), args);
-    if (self && result.toBool())
+    const bool paid = co_await showClientPaySheet(m_id, balances());
+    if (self && paid)
         self->load();
 }
 

@@ -1,10 +1,13 @@
 #include "features/debts/pay_sheet.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/post_action.h"
+#include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "domain/money/debt_money.h"
+#include "features/common/shared_sheets.h"
 
 PaySheetController::PaySheetController(QObject *parent) : QObject(parent) {}
 
@@ -101,4 +104,20 @@ QCoro::Task<bool> PaySheetController::saveTask()
 void PaySheetController::save()
 {
     PostAction::thenEmit(this, saveTask(), &PaySheetController::saved, QStringLiteral("debts"));
+}
+
+QCoro::Task<bool> showClientPaySheet(qint64 clientId, Amounts balances)
+{
+    const QVariantMap args{{QStringLiteral("clientId"), clientId}, {QStringLiteral("balances"), QVariant::fromValue(balances)}};
+    const QVariant result = co_await showAppSheet(Sheets::PaySheet, args);
+    co_return result.toBool();
+}
+
+QCoro::Task<bool> showSupplierPaySheet(qint64 supplierId, Amounts balances)
+{
+    const QVariantMap args{{QStringLiteral("party"), QStringLiteral("supplier")},
+                           {QStringLiteral("accountId"), supplierId},
+                           {QStringLiteral("balances"), QVariant::fromValue(balances)}};
+    const QVariant result = co_await showAppSheet(Sheets::PaySheet, args);
+    co_return result.toBool();
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
@@ -255,7 +256,7 @@ QCoro::Task<void> ExpensesController::addTask()
 {
     QPointer<ExpensesController> self(this);
     const QVariantMap args{{QStringLiteral("categories"), m_categories}, {QStringLiteral("employees"), activeEmployees()}};
-    const QVariant result = co_await showAppSheet(QStringLiteral("ExpenseFormSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::ExpenseFormSheet, args);
     if (self && result.toBool())
         self->load();
 }

@@ -1,6 +1,7 @@
 #include "features/guide/guide_rules.h"
 
 #include "core/nav/route_table.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -92,7 +93,7 @@ QString GuideRules::suggestKey(qint64 device, qint64 brand, qint64 model)
 
 QCoro::Task<void> showGuideFault(qint64 id)
 {
-    const QString sheet = QStringLiteral("GuideFaultSheet");
+    const QString sheet = Sheets::GuideFaultSheet;
     QVariantMap args;
     args.insert(QStringLiteral("faultId"), id);
     co_await SheetHost::I().showSheet(sheet, args);

@@ -238,7 +238,7 @@ Column {
                     icon: KitGlyphs.calendar
                     tooltip: hired.label
                     action: function () {
-                        SheetHost.openDialog("DayPickerDialog", {
+                        SheetHost.openDialog(Sheets.dayPickerDialog, {
                             first: HrEmployeeRules.hireFirst(), last: HrEmployeeRules.hireLast(),
                             day: HrEmployeeRules.hireStart(view.v.hired)
                         }, function (day) {

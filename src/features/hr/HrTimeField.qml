@@ -15,7 +15,7 @@ AppTextField {
         tooltip: field.label
         action: function () {
             const start = HrEmployeeRules.pickerStart(field.text)
-            SheetHost.openDialog("TimePickerDialog", { hour: start.hour, minute: start.minute }, function (t) {
+            SheetHost.openDialog(Sheets.timePickerDialog, { hour: start.hour, minute: start.minute }, function (t) {
                 if (t === undefined || t === null)
                     return
                 const picked = HrEmployeeRules.timeText(t.hour, t.minute)

@@ -10,6 +10,7 @@
 #include "core/widgets/toast.h"
 #include "features/hr/hr_api.h"
 #include "features/hr/hr_employee.h"
+#include "features/hr/hr_sheets.h"
 #include "features/hr/hr_views.h"
 
 #include <QPointer>
@@ -130,40 +131,39 @@ void HrEmployeeController::pay()
 {
     const QVariantMap s = statement();
     const QVariantMap suggest = JsonRead::mapv(s, QStringLiteral("suggest"));
-    runDetached(sheetTask(QStringLiteral("HrPaySheet"),
-                          {{QStringLiteral("empId"), m_id},
-                           {QStringLiteral("cur"), cur()},
-                           {QStringLiteral("month"), JsonRead::str(s, QStringLiteral("month"))},
-                           {QStringLiteral("remaining"), JsonRead::dbl(s, QStringLiteral("remaining"))},
-                           {QStringLiteral("openAdvances"), JsonRead::dbl(s, QStringLiteral("advances_open"))},
-                           {QStringLiteral("deduct"), HrEmployee::prefill(suggest.value(QStringLiteral("deduct")))},
-                           {QStringLiteral("cash"), HrEmployee::prefill(suggest.value(QStringLiteral("cash")))}}),
-                kArea);
+    HrPayArgs a;
+    a.empId = m_id;
+    a.cur = cur();
+    a.month = JsonRead::str(s, QStringLiteral("month"));
+    a.remaining = JsonRead::dbl(s, QStringLiteral("remaining"));
+    a.openAdvances = JsonRead::dbl(s, QStringLiteral("advances_open"));
+    a.deduct = HrEmployee::prefill(suggest.value(QStringLiteral("deduct")));
+    a.cash = HrEmployee::prefill(suggest.value(QStringLiteral("cash")));
+    runDetached(reloadAfter(showHrPaySheet(a)), kArea);
 }
 
 void HrEmployeeController::advance()
 {
-    runDetached(sheetTask(QStringLiteral("HrAdvanceSheet"), {{QStringLiteral("empId"), m_id}, {QStringLiteral("cur"), cur()}}),
-                kArea);
+    runDetached(reloadAfter(showHrAdvanceSheet(m_id, cur())), kArea);
 }
 
 void HrEmployeeController::editDay(const QVariantMap &day)
 {
-    runDetached(sheetTask(QStringLiteral("HrDaySheet"),
-                          {{QStringLiteral("empId"), m_id},
-                           {QStringLiteral("date"), day.value(QStringLiteral("date"))},
-                           {QStringLiteral("type"), HrEmployee::dayType(JsonRead::str(day, QStringLiteral("status")))},
-                           {QStringLiteral("checkIn"), JsonRead::str(day, QStringLiteral("in"))},
-                           {QStringLiteral("checkOut"), JsonRead::str(day, QStringLiteral("out"))},
-                           {QStringLiteral("reason"), JsonRead::str(day, QStringLiteral("note"))}}),
-                kArea);
+    HrDayArgs a;
+    a.empId = m_id;
+    a.date = day.value(QStringLiteral("date"));
+    a.type = HrEmployee::dayType(JsonRead::str(day, QStringLiteral("status")));
+    a.checkIn = JsonRead::str(day, QStringLiteral("in"));
+    a.checkOut = JsonRead::str(day, QStringLiteral("out"));
+    a.reason = JsonRead::str(day, QStringLiteral("note"));
+    runDetached(reloadAfter(showHrDaySheet(a)), kArea);
 }
 
-QCoro::Task<void> HrEmployeeController::sheetTask(QString sheet, QVariantMap args)
+QCoro::Task<void> HrEmployeeController::reloadAfter(QCoro::Task<bool> saved)
 {
     QPointer<HrEmployeeController> self(this);
-    const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
-    if (self && result.toBool())
+    const bool done = co_await std::move(saved);
+    if (self && done)
         co_await self->loadTask();
 }
 

@@ -82,7 +82,8 @@ public:
     Q_INVOKABLE void advance();
     Q_INVOKABLE void editDay(const QVariantMap &day);
     Q_INVOKABLE void undoPay(const QVariant &payId);
-    QCoro::Task<void> sheetTask(QString sheet, QVariantMap args);
+    // Reloads once the sheet shown saved.
+    QCoro::Task<void> reloadAfter(QCoro::Task<bool> saved);
     QCoro::Task<void> undoPayTask(QVariant payId);
 
 signals:

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
@@ -152,7 +153,7 @@ QCoro::Task<void> InvoiceViewController::removeTask()
     const QVariantMap args{{QStringLiteral("title"), _t(QStringLiteral("invoice_actions.title"))},
                            {QStringLiteral("sub"), _t(QStringLiteral("invoice_actions.sub"))},
                            {QStringLiteral("choices"), removeChoices()}};
-    const QVariant picked = co_await showAppDialog(QStringLiteral("InvoiceActionsDialog"), args);
+    const QVariant picked = co_await showAppDialog(Sheets::InvoiceActionsDialog, args);
     const QString act = picked.typeId() == QMetaType::QString ? picked.toString() : QString();
     if (!self || (act != QLatin1String("void") && act != QLatin1String("delete")))
         co_return;

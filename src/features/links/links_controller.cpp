@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -177,7 +178,7 @@ QCoro::Task<void> LinksController::menuTask(QVariantMap link)
     QVariantMap args;
     args.insert(QStringLiteral("link"), link);
     args.insert(QStringLiteral("actions"), menuActions(link));
-    const QVariant chosen = co_await showAppSheet(QStringLiteral("LinkActionSheet"), args);
+    const QVariant chosen = co_await showAppSheet(Sheets::LinkActionSheet, args);
     if (!self || chosen.typeId() != QMetaType::QString)
         co_return;
     co_await self->actTask(chosen.toString(), link);
@@ -210,7 +211,7 @@ QCoro::Task<void> LinksController::editTask(QVariantMap link)
     QPointer<LinksController> self(this);
     QVariantMap args;
     args.insert(QStringLiteral("link"), link);
-    const QVariant result = co_await showAppSheet(QStringLiteral("LinkFormSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::LinkFormSheet, args);
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         co_await self->loadTask();
 }
@@ -220,7 +221,7 @@ QCoro::Task<void> LinksController::presetsTask()
     QPointer<LinksController> self(this);
     QVariantMap args;
     args.insert(QStringLiteral("presets"), m_presets);
-    const QVariant result = co_await showAppSheet(QStringLiteral("LinkPresetsSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::LinkPresetsSheet, args);
     if (!self)
         co_return;
     QList<qint64> ids;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/file_export.h"
@@ -31,7 +32,7 @@ QCoro::Task<void> _remember(QVariantMap options)
 
 QCoro::Task<void> showLabelSheet(QVariantList parts, QVariantMap labelSettings)
 {
-    const QString sheet = QStringLiteral("LabelSheet");
+    const QString sheet = Sheets::LabelSheet;
     const QVariantMap args{{QStringLiteral("parts"), parts}, {QStringLiteral("labelSettings"), labelSettings}};
     co_await SheetHost::I().showSheet(sheet, args);
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -338,7 +339,7 @@ QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode, QVariantMa
         args.insert(QStringLiteral("barcode"), barcode);
     if (!initial.isEmpty())
         args.insert(QStringLiteral("initial"), initial);
-    const QVariant result = co_await showAppSheet(QStringLiteral("PartFormSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::PartFormSheet, args);
     const QVariantMap record = result.toMap();
     if (!result.isValid() || record.isEmpty())
         co_return std::nullopt;

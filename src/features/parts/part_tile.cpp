@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
@@ -94,7 +95,7 @@ QCoro::Task<bool> PartTileState::stockTask(QString mode)
     QVariantMap args;
     args.insert(QStringLiteral("part"), m_part);
     args.insert(QStringLiteral("mode"), mode);
-    const QVariant r = co_await showAppSheet(QStringLiteral("StockSheet"), args);
+    const QVariant r = co_await showAppSheet(Sheets::StockSheet, args);
     co_return confirmed(r);
 }
 

@@ -43,7 +43,7 @@ Column {
             return ""
         }
         tap: function () {
-            SheetHost.openSheet("SearchPickerSheet",
+            SheetHost.openSheet(Sheets.searchPickerSheet,
                                 { options: card.items, title: AppTranslations.t("prod.section", card.rev), selected: card.shownSection },
                                 function (v) {
                                     if (v !== undefined && v !== null)

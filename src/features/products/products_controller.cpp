@@ -1,3 +1,4 @@
+#include "core/nav/sheet_names.h"
 #include "features/common/shared_sheets.h"
 #include "features/products/products_controller.h"
 
@@ -511,7 +512,7 @@ QCoro::Task<bool> addProduct(QString barcode)
     const bool devices = can("trading");
     QString kind = parts && !devices ? QStringLiteral("p") : devices && !parts ? QStringLiteral("d") : QString();
     if (kind.isEmpty()) {
-        const QVariant chosen = co_await showAppSheet(QStringLiteral("ChooseProductSheet"));
+        const QVariant chosen = co_await showAppSheet(Sheets::ChooseProductSheet);
         kind = chosen.toString();
     }
     if (kind == QLatin1String("p")) {

@@ -2,6 +2,7 @@
 
 #include "core/i18n/app_translations.h"
 #include "core/nav/route_table.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
@@ -137,7 +138,7 @@ void PurchaseSheetController::voidPurchase()
 QCoro::Task<std::optional<bool>> showPurchaseSheet(qint64 id)
 {
     const QVariantMap args{{QStringLiteral("purchaseId"), id}};
-    const QVariant result = co_await showAppSheet(QStringLiteral("PurchaseSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::PurchaseSheet, args);
     if (!result.isValid() || result.isNull())
         co_return std::nullopt;
     co_return result.toBool();

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
@@ -89,7 +90,7 @@ QCoro::Task<std::optional<QVariantMap>> showSupplierForm(QVariantMap initial)
     QVariantMap args;
     if (!initial.isEmpty())
         args.insert(QStringLiteral("initial"), initial);
-    const QVariant result = co_await showAppSheet(QStringLiteral("SupplierFormSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::SupplierFormSheet, args);
     const QVariantMap saved = JsonRead::asMap(result);
     if (JsonRead::intv(saved, QStringLiteral("id")) <= 0)
         co_return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "domain/money/debt_money.h"
+#include "features/common/shared_sheets.h"
 #include "features/purchases/purchase_sheet.h"
 #include "features/purchases/purchases_controller.h"
 #include "features/purchases/supplier_form.h"
@@ -147,11 +149,8 @@ QCoro::Task<void> SupplierAccountController::payTask()
     if (!owesAny())
         co_return;
     QPointer<SupplierAccountController> self(this);
-    const QVariantMap args{{QStringLiteral("party"), QStringLiteral("supplier")},
-                           {QStringLiteral("accountId"), m_id},
-                           {QStringLiteral("balances"), QVariant::fromValue(balances())}};
-    const QVariant result = co_await showAppSheet(QStringLiteral("PaySheet"), args);
-    if (self && result.toBool())
+    const bool paid = co_await showSupplierPaySheet(m_id, balances());
+    if (self && paid)
         self->load();
 }
 

@@ -22,7 +22,7 @@ Item {
     implicitHeight: body.implicitHeight + 24
 
     function pickDates() {
-        SheetHost.openDialog("RepairsRangeDialog",
+        SheetHost.openDialog(Sheets.repairsRangeDialog,
                              { first: sheet.firstDay, last: sheet.lastDay, start: sheet.from, end: sheet.to },
                              function (r) {
                                  if (r && r.from && r.to) {

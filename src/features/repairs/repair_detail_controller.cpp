@@ -1,4 +1,5 @@
 #include "features/repairs/repair_detail_controller.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -380,7 +381,7 @@ PartPickerTarget RepairDetailController::partPickerTarget()
 QCoro::Task<void> RepairDetailController::moreTask()
 {
     QPointer<RepairDetailController> self(this);
-    const QString sheet = QStringLiteral("RepairDetailMenuSheet");
+    const QString sheet = Sheets::RepairDetailMenuSheet;
     const QVariantMap args{{QStringLiteral("entries"), RepairDetailView::menuEntries()}};
     const QVariant chosen = co_await SheetHost::I().showSheet(sheet, args);
     if (!self || chosen.typeId() != QMetaType::QString)

@@ -1,4 +1,5 @@
 #include "features/repairs/repairs_controller.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -26,7 +27,7 @@ namespace {
 const QString kRid = QStringLiteral("r_id");
 const QString kOverdue = QStringLiteral("overdue");
 const QString kNewest = QStringLiteral("newest");
-const QString kFilterSheet = QStringLiteral("RepairsFilterSheet");
+const QString kFilterSheet = Sheets::RepairsFilterSheet;
 
 // The tab counts of an answer: nothing to take (missing, null, empty) gives an empty map;
 // a value that is not a number (or null, read as 0) makes the answer unusable.

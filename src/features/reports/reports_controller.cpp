@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/scoped.h"
 #include "core/storage/private_temp.h"
 #include "core/utils/bidi.h"
@@ -410,7 +411,7 @@ QCoro::Task<void> ReportsController::pickRangeTask()
                            {QStringLiteral("last"), Fmt::serviceDay(today)},
                            {QStringLiteral("start"), Fmt::serviceDay(start)},
                            {QStringLiteral("end"), Fmt::serviceDay(end)}};
-    const QVariant result = co_await showAppDialog(QStringLiteral("ReportsRangeDialog"), args);
+    const QVariant result = co_await showAppDialog(Sheets::ReportsRangeDialog, args);
     if (!self)
         co_return;
     const QVariantMap r = result.toMap();
@@ -429,7 +430,7 @@ QCoro::Task<void> ReportsController::openExportTask()
     QPointer<ReportsController> self(this);
     const QString title = JsonRead::str(sec(), QStringLiteral("title"));
     const QVariantMap args{{QStringLiteral("rows"), ReportsView::exportRows(m_section, title)}};
-    const QVariant result = co_await showAppSheet(QStringLiteral("ReportsExportSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::ReportsExportSheet, args);
     if (!self)
         co_return;
     const QVariantMap row = result.toMap();

@@ -1,3 +1,4 @@
+#include "core/nav/sheet_names.h"
 #include "features/common/shared_sheets.h"
 #include "features/sales/pos_controller.h"
 #include "features/sales/pos_shared.h"
@@ -657,7 +658,7 @@ QCoro::Task<void> PosController::openCheckoutTask()
     if (m_cart->size() == 0 || m_checkout != 0)
         co_return;
     QPointer<PosController> self(this);
-    const QString sheet = QStringLiteral("PosCheckoutSheet");
+    const QString sheet = Sheets::PosCheckoutSheet;
     const QVariantMap args{{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}};
     SheetHost::Handle shown = SheetHost::I().openHandle(sheet, args);
     m_checkout = shown.id;
@@ -714,7 +715,7 @@ QCoro::Task<void> PosController::afterSale(QVariantMap answer)
             }(print, sale, receipt),
             _area());
     }
-    const QString sheet = QStringLiteral("SaleDoneSheet");
+    const QString sheet = Sheets::SaleDoneSheet;
     const QVariantMap args{{QStringLiteral("sale"), sale}, {QStringLiteral("warnings"), warnings}, {QStringLiteral("receipt"), receipt}};
     co_await showAppSheet(sheet, args);
     if (self)
@@ -727,7 +728,7 @@ QCoro::Task<void> PosController::editLinePriceTask(int index)
         co_return;
     QPointer<PosController> self(this);
     const QVariantMap line = m_cart->lines().at(index);
-    const QString dialog = QStringLiteral("PosPriceDialog");
+    const QString dialog = Sheets::PosPriceDialog;
     const QVariantMap args{{QStringLiteral("title"), JsonRead::str(line, kName)},
                            {QStringLiteral("price"), moneyInput(JsonRead::dbl(line, kPrice))},
                            {QStringLiteral("currency"), currency()}};
@@ -754,7 +755,7 @@ void PosController::editLinePrice(int index) { runDetached(editLinePriceTask(ind
 QCoro::Task<void> PosController::pickClientTask()
 {
     QPointer<PosController> self(this);
-    const QString sheet = QStringLiteral("CustomerPickSheet");
+    const QString sheet = Sheets::CustomerPickSheet;
     const QVariant result = co_await showAppSheet(sheet);
     if (self && result.typeId() == QMetaType::QVariantMap)
         self->setClient(result.toMap());
@@ -765,7 +766,7 @@ void PosController::pickClient() { runDetached(pickClientTask(), _area()); }
 QCoro::Task<void> PosController::freeItemTask()
 {
     QPointer<PosController> self(this);
-    const QString dialog = QStringLiteral("PosFreeItemDialog");
+    const QString dialog = Sheets::PosFreeItemDialog;
     const QVariantMap args{{QStringLiteral("currency"), currency()}};
     const QVariant result = co_await showAppDialog(dialog, args);
     if (!self || result.typeId() != QMetaType::QVariantMap)

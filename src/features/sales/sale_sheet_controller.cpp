@@ -1,6 +1,7 @@
 #include "features/sales/sale_sheet_controller.h"
 
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
@@ -42,7 +43,7 @@ QCoro::Task<void> showSaleSheet(qint64 saleId, std::function<void()> onChanged)
             if (id == saleId)
                 onChanged();
         });
-    const QString sheet = QStringLiteral("SaleSheet");
+    const QString sheet = Sheets::SaleSheet;
     const QVariantMap args{{QStringLiteral("saleId"), saleId}};
     co_await SheetHost::I().showSheet(sheet, args);
     QObject::disconnect(link);
@@ -215,7 +216,7 @@ QCoro::Task<bool> SaleSheetController::returnTask()
     if (!canReturn())
         co_return false;
     QPointer<SaleSheetController> self(this);
-    const QString sheet = QStringLiteral("SaleReturnSheet");
+    const QString sheet = Sheets::SaleReturnSheet;
     const QVariantMap args{{QStringLiteral("sale"), m_sale}};
     const QVariant answer = co_await SheetHost::I().showSheet(sheet, args);
     if (!self || answer.typeId() != QMetaType::QVariantMap)

@@ -6,6 +6,7 @@
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
 #include "core/nav/route_table.h"
+#include "core/nav/sheet_names.h"
 #include "core/platform/channels.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -21,7 +22,7 @@ const QString kRepairs = QStringLiteral("/repairs");
 const QString kSearch = QStringLiteral("search");
 const QString kLookup = QStringLiteral("repairs_lookup_track");
 const QString kCode = QStringLiteral("code");
-const QString kDialog = QStringLiteral("ScanCodeDialog");
+const QString kDialog = Sheets::ScanCodeDialog;
 const QString kScannerChannel = QString::fromLatin1(Channels::Scanner);
 
 // A scanner call whose failure only matters to the caller's flag (torch, switch, stop).

@@ -1,4 +1,5 @@
 #include "features/settings/appearance_sheets.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -12,8 +13,8 @@
 #include <QDebug>
 
 namespace {
-QString _languageSheet() { return QStringLiteral("LanguageSheet"); }
-QString _themeSheet() { return QStringLiteral("ThemeSheet"); }
+QString _languageSheet() { return Sheets::LanguageSheet; }
+QString _themeSheet() { return Sheets::ThemeSheet; }
 QVariantMap _args(const QString &current) { return {{QStringLiteral("current"), current}}; }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/digits.h"
@@ -36,7 +37,7 @@ QCoro::Task<void> switchBranch(QVariantMap branch)
 QCoro::Task<void> showBranchSwitcher()
 {
     // The sheet closes with {"switch": branch} or "manage"; a dismissal does nothing.
-    const QVariant choice = co_await showAppSheet(QStringLiteral("BranchSwitcherSheet"));
+    const QVariant choice = co_await showAppSheet(Sheets::BranchSwitcherSheet);
     if (choice.toString() == QLatin1String("manage")) {
         co_await AppNav::to(Routes::SettingsBranches);
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/digits.h"
 #include "core/utils/fmt.h"
@@ -83,7 +84,7 @@ QString ReferralController::shareText(const QString &link) { return t("ref.share
 QCoro::Task<void> ReferralController::withdrawTask()
 {
     QPointer<ReferralController> self(this);
-    const QVariant answer = co_await showAppDialog(QStringLiteral("WithdrawDialog"));
+    const QVariant answer = co_await showAppDialog(Sheets::WithdrawDialog);
     if (!self || answer.typeId() != QMetaType::QString)
         co_return;
     const std::optional<QVariantMap> body = withdrawBody(answer.toString());

@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/session_service.h"
 #include "core/storage/private_temp.h"
 #include "core/utils/account_email.h"
@@ -210,7 +211,7 @@ QCoro::Task<void> TeamController::formTask(QVariantMap user)
     QPointer<TeamController> self(this);
     QVariantMap args;
     args.insert(QStringLiteral("record"), user);
-    const QVariant result = co_await showAppSheet(QStringLiteral("UserFormSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::UserFormSheet, args);
     if (self && result.toBool())
         co_await self->loadTask();
 }

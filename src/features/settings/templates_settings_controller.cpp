@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/post_action.h"
@@ -56,7 +57,7 @@ QCoro::Task<void> TemplatesSettingsController::formTask(QVariantMap templ)
 {
     QPointer<TemplatesSettingsController> self(this);
     const QVariantMap args{{QStringLiteral("templ"), templ}, {QStringLiteral("placeholders"), placeholders()}};
-    const QString sheet = QStringLiteral("TemplateFormSheet");
+    const QString sheet = Sheets::TemplateFormSheet;
     const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         self->load();

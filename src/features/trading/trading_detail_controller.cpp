@@ -4,6 +4,7 @@
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
+#include "core/nav/sheet_names.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
@@ -213,7 +214,7 @@ QCoro::Task<void> TradingDetailController::sellTask()
 {
     QPointer<TradingDetailController> self(this);
     const QVariantMap args{{QStringLiteral("device"), item()}};
-    const QVariant result = co_await showAppSheet(QStringLiteral("TradingSellSheet"), args);
+    const QVariant result = co_await showAppSheet(Sheets::TradingSellSheet, args);
     if (!self || result != QVariant(true))
         co_return;
     self->load();

@@ -1,4 +1,5 @@
 #include "features/update/update_check.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/nav/app_nav.h"
@@ -48,7 +49,7 @@ QList<int> _parts(const QString &version)
 }
 
 QString _pingEndpoint() { return QStringLiteral("ping"); }
-QString _offerDialog() { return QStringLiteral("UpdateOfferDialog"); }
+QString _offerDialog() { return Sheets::UpdateOfferDialog; }
 
 // Routes on which no check runs and no offer shows.
 bool _quietRoute()

@@ -65,7 +65,7 @@ Flow {
         }
         Pressable {
             tap: function () {
-                SheetHost.openSheet("RepairFormSearchList",
+                SheetHost.openSheet(Sheets.repairFormSearchList,
                                     { title: choice.title, rows: choice.rows, nameKey: choice.nameKey,
                                       canAdd: choice.addLabel.length > 0 },
                                     function (picked) {

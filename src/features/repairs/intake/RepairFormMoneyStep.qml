@@ -29,10 +29,10 @@ Column {
     function pickDue() {
         const start = c.dueStart()
         const day = Qt.formatDate(start, "yyyy-MM-dd")
-        SheetHost.openDialog("DayPickerDialog", { first: c.dueFirstDay(), last: c.dueLastDay(), day: day }, function (picked) {
+        SheetHost.openDialog(Sheets.dayPickerDialog, { first: c.dueFirstDay(), last: c.dueLastDay(), day: day }, function (picked) {
             if (!picked || !step.visible)
                 return
-            SheetHost.openDialog("TimePickerDialog", { hour: start.getHours(), minute: start.getMinutes() }, function (t) {
+            SheetHost.openDialog(Sheets.timePickerDialog, { hour: start.getHours(), minute: start.getMinutes() }, function (t) {
                 if (t)
                     step.c.pickDue(String(picked), t.hour, t.minute)
                 else

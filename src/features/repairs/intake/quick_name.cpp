@@ -1,5 +1,6 @@
 #include "features/repairs/intake/quick_name.h"
 
+#include "core/nav/sheet_names.h"
 #include "core/widgets/sheet_host.h"
 
 std::optional<QString> quickNameOf(const QVariant &answer)
@@ -15,6 +16,6 @@ std::optional<QString> quickNameOf(const QVariant &answer)
 QCoro::Task<std::optional<QString>> askQuickName(QString title, QString sub)
 {
     const QVariantMap args{{QStringLiteral("title"), title}, {QStringLiteral("sub"), sub}};
-    const QVariant answer = co_await showAppDialog(QStringLiteral("QuickNameDialog"), args);
+    const QVariant answer = co_await showAppDialog(Sheets::QuickNameDialog, args);
     co_return quickNameOf(answer);
 }

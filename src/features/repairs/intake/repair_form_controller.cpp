@@ -1,4 +1,5 @@
 #include "features/repairs/intake/repair_form_controller.h"
+#include "core/nav/sheet_names.h"
 #include "features/repairs/intake/repair_form_shared.h"
 
 #include "domain/repairs/repair_lookups.h"
@@ -611,7 +612,7 @@ QCoro::Task<void> RepairFormController::applyPreset(QVariantMap preset)
         const QVariantMap args{{QStringLiteral("title"), _tr(QStringLiteral("repair_form.preset_overwrite"))},
                                {QStringLiteral("ok"), _tr(QStringLiteral("common.yes"))},
                                {QStringLiteral("cancel"), _tr(QStringLiteral("common.no"))}};
-        const QVariant answer = co_await showAppDialog(QStringLiteral("ConfirmDialog"), args);
+        const QVariant answer = co_await showAppDialog(Sheets::ConfirmDialog, args);
         if (!self || !confirmed(answer))
             co_return;
     }
@@ -783,7 +784,7 @@ QCoro::Task<bool> RepairFormController::confirmLeave()
                                    {QStringLiteral("danger"), true},
                                    {QStringLiteral("ok"), _tr(QStringLiteral("repair_form.leave"))},
                                    {QStringLiteral("cancel"), _tr(QStringLiteral("repair_form.stay"))}};
-            const QVariant answer = co_await showAppDialog(QStringLiteral("ConfirmDialog"), args);
+            const QVariant answer = co_await showAppDialog(Sheets::ConfirmDialog, args);
             if (self)
                 self->m_leaving = false;
             if (!confirmed(answer))

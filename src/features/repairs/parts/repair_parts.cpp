@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
@@ -13,9 +14,9 @@
 
 namespace {
 QString _endpoint() { return QString::fromLatin1(RepairParts::kEndpoint); }
-QString _searchSheet() { return QStringLiteral("PartSearchSheet"); }
-QString _qtySheet() { return QStringLiteral("PartQtySheet"); }
-QString _destDialog() { return QStringLiteral("PartDestDialog"); }
+QString _searchSheet() { return Sheets::PartSearchSheet; }
+QString _qtySheet() { return Sheets::PartQtySheet; }
+QString _destDialog() { return Sheets::PartDestDialog; }
 
 QVariantMap _qtyArgs(const QVariantMap &item)
 {

@@ -1,4 +1,5 @@
 #include "features/repairs/status/repair_status_flow.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -182,7 +183,7 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
     }
     const QString current = RepairTicket::status(ticket);
     const QVariantMap statusArgs = _statusArgs(current, RepairTicket::clientName(ticket));
-    const QString statusSheet = QStringLiteral("StatusSheet");
+    const QString statusSheet = Sheets::StatusSheet;
     const QVariant picked = co_await SheetHost::I().showSheet(statusSheet, statusArgs);
     const QString status = picked.typeId() == QMetaType::QString ? picked.toString() : QString();
     if (status.isEmpty() || status == current)
@@ -192,7 +193,7 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
     QVariantMap delivery;
     if (RepairStatusFlow::needsDelivery(status, ticket)) {
         const QVariantMap args = _ticketArgs(ticket);
-        const QString sheet = QStringLiteral("DeliverySheet");
+        const QString sheet = Sheets::DeliverySheet;
         const auto result = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
         if (!result)
             co_return QVariant();
@@ -215,7 +216,7 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
         }
         if (closing) {
             const QVariantMap args = _dataArgs(refusal);
-            const QString sheet = QStringLiteral("CloseSheet");
+            const QString sheet = Sheets::CloseSheet;
             const auto close = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
             if (!close)
                 co_return QVariant();
@@ -239,7 +240,7 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
 QCoro::Task<bool> showApprovalSheet(QVariantMap ticket)
 {
     const QVariantMap args = _ticketArgs(ticket);
-    const QString sheet = QStringLiteral("ApprovalRequestSheet");
+    const QString sheet = Sheets::ApprovalRequestSheet;
     const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
@@ -252,6 +253,6 @@ QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status)
         co_return;
     }
     const QVariantMap args{{QStringLiteral("phone"), phone}, {QStringLiteral("cards"), whatsAppCards(whatsapp, status)}};
-    const QString sheet = QStringLiteral("CustomerMessageSheet");
+    const QString sheet = Sheets::CustomerMessageSheet;
     co_await SheetHost::I().showSheet(sheet, args);
 }

@@ -54,7 +54,7 @@ AppCard {
                 source: card.url
             }
             Pressable {
-                tap: function () { SheetHost.openDialog("PhotoViewer", { source: card.url }) }
+                tap: function () { SheetHost.openDialog(Sheets.photoViewer, { source: card.url }) }
             }
         }
         KitText {

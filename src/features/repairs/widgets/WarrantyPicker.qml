@@ -20,7 +20,7 @@ Flow {
                     picker.picked(ch.days)
                     return
                 }
-                SheetHost.openDialog("WarrantyDialog", { days: picker.days }, function (value) {
+                SheetHost.openDialog(Sheets.warrantyDialog, { days: picker.days }, function (value) {
                     if (value !== undefined && value !== null)
                         picker.picked(Number(value))
                 })

@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
 #include "core/nav/app_nav.h"
+#include "core/nav/sheet_names.h"
 #include "core/utils/json_read.h"
 #include "core/session/scoped.h"
 #include "core/utils/detached.h"
@@ -138,7 +139,7 @@ QCoro::Task<std::optional<QString>> CatalogController::askName(QString type, QSt
     const QVariantMap args{{QStringLiteral("title"), AppTranslations::I().tr(nameTitle(type, current))},
                            {QStringLiteral("hint"), AppTranslations::I().tr(QStringLiteral("cat.name_") + type)},
                            {QStringLiteral("text"), current}};
-    const QVariant answer = co_await showAppDialog(QStringLiteral("CatalogNameDialog"), args);
+    const QVariant answer = co_await showAppDialog(Sheets::CatalogNameDialog, args);
     const QString name = answer.isValid() && !answer.isNull() ? answer.toString().trimmed() : QString();
     if (name.isEmpty())
         co_return std::nullopt;
@@ -197,7 +198,7 @@ QCoro::Task<void> CatalogController::deleteTask(QString type, QVariantMap item)
 QCoro::Task<void> CatalogController::addDeviceTask()
 {
     QPointer<CatalogController> self(this);
-    const QVariant icon = co_await showAppSheet(QStringLiteral("CatalogIconPicker"));
+    const QVariant icon = co_await showAppSheet(Sheets::CatalogIconPicker);
     if (!self || !icon.isValid() || icon.isNull())
         co_return;
     co_await self->saveTask(QStringLiteral("device"), std::nullopt, std::nullopt, std::nullopt, icon.toString());
@@ -207,7 +208,7 @@ QCoro::Task<void> CatalogController::importTask(QVariantMap device)
 {
     QPointer<CatalogController> self(this);
     const QVariantMap args{{QStringLiteral("device"), device}};
-    const QVariant done = co_await showAppSheet(QStringLiteral("CatalogImportSheet"), args);
+    const QVariant done = co_await showAppSheet(Sheets::CatalogImportSheet, args);
     if (self && done.toBool())
         co_await self->changedTask();
 }
