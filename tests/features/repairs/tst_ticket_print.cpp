@@ -16,7 +16,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/print/print_ticket_data.h"
+#include "domain/printing/print_ticket_data.h"
 #include "features/repairs/print/repair_print_controller.h"
 #include "features/update/splash_controller.h"
 #include "support/await.h"
@@ -620,7 +620,7 @@ private slots:
         RepairPrintController *ctl = openPrintPage(ticket.value("r_id").toInt());
         QVERIFY(ctl);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
-        QCOMPARE(ctl->data().track(), ticket.value("track").toString());
+        QCOMPARE(ctl->data().repair.track, ticket.value("track").toString());
         const QString title = m_h->find("pageTitle")->property("text").toString();
         QCOMPARE(title, AppTranslations::I().tr("print.title"));
 
@@ -672,14 +672,14 @@ private slots:
         QVERIFY(ctl);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
         QCOMPARE(service.last("repairs_print").header("x-lang"), language.toUtf8());
-        const QVariantMap repair = ctl->data().repair();
-        QCOMPARE(repair.value("track").toString(), ticket.value("track").toString());
-        QCOMPARE(repair.value("status_label").toString(), ready);
-        QCOMPARE(repair.value("total").toDouble(), ticket.value("total").toDouble());
-        QCOMPARE(repair.value("client_name").toString(), ticket.value("client").toMap().value("name").toString());
-        QCOMPARE(repair.value("device").toString(), ticket.value("device_title").toString());
-        QCOMPARE(ctl->data().map().value("barcode").toString(), ticket.value("track").toString());
-        QCOMPARE(ctl->data().map().value("dir").toString(), language == "ar" ? QString("rtl") : QString("ltr"));
+        const PrintTicketData::Repair &repair = ctl->data().repair;
+        QCOMPARE(repair.track, ticket.value("track").toString());
+        QCOMPARE(repair.statusLabel, ready);
+        QCOMPARE(repair.total, ticket.value("total").toDouble());
+        QCOMPARE(repair.clientName, ticket.value("client").toMap().value("name").toString());
+        QCOMPARE(repair.device, ticket.value("device_title").toString());
+        QCOMPARE(ctl->data().barcode, ticket.value("track").toString());
+        QCOMPARE(ctl->data().direction, language == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(ctl->subtitle(), "#" + ticket.value("track").toString());
         QTRY_VERIFY_WITH_TIMEOUT(!ctl->previewBytes().isEmpty(), 5000);
         QVERIFY(read(ctl->previewBytes()).text.contains(ticket.value("track").toString()));
