@@ -13,7 +13,7 @@
 #include "features/hr/hr_employee.h"
 #include "features/hr/hr_views.h"
 #include "features/repairs/intake/repair_form_controller.h"
-#include "features/repairs/print/print_ticket_data.h"
+#include "domain/printing/print_ticket_data.h"
 #include "features/reports/report_format.h"
 #include "features/sales/sale_record.h"
 #include "features/sales/sale_return.h"

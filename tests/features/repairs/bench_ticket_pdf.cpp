@@ -1,8 +1,10 @@
-// Time to build the documents: the repair ticket in each print profile, the invoice, in
-// English and Arabic, and the sale receipt on each paper for a short and a 200-line sale.
+// Time to build the documents: the repair ticket in each print profile (and to decode its
+// answer), the invoice, in English and Arabic, and the sale receipt on each paper for a short
+// and a 200-line sale.
 // Usage: bench_ticket_pdf [--small]   (--small: one run each)
 #include "core/print/pdf_text.h"
 #include "features/invoices/invoice_pdf.h"
+#include "domain/printing/print_ticket_data.h"
 #include "features/repairs/print/repair_pdf.h"
 #include "features/sales/receipt_pdf.h"
 #include "support/await.h"
@@ -106,7 +108,16 @@ int main(int argc, char **argv)
     std::printf("font theme: %.1f ms\n", fonts.nsecsElapsed() / 1e6);
 
     for (bool arabic : {false, true}) {
-        const QVariantMap data = answer(arabic);
+        // The print screen decodes the answer once and builds each profile from the record.
+        const QVariantMap json = answer(arabic);
+        const int decodes = small ? 1 : 2000;
+        QElapsedTimer decoding;
+        decoding.start();
+        for (int i = 0; i < decodes; ++i)
+            PrintTicketData::fromJson(json);
+        std::printf("decode   %s: %.1f us per answer over %d\n", arabic ? "ar" : "en",
+                    decoding.nsecsElapsed() / 1e3 / decodes, decodes);
+        const PrintTicketData data = PrintTicketData::fromJson(json);
         for (const char *profile : {"regular", "thermal", "label"}) {
             double best = 1e18, total = 0;
             qsizetype size = 0;

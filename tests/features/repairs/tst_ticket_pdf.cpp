@@ -161,7 +161,7 @@ QVariantMap withRepair(QVariantMap data, const QVariantMap &changes)
 
 QByteArray ticketPdfBuild(const QVariantMap &data, const QString &profile, const QByteArray &logo = {})
 {
-    return awaitTask(RepairPdf::build(data, profile, logo), 20000);
+    return awaitTask(RepairPdf::build(PrintTicketData::fromJson(data), profile, logo), 20000);
 }
 
 // A document read back from its bytes.
@@ -822,13 +822,13 @@ private slots:
         QFETCH(QString, profile);
         QFETCH(qint64, id);
         QFETCH(QString, expected);
-        QCOMPARE(RepairPdf::fileName(QVariantMap{{"repair", repair}}, profile, id), expected);
+        QCOMPARE(RepairPdf::fileName(PrintTicketData::fromJson({{"repair", repair}}), profile, id), expected);
     }
 
     void writtenToAPrivateFolder()
     {
         const QByteArray bytes = ticketPdfBuild(ticketPdfAnswer(), "label");
-        const QString name = RepairPdf::fileName(ticketPdfAnswer(), "label");
+        const QString name = RepairPdf::fileName(PrintTicketData::fromJson(ticketPdfAnswer()), "label");
         FileExport::TempFile a = FileExport::writeTemp(bytes, name);
         FileExport::TempFile b = FileExport::writeTemp(bytes, name);
         QCOMPARE(QFileInfo(a.path).fileName(), QString("morvelta_R24-00123_label.pdf"));
@@ -866,7 +866,8 @@ private slots:
     void longTrackingNumbersStillMakeAFile()
     {
         QFETCH(QString, track);
-        const QString name = RepairPdf::fileName(QVariantMap{{"repair", QVariantMap{{"track", track}}}}, "thermal");
+        const QString name =
+            RepairPdf::fileName(PrintTicketData::fromJson({{"repair", QVariantMap{{"track", track}}}}), "thermal");
         QVERIFY(name.toUtf8().size() <= FileExport::kMaxNameBytes);
         QVERIFY(name.startsWith("morvelta_"));
         QVERIFY(name.endsWith(".pdf"));

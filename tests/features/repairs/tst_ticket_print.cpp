@@ -16,7 +16,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/widgets/toast.h"
-#include "features/repairs/print/print_ticket_data.h"
+#include "domain/printing/print_ticket_data.h"
 #include "features/repairs/print/repair_print_controller.h"
 #include "features/update/splash_controller.h"
 #include "support/await.h"
@@ -229,6 +229,53 @@ private slots:
     {
         QFETCH(QVariantMap, profile);
         QTEST(PrintTicketData::paperLabel(profile), "label");
+    }
+
+    // The answer as decoded once: a settings map without profiles lays out every profile but
+    // names no paper; odd values read as their texts and numbers.
+    void decodedAnswer()
+    {
+        QVariantMap answer = printAnswer();
+        answer.insert("settings", QVariantMap{{"width_mm", 58}, {"copies", "2"}});
+        answer.insert("field_order", "track");
+        answer.insert("dir", "rtl");
+        answer.insert("store", QVariantMap{{"name", 12}, {"logo_url", "  https://demo.morvelta.app/logo.png \n"}});
+        answer.insert("wa", QVariantMap{{"phone", " 15550123456 "}, {"text", "Hi"}});
+        answer.insert("repair", QVariantMap{{"track", 1042}, {"created", "2024-05-01 10:15"}, {"due", "soon"},
+                                            {"paid", "1500.5"}, {"total", "x"}, {"notes", QVariant()}});
+        const PrintTicketData d = PrintTicketData::fromJson(answer);
+        QVERIFY(!d.isEmpty());
+        for (const QString &profile : PrintProfileSettings::profiles()) {
+            QCOMPARE(d.profile(profile).widthMm(), 58.0);
+            QCOMPARE(d.profile(profile).copies(), 2);
+            QCOMPARE(d.paperLabel(profile), QString());
+        }
+        QCOMPARE(d.profile("a4").widthMm(), 80.0);
+        QCOMPARE(d.profile("a4").copies(), 1);
+        QVERIFY(!d.fieldOrder); // not a list: the profile's fields give the order
+        QCOMPARE(d.fieldOrderOf(PrintProfileSettings({{"fields", printFieldsOn({"qr", "device"})}})),
+                 QStringList({"device", "qr"}));
+        QCOMPARE(d.direction, Qt::RightToLeft);
+        QCOMPARE(d.store.name, QString("12"));
+        QCOMPARE(d.store.logoUrl, QString("https://demo.morvelta.app/logo.png"));
+        QCOMPARE(d.waPhone, QString("15550123456"));
+        QCOMPARE(d.repair.track, QString("1042"));
+        QVERIFY(d.repair.createdAt);
+        QCOMPARE(d.repair.createdAt->date(), QDate(2024, 5, 1));
+        QVERIFY(!d.repair.dueAt);
+        QCOMPARE(d.repair.due, QString("soon"));
+        QCOMPARE(d.repair.paid, 1500.5);
+        QCOMPARE(d.repair.total, 0.0);
+        QCOMPARE(d.repair.notes, QString());
+        QCOMPARE(d.labels.caption("device"), QString("Device"));
+        QCOMPARE(d.labels.caption("vin"), QString("vin"));
+
+        const PrintTicketData nested = PrintTicketData::fromJson(printAnswer());
+        QCOMPARE(nested.profile("label").widthMm(), 50.5);
+        QCOMPARE(nested.paperLabel("label"), QString("50.5 × 30 mm"));
+        QCOMPARE(nested.fieldOrder->first(), QString("logo"));
+        QCOMPARE(nested.direction, Qt::LeftToRight);
+        QVERIFY(PrintTicketData::fromJson({}).isEmpty());
     }
 
     // The stored profile, normalised at set-up ("a4" opens on "regular" and is not written back).
@@ -620,7 +667,7 @@ private slots:
         RepairPrintController *ctl = openPrintPage(ticket.value("r_id").toInt());
         QVERIFY(ctl);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
-        QCOMPARE(ctl->data().track(), ticket.value("track").toString());
+        QCOMPARE(ctl->data().repair.track, ticket.value("track").toString());
         const QString title = m_h->find("pageTitle")->property("text").toString();
         QCOMPARE(title, AppTranslations::I().tr("print.title"));
 
@@ -672,14 +719,14 @@ private slots:
         QVERIFY(ctl);
         QTRY_VERIFY_WITH_TIMEOUT(ctl->hasData(), 5000);
         QCOMPARE(service.last("repairs_print").header("x-lang"), language.toUtf8());
-        const QVariantMap repair = ctl->data().repair();
-        QCOMPARE(repair.value("track").toString(), ticket.value("track").toString());
-        QCOMPARE(repair.value("status_label").toString(), ready);
-        QCOMPARE(repair.value("total").toDouble(), ticket.value("total").toDouble());
-        QCOMPARE(repair.value("client_name").toString(), ticket.value("client").toMap().value("name").toString());
-        QCOMPARE(repair.value("device").toString(), ticket.value("device_title").toString());
-        QCOMPARE(ctl->data().map().value("barcode").toString(), ticket.value("track").toString());
-        QCOMPARE(ctl->data().map().value("dir").toString(), language == "ar" ? QString("rtl") : QString("ltr"));
+        const PrintTicketData::Repair &repair = ctl->data().repair;
+        QCOMPARE(repair.track, ticket.value("track").toString());
+        QCOMPARE(repair.statusLabel, ready);
+        QCOMPARE(repair.total, ticket.value("total").toDouble());
+        QCOMPARE(repair.clientName, ticket.value("client").toMap().value("name").toString());
+        QCOMPARE(repair.device, ticket.value("device_title").toString());
+        QCOMPARE(ctl->data().barcode, ticket.value("track").toString());
+        QCOMPARE(ctl->data().direction, language == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(ctl->subtitle(), "#" + ticket.value("track").toString());
         QTRY_VERIFY_WITH_TIMEOUT(!ctl->previewBytes().isEmpty(), 5000);
         QVERIFY(read(ctl->previewBytes()).text.contains(ticket.value("track").toString()));

@@ -8,8 +8,7 @@
 #include "core/print/pdf_text.h"
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
-#include "domain/printing/print_profile_settings.h"
+#include "domain/printing/print_ticket_data.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -53,19 +52,18 @@ using Placement = PdfPlacement;
 class TicketLayout
 {
 public:
-    TicketLayout(const QVariantMap &data, const QString &profile, const QImage &logo, const QFont &regular,
+    TicketLayout(const PrintTicketData &data, const QString &profile, const QImage &logo, const QFont &regular,
                  const QFont &bold)
         : m_data(data)
         , m_profile(profile)
         , m_logo(logo)
         , m_regular(regular)
         , m_bold(bold)
-        , m_settings(PrintProfileSettings::of(JsonRead::mapv(data, QStringLiteral("settings")), profile))
-        , m_repair(JsonRead::mapv(data, QStringLiteral("repair")))
-        , m_store(JsonRead::mapv(data, QStringLiteral("store")))
-        , m_labels(JsonRead::mapv(data, QStringLiteral("labels")))
-        , m_captions(JsonRead::mapv(m_labels, QStringLiteral("fields")))
-        , m_rtl(JsonRead::str(data, QStringLiteral("dir")) == QLatin1String("rtl"))
+        , m_settings(data.profile(profile))
+        , m_repair(data.repair)
+        , m_store(data.store)
+        , m_labels(data.labels)
+        , m_rtl(data.direction == Qt::RightToLeft)
         , m_fonts(regular, bold)
     {
         const RepairPdf::Geometry g = RepairPdf::geometry(m_settings);
@@ -84,8 +82,7 @@ public:
         QPdfWriter writer(&buffer);
         writer.setResolution(kDpi);
         writer.setCreator(QStringLiteral("Morvelta"));
-        writer.setTitle(JsonRead::str(m_labels, QStringLiteral("doc_title")) + QStringLiteral(" #")
-                        + JsonRead::str(m_repair, QStringLiteral("track")));
+        writer.setTitle(m_labels.docTitle + QStringLiteral(" #") + m_repair.track);
         m_device = &writer;
 
         buildBlocks();
@@ -140,7 +137,7 @@ public:
         if (!p.end())
             throw std::runtime_error("The PDF writer could not finish the document");
         m_device = nullptr;
-        return withAuthor(buffer.data(), JsonRead::str(m_store, QStringLiteral("name")));
+        return withAuthor(buffer.data(), m_store.name);
     }
 
 private:
@@ -148,18 +145,12 @@ private:
 
     Qt::Alignment startAlign() const { return m_rtl ? kRight : kLeft; }
 
-    QString caption(const QString &key) const
-    {
-        const QString c = JsonRead::str(m_captions, key);
-        return c.isEmpty() ? key : c;
-    }
+    QString caption(const QString &key) const { return m_labels.caption(key); }
 
-    QString value(const QString &key) const { return JsonRead::str(m_repair, key); }
     // A date-time of the ticket as the screens write it; a text that is no date as it came.
-    QString when(const QString &key) const
+    static QString when(const std::optional<QDateTime> &at, const QString &text)
     {
-        const auto at = Fmt::parse(m_repair.value(key));
-        return at ? Fmt::dateTimeOf(at) : value(key);
+        return at ? Fmt::dateTimeOf(at) : text;
     }
 
     Para para(const QString &text, double sizePt, bool bold, const QColor &color, Qt::LayoutDirection dir,
@@ -226,9 +217,9 @@ private:
                          }});
     }
 
-    void addAmount(const QString &key)
+    void addAmount(const QString &key, double value)
     {
-        const QString amount = Fmt::money(JsonRead::dbl(m_repair, key), value(QStringLiteral("currency")));
+        const QString amount = Fmt::money(value, m_repair.currency);
         const QFont amountFont = font(m_f, true, amount);
         const double amountW = std::min(Para::naturalWidth(amount, amountFont, m_device), m_width);
         const double gap = _pt(4);
@@ -252,8 +243,7 @@ private:
     {
         QString text = m_settings.titleText();
         if (text.isEmpty())
-            text = JsonRead::str(m_labels, m_profile == QLatin1String("regular") ? QStringLiteral("doc_title")
-                                                                                  : QStringLiteral("ticket_title"));
+            text = m_profile == QLatin1String("regular") ? m_labels.docTitle : m_labels.ticketTitle;
         const Para t = para(text, m_f * 1.1, true, kText, _dirOf(text), kCentre, m_width);
         const double outside = _pt(3), rule = _pt(0.6), gap = _pt(2);
         const double width = m_width;
@@ -269,7 +259,7 @@ private:
 
     void addTrack()
     {
-        const QString text = QStringLiteral("#") + value(QStringLiteral("track"));
+        const QString text = QStringLiteral("#") + m_repair.track;
         QFont f = font(m_f * 1.45, true, text);
         // The spacing unit of the font is not the device's: measure what one unit adds.
         static const QString probe = QStringLiteral("0000000000");
@@ -303,7 +293,7 @@ private:
 
     void addQr()
     {
-        const QString content = JsonRead::str(m_data, QStringLiteral("qr"));
+        const QString &content = m_data.qr;
         if (content.isEmpty())
             return;
         const double side = std::min(_mm(m_settings.qrSizeMm()), m_width);
@@ -316,7 +306,7 @@ private:
         Para hint;
         double height = top + side;
         if (!m_label) {
-            const QString text = JsonRead::str(m_labels, QStringLiteral("scan_hint"));
+            const QString &text = m_labels.scanHint;
             hint = para(text, m_f * 0.8, false, kGrey, _dirOf(text), kCentre, m_width);
             height += _pt(2) + hint.height();
         }
@@ -332,7 +322,7 @@ private:
 
     void addBarcode()
     {
-        const QString content = JsonRead::str(m_data, QStringLiteral("barcode"));
+        const QString &content = m_data.barcode;
         if (content.isEmpty())
             return;
         double width = _mm((m_pageWmm - 8) * 0.9);
@@ -358,11 +348,11 @@ private:
 
     void addWarranty()
     {
-        const QString w = value(QStringLiteral("warranty"));
+        const QString &w = m_repair.warranty;
         if (w.trimmed().isEmpty())
             return;
         addRow(QStringLiteral("warranty"), w);
-        const QString terms = value(QStringLiteral("warranty_terms"));
+        const QString &terms = m_repair.warrantyTerms;
         if (terms.trimmed().isEmpty())
             return;
         const Para t = para(terms, m_f * 0.78, false, kGrey, _dirOf(terms), startAlign(), m_width);
@@ -370,39 +360,44 @@ private:
                          [t](QPainter &p, double from, double to) { t.draw(p, QPointF(), from, to); }});
     }
 
-    QStringList fieldOrder() const
+    // The key-value rows: field key to the ticket's text.
+    using Text = QString PrintTicketData::Repair::*;
+    static const QHash<QString, Text> &rowTexts()
     {
-        const QVariant order = m_data.value(QStringLiteral("field_order"));
-        if (order.typeId() != QMetaType::QVariantList && order.typeId() != QMetaType::QStringList)
-            return m_settings.fieldKeys();
-        QStringList keys;
-        for (const QVariant &k : order.toList())
-            keys.append(JsonRead::strOf(k));
-        return keys;
+        using R = PrintTicketData::Repair;
+        static const QHash<QString, Text> rows{
+            {QStringLiteral("client_name"), &R::clientName}, {QStringLiteral("client_phone"), &R::clientPhone},
+            {QStringLiteral("device"), &R::device},          {QStringLiteral("serial"), &R::serial},
+            {QStringLiteral("fault_type"), &R::faultType},   {QStringLiteral("extras"), &R::extras},
+            {QStringLiteral("pass"), &R::pass},              {QStringLiteral("pattern"), &R::pattern},
+            {QStringLiteral("technician"), &R::technician},  {QStringLiteral("plate"), &R::plate},
+            {QStringLiteral("vin"), &R::vin},                {QStringLiteral("mileage"), &R::mileage}};
+        return rows;
+    }
+
+    void addRowUnlessEmpty(const QString &key, const QString &val)
+    {
+        if (!val.trimmed().isEmpty())
+            addRow(key, val);
     }
 
     void buildBlocks()
     {
-        static const QStringList rows{
-            QStringLiteral("created"), QStringLiteral("due"),      QStringLiteral("client_name"),
-            QStringLiteral("client_phone"), QStringLiteral("device"), QStringLiteral("serial"),
-            QStringLiteral("fault_type"), QStringLiteral("extras"), QStringLiteral("pass"),
-            QStringLiteral("pattern"), QStringLiteral("technician"), QStringLiteral("plate"),
-            QStringLiteral("vin"), QStringLiteral("mileage")};
-        for (const QString &key : fieldOrder()) {
+        const QHash<QString, Text> &rows = rowTexts();
+        for (const QString &key : m_data.fieldOrderOf(m_settings)) {
             if (!m_settings.fieldOn(key))
                 continue;
             if (key == QLatin1String("logo")) {
                 addLogo();
             } else if (key == QLatin1String("store_name")) {
-                const QString name = JsonRead::str(m_store, QStringLiteral("name"));
+                const QString &name = m_store.name;
                 addCentred(name, m_f * 1.35, true, kText, _dirOf(name), 0);
             } else if (key == QLatin1String("store_phone")) {
-                const QString phone = JsonRead::str(m_store, QStringLiteral("phone"));
+                const QString &phone = m_store.phone;
                 if (!phone.trimmed().isEmpty())
                     addCentred(phone, m_f * 0.9, false, kText, Qt::LeftToRight, 0);
             } else if (key == QLatin1String("store_address")) {
-                const QString address = JsonRead::str(m_store, QStringLiteral("address"));
+                const QString &address = m_store.address;
                 if (!address.trimmed().isEmpty())
                     addCentred(address, m_f * 0.85, false, kGrey, _dirOf(address), 0);
             } else if (key == QLatin1String("title")) {
@@ -410,18 +405,23 @@ private:
             } else if (key == QLatin1String("track")) {
                 addTrack();
             } else if (key == QLatin1String("status")) {
-                addRow(key, value(QStringLiteral("status_label")));
-            } else if (rows.contains(key)) {
-                const QString v = key == QLatin1String("created") || key == QLatin1String("due") ? when(key) : value(key);
-                if (!v.trimmed().isEmpty())
-                    addRow(key, v);
+                addRow(key, m_repair.statusLabel);
+            } else if (key == QLatin1String("created")) {
+                addRowUnlessEmpty(key, when(m_repair.createdAt, m_repair.created));
+            } else if (key == QLatin1String("due")) {
+                addRowUnlessEmpty(key, when(m_repair.dueAt, m_repair.due));
+            } else if (const auto row = rows.constFind(key); row != rows.constEnd()) {
+                addRowUnlessEmpty(key, m_repair.*row.value());
             } else if (key == QLatin1String("problem") || key == QLatin1String("notes")) {
-                const QString v = value(key);
+                const QString &v = key == QLatin1String("problem") ? m_repair.problem : m_repair.notes;
                 if (!v.trimmed().isEmpty())
                     addLongText(key, v);
-            } else if (key == QLatin1String("total") || key == QLatin1String("paid")
-                       || key == QLatin1String("remaining")) {
-                addAmount(key);
+            } else if (key == QLatin1String("total")) {
+                addAmount(key, m_repair.total);
+            } else if (key == QLatin1String("paid")) {
+                addAmount(key, m_repair.paid);
+            } else if (key == QLatin1String("remaining")) {
+                addAmount(key, m_repair.remaining);
             } else if (key == QLatin1String("warranty")) {
                 addWarranty();
             } else if (key == QLatin1String("qr")) {
@@ -431,7 +431,7 @@ private:
             } else if (key == QLatin1String("footer")) {
                 QString text = m_settings.footerText();
                 if (text.isEmpty())
-                    text = JsonRead::str(m_labels, QStringLiteral("footer_default"));
+                    text = m_labels.footerDefault;
                 if (!text.trimmed().isEmpty())
                     addCentred(text, m_f * 0.8, false, kGrey, _dirOf(text), 5);
             }
@@ -487,16 +487,15 @@ private:
         return out;
     }
 
-    const QVariantMap &m_data;
+    const PrintTicketData &m_data;
     const QString m_profile;
     const QImage m_logo;
     const QFont m_regular;
     const QFont m_bold;
-    const PrintProfileSettings m_settings;
-    const QVariantMap m_repair;
-    const QVariantMap m_store;
-    const QVariantMap m_labels;
-    const QVariantMap m_captions;
+    const PrintProfileSettings &m_settings;
+    const PrintTicketData::Repair &m_repair;
+    const PrintTicketData::Store &m_store;
+    const PrintTicketData::Labels &m_labels;
     const bool m_rtl;
     const PdfFonts m_fonts;
 
@@ -512,14 +511,14 @@ private:
 
 } // namespace
 
-QCoro::Task<QByteArray> RepairPdf::build(QVariantMap data, QString profile, QByteArray logo)
+QCoro::Task<QByteArray> RepairPdf::build(PrintTicketData data, QString profile, QByteArray logo)
 {
     // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
     const QImage image = logo.isEmpty() ? QImage() : ImageLoader::decode(logo);
     co_return co_await build(std::move(data), std::move(profile), image);
 }
 
-QCoro::Task<QByteArray> RepairPdf::build(QVariantMap data, QString profile, QImage logo)
+QCoro::Task<QByteArray> RepairPdf::build(PrintTicketData data, QString profile, QImage logo)
 {
     const PdfText::Theme theme = co_await PdfText::theme();
     TicketLayout layout(data, profile, logo, theme.base, theme.bold);
@@ -541,9 +540,9 @@ RepairPdf::Geometry RepairPdf::geometry(const PrintProfileSettings &settings)
     return g;
 }
 
-QString RepairPdf::fileName(const QVariantMap &data, const QString &profile, qint64 id)
+QString RepairPdf::fileName(const PrintTicketData &data, const QString &profile, qint64 id)
 {
-    QString track = JsonRead::str(JsonRead::mapv(data, QStringLiteral("repair")), QStringLiteral("track"));
+    QString track = data.repair.track;
     if (track.isEmpty())
         track = QString::number(id);
     return FileExport::fitName(QStringLiteral("morvelta_") + FileExport::keepSafe(track) + QStringLiteral("_") + FileExport::keepSafe(profile)

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "domain/printing/print_profile_settings.h"
+#include "domain/printing/print_ticket_data.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
-// The repair ticket as a PDF document, laid out from a "repairs_print" answer in one print
+// The repair ticket as a PDF document, laid out from a decoded "repairs_print" answer in one print
 // profile ("regular", "thermal" or "label"): the fields the profile switches on, in the
 // answer's field order, on a receipt roll as long as its content, a fixed page (content that
 // does not fit goes on to further pages) or a short label scaled down to fit.
@@ -22,9 +22,9 @@ public:
     // Waits for the PDF fonts and returns the document's bytes. `logo` holds the store logo's
     // image file as the caller loaded it; empty or unreadable bytes leave the logo out.
     // Failures of the fonts or of the PDF writer are thrown (std::runtime_error).
-    static QCoro::Task<QByteArray> build(QVariantMap data, QString profile, QByteArray logo = {});
+    static QCoro::Task<QByteArray> build(PrintTicketData data, QString profile, QByteArray logo = {});
     // The same with the logo already decoded (null leaves it out).
-    static QCoro::Task<QByteArray> build(QVariantMap data, QString profile, QImage logo);
+    static QCoro::Task<QByteArray> build(PrintTicketData data, QString profile, QImage logo);
 
     // The page of a profile: its size after the orientation (height 0: a roll as long as
     // its content), the margin, whether it is a short label (content scaled down to fit)
@@ -39,7 +39,7 @@ public:
     };
     static Geometry geometry(const PrintProfileSettings &settings);
 
-    // "morvelta_" + tracking number + "_" + profile + ".pdf"; the answer's repair "track", or
+    // "morvelta_" + tracking number + "_" + profile + ".pdf"; the ticket's tracking number, or
     // `id` when it has none, reduced to a safe file name.
-    static QString fileName(const QVariantMap &data, const QString &profile, qint64 id = 0);
+    static QString fileName(const PrintTicketData &data, const QString &profile, qint64 id = 0);
 };

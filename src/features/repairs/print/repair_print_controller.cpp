@@ -57,7 +57,7 @@ QString RepairPrintController::subtitle() const
 {
     if (!hasData())
         return {};
-    return QStringLiteral("#") + m_data.track();
+    return QStringLiteral("#") + m_data.repair.track;
 }
 
 QVariantList RepairPrintController::profiles() const
@@ -75,7 +75,7 @@ QVariantList RepairPrintController::profiles() const
     return out;
 }
 
-QString RepairPrintController::fileName() const { return RepairPdf::fileName(m_data.map(), m_profile, m_id); }
+QString RepairPrintController::fileName() const { return RepairPdf::fileName(m_data, m_profile, m_id); }
 
 void RepairPrintController::start()
 {
@@ -122,7 +122,7 @@ QCoro::Task<void> RepairPrintController::loadTask()
         emit errorChanged();
     } else {
         // New data makes every document built so far stale.
-        m_data = PrintTicketData(answer);
+        m_data = PrintTicketData::fromJson(answer);
         ++m_generation;
         m_bytes.clear();
         emit dataChanged();
@@ -217,10 +217,10 @@ QCoro::Task<QByteArray> RepairPrintController::pdfFor(QString profile)
     std::exception_ptr failure;
     try {
         QImage logo;
-        const QString logoUrl = data.logoUrl();
+        const QString logoUrl = data.store.logoUrl;
         if (data.profile(profile).fieldOn(QStringLiteral("logo")) && !logoUrl.isEmpty())
             logo = co_await ImageLoader::I().fetchOnce(logoUrl);
-        bytes = co_await RepairPdf::build(data.map(), profile, logo);
+        bytes = co_await RepairPdf::build(data, profile, logo);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -275,7 +275,7 @@ QCoro::Task<bool> RepairPrintController::deliver(QString method)
     bool done = false;
     try {
         const QString profile = m_profile;
-        const QString name = RepairPdf::fileName(m_data.map(), profile, m_id);
+        const QString name = RepairPdf::fileName(m_data, profile, m_id);
         const QByteArray bytes = co_await pdfFor(profile);
         if (method == QLatin1String("printPdf")) {
             done = co_await FileExport::print(bytes, name, name);
@@ -302,11 +302,11 @@ void RepairPrintController::whatsapp() { openWhatsApp(); }
 
 bool RepairPrintController::openWhatsApp()
 {
-    const QString phone = m_data.waPhone();
+    const QString phone = m_data.waPhone;
     if (phone.isEmpty()) {
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("wa_send.no_phone")));
         return false;
     }
-    runDetached(Launch::whatsapp(phone, m_data.waText()), _area());
+    runDetached(Launch::whatsapp(phone, m_data.waText), _area());
     return true;
 }

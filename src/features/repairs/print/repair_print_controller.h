@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/completion.h"
-#include "features/repairs/print/print_ticket_data.h"
+#include "domain/printing/print_ticket_data.h"
 
 #include <QByteArray>
 #include <QHash>
