@@ -20,6 +20,7 @@
 #include "support/await.h"
 #include "support/demo_repairs.h"
 #include "support/memory_use.h"
+#include "support/plain_list_qml.h"
 #include "support/qml_harness.h"
 #include "support/test_env.h"
 #include "support/test_service.h"
@@ -47,34 +48,6 @@ Rectangle {
 }
 )";
 
-// The plain list: cards of the tiles' size and texts, drawn by stock items only.
-const QByteArray kPlain = R"(
-import QtQuick
-Rectangle {
-    property int rows: 0
-    color: "#F4F6F1"
-    ListView {
-        objectName: "plainRows"
-        anchors.fill: parent
-        anchors.margins: 16
-        model: parent.rows
-        spacing: 10
-        delegate: Rectangle {
-            required property int index
-            width: ListView.view.width
-            height: 96
-            radius: 20
-            color: "white"
-            border.color: "#E7EAE4"
-            Rectangle { x: 16; y: 16; width: 46; height: 46; radius: 14; color: "#E3EEEC" }
-            Text { x: 76; y: 14; text: "Customer " + index; font.pixelSize: 15; font.bold: true }
-            Text { x: 76; y: 38; text: "iPhone 13 · screen"; font.pixelSize: 13; color: "#5B6660" }
-            Text { x: 76; y: 62; text: "MV-" + (24000 + index); font.pixelSize: 12; color: "#5B6660" }
-            Text { anchors.right: parent.right; anchors.rightMargin: 16; y: 14; text: "$120.00"; font.pixelSize: 15 }
-        }
-    }
-}
-)";
 
 void drain()
 {
@@ -132,7 +105,7 @@ int runPlain(const QString &frame, bool small, QTextStream &out)
     const QSize size = frame == QLatin1String("wide") ? QSize(1440, 900) : QSize(420, 860);
     TestEnv::init();
     QmlHarness h(size);
-    if (!h.loadInline(kPlain, {{"rows", small ? 1000 : 10000}})) {
+    if (!h.loadInline(plainListQml("plainRows"), {{"rows", small ? 1000 : 10000}})) {
         out << "cannot load the plain list: " << h.errors() << "\n";
         return 1;
     }
