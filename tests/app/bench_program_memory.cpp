@@ -190,6 +190,14 @@ long measure(const Options &o, const QString &program, const QStringList &args, 
         env.insert(QStringLiteral("DISPLAY"), display);
     }
     env.insert(QStringLiteral("LD_PRELOAD"), TestEnv::buildDir() + QStringLiteral("/tests/libmv_memory_probe.so"));
+#ifdef __SANITIZE_ADDRESS__
+    // The probe is preloaded ahead of the address sanitizer's runtime, which it accepts when told.
+    // The leak check is off for the measured program only: under X, libdbus and the GL driver keep
+    // a few blocks to the end that no suppression can name. Memory errors are still caught.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':')
+                                                   + QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+#endif
     env.insert(QStringLiteral("MV_PROBE_SIZE"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     env.insert(QStringLiteral("MV_PROBE_TICKETS"), QString::number(o.tickets));
     if (plain)

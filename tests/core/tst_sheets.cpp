@@ -10,6 +10,7 @@
 #include "support/qml_harness.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
+#include "support/warning_log.h"
 
 #include <QTest>
 
@@ -338,10 +339,18 @@ private slots:
         auto out = start(SheetHost::I().showDialog(QStringLiteral("ConfirmDialog"),
                                                    QVariantMap{{"title", "Pick"}}));
         QTRY_VERIFY(findItem("confirmTitle"));
-        NavState::I().close(findItem("confirmTitle"), QVariantMap{{"id", 5}});
+        QQuickItem *title = findItem("confirmTitle");
+        WarningLog::install();
+        WarningLog::clear();
+        NavState::I().close(title, QVariantMap{{"id", 5}});
+        // A second answer while it leaves (a button pressed twice) is dropped: the first stands.
+        NavState::I().close(title, QVariantMap{{"id", 6}});
         QTRY_VERIFY(out->done);
         QCOMPARE(out->value.toMap().value("id").toInt(), 5);
-        // Closing it again does nothing.
+        const QStringList warnings = WarningLog::warnings();
+        WarningLog::uninstall();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        // Closing what holds no sheet still says so.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^close: "));
         SheetHost::I().close(m_h->root(), 1);
     }

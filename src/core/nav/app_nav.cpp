@@ -241,8 +241,18 @@ void NavState::close(QObject *item, const QVariant &result)
     }
     const int id = closableOf(item);
     if (!id) {
+        for (QObject *o = item; o;) {
+            if (m_answered.contains(o))
+                return;
+            auto *qi = qobject_cast<QQuickItem *>(o);
+            o = qi && qi->parentItem() ? static_cast<QObject *>(qi->parentItem()) : o->parent();
+        }
         qCWarning(lcNav).noquote() << "close: no open page or sheet holds" << item;
         return;
+    }
+    if (QObject *holder = m_closables.value(id).item; holder && !m_answered.contains(holder)) {
+        m_answered.insert(holder);
+        connect(holder, &QObject::destroyed, this, [this, holder] { m_answered.remove(holder); });
     }
     const auto complete = m_closables.value(id).complete;
     if (complete)

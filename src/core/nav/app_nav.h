@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QQmlEngine>
 #include <QString>
 #include <QVariant>
@@ -185,6 +186,9 @@ private:
     QPointer<QObject> m_shellNav;
     int m_shellOwner = 0; // the root entry the shell lives in
     QHash<int, Closable> m_closables;
+    // Items of pages and sheets that have answered and are on their way out: a second answer
+    // (a button pressed again before it left) is dropped, the first stands.
+    QSet<const QObject *> m_answered;
     QHash<int, int> m_pageClosables; // entry id -> closable id
     int m_lastEntry = 0;
     int m_lastClosable = 0;
