@@ -16,6 +16,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +59,16 @@ class TestShellKeys : public QObject
 
     QQuickItem *item(const QString &name) const { return shownIn(h->view().contentItem(), name); }
     QQuickItem *focused() { return h->view().activeFocusItem(); }
+    // Something inside `scope` that Tab can land on (shown and enabled): the page has its content.
+    static bool hasTabStop(const QQuickItem *scope)
+    {
+        if (!scope || !scope->isVisible() || !scope->isEnabled())
+            return false;
+        if (scope->activeFocusOnTab())
+            return true;
+        const QList<QQuickItem *> children = scope->childItems();
+        return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem *c) { return hasTabStop(c); });
+    }
     bool focusIn(const QString &name)
     {
         QQuickItem *scope = item(name);
@@ -137,6 +149,8 @@ private slots:
         QVERIFY(openShell());
         QVERIFY(clickSection(path));
         QTRY_VERIFY2(focusIn("route:" + path), qPrintable(nameAbove(focused(), QString())));
+        // Once its rows are in (a page still loading has nothing to take the keys).
+        QTRY_VERIFY(hasTabStop(item("route:" + path)));
         key(Qt::Key_Tab);
         QTRY_VERIFY2(focusIn("route:" + path), qPrintable(nameAbove(focused(), QString())));
     }
