@@ -93,6 +93,14 @@ private slots:
             << QVariantMap{{"part_kind", "tool"}, {"part_condition", "refurbished"}, {"low_stock", "0"}, {"quantity", "7"}}
             << "both" << "new" << false << qint64(7);
         QTest::newRow("product") << QVariantMap{{"part_kind", "product"}, {"low_stock", true}} << "product" << "new" << true << qint64(0);
+        QTest::newRow("every field")
+            << QVariantMap{{"part_id", "9"}, {"part_name", "Screen"}, {"part_category", "Phones"}, {"part_barcode", "P-9"},
+                           {"part_sku", "S-9"}, {"part_kind", "part"}, {"part_condition", "used"}, {"part_image", "products/9.jpg"},
+                           {"image_url", "http://x/9.jpg"}, {"unit_cost", "4.5"}, {"unit_price", 12.5}, {"quantity", 5},
+                           {"low_stock_threshold", 2}, {"low_stock", 0}, {"part_show_public", "1"}, {"part_section_id", -3},
+                           {"part_original_price", 15}, {"part_spec_category_id", 4},
+                           {"specs", QVariantList{QVariantMap{{"label", "Colour"}, {"value", "Black"}}}}}
+            << "part" << "used" << false << qint64(5);
     }
 
     void partDefaults()
@@ -103,6 +111,8 @@ private slots:
         QTEST(p.condition, "condition");
         QTEST(p.low, "low");
         QTEST(p.quantity, "quantity");
+        // The record a part hands on (a route, the counter) reads back as the same part.
+        QVERIFY(Part::fromJson(p.toJson()) == p);
     }
 
     void onlyTechniciansMayNotEditParts()
