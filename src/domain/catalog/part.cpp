@@ -28,8 +28,8 @@ const QString kOriginal = QStringLiteral("part_original_price");
 const QString kSpecCategory = QStringLiteral("part_spec_category_id");
 const QString kSpecs = QStringLiteral("specs");
 
-// A part held in a QVariant reads as its record where generic code expects a map, and a
-// record map handed where a part is expected is decoded.
+// A part held in a QVariant (a sheet's answer) reads as its record where generic code expects
+// a map, and a record map handed where a part is expected is decoded.
 [[maybe_unused]] const bool kConverters = QMetaType::registerConverter<Part, QVariantMap>(&Part::toJson)
     && QMetaType::registerConverter<QVariantMap, Part>(&Part::fromJson);
 } // namespace

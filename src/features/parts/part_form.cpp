@@ -286,7 +286,8 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
                 record.insert(QStringLiteral("part_id"), answer.value(QStringLiteral("part_id")));
                 record.insert(QStringLiteral("part_barcode"), JsonRead::str(answer, QStringLiteral("part_barcode")));
             }
-            Toast::I().success(withPurchase(ui(QStringLiteral("parts.added")), answer));
+            const QString purchaseNo = JsonRead::str(answer, QStringLiteral("purchase_no"));
+            Toast::I().success(withPurchase(ui(QStringLiteral("parts.added")), purchaseNo));
         } else {
             record = initial;
             for (auto it = sent.begin(); it != sent.end(); ++it)

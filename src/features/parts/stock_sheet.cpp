@@ -121,7 +121,7 @@ QCoro::Task<bool> StockSheetState::saveTask()
     bool ok = false;
     try {
         const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("parts_stock"), body());
-        Toast::I().success(withPurchase(done, answer));
+        Toast::I().success(withPurchase(done, JsonRead::str(answer, QStringLiteral("purchase_no"))));
         ok = true;
     } catch (const ApiException &e) {
         Toast::I().error(e);
@@ -153,10 +153,9 @@ void StockSheetState::setSaving(bool on)
     emit savingChanged();
 }
 
-QString withPurchase(const QString &text, const QVariantMap &answer)
+QString withPurchase(const QString &text, const QString &purchaseNo)
 {
-    const QString no = JsonRead::str(answer, QStringLiteral("purchase_no"));
-    if (no.isEmpty())
+    if (purchaseNo.isEmpty())
         return text;
-    return Bidi::join({text, AppTranslations::I().trParams(QStringLiteral("buy.done"), {{QStringLiteral("no"), no}})});
+    return Bidi::join({text, AppTranslations::I().trParams(QStringLiteral("buy.done"), {{QStringLiteral("no"), purchaseNo}})});
 }

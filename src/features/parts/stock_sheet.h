@@ -91,5 +91,5 @@ private:
 };
 
 // The message after a saved stock change or new item: the text, then " · " and the booked
-// purchase's number when there is one.
-QString withPurchase(const QString &text, const QVariantMap &answer);
+// purchase's number (the answer's "purchase_no") when there is one.
+QString withPurchase(const QString &text, const QString &purchaseNo);
