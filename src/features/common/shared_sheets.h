@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include "core/utils/amounts.h"
+#include "domain/customers/customer_record.h"
 
 // Sheets and pages that several areas open. Each is defined by the area that owns it (named
 // on each); the others reach it through this header only.
@@ -25,7 +26,7 @@ QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode = {}, QVari
 
 // customers: opens the customer sheet (adding without `initial`, editing with a customer
 // record) and completes with the saved customer's id, or nothing when the sheet was dismissed.
-QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial = {});
+QCoro::Task<std::optional<qint64>> showCustomerForm(std::optional<Customer> initial = std::nullopt);
 
 // debts: opens the pay sheet of a customer's account (`clientId`) or a supplier's
 // (`supplierId`) with what it owes; true once a payment was recorded.
