@@ -122,8 +122,8 @@ Item {
                     spacing: 8
                     Repeater {
                         // Each chip carries the form's answers about its employee.
-                        model: st.employees.map(e => ({ name: e.name || "", chosen: () => st.empId === st.idOf(e),
-                                                        choose: () => { st.empId = st.idOf(e) } }))
+                        model: st.employees.map(e => ({ name: e.name, chosen: () => st.empId === e.id,
+                                                        choose: () => { st.empId = e.id } }))
                         delegate: FilterChoiceChip {
                             required property var modelData
                             label: modelData.name
