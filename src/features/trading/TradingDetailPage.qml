@@ -55,11 +55,6 @@ PageScaffold {
         Component.onDestruction: close()
     }
 
-    function toneOf(t) {
-        return t === "success" ? AppColors.success : t === "danger" ? AppColors.danger : t === "info" ? AppColors.info
-             : t === "amber" ? AppColors.warning : t === "muted" ? AppColors.muted : AppColors.brand
-    }
-
     Item {
         width: page.bodyWidth
         height: c.hasReply ? body.height : (c.showError ? 420 : skeleton.height)
@@ -136,10 +131,9 @@ PageScaffold {
                         width: parent.width
                         spacing: 6
                         Repeater {
-                            // Each chip with its colour: the chips read only their row.
-                            model: c.chips.map(ch => ({ label: ch.label, icon: ch.icon, color: page.toneOf(ch.tone) }))
+                            model: c.chips
                             delegate: TradingChip {
-                                required property var modelData
+                                required property deviceChip modelData
                                 label: modelData.label
                                 icon: modelData.icon
                                 tone: modelData.color
@@ -178,11 +172,10 @@ PageScaffold {
                         width: parent.width
                         spacing: 8
                         Repeater {
-                            // Each line with its colour: the lines read only their row.
-                            model: c.lines.map(l => Object.assign({ color: l.tone ? page.toneOf(l.tone) : undefined }, l))
+                            model: c.lines
                             delegate: Item {
                                 id: line
-                                required property var modelData
+                                required property devicePriceLine modelData
                                 width: parent ? parent.width : 0
                                 height: modelData.key === "divider" ? 9 : row.height
                                 Rectangle {
@@ -202,7 +195,7 @@ PageScaffold {
                                     big: line.modelData.big
                                     bold: line.modelData.bold
                                     struck: line.modelData.struck
-                                    tone: line.modelData.color
+                                    tone: line.modelData.tone.length > 0 ? line.modelData.color : undefined
                                 }
                             }
                         }
@@ -245,7 +238,7 @@ PageScaffold {
                             model: c.specTiles
                             delegate: Rectangle {
                                 id: specTile
-                                required property var modelData
+                                required property deviceSpecTile modelData
                                 objectName: "tradingSpecTile"
                                 width: tileRow.implicitWidth + 24
                                 height: 50
@@ -275,7 +268,7 @@ PageScaffold {
 
                 TradingPersonCard {
                     objectName: "tradingSeller"
-                    visible: c.sellerCard.name !== undefined
+                    visible: c.sellerCard.shown
                     width: parent.width
                     label: AppTranslations.t("trading.seller", page.rev)
                     icon: TradingLook.seller
@@ -286,7 +279,7 @@ PageScaffold {
                 }
                 TradingPersonCard {
                     objectName: "tradingBuyer"
-                    visible: c.buyerCard.name !== undefined
+                    visible: c.buyerCard.shown
                     width: parent.width
                     label: AppTranslations.t("trading.buyer", page.rev)
                     icon: TradingLook.buyer

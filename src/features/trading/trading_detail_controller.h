@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/trading/trading_views.h"
 
 #include <QVariantList>
 
@@ -19,16 +20,15 @@ class TradingDetailController : public OneReplyController
     Q_PROPERTY(QVariantMap item READ item NOTIFY replyChanged)
     Q_PROPERTY(QString title READ title NOTIFY replyChanged)
     Q_PROPERTY(bool sold READ sold NOTIFY replyChanged)
-    // Chips: [{label, tone, icon}] in the order status, condition, featured, category; tone
-    // "success", "brand", "info", "amber" or "muted".
+    // Chips (deviceChip values) in the order status, condition, featured, category.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY viewChanged)
-    // The price card: [{key, label, value, big, bold, struck, tone}], tone "" or "success"/"danger".
+    // The price card (devicePriceLine values).
     Q_PROPERTY(QVariantList lines READ lines NOTIFY viewChanged)
-    // Spec tiles: [{label, value, icon}].
+    // Spec tiles (deviceSpecTile values).
     Q_PROPERTY(QVariantList specTiles READ specTiles NOTIFY replyChanged)
-    // Seller and buyer cards: {name, phone, date, call, whatsapp} or an empty map when not shown.
-    Q_PROPERTY(QVariantMap sellerCard READ sellerCard NOTIFY viewChanged)
-    Q_PROPERTY(QVariantMap buyerCard READ buyerCard NOTIFY viewChanged)
+    // Seller and buyer cards (not shown when `shown` is false).
+    Q_PROPERTY(DevicePerson sellerCard READ sellerCard NOTIFY viewChanged)
+    Q_PROPERTY(DevicePerson buyerCard READ buyerCard NOTIFY viewChanged)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY viewChanged)
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY viewChanged)
     // The one button: "sell", "invoice" or "".
@@ -42,11 +42,14 @@ public:
     QVariantMap item() const;
     QString title() const;
     bool sold() const;
+    QList<DeviceChip> chipRows() const;
     QVariantList chips() const;
+    QList<DevicePriceLine> priceLines() const;
     QVariantList lines() const;
+    QList<DeviceSpecTile> specTileRows() const;
     QVariantList specTiles() const;
-    QVariantMap sellerCard() const;
-    QVariantMap buyerCard() const;
+    DevicePerson sellerCard() const;
+    DevicePerson buyerCard() const;
     bool canEdit() const;
     bool canDelete() const;
     QString action() const;
@@ -72,7 +75,7 @@ protected:
 
 private:
     void refreshList();
-    QVariantMap person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const;
+    DevicePerson person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const;
 
     qint64 m_id = 0;
 };
@@ -131,3 +134,6 @@ private:
     QString m_error;
     bool m_busy = false;
 };
+
+// Opens the sell sheet of `device` (the detail's record); true once the sale was recorded.
+QCoro::Task<bool> showTradingSellSheet(QVariantMap device);
