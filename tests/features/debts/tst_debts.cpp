@@ -128,8 +128,8 @@ private slots:
         awaitTask(c.loadTask());
         QCOMPARE(Bidi::plain(c.totals()), text);
         QCOMPARE(c.rows().size(), 2);
-        for (const QVariant &r : c.rows())
-            QCOMPARE(Bidi::plain(r.toMap().value("owes").toString()), text);
+        for (const DebtRow &r : c.debtRows())
+            QCOMPARE(Bidi::plain(r.owes), text);
         PaySheetController sheet;
         sheet.setBalances(JsonRead::amounts(JsonRead::listv(c.reply(), "data").at(1), "balances"));
         QCOMPARE(sheet.currencies(), codes);
@@ -336,7 +336,7 @@ private slots:
         QTRY_VERIFY(c.hasReply());
         Quiet::Answers answers(QStringLiteral("debts_list"));
         QTRY_COMPARE(answers.count(), 2);
-        QCOMPARE(c.rows().value(0).toMap().value("name").toString(), QStringLiteral("abc"));
+        QCOMPARE(c.debtRows().value(0).name, QStringLiteral("abc"));
 
         // Clearing searches once with an empty text; a chip reloads even when chosen again.
         c.clearSearch();
@@ -384,9 +384,9 @@ private slots:
         DebtsController probe;
         awaitTask(probe.loadTask());
         qint64 client = 0;
-        for (const QVariant &r : probe.rows())
-            if (r.toMap().value("owes").toString().contains("+"))
-                client = r.toMap().value("client").toLongLong();
+        for (const DebtRow &r : probe.debtRows())
+            if (r.owes.contains("+"))
+                client = r.client;
         QVERIFY(client > 0);
         AppNav::section("/debts/account", client);
         QTRY_VERIFY(h->findVisible("statementRow"));
@@ -444,9 +444,9 @@ private slots:
         DebtsController probe;
         awaitTask(probe.loadTask());
         qint64 client = 0;
-        for (const QVariant &r : probe.rows())
-            if (!r.toMap().value("owes").toString().contains("+"))
-                client = r.toMap().value("client").toLongLong();
+        for (const DebtRow &r : probe.debtRows())
+            if (!r.owes.contains("+"))
+                client = r.client;
         QVERIFY(client > 0);
         AppNav::section("/debts/account", client);
         QTRY_VERIFY(h->findVisible("receivePayment"));

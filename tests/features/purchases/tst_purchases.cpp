@@ -208,6 +208,25 @@ private slots:
         QCOMPARE(Bidi::plain(c.tiles().value(0).title), QStringLiteral("Y"));
     }
 
+    // An invoice's currency: the store's only when none was sent; an empty code stays empty.
+    void purchaseCurrency_data()
+    {
+        QTest::addColumn<QVariant>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("missing") << QVariant() << "USD";
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << "USD";
+        QTest::newRow("empty") << QVariant("") << "";
+        QTest::newRow("given") << QVariant("EUR") << "EUR";
+    }
+    void purchaseCurrency()
+    {
+        QFETCH(QVariant, sent);
+        QVariantMap row{{"id", 3}};
+        if (sent.isValid())
+            row.insert("currency", sent);
+        QTEST(Purchase::fromJson(row).currencyOr("USD"), "shown");
+    }
+
     void tilesAndFigures()
     {
         service.on("purchases_list",
