@@ -88,7 +88,7 @@ PageScaffold {
             Rectangle {
                 id: photo
                 objectName: "tradingDetailPhoto"
-                property string sharedTag: TradingLook.photoTag(c.item.i_id)
+                property string sharedTag: c.photoTag
                 // In one column the photo keeps its shape but leaves room on the first
                 // screen for the name, the price and the action.
                 readonly property real cap: Math.max(200, page.height * 0.4)
@@ -110,7 +110,7 @@ PageScaffold {
                     id: shot
                     anchors.fill: parent
                     radius: 22
-                    source: c.item.image_url || ""
+                    source: c.imageUrl
                 }
             }
 
@@ -143,18 +143,18 @@ PageScaffold {
                     KitText {
                         objectName: "tradingName"
                         width: parent.width
-                        text: c.item.i_name || ""
+                        text: c.name
                         font.pixelSize: 24
                         font.weight: Font.ExtraBold
                         wrapMode: Text.Wrap
                     }
                     TextEdit {
                         objectName: "tradingSerial"
-                        visible: String(c.item.i_serial || "").length > 0
+                        visible: c.serial.length > 0
                         width: parent.width
                         readOnly: true
                         selectByMouse: true
-                        text: "SN: " + (c.item.i_serial || "")
+                        text: "SN: " + c.serial
                         horizontalAlignment: Text.AlignLeft
                         color: AppColors.muted
                         font.family: AppTheme.fontFamily

@@ -108,6 +108,26 @@ QString TradingDetailController::title() const
     return hasReply() ? JsonRead::str(item(), QStringLiteral("i_name")) : _t("trading.title");
 }
 
+QString TradingDetailController::name() const
+{
+    return JsonRead::str(item(), QStringLiteral("i_name"));
+}
+
+QString TradingDetailController::serial() const
+{
+    return JsonRead::str(item(), QStringLiteral("i_serial"));
+}
+
+QString TradingDetailController::imageUrl() const
+{
+    return JsonRead::str(item(), QStringLiteral("image_url"));
+}
+
+QString TradingDetailController::photoTag() const
+{
+    return TradedDevice::photoTag(item().value(QStringLiteral("i_id")));
+}
+
 bool TradingDetailController::sold() const
 {
     return TradedDevice::isSold(item());
@@ -358,6 +378,11 @@ void TradingSellController::setDevice(const QVariantMap &device)
     emit deviceChanged();
     setPrice(moneyInput(JsonRead::dbl(device, QStringLiteral("i_sell_price"))));
     emit priceChanged();
+}
+
+QString TradingSellController::deviceName() const
+{
+    return JsonRead::str(m_device, QStringLiteral("i_name"));
 }
 
 void TradingSellController::setPrice(const QString &text)

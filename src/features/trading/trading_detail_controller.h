@@ -19,6 +19,11 @@ class TradingDetailController : public OneReplyController
     Q_PROPERTY(qint64 deviceId READ deviceId WRITE setDeviceId NOTIFY deviceIdChanged)
     Q_PROPERTY(QVariantMap item READ item NOTIFY replyChanged)
     Q_PROPERTY(QString title READ title NOTIFY replyChanged)
+    // The device's name, serial and photo ("" when none), and the photo's shared tag.
+    Q_PROPERTY(QString name READ name NOTIFY replyChanged)
+    Q_PROPERTY(QString serial READ serial NOTIFY replyChanged)
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY replyChanged)
+    Q_PROPERTY(QString photoTag READ photoTag NOTIFY replyChanged)
     Q_PROPERTY(bool sold READ sold NOTIFY replyChanged)
     // Chips (deviceChip values) in the order status, condition, featured, category.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY viewChanged)
@@ -41,6 +46,10 @@ public:
 
     QVariantMap item() const;
     QString title() const;
+    QString name() const;
+    QString serial() const;
+    QString imageUrl() const;
+    QString photoTag() const;
     bool sold() const;
     QList<DeviceChip> chipRows() const;
     QVariantList chips() const;
@@ -87,6 +96,7 @@ class TradingSellController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap device READ device WRITE setDevice NOTIFY deviceChanged)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceChanged)
     Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY priceChanged)
     Q_PROPERTY(QString buyerName MEMBER m_buyerName NOTIFY buyerChanged)
     Q_PROPERTY(QString buyerPhone MEMBER m_buyerPhone NOTIFY buyerChanged)
@@ -101,6 +111,7 @@ public:
 
     QVariantMap device() const { return m_device; }
     void setDevice(const QVariantMap &device);
+    QString deviceName() const;
     QString price() const { return m_price; }
     void setPrice(const QString &text);
     void setBuyer(const QString &name, const QString &phone);
