@@ -662,7 +662,8 @@ private slots:
         QCOMPARE(q.value("limit").toString(), QString("50"));
         QCOMPARE(e.monthTotal(), 120.5);
         QCOMPARE(e.notCostTotal(), 30.0);
-        QCOMPARE(e.categorySums(), (QVariantMap{{"rent", 100.0}, {"bills", 20.5}, {"odd", 0.0}, {"bad", 0.0}}));
+        // By key, as the answer's object is read.
+        QCOMPARE(e.categorySums(), (QList<QPair<QString, double>>{{"bad", 0.0}, {"bills", 20.5}, {"odd", 0.0}, {"rent", 100.0}}));
         QCOMPARE(e.categories(), (QStringList{"rent", "advance"}));
         QCOMPARE(e.employees().size(), 1);
 

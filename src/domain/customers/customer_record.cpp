@@ -3,27 +3,43 @@
 #include "core/session/session_service.h"
 #include "core/utils/json_read.h"
 
-qint64 CustomerRecord::id(const QVariantMap &customer)
+Customer Customer::fromJson(const QVariantMap &m)
 {
-    return JsonRead::intv(customer, QStringLiteral("c_id"));
+    Customer c;
+    c.sentId = m.value(QStringLiteral("c_id"));
+    c.id = JsonRead::intOf(c.sentId);
+    c.name = JsonRead::str(m, QStringLiteral("c_name"));
+    c.phone = JsonRead::str(m, QStringLiteral("c_phone"));
+    c.address = JsonRead::str(m, QStringLiteral("c_address"));
+    c.repairsCount = JsonRead::intv(m, QStringLiteral("repairs_count"));
+    c.lastVisit = JsonRead::str(m, QStringLiteral("last_visit"));
+    c.remaining = JsonRead::dbl(m, QStringLiteral("remaining"));
+    return c;
 }
 
-QVariantMap CustomerRecord::clientArg(const QVariantMap &customer)
+QVariantMap Customer::clientArg() const
 {
-    QVariantMap out;
-    for (const char *key : {"c_id", "c_name", "c_phone"})
-        out.insert(QString::fromLatin1(key), customer.value(QString::fromLatin1(key)));
-    return out;
+    return {{QStringLiteral("c_id"), sentId}, {QStringLiteral("c_name"), name}, {QStringLiteral("c_phone"), phone}};
 }
 
-QVariantMap CustomerRecord::check(const QString &name, const QString &phone)
+CustomerFormErrors CustomerFormErrors::check(const QString &name, const QString &phone)
 {
-    QVariantMap errors;
+    CustomerFormErrors errors;
     if (name.trimmed().isEmpty())
-        errors.insert(QStringLiteral("name"), QStringLiteral("val.required"));
+        errors.name = QStringLiteral("val.required");
     if (phone.trimmed().size() < 5)
-        errors.insert(QStringLiteral("phone"), QStringLiteral("val.phone"));
+        errors.phone = QStringLiteral("val.phone");
     return errors;
+}
+
+QStringList CustomerFormErrors::keys() const
+{
+    QStringList out;
+    if (!name.isEmpty())
+        out.append(QStringLiteral("name"));
+    if (!phone.isEmpty())
+        out.append(QStringLiteral("phone"));
+    return out;
 }
 
 bool canEditCustomers()

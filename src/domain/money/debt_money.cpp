@@ -4,7 +4,6 @@
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
 #include "core/widgets/input_rules.h"
 
 #include <algorithm>
@@ -49,95 +48,73 @@ QString DebtRules::amountFor(const Amounts &balances, const QString &currency)
 }
 
 namespace {
-QVariantMap _supplierRow(const QVariantMap &row, bool admin)
+StatementMove _supplierRow(const StatementEntry &row, bool admin)
 {
     const AppTranslations &t = AppTranslations::I();
-    const QString type = JsonRead::str(row, QStringLiteral("type"));
-    const QString title = JsonRead::str(row, QStringLiteral("title"));
-    const QString currency = JsonRead::str(row, QStringLiteral("currency"));
-    QStringList sub{Fmt::date(row.value(QStringLiteral("at")))};
-    QVariantMap out;
-    const bool payment = type == QLatin1String("payment");
+    QStringList sub{Fmt::date(row.at)};
+    StatementMove out;
+    const bool payment = row.isPayment();
     if (payment) {
-        QString method = JsonRead::str(row, QStringLiteral("method"));
-        if (method.isEmpty())
-            method = QStringLiteral("cash");
-        out.insert(QStringLiteral("kind"), QStringLiteral("payment"));
-        out.insert(QStringLiteral("title"), method == QLatin1String("return")
-                                                ? t.tr(QStringLiteral("repair.dest_returned"))
-                                                : Bidi::join({t.tr(QStringLiteral("pur.payment")), t.tr(QStringLiteral("sales.m_") + method)}));
-        if (!title.isEmpty())
-            sub.append(title);
-        out.insert(QStringLiteral("opens"), QString());
+        const QString method = row.payMethod();
+        out.kind = QStringLiteral("payment");
+        out.title = method == QLatin1String("return")
+                        ? t.tr(QStringLiteral("repair.dest_returned"))
+                        : Bidi::join({t.tr(QStringLiteral("pur.payment")), t.tr(QStringLiteral("sales.m_") + method)});
+        if (!row.title.isEmpty())
+            sub.append(row.title);
     } else {
-        out.insert(QStringLiteral("kind"), QStringLiteral("purchase"));
-        out.insert(QStringLiteral("title"), Bidi::join({JsonRead::str(row, QStringLiteral("label")), title}));
-        sub.append(t.tr(QStringLiteral("sales.total")) + QStringLiteral(": ")
-                   + Bidi::isolate(Fmt::money(JsonRead::dbl(row, QStringLiteral("total")), currency)));
-        const double open = JsonRead::dbl(row, QStringLiteral("open"));
-        if (open > 0)
-            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(open, currency)));
-        out.insert(QStringLiteral("opens"), QStringLiteral("purchase"));
+        out.kind = QStringLiteral("purchase");
+        out.title = Bidi::join({row.label, row.title});
+        sub.append(t.tr(QStringLiteral("sales.total")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(row.total, row.currency)));
+        if (row.open > 0)
+            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(row.open, row.currency)));
+        out.opens = QStringLiteral("purchase");
     }
-    out.insert(QStringLiteral("subtitle"), Bidi::join(sub));
-    out.insert(QStringLiteral("undoTip"), QString());
-    out.insert(QStringLiteral("undoLong"), false);
-    out.insert(QStringLiteral("amount"), DebtRules::signedAmount(JsonRead::dbl(row, QStringLiteral("amount")), currency));
-    out.insert(QStringLiteral("credit"), payment);
-    out.insert(QStringLiteral("undo"), payment && admin);
-    out.insert(QStringLiteral("ref"), JsonRead::intv(row, QStringLiteral("ref")));
+    out.subtitle = Bidi::join(sub);
+    out.amount = DebtRules::signedAmount(row.amount, row.currency);
+    out.credit = payment;
+    out.undo = payment && admin;
+    out.ref = row.ref;
     return out;
 }
 } // namespace
 
-QVariantMap DebtRules::statementRow(const QVariantMap &row, bool admin, bool canSales, Party party)
+StatementMove DebtRules::statementRow(const StatementEntry &row, bool admin, bool canSales, Party party)
 {
     if (party == Party::Supplier)
         return _supplierRow(row, admin);
 
     const AppTranslations &t = AppTranslations::I();
-    const QString type = JsonRead::str(row, QStringLiteral("type"));
-    const QString title = JsonRead::str(row, QStringLiteral("title"));
-    const QString label = JsonRead::str(row, QStringLiteral("label"));
-    const QString currency = JsonRead::str(row, QStringLiteral("currency"));
     QStringList sub;
-    if (!label.isEmpty())
-        sub.append(label);
-    sub.append(Fmt::dateTime(row.value(QStringLiteral("at"))));
+    if (!row.label.isEmpty())
+        sub.append(row.label);
+    sub.append(Fmt::dateTime(row.at));
 
-    QVariantMap out;
-    const bool payment = type == QLatin1String("payment");
+    StatementMove out;
+    const bool payment = row.isPayment();
     if (payment) {
-        QString method = JsonRead::str(row, QStringLiteral("method"));
-        if (method.isEmpty())
-            method = QStringLiteral("cash");
-        out.insert(QStringLiteral("kind"), QStringLiteral("payment"));
-        out.insert(QStringLiteral("title"), Bidi::join({t.tr(QStringLiteral("debts.payment")), t.tr(QStringLiteral("sales.m_") + method)}));
-        if (!title.isEmpty())
-            sub.append(title);
-        out.insert(QStringLiteral("opens"), QString());
+        out.kind = QStringLiteral("payment");
+        out.title = Bidi::join({t.tr(QStringLiteral("debts.payment")), t.tr(QStringLiteral("sales.m_") + row.payMethod())});
+        if (!row.title.isEmpty())
+            sub.append(row.title);
     } else {
-        const bool sale = type == QLatin1String("sale");
-        out.insert(QStringLiteral("kind"), sale ? QStringLiteral("sale") : QStringLiteral("repair"));
-        out.insert(QStringLiteral("title"),
-                   Bidi::join({t.tr(sale ? QStringLiteral("debts.sale") : QStringLiteral("debts.repair")), title}));
-        const double open = JsonRead::dbl(row, QStringLiteral("open"));
-        if (open > 0)
-            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(open, currency)));
-        QString opens;
+        const bool sale = row.type == QLatin1String("sale");
+        out.kind = sale ? QStringLiteral("sale") : QStringLiteral("repair");
+        out.title = Bidi::join({t.tr(sale ? QStringLiteral("debts.sale") : QStringLiteral("debts.repair")), row.title});
+        if (row.open > 0)
+            sub.append(t.tr(QStringLiteral("debts.open")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(row.open, row.currency)));
         if (sale && canSales)
-            opens = QStringLiteral("sale");
-        else if (type == QLatin1String("repair"))
-            opens = QStringLiteral("repair");
-        out.insert(QStringLiteral("opens"), opens);
+            out.opens = QStringLiteral("sale");
+        else if (row.type == QLatin1String("repair"))
+            out.opens = QStringLiteral("repair");
     }
-    out.insert(QStringLiteral("subtitle"), Bidi::join(sub));
-    out.insert(QStringLiteral("amount"), signedAmount(JsonRead::dbl(row, QStringLiteral("amount")), currency));
-    out.insert(QStringLiteral("credit"), payment);
-    out.insert(QStringLiteral("undo"), payment && admin);
-    out.insert(QStringLiteral("undoTip"), payment && admin ? t.tr(QStringLiteral("debts.undo")) : QString());
-    out.insert(QStringLiteral("undoLong"), payment && admin);
-    out.insert(QStringLiteral("ref"), JsonRead::intv(row, QStringLiteral("ref")));
+    out.subtitle = Bidi::join(sub);
+    out.amount = signedAmount(row.amount, row.currency);
+    out.credit = payment;
+    out.undo = payment && admin;
+    out.undoTip = payment && admin ? t.tr(QStringLiteral("debts.undo")) : QString();
+    out.undoLong = payment && admin;
+    out.ref = row.ref;
     return out;
 }
 

@@ -4,9 +4,8 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
-
 #include "core/utils/amounts.h"
+#include "domain/money/statement.h"
 
 // What a customer owes, as text: each currency's amount by Fmt::money in the map's order,
 // joined with " + "; zero in the store currency for an empty map. Amounts of different
@@ -38,7 +37,7 @@ enum class Party { Client, Supplier };
 // "sales" permission, "repair" for a row of type exactly "repair", "purchase" for a
 // supplier's purchase row, else ""). A client's rows show dates with times, a supplier's
 // dates alone, with the purchase total.
-QVariantMap statementRow(const QVariantMap &row, bool admin, bool canSales, Party party = Party::Client);
+StatementMove statementRow(const StatementEntry &row, bool admin, bool canSales, Party party = Party::Client);
 // The endpoint and the id key of a payment on the party's account ("client_payment" and
 // "client_id", "supplier_payment" and "supplier_id"), the pay sheet's title and owed line.
 QString paymentEndpoint(Party party);

@@ -11,6 +11,7 @@
 #include "core/utils/amounts.h"
 #include "domain/catalog/label_settings.h"
 #include "domain/catalog/part.h"
+#include "domain/customers/customer_record.h"
 
 // Sheets and pages that several areas open. Each is defined by the area that owns it (named
 // on each); the others reach it through this header only.
@@ -27,7 +28,7 @@ QCoro::Task<std::optional<Part>> showPartForm(QString barcode = {}, Part initial
 
 // customers: opens the customer sheet (adding without `initial`, editing with a customer
 // record) and completes with the saved customer's id, or nothing when the sheet was dismissed.
-QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial = {});
+QCoro::Task<std::optional<qint64>> showCustomerForm(std::optional<Customer> initial = std::nullopt);
 
 // debts: opens the pay sheet of a customer's account (`clientId`) or a supplier's
 // (`supplierId`) with what it owes; true once a payment was recorded.

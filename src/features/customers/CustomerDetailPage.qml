@@ -109,7 +109,7 @@ PageScaffold {
                             KitText {
                                 visible: text.length > 0
                                 width: parent.width
-                                text: c.customer.c_address || ""
+                                text: c.customer.address
                                 color: Qt.rgba(1, 1, 1, 0.7)
                                 font.pixelSize: 12
                                 wrapMode: Text.Wrap
@@ -165,14 +165,14 @@ PageScaffold {
                     width: totals.each
                     icon: KitGlyphs.wrench
                     label: AppTranslations.t("customers.repairs", page.rev)
-                    value: Number(c.summary.repairs_count || 0)
+                    value: c.summary.repairsCount
                     Enter { index: 1 }
                 }
                 StatTile {
                     width: totals.each
                     icon: KitGlyphs.receipt
                     label: AppTranslations.t("customers.billed", page.rev)
-                    value: Number(c.summary.total_billed || 0)
+                    value: c.summary.totalBilled
                     currency: SessionService.currency
                     Enter { index: 2 }
                 }
@@ -180,7 +180,7 @@ PageScaffold {
                     width: totals.each
                     icon: KitGlyphs.checkCircle
                     label: AppTranslations.t("customers.paid", page.rev)
-                    value: Number(c.summary.total_paid || 0)
+                    value: c.summary.totalPaid
                     currency: SessionService.currency
                     accent: AppColors.success
                     Enter { index: 3 }
@@ -189,7 +189,7 @@ PageScaffold {
                     width: totals.each
                     icon: KitGlyphs.money
                     label: AppTranslations.t("customers.debt", page.rev)
-                    value: Number(c.summary.total_remaining || 0)
+                    value: c.summary.totalRemaining
                     currency: SessionService.currency
                     accent: AppColors.warning
                     Enter { index: 4 }

@@ -5,7 +5,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "customerFormSheet"
-    property var initial: ({})
+    property customer initial
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
 
@@ -16,7 +16,7 @@ Item {
 
     CustomerFormController {
         id: st
-        initial: sheet.initial || ({})
+        initial: sheet.initial
         onSaved: id => AppNav.close(sheet, id)
     }
 

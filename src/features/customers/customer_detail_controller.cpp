@@ -40,32 +40,27 @@ QVariantMap CustomerDetailController::query() const
     return {{QStringLiteral("id"), m_id}};
 }
 
-QVariantMap CustomerDetailController::customer() const
+CustomerSummary CustomerSummary::fromJson(const QVariantMap &m)
 {
-    return JsonRead::mapv(reply(), QStringLiteral("customer"));
+    CustomerSummary s;
+    s.repairsCount = JsonRead::dbl(m, QStringLiteral("repairs_count"));
+    s.totalBilled = JsonRead::dbl(m, QStringLiteral("total_billed"));
+    s.totalPaid = JsonRead::dbl(m, QStringLiteral("total_paid"));
+    s.totalRemaining = JsonRead::dbl(m, QStringLiteral("total_remaining"));
+    s.lastVisit = JsonRead::str(m, QStringLiteral("last_visit"));
+    return s;
 }
 
-QVariantMap CustomerDetailController::summary() const
+void CustomerDetailController::onReply(const QVariantMap &reply)
 {
-    return JsonRead::mapv(reply(), QStringLiteral("summary"));
-}
-
-QVariantList CustomerDetailController::repairs() const
-{
-    QVariantList out;
-    for (const QVariantMap &r : JsonRead::listv(reply(), QStringLiteral("repairs")))
-        out.append(r);
-    return out;
-}
-
-QString CustomerDetailController::title() const
-{
-    return JsonRead::str(customer(), QStringLiteral("c_name"));
-}
-
-QString CustomerDetailController::phone() const
-{
-    return JsonRead::str(customer(), QStringLiteral("c_phone"));
+    m_customer = Customer::fromJson(JsonRead::mapv(reply, QStringLiteral("customer")));
+    m_summary = CustomerSummary::fromJson(JsonRead::mapv(reply, QStringLiteral("summary")));
+    m_repairs.clear();
+    for (const QVariantMap &r : JsonRead::listv(reply, QStringLiteral("repairs")))
+        m_repairs.append(r);
+    m_balances = JsonRead::amounts(reply, QStringLiteral("balances"));
+    const QVariant sales = reply.value(QStringLiteral("sales"));
+    m_salesCount = sales.typeId() == QMetaType::QVariantList ? int(sales.toList().size()) : 0;
 }
 
 QString CustomerDetailController::waDigits() const
@@ -75,24 +70,12 @@ QString CustomerDetailController::waDigits() const
 
 QString CustomerDetailController::owes() const
 {
-    return debtMoney(JsonRead::amounts(reply(), QStringLiteral("balances")));
-}
-
-bool CustomerDetailController::owesAny() const
-{
-    return !JsonRead::mapv(reply(), QStringLiteral("balances")).isEmpty();
-}
-
-int CustomerDetailController::salesCount() const
-{
-    const QVariant sales = reply().value(QStringLiteral("sales"));
-    return sales.typeId() == QMetaType::QVariantList ? int(sales.toList().size()) : 0;
+    return debtMoney(m_balances);
 }
 
 QString CustomerDetailController::lastVisit() const
 {
-    const QString at = JsonRead::str(summary(), QStringLiteral("last_visit"));
-    return at.isEmpty() ? QString() : Fmt::date(at);
+    return m_summary.lastVisit.isEmpty() ? QString() : Fmt::date(m_summary.lastVisit);
 }
 
 bool CustomerDetailController::showAccount() const
@@ -113,7 +96,7 @@ bool CustomerDetailController::canNewRepair() const
 QCoro::Task<void> CustomerDetailController::editTask()
 {
     QPointer<CustomerDetailController> self(this);
-    const std::optional<qint64> id = co_await showCustomerForm(customer());
+    const std::optional<qint64> id = co_await showCustomerForm(m_customer);
     if (!id || !self)
         co_return;
     self->load();
@@ -124,7 +107,7 @@ QCoro::Task<void> CustomerDetailController::editTask()
 QCoro::Task<void> CustomerDetailController::newRepairTask()
 {
     QPointer<CustomerDetailController> self(this);
-    const QVariantMap args{{QStringLiteral("client"), CustomerRecord::clientArg(customer())}};
+    const QVariantMap args{{QStringLiteral("client"), m_customer.clientArg()}};
     co_await AppNav::full(Routes::RepairAdd, args);
     if (self)
         self->load();

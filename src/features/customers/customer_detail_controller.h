@@ -1,10 +1,35 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "core/utils/amounts.h"
+#include "domain/customers/customer_record.h"
+
+#include <QtQml/qqmlregistration.h>
 
 #include <QVariantList>
 
 #include <QCoro/QCoroTask>
+
+// The totals of a customer's repairs ("summary" of "customers_detail"): repairs_count,
+// total_billed, total_paid, total_remaining, last_visit.
+class CustomerSummary
+{
+    Q_GADGET
+    QML_VALUE_TYPE(customerSummary)
+    Q_PROPERTY(double repairsCount MEMBER repairsCount FINAL)
+    Q_PROPERTY(double totalBilled MEMBER totalBilled FINAL)
+    Q_PROPERTY(double totalPaid MEMBER totalPaid FINAL)
+    Q_PROPERTY(double totalRemaining MEMBER totalRemaining FINAL)
+public:
+    static CustomerSummary fromJson(const QVariantMap &m);
+
+    double repairsCount = 0;
+    double totalBilled = 0;
+    double totalPaid = 0;
+    double totalRemaining = 0;
+    QString lastVisit;
+};
+Q_DECLARE_METATYPE(CustomerSummary)
 
 // One customer's file ("customers_detail" {"id"}): who the customer is, the totals of the
 // repairs, what the customer owes per currency, and the repair history; reloads on the bus
@@ -14,8 +39,8 @@ class CustomerDetailController : public OneReplyController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 customerId READ customerId WRITE setCustomerId NOTIFY customerIdChanged)
-    Q_PROPERTY(QVariantMap customer READ customer NOTIFY replyChanged)
-    Q_PROPERTY(QVariantMap summary READ summary NOTIFY replyChanged)
+    Q_PROPERTY(Customer customer READ customer NOTIFY replyChanged)
+    Q_PROPERTY(CustomerSummary summary READ summary NOTIFY replyChanged)
     Q_PROPERTY(QVariantList repairs READ repairs NOTIFY replyChanged)
     Q_PROPERTY(QString title READ title NOTIFY replyChanged)
     Q_PROPERTY(QString phone READ phone NOTIFY replyChanged)
@@ -36,15 +61,16 @@ public:
     qint64 customerId() const { return m_id; }
     void setCustomerId(qint64 id);
 
-    QVariantMap customer() const;
-    QVariantMap summary() const;
-    QVariantList repairs() const;
-    QString title() const;
-    QString phone() const;
+    Customer customer() const { return m_customer; }
+    CustomerSummary summary() const { return m_summary; }
+    // The repair tickets as sent.
+    QVariantList repairs() const { return m_repairs; }
+    QString title() const { return m_customer.name; }
+    QString phone() const { return m_customer.phone; }
     QString waDigits() const;
     QString owes() const;
-    bool owesAny() const;
-    int salesCount() const;
+    bool owesAny() const { return !m_balances.isEmpty(); }
+    int salesCount() const { return m_salesCount; }
     // "" when there was no visit.
     QString lastVisit() const;
 
@@ -70,7 +96,13 @@ signals:
 
 protected:
     QVariantMap query() const override;
+    void onReply(const QVariantMap &reply) override;
 
 private:
     qint64 m_id = 0;
+    Customer m_customer;
+    CustomerSummary m_summary;
+    QVariantList m_repairs;
+    Amounts m_balances;
+    int m_salesCount = 0;
 };

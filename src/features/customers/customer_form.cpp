@@ -14,11 +14,10 @@
 
 CustomerFormController::CustomerFormController(QObject *parent) : QObject(parent) {}
 
-void CustomerFormController::setInitial(const QVariantMap &initial)
+void CustomerFormController::setInitial(const Customer &initial)
 {
     m_initial = initial;
-    setFields(JsonRead::str(initial, QStringLiteral("c_name")), JsonRead::str(initial, QStringLiteral("c_phone")),
-              JsonRead::str(initial, QStringLiteral("c_address")));
+    setFields(initial.name, initial.phone, initial.address);
     emit initialChanged();
 }
 
@@ -42,10 +41,11 @@ QCoro::Task<std::optional<qint64>> CustomerFormController::saveTask()
 {
     if (m_busy)
         co_return std::nullopt;
-    QVariantMap errors;
-    const QVariantMap keys = CustomerRecord::check(m_name, m_phone);
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-        errors.insert(it.key(), AppTranslations::I().tr(it.value().toString()));
+    const CustomerFormErrors keys = CustomerFormErrors::check(m_name, m_phone);
+    const auto tr = [](const QString &key) { return key.isEmpty() ? QString() : AppTranslations::I().tr(key); };
+    CustomerFormErrors errors;
+    errors.name = tr(keys.name);
+    errors.phone = tr(keys.phone);
     m_errors = errors;
     emit errorsChanged();
     if (!errors.isEmpty())
@@ -58,14 +58,14 @@ QCoro::Task<std::optional<qint64>> CustomerFormController::saveTask()
                      {QStringLiteral("phone"), m_phone.trimmed()},
                      {QStringLiteral("address"), m_address.trimmed()}};
     if (editing)
-        body.insert(QStringLiteral("id"), m_initial.value(QStringLiteral("c_id")));
+        body.insert(QStringLiteral("id"), m_initial.sentId);
     const QString endpoint = editing ? QStringLiteral("customers_edit") : QStringLiteral("customers_add");
     std::optional<qint64> id;
     try {
         const QVariantMap reply = co_await ApiClient::I().post(endpoint, body);
         if (editing) {
             Toast::I().success(AppTranslations::I().tr(QStringLiteral("common.saved")));
-            id = CustomerRecord::id(m_initial);
+            id = m_initial.id;
         } else {
             const bool existing = JsonRead::boolv(reply, QStringLiteral("existing"));
             Toast::I().success(
@@ -90,11 +90,11 @@ void CustomerFormController::save()
     }(self), QStringLiteral("customers"));
 }
 
-QCoro::Task<std::optional<qint64>> showCustomerForm(QVariantMap initial)
+QCoro::Task<std::optional<qint64>> showCustomerForm(std::optional<Customer> initial)
 {
     QVariantMap args;
-    if (!initial.isEmpty())
-        args.insert(QStringLiteral("initial"), initial);
+    if (initial)
+        args.insert(QStringLiteral("initial"), QVariant::fromValue(*initial));
     const QVariant result = co_await showAppSheet(Sheets::CustomerFormSheet, args);
     const auto id = RouteArgs::number(result);
     if (!id)

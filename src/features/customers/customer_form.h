@@ -3,12 +3,11 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <QVariantMap>
-
 #include <optional>
 
 #include <QCoro/QCoroTask>
 
+#include "domain/customers/customer_record.h"
 #include "features/common/shared_sheets.h"
 
 // The add or edit sheet of one customer: its three fields, the checks, and the save. The
@@ -17,22 +16,22 @@ class CustomerFormController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap initial READ initial WRITE setInitial NOTIFY initialChanged)
+    Q_PROPERTY(Customer initial READ initial WRITE setInitial NOTIFY initialChanged)
     Q_PROPERTY(bool edit READ edit NOTIFY initialChanged)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY fieldsChanged)
     Q_PROPERTY(QString phone MEMBER m_phone NOTIFY fieldsChanged)
     Q_PROPERTY(QString address MEMBER m_address NOTIFY fieldsChanged)
-    // Field name ("name", "phone") to the translated message.
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    // The translated message of each field ("" for none).
+    Q_PROPERTY(CustomerFormErrors errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit CustomerFormController(QObject *parent = nullptr);
 
-    QVariantMap initial() const { return m_initial; }
-    // Prefills the fields from the record (editing); an empty map adds.
-    void setInitial(const QVariantMap &initial);
-    bool edit() const { return !m_initial.isEmpty(); }
-    QVariantMap errors() const { return m_errors; }
+    Customer initial() const { return m_initial; }
+    // Prefills the fields from the record (editing one with an id); a customer without one adds.
+    void setInitial(const Customer &initial);
+    bool edit() const { return m_initial.isKnown(); }
+    CustomerFormErrors errors() const { return m_errors; }
     bool busy() const { return m_busy; }
     void setFields(const QString &name, const QString &phone, const QString &address);
 
@@ -51,10 +50,10 @@ signals:
 private:
     void setBusy(bool on);
 
-    QVariantMap m_initial;
+    Customer m_initial;
     QString m_name;
     QString m_phone;
     QString m_address;
-    QVariantMap m_errors;
+    CustomerFormErrors m_errors;
     bool m_busy = false;
 };

@@ -10,6 +10,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/initial.h"
 #include "core/utils/json_read.h"
+#include "domain/customers/customer_record.h"
 #include "features/customers/customer_form.h"
 
 #include <QPointer>
@@ -53,18 +54,15 @@ QList<QByteArray> CustomersController::viewRoleNames() const
     return {"name", "phone", "initial", "repairs", "lastVisit", "debt"};
 }
 
-QVariantList CustomersController::rowView(const QVariantMap &r) const
+QVariantList CustomersController::rowView(const QVariantMap &record) const
 {
-    const QString name = JsonRead::str(r, QStringLiteral("c_name"));
-    const QString lastVisit = JsonRead::str(r, QStringLiteral("last_visit"));
-    const double remaining = JsonRead::dbl(r, QStringLiteral("remaining"));
-    return {name,
-            JsonRead::str(r, QStringLiteral("c_phone")),
-            initialOf(name),
-            AppTranslations::I().trCount(QStringLiteral("customers.repairs_n"),
-                                         JsonRead::intv(r, QStringLiteral("repairs_count"))),
-            lastVisit.isEmpty() ? QString() : Fmt::relative(lastVisit),
-            remaining > 0 ? Fmt::money(remaining, SessionService::I().currency()) : QString()};
+    const Customer c = Customer::fromJson(record);
+    return {c.name,
+            c.phone,
+            initialOf(c.name),
+            AppTranslations::I().trCount(QStringLiteral("customers.repairs_n"), c.repairsCount),
+            c.lastVisit.isEmpty() ? QString() : Fmt::relative(c.lastVisit),
+            c.remaining > 0 ? Fmt::money(c.remaining, SessionService::I().currency()) : QString()};
 }
 
 QCoro::Task<void> CustomersController::addTask()

@@ -163,17 +163,19 @@ PageScaffold {
                     id: moves
                     width: parent.width
                     Repeater {
-                        // Each move carries what a tap and an undo do to it.
-                        model: c.rows.map((r, i) => ({ row: r, tap: () => c.tapRow(i),
-                                                       undo: r.undo ? () => c.undo(i) : null }))
+                        model: c.rows
                         delegate: StatementRow {
-                            required property var modelData
+                            required property statementMove modelData
                             required property int index
                             width: parent ? parent.width : 0
-                            row: modelData.row
+                            row: modelData
                             first: index === 0
-                            tapAction: modelData.tap
-                            undoAction: modelData.undo
+                        }
+                        // Each move gets what a tap and an undo do to it.
+                        onItemAdded: (i, added) => {
+                            const move = added as StatementRow
+                            move.tapAction = () => c.tapRow(i)
+                            move.undoAction = move.row.undo ? () => c.undo(i) : null
                         }
                     }
                 }

@@ -6,7 +6,7 @@ import Morvelta
 AppCard {
     id: tile
     objectName: "debtTile"
-    property var row: ({})
+    property debtRow row
     property var tapAction: null
     property var remindAction: null
 
@@ -17,7 +17,7 @@ AppCard {
 
     CustomerAvatar {
         id: avatar
-        name: tile.row.name || ""
+        name: tile.row.name
         diameter: 44
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
     }
@@ -28,7 +28,7 @@ AppCard {
         KitText {
             objectName: "debtName"
             width: parent.width
-            text: tile.row.name || ""
+            text: tile.row.name
             font.pixelSize: 15
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -37,7 +37,7 @@ AppCard {
         KitText {
             objectName: "debtAge"
             width: parent.width
-            text: tile.row.days || ""
+            text: tile.row.days
             color: tile.row.old ? AppColors.danger : AppColors.muted
             font.pixelSize: 12
             font.weight: tile.row.old ? Font.Bold : Font.Normal
@@ -50,14 +50,14 @@ AppCard {
         KitText {
             objectName: "debtOwes"
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u200E" + (tile.row.owes || "") + "\u200E"
+            text: "\u200E" + tile.row.owes + "\u200E"
             color: AppColors.danger
             font.pixelSize: 15
             font.weight: Font.Bold
         }
         CircleBtn {
             objectName: "debtRemind"
-            visible: (tile.row.whatsapp || "").length > 0
+            visible: tile.row.whatsapp.length > 0
             anchors.verticalCenter: parent.verticalCenter
             size: 38
             icon: RepairDetailGlyphs.whatsapp

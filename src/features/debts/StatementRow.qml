@@ -7,11 +7,11 @@ import Morvelta
 Item {
     id: item
     objectName: "statementRow"
-    property var row: ({})
+    property statementMove row
     property bool first: false
     property var tapAction: null
     property var undoAction: null
-    readonly property bool credit: row.credit === true
+    readonly property bool credit: row.credit
     readonly property color tone: credit ? AppColors.success : AppColors.danger
 
     implicitHeight: Math.max(42, lines.implicitHeight) + 24
@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         target: null
         tap: typeof item.tapAction === "function" ? function () { item.tapAction() } : null
-        longTap: typeof item.undoAction === "function" && item.row.undoLong === true ? function () { item.undoAction() } : null
+        longTap: typeof item.undoAction === "function" && item.row.undoLong ? function () { item.undoAction() } : null
     }
 
     Rectangle {
@@ -48,7 +48,7 @@ Item {
         KitText {
             objectName: "moveTitle"
             width: parent.width
-            text: item.row.title || ""
+            text: item.row.title
             font.pixelSize: 14
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -57,7 +57,7 @@ Item {
         KitText {
             objectName: "moveSub"
             width: parent.width
-            text: item.row.subtitle || ""
+            text: item.row.subtitle
             color: AppColors.muted
             font.pixelSize: 12
             wrapMode: Text.Wrap
@@ -72,7 +72,7 @@ Item {
         KitText {
             objectName: "moveAmount"
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u200E" + (item.row.amount || "") + "\u200E"
+            text: "\u200E" + item.row.amount + "\u200E"
             color: item.tone
             font.pixelSize: 14
             font.weight: Font.Bold
@@ -84,7 +84,7 @@ Item {
             size: 34
             icon: KitGlyphs.refresh
             mirrorIcon: false
-            tooltip: item.row.undoTip || ""
+            tooltip: item.row.undoTip
             action: function () { item.undoAction() }
         }
     }

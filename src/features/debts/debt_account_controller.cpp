@@ -41,14 +41,13 @@ QVariantMap DebtAccountController::query() const
     return {{QStringLiteral("client_id"), m_id}};
 }
 
-QString DebtAccountController::name() const
+void DebtAccountController::onReply(const QVariantMap &reply)
 {
-    return JsonRead::str(JsonRead::mapv(reply(), QStringLiteral("client")), QStringLiteral("name"));
-}
-
-Amounts DebtAccountController::balances() const
-{
-    return JsonRead::amounts(reply(), QStringLiteral("balances"));
+    m_name = JsonRead::str(JsonRead::mapv(reply, QStringLiteral("client")), QStringLiteral("name"));
+    m_balances = JsonRead::amounts(reply, QStringLiteral("balances"));
+    m_days = JsonRead::intv(reply, QStringLiteral("days"));
+    m_whatsapp = JsonRead::str(reply, QStringLiteral("whatsapp"));
+    m_statement = StatementEntry::listFromJson(reply.value(QStringLiteral("statement")));
 }
 
 QString DebtAccountController::owes() const
@@ -58,31 +57,32 @@ QString DebtAccountController::owes() const
 
 QString DebtAccountController::age() const
 {
-    const qint64 days = JsonRead::intv(reply(), QStringLiteral("days"));
-    if (!owesAny() || days <= 0)
+    if (!owesAny() || m_days <= 0)
         return {};
-    return AppTranslations::I().trCount(QStringLiteral("debts.days_ago"), days, {}, QStringLiteral("d"));
+    return AppTranslations::I().trCount(QStringLiteral("debts.days_ago"), m_days, {}, QStringLiteral("d"));
 }
 
-QString DebtAccountController::whatsapp() const
-{
-    return JsonRead::str(reply(), QStringLiteral("whatsapp"));
-}
-
-QVariantList DebtAccountController::rows() const
+QList<StatementMove> DebtAccountController::moves() const
 {
     const bool admin = SessionService::I().role() == QLatin1String("admin");
     const bool sales = SessionService::I().can(QStringLiteral("sales"));
-    QVariantList out;
-    for (const QVariantMap &row : JsonRead::listv(reply(), QStringLiteral("statement")))
+    QList<StatementMove> out;
+    for (const StatementEntry &row : m_statement)
         out.append(DebtRules::statementRow(row, admin, sales));
     return out;
 }
 
-QVariantMap DebtAccountController::statementAt(int index) const
+QVariantList DebtAccountController::rows() const
 {
-    const QList<QVariantMap> all = JsonRead::listv(reply(), QStringLiteral("statement"));
-    return index >= 0 && index < all.size() ? all.at(index) : QVariantMap();
+    QVariantList out;
+    for (const StatementMove &m : moves())
+        out.append(QVariant::fromValue(m));
+    return out;
+}
+
+StatementEntry DebtAccountController::statementAt(int index) const
+{
+    return m_statement.value(index);
 }
 
 bool DebtAccountController::canOpenFile(int) const
@@ -107,15 +107,15 @@ QCoro::Task<void> DebtAccountController::receiveTask()
 
 QCoro::Task<void> DebtAccountController::undoTask(int index)
 {
-    const QVariantMap row = statementAt(index);
-    if (SessionService::I().role() != QLatin1String("admin") || JsonRead::str(row, QStringLiteral("type")) != QLatin1String("payment"))
+    const StatementEntry row = statementAt(index);
+    if (SessionService::I().role() != QLatin1String("admin") || !row.isPayment())
         co_return;
     QPointer<DebtAccountController> self(this);
     const AppTranslations &t = AppTranslations::I();
     const bool yes = co_await confirmDialog(t.tr(QStringLiteral("debts.undo")), true, {}, t.tr(QStringLiteral("debts.undo_text")));
     if (!yes)
         co_return;
-    const QVariantMap body{{QStringLiteral("delete"), JsonRead::intv(row, QStringLiteral("ref"))}};
+    const QVariantMap body{{QStringLiteral("delete"), row.ref}};
     const QString endpoint = QStringLiteral("client_payment");
     try {
         co_await ApiClient::I().post(endpoint, body);
@@ -139,9 +139,9 @@ void DebtAccountController::undo(int index)
 
 void DebtAccountController::tapRow(int index)
 {
-    const QVariantMap view = DebtRules::statementRow(statementAt(index), false, SessionService::I().can(QStringLiteral("sales")));
-    const QString opens = view.value(QStringLiteral("opens")).toString();
-    const qint64 ref = view.value(QStringLiteral("ref")).toLongLong();
+    const StatementMove view = DebtRules::statementRow(statementAt(index), false, SessionService::I().can(QStringLiteral("sales")));
+    const QString opens = view.opens;
+    const qint64 ref = view.ref;
     if (opens == QLatin1String("repair"))
         runDetached(AppNav::to(Routes::RepairDetail, ref), _area());
     else if (opens == QLatin1String("sale"))

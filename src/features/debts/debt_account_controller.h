@@ -2,6 +2,7 @@
 
 #include "core/data/one_reply_controller.h"
 #include "core/utils/amounts.h"
+#include "domain/money/statement.h"
 
 #include <QVariantList>
 
@@ -29,13 +30,15 @@ public:
     qint64 clientId() const { return m_id; }
     void setClientId(qint64 id);
 
-    QString name() const;
-    Amounts balances() const;
+    QString name() const { return m_name; }
+    Amounts balances() const { return m_balances; }
     bool owesAny() const { return !balances().isEmpty(); }
     QString owes() const;
     QString age() const;
-    QString whatsapp() const;
+    QString whatsapp() const { return m_whatsapp; }
     // The statement rows as shown (DebtRules::statementRow), for the signed-in user.
+    QList<StatementMove> moves() const;
+    // The same rows for QML (statementMove values).
     QVariantList rows() const;
 
     Q_INVOKABLE bool canOpenFile(int revision = 0) const;
@@ -59,9 +62,15 @@ signals:
 
 protected:
     QVariantMap query() const override;
+    void onReply(const QVariantMap &reply) override;
 
 private:
-    QVariantMap statementAt(int index) const;
+    StatementEntry statementAt(int index) const;
 
     qint64 m_id = 0;
+    QString m_name;
+    Amounts m_balances;
+    qint64 m_days = 0;
+    QString m_whatsapp;
+    QList<StatementEntry> m_statement;
 };

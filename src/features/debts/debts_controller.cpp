@@ -19,22 +19,29 @@ QVariantMap DebtsController::query() const
     return {{QStringLiteral("sort"), m_sort}, {QStringLiteral("q"), m_search}};
 }
 
+QList<DebtRow> DebtsController::debtRows() const
+{
+    QList<DebtRow> out;
+    for (const QVariantMap &r : JsonRead::listv(reply(), QStringLiteral("data"))) {
+        DebtRow row;
+        row.client = JsonRead::intv(r, QStringLiteral("client"));
+        row.name = JsonRead::str(r, QStringLiteral("name"));
+        row.initial = initialOf(row.name);
+        const qint64 days = JsonRead::intv(r, QStringLiteral("days"));
+        row.days = AppTranslations::I().trCount(QStringLiteral("debts.days_ago"), days, {}, QStringLiteral("d"));
+        row.old = DebtRules::isOld(days);
+        row.owes = debtMoney(JsonRead::amounts(r, QStringLiteral("balances")));
+        row.whatsapp = JsonRead::str(r, QStringLiteral("whatsapp"));
+        out.append(row);
+    }
+    return out;
+}
+
 QVariantList DebtsController::rows() const
 {
     QVariantList out;
-    for (const QVariantMap &r : JsonRead::listv(reply(), QStringLiteral("data"))) {
-        const QString name = JsonRead::str(r, QStringLiteral("name"));
-        const qint64 days = JsonRead::intv(r, QStringLiteral("days"));
-        out.append(QVariantMap{
-            {QStringLiteral("client"), JsonRead::intv(r, QStringLiteral("client"))},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("initial"), initialOf(name)},
-            {QStringLiteral("days"),
-             AppTranslations::I().trCount(QStringLiteral("debts.days_ago"), days, {}, QStringLiteral("d"))},
-            {QStringLiteral("old"), DebtRules::isOld(days)},
-            {QStringLiteral("owes"), debtMoney(JsonRead::amounts(r, QStringLiteral("balances")))},
-            {QStringLiteral("whatsapp"), JsonRead::str(r, QStringLiteral("whatsapp"))}});
-    }
+    for (const DebtRow &r : debtRows())
+        out.append(QVariant::fromValue(r));
     return out;
 }
 

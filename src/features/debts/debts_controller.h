@@ -2,9 +2,36 @@
 
 #include "core/data/one_reply_controller.h"
 
+#include <QMetaType>
+#include <QtQml/qqmlregistration.h>
+
 #include <QVariantList>
 
 #include <QCoro/QCoroTask>
+
+// One customer who owes, as the debts list shows it: client (id), name, initial, days ("@d
+// days ago"), old (30 days or more), owes (the amounts as text) and whatsapp (the reminder link).
+class DebtRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(debtRow)
+    Q_PROPERTY(qint64 client MEMBER client FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString initial MEMBER initial FINAL)
+    Q_PROPERTY(QString days MEMBER days FINAL)
+    Q_PROPERTY(bool old MEMBER old FINAL)
+    Q_PROPERTY(QString owes MEMBER owes FINAL)
+    Q_PROPERTY(QString whatsapp MEMBER whatsapp FINAL)
+public:
+    qint64 client = 0;
+    QString name;
+    QString initial;
+    QString days;
+    bool old = false;
+    QString owes;
+    QString whatsapp;
+};
+Q_DECLARE_METATYPE(DebtRow)
 
 // Who owes the shop ("debts_list" {"sort", "q"}): the totals per currency, how many owe and
 // the oldest debt, and one row per customer. Each change of the search text loads at once;
@@ -25,7 +52,8 @@ public:
 
     QString sort() const { return m_sort; }
     QString search() const { return m_search; }
-    // Rows with their view: client, name, initial, days ("@d days ago"), old, owes, whatsapp.
+    QList<DebtRow> debtRows() const;
+    // The rows for QML (debtRow values).
     QVariantList rows() const;
     QString totals() const;
     QString summary() const;

@@ -121,14 +121,17 @@ Item {
                     width: parent.width
                     spacing: 8
                     Repeater {
-                        // Each chip carries the form's answers about its employee.
-                        model: st.employees.map(e => ({ name: e.name || "", chosen: () => st.empId === st.idOf(e),
-                                                        choose: () => { st.empId = st.idOf(e) } }))
+                        model: st.employees
                         delegate: FilterChoiceChip {
-                            required property var modelData
+                            required property expenseEmployee modelData
                             label: modelData.name
-                            selected: modelData.chosen()
-                            action: modelData.choose
+                        }
+                        // Each chip shows and sets the form's employee.
+                        onItemAdded: (i, added) => {
+                            const chip = added as FilterChoiceChip
+                            const id = st.employees[i].id
+                            chip.selected = Qt.binding(() => st.empId === id)
+                            chip.action = () => { st.empId = id }
                         }
                     }
                 }

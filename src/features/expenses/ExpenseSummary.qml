@@ -87,16 +87,13 @@ Rectangle {
             height: 8
             spacing: 2
             Repeater {
-                // Each part carries its share of the bar and its colour.
-                model: card.controller.bar.map((e, i, all) => ({ share: e.weight / Math.max(1, all.reduce((n, x) => n + x.weight, 0)),
-                                                                 gaps: all.length - 1,
-                                                                 tone: () => ExpenseLook.color(e.key, card.rev) }))
+                model: card.controller.bar
                 delegate: Rectangle {
-                    required property var modelData
+                    required property expenseBarPart modelData
                     width: Math.max(2, (parent.width - 2 * modelData.gaps) * modelData.share)
                     height: 8
                     radius: 4
-                    color: modelData.tone()
+                    color: ExpenseLook.color(modelData.key, AppTranslations.revision + AppColors.revision)
                 }
             }
         }
@@ -106,17 +103,17 @@ Rectangle {
             width: parent.width
             spacing: 12
             Repeater {
-                model: card.controller.bar.map(e => Object.assign({ tone: () => ExpenseLook.color(e.key, card.rev) }, e))
+                model: card.controller.bar
                 delegate: Row {
                     id: legendRow
-                    required property var modelData
+                    required property expenseBarPart modelData
                     spacing: 6
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 8
                         height: 8
                         radius: 4
-                        color: legendRow.modelData.tone()
+                        color: ExpenseLook.color(legendRow.modelData.key, AppTranslations.revision + AppColors.revision)
                     }
                     KitText {
                         text: legendRow.modelData.label + " · \u200E" + legendRow.modelData.sum + "\u200E"

@@ -1,7 +1,8 @@
 #include "features/expenses/expense_form.h"
 
 #include "core/i18n/app_translations.h"
-#include "core/utils/json_read.h"
+#include "core/nav/sheet_names.h"
+#include "core/widgets/sheet_host.h"
 #include "core/widgets/input_rules.h"
 #include "core/widgets/post_action.h"
 
@@ -40,9 +41,26 @@ void ExpenseFormController::setEmpId(qint64 id)
     emit empIdChanged();
 }
 
-qint64 ExpenseFormController::idOf(const QVariantMap &employee)
+QVariantList ExpenseFormController::employees() const
 {
-    return JsonRead::intv(employee, QStringLiteral("id"));
+    QVariantList out;
+    for (const ExpenseEmployee &e : m_employees)
+        out.append(QVariant::fromValue(e));
+    return out;
+}
+
+void ExpenseFormController::setEmployees(const QVariantList &employees)
+{
+    QList<ExpenseEmployee> typed;
+    for (const QVariant &e : employees)
+        typed.append(ExpenseEmployee::fromVariant(e));
+    setEmployees(typed);
+}
+
+void ExpenseFormController::setEmployees(const QList<ExpenseEmployee> &employees)
+{
+    m_employees = employees;
+    emit setUpChanged();
 }
 
 void ExpenseFormController::setFields(const QString &title, const QString &amount, const QString &notes, const QString &method)
@@ -54,15 +72,15 @@ void ExpenseFormController::setFields(const QString &title, const QString &amoun
     emit fieldsChanged();
 }
 
-QVariantMap ExpenseFormController::check() const
+ExpenseFormErrors ExpenseFormController::check() const
 {
-    QVariantMap errors;
+    ExpenseFormErrors errors;
     if (m_title.trimmed().isEmpty() && m_category == QLatin1String("other"))
-        errors.insert(QStringLiteral("title"), QStringLiteral("val.required"));
+        errors.title = QStringLiteral("val.required");
     if (!(parseMoney(m_amount) > 0))
-        errors.insert(QStringLiteral("amount"), QStringLiteral("val.required"));
+        errors.amount = QStringLiteral("val.required");
     if (m_category == QLatin1String("advance") && !m_empId)
-        errors.insert(QStringLiteral("emp"), QStringLiteral("expenses.pick_employee"));
+        errors.emp = QStringLiteral("expenses.pick_employee");
     return errors;
 }
 
@@ -90,10 +108,12 @@ QCoro::Task<bool> ExpenseFormController::saveTask()
 {
     if (m_busy)
         co_return false;
-    const QVariantMap keys = check();
-    QVariantMap errors;
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-        errors.insert(it.key(), AppTranslations::I().tr(it.value().toString()));
+    const ExpenseFormErrors keys = check();
+    const auto tr = [](const QString &key) { return key.isEmpty() ? QString() : AppTranslations::I().tr(key); };
+    ExpenseFormErrors errors;
+    errors.title = tr(keys.title);
+    errors.amount = tr(keys.amount);
+    errors.emp = tr(keys.emp);
     m_errors = errors;
     emit errorsChanged();
     if (!errors.isEmpty())
@@ -105,4 +125,14 @@ QCoro::Task<bool> ExpenseFormController::saveTask()
 void ExpenseFormController::save()
 {
     PostAction::thenEmit(this, saveTask(), &ExpenseFormController::saved, QStringLiteral("expenses"));
+}
+
+QCoro::Task<bool> showExpenseForm(QStringList categories, QList<ExpenseEmployee> employees)
+{
+    QVariantList offered;
+    for (const ExpenseEmployee &e : employees)
+        offered.append(QVariant::fromValue(e));
+    const QVariantMap args{{QStringLiteral("categories"), categories}, {QStringLiteral("employees"), offered}};
+    const QVariant result = co_await showAppSheet(Sheets::ExpenseFormSheet, args);
+    co_return result.toBool();
 }

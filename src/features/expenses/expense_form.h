@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
-
 #include <optional>
+
+#include "features/expenses/expense_records.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,7 +19,8 @@ class ExpenseFormController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList categories MEMBER m_categories NOTIFY setUpChanged)
-    Q_PROPERTY(QVariantList employees MEMBER m_employees NOTIFY setUpChanged)
+    // The staff to pick from (expenseEmployee values; plain maps are read too).
+    Q_PROPERTY(QVariantList employees READ employees WRITE setEmployees NOTIFY setUpChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
     // The hint key of the category ("" when none) and whether the employee chips show.
     Q_PROPERTY(QString hintKey READ hintKey NOTIFY categoryChanged)
@@ -30,8 +31,8 @@ class ExpenseFormController : public QObject
     Q_PROPERTY(QString amount MEMBER m_amount NOTIFY fieldsChanged)
     Q_PROPERTY(QString notes MEMBER m_notes NOTIFY fieldsChanged)
     Q_PROPERTY(QString method MEMBER m_method NOTIFY fieldsChanged)
-    // "title", "amount", "emp" to the translated message.
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    // The translated message of each field ("" for none).
+    Q_PROPERTY(ExpenseFormErrors errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit ExpenseFormController(QObject *parent = nullptr);
@@ -43,15 +44,15 @@ public:
     bool titleOptional() const { return m_category != QLatin1String("other"); }
     qint64 empId() const { return m_empId.value_or(0); }
     void setEmpId(qint64 id);
-    // An employee's id (a number or numeric text, else 0).
-    // A map parameter: a row handed back from QML arrives as a map, not as a script value.
-    Q_INVOKABLE static qint64 idOf(const QVariantMap &employee);
     void setFields(const QString &title, const QString &amount, const QString &notes, const QString &method = QStringLiteral("cash"));
-    QVariantMap errors() const { return m_errors; }
+    QVariantList employees() const;
+    void setEmployees(const QVariantList &employees);
+    void setEmployees(const QList<ExpenseEmployee> &employees);
+    ExpenseFormErrors errors() const { return m_errors; }
     bool busy() const { return m_busy; }
 
     // The field errors of the form as it stands (keys of the messages).
-    QVariantMap check() const;
+    ExpenseFormErrors check() const;
     QVariantMap body() const;
     // Checks, then posts. True when added.
     QCoro::Task<bool> saveTask();
@@ -70,13 +71,16 @@ private:
     void setBusy(bool on);
 
     QStringList m_categories;
-    QVariantList m_employees;
+    QList<ExpenseEmployee> m_employees;
     QString m_category = QStringLiteral("other");
     std::optional<qint64> m_empId;
     QString m_title;
     QString m_amount;
     QString m_notes;
     QString m_method = QStringLiteral("cash");
-    QVariantMap m_errors;
+    ExpenseFormErrors m_errors;
     bool m_busy = false;
 };
+
+// Opens the add sheet with the category keys and the employees it offers; true once added.
+QCoro::Task<bool> showExpenseForm(QStringList categories, QList<ExpenseEmployee> employees);

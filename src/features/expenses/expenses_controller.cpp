@@ -12,6 +12,7 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
+#include "features/expenses/expense_form.h"
 #include "features/expenses/expense_look.h"
 
 #include <QPointer>
@@ -20,36 +21,11 @@
 #include <cmath>
 
 namespace {
-// A number, or a text of a number; anything else reads as 0.
-double _real(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return v.toDouble();
-    case QMetaType::QString: {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    default:
-        return 0.0;
-    }
-}
-
 QDate _firstOfMonth(const QDate &d)
 {
     return QDate(d.year(), d.month(), 1);
 }
 
-QString _category(const QVariantMap &row)
-{
-    const QString c = JsonRead::str(row, QStringLiteral("exp_category"));
-    return c.isEmpty() ? QStringLiteral("other") : c;
-}
 } // namespace
 
 ExpensesController::ExpensesController(QObject *parent)
@@ -100,19 +76,20 @@ void ExpensesController::onPayload(const QVariantMap &answer, bool reset)
 {
     if (!reset)
         return;
-    m_monthTotal = _real(answer.contains(QStringLiteral("total_cost")) ? answer.value(QStringLiteral("total_cost"))
+    m_monthTotal = Expense::readAmount(answer.contains(QStringLiteral("total_cost")) ? answer.value(QStringLiteral("total_cost"))
                                                                       : answer.value(QStringLiteral("total_amount")));
-    m_notCostTotal = _real(answer.value(QStringLiteral("total_not_cost")));
+    m_notCostTotal = Expense::readAmount(answer.value(QStringLiteral("total_not_cost")));
 
     m_categorySums.clear();
     const QVariant byCategory = answer.value(QStringLiteral("by_category"));
     if (byCategory.typeId() == QMetaType::QVariantMap) {
+        // By key, as the service's object is read.
         const QVariantMap m = byCategory.toMap();
         for (auto it = m.cbegin(); it != m.cend(); ++it) {
             const QVariant entry = it.value();
             const double sum =
-                entry.typeId() == QMetaType::QVariantMap ? _real(entry.toMap().value(QStringLiteral("v"))) : 0.0;
-            m_categorySums.insert(it.key(), sum);
+                entry.typeId() == QMetaType::QVariantMap ? Expense::readAmount(entry.toMap().value(QStringLiteral("v"))) : 0.0;
+            m_categorySums.append({it.key(), sum});
         }
     }
 
@@ -129,15 +106,23 @@ void ExpensesController::onPayload(const QVariantMap &answer, bool reset)
     if (employees.typeId() == QMetaType::QVariantList)
         for (const QVariant &e : employees.toList())
             if (e.typeId() == QMetaType::QVariantMap)
-                m_employees.append(e);
+                m_employees.append(ExpenseEmployee::fromJson(e.toMap()));
     emit figuresChanged();
 }
 
-QVariantList ExpensesController::activeEmployees() const
+QVariantList ExpensesController::employees() const
 {
     QVariantList out;
-    for (const QVariant &e : m_employees)
-        if (JsonRead::boolv(e, QStringLiteral("active")))
+    for (const ExpenseEmployee &e : m_employees)
+        out.append(QVariant::fromValue(e));
+    return out;
+}
+
+QList<ExpenseEmployee> ExpensesController::activeEmployees() const
+{
+    QList<ExpenseEmployee> out;
+    for (const ExpenseEmployee &e : m_employees)
+        if (e.active)
             out.append(e);
     return out;
 }
@@ -151,15 +136,15 @@ QList<QPair<QString, double>> ExpensesController::byCategory() const
 {
     QList<QPair<QString, double>> out;
     if (!m_categorySums.isEmpty()) {
-        for (auto it = m_categorySums.cbegin(); it != m_categorySums.cend(); ++it)
-            if (expenseIsCost(it.key()))
-                out.append({it.key(), it.value().toDouble()});
+        for (const auto &[key, sum] : m_categorySums)
+            if (expenseIsCost(key))
+                out.append({key, sum});
         return out;
     }
     for (int i = 0; i < count(); ++i) {
-        const QVariantMap row = get(i);
-        const QString key = _category(row);
-        const double amount = _real(row.value(QStringLiteral("exp_amount")));
+        const Expense row = Expense::fromJson(get(i));
+        const QString &key = row.category;
+        const double amount = row.amount;
         auto found = std::find_if(out.begin(), out.end(), [&key](const auto &e) { return e.first == key; });
         if (found == out.end())
             out.append({key, amount});
@@ -182,18 +167,34 @@ QList<QPair<QString, int>> ExpensesController::barWeights(QList<QPair<QString, d
     return out;
 }
 
-QVariantList ExpensesController::bar() const
+QList<ExpenseBarPart> ExpensesController::barParts() const
 {
     QList<QPair<QString, double>> sums = byCategory();
     const QList<QPair<QString, int>> weights = barWeights(sums, m_monthTotal);
     std::stable_sort(sums.begin(), sums.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     const QString cur = SessionService::I().currency();
+    int allWeights = 0;
+    for (const auto &w : weights)
+        allWeights += w.second;
+    QList<ExpenseBarPart> out;
+    for (int i = 0; i < weights.size(); ++i) {
+        ExpenseBarPart part;
+        part.key = weights.at(i).first;
+        part.label = ExpenseLook::I().label(part.key);
+        part.sum = Fmt::money(sums.at(i).second, cur);
+        part.weight = weights.at(i).second;
+        part.share = double(part.weight) / double(std::max(1, allWeights));
+        part.gaps = int(weights.size()) - 1;
+        out.append(part);
+    }
+    return out;
+}
+
+QVariantList ExpensesController::bar() const
+{
     QVariantList out;
-    for (int i = 0; i < weights.size(); ++i)
-        out.append(QVariantMap{{QStringLiteral("key"), weights.at(i).first},
-                               {QStringLiteral("label"), ExpenseLook::I().label(weights.at(i).first)},
-                               {QStringLiteral("sum"), Fmt::money(sums.at(i).second, cur)},
-                               {QStringLiteral("weight"), weights.at(i).second}});
+    for (const ExpenseBarPart &p : barParts())
+        out.append(QVariant::fromValue(p));
     return out;
 }
 
@@ -202,38 +203,34 @@ QList<QByteArray> ExpensesController::viewRoleNames() const
     return {"title", "sub", "amount", "category", "locked"};
 }
 
-QVariantList ExpensesController::rowView(const QVariantMap &r) const
+QVariantList ExpensesController::rowView(const QVariantMap &record) const
 {
-    const QString category = _category(r);
-    QStringList sub{ExpenseLook::I().label(category)};
-    const QString employee = JsonRead::str(r, QStringLiteral("emp_name"));
-    if (!employee.isEmpty())
-        sub.append(employee);
-    sub.append(Fmt::date(r.value(QStringLiteral("exp_created"))));
-    const QString notes = JsonRead::str(r, QStringLiteral("exp_notes"));
-    if (!notes.isEmpty())
-        sub.append(notes);
-    return {JsonRead::str(r, QStringLiteral("exp_title")), Bidi::join(sub),
-            Fmt::money(_real(r.value(QStringLiteral("exp_amount"))), JsonRead::str(r, QStringLiteral("exp_currency"))),
-            category, JsonRead::boolv(r, QStringLiteral("locked"))};
+    const Expense e = Expense::fromJson(record);
+    QStringList sub{ExpenseLook::I().label(e.category)};
+    if (!e.employee.isEmpty())
+        sub.append(e.employee);
+    sub.append(Fmt::date(e.created));
+    if (!e.notes.isEmpty())
+        sub.append(e.notes);
+    return {e.title, Bidi::join(sub), Fmt::money(e.amount, e.currency), e.category, e.locked};
 }
 
 QCoro::Task<bool> ExpensesController::removeTask(int index)
 {
-    const QVariantMap row = get(index);
-    if (row.isEmpty())
+    if (index < 0 || index >= count())
         co_return false;
+    const Expense row = Expense::fromJson(get(index));
     const AppTranslations &t = AppTranslations::I();
-    if (JsonRead::boolv(row, QStringLiteral("locked"))) {
+    if (row.locked) {
         Toast::I().info(t.tr(QStringLiteral("expenses.locked")));
         co_return false;
     }
     QPointer<ExpensesController> self(this);
     const bool yes = co_await confirmDialog(t.tr(QStringLiteral("expenses.delete_title")), true, {},
-                                            JsonRead::str(row, QStringLiteral("exp_title")));
+                                            row.title);
     if (!yes)
         co_return false;
-    const QVariantMap body{{QStringLiteral("id"), row.value(QStringLiteral("exp_id"))}};
+    const QVariantMap body{{QStringLiteral("id"), row.id}};
     const QString endpoint = QStringLiteral("expenses_delete");
     try {
         co_await ApiClient::I().post(endpoint, body);
@@ -255,9 +252,8 @@ void ExpensesController::remove(int index)
 QCoro::Task<void> ExpensesController::addTask()
 {
     QPointer<ExpensesController> self(this);
-    const QVariantMap args{{QStringLiteral("categories"), m_categories}, {QStringLiteral("employees"), activeEmployees()}};
-    const QVariant result = co_await showAppSheet(Sheets::ExpenseFormSheet, args);
-    if (self && result.toBool())
+    const bool added = co_await showExpenseForm(m_categories, activeEmployees());
+    if (self && added)
         self->load();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/paged_controller.h"
+#include "features/expenses/expense_records.h"
 
 #include <QDate>
 #include <QList>
@@ -20,13 +21,11 @@ class ExpensesController : public PagedController
     Q_PROPERTY(bool isCurrent READ isCurrent NOTIFY monthChanged)
     Q_PROPERTY(double monthTotal READ monthTotal NOTIFY figuresChanged)
     Q_PROPERTY(double notCostTotal READ notCostTotal NOTIFY figuresChanged)
-    Q_PROPERTY(QVariantMap categorySums READ categorySums NOTIFY figuresChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList employees READ employees NOTIFY figuresChanged)
     // The selected month's name and year in the interface language, Latin digits.
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)
-    // The category bar: key, label, sum (money text), weight (1..1000), largest first; empty
-    // while hidden.
+    // The category bar, largest first; empty while hidden.
     Q_PROPERTY(QVariantList bar READ bar NOTIFY barChanged)
 public:
     explicit ExpensesController(QObject *parent = nullptr);
@@ -40,11 +39,13 @@ public:
 
     double monthTotal() const { return m_monthTotal; }
     double notCostTotal() const { return m_notCostTotal; }
-    QVariantMap categorySums() const { return m_categorySums; }
+    // The service's sums per category, by key.
+    QList<QPair<QString, double>> categorySums() const { return m_categorySums; }
     QStringList categories() const { return m_categories; }
-    QVariantList employees() const { return m_employees; }
+    // The staff (expenseEmployee values).
+    QVariantList employees() const;
     // The employees whose "active" flag is set (the form offers them).
-    QVariantList activeEmployees() const;
+    QList<ExpenseEmployee> activeEmployees() const;
     QString monthTitle() const;
 
     // The sums of the bar: the service's category sums without advances and drawings, or,
@@ -54,6 +55,8 @@ public:
     // 1..1000, largest sum first (equal sums keep their order). Empty unless the total is
     // above 0.
     static QList<QPair<QString, int>> barWeights(QList<QPair<QString, double>> sums, double monthTotal);
+    QList<ExpenseBarPart> barParts() const;
+    // The parts for QML (expenseBarPart values).
     QVariantList bar() const;
 
     // The delete flow of row `index`: a locked row is refused with a message; else asks,
@@ -79,10 +82,10 @@ private:
     QDate m_month;
     double m_monthTotal = 0;
     double m_notCostTotal = 0;
-    QVariantMap m_categorySums;
+    QList<QPair<QString, double>> m_categorySums;
     QStringList m_categories{"rent",      "bills",         "salaries",   "supplies",
                              "marketing", "damaged_parts", "owner_draw", "other"};
-    QVariantList m_employees;
+    QList<ExpenseEmployee> m_employees;
 };
 
 // QML: the page's scoped controller.

@@ -174,16 +174,20 @@ PageScaffold {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    // Each chip carries the form's answers about its method.
-                    model: c.methods.map(m => ({ method: m, chosen: () => c.method === m, choose: () => { c.method = m } }))
+                    model: c.methods
                     delegate: FilterChoiceChip {
-                        required property var modelData
-                        objectName: "method_" + modelData.method
-                        label: AppTranslations.t(modelData.method === "cash" ? "pur.cash_drawer"
-                                                 : modelData.method === "account" ? "pur.on_account" : "sales.m_" + modelData.method,
+                        required property string modelData
+                        objectName: "method_" + modelData
+                        label: AppTranslations.t(modelData === "cash" ? "pur.cash_drawer"
+                                                 : modelData === "account" ? "pur.on_account" : "sales.m_" + modelData,
                                                  AppTranslations.revision + SessionService.revision)
-                        selected: modelData.chosen()
-                        action: modelData.choose
+                    }
+                    // Each chip shows and sets the form's method.
+                    onItemAdded: (i, added) => {
+                        const chip = added as FilterChoiceChip
+                        const method = c.methods[i]
+                        chip.selected = Qt.binding(() => c.method === method)
+                        chip.action = () => { c.method = method }
                     }
                 }
             }

@@ -67,7 +67,7 @@ Item {
                 model: c.rows
                 delegate: Column {
                     id: line
-                    required property var modelData
+                    required property purchaseSheetRow modelData
                     width: parent ? parent.width : 0
                     spacing: 10
                     Rectangle { visible: line.modelData.line; width: parent.width; height: 1; color: AppColors.line }

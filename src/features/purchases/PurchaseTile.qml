@@ -6,9 +6,9 @@ import Morvelta
 AppCard {
     id: tile
     objectName: "purchaseTile"
-    property var row: ({})
+    property purchaseTileRow row
     property var tapAction: null
-    readonly property bool voided: row.voided === true
+    readonly property bool voided: row.voided
 
     inset: 14
     radius: 18
@@ -42,7 +42,7 @@ AppCard {
             KitText {
                 objectName: "purchaseTitle"
                 width: parent.width
-                text: tile.row.title || ""
+                text: tile.row.title
                 font.pixelSize: 14
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -51,7 +51,7 @@ AppCard {
             KitText {
                 objectName: "purchaseSub"
                 width: parent.width
-                text: tile.row.sub || ""
+                text: tile.row.sub
                 color: AppColors.muted
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -65,16 +65,16 @@ AppCard {
             KitText {
                 objectName: "purchaseTotal"
                 anchors.right: parent.right
-                text: "\u200E" + (tile.row.total || "") + "\u200E"
+                text: "\u200E" + tile.row.total + "\u200E"
                 font.pixelSize: 15
                 font.weight: Font.ExtraBold
                 font.strikeout: tile.voided
             }
             KitText {
                 objectName: "purchaseRemaining"
-                visible: (tile.row.remaining || "").length > 0
+                visible: tile.row.remaining.length > 0
                 anchors.right: parent.right
-                text: "\u200E" + (tile.row.remaining || "") + "\u200E"
+                text: "\u200E" + tile.row.remaining + "\u200E"
                 color: AppColors.danger
                 font.pixelSize: 11
                 font.weight: Font.Bold

@@ -105,15 +105,19 @@ PageScaffold {
             width: parent.width
             spacing: 10
             Repeater {
-                // Each purchase carries its way to its sheet.
-                model: c.rows.map(r => ({ row: r, open: () => c.open(r.id) }))
+                model: c.rows
                 delegate: PurchaseTile {
                     id: tile
-                    required property var modelData
+                    required property purchaseTileRow modelData
                     width: parent ? parent.width : 0
-                    row: modelData.row
-                    tapAction: modelData.open
-                    Enter { index: tile.modelData.row.enter; target: tile }
+                    row: modelData
+                    Enter { index: tile.modelData.enter; target: tile }
+                }
+                // Each purchase opens its sheet.
+                onItemAdded: (i, added) => {
+                    const shown = added as PurchaseTile
+                    const id = shown.row.id
+                    shown.tapAction = () => c.open(id)
                 }
             }
         }

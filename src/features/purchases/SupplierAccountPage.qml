@@ -140,17 +140,19 @@ PageScaffold {
                     id: moves
                     width: parent.width
                     Repeater {
-                        // Each move carries what a tap and an undo do to it.
-                        model: c.rows.map((r, i) => ({ row: r, tap: r.opens === "purchase" ? () => c.tapRow(i) : null,
-                                                       undo: r.undo ? () => c.undo(i) : null }))
+                        model: c.rows
                         delegate: StatementRow {
-                            required property var modelData
+                            required property statementMove modelData
                             required property int index
                             width: parent ? parent.width : 0
-                            row: modelData.row
+                            row: modelData
                             first: index === 0
-                            tapAction: modelData.tap
-                            undoAction: modelData.undo
+                        }
+                        // A purchase opens its sheet; an owner's payment can be undone.
+                        onItemAdded: (i, added) => {
+                            const move = added as StatementRow
+                            move.tapAction = move.row.opens === "purchase" ? () => c.tapRow(i) : null
+                            move.undoAction = move.row.undo ? () => c.undo(i) : null
                         }
                     }
                 }

@@ -1,11 +1,11 @@
 import QtQuick
 import Morvelta
 
-// Adds a supplier, or edits the one given as `initial`; closes with {id, name, phone}.
+// Adds a supplier, or edits the one given as `initial`; closes with the saved supplier.
 Item {
     id: sheet
     objectName: "supplierFormSheet"
-    property var initial: ({})
+    property supplier initial
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
 
@@ -16,7 +16,7 @@ Item {
 
     SupplierFormController {
         id: st
-        initial: sheet.initial || ({})
+        initial: sheet.initial
         onSaved: supplier => AppNav.close(sheet, supplier)
     }
 

@@ -95,16 +95,14 @@ PageScaffold {
             }
 
             Repeater {
-                // Each supplier carries its way to its account (the rest of the row as it is).
-                model: c.rows.map(r => Object.assign({ open: () => c.open(r.id) }, r))
+                model: c.rows
                 delegate: AppCard {
                     id: card
                     objectName: "supplierTile"
-                    required property var modelData
+                    required property supplierTileRow modelData
                     width: parent ? parent.width : 0
                     inset: 14
                     radius: 18
-                    tap: card.modelData.open
                     implicitHeight: 44 + 2 * inset
                     Enter { index: card.modelData.enter; target: card }
 
@@ -154,6 +152,12 @@ PageScaffold {
                             font.weight: Font.ExtraBold
                         }
                     }
+                }
+                // Each supplier opens its account.
+                onItemAdded: (i, added) => {
+                    const card = added as AppCard
+                    const id = c.rows[i].id
+                    card.tap = () => c.open(id)
                 }
             }
         }

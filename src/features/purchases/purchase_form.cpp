@@ -175,7 +175,7 @@ QCoro::Task<QVariantMap> PurchaseFormController::fetch(QVariantMap query)
 
 void PurchaseFormController::onReply(const QVariantMap &reply)
 {
-    m_suppliers = JsonRead::listv(reply, QStringLiteral("suppliers"));
+    m_suppliers = Supplier::listFromJson(reply.value(QStringLiteral("suppliers")));
     if (m_preselect)
         chooseSupplier(*m_preselect);
 }
@@ -185,12 +185,7 @@ QList<QVariantMap> PurchaseFormController::stockItems() const
     return JsonRead::listv(reply(), QStringLiteral("products"));
 }
 
-QString PurchaseFormController::supplierName() const
-{
-    return JsonRead::str(m_supplier, QStringLiteral("name"));
-}
-
-void PurchaseFormController::setSupplier(const QVariantMap &supplier)
+void PurchaseFormController::setSupplier(const Supplier &supplier)
 {
     m_supplier = supplier;
     emit supplierChanged();
@@ -198,17 +193,17 @@ void PurchaseFormController::setSupplier(const QVariantMap &supplier)
 
 void PurchaseFormController::chooseSupplier(qint64 id)
 {
-    QVariantMap found;
+    Supplier found;
     if (id > 0)
-        for (const QVariantMap &s : std::as_const(m_suppliers))
-            if (JsonRead::intv(s, QStringLiteral("id")) == id) {
+        for (const Supplier &s : std::as_const(m_suppliers))
+            if (s.id == id) {
                 found = s;
                 break;
             }
     setSupplier(found);
 }
 
-void PurchaseFormController::addSupplier(const QVariantMap &supplier)
+void PurchaseFormController::addSupplier(const Supplier &supplier)
 {
     m_suppliers.append(supplier);
     setSupplier(supplier);
@@ -277,7 +272,7 @@ QVariantMap PurchaseFormController::body() const
     QVariantList items;
     for (const PurchaseLine &l : m_lines.lines())
         items.append(l.item());
-    return {{QStringLiteral("supplier_id"), JsonRead::intv(m_supplier, QStringLiteral("id"))},
+    return {{QStringLiteral("supplier_id"), m_supplier.id},
             {QStringLiteral("supplier_ref"), m_supplierRef.trimmed()},
             {QStringLiteral("method"), m_method},
             {QStringLiteral("paid"), paid()},
@@ -353,14 +348,13 @@ QVariantList PurchaseFormController::itemOptions(const QList<QVariantMap> &items
     return plain;
 }
 
-QVariantList PurchaseFormController::supplierOptions(const QList<QVariantMap> &suppliers)
+QVariantList PurchaseFormController::supplierOptions(const QList<Supplier> &suppliers)
 {
     const AppTranslations &t = AppTranslations::I();
     QList<PickerItem> out{PickerItem{qint64(-1), t.tr(QStringLiteral("pur.new_supplier")), {}, QStringLiteral("+"), {}},
                           PickerItem{qint64(0), t.tr(QStringLiteral("pur.no_supplier")), {}, {}, {}}};
-    for (const QVariantMap &s : suppliers)
-        out.append(PickerItem{JsonRead::intv(s, QStringLiteral("id")), JsonRead::str(s, QStringLiteral("name")),
-                              JsonRead::str(s, QStringLiteral("phone")), {}, {}});
+    for (const Supplier &s : suppliers)
+        out.append(PickerItem{s.id, s.name, s.phone, {}, {}});
     QVariantList plain;
     for (const PickerItem &i : out)
         plain.append(i.toMap());
@@ -391,7 +385,7 @@ QCoro::Task<void> PurchaseFormController::pickTask()
 QCoro::Task<void> PurchaseFormController::pickSupplierTask()
 {
     QPointer<PurchaseFormController> self(this);
-    const QVariant selected = hasSupplier() ? QVariant(JsonRead::intv(m_supplier, QStringLiteral("id"))) : QVariant(qint64(0));
+    const QVariant selected = hasSupplier() ? QVariant(m_supplier.id) : QVariant(qint64(0));
     const QVariant chosen =
         co_await showSearchPicker(supplierOptions(m_suppliers), AppTranslations::I().tr(QStringLiteral("pur.supplier")), selected);
     if (!self || !chosen.isValid() || chosen.isNull())
@@ -401,7 +395,7 @@ QCoro::Task<void> PurchaseFormController::pickSupplierTask()
         self->chooseSupplier(id);
         co_return;
     }
-    const std::optional<QVariantMap> created = co_await showSupplierForm();
+    const std::optional<Supplier> created = co_await showSupplierForm();
     if (self && created)
         self->addSupplier(*created);
 }

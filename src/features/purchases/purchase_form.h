@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/purchases/purchase_records.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -91,10 +92,10 @@ public:
     const PurchaseLinesModel *lines() const { return &m_lines; }
     int lineCount() const { return m_lines.rowCount(); }
     QList<QVariantMap> stockItems() const;
-    QList<QVariantMap> suppliers() const { return m_suppliers; }
-    QVariantMap supplier() const { return m_supplier; }
-    bool hasSupplier() const { return !m_supplier.isEmpty(); }
-    QString supplierName() const;
+    QList<Supplier> suppliers() const { return m_suppliers; }
+    Supplier supplier() const { return m_supplier; }
+    bool hasSupplier() const { return m_supplier.isKnown(); }
+    QString supplierName() const { return m_supplier.name; }
     QString paidNow() const { return m_paidNow; }
     void setPaidNow(const QString &text);
     QString method() const { return m_method; }
@@ -116,7 +117,7 @@ public:
     // Chooses a supplier by id (0: none); an id not listed chooses none.
     Q_INVOKABLE void chooseSupplier(qint64 id);
     // Adds a listed supplier (one just created) and chooses it.
-    void addSupplier(const QVariantMap &supplier);
+    void addSupplier(const Supplier &supplier);
     // A stock item: counts up its line, or adds a line for it.
     void addProduct(const QVariantMap &part);
     // A new-item line (empty name; the barcode when given).
@@ -130,7 +131,7 @@ public:
     // The item picker ("New product", then the stock items).
     static QVariantList itemOptions(const QList<QVariantMap> &items);
     // The supplier picker ("New supplier", "No supplier", then the suppliers).
-    static QVariantList supplierOptions(const QList<QVariantMap> &suppliers);
+    static QVariantList supplierOptions(const QList<Supplier> &suppliers);
 
     QCoro::Task<void> pickTask();
     QCoro::Task<void> pickSupplierTask();
@@ -162,12 +163,12 @@ protected:
 
 private:
     void setBusy(bool on);
-    void setSupplier(const QVariantMap &supplier);
+    void setSupplier(const Supplier &supplier);
 
     PurchaseLinesModel m_lines;
     std::optional<qint64> m_preselect;
-    QList<QVariantMap> m_suppliers;
-    QVariantMap m_supplier;
+    QList<Supplier> m_suppliers;
+    Supplier m_supplier;
     QString m_supplierRef;
     QString m_note;
     QString m_paidNow;

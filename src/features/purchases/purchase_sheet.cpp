@@ -13,13 +13,15 @@
 #include <QPointer>
 
 namespace {
-QVariantMap _row(const QString &label, const QString &value, bool bold = false, bool danger = false, bool line = false)
+PurchaseSheetRow _row(const QString &label, const QString &value, bool bold = false, bool danger = false, bool line = false)
 {
-    return {{QStringLiteral("label"), label},
-            {QStringLiteral("value"), value},
-            {QStringLiteral("bold"), bold},
-            {QStringLiteral("danger"), danger},
-            {QStringLiteral("line"), line}};
+    PurchaseSheetRow r;
+    r.label = label;
+    r.value = value;
+    r.bold = bold;
+    r.danger = danger;
+    r.line = line;
+    return r;
 }
 } // namespace
 
@@ -45,24 +47,19 @@ QVariantMap PurchaseSheetController::query() const
     return {{QStringLiteral("id"), m_id}};
 }
 
-QVariantMap PurchaseSheetController::purchase() const
+void PurchaseSheetController::onReply(const QVariantMap &reply)
 {
-    return JsonRead::mapv(reply(), QStringLiteral("purchase"));
-}
-
-bool PurchaseSheetController::voided() const
-{
-    return JsonRead::str(purchase(), QStringLiteral("status")) == QLatin1String("void");
+    m_purchase = Purchase::fromJson(JsonRead::mapv(reply, QStringLiteral("purchase")));
 }
 
 QString PurchaseSheetController::currency() const
 {
-    return JsonRead::str(purchase(), QStringLiteral("currency"), SessionService::I().currency());
+    return m_purchase.currencyOr(SessionService::I().currency());
 }
 
 QString PurchaseSheetController::title() const
 {
-    QStringList out{JsonRead::str(purchase(), QStringLiteral("ref"))};
+    QStringList out{m_purchase.ref};
     if (voided())
         out.append(AppTranslations::I().tr(QStringLiteral("pur.voided")));
     return Bidi::join(out);
@@ -70,35 +67,38 @@ QString PurchaseSheetController::title() const
 
 QString PurchaseSheetController::date() const
 {
-    return Fmt::date(purchase().value(QStringLiteral("date")));
+    return Fmt::date(m_purchase.date);
+}
+
+QList<PurchaseSheetRow> PurchaseSheetController::lines() const
+{
+    const AppTranslations &t = AppTranslations::I();
+    const Purchase &p = m_purchase;
+    const QString cur = currency();
+    QList<PurchaseSheetRow> out;
+    if (p.hasSupplier)
+        out.append(_row(t.tr(QStringLiteral("pur.supplier")), p.supplierName));
+    if (!p.supplierRef.isEmpty())
+        out.append(_row(t.tr(QStringLiteral("pur.supplier_ref")), p.supplierRef));
+    bool first = true;
+    for (const PurchaseItem &item : p.items) {
+        const QString label = item.name + QStringLiteral("  ") + QString::number(item.qty) + QStringLiteral(" × ")
+                              + Fmt::money(item.cost, cur);
+        out.append(_row(label, Fmt::money(item.line, cur), false, false, first));
+        first = false;
+    }
+    out.append(_row(t.tr(QStringLiteral("sales.total")), Fmt::money(p.total, cur), true, false, true));
+    out.append(_row(t.tr(QStringLiteral("sales.paid")), Fmt::money(p.paid, cur)));
+    if (p.remaining > 0)
+        out.append(_row(t.tr(QStringLiteral("sales.remaining")), Fmt::money(p.remaining, cur), false, true));
+    return out;
 }
 
 QVariantList PurchaseSheetController::rows() const
 {
-    const AppTranslations &t = AppTranslations::I();
-    const QVariantMap p = purchase();
-    const QString cur = currency();
     QVariantList out;
-    const QVariantMap supplier = JsonRead::mapv(p, QStringLiteral("supplier"));
-    if (!supplier.isEmpty())
-        out.append(_row(t.tr(QStringLiteral("pur.supplier")), JsonRead::str(supplier, QStringLiteral("name"))));
-    const QString supplierRef = JsonRead::str(p, QStringLiteral("supplier_ref"));
-    if (!supplierRef.isEmpty())
-        out.append(_row(t.tr(QStringLiteral("pur.supplier_ref")), supplierRef));
-    bool first = true;
-    for (const QVariantMap &item : JsonRead::listv(p, QStringLiteral("items"))) {
-        const QString label = JsonRead::str(item, QStringLiteral("name")) + QStringLiteral("  ")
-                              + QString::number(JsonRead::intv(item, QStringLiteral("qty"))) + QStringLiteral(" × ")
-                              + Fmt::money(JsonRead::dbl(item, QStringLiteral("cost")), cur);
-        out.append(_row(label, Fmt::money(JsonRead::dbl(item, QStringLiteral("line")), cur), false, false, first));
-        first = false;
-    }
-    out.append(_row(t.tr(QStringLiteral("sales.total")), Fmt::money(JsonRead::dbl(p, QStringLiteral("total")), cur), true,
-                    false, true));
-    out.append(_row(t.tr(QStringLiteral("sales.paid")), Fmt::money(JsonRead::dbl(p, QStringLiteral("paid")), cur)));
-    const double remaining = JsonRead::dbl(p, QStringLiteral("remaining"));
-    if (remaining > 0)
-        out.append(_row(t.tr(QStringLiteral("sales.remaining")), Fmt::money(remaining, cur), false, true));
+    for (const PurchaseSheetRow &r : lines())
+        out.append(QVariant::fromValue(r));
     return out;
 }
 

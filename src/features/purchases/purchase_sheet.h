@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/purchases/purchase_records.h"
 
 #include <QVariantList>
 
@@ -25,11 +26,13 @@ public:
 
     qint64 purchaseId() const { return m_id; }
     void setPurchaseId(qint64 id);
-    QVariantMap purchase() const;
-    bool voided() const;
+    const Purchase &purchase() const { return m_purchase; }
+    bool voided() const { return m_purchase.voided(); }
     QString currency() const;
     QString title() const;
     QString date() const;
+    QList<PurchaseSheetRow> lines() const;
+    // The rows for QML (purchaseSheetRow values).
     QVariantList rows() const;
     // Not void, and the signed-in user is the owner.
     bool canVoid() const;
@@ -48,11 +51,13 @@ signals:
 
 protected:
     QVariantMap query() const override;
+    void onReply(const QVariantMap &reply) override;
 
 private:
     void setBusy(bool on);
 
     qint64 m_id = 0;
+    Purchase m_purchase;
     bool m_busy = false;
 };
 

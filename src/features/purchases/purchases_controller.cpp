@@ -87,80 +87,77 @@ QCoro::Task<QVariantMap> PurchasesController::fetch(QVariantMap query)
                           {QStringLiteral("owed"), got.at(1).value.value(QStringLiteral("totals"))}};
 }
 
-QVariantMap PurchasesController::listReply() const
+void PurchasesController::onReply(const QVariantMap &reply)
 {
-    return JsonRead::mapv(reply(), QStringLiteral("list"));
+    const QVariantMap list = JsonRead::mapv(reply, QStringLiteral("list"));
+    m_purchases = Purchase::listFromJson(list.value(QStringLiteral("data")));
+    const QVariantMap totals = JsonRead::mapv(list, QStringLiteral("totals"));
+    m_bought = JsonRead::dbl(totals, QStringLiteral("total"));
+    m_count = JsonRead::intv(totals, QStringLiteral("count"));
+    m_owed = JsonRead::amounts(reply, QStringLiteral("owed"));
 }
 
-Amounts PurchasesController::owed() const
-{
-    return JsonRead::amounts(reply(), QStringLiteral("owed"));
-}
-
-QVariantMap PurchasesController::tile(const QVariantMap &row, int position)
+PurchaseTileRow PurchasesController::tile(const Purchase &row, int position)
 {
     const AppTranslations &t = AppTranslations::I();
-    const bool voided = JsonRead::str(row, QStringLiteral("status")) == QLatin1String("void");
-    const QString currency = JsonRead::str(row, QStringLiteral("currency"), SessionService::I().currency());
-    const QVariantMap supplier = JsonRead::mapv(row, QStringLiteral("supplier"));
-    QStringList title{JsonRead::str(row, QStringLiteral("ref"))};
-    if (!supplier.isEmpty())
-        title.append(JsonRead::str(supplier, QStringLiteral("name")));
-    QStringList sub{Fmt::date(row.value(QStringLiteral("date"))),
-                    t.trCount(QStringLiteral("sales.items_n"), JsonRead::intv(row, QStringLiteral("count")))};
+    const bool voided = row.voided();
+    const QString currency = row.currencyOr(SessionService::I().currency());
+    QStringList title{row.ref};
+    if (row.hasSupplier)
+        title.append(row.supplierName);
+    QStringList sub{Fmt::date(row.date), t.trCount(QStringLiteral("sales.items_n"), row.count)};
     if (voided)
         sub.append(t.tr(QStringLiteral("pur.voided")));
-    const double remaining = JsonRead::dbl(row, QStringLiteral("remaining"));
-    return {{QStringLiteral("id"), JsonRead::intv(row, QStringLiteral("id"))},
-            {QStringLiteral("title"), Bidi::join(title)},
-            {QStringLiteral("sub"), Bidi::join(sub)},
-            {QStringLiteral("total"), Fmt::money(JsonRead::dbl(row, QStringLiteral("total")), currency)},
-            {QStringLiteral("remaining"), !voided && remaining > 0
-                                              ? t.tr(QStringLiteral("sales.remaining")) + QStringLiteral(": ")
-                                                    + Bidi::isolate(Fmt::money(remaining, currency))
-                                              : QString()},
-            {QStringLiteral("voided"), voided},
-            {QStringLiteral("enter"), position < 12 ? position + 1 : 0}};
+    PurchaseTileRow out;
+    out.id = row.id;
+    out.title = Bidi::join(title);
+    out.sub = Bidi::join(sub);
+    out.total = Fmt::money(row.total, currency);
+    if (!voided && row.remaining > 0)
+        out.remaining = t.tr(QStringLiteral("sales.remaining")) + QStringLiteral(": ") + Bidi::isolate(Fmt::money(row.remaining, currency));
+    out.voided = voided;
+    out.enter = position < 12 ? position + 1 : 0;
+    return out;
+}
+
+QList<PurchaseTileRow> PurchasesController::tiles() const
+{
+    QList<PurchaseTileRow> out;
+    for (int i = 0; i < m_purchases.size(); ++i)
+        out.append(tile(m_purchases.at(i), i));
+    return out;
 }
 
 QVariantList PurchasesController::rows() const
 {
     QVariantList out;
-    const QList<QVariantMap> data = JsonRead::listv(listReply(), QStringLiteral("data"));
-    for (int i = 0; i < data.size(); ++i)
-        out.append(tile(data.at(i), i));
+    for (const PurchaseTileRow &r : tiles())
+        out.append(QVariant::fromValue(r));
     return out;
-}
-
-double PurchasesController::bought() const
-{
-    return JsonRead::dbl(JsonRead::mapv(listReply(), QStringLiteral("totals")), QStringLiteral("total"));
 }
 
 double PurchasesController::owedAmount() const
 {
-    const auto amounts = owed().entries();
+    const auto amounts = m_owed.entries();
     return amounts.isEmpty() ? 0.0 : amounts.first().second;
 }
 
 QString PurchasesController::owedCurrency() const
 {
-    const auto amounts = owed().entries();
+    const auto amounts = m_owed.entries();
     return amounts.isEmpty() ? SessionService::I().currency() : amounts.first().first;
 }
 
 QString PurchasesController::owedText() const
 {
-    const Amounts m = owed();
-    return m.size() > 1 ? moneyMap(m) : QString();
+    return m_owed.size() > 1 ? moneyMap(m_owed) : QString();
 }
 
 QString PurchasesController::countLine() const
 {
-    if (JsonRead::listv(listReply(), QStringLiteral("data")).isEmpty())
+    if (m_purchases.isEmpty())
         return {};
-    const qint64 n = JsonRead::intv(JsonRead::mapv(listReply(), QStringLiteral("totals")), QStringLiteral("count"));
-    return AppTranslations::I().trCount(QStringLiteral("pur.count_n"), n);
+    return AppTranslations::I().trCount(QStringLiteral("pur.count_n"), m_count);
 }
 
 QCoro::Task<void> PurchasesController::openTask(qint64 id)

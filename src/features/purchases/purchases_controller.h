@@ -2,6 +2,7 @@
 
 #include "core/data/one_reply_controller.h"
 #include "core/utils/amounts.h"
+#include "features/purchases/purchase_records.h"
 
 #include <QDateTime>
 #include <QPair>
@@ -33,7 +34,6 @@ class PurchasesController : public OneReplyController
     QML_ELEMENT
     Q_PROPERTY(QString range READ range NOTIFY rangeChanged)
     Q_PROPERTY(QStringList ranges READ ranges CONSTANT)
-    // Tile views: id, title, sub, total, remaining ("" when none), voided, enter (entrance index).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(double bought READ bought NOTIFY replyChanged)
     // The first owed balance in the service's order (0 in the store currency when none) and
@@ -54,10 +54,11 @@ public:
     // Sets the range (the chosen one too), drops the list and loads.
     Q_INVOKABLE void setRange(const QString &range);
 
-    QVariantMap listReply() const;
-    Amounts owed() const;
+    Amounts owed() const { return m_owed; }
+    QList<PurchaseTileRow> tiles() const;
+    // The tiles for QML (purchaseTileRow values).
     QVariantList rows() const;
-    double bought() const;
+    double bought() const { return m_bought; }
     double owedAmount() const;
     QString owedCurrency() const;
     QString owedText() const;
@@ -72,7 +73,7 @@ public:
     Q_INVOKABLE void newPurchase();
 
     // One purchase row as its tile shows it.
-    static QVariantMap tile(const QVariantMap &row, int position);
+    static PurchaseTileRow tile(const Purchase &row, int position);
 
 signals:
     void rangeChanged();
@@ -81,7 +82,12 @@ signals:
 protected:
     QVariantMap query() const override;
     QCoro::Task<QVariantMap> fetch(QVariantMap query) override;
+    void onReply(const QVariantMap &reply) override;
 
 private:
     QString m_range = QStringLiteral("month");
+    QList<Purchase> m_purchases;
+    double m_bought = 0;
+    qint64 m_count = 0;
+    Amounts m_owed;
 };

@@ -12,11 +12,10 @@
 
 SupplierFormController::SupplierFormController(QObject *parent) : QObject(parent) {}
 
-void SupplierFormController::setInitial(const QVariantMap &initial)
+void SupplierFormController::setInitial(const Supplier &initial)
 {
     m_initial = initial;
-    setFields(JsonRead::str(initial, QStringLiteral("name")), JsonRead::str(initial, QStringLiteral("phone")),
-              JsonRead::str(initial, QStringLiteral("note")));
+    setFields(initial.name, initial.phone, initial.note);
     emit initialChanged();
 }
 
@@ -36,7 +35,7 @@ void SupplierFormController::setBusy(bool on)
     emit busyChanged();
 }
 
-QCoro::Task<std::optional<QVariantMap>> SupplierFormController::saveTask()
+QCoro::Task<std::optional<Supplier>> SupplierFormController::saveTask()
 {
     if (m_busy)
         co_return std::nullopt;
@@ -47,7 +46,7 @@ QCoro::Task<std::optional<QVariantMap>> SupplierFormController::saveTask()
 
     QPointer<SupplierFormController> self(this);
     setBusy(true);
-    const qint64 known = JsonRead::intv(m_initial, QStringLiteral("id"));
+    const qint64 known = m_initial.id;
     const QString name = m_name.trimmed();
     const QString phone = m_phone.trimmed();
     const QVariantMap body{{QStringLiteral("id"), known},
@@ -55,14 +54,18 @@ QCoro::Task<std::optional<QVariantMap>> SupplierFormController::saveTask()
                            {QStringLiteral("phone"), phone},
                            {QStringLiteral("note"), m_note.trimmed()}};
     const QString endpoint = QStringLiteral("suppliers_save");
-    std::optional<QVariantMap> result;
+    std::optional<Supplier> result;
     try {
         const QVariantMap reply = co_await ApiClient::I().post(endpoint, body);
         const qint64 given = JsonRead::intv(reply, QStringLiteral("id"));
         const qint64 id = given > 0 ? given : known;
         if (id > 0) {
             Toast::I().success(AppTranslations::I().tr(QStringLiteral("common.saved")));
-            result = QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("phone"), phone}};
+            Supplier saved;
+            saved.id = id;
+            saved.name = name;
+            saved.phone = phone;
+            result = saved;
         } else {
             // Without an id the supplier cannot be picked or booked against.
             Toast::I().error(AppTranslations::I().tr(QStringLiteral("err.generic")));
@@ -79,20 +82,22 @@ void SupplierFormController::save()
 {
     QPointer<SupplierFormController> self(this);
     runDetached([](QPointer<SupplierFormController> form) -> QCoro::Task<void> {
-        const std::optional<QVariantMap> saved = co_await form->saveTask();
+        const std::optional<Supplier> saved = co_await form->saveTask();
         if (form && saved)
             emit form->saved(*saved);
     }(self), QStringLiteral("purchases"));
 }
 
-QCoro::Task<std::optional<QVariantMap>> showSupplierForm(QVariantMap initial)
+QCoro::Task<std::optional<Supplier>> showSupplierForm(std::optional<Supplier> initial)
 {
     QVariantMap args;
-    if (!initial.isEmpty())
-        args.insert(QStringLiteral("initial"), initial);
+    if (initial)
+        args.insert(QStringLiteral("initial"), QVariant::fromValue(*initial));
     const QVariant result = co_await showAppSheet(Sheets::SupplierFormSheet, args);
-    const QVariantMap saved = JsonRead::asMap(result);
-    if (JsonRead::intv(saved, QStringLiteral("id")) <= 0)
+    // The sheet closes with a supplier; a scripted answer may be its plain map.
+    const Supplier saved =
+        result.metaType() == QMetaType::fromType<Supplier>() ? result.value<Supplier>() : Supplier::fromJson(JsonRead::asMap(result));
+    if (!saved.isKnown())
         co_return std::nullopt;
     co_return saved;
 }

@@ -30,37 +30,49 @@ SuppliersController::SuppliersController(QObject *parent) : OneReplyController(Q
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &SuppliersController::rowsChanged);
 }
 
-QString SuppliersController::owed() const
+void SuppliersController::onReply(const QVariantMap &reply)
 {
-    return moneyMap(JsonRead::amounts(reply(), QStringLiteral("totals")));
+    m_owed = JsonRead::amounts(reply, QStringLiteral("totals"));
+    m_suppliers = Supplier::listFromJson(reply.value(QStringLiteral("data")));
 }
 
-QVariantMap SuppliersController::row(const QVariantMap &supplier, int position)
+QString SuppliersController::owed() const
 {
-    const Amounts balances = JsonRead::amounts(supplier, QStringLiteral("balances"));
-    return {{QStringLiteral("id"), JsonRead::intv(supplier, QStringLiteral("id"))},
-            {QStringLiteral("name"), JsonRead::str(supplier, QStringLiteral("name"))},
-            {QStringLiteral("invoices"),
-             AppTranslations::I().trCount(QStringLiteral("pur.invoices_n"),
-                                          JsonRead::intv(supplier, QStringLiteral("purchases")))},
-            {QStringLiteral("settled"), balances.isEmpty()},
-            {QStringLiteral("balance"), balances.isEmpty() ? QStringLiteral("✓") : moneyMap(balances)},
-            {QStringLiteral("enter"), position < 12 ? position + 1 : 0}};
+    return moneyMap(m_owed);
+}
+
+SupplierTileRow SuppliersController::row(const Supplier &supplier, int position)
+{
+    SupplierTileRow out;
+    out.id = supplier.id;
+    out.name = supplier.name;
+    out.invoices = AppTranslations::I().trCount(QStringLiteral("pur.invoices_n"), supplier.purchases);
+    out.settled = supplier.balances.isEmpty();
+    out.balance = supplier.balances.isEmpty() ? QStringLiteral("✓") : moneyMap(supplier.balances);
+    out.enter = position < 12 ? position + 1 : 0;
+    return out;
+}
+
+QList<SupplierTileRow> SuppliersController::tiles() const
+{
+    QList<SupplierTileRow> out;
+    for (int i = 0; i < m_suppliers.size(); ++i)
+        out.append(row(m_suppliers.at(i), i));
+    return out;
 }
 
 QVariantList SuppliersController::rows() const
 {
     QVariantList out;
-    const QList<QVariantMap> data = JsonRead::listv(reply(), QStringLiteral("data"));
-    for (int i = 0; i < data.size(); ++i)
-        out.append(row(data.at(i), i));
+    for (const SupplierTileRow &r : tiles())
+        out.append(QVariant::fromValue(r));
     return out;
 }
 
 QCoro::Task<void> SuppliersController::addTask()
 {
     QPointer<SuppliersController> self(this);
-    const std::optional<QVariantMap> saved = co_await showSupplierForm();
+    const std::optional<Supplier> saved = co_await showSupplierForm();
     if (self && saved)
         self->load();
 }
@@ -104,24 +116,11 @@ QVariantMap SupplierAccountController::query() const
     return {{QStringLiteral("supplier_id"), m_id}};
 }
 
-QVariantMap SupplierAccountController::supplier() const
+void SupplierAccountController::onReply(const QVariantMap &reply)
 {
-    return JsonRead::mapv(reply(), QStringLiteral("supplier"));
-}
-
-QString SupplierAccountController::name() const
-{
-    return JsonRead::str(supplier(), QStringLiteral("name"));
-}
-
-QString SupplierAccountController::phone() const
-{
-    return JsonRead::str(supplier(), QStringLiteral("phone"));
-}
-
-Amounts SupplierAccountController::balances() const
-{
-    return JsonRead::amounts(reply(), QStringLiteral("balances"));
+    m_supplier = Supplier::fromJson(JsonRead::mapv(reply, QStringLiteral("supplier")));
+    m_balances = JsonRead::amounts(reply, QStringLiteral("balances"));
+    m_statement = StatementEntry::listFromJson(reply.value(QStringLiteral("statement")));
 }
 
 QString SupplierAccountController::owes() const
@@ -129,19 +128,26 @@ QString SupplierAccountController::owes() const
     return moneyMap(balances());
 }
 
-QVariantList SupplierAccountController::rows() const
+QList<StatementMove> SupplierAccountController::moves() const
 {
     const bool admin = SessionService::I().role() == QLatin1String("admin");
-    QVariantList out;
-    for (const QVariantMap &row : JsonRead::listv(reply(), QStringLiteral("statement")))
+    QList<StatementMove> out;
+    for (const StatementEntry &row : m_statement)
         out.append(DebtRules::statementRow(row, admin, false, DebtRules::Party::Supplier));
     return out;
 }
 
-QVariantMap SupplierAccountController::statementAt(int index) const
+QVariantList SupplierAccountController::rows() const
 {
-    const QList<QVariantMap> all = JsonRead::listv(reply(), QStringLiteral("statement"));
-    return index >= 0 && index < all.size() ? all.at(index) : QVariantMap();
+    QVariantList out;
+    for (const StatementMove &m : moves())
+        out.append(QVariant::fromValue(m));
+    return out;
+}
+
+StatementEntry SupplierAccountController::statementAt(int index) const
+{
+    return m_statement.value(index);
 }
 
 QCoro::Task<void> SupplierAccountController::payTask()
@@ -156,15 +162,15 @@ QCoro::Task<void> SupplierAccountController::payTask()
 
 QCoro::Task<void> SupplierAccountController::undoTask(int index)
 {
-    const QVariantMap row = statementAt(index);
-    if (SessionService::I().role() != QLatin1String("admin") || JsonRead::str(row, QStringLiteral("type")) != QLatin1String("payment"))
+    const StatementEntry row = statementAt(index);
+    if (SessionService::I().role() != QLatin1String("admin") || !row.isPayment())
         co_return;
     QPointer<SupplierAccountController> self(this);
     const AppTranslations &t = AppTranslations::I();
     const bool yes = co_await confirmDialog(t.tr(QStringLiteral("debts.undo")), true, {}, t.tr(QStringLiteral("debts.undo_text")));
     if (!yes)
         co_return;
-    const QVariantMap body{{QStringLiteral("delete"), JsonRead::intv(row, QStringLiteral("ref"))}};
+    const QVariantMap body{{QStringLiteral("delete"), row.ref}};
     const QString endpoint = QStringLiteral("supplier_payment");
     try {
         co_await ApiClient::I().post(endpoint, body);
@@ -177,11 +183,13 @@ QCoro::Task<void> SupplierAccountController::undoTask(int index)
 
 QCoro::Task<void> SupplierAccountController::tapTask(int index)
 {
-    const QVariantMap row = statementAt(index);
-    if (row.isEmpty() || JsonRead::str(row, QStringLiteral("type")) == QLatin1String("payment"))
+    if (index < 0 || index >= m_statement.size())
+        co_return;
+    const StatementEntry row = m_statement.at(index);
+    if (row.isPayment())
         co_return;
     QPointer<SupplierAccountController> self(this);
-    const std::optional<bool> voided = co_await showPurchaseSheet(JsonRead::intv(row, QStringLiteral("ref")));
+    const std::optional<bool> voided = co_await showPurchaseSheet(row.ref);
     if (self && voided.value_or(false))
         self->load();
 }
@@ -189,7 +197,7 @@ QCoro::Task<void> SupplierAccountController::tapTask(int index)
 QCoro::Task<void> SupplierAccountController::editTask()
 {
     QPointer<SupplierAccountController> self(this);
-    const std::optional<QVariantMap> saved = co_await showSupplierForm(supplier());
+    const std::optional<Supplier> saved = co_await showSupplierForm(m_supplier);
     if (self && saved)
         self->load();
 }

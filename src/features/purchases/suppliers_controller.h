@@ -2,6 +2,8 @@
 
 #include "core/data/one_reply_controller.h"
 #include "core/utils/amounts.h"
+#include "domain/money/statement.h"
+#include "features/purchases/purchase_records.h"
 
 #include <QVariantList>
 
@@ -15,14 +17,15 @@ class SuppliersController : public OneReplyController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString owed READ owed NOTIFY replyChanged)
-    // Rows: id, name, invoices ("@n invoices"), settled (nothing owed), balance, enter.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
 public:
     explicit SuppliersController(QObject *parent = nullptr);
 
     QString owed() const;
+    QList<SupplierTileRow> tiles() const;
+    // The tiles for QML (supplierTileRow values).
     QVariantList rows() const;
-    static QVariantMap row(const QVariantMap &supplier, int position);
+    static SupplierTileRow row(const Supplier &supplier, int position);
 
     QCoro::Task<void> addTask();
     Q_INVOKABLE void add();
@@ -31,6 +34,13 @@ public:
 
 signals:
     void rowsChanged();
+
+protected:
+    void onReply(const QVariantMap &reply) override;
+
+private:
+    Amounts m_owed;
+    QList<Supplier> m_suppliers;
 };
 
 // One supplier's account ("supplier_account" {"supplier_id"}): what the shop owes it, the
@@ -52,13 +62,15 @@ public:
 
     qint64 supplierId() const { return m_id; }
     void setSupplierId(qint64 id);
-    QVariantMap supplier() const;
-    QString name() const;
-    QString phone() const;
-    Amounts balances() const;
+    const Supplier &supplier() const { return m_supplier; }
+    QString name() const { return m_supplier.name; }
+    QString phone() const { return m_supplier.phone; }
+    Amounts balances() const { return m_balances; }
     bool owesAny() const { return !balances().isEmpty(); }
     QString owes() const;
     // The statement rows as shown (DebtRules::statementRow of a supplier), for the signed-in user.
+    QList<StatementMove> moves() const;
+    // The same rows for QML (statementMove values).
     QVariantList rows() const;
 
     // The pay sheet; reloads when it recorded a payment.
@@ -82,9 +94,13 @@ signals:
 
 protected:
     QVariantMap query() const override;
+    void onReply(const QVariantMap &reply) override;
 
 private:
-    QVariantMap statementAt(int index) const;
+    StatementEntry statementAt(int index) const;
 
     qint64 m_id = 0;
+    Supplier m_supplier;
+    Amounts m_balances;
+    QList<StatementEntry> m_statement;
 };

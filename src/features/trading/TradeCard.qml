@@ -20,10 +20,6 @@ AppCard {
     inset: 0
     tap: card.tapAction
 
-    function toneOf(t) {
-        return t === "emerald" ? TradingLook.emerald : (t === "amber" ? AppColors.warning : AppColors.brand)
-    }
-
     Item {
         width: card.width
         height: card.height
@@ -57,10 +53,9 @@ AppCard {
                 anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
                 spacing: 4
                 Repeater {
-                    // Each badge with its colour: the badges read only their row.
-                    model: card.badges.map(b => ({ label: b.label, icon: b.icon, color: card.toneOf(b.tone) }))
+                    model: card.badges
                     delegate: TradeBadge {
-                        required property var modelData
+                        required property deviceChip modelData
                         objectName: "tradeBadge"
                         text: modelData.label
                         icon: modelData.icon

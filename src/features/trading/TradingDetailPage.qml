@@ -55,11 +55,6 @@ PageScaffold {
         Component.onDestruction: close()
     }
 
-    function toneOf(t) {
-        return t === "success" ? AppColors.success : t === "danger" ? AppColors.danger : t === "info" ? AppColors.info
-             : t === "amber" ? AppColors.warning : t === "muted" ? AppColors.muted : AppColors.brand
-    }
-
     Item {
         width: page.bodyWidth
         height: c.hasReply ? body.height : (c.showError ? 420 : skeleton.height)
@@ -93,7 +88,7 @@ PageScaffold {
             Rectangle {
                 id: photo
                 objectName: "tradingDetailPhoto"
-                property string sharedTag: TradingLook.photoTag(c.item.i_id)
+                property string sharedTag: c.photoTag
                 // In one column the photo keeps its shape but leaves room on the first
                 // screen for the name, the price and the action.
                 readonly property real cap: Math.max(200, page.height * 0.4)
@@ -115,7 +110,7 @@ PageScaffold {
                     id: shot
                     anchors.fill: parent
                     radius: 22
-                    source: c.item.image_url || ""
+                    source: c.imageUrl
                 }
             }
 
@@ -136,10 +131,9 @@ PageScaffold {
                         width: parent.width
                         spacing: 6
                         Repeater {
-                            // Each chip with its colour: the chips read only their row.
-                            model: c.chips.map(ch => ({ label: ch.label, icon: ch.icon, color: page.toneOf(ch.tone) }))
+                            model: c.chips
                             delegate: TradingChip {
-                                required property var modelData
+                                required property deviceChip modelData
                                 label: modelData.label
                                 icon: modelData.icon
                                 tone: modelData.color
@@ -149,18 +143,18 @@ PageScaffold {
                     KitText {
                         objectName: "tradingName"
                         width: parent.width
-                        text: c.item.i_name || ""
+                        text: c.name
                         font.pixelSize: 24
                         font.weight: Font.ExtraBold
                         wrapMode: Text.Wrap
                     }
                     TextEdit {
                         objectName: "tradingSerial"
-                        visible: String(c.item.i_serial || "").length > 0
+                        visible: c.serial.length > 0
                         width: parent.width
                         readOnly: true
                         selectByMouse: true
-                        text: "SN: " + (c.item.i_serial || "")
+                        text: "SN: " + c.serial
                         horizontalAlignment: Text.AlignLeft
                         color: AppColors.muted
                         font.family: AppTheme.fontFamily
@@ -178,11 +172,10 @@ PageScaffold {
                         width: parent.width
                         spacing: 8
                         Repeater {
-                            // Each line with its colour: the lines read only their row.
-                            model: c.lines.map(l => Object.assign({ color: l.tone ? page.toneOf(l.tone) : undefined }, l))
+                            model: c.lines
                             delegate: Item {
                                 id: line
-                                required property var modelData
+                                required property devicePriceLine modelData
                                 width: parent ? parent.width : 0
                                 height: modelData.key === "divider" ? 9 : row.height
                                 Rectangle {
@@ -202,7 +195,7 @@ PageScaffold {
                                     big: line.modelData.big
                                     bold: line.modelData.bold
                                     struck: line.modelData.struck
-                                    tone: line.modelData.color
+                                    tone: line.modelData.tone.length > 0 ? line.modelData.color : undefined
                                 }
                             }
                         }
@@ -245,7 +238,7 @@ PageScaffold {
                             model: c.specTiles
                             delegate: Rectangle {
                                 id: specTile
-                                required property var modelData
+                                required property deviceSpecTile modelData
                                 objectName: "tradingSpecTile"
                                 width: tileRow.implicitWidth + 24
                                 height: 50
@@ -275,7 +268,7 @@ PageScaffold {
 
                 TradingPersonCard {
                     objectName: "tradingSeller"
-                    visible: c.sellerCard.name !== undefined
+                    visible: c.sellerCard.shown
                     width: parent.width
                     label: AppTranslations.t("trading.seller", page.rev)
                     icon: TradingLook.seller
@@ -286,7 +279,7 @@ PageScaffold {
                 }
                 TradingPersonCard {
                     objectName: "tradingBuyer"
-                    visible: c.buyerCard.name !== undefined
+                    visible: c.buyerCard.shown
                     width: parent.width
                     label: AppTranslations.t("trading.buyer", page.rev)
                     icon: TradingLook.buyer

@@ -7,7 +7,7 @@ AppCard {
     id: card
     property string label
     property string icon
-    property var person: ({})
+    property devicePerson person
     property var callAction: null
     property var whatsappAction: null
     readonly property int rev: AppTranslations.revision
@@ -44,7 +44,7 @@ AppCard {
         }
         KitText {
             width: parent.width
-            text: "\u200E" + (card.person.sub || "") + "\u200E"
+            text: "\u200E" + card.person.sub + "\u200E"
             color: AppColors.muted
             font.pixelSize: 12
             elide: Text.ElideRight
@@ -56,7 +56,7 @@ AppCard {
         spacing: 6
         CircleBtn {
             objectName: card.objectName + "Call"
-            visible: card.person.call === true
+            visible: card.person.call
             size: 38
             icon: TradingLook.phone
             mirrorIcon: false
@@ -65,7 +65,7 @@ AppCard {
         }
         CircleBtn {
             objectName: card.objectName + "WhatsApp"
-            visible: card.person.whatsapp === true
+            visible: card.person.whatsapp
             size: 38
             icon: TradingLook.whatsapp
             mirrorIcon: false

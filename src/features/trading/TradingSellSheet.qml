@@ -45,7 +45,7 @@ Item {
             KitText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: String(st.device.i_name || "")
+                text: st.deviceName
                 color: AppColors.muted
                 font.pixelSize: 13
                 elide: Text.ElideRight

@@ -12,14 +12,25 @@
 #include "core/utils/json_read.h"
 #include "domain/catalog/traded_device.h"
 
+#include "core/theme/app_colors.h"
+#include "features/trading/trading_views.h"
+
 #include <QPointer>
 
 namespace {
 QString _area() { return QStringLiteral("trading"); }
 
-QVariantMap badge(const QString &label, const QString &tone, const QString &icon = {})
+// A card badge with its colour in the current theme: "emerald", "amber", else the brand's.
+QVariant badge(const QString &label, const QString &tone, const QString &icon = {})
 {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("tone"), tone}, {QStringLiteral("icon"), icon}};
+    DeviceChip b;
+    b.label = label;
+    b.tone = tone;
+    b.icon = icon;
+    b.color = tone == QLatin1String("emerald") ? TradingLook::I().emerald()
+              : tone == QLatin1String("amber") ? QColor(AppColors::warning)
+                                               : QColor(AppColors::brand);
+    return QVariant::fromValue(b);
 }
 } // namespace
 
@@ -28,6 +39,8 @@ TradingController::TradingController(QObject *parent)
 {
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &TradingController::refreshViews);
     connect(&SessionService::I(), &SessionService::profileChanged, this, &TradingController::refreshViews);
+    // The badges carry their colours.
+    connect(&AppColorsQml::I(), &AppColorsQml::changed, this, &TradingController::refreshViews);
 }
 
 TradingController *TradingController::scoped()

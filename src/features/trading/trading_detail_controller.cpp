@@ -5,6 +5,7 @@
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
 #include "core/nav/sheet_names.h"
+#include "core/theme/app_colors.h"
 #include "core/session/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/bidi.h"
@@ -25,16 +26,47 @@ namespace {
 QString _area() { return QStringLiteral("trading"); }
 QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 
-QVariantMap chip(const QString &label, const QString &tone, const QString &icon = {})
+QColor _toneColor(const QString &tone)
 {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("tone"), tone}, {QStringLiteral("icon"), icon}};
+    if (tone == QLatin1String("success"))
+        return AppColors::success;
+    if (tone == QLatin1String("danger"))
+        return AppColors::danger;
+    if (tone == QLatin1String("info"))
+        return AppColors::info;
+    if (tone == QLatin1String("amber"))
+        return AppColors::warning;
+    if (tone == QLatin1String("muted"))
+        return AppColors::muted;
+    return AppColors::brand;
 }
 
-QVariantMap line(const QString &key, const QString &label, const QString &value)
+DeviceChip chip(const QString &label, const QString &tone, const QString &icon = {})
 {
-    return {{QStringLiteral("key"), key},     {QStringLiteral("label"), label},   {QStringLiteral("value"), value},
-            {QStringLiteral("big"), false},   {QStringLiteral("bold"), false},    {QStringLiteral("struck"), false},
-            {QStringLiteral("tone"), QString()}};
+    DeviceChip c;
+    c.label = label;
+    c.tone = tone;
+    c.icon = icon;
+    c.color = _toneColor(tone);
+    return c;
+}
+
+DevicePriceLine line(const QString &key, const QString &label, const QString &value)
+{
+    DevicePriceLine l;
+    l.key = key;
+    l.label = label;
+    l.value = value;
+    return l;
+}
+
+template<typename T>
+QVariantList _plain(const QList<T> &rows)
+{
+    QVariantList out;
+    for (const T &r : rows)
+        out.append(QVariant::fromValue(r));
+    return out;
 }
 
 QString callingCode()
@@ -49,6 +81,8 @@ TradingDetailController::TradingDetailController(QObject *parent)
     connect(this, &OneReplyController::replyChanged, this, &TradingDetailController::viewChanged);
     connect(&SessionService::I(), &SessionService::profileChanged, this, &TradingDetailController::viewChanged);
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &TradingDetailController::viewChanged);
+    // Chips and price lines carry their colours.
+    connect(&AppColorsQml::I(), &AppColorsQml::changed, this, &TradingDetailController::viewChanged);
 }
 
 void TradingDetailController::setDeviceId(qint64 id)
@@ -74,15 +108,35 @@ QString TradingDetailController::title() const
     return hasReply() ? JsonRead::str(item(), QStringLiteral("i_name")) : _t("trading.title");
 }
 
+QString TradingDetailController::name() const
+{
+    return JsonRead::str(item(), QStringLiteral("i_name"));
+}
+
+QString TradingDetailController::serial() const
+{
+    return JsonRead::str(item(), QStringLiteral("i_serial"));
+}
+
+QString TradingDetailController::imageUrl() const
+{
+    return JsonRead::str(item(), QStringLiteral("image_url"));
+}
+
+QString TradingDetailController::photoTag() const
+{
+    return TradedDevice::photoTag(item().value(QStringLiteral("i_id")));
+}
+
 bool TradingDetailController::sold() const
 {
     return TradedDevice::fromJson(item()).isSold();
 }
 
-QVariantList TradingDetailController::chips() const
+QList<DeviceChip> TradingDetailController::chipRows() const
 {
     const QVariantMap d = item();
-    QVariantList out;
+    QList<DeviceChip> out;
     if (sold())
         out.append(chip(_t("trading.status_sold"), QStringLiteral("success"), TradingLook::tick()));
     else
@@ -98,7 +152,12 @@ QVariantList TradingDetailController::chips() const
     return out;
 }
 
-QVariantList TradingDetailController::lines() const
+QVariantList TradingDetailController::chips() const
+{
+    return _plain(chipRows());
+}
+
+QList<DevicePriceLine> TradingDetailController::priceLines() const
 {
     const QVariantMap d = item();
     const QString sellCur = TradedDevice::fromJson(d).sellCurrency();
@@ -106,14 +165,14 @@ QVariantList TradingDetailController::lines() const
     const double sell = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
     const double original = JsonRead::dbl(d, QStringLiteral("i_original_price"));
     const bool isSold = sold();
-    QVariantList out;
-    QVariantMap price = line(QStringLiteral("price"), isSold ? _t("trading.sold_for") : _t("trading.sell_price"),
-                             sell > 0 ? Fmt::money(sell, sellCur) : QStringLiteral("—"));
-    price.insert(QStringLiteral("big"), true);
+    QList<DevicePriceLine> out;
+    DevicePriceLine price = line(QStringLiteral("price"), isSold ? _t("trading.sold_for") : _t("trading.sell_price"),
+                                 sell > 0 ? Fmt::money(sell, sellCur) : QStringLiteral("—"));
+    price.big = true;
     out.append(price);
     if (original > 0) {
-        QVariantMap was = line(QStringLiteral("original"), _t("trading.original_price"), Fmt::money(original, sellCur));
-        was.insert(QStringLiteral("struck"), true);
+        DevicePriceLine was = line(QStringLiteral("original"), _t("trading.original_price"), Fmt::money(original, sellCur));
+        was.struck = true;
         out.append(was);
     }
     if (!SessionService::I().can(QStringLiteral("finance")))
@@ -126,47 +185,61 @@ QVariantList TradingDetailController::lines() const
         out.append(line(QStringLiteral("repair"), _t("trading.repair_cost"), Fmt::money(repair, buyCur)));
     if (sell > 0) {
         const double profit = TradedDevice::fromJson(d).profit();
-        QVariantMap p = line(QStringLiteral("profit"), isSold ? _t("trading.profit") : _t("trading.expected_profit"),
-                             Fmt::money(profit, sellCur));
-        p.insert(QStringLiteral("bold"), true);
-        p.insert(QStringLiteral("tone"), profit >= 0 ? QStringLiteral("success") : QStringLiteral("danger"));
+        DevicePriceLine p = line(QStringLiteral("profit"), isSold ? _t("trading.profit") : _t("trading.expected_profit"),
+                                 Fmt::money(profit, sellCur));
+        p.bold = true;
+        p.tone = profit >= 0 ? QStringLiteral("success") : QStringLiteral("danger");
+        p.color = _toneColor(p.tone);
         out.append(p);
+    }
+    return out;
+}
+
+QVariantList TradingDetailController::lines() const
+{
+    return _plain(priceLines());
+}
+
+QList<DeviceSpecTile> TradingDetailController::specTileRows() const
+{
+    QList<DeviceSpecTile> out;
+    const QVariantMap specs = JsonRead::mapv(item(), QStringLiteral("specs"));
+    for (auto it = specs.cbegin(); it != specs.cend(); ++it) {
+        // A spec is {icon, value} or a plain value.
+        const bool rich = it.value().typeId() == QMetaType::QVariantMap;
+        DeviceSpecTile tile;
+        tile.label = it.key();
+        tile.value = rich ? JsonRead::str(it.value(), QStringLiteral("value")) : JsonRead::strOf(it.value());
+        tile.icon = specIcon(rich ? JsonRead::str(it.value(), QStringLiteral("icon")) : QString());
+        out.append(tile);
     }
     return out;
 }
 
 QVariantList TradingDetailController::specTiles() const
 {
-    QVariantList out;
-    const QVariantMap specs = JsonRead::mapv(item(), QStringLiteral("specs"));
-    for (auto it = specs.cbegin(); it != specs.cend(); ++it) {
-        const bool rich = it.value().typeId() == QMetaType::QVariantMap;
-        const QVariantMap entry = rich ? it.value().toMap() : QVariantMap();
-        out.append(QVariantMap{
-            {QStringLiteral("label"), it.key()},
-            {QStringLiteral("value"), rich ? JsonRead::str(entry, QStringLiteral("value")) : JsonRead::strOf(it.value())},
-            {QStringLiteral("icon"), specIcon(rich ? JsonRead::str(entry, QStringLiteral("icon")) : QString())}});
-    }
-    return out;
+    return _plain(specTileRows());
 }
 
-QVariantMap TradingDetailController::person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const
+DevicePerson TradingDetailController::person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const
 {
     const QVariantMap d = item();
     const QString name = JsonRead::str(d, nameKey);
-    const QString phone = JsonRead::str(d, phoneKey);
+    DevicePerson out;
+    out.shown = true;
+    out.phone = JsonRead::str(d, phoneKey);
     QStringList sub;
-    if (!phone.isEmpty())
-        sub.append(phone);
+    if (!out.phone.isEmpty())
+        sub.append(out.phone);
     sub.append(Fmt::date(d.value(dateKey)));
-    return {{QStringLiteral("name"), name.isEmpty() ? QStringLiteral("—") : name},
-            {QStringLiteral("phone"), phone},
-            {QStringLiteral("sub"), Bidi::join(sub)},
-            {QStringLiteral("call"), !phone.trimmed().isEmpty()},
-            {QStringLiteral("whatsapp"), !Launch::waDigits(phone, callingCode()).isEmpty()}};
+    out.name = name.isEmpty() ? QStringLiteral("—") : name;
+    out.sub = Bidi::join(sub);
+    out.call = !out.phone.trimmed().isEmpty();
+    out.whatsapp = !Launch::waDigits(out.phone, callingCode()).isEmpty();
+    return out;
 }
 
-QVariantMap TradingDetailController::sellerCard() const
+DevicePerson TradingDetailController::sellerCard() const
 {
     const QVariantMap d = item();
     if (JsonRead::str(d, QStringLiteral("i_buy_client")).isEmpty() && JsonRead::str(d, QStringLiteral("i_buy_phone")).isEmpty())
@@ -174,7 +247,7 @@ QVariantMap TradingDetailController::sellerCard() const
     return person(QStringLiteral("i_buy_client"), QStringLiteral("i_buy_phone"), QStringLiteral("i_created"));
 }
 
-QVariantMap TradingDetailController::buyerCard() const
+DevicePerson TradingDetailController::buyerCard() const
 {
     const QVariantMap d = item();
     if (!sold()
@@ -213,9 +286,8 @@ void TradingDetailController::refreshList()
 QCoro::Task<void> TradingDetailController::sellTask()
 {
     QPointer<TradingDetailController> self(this);
-    const QVariantMap args{{QStringLiteral("device"), item()}};
-    const QVariant result = co_await showAppSheet(Sheets::TradingSellSheet, args);
-    if (!self || result != QVariant(true))
+    const bool sold = co_await showTradingSellSheet(item());
+    if (!self || !sold)
         co_return;
     self->load();
     self->refreshList();
@@ -283,15 +355,15 @@ void TradingDetailController::invoice()
 
 void TradingDetailController::call(const QString &who)
 {
-    const QVariantMap card = who == QLatin1String("buyer") ? buyerCard() : sellerCard();
-    if (card.value(QStringLiteral("call")).toBool())
-        runDetached(Launch::call(card.value(QStringLiteral("phone")).toString()), _area());
+    const DevicePerson card = who == QLatin1String("buyer") ? buyerCard() : sellerCard();
+    if (card.call)
+        runDetached(Launch::call(card.phone), _area());
 }
 
 void TradingDetailController::whatsapp(const QString &who)
 {
-    const QVariantMap card = who == QLatin1String("buyer") ? buyerCard() : sellerCard();
-    const QString digits = Launch::waDigits(card.value(QStringLiteral("phone")).toString(), callingCode());
+    const DevicePerson card = who == QLatin1String("buyer") ? buyerCard() : sellerCard();
+    const QString digits = Launch::waDigits(card.phone, callingCode());
     if (!digits.isEmpty())
         runDetached(Launch::whatsapp(digits), _area());
 }
@@ -306,6 +378,11 @@ void TradingSellController::setDevice(const QVariantMap &device)
     emit deviceChanged();
     setPrice(moneyInput(JsonRead::dbl(device, QStringLiteral("i_sell_price"))));
     emit priceChanged();
+}
+
+QString TradingSellController::deviceName() const
+{
+    return JsonRead::str(m_device, QStringLiteral("i_name"));
 }
 
 void TradingSellController::setPrice(const QString &text)
@@ -389,4 +466,11 @@ void TradingSellController::save()
         if (sheet && ok)
             emit sheet->saved();
     }(self), _area());
+}
+
+QCoro::Task<bool> showTradingSellSheet(QVariantMap device)
+{
+    const QVariantMap args{{QStringLiteral("device"), device}};
+    const QVariant result = co_await showAppSheet(Sheets::TradingSellSheet, args);
+    co_return result == QVariant(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/trading/trading_views.h"
 
 #include <QVariantList>
 
@@ -18,17 +19,21 @@ class TradingDetailController : public OneReplyController
     Q_PROPERTY(qint64 deviceId READ deviceId WRITE setDeviceId NOTIFY deviceIdChanged)
     Q_PROPERTY(QVariantMap item READ item NOTIFY replyChanged)
     Q_PROPERTY(QString title READ title NOTIFY replyChanged)
+    // The device's name, serial and photo ("" when none), and the photo's shared tag.
+    Q_PROPERTY(QString name READ name NOTIFY replyChanged)
+    Q_PROPERTY(QString serial READ serial NOTIFY replyChanged)
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY replyChanged)
+    Q_PROPERTY(QString photoTag READ photoTag NOTIFY replyChanged)
     Q_PROPERTY(bool sold READ sold NOTIFY replyChanged)
-    // Chips: [{label, tone, icon}] in the order status, condition, featured, category; tone
-    // "success", "brand", "info", "amber" or "muted".
+    // Chips (deviceChip values) in the order status, condition, featured, category.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY viewChanged)
-    // The price card: [{key, label, value, big, bold, struck, tone}], tone "" or "success"/"danger".
+    // The price card (devicePriceLine values).
     Q_PROPERTY(QVariantList lines READ lines NOTIFY viewChanged)
-    // Spec tiles: [{label, value, icon}].
+    // Spec tiles (deviceSpecTile values).
     Q_PROPERTY(QVariantList specTiles READ specTiles NOTIFY replyChanged)
-    // Seller and buyer cards: {name, phone, date, call, whatsapp} or an empty map when not shown.
-    Q_PROPERTY(QVariantMap sellerCard READ sellerCard NOTIFY viewChanged)
-    Q_PROPERTY(QVariantMap buyerCard READ buyerCard NOTIFY viewChanged)
+    // Seller and buyer cards (not shown when `shown` is false).
+    Q_PROPERTY(DevicePerson sellerCard READ sellerCard NOTIFY viewChanged)
+    Q_PROPERTY(DevicePerson buyerCard READ buyerCard NOTIFY viewChanged)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY viewChanged)
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY viewChanged)
     // The one button: "sell", "invoice" or "".
@@ -41,12 +46,19 @@ public:
 
     QVariantMap item() const;
     QString title() const;
+    QString name() const;
+    QString serial() const;
+    QString imageUrl() const;
+    QString photoTag() const;
     bool sold() const;
+    QList<DeviceChip> chipRows() const;
     QVariantList chips() const;
+    QList<DevicePriceLine> priceLines() const;
     QVariantList lines() const;
+    QList<DeviceSpecTile> specTileRows() const;
     QVariantList specTiles() const;
-    QVariantMap sellerCard() const;
-    QVariantMap buyerCard() const;
+    DevicePerson sellerCard() const;
+    DevicePerson buyerCard() const;
     bool canEdit() const;
     bool canDelete() const;
     QString action() const;
@@ -72,7 +84,7 @@ protected:
 
 private:
     void refreshList();
-    QVariantMap person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const;
+    DevicePerson person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const;
 
     qint64 m_id = 0;
 };
@@ -84,6 +96,7 @@ class TradingSellController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap device READ device WRITE setDevice NOTIFY deviceChanged)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceChanged)
     Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY priceChanged)
     Q_PROPERTY(QString buyerName MEMBER m_buyerName NOTIFY buyerChanged)
     Q_PROPERTY(QString buyerPhone MEMBER m_buyerPhone NOTIFY buyerChanged)
@@ -98,6 +111,7 @@ public:
 
     QVariantMap device() const { return m_device; }
     void setDevice(const QVariantMap &device);
+    QString deviceName() const;
     QString price() const { return m_price; }
     void setPrice(const QString &text);
     void setBuyer(const QString &name, const QString &phone);
@@ -131,3 +145,6 @@ private:
     QString m_error;
     bool m_busy = false;
 };
+
+// Opens the sell sheet of `device` (the detail's record); true once the sale was recorded.
+QCoro::Task<bool> showTradingSellSheet(QVariantMap device);

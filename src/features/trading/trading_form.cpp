@@ -195,23 +195,23 @@ void TradingFormController::pickPhoto()
 bool TradingFormController::validate()
 {
     const QString required = AppTranslations::I().tr(QStringLiteral("val.required"));
-    QVariantMap errors;
+    TradingFormErrors errors;
     if (m_name.trimmed().isEmpty())
-        errors.insert(QStringLiteral("name"), required);
+        errors.name = required;
     // The buy price is checked only while its field is shown: an edit without the "finance"
     // permission sends the loaded price as it is.
     if (showBuyFields() && m_buy.trimmed().isEmpty())
-        errors.insert(QStringLiteral("buy"), required);
-    const auto amount = [&](const char *key, const QString &text) {
+        errors.buy = required;
+    const auto amount = [](QString &field, const QString &text) {
         if (const QString e = moneyError(text); !e.isEmpty())
-            errors.insert(QLatin1String(key), e);
+            field = e;
     };
     if (showBuyFields()) {
-        amount("buy", m_buy);
-        amount("prep", m_prep);
+        amount(errors.buy, m_buy);
+        amount(errors.prep, m_prep);
     }
-    amount("sell", m_sell);
-    amount("original", m_original);
+    amount(errors.sell, m_sell);
+    amount(errors.original, m_original);
     m_errors = errors;
     emit errorsChanged();
     return errors.isEmpty();

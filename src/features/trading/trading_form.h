@@ -3,6 +3,7 @@
 #include "core/utils/json_read.h"
 #include "core/utils/photo_slot.h"
 #include "domain/catalog/store_card.h"
+#include "features/trading/trading_views.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -59,8 +60,8 @@ class TradingFormController : public QObject
     Q_PROPERTY(double expectedProfit READ expectedProfit NOTIFY fieldsChanged)
     Q_PROPERTY(QString expectedProfitText READ expectedProfitText NOTIFY fieldsChanged)
     Q_PROPERTY(QString currency READ currency NOTIFY accessChanged)
-    // Field key ("name", "buy") to the translated message.
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    // The translated message of each field ("" for none).
+    Q_PROPERTY(TradingFormErrors errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     // Whether Save acts: not while a photo uploads (missing fields show their errors on Save).
     Q_PROPERTY(bool canSave READ canSave NOTIFY photoChanged)
@@ -123,7 +124,7 @@ public:
     double expectedProfit() const;
     QString expectedProfitText() const;
     QString currency() const;
-    QVariantMap errors() const { return m_errors; }
+    TradingFormErrors errors() const { return m_errors; }
     bool saving() const { return m_saving; }
     bool canSave() const { return !uploading(); }
 
@@ -173,6 +174,6 @@ private:
     QVariantList m_specCats;
     std::optional<QVariantMap> m_specCat;
     SpecsValue m_specValues;
-    QVariantMap m_errors;
+    TradingFormErrors m_errors;
     bool m_saving = false;
 };

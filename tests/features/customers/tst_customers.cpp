@@ -175,9 +175,9 @@ private slots:
         const std::optional<qint64> id = awaitTask(form.saveTask());
         QCOMPARE(form.errors().keys(), errors);
         if (errors.contains("phone"))
-            QCOMPARE(form.errors().value("phone").toString(), AppTranslations::I().tr("val.phone"));
+            QCOMPARE(form.errors().phone, AppTranslations::I().tr("val.phone"));
         if (errors.contains("name"))
-            QCOMPARE(form.errors().value("name").toString(), AppTranslations::I().tr("val.required"));
+            QCOMPARE(form.errors().name, AppTranslations::I().tr("val.required"));
         QCOMPARE(id.has_value(), errors.isEmpty());
         QCOMPARE(service.count("customers_add"), errors.isEmpty() ? 1 : 0);
         if (errors.isEmpty()) {
@@ -238,7 +238,7 @@ private slots:
         QFETCH(QVariant, id);
         service.on("customers_edit", TestReply::ok());
         CustomerFormController form;
-        form.setInitial({{"c_id", id}, {"c_name", "Sara"}, {"c_phone", "0770 123"}, {"c_address", ""}});
+        form.setInitial(Customer::fromJson({{"c_id", id}, {"c_name", "Sara"}, {"c_phone", "0770 123"}, {"c_address", ""}}));
         QVERIFY(form.edit());
         QCOMPARE(form.property("name").toString(), QStringLiteral("Sara"));
         const std::optional<qint64> saved = awaitTask(form.saveTask());

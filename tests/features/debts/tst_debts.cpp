@@ -128,8 +128,8 @@ private slots:
         awaitTask(c.loadTask());
         QCOMPARE(Bidi::plain(c.totals()), text);
         QCOMPARE(c.rows().size(), 2);
-        for (const QVariant &r : c.rows())
-            QCOMPARE(Bidi::plain(r.toMap().value("owes").toString()), text);
+        for (const DebtRow &r : c.debtRows())
+            QCOMPARE(Bidi::plain(r.owes), text);
         PaySheetController sheet;
         sheet.setBalances(JsonRead::amounts(JsonRead::listv(c.reply(), "data").at(1), "balances"));
         QCOMPARE(sheet.currencies(), codes);
@@ -182,13 +182,13 @@ private slots:
         QFETCH(QVariantMap, row);
         QFETCH(bool, admin);
         QFETCH(bool, sales);
-        const QVariantMap view = DebtRules::statementRow(row, admin, sales);
-        QTEST(Bidi::plain(view.value("title").toString()), "title");
-        QTEST(Bidi::plain(view.value("subtitle").toString()), "subtitle");
-        QTEST(Bidi::plain(view.value("amount").toString()), "amount");
-        QTEST(view.value("credit").toBool(), "credit");
-        QTEST(view.value("undo").toBool(), "undo");
-        QTEST(view.value("opens").toString(), "opens");
+        const StatementMove view = DebtRules::statementRow(StatementEntry::fromJson(row), admin, sales);
+        QTEST(Bidi::plain(view.title), "title");
+        QTEST(Bidi::plain(view.subtitle), "subtitle");
+        QTEST(Bidi::plain(view.amount), "amount");
+        QTEST(view.credit, "credit");
+        QTEST(view.undo, "undo");
+        QTEST(view.opens, "opens");
     }
 
     void accountRowsFollowTheSignedInUser()
@@ -199,10 +199,10 @@ private slots:
         c.setClientId(5);
         awaitTask(c.loadTask());
         QCOMPARE(service.last("client_account").query.value("client_id").toString(), QStringLiteral("5"));
-        QVERIFY(c.rows().value(0).toMap().value("undo").toBool());
+        QVERIFY(c.moves().value(0).undo);
         QCOMPARE(c.age(), QStringLiteral("12 days ago"));
         signIn("cashier", false);
-        QVERIFY(!c.rows().value(0).toMap().value("undo").toBool());
+        QVERIFY(!c.moves().value(0).undo);
         QVERIFY(!c.canOpenPurchases());
         QVERIFY(c.canOpenFile());
 
@@ -336,7 +336,7 @@ private slots:
         QTRY_VERIFY(c.hasReply());
         Quiet::Answers answers(QStringLiteral("debts_list"));
         QTRY_COMPARE(answers.count(), 2);
-        QCOMPARE(c.rows().value(0).toMap().value("name").toString(), QStringLiteral("abc"));
+        QCOMPARE(c.debtRows().value(0).name, QStringLiteral("abc"));
 
         // Clearing searches once with an empty text; a chip reloads even when chosen again.
         c.clearSearch();
@@ -384,9 +384,9 @@ private slots:
         DebtsController probe;
         awaitTask(probe.loadTask());
         qint64 client = 0;
-        for (const QVariant &r : probe.rows())
-            if (r.toMap().value("owes").toString().contains("+"))
-                client = r.toMap().value("client").toLongLong();
+        for (const DebtRow &r : probe.debtRows())
+            if (r.owes.contains("+"))
+                client = r.client;
         QVERIFY(client > 0);
         AppNav::section("/debts/account", client);
         QTRY_VERIFY(h->findVisible("statementRow"));
@@ -410,9 +410,9 @@ private slots:
         awaitTask(c.loadTask());
         QCOMPARE(c.balances().value(second), before.value(second) - 10);
         int paymentRow = -1;
-        const QVariantList rows = c.rows();
+        const QList<StatementMove> rows = c.moves();
         for (int i = 0; i < rows.size() && paymentRow < 0; ++i)
-            if (rows.at(i).toMap().value("undo").toBool())
+            if (rows.at(i).undo)
                 paymentRow = i;
         QVERIFY(paymentRow >= 0);
         SheetHost::I().setScriptedAnswers({true});
@@ -444,9 +444,9 @@ private slots:
         DebtsController probe;
         awaitTask(probe.loadTask());
         qint64 client = 0;
-        for (const QVariant &r : probe.rows())
-            if (!r.toMap().value("owes").toString().contains("+"))
-                client = r.toMap().value("client").toLongLong();
+        for (const DebtRow &r : probe.debtRows())
+            if (!r.owes.contains("+"))
+                client = r.client;
         QVERIFY(client > 0);
         AppNav::section("/debts/account", client);
         QTRY_VERIFY(h->findVisible("receivePayment"));

@@ -140,12 +140,12 @@ private slots:
         QCOMPARE(c.activeEmployees().size(), 1);
         // Advances are no cost; an unreadable sum counts as 0.
         QCOMPARE(c.byCategory(), (Sums{{"bills", 0.0}, {"rent", 120.5}}));
-        const QVariantList bar = c.bar();
+        const QList<ExpenseBarPart> bar = c.barParts();
         QCOMPARE(bar.size(), 2);
-        QCOMPARE(bar.at(0).toMap().value("key").toString(), QStringLiteral("rent"));
-        QCOMPARE(bar.at(0).toMap().value("weight").toInt(), 1000);
-        QCOMPARE(bar.at(0).toMap().value("sum").toString(), QStringLiteral("$120.50"));
-        QCOMPARE(bar.at(1).toMap().value("weight").toInt(), 1);
+        QCOMPARE(bar.at(0).key, QStringLiteral("rent"));
+        QCOMPARE(bar.at(0).weight, 1000);
+        QCOMPARE(bar.at(0).sum, QStringLiteral("$120.50"));
+        QCOMPARE(bar.at(1).weight, 1);
 
         // An empty categories list keeps the keys; without category sums the rows give them.
         service.on("expenses_list",
@@ -301,8 +301,8 @@ private slots:
         QCOMPARE(form.hintKey(), QStringLiteral("expenses.hint_advance"));
         form.setProperty("employees", QVariantList{QVariantMap{{"id", "11"}, {"name", "Omar"}}});
         QVERIFY(form.showEmployees());
-        QCOMPARE(ExpenseFormController::idOf(QVariantMap{{"id", "11"}}), 11);
-        QCOMPARE(ExpenseFormController::idOf(QVariantMap{{"id", "x"}}), 0);
+        QCOMPARE(ExpenseEmployee::fromJson(QVariantMap{{"id", "11"}}).id, 11);
+        QCOMPARE(ExpenseEmployee::fromJson(QVariantMap{{"id", "x"}}).id, 0);
         form.setCategory("owner_draw");
         QVERIFY(!form.showEmployees());
         QCOMPARE(form.hintKey(), QStringLiteral("expenses.hint_owner_draw"));
@@ -326,10 +326,10 @@ private slots:
 
         ExpenseFormController form;
         form.setProperty("categories", c.categories());
-        form.setProperty("employees", c.activeEmployees());
+        form.setEmployees(c.activeEmployees());
         form.setCategory("advance");
         QVERIFY(form.showEmployees());
-        form.setEmpId(ExpenseFormController::idOf(c.activeEmployees().at(1).toMap()));
+        form.setEmpId(c.activeEmployees().at(1).id);
         form.setFields("", "75", "");
         QVERIFY(awaitTask(form.saveTask()));
         awaitTask(c.loadTask());
@@ -341,10 +341,10 @@ private slots:
         QVERIFY(!c.isCurrent());
         awaitTask(c.loadTask());
         QVERIFY(c.count() > 0);
-        const QVariantList bar = c.bar();
+        const QList<ExpenseBarPart> bar = c.barParts();
         QVERIFY(bar.size() >= 3);
-        for (const QVariant &e : bar)
-            QVERIFY(e.toMap().value("key") != "advance" && e.toMap().value("key") != "owner_draw");
+        for (const ExpenseBarPart &e : bar)
+            QVERIFY(e.key != "advance" && e.key != "owner_draw");
 
         int locked = -1, open = -1;
         for (int i = 0; i < c.count(); ++i) {

@@ -205,7 +205,26 @@ private slots:
         QTRY_VERIFY(c.hasReply());
         Quiet::Answers answers(QStringLiteral("purchases_list"));
         QTRY_COMPARE(answers.count(), 1); // the older range's answer, dropped
-        QCOMPARE(Bidi::plain(c.rows().value(0).toMap().value("title").toString()), QStringLiteral("Y"));
+        QCOMPARE(Bidi::plain(c.tiles().value(0).title), QStringLiteral("Y"));
+    }
+
+    // An invoice's currency: the store's only when none was sent; an empty code stays empty.
+    void purchaseCurrency_data()
+    {
+        QTest::addColumn<QVariant>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("missing") << QVariant() << "USD";
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << "USD";
+        QTest::newRow("empty") << QVariant("") << "";
+        QTest::newRow("given") << QVariant("EUR") << "EUR";
+    }
+    void purchaseCurrency()
+    {
+        QFETCH(QVariant, sent);
+        QVariantMap row{{"id", 3}};
+        if (sent.isValid())
+            row.insert("currency", sent);
+        QTEST(Purchase::fromJson(row).currencyOr("USD"), "shown");
     }
 
     void tilesAndFigures()
@@ -221,16 +240,16 @@ private slots:
         service.on("suppliers_list", TestReply::ok({{"totals", QVariantMap{}}}));
         PurchasesController c;
         awaitTask(c.loadTask());
-        const QVariantMap voided = c.rows().value(0).toMap();
-        QCOMPARE(Bidi::plain(voided.value("title").toString()), QStringLiteral("PUR-7 · Gulf"));
-        QVERIFY(Bidi::plain(voided.value("sub").toString()).endsWith(" · 3 items · Cancelled"));
-        QCOMPARE(voided.value("total").toString(), QStringLiteral("€90"));
-        QCOMPARE(Bidi::plain(voided.value("remaining").toString()), QString());
-        QVERIFY(voided.value("voided").toBool());
-        const QVariantMap open = c.rows().value(1).toMap();
-        QCOMPARE(Bidi::plain(open.value("title").toString()), QStringLiteral("PUR-8"));
-        QCOMPARE(open.value("total").toString(), QStringLiteral("$12.50"));
-        QCOMPARE(Bidi::plain(open.value("remaining").toString()), QStringLiteral("Remaining: $2.50"));
+        const PurchaseTileRow voided = c.tiles().value(0);
+        QCOMPARE(Bidi::plain(voided.title), QStringLiteral("PUR-7 · Gulf"));
+        QVERIFY(Bidi::plain(voided.sub).endsWith(" · 3 items · Cancelled"));
+        QCOMPARE(voided.total, QStringLiteral("€90"));
+        QCOMPARE(Bidi::plain(voided.remaining), QString());
+        QVERIFY(voided.voided);
+        const PurchaseTileRow open = c.tiles().value(1);
+        QCOMPARE(Bidi::plain(open.title), QStringLiteral("PUR-8"));
+        QCOMPARE(open.total, QStringLiteral("$12.50"));
+        QCOMPARE(Bidi::plain(open.remaining), QStringLiteral("Remaining: $2.50"));
         QCOMPARE(c.bought(), 102.5);
         QCOMPARE(c.countLine(), QStringLiteral("40 invoices"));
         // Nothing owed: zero in the store currency.
@@ -239,9 +258,9 @@ private slots:
         QCOMPARE(c.owedCurrency(), QStringLiteral("USD"));
 
         // Only the first twelve rows get an entrance index.
-        QCOMPARE(PurchasesController::tile({}, 0).value("enter").toInt(), 1);
-        QCOMPARE(PurchasesController::tile({}, 11).value("enter").toInt(), 12);
-        QCOMPARE(PurchasesController::tile({}, 12).value("enter").toInt(), 0);
+        QCOMPARE(PurchasesController::tile({}, 0).enter, 1);
+        QCOMPARE(PurchasesController::tile({}, 11).enter, 12);
+        QCOMPARE(PurchasesController::tile({}, 12).enter, 0);
 
         // Owed in two currencies: the first shows; an empty list has no count line.
         service.on("purchases_list", TestReply::ok({{"data", QVariantList{}}}));
@@ -317,10 +336,10 @@ private slots:
         awaitTask(sheet.loadTask());
         QCOMPARE(service.last("purchases_get").query.value("id").toString(), QStringLiteral("3"));
         QCOMPARE(sheet.canVoid(), canVoid);
-        const QVariantList rows = sheet.rows();
+        const QList<PurchaseSheetRow> rows = sheet.lines();
         QCOMPARE(rows.size(), 6);
-        QCOMPARE(rows.at(2).toMap().value("label").toString(), QStringLiteral("Screen  2 × $40"));
-        QVERIFY(rows.at(5).toMap().value("danger").toBool());
+        QCOMPARE(rows.at(2).label, QStringLiteral("Screen  2 × $40"));
+        QVERIFY(rows.at(5).danger);
         SheetHost::I().setScriptedAnswers({true});
         QCOMPARE(awaitTask(sheet.voidTask()), canVoid);
         QCOMPARE(service.count("purchases_void"), canVoid ? 1 : 0);
@@ -353,14 +372,14 @@ private slots:
         SuppliersController c;
         awaitTask(c.loadTask());
         QCOMPARE(Bidi::plain(c.owed()), QStringLiteral("50,000 IQD + $120"));
-        const QVariantMap owing = c.rows().value(0).toMap();
-        QCOMPARE(owing.value("invoices").toString(), QStringLiteral("7 invoices"));
-        QCOMPARE(Bidi::plain(owing.value("balance").toString()), QStringLiteral("$120"));
-        QVERIFY(!owing.value("settled").toBool());
-        const QVariantMap settled = c.rows().value(1).toMap();
-        QCOMPARE(settled.value("invoices").toString(), QStringLiteral("0 invoices"));
-        QCOMPARE(Bidi::plain(settled.value("balance").toString()), QStringLiteral("✓"));
-        QVERIFY(settled.value("settled").toBool());
+        const SupplierTileRow owing = c.tiles().value(0);
+        QCOMPARE(owing.invoices, QStringLiteral("7 invoices"));
+        QCOMPARE(Bidi::plain(owing.balance), QStringLiteral("$120"));
+        QVERIFY(!owing.settled);
+        const SupplierTileRow settled = c.tiles().value(1);
+        QCOMPARE(settled.invoices, QStringLiteral("0 invoices"));
+        QCOMPARE(Bidi::plain(settled.balance), QStringLiteral("✓"));
+        QVERIFY(settled.settled);
     }
 
     void supplierStatementRows_data()
@@ -389,15 +408,15 @@ private slots:
     {
         QFETCH(QVariantMap, row);
         QFETCH(bool, admin);
-        const QVariantMap view = DebtRules::statementRow(row, admin, true, DebtRules::Party::Supplier);
-        QTEST(Bidi::plain(view.value("title").toString()), "title");
-        QTEST(Bidi::plain(view.value("subtitle").toString()), "subtitle");
-        QTEST(Bidi::plain(view.value("amount").toString()), "amount");
-        QTEST(view.value("undo").toBool(), "undo");
-        QTEST(view.value("opens").toString(), "opens");
+        const StatementMove view = DebtRules::statementRow(StatementEntry::fromJson(row), admin, true, DebtRules::Party::Supplier);
+        QTEST(Bidi::plain(view.title), "title");
+        QTEST(Bidi::plain(view.subtitle), "subtitle");
+        QTEST(Bidi::plain(view.amount), "amount");
+        QTEST(view.undo, "undo");
+        QTEST(view.opens, "opens");
         // A supplier's undo has no tooltip and no long press.
-        QCOMPARE(view.value("undoTip").toString(), QString());
-        QVERIFY(!view.value("undoLong").toBool());
+        QCOMPARE(view.undoTip, QString());
+        QVERIFY(!view.undoLong);
     }
 
     void onlyTheOwnerUndoesAPaymentToASupplier_data()
@@ -425,7 +444,7 @@ private slots:
         c.setSupplierId(4);
         awaitTask(c.loadTask());
         QCOMPARE(service.last("supplier_account").query.value("supplier_id").toString(), QStringLiteral("4"));
-        QCOMPARE(c.rows().value(0).toMap().value("undo").toBool(), role == "admin");
+        QCOMPARE(c.moves().value(0).undo, role == "admin");
         SheetHost::I().setScriptedAnswers({confirm});
         const int loads = service.count("supplier_account");
         awaitTask(c.undoTask(0));
@@ -508,9 +527,9 @@ private slots:
         QFETCH(qint64, resultId);
         service.on("suppliers_save", reply);
         SupplierFormController form;
-        form.setInitial(initial);
+        form.setInitial(Supplier::fromJson(initial));
         form.setFields("  Gulf Parts ", " 0501 ", " screens ");
-        const std::optional<QVariantMap> saved = awaitTask(form.saveTask());
+        const std::optional<Supplier> saved = awaitTask(form.saveTask());
         const QVariantMap body = service.last("suppliers_save").json();
         QTEST(body.value("id").toLongLong(), "sentId");
         QCOMPARE(body.value("name").toString(), QStringLiteral("Gulf Parts"));
@@ -522,7 +541,7 @@ private slots:
             return;
         }
         QVERIFY(saved);
-        QCOMPARE(*saved, (QVariantMap{{"id", resultId}, {"name", "Gulf Parts"}, {"phone", "0501"}}));
+        QCOMPARE(saved->toJson(), (QVariantMap{{"id", resultId}, {"name", "Gulf Parts"}, {"phone", "0501"}}));
     }
 
     void blankSupplierNameSendsNothing()
@@ -813,8 +832,8 @@ private slots:
         SupplierFormController supplierForm;
         supplierForm.setFields("Kadikoy Parca", "+90 216 555 0101", "");
         const auto created = awaitTask(supplierForm.saveTask());
-        QVERIFY(created && created->value("id").toLongLong() > 0);
-        SheetHost::I().setScriptedAnswers({qint64(-1), *created});
+        QVERIFY(created && created->id > 0);
+        SheetHost::I().setScriptedAnswers({qint64(-1), QVariant::fromValue(*created)});
         awaitTask(form.pickSupplierTask());
         QCOMPARE(form.supplierName(), QStringLiteral("Kadikoy Parca"));
         form.setMethod("account");
@@ -830,18 +849,17 @@ private slots:
         PurchasesController list;
         list.setRange("today");
         QTRY_VERIFY(list.hasReply());
-        QCOMPARE(Bidi::plain(list.rows().value(0).toMap().value("title").toString()).endsWith("Kadikoy Parca"), true);
-        QCOMPARE(Bidi::plain(list.rows().value(0).toMap().value("remaining").toString()), QStringLiteral("Remaining: $74"));
+        QCOMPARE(Bidi::plain(list.tiles().value(0).title).endsWith("Kadikoy Parca"), true);
+        QCOMPARE(Bidi::plain(list.tiles().value(0).remaining), QStringLiteral("Remaining: $74"));
 
         SuppliersController suppliers;
         awaitTask(suppliers.loadTask());
         qint64 twoCurrencies = 0;
-        for (const QVariant &r : suppliers.rows()) {
-            const QVariantMap row = r.toMap();
-            if (row.value("name") == "Kadikoy Parca")
-                QCOMPARE(Bidi::plain(row.value("balance").toString()), QStringLiteral("$74"));
-            if (row.value("balance").toString().contains(" + "))
-                twoCurrencies = row.value("id").toLongLong();
+        for (const SupplierTileRow &row : suppliers.tiles()) {
+            if (row.name == "Kadikoy Parca")
+                QCOMPARE(Bidi::plain(row.balance), QStringLiteral("$74"));
+            if (row.balance.contains(" + "))
+                twoCurrencies = row.id;
         }
         QVERIFY(twoCurrencies > 0);
 
@@ -863,9 +881,9 @@ private slots:
 
         // The owner undoes that payment.
         int paymentRow = -1;
-        const QVariantList rows = account.rows();
+        const QList<StatementMove> rows = account.moves();
         for (int i = 0; i < rows.size() && paymentRow < 0; ++i)
-            if (rows.at(i).toMap().value("undo").toBool() && rows.at(i).toMap().value("amount").toString().contains("10"))
+            if (rows.at(i).undo && rows.at(i).amount.contains("10"))
                 paymentRow = i;
         QVERIFY(paymentRow >= 0);
         SheetHost::I().setScriptedAnswers({true});
@@ -874,10 +892,10 @@ private slots:
 
         // The owner voids an invoice: it leaves the supplier's balance.
         int purchaseRow = -1;
-        for (int i = 0; i < account.rows().size() && purchaseRow < 0; ++i)
-            if (account.rows().at(i).toMap().value("opens") == "purchase")
+        for (int i = 0; i < account.moves().size() && purchaseRow < 0; ++i)
+            if (account.moves().at(i).opens == "purchase")
                 purchaseRow = i;
-        const qint64 purchaseId = account.rows().at(purchaseRow).toMap().value("ref").toLongLong();
+        const qint64 purchaseId = account.moves().at(purchaseRow).ref;
         PurchaseSheetController sheet;
         sheet.setPurchaseId(purchaseId);
         awaitTask(sheet.loadTask());

@@ -8,6 +8,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
+#include "features/debts/debts_controller.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -311,7 +312,7 @@ private slots:
         // What Enter on a row of those pages opens: the customer's account, the invoice, the link.
         const auto opened = [place](const QQuickItem *row) -> QVariant {
             if (place == "debts")
-                return row->property("row").toMap().value("client");
+                return QVariant(row->property("row").value<DebtRow>().client);
             if (place == "invoices")
                 return row->property("modelData").toMap().value("id");
             if (place == "guide")

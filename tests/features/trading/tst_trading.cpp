@@ -14,6 +14,7 @@
 #include "core/widgets/toast.h"
 #include "domain/catalog/store_card.h"
 #include "domain/catalog/traded_device.h"
+#include "features/trading/trading_views.h"
 #include "features/trading/trading_controller.h"
 #include "features/trading/trading_detail_controller.h"
 #include "features/trading/trading_form.h"
@@ -185,7 +186,7 @@ private slots:
             QCOMPARE(role("profitNegative").toBool(), negative);
         QStringList labels;
         for (const QVariant &b : role("badges").toList())
-            labels.append(b.toMap().value("label").toString());
+            labels.append(b.value<DeviceChip>().label);
         QCOMPARE(labels, badges);
         QCOMPARE(role("tag").toString(), QStringLiteral("trade_5"));
     }
@@ -420,8 +421,8 @@ private slots:
         form.setName(name);
         QVERIFY(!awaitTask(form.saveTask()).has_value() == !errors.isEmpty());
         QCOMPARE(form.errors().keys(), errors);
-        for (const QVariant &e : form.errors())
-            QCOMPARE(e.toString(), AppTranslations::I().tr("val.required"));
+        for (const QString &e : form.errors().messages())
+            QCOMPARE(e, AppTranslations::I().tr("val.required"));
         QCOMPARE(service.count(editing ? "inventory_edit" : "inventory_add"), errors.isEmpty() ? 1 : 0);
     }
 
@@ -456,7 +457,7 @@ private slots:
         QCOMPARE(service.count("inventory_add"), refused ? 0 : 1);
         if (refused) {
             QCOMPARE(form.errors().keys(), QStringList{field});
-            QCOMPARE(form.errors().value(field).toString(), moneyError(typed));
+            QCOMPARE(form.errors().messages(), QStringList{moneyError(typed)});
             QVERIFY(!moneyError(typed).isEmpty());
             return;
         }
@@ -666,11 +667,9 @@ private slots:
         c.setDeviceId(item.value("i_id").toLongLong());
         awaitTask(c.loadTask());
         QStringList shown;
-        for (const QVariant &v : c.lines()) {
-            const QVariantMap l = v.toMap();
-            const QString tone = l.value("tone").toString();
-            const QString mark = l.value("struck").toBool() ? "~" : tone == "danger" ? "!" : tone == "success" ? "+" : "";
-            shown.append(l.value("label").toString() + "=" + mark + l.value("value").toString());
+        for (const DevicePriceLine &l : c.priceLines()) {
+            const QString mark = l.struck ? "~" : l.tone == "danger" ? "!" : l.tone == "success" ? "+" : "";
+            shown.append(l.label + "=" + mark + l.value);
         }
         QCOMPARE(shown, lines);
     }
@@ -696,19 +695,20 @@ private slots:
         c.setDeviceId(8);
         awaitTask(c.loadTask());
         QStringList chips;
-        for (const QVariant &v : c.chips())
-            chips.append(v.toMap().value("label").toString());
+        for (const DeviceChip &chip : c.chipRows())
+            chips.append(chip.label);
         QCOMPARE(chips, (QStringList{"Available", "Used", "Featured", "Phone"}));
-        const QVariantMap seller = c.sellerCard();
-        QCOMPARE(seller.value("name").toString(), QStringLiteral("—"));
-        QVERIFY(Bidi::plain(seller.value("sub").toString()).startsWith("0770 123 4567 · "));
-        QVERIFY(seller.value("call").toBool() && seller.value("whatsapp").toBool());
-        QVERIFY(c.buyerCard().isEmpty()); // not sold: no buyer card
-        const QVariantList tiles = c.specTiles();
+        const DevicePerson seller = c.sellerCard();
+        QVERIFY(seller.shown);
+        QCOMPARE(seller.name, QStringLiteral("—"));
+        QVERIFY(Bidi::plain(seller.sub).startsWith("0770 123 4567 · "));
+        QVERIFY(seller.call && seller.whatsapp);
+        QVERIFY(!c.buyerCard().shown); // not sold: no buyer card
+        const QList<DeviceSpecTile> tiles = c.specTileRows();
         QCOMPARE(tiles.size(), 2);
-        QCOMPARE(tiles.at(0).toMap().value("icon").toString(), specIcon("hard-drives"));
-        QCOMPARE(tiles.at(1).toMap().value("value").toString(), QStringLiteral("180 g"));
-        QCOMPARE(tiles.at(1).toMap().value("icon").toString(), specIcon(""));
+        QCOMPARE(tiles.at(0).icon, specIcon("hard-drives"));
+        QCOMPARE(tiles.at(1).value, QStringLiteral("180 g"));
+        QCOMPARE(tiles.at(1).icon, specIcon(""));
     }
 
     void deleteLeavesAndRefreshesTheList()

@@ -226,7 +226,7 @@ private slots:
         QTRY_VERIFY(detail->sold());
         QTRY_VERIFY(item("tradingInvoice"));
         QTRY_VERIFY(item("tradingBuyer"));
-        QCOMPARE(detail->lines().last().toMap().value("value").toString(), QStringLiteral("$180"));
+        QCOMPARE(detail->priceLines().last().value, QStringLiteral("$180"));
         QVERIFY(item("tradingDetailPage"));
         shot("trading-detail-wide");
         h->resize({600, 900});
