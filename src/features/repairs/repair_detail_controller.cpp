@@ -1,5 +1,4 @@
 #include "features/repairs/repair_detail_controller.h"
-#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -16,6 +15,7 @@
 #include "features/repairs/detail/repair_detail_view.h"
 #include "features/repairs/parts/repair_parts.h"
 #include "features/repairs/repair_events.h"
+#include "features/repairs/repair_sheets.h"
 #include "domain/repairs/repair_ticket.h"
 #include "features/repairs/status/repair_status_flow.h"
 
@@ -41,9 +41,9 @@ QVariantMap _partsBody(const QString &action, qint64 repairId)
     return {{QStringLiteral("action"), action}, {QStringLiteral("repair_id"), repairId}};
 }
 
-QVariantMap _editArgs(qint64 id, const QVariantMap &ticket)
+QVariantMap _editArgs(qint64 id, const QVariantMap &answer)
 {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("repair"), ticket}};
+    return {{QStringLiteral("id"), id}, {QStringLiteral("repair"), JsonRead::mapv(answer, QStringLiteral("repair"))}};
 }
 
 QVariantMap _invoiceArgs(qint64 id) { return {{QStringLiteral("type"), QStringLiteral("repair")}, {QStringLiteral("id"), id}}; }
@@ -82,13 +82,6 @@ QCoro::Task<bool> _addVia(QPointer<RepairDetailController> detail, QVariantMap i
         co_return false;
     const bool added = co_await detail->addPart(item, quantity);
     co_return added;
-}
-
-bool _same(const QVariant &a, const QVariant &b)
-{
-    const bool aNull = !a.isValid() || a.isNull();
-    const bool bNull = !b.isValid() || b.isNull();
-    return aNull || bNull ? aNull == bNull : a == b;
 }
 } // namespace
 
@@ -141,6 +134,12 @@ QVariant RepairDetailController::errorValue() const
 void RepairDetailController::takeReply()
 {
     m_answer = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
+    const QVariantMap answer = m_answer.value_or(QVariantMap());
+    m_ticket = RepairTicket::fromJson(JsonRead::mapv(answer, QStringLiteral("repair")));
+    m_partsCost = JsonRead::dbl(answer, QStringLiteral("parts_cost"));
+    m_log.clear();
+    for (const QVariantMap &e : JsonRead::listv(answer, QStringLiteral("status_log")))
+        m_log.append(RepairLogEntry::fromJson(e));
     emit answerChanged();
     if (m_answer)
         announce();
@@ -162,9 +161,10 @@ void RepairDetailController::setBusy(bool on)
     emit busyChanged();
 }
 
-QVariantMap RepairDetailController::repair() const { return JsonRead::mapv(answer(), QStringLiteral("repair")); }
-
-QList<QVariantMap> RepairDetailController::parts() const { return JsonRead::listv(answer(), QStringLiteral("parts")); }
+QList<QVariantMap> RepairDetailController::parts() const
+{
+    return m_answer ? JsonRead::listv(*m_answer, QStringLiteral("parts")) : QList<QVariantMap>();
+}
 
 QVariantList RepairDetailController::partList() const
 {
@@ -174,25 +174,18 @@ QVariantList RepairDetailController::partList() const
     return out;
 }
 
-double RepairDetailController::partsCost() const { return JsonRead::dbl(answer(), QStringLiteral("parts_cost")); }
-
-QList<QVariantMap> RepairDetailController::log() const { return JsonRead::listv(answer(), QStringLiteral("status_log")); }
-
 QVariantList RepairDetailController::logList() const
 {
     QVariantList out;
-    for (const QVariantMap &e : log())
-        out.append(e);
+    for (const RepairLogEntry &e : m_log)
+        out.append(QVariant::fromValue(e));
     return out;
 }
 
-QVariantMap RepairDetailController::whatsapp() const { return JsonRead::mapv(answer(), QStringLiteral("whatsapp")); }
-
-bool RepairDetailController::canEdit() const { return RepairTicket::canEdit(repair()); }
-
-QString RepairDetailController::status() const { return RepairTicket::status(repair()); }
-
-QString RepairDetailController::rawStatus() const { return JsonRead::str(repair(), QStringLiteral("status")); }
+QVariantMap RepairDetailController::whatsapp() const
+{
+    return m_answer ? JsonRead::mapv(*m_answer, QStringLiteral("whatsapp")) : QVariantMap();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hooks
@@ -216,21 +209,11 @@ void RepairDetailController::close()
 // ---------------------------------------------------------------------------------------------
 // Changes made elsewhere
 
-bool RepairDetailController::holds(const QVariantMap &fields) const
-{
-    const QVariantMap ticket = repair();
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (!_same(ticket.value(it.key()), it.value()))
-            return false;
-    }
-    return true;
-}
-
 void RepairDetailController::onPatched(qint64 id, const QVariantMap &fields)
 {
     // Comparing (not only skipping its own announcements) also stops two details of one
     // ticket from reloading each other.
-    if (id != m_id || m_announcing || (m_answer && holds(fields)))
+    if (id != m_id || m_announcing || (m_answer && m_ticket.holds(fields)))
         return;
     load();
 }
@@ -255,12 +238,8 @@ QCoro::Task<void> RepairDetailController::loadTask() { return m_fetch->loadTask(
 
 void RepairDetailController::announce()
 {
-    const QVariantMap ticket = repair();
-    QVariantMap fields;
-    for (const QString &key : listKeys())
-        fields.insert(key, ticket.contains(key) ? ticket.value(key) : _null());
     m_announcing = true;
-    RepairEvents::I().patched(m_id, fields);
+    RepairEvents::I().patched(m_id, m_ticket.rowFields(listKeys()));
     m_announcing = false;
 }
 
@@ -272,7 +251,7 @@ void RepairDetailController::load() { m_fetch->load(); }
 QCoro::Task<void> RepairDetailController::changeStatusTask()
 {
     // The flow announces an accepted change; the detail reloads from that announcement.
-    co_await changeRepairStatus(repair());
+    co_await changeRepairStatus(m_ticket);
 }
 
 void RepairDetailController::changeStatus() { runDetached(changeStatusTask(), kArea); }
@@ -371,7 +350,7 @@ PartPickerTarget RepairDetailController::partPickerTarget()
     target.owner = this;
     target.search = [self](QString query) { return _searchVia(self, std::move(query)); };
     target.add = [self](QVariantMap item, int quantity) { return _addVia(self, std::move(item), quantity); };
-    target.currency = JsonRead::str(repair(), QStringLiteral("currency"));
+    target.currency = m_ticket.currency;
     return target;
 }
 
@@ -381,24 +360,22 @@ PartPickerTarget RepairDetailController::partPickerTarget()
 QCoro::Task<void> RepairDetailController::moreTask()
 {
     QPointer<RepairDetailController> self(this);
-    const QString sheet = Sheets::RepairDetailMenuSheet;
-    const QVariantMap args{{QStringLiteral("entries"), RepairDetailView::menuEntries()}};
-    const QVariant chosen = co_await SheetHost::I().showSheet(sheet, args);
-    if (!self || chosen.typeId() != QMetaType::QString)
+    const QString chosen = co_await showRepairDetailMenu(RepairDetailView::menuEntries());
+    if (!self || chosen.isEmpty())
         co_return;
-    co_await self->menuAction(chosen.toString());
+    co_await self->menuAction(chosen);
 }
 
 QCoro::Task<void> RepairDetailController::menuAction(QString key)
 {
-    const QVariantMap ticket = repair();
+    const RepairTicket ticket = m_ticket;
     if (key == QLatin1String("copy_track")) {
-        copyText(RepairTicket::track(ticket));
+        copyText(ticket.track);
         Toast::I().success(_t(QStringLiteral("common.copied")));
     } else if (key == QLatin1String("share_link")) {
-        co_await _share(RepairDetailView::shareText(RepairTicket::trackingUrl(ticket)));
+        co_await _share(RepairDetailView::shareText(ticket.trackingUrl));
     } else if (key == QLatin1String("open_tracking")) {
-        co_await Launch::url(RepairTicket::trackingUrl(ticket));
+        co_await Launch::url(ticket.trackingUrl);
     } else if (key == QLatin1String("invoice") && RepairDetailView::showInvoice()) {
         runDetached(AppNav::to(Routes::InvoiceView, _invoiceArgs(m_id)), kArea);
     } else if (key == QLatin1String("delete") && RepairDetailView::showDelete()) {
@@ -425,7 +402,7 @@ QCoro::Task<void> RepairDetailController::editTask()
 {
     QPointer<RepairDetailController> self(this);
     const QString path = QStringLiteral("/repairs/edit");
-    const QVariantMap args = _editArgs(m_id, repair());
+    const QVariantMap args = _editArgs(m_id, m_answer.value_or(QVariantMap()));
     const QVariant result = co_await AppNav::full(path, args);
     if (self && _exactlyTrue(result))
         self->load();
@@ -434,7 +411,7 @@ QCoro::Task<void> RepairDetailController::editTask()
 QCoro::Task<void> RepairDetailController::approvalTask()
 {
     QPointer<RepairDetailController> self(this);
-    const QVariantMap ticket = repair();
+    const RepairTicket ticket = m_ticket;
     const bool recorded = co_await showApprovalSheet(ticket);
     // The request is not a list-level change: the detail reloads for it itself.
     if (self && recorded)
@@ -466,24 +443,24 @@ void RepairDetailController::openTicket(qint64 ticketId)
 
 void RepairDetailController::copyTrack()
 {
-    copyText(RepairTicket::track(repair()));
+    copyText(m_ticket.track);
     Toast::I().success(_t(QStringLiteral("common.copied")));
 }
 
 void RepairDetailController::copyLink()
 {
-    copyText(RepairTicket::trackingUrl(repair()));
+    copyText(m_ticket.trackingUrl);
     Toast::I().success(_t(QStringLiteral("common.copied")));
 }
 
 void RepairDetailController::shareLink()
 {
-    runDetached(_share(RepairDetailView::shareText(RepairTicket::trackingUrl(repair()))), kArea);
+    runDetached(_share(RepairDetailView::shareText(m_ticket.trackingUrl)), kArea);
 }
 
-void RepairDetailController::openTracking() { runDetached(Launch::url(RepairTicket::trackingUrl(repair())), kArea); }
+void RepairDetailController::openTracking() { runDetached(Launch::url(m_ticket.trackingUrl), kArea); }
 
-void RepairDetailController::callClient() { runDetached(Launch::call(RepairTicket::clientPhone(repair())), kArea); }
+void RepairDetailController::callClient() { runDetached(Launch::call(m_ticket.client.phone), kArea); }
 
 void RepairDetailController::openMessages(const QString &status) { runDetached(showWhatsAppSheet(whatsapp(), status), kArea); }
 

@@ -2,6 +2,8 @@
 
 #include "core/api/api_exception.h"
 #include "core/data/one_reply_controller.h"
+#include "domain/repairs/repair_ticket.h"
+#include "features/repairs/detail/repair_log_entry.h"
 
 #include <QList>
 #include <QObject>
@@ -32,17 +34,15 @@ class RepairDetailController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 ticketId READ ticketId WRITE setTicketId NOTIFY ticketIdChanged)
-    Q_PROPERTY(QVariantMap answer READ answer NOTIFY answerChanged)
     Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY answerChanged)
     // The failure of the last load as a plain value (ErrorView.error); null when none.
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QVariantMap repair READ repair NOTIFY answerChanged)
+    Q_PROPERTY(RepairTicket repair READ repair NOTIFY answerChanged)
     Q_PROPERTY(QVariantList parts READ partList NOTIFY answerChanged)
     Q_PROPERTY(double partsCost READ partsCost NOTIFY answerChanged)
     Q_PROPERTY(QVariantList log READ logList NOTIFY answerChanged)
-    Q_PROPERTY(QVariantMap whatsapp READ whatsapp NOTIFY answerChanged)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY answerChanged)
     // The ticket's status for the hero ("pending" when missing) and as sent ("" when missing).
     Q_PROPERTY(QString status READ status NOTIFY answerChanged)
@@ -59,7 +59,6 @@ public:
     // Fixed once set (the screen sets it when it builds the controller).
     void setTicketId(qint64 id);
 
-    QVariantMap answer() const { return m_answer.value_or(QVariantMap()); }
     bool hasAnswer() const { return m_answer.has_value(); }
     const std::optional<ApiException> &error() const { return m_error; }
     QVariant errorValue() const;
@@ -67,16 +66,17 @@ public:
     bool busy() const { return m_busy; }
 
     // Views of the answer; empty before the first load.
-    QVariantMap repair() const; // a fresh copy on every read
+    const RepairTicket &repair() const { return m_ticket; }
     QList<QVariantMap> parts() const;
     QVariantList partList() const;
-    double partsCost() const;
-    QList<QVariantMap> log() const;
+    double partsCost() const { return m_partsCost; }
+    const QList<RepairLogEntry> &log() const { return m_log; }
+    // The history entries as values for QML.
     QVariantList logList() const;
     QVariantMap whatsapp() const;
-    bool canEdit() const;
-    QString status() const;
-    QString rawStatus() const;
+    bool canEdit() const { return m_ticket.canEdit; }
+    QString status() const { return m_ticket.status(); }
+    QString rawStatus() const { return m_ticket.rawStatus; }
 
     // Start hook: reload on every bus tick and follow RepairEvents, then load. Close hook:
     // end both subscriptions.
@@ -146,13 +146,15 @@ private:
     // RepairEvents of other senders.
     void onPatched(qint64 id, const QVariantMap &fields);
     void onRemoved(qint64 id);
-    // Whether the held ticket already has these values (a missing key counts as null).
-    bool holds(const QVariantMap &fields) const;
     // What the part picker adds through: this controller's search and addPart, held weakly.
     PartPickerTarget partPickerTarget();
 
     qint64 m_id = 0;
+    // The answer as it came (the edit form takes its "repair"), and what it decodes to.
     std::optional<QVariantMap> m_answer;
+    RepairTicket m_ticket;
+    double m_partsCost = 0;
+    QList<RepairLogEntry> m_log;
     std::optional<ApiException> m_error;
     bool m_busy = false;
     OneReplyController *m_fetch;

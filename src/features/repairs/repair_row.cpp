@@ -27,28 +27,27 @@ const QStringList &RepairRow::keys()
     return k;
 }
 
-QVariantList RepairRow::values(const QVariantMap &t)
+QVariantList RepairRow::values(const RepairTicket &t)
 {
-    const QString currency = RepairTicket::currency(t);
     // The due time is read once for both of its texts.
-    const std::optional<QDateTime> due = Fmt::parse(RepairTicket::dueAt(t));
-    return {RepairTicket::id(t),
-            RepairTicket::track(t),
-            RepairTicket::status(t),
-            RepairTicket::statusLabel(t),
-            RepairTicket::clientName(t),
-            RepairTicket::clientPhone(t),
-            RepairTicket::deviceTitle(t),
-            RepairTicket::problem(t),
-            Fmt::money(RepairTicket::total(t), currency),
-            RepairTicket::hasRemaining(t) ? Fmt::money(RepairTicket::remaining(t), currency) : QString(),
-            RepairTicket::isOverdue(t),
+    const std::optional<QDateTime> due = Fmt::parse(t.dueAt);
+    return {t.id,
+            t.track,
+            t.status(),
+            t.statusLabel,
+            t.client.name,
+            t.client.phone,
+            t.deviceTitle(),
+            t.problem,
+            Fmt::money(t.total, t.currency),
+            t.hasRemaining() ? Fmt::money(t.remaining, t.currency) : QString(),
+            t.overdue,
             Fmt::dateOf(due),
             Fmt::dateTimeOf(due),
-            currency};
+            t.currency};
 }
 
-QVariantMap RepairRow::texts(const QVariantMap &t)
+QVariantMap RepairRow::texts(const RepairTicket &t)
 {
     const QVariantList v = values(t);
     QVariantMap out;
@@ -59,5 +58,8 @@ QVariantMap RepairRow::texts(const QVariantMap &t)
 
 QVariantMap RepairRow::of(const QVariant &ticket, int) const
 {
-    return texts(JsonRead::asMap(RouteArgs::plain(ticket)));
+    const QVariant plain = RouteArgs::plain(ticket);
+    if (plain.metaType() == QMetaType::fromType<RepairTicket>())
+        return texts(plain.value<RepairTicket>());
+    return texts(RepairTicket::fromJson(JsonRead::asMap(plain)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/repairs/repair_ticket.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
@@ -24,9 +26,10 @@ public:
     // The names above, in order.
     static const QStringList &keys();
     // The values of `keys()` for a ticket, in the same order.
-    static QVariantList values(const QVariantMap &ticket);
-    static QVariantMap texts(const QVariantMap &ticket);
-    // QML, for a ticket map outside the repair list: `RepairRow.of(repair, AppTranslations.revision)`.
+    static QVariantList values(const RepairTicket &ticket);
+    static QVariantMap texts(const RepairTicket &ticket);
+    // QML, for a ticket map (or ticket) outside the repair list:
+    // `RepairRow.of(repair, AppTranslations.revision)`.
     Q_INVOKABLE QVariantMap of(const QVariant &ticket, int revision = 0) const;
 
 private:

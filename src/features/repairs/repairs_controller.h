@@ -8,6 +8,11 @@
 
 #include <optional>
 
+class RepairLookups;
+class RepairTicket;
+struct RepairsFilterArgs;
+struct RepairsFilterChoice;
+
 // The repair list ("repairs_list", 25 a page, rows by "r_id") on the paged list base: the
 // selected status tab with the per-tab counts, and the filters (sort, technician, received
 // between) sent with every page. One per sign-in (Scoped); the repairs page finds it.
@@ -84,16 +89,16 @@ public:
     Q_INVOKABLE void showFilters();
     // What the filter sheet starts with: copies of the filters, the date bounds of the
     // range picker, whether it offers the technician filter, and the lookups.
-    QVariantMap filterSheetArgs(bool withTechnician, QObject *lookups) const;
-    // Applies the filter sheet's answer: {"reset": true}, or {"sort", "tech", "from", "to"}.
-    void applySheetResult(const QVariant &result);
+    RepairsFilterArgs filterSheetArgs(bool withTechnician, RepairLookups *lookups) const;
+    // Applies the filter sheet's answer: a reset, or the filters.
+    void applyFilterChoice(const RepairsFilterChoice &choice);
     // "Any date", or both days formatted.
     Q_INVOKABLE QString rangeLabel(const QString &from, const QString &to, int revision = 0) const;
 
     // The status change of a ticket (a row's chip, or a long press on the tile): runs the
     // status workflow once; it announces the change itself and the data-change bus reloads
     // the list. Its result is not needed here.
-    void requestStatusChange(const QVariant &ticket);
+    void requestStatusChange(const RepairTicket &ticket);
     // QML: the status change of the ticket in row `row`.
     Q_INVOKABLE void requestStatusChangeAt(int row);
 

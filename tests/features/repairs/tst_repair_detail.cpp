@@ -36,6 +36,15 @@
 #include <ZXing/ReadBarcode.h>
 
 namespace {
+// The history entries as the controller hands them to the view.
+QVariantList repairDetailLogOf(const QVariantList &log)
+{
+    QVariantList out;
+    for (const QVariant &e : log)
+        out.append(QVariant::fromValue(RepairLogEntry::fromJson(e.toMap())));
+    return out;
+}
+
 QVariantMap fullTicket(int id = 7)
 {
     return {{"r_id", id},
@@ -163,13 +172,13 @@ private slots:
 
         RepairDetailController c(7);
         QVERIFY(!c.hasAnswer());
-        QVERIFY(c.repair().isEmpty());
+        QCOMPARE(c.repair().id, 0);
         awaitTask(c.loadTask());
 
         QCOMPARE(service.last("repairs_detail").query.value("id").toString(), QString("7"));
         QVERIFY(c.hasAnswer());
         QVERIFY(!c.hasError());
-        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        QCOMPARE(c.repair().track, QString("A-1207"));
         QCOMPARE(c.parts().size(), 1);
         QCOMPARE(c.log().size(), 1);
         QCOMPARE(c.partsCost(), 15.0);
@@ -177,9 +186,9 @@ private slots:
         QVERIFY(c.canEdit());
 
         // The ticket view is a copy: changing it leaves the answer alone.
-        QVariantMap copy = c.repair();
-        copy.insert("track", "changed");
-        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        RepairTicket copy = c.repair();
+        copy.track = "changed";
+        QCOMPARE(c.repair().track, QString("A-1207"));
     }
 
     void canEdit_data()
@@ -243,7 +252,7 @@ private slots:
         awaitTask(c.loadTask());
         awaitTask(std::move(slow));
 
-        QCOMPARE(c.repair().value("track").toString(), track);
+        QCOMPARE(c.repair().track, track);
         QCOMPARE(c.hasError(), error);
     }
 
@@ -256,7 +265,7 @@ private slots:
         awaitTask(c.loadTask());
         awaitTask(c.loadTask());
         QVERIFY(c.hasAnswer());
-        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        QCOMPARE(c.repair().track, QString("A-1207"));
         QVERIFY(c.hasError());
         QCOMPARE(c.errorValue().toMap().value("code").isValid(), true);
         QCOMPARE(Toast::I().entry(), 0); // no toast for a load
@@ -499,7 +508,7 @@ private slots:
         auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});
         awaitTask(c.approvalTask());
         QCOMPARE(scripted->requests.first().name, QString("ApprovalRequestSheet"));
-        QCOMPARE(scripted->requests.first().args.value("ticket").toMap().value("r_id").toInt(), 7);
+        QCOMPARE(scripted->requests.first().args.value("ticket").value<RepairTicket>().id, 7);
         QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_detail"), 1);
         SheetHost::I().setScriptedAnswers({true});
@@ -602,10 +611,10 @@ private slots:
         const int tick = DataSync::I().tick();
         // A second start of the flow would get the second answer and post again.
         auto scripted = SheetHost::I().setScriptedAnswers({QString("ready"), QString("ready")});
-        list->requestStatusChange(rowOf(list, 7));
+        list->requestStatusChange(RepairTicket::fromJson(rowOf(list, 7)));
         QTRY_COMPARE(seven.status(), QString("ready"));
         // The detail shows what the service answers, not the patch.
-        QCOMPARE(seven.repair().value("remaining").toInt(), 70);
+        QCOMPARE(int(seven.repair().remaining), 70);
         QCOMPARE(rowOf(list, 7).value("status").toString(), QString("ready"));
         // The row took the flow's patch, then the detail's announcement after its reload.
         QCOMPARE(rowOf(list, 7).value("status_label").toString(), QString("In progress"));
@@ -742,7 +751,7 @@ private slots:
         QVariantMap t = fullTicket();
         if (canEdit.isValid())
             t.insert("can_edit", canEdit);
-        QCOMPARE(RepairDetailView::showEdit(t), shown);
+        QCOMPARE(RepairDetailView::showEdit(RepairTicket::fromJson(t)), shown);
     }
 
     void menuEntries_data()
@@ -787,13 +796,13 @@ private slots:
         signIn("cashier", finance ? QVariantMap{{"finance", true}} : QVariantMap{});
         QVariantMap t = fullTicket();
         t.insert("profit", -5);
-        const QVariantMap m = RepairDetailView::money(t, partsCost);
+        const QVariantMap m = RepairDetailView::money(RepairTicket::fromJson(t), partsCost);
         QCOMPARE(m.value("finance").toBool(), finance);
         QCOMPARE(m.value("cost").toString(), finance ? QString("$40") : QString());
         QCOMPARE(m.value("partsCost").toString().isEmpty(), !partsCostShown);
         QCOMPARE(m.value("profit").toString().isEmpty(), !finance);
         QVERIFY(m.value("loss").toBool());
-        const QVariantList lines = RepairDetailView::partLines({QVariantMap{{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}}, t);
+        const QVariantList lines = RepairDetailView::partLines({QVariantMap{{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}}, RepairTicket::fromJson(t));
         QCOMPARE(lines.first().toMap().value("cost").toString(), finance ? QString("$15") : QString());
     }
 
@@ -825,7 +834,7 @@ private slots:
         QVariantMap t = fullTicket();
         for (auto it = changes.begin(); it != changes.end(); ++it)
             t.insert(it.key(), it.value());
-        const QVariantList pills = RepairDetailView::heroPills(t);
+        const QVariantList pills = RepairDetailView::heroPills(RepairTicket::fromJson(t));
         QCOMPARE(repairDetailKeysOf(pills, "kind"), kinds);
         QCOMPARE(pillOf(pills, "received").value("text").toString(), QString("Received: May 1 · 10:15"));
         QCOMPARE(pillOf(pills, "due").value("text").toString(), QString("Delivery: May 3 · 18:30"));
@@ -845,12 +854,12 @@ private slots:
         QVariantMap t = fullTicket();
         t.remove("status");
         t.remove("status_label");
-        const QVariantMap chip = pillOf(RepairDetailView::heroPills(t), "status");
+        const QVariantMap chip = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "status");
         QCOMPARE(chip.value("status").toString(), QString("pending"));
         QCOMPARE(chip.value("label").toString(), QString());
         QCOMPARE(RepairDetailView::progressStep(QString()), 0);
         signIn("admin", {}, true);
-        QVERIFY(!RepairDetailView::approvalBox(t, true).value("shown").toBool());
+        QVERIFY(!RepairDetailView::approvalBox(RepairTicket::fromJson(t), true).value("shown").toBool());
     }
 
     void warrantyText_data()
@@ -876,10 +885,10 @@ private slots:
         QFETCH(QVariantMap, warranty);
         QFETCH(QString, text);
         QFETCH(QString, tone);
-        QCOMPARE(RepairDetailView::warrantyText(warranty), text);
+        QCOMPARE(RepairDetailView::warrantyText(RepairWarranty::fromJson(warranty)), text);
         QVariantMap t = fullTicket();
         t.insert("warranty", warranty);
-        const QVariantMap pill = pillOf(RepairDetailView::heroPills(t), "warranty");
+        const QVariantMap pill = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "warranty");
         QCOMPARE(pill.value("text").toString(), text);
         QCOMPARE(pill.value("tone").toString(), tone);
     }
@@ -958,7 +967,7 @@ private slots:
         QVariantMap t = fullTicket();
         t.insert("status", status);
         t.insert("approval", approval);
-        const QVariantMap box = RepairDetailView::approvalBox(t, canEdit);
+        const QVariantMap box = RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit);
         QCOMPARE(box.value("shown").toBool(), shown);
         QCOMPARE(box.value("title").toString(), title);
         QCOMPARE(box.value("tone").toString(), tone);
@@ -966,7 +975,7 @@ private slots:
 
         // The time of the last change follows the hint.
         t.insert("approval_at", "2024-05-02 09:05");
-        QVERIFY(RepairDetailView::approvalBox(t, canEdit).value("hint").toString().endsWith(QString::fromUtf8(" · May 2 · 09:05")));
+        QVERIFY(RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit).value("hint").toString().endsWith(QString::fromUtf8(" · May 2 · 09:05")));
     }
 
     // --- cards -----------------------------------------------------------------------------------
@@ -974,9 +983,9 @@ private slots:
     void client()
     {
         QVariantMap t = fullTicket();
-        QCOMPARE(RepairDetailView::client(t).value("initial").toString(), QString("S"));
+        QCOMPARE(RepairDetailView::client(RepairTicket::fromJson(t)).value("initial").toString(), QString("S"));
         t.insert("client", "not a map");
-        const QVariantMap none = RepairDetailView::client(t);
+        const QVariantMap none = RepairDetailView::client(RepairTicket::fromJson(t));
         QCOMPARE(none.value("name").toString(), QString());
         QCOMPARE(none.value("phone").toString(), QString());
         QCOMPARE(none.value("initial").toString(), QString("?"));
@@ -1006,7 +1015,7 @@ private slots:
         QFETCH(QVariantMap, ticket);
         QFETCH(QStringList, keys);
         QFETCH(QString, mileage);
-        const QVariantList rows = RepairDetailView::deviceRows(ticket);
+        const QVariantList rows = RepairDetailView::deviceRows(RepairTicket::fromJson(ticket));
         QCOMPARE(repairDetailKeysOf(rows), keys);
         for (const QVariant &r : rows) {
             const QVariantMap row = r.toMap();
@@ -1039,7 +1048,7 @@ private slots:
         QFETCH(double, remaining);
         QFETCH(double, share);
         QFETCH(bool, owing);
-        const QVariantMap m = RepairDetailView::money({{"total", total}, {"paid", paid}, {"remaining", remaining}}, 0);
+        const QVariantMap m = RepairDetailView::money(RepairTicket::fromJson({{"total", total}, {"paid", paid}, {"remaining", remaining}}), 0);
         QCOMPARE(m.value("share").toDouble(), share);
         QCOMPARE(m.value("owing").toBool(), owing);
     }
@@ -1062,12 +1071,12 @@ private slots:
         if (qty.isValid())
             part.insert("qty", qty);
         QVariantMap t = fullTicket();
-        const QVariantMap line = RepairDetailView::partLines({part}, t).first().toMap();
+        const QVariantMap line = RepairDetailView::partLines({part}, RepairTicket::fromJson(t)).first().toMap();
         QCOMPARE(line.value("qty").toString(), shown);
         QCOMPARE(line.value("line").toMap(), part);
         QVERIFY(line.value("canReturn").toBool());
         t.insert("can_edit", false);
-        QVERIFY(!RepairDetailView::partLines({part}, t).first().toMap().value("canReturn").toBool());
+        QVERIFY(!RepairDetailView::partLines({part}, RepairTicket::fromJson(t)).first().toMap().value("canReturn").toBool());
     }
 
     void timeline()
@@ -1076,7 +1085,7 @@ private slots:
                                QVariantMap{{"status", "progress"}, {"status_label", ""}, {"at", "2024-05-02 11:00"}},
                                QVariantMap{{"status", "ready"}, {"status_label", "Ready for pickup"}, {"at", "2024-05-03 12:00"}},
                                QVariantMap{{"status", "delivered"}, {"status_label", QVariant::fromValue(nullptr)}, {"at", ""}}};
-        const QVariantList entries = RepairDetailView::timeline(log);
+        const QVariantList entries = RepairDetailView::timeline(repairDetailLogOf(log));
         QCOMPARE(repairDetailKeysOf(entries, "status"), (QStringList{"delivered", "ready", "progress", "pending"}));
         QCOMPARE(repairDetailKeysOf(entries, "label"), (QStringList{"Delivered", "Ready for pickup", "", "Pending"}));
         QVERIFY(entries.first().toMap().value("newest").toBool());

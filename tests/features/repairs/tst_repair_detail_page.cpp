@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(upper->property("ticketId").toInt(), 5);
         QTRY_VERIFY(controllerOf(upper)->hasAnswer());
         QVERIFY(controllerOf(upper) != controllerOf(lower));
-        QCOMPARE(controllerOf(upper)->repair().value("track").toString(), QString("T-5"));
+        QCOMPARE(controllerOf(upper)->repair().track, QString("T-5"));
 
         AppNav::back();
         QTRY_COMPARE(pages().size(), 1);
@@ -596,17 +596,17 @@ private slots:
         runDetached(AppNav::to("/repairs/detail", id));
         QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
         RepairDetailController *c = controllerOf(page());
-        QCOMPARE(c->repair().value("track"), first.value("track"));
-        QVERIFY(!c->repair().value("status_label").toString().isEmpty());
-        QTRY_COMPARE(list->items().first().value("status_label"), c->repair().value("status_label"));
+        QCOMPARE(c->repair().track, first.value("track").toString());
+        QVERIFY(!c->repair().statusLabel.isEmpty());
+        QTRY_COMPARE(list->items().first().value("status_label").toString(), c->repair().statusLabel);
 
         const QString next = first.value("status") == "delivered" ? "ready" : "delivered";
         const QVariantMap change{{"repair_id", id}, {"status", next}, {"pay_full", 1}};
         (void)awaitTask(ApiClient::I().post("repairs_update_status", change));
         // A reload started meanwhile (a change tick) may be the one that lands.
         awaitTask(c->loadTask());
-        QTRY_COMPARE(c->repair().value("status").toString(), next);
-        QTRY_COMPARE(c->repair().value("remaining").toDouble(), 0.0);
+        QTRY_COMPARE(c->repair().rawStatus, next);
+        QTRY_COMPARE(c->repair().remaining, 0.0);
 
         const QList<QVariantMap> found = awaitTask(c->searchParts("battery"));
         QCOMPARE(found.size(), 1);
@@ -628,11 +628,11 @@ private slots:
         AppTranslations::I().setLanguage("ar");
         auto labelNow = [c] {
             awaitTask(c->loadTask());
-            return c->repair().value("status_label").toString();
+            return c->repair().statusLabel;
         };
         QTRY_COMPARE(labelNow(), AppTranslations::I().tr("status." + next));
         QCOMPARE(service.last("repairs_detail").header("x-lang"), QByteArray("ar"));
-        QVERIFY(c->repair().value("status_label") != AppTranslations::I().table("en").value("status." + next));
+        QVERIFY(c->repair().statusLabel != AppTranslations::I().table("en").value("status." + next));
         QCOMPARE(c->parts().size(), lines + 1);
         AppTranslations::I().setLanguage("en");
 

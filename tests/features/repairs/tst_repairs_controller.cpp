@@ -14,6 +14,7 @@
 #include "domain/repairs/repair_lookups.h"
 #include "features/repairs/repair_row.h"
 #include "domain/repairs/repair_statuses.h"
+#include "domain/repairs/repair_ticket.h"
 #include "features/repairs/repairs_controller.h"
 #include "features/repairs/repairs_page_state.h"
 #include "core/widgets/date_range_picker.h"
@@ -659,8 +660,8 @@ private slots:
     {
         RepairsController c;
         auto scripted = SheetHost::I().setScriptedAnswers({QVariant()}); // the status sheet, dismissed
-        c.requestStatusChange(QVariant(ticket(7, "ready")));
-        c.requestStatusChange(QVariant("not a ticket"));
+        c.requestStatusChange(RepairTicket::fromJson(ticket(7, "ready")));
+        c.requestStatusChangeAt(99); // no such row: nothing starts
         QTRY_COMPARE(scripted->requests.size(), 1); // the status workflow started for that ticket
         QCOMPARE(scripted->requests.at(0).name, QString("StatusSheet"));
         QCOMPARE(scripted->requests.at(0).args.value("current").toString(), QString("ready"));
@@ -748,7 +749,7 @@ private slots:
         QFETCH(QVariantMap, t);
         QFETCH(QString, key);
         QFETCH(QVariant, expected);
-        const QVariantMap shown = RepairRow::texts(t);
+        const QVariantMap shown = RepairRow::texts(RepairTicket::fromJson(t));
         QCOMPARE(shown.value(key), expected);
     }
 

@@ -289,7 +289,7 @@ private slots:
             for (QQuickItem *row : visibleNamed(*h, "repairWideRow")) {
                 const int index = row->property("index").toInt();
                 QVERIFY(index >= 0 && index < ctl()->count());
-                const QVariantMap texts = RepairRow::texts(ctl()->items().at(index));
+                const QVariantMap texts = RepairRow::texts(RepairTicket::fromJson(ctl()->items().at(index)));
                 QCOMPARE(row->property("track").toString(), texts.value("track").toString());
                 QCOMPARE(row->property("name").toString(), texts.value("name").toString());
                 QCOMPARE(row->property("dueDateTime").toString(), texts.value("dueDateTime").toString());

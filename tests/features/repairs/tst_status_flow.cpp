@@ -13,6 +13,7 @@
 #include "features/repairs/repair_detail_controller.h"
 #include "features/repairs/repairs_controller.h"
 #include "features/repairs/status/repair_status_flow.h"
+#include "features/repairs/status/status_sheets.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/quiet.h"
@@ -78,7 +79,7 @@ class TestStatusFlow : public QObject
     QVariant run(const QVariantMap &t, const QVariantList &answers)
     {
         SheetHost::I().setScriptedAnswers(answers);
-        return awaitTask(changeRepairStatus(t), 5000);
+        return awaitTask(changeRepairStatus(RepairTicket::fromJson(t)), 5000);
     }
     // Counts launches; no messaging app here, so a prepared link opens on the web.
     FakeChannel::Answer launchCounter()
@@ -203,7 +204,7 @@ private slots:
         const QVariant out = run(t, answers);
         QCOMPARE(sheetNames(), sheets);
         if (sheets.size() > 1)
-            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap(), t);
+            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").value<RepairTicket>(), RepairTicket::fromJson(t));
         if (sent.isEmpty()) {
             QVERIFY(!out.isValid());
             QCOMPARE(service.count("repairs_update_status"), 0);
@@ -261,10 +262,10 @@ private slots:
         if (answers.size() > 1) {
             QCOMPARE(sheetNames(), (QStringList{"StatusSheet", "DeliverySheet", "CloseSheet"}));
             // The refusal's body is the close sheet's data.
-            const QVariantMap data = SheetHost::I().scriptedRequests().at(2).args.value("closeData").toMap();
-            QCOMPARE(data.value("paid").toInt(), 100);
-            QCOMPARE(data.value("parts").toInt(), 2);
-            QCOMPARE(data.value("status").toString(), QString("cancelled"));
+            const auto data = SheetHost::I().scriptedRequests().at(2).args.value("closeData").value<RepairCloseData>();
+            QCOMPARE(data.paid, 100.0);
+            QCOMPARE(data.parts, 2);
+            QCOMPARE(data.status, QString("cancelled"));
         } else {
             QCOMPARE(sheetNames(), (QStringList{"StatusSheet", "DeliverySheet"}));
         }
@@ -328,7 +329,7 @@ private slots:
 
         // The list's chip starts the flow.
         SheetHost::I().setScriptedAnswers({status});
-        list->requestStatusChange(list->get(0));
+        list->requestStatusChange(RepairTicket::fromJson(list->get(0)));
         QTRY_COMPARE(service.count("repairs_update_status"), 1);
         QTRY_COMPARE(list->items().first().value("status").toString(), status);
         QTRY_COMPARE(lists.count(), 1);
@@ -383,12 +384,12 @@ private slots:
             answers.append(true);
         SheetHost::I().setScriptedAnswers(answers);
         clock.start();
-        const QVariant out = awaitTask(changeRepairStatus(statusFlowTicket("progress")), 5000);
+        const QVariant out = awaitTask(changeRepairStatus(RepairTicket::fromJson(statusFlowTicket("progress"))), 5000);
         const qint64 total = clock.elapsed();
         QCOMPARE(out.toMap().value("status_label"), answer.value("status_label"));
         QCOMPARE(sheetNames(), approval ? (QStringList{"StatusSheet", "ApprovalRequestSheet"}) : QStringList{"StatusSheet"});
         if (approval) {
-            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap().value("r_id").toInt(), 41);
+            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").value<RepairTicket>().id, 41);
             QVERIFY2(total >= 250, qPrintable(QString::number(total)));
         }
         QTRY_COMPARE(launched, opened.isEmpty() ? QStringList() : QStringList{opened});
@@ -432,7 +433,7 @@ private slots:
         awaitTask(detail.changeStatusTask(), 3000);
         awaitTask(detail.approvalTask(), 3000);
         QCOMPARE(sheetNames(), (QStringList{"StatusSheet", "ApprovalRequestSheet"}));
-        QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap().value("r_id").toInt(), 41);
+        QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").value<RepairTicket>().id, 41);
         QCOMPARE(service.count("repairs_update_status"), 0);
         // A recorded request reloads the detail.
         QTRY_COMPARE(service.count("repairs_detail"), 2);

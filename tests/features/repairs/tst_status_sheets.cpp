@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(bool, enabled);
         DeliverySheetState s;
-        s.setTicket(statusSheetsTicket(remaining, client));
+        s.setTicket(RepairTicket::fromJson(statusSheetsTicket(remaining, client)));
         s.setText(typed);
         QCOMPARE(s.payNow(), now);
         QCOMPARE(s.rest(), rest);
@@ -187,7 +187,7 @@ private slots:
         QFETCH(double, owed);
         QFETCH(QVariantMap, save);
         CloseSheetState s;
-        s.setData({{"total", 120}, {"paid", paid}, {"status", "cancelled"}, {"parts", parts}, {"currency", "USD"}});
+        s.setData(RepairCloseData::fromJson({{"total", 120}, {"paid", paid}, {"status", "cancelled"}, {"parts", parts}, {"currency", "USD"}}));
         QCOMPARE(s.feeText(), QString("0"));
         QVERIFY(s.refund() && s.partsBack());
         s.setFeeText(fee);
@@ -243,7 +243,7 @@ private slots:
         QTRY_COMPARE(list->count(), 1);
 
         loadLayer();
-        auto out = open("ApprovalRequestSheet", {{"ticket", t}});
+        auto out = open("ApprovalRequestSheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(t))}});
         QTRY_VERIFY(item("approvalMode_" + mode));
         settle();
         QCOMPARE(item("priceField")->property("text").toString(), QString("150"));
@@ -266,7 +266,7 @@ private slots:
         service.once("repairs_approval_request", TestReply::refusal("forbidden", 403));
         service.on("repairs_approval_request", TestReply::ok());
         loadLayer();
-        auto out = open("ApprovalRequestSheet", {{"ticket", statusSheetsTicket(0, 7, "")}});
+        auto out = open("ApprovalRequestSheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(statusSheetsTicket(0, 7, "")))}});
         QTRY_VERIFY(item("approvalNoPhone"));
         settle();
         // Without a phone only "none" reacts.
@@ -381,7 +381,7 @@ private slots:
     {
         QFETCH(QString, language);
         loadLayer(language);
-        auto out = open("DeliverySheet", {{"ticket", statusSheetsTicket(80)}});
+        auto out = open("DeliverySheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(statusSheetsTicket(80)))}});
         QTRY_VERIFY(item("payNowField"));
         settle();
         QVERIFY(item("payNowField")->findChild<QQuickItem *>("amountInput")->hasActiveFocus());
@@ -407,7 +407,7 @@ private slots:
         QFETCH(QString, language);
         loadLayer(language);
         const QVariantMap data{{"total", 120}, {"paid", 100}, {"status", "cancelled"}, {"parts", 2}, {"currency", "USD"}};
-        auto out = open("CloseSheet", {{"closeData", data}});
+        auto out = open("CloseSheet", {{"closeData", QVariant::fromValue(RepairCloseData::fromJson(data))}});
         QTRY_VERIFY(item("feeField"));
         settle();
         QVERIFY(!item("feeField")->findChild<QQuickItem *>("amountInput")->hasActiveFocus());
@@ -439,7 +439,7 @@ private slots:
         loadLayer(language);
         QVariantMap t = statusSheetsTicket(0);
         t.insert("total", 99.5);
-        auto out = open("ApprovalRequestSheet", {{"ticket", t}});
+        auto out = open("ApprovalRequestSheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(t))}});
         QTRY_VERIFY(item("priceField"));
         settle();
         QCOMPARE(item("priceField")->property("text").toString(), QString("99.50"));

@@ -8,7 +8,7 @@ Item {
     objectName: "approvalBox"
     property RepairDetailController controller
     property int rev: 0
-    readonly property var view: RepairDetailView.approvalBox(controller ? controller.repair : ({}),
+    readonly property var view: RepairDetailView.approvalBox(controller ? controller.repair : RepairDetailView.emptyTicket,
                                                              controller ? controller.canEdit : false, rev)
     readonly property bool shown: view.shown === true
     readonly property color tone: view.tone === "success" ? AppColors.success

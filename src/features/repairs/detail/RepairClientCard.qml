@@ -8,7 +8,7 @@ AppCard {
     objectName: "detailClientCard"
     property RepairDetailController controller
     property int rev: 0
-    readonly property var ticket: controller ? controller.repair : ({})
+    readonly property repairTicket ticket: controller ? controller.repair : RepairDetailView.emptyTicket
     readonly property var client: RepairDetailView.client(ticket)
     readonly property string name: client.name
     readonly property string phone: client.phone

@@ -6,7 +6,7 @@ import Morvelta
 AppCard {
     id: card
     objectName: "detailMoneyCard"
-    property var ticket: ({})
+    property repairTicket ticket
     property real partsCost: 0
     property int rev: 0
     readonly property var view: RepairDetailView.money(ticket, partsCost, rev)

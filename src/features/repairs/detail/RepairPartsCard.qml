@@ -9,7 +9,7 @@ AppCard {
     property int rev: 0
     readonly property bool editable: controller ? controller.canEdit : false
     readonly property var lines: RepairDetailView.partLines(controller ? controller.parts : [],
-                                                            controller ? controller.repair : ({}), rev)
+                                                            controller ? controller.repair : RepairDetailView.emptyTicket, rev)
 
     width: parent ? parent.width : 0
     radius: 22

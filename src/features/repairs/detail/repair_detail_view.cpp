@@ -9,6 +9,7 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "domain/repairs/repair_ticket.h"
+#include "features/repairs/detail/repair_log_entry.h"
 
 #include <QTextBoundaryFinder>
 
@@ -21,9 +22,6 @@ QString _t(const QString &key, const QString &name, const QString &value)
 {
     return AppTranslations::I().trParams(key, {{name, value}});
 }
-
-// True only for the boolean true / false (not 1, "1" or "true").
-bool _isBool(const QVariant &v, bool which) { return v.typeId() == QMetaType::Bool && v.toBool() == which; }
 
 QVariantMap _pill(const QString &kind, const QString &text, const QString &tone = {})
 {
@@ -60,16 +58,16 @@ RepairDetailView *RepairDetailView::create(QQmlEngine *, QJSEngine *)
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-QString RepairDetailView::title(const QVariantMap &ticket, bool loaded, int)
+QString RepairDetailView::title(const RepairTicket &ticket, bool loaded, int)
 {
     if (!loaded)
         return _t(QStringLiteral("repair.title"));
-    return QStringLiteral("#") + RepairTicket::track(ticket);
+    return QStringLiteral("#") + ticket.track;
 }
 
-bool RepairDetailView::showEdit(const QVariantMap &ticket, int)
+bool RepairDetailView::showEdit(const RepairTicket &ticket, int)
 {
-    return RepairTicket::canEdit(ticket) && SessionService::I().canOr(QStringLiteral("repairs_edit"));
+    return ticket.canEdit && SessionService::I().canOr(QStringLiteral("repairs_edit"));
 }
 
 bool RepairDetailView::showInvoice(int) { return SessionService::I().role() == QLatin1String("admin"); }
@@ -95,29 +93,29 @@ QVariantList RepairDetailView::menuEntries(int)
 // ---------------------------------------------------------------------------------------------
 // Hero
 
-QString RepairDetailView::deviceTitle(const QVariantMap &ticket) { return RepairTicket::deviceTitle(ticket); }
+QString RepairDetailView::deviceTitle(const RepairTicket &ticket) { return ticket.deviceTitle(); }
 
-QVariantList RepairDetailView::heroPills(const QVariantMap &ticket, int)
+QVariantList RepairDetailView::heroPills(const RepairTicket &ticket, int)
 {
     QVariantList out;
     QVariantMap status = _pill(QStringLiteral("status"), QString());
-    status.insert(QStringLiteral("status"), RepairTicket::status(ticket));
-    status.insert(QStringLiteral("label"), RepairTicket::statusLabel(ticket));
+    status.insert(QStringLiteral("status"), ticket.status());
+    status.insert(QStringLiteral("label"), ticket.statusLabel);
     out.append(status);
 
     const QString sep = QStringLiteral(": ");
     out.append(_pill(QStringLiteral("received"),
-                     _t(QStringLiteral("repair.received")) + sep + Fmt::dateTime(RepairTicket::created(ticket))));
-    out.append(_pill(QStringLiteral("due"), _t(QStringLiteral("repair.due")) + sep + Fmt::dateTime(RepairTicket::dueAt(ticket)),
-                     RepairTicket::isOverdue(ticket) ? QStringLiteral("overdue") : QString()));
-    if (RepairTicket::hasTechnician(ticket))
-        out.append(_pill(QStringLiteral("technician"), RepairTicket::technicianName(ticket)));
-    const QVariantMap warranty = RepairTicket::warranty(ticket);
-    if (!warranty.isEmpty()) {
-        const bool ended = _isBool(warranty.value(QStringLiteral("active")), false);
+                     _t(QStringLiteral("repair.received")) + sep + Fmt::dateTime(ticket.created)));
+    out.append(_pill(QStringLiteral("due"), _t(QStringLiteral("repair.due")) + sep + Fmt::dateTime(ticket.dueAt),
+                     ticket.overdue ? QStringLiteral("overdue") : QString()));
+    if (ticket.hasTechnician())
+        out.append(_pill(QStringLiteral("technician"), ticket.technician.name));
+    const RepairWarranty &warranty = ticket.warranty;
+    if (warranty.present) {
+        const bool ended = warranty.activeFlag == RepairWarranty::Flag::False;
         out.append(_pill(QStringLiteral("warranty"), warrantyText(warranty), ended ? QString() : QStringLiteral("warranty")));
     }
-    const int claimOf = RepairTicket::warrantyOf(ticket);
+    const int claimOf = ticket.warrantyOf;
     if (claimOf > 0) {
         QVariantMap claim = _pill(QStringLiteral("claim"),
                                   _t(QStringLiteral("warranty.claim_of"), QStringLiteral("t"),
@@ -143,22 +141,18 @@ QVariantList RepairDetailView::heroActions(bool canEdit, int)
     return out;
 }
 
-QString RepairDetailView::warrantyText(const QVariantMap &warranty, int)
+QString RepairDetailView::warrantyText(const RepairWarranty &warranty, int)
 {
-    const QString head = _t(QStringLiteral("warranty.title")) + QStringLiteral(": ")
-                         + warrantyLabel(int(JsonRead::intv(warranty, QStringLiteral("days"))));
+    const QString head = _t(QStringLiteral("warranty.title")) + QStringLiteral(": ") + warrantyLabel(warranty.days);
     const QString dot = QStringLiteral(" · ");
-    const QVariant end = warranty.value(QStringLiteral("end"));
-    if (!end.isValid() || end.isNull())
+    if (!warranty.endSet)
         return head + dot + _t(QStringLiteral("warranty.from_delivery"));
-    if (_isBool(warranty.value(QStringLiteral("active")), true)) {
-        return head + dot + _t(QStringLiteral("warranty.until"), QStringLiteral("date"), Fmt::date(end))
-               + QStringLiteral(" (")
-               + AppTranslations::I().trCount(QStringLiteral("warranty.left"),
-                                            JsonRead::intv(warranty, QStringLiteral("left")))
-               + QStringLiteral(")");
+    const QString end = Fmt::date(warranty.end);
+    if (warranty.activeFlag == RepairWarranty::Flag::True) {
+        return head + dot + _t(QStringLiteral("warranty.until"), QStringLiteral("date"), end) + QStringLiteral(" (")
+               + AppTranslations::I().trCount(QStringLiteral("warranty.left"), warranty.left) + QStringLiteral(")");
     }
-    return head + dot + _t(QStringLiteral("warranty.ended"), QStringLiteral("date"), Fmt::date(end));
+    return head + dot + _t(QStringLiteral("warranty.ended"), QStringLiteral("date"), end);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -206,11 +200,10 @@ QVariantList RepairDetailView::stepLabels(int step, int)
 // ---------------------------------------------------------------------------------------------
 // Approval
 
-QVariantMap RepairDetailView::approvalBox(const QVariantMap &ticket, bool canEdit, int)
+QVariantMap RepairDetailView::approvalBox(const RepairTicket &ticket, bool canEdit, int)
 {
-    const bool shown = JsonRead::str(ticket, QStringLiteral("status")) == QLatin1String("awaiting")
-                       && SessionService::I().approvalOn();
-    const QString asked = RepairTicket::approval(ticket);
+    const bool shown = ticket.rawStatus == QLatin1String("awaiting") && SessionService::I().approvalOn();
+    const QString asked = ticket.approval;
     const QString state = asked.isEmpty() ? QStringLiteral("not_sent") : asked;
     QString tone = QStringLiteral("warning");
     if (state == QLatin1String("approved"))
@@ -218,7 +211,7 @@ QVariantMap RepairDetailView::approvalBox(const QVariantMap &ticket, bool canEdi
     else if (state == QLatin1String("declined"))
         tone = QStringLiteral("danger");
     QString hint = _t(QStringLiteral("approval.st_") + state + QStringLiteral("_hint"));
-    const QString at = RepairTicket::approvalAt(ticket);
+    const QString &at = ticket.approvalAt;
     if (!at.isEmpty())
         hint += QStringLiteral(" · ") + Fmt::dateTime(at);
     QString button;
@@ -235,13 +228,13 @@ QVariantMap RepairDetailView::approvalBox(const QVariantMap &ticket, bool canEdi
 // ---------------------------------------------------------------------------------------------
 // Cards
 
-QVariantMap RepairDetailView::client(const QVariantMap &ticket)
+QVariantMap RepairDetailView::client(const RepairTicket &ticket)
 {
-    const QString name = RepairTicket::clientName(ticket);
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("phone"), RepairTicket::clientPhone(ticket)},
-            {QStringLiteral("address"), RepairTicket::clientAddress(ticket)},
-            {QStringLiteral("initial"), initial(name)}};
+    const RepairClient &c = ticket.client;
+    return {{QStringLiteral("name"), c.name},
+            {QStringLiteral("phone"), c.phone},
+            {QStringLiteral("address"), c.address},
+            {QStringLiteral("initial"), initial(c.name)}};
 }
 
 QString RepairDetailView::initial(const QString &name)
@@ -249,7 +242,7 @@ QString RepairDetailView::initial(const QString &name)
     return initialOf(name);
 }
 
-QVariantList RepairDetailView::deviceRows(const QVariantMap &ticket, int)
+QVariantList RepairDetailView::deviceRows(const RepairTicket &ticket, int)
 {
     QVariantList out;
     auto add = [&out](const QString &key, const QString &label, const QString &value, const QString &kind) {
@@ -258,24 +251,24 @@ QVariantList RepairDetailView::deviceRows(const QVariantMap &ticket, int)
     };
     const QString text = QStringLiteral("text");
     const QString ltr = QStringLiteral("ltr");
-    add(QStringLiteral("fault_type"), QStringLiteral("repair.fault_type"), RepairTicket::faultType(ticket), text);
-    add(QStringLiteral("serial"), QStringLiteral("repair.serial"), RepairTicket::serial(ticket), ltr);
-    add(QStringLiteral("pass"), QStringLiteral("repair.pass"), RepairTicket::pass(ticket), QStringLiteral("pass"));
-    add(QStringLiteral("pattern"), QStringLiteral("repair.pattern"), RepairTicket::pattern(ticket),
+    add(QStringLiteral("fault_type"), QStringLiteral("repair.fault_type"), ticket.faultType, text);
+    add(QStringLiteral("serial"), QStringLiteral("repair.serial"), ticket.serial, ltr);
+    add(QStringLiteral("pass"), QStringLiteral("repair.pass"), ticket.pass, QStringLiteral("pass"));
+    add(QStringLiteral("pattern"), QStringLiteral("repair.pattern"), ticket.pattern,
         QStringLiteral("pattern"));
-    const QStringList extras = RepairTicket::extras(ticket);
+    const QStringList extras = ticket.extras;
     if (!extras.isEmpty()) {
         QVariantMap row = _row(QStringLiteral("extras"), QStringLiteral("repair.extras"), extras.join(QStringLiteral(", ")),
                                QStringLiteral("chips"));
         row.insert(QStringLiteral("chips"), extras);
         out.append(row);
     }
-    add(QStringLiteral("plate"), QStringLiteral("repair.plate"), RepairTicket::plate(ticket), ltr);
-    add(QStringLiteral("vin"), QStringLiteral("repair.vin"), RepairTicket::vin(ticket), ltr);
-    if (RepairTicket::hasMileage(ticket))
+    add(QStringLiteral("plate"), QStringLiteral("repair.plate"), ticket.plate, ltr);
+    add(QStringLiteral("vin"), QStringLiteral("repair.vin"), ticket.vin, ltr);
+    if (ticket.hasMileage)
         out.append(_row(QStringLiteral("mileage"), QStringLiteral("repair.mileage"),
-                        Fmt::number(RepairTicket::mileage(ticket)), ltr));
-    add(QStringLiteral("notes"), QStringLiteral("repair.notes"), RepairTicket::notes(ticket), text);
+                        Fmt::number(ticket.mileage), ltr));
+    add(QStringLiteral("notes"), QStringLiteral("repair.notes"), ticket.notes, text);
     return out;
 }
 
@@ -286,13 +279,13 @@ double RepairDetailView::paidShare(double total, double paid)
     return paid > 0 ? 1.0 : 0.0;
 }
 
-QVariantMap RepairDetailView::money(const QVariantMap &ticket, double partsCost, int)
+QVariantMap RepairDetailView::money(const RepairTicket &ticket, double partsCost, int)
 {
-    const QString currency = RepairTicket::currency(ticket);
-    const double total = RepairTicket::total(ticket);
-    const double paid = RepairTicket::paid(ticket);
-    const double remaining = RepairTicket::remaining(ticket);
-    const double profit = RepairTicket::profit(ticket);
+    const QString currency = ticket.currency;
+    const double total = ticket.total;
+    const double paid = ticket.paid;
+    const double remaining = ticket.remaining;
+    const double profit = ticket.profit;
     const bool finance = showFinance();
     return {{QStringLiteral("total"), Fmt::money(total, currency)},
             {QStringLiteral("paid"), Fmt::money(paid, currency)},
@@ -300,17 +293,17 @@ QVariantMap RepairDetailView::money(const QVariantMap &ticket, double partsCost,
             {QStringLiteral("share"), paidShare(total, paid)},
             {QStringLiteral("owing"), remaining > 0},
             {QStringLiteral("finance"), finance},
-            {QStringLiteral("cost"), finance ? Fmt::money(RepairTicket::cost(ticket), currency) : QString()},
+            {QStringLiteral("cost"), finance ? Fmt::money(ticket.cost, currency) : QString()},
             {QStringLiteral("partsCost"), finance && partsCost > 0 ? Fmt::money(partsCost, currency) : QString()},
             {QStringLiteral("profit"), finance ? Fmt::money(profit, currency) : QString()},
             {QStringLiteral("loss"), profit < 0}};
 }
 
-QVariantList RepairDetailView::partLines(const QVariantList &parts, const QVariantMap &ticket, int)
+QVariantList RepairDetailView::partLines(const QVariantList &parts, const RepairTicket &ticket, int)
 {
     const bool finance = showFinance();
-    const bool canReturn = RepairTicket::canEdit(ticket);
-    const QString currency = RepairTicket::currency(ticket);
+    const bool canReturn = ticket.canEdit;
+    const QString currency = ticket.currency;
     QVariantList out;
     for (const QVariant &p : parts) {
         if (p.typeId() != QMetaType::QVariantMap)
@@ -329,18 +322,17 @@ QVariantList RepairDetailView::partLines(const QVariantList &parts, const QVaria
 
 QVariantList RepairDetailView::timeline(const QVariantList &log, int)
 {
-    QList<QVariantMap> entries;
+    QList<RepairLogEntry> entries;
     for (const QVariant &e : log) {
-        if (e.typeId() == QMetaType::QVariantMap)
-            entries.append(e.toMap());
+        if (e.metaType() == QMetaType::fromType<RepairLogEntry>())
+            entries.append(e.value<RepairLogEntry>());
     }
     QVariantList out;
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        const QVariantMap &e = entries.at(i);
-        const QString status = JsonRead::str(e, QStringLiteral("status"));
-        const QVariant own = e.value(QStringLiteral("status_label"));
-        const QString label = own.isValid() && !own.isNull() ? own.toString() : RepairTicket::statusName(status);
-        const QVariant at = e.value(QStringLiteral("at"));
+        const RepairLogEntry &e = entries.at(i);
+        const QString &status = e.status;
+        const QString label = e.label.value_or(RepairTicket::statusName(status));
+        const QString &at = e.at;
         out.append(QVariantMap{{QStringLiteral("status"), status},
                                {QStringLiteral("label"), label},
                                {QStringLiteral("when"), Fmt::dateTime(at) + QStringLiteral(" · ") + Fmt::relative(at)},

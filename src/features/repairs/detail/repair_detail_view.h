@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/repairs/repair_ticket.h"
+
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
@@ -19,6 +21,8 @@ class RepairDetailView : public QObject
     QML_SINGLETON
     Q_PROPERTY(int wideFrom READ wideFrom CONSTANT)
     Q_PROPERTY(QStringList steps READ steps CONSTANT)
+    // What cards show before their controller is set.
+    Q_PROPERTY(RepairTicket emptyTicket READ emptyTicket CONSTANT)
 public:
     static RepairDetailView &I();
     static RepairDetailView *create(QQmlEngine *, QJSEngine *);
@@ -27,12 +31,13 @@ public:
     static constexpr double kWideFrom = 860;
     int wideFrom() const { return int(kWideFrom); }
     Q_INVOKABLE static bool isWide(double bodyWidth) { return bodyWidth >= kWideFrom; }
+    RepairTicket emptyTicket() const { return {}; }
 
     // --- frame ---
     // "#" + track once there is a ticket, else the "Repair" title.
-    Q_INVOKABLE static QString title(const QVariantMap &ticket, bool loaded, int rev = 0);
+    Q_INVOKABLE static QString title(const RepairTicket &ticket, bool loaded, int rev = 0);
     // The edit button: the ticket is editable and "repairs_edit" is true or absent.
-    Q_INVOKABLE static bool showEdit(const QVariantMap &ticket, int rev = 0);
+    Q_INVOKABLE static bool showEdit(const RepairTicket &ticket, int rev = 0);
     Q_INVOKABLE static bool showInvoice(int rev = 0);
     Q_INVOKABLE static bool showDelete(int rev = 0);
     // Cost, parts cost, profit and each part's cost.
@@ -43,16 +48,16 @@ public:
 
     // --- hero ---
     // The device line ("—" when empty).
-    Q_INVOKABLE static QString deviceTitle(const QVariantMap &ticket);
+    Q_INVOKABLE static QString deviceTitle(const RepairTicket &ticket);
     // The pills in order: {"kind", "text", "tone", "status", "label", "target"}; kind is
     // "status", "received", "due", "technician", "warranty" or "claim"; tone is "" (the
     // default colour), "overdue", "warranty" or "claim"; target is the ticket a claim opens.
-    Q_INVOKABLE static QVariantList heroPills(const QVariantMap &ticket, int rev = 0);
+    Q_INVOKABLE static QVariantList heroPills(const RepairTicket &ticket, int rev = 0);
     // The action tiles: {"key", "label", "primary"}; keys "status" (editable tickets
     // only), "whatsapp", "print".
     Q_INVOKABLE static QVariantList heroActions(bool canEdit, int rev = 0);
-    // The warranty pill's text from the ticket's "warranty" object.
-    Q_INVOKABLE static QString warrantyText(const QVariantMap &warranty, int rev = 0);
+    // The warranty pill's text from the ticket's warranty.
+    Q_INVOKABLE static QString warrantyText(const RepairWarranty &warranty, int rev = 0);
 
     // --- progress ---
     // The four steps of the path.
@@ -72,27 +77,28 @@ public:
     // --- approval box ---
     // {"shown", "state", "tone" ("success", "danger", "warning"), "title", "hint",
     //  "button" (the button's text; "" for none)}.
-    Q_INVOKABLE static QVariantMap approvalBox(const QVariantMap &ticket, bool canEdit, int rev = 0);
+    Q_INVOKABLE static QVariantMap approvalBox(const RepairTicket &ticket, bool canEdit, int rev = 0);
 
     // --- cards ---
     // The client card: {"name", "phone", "address", "initial"} (texts; a client that is not
     // a map reads as none).
-    Q_INVOKABLE static QVariantMap client(const QVariantMap &ticket);
+    Q_INVOKABLE static QVariantMap client(const RepairTicket &ticket);
     // The first character of the trimmed name in upper case, "?" when empty.
     Q_INVOKABLE static QString initial(const QString &name);
     // The device rows that have a value: {"key", "label", "value", "kind", "chips"}; kind is
     // "text", "ltr" (codes and numbers), "pass", "pattern" or "chips".
-    Q_INVOKABLE static QVariantList deviceRows(const QVariantMap &ticket, int rev = 0);
+    Q_INVOKABLE static QVariantList deviceRows(const RepairTicket &ticket, int rev = 0);
     // The money card: {"total", "paid", "remaining" (texts), "share" (0..1), "owing",
     // "finance", "cost", "partsCost" ("" when hidden), "profit", "loss"}.
-    Q_INVOKABLE static QVariantMap money(const QVariantMap &ticket, double partsCost, int rev = 0);
+    Q_INVOKABLE static QVariantMap money(const RepairTicket &ticket, double partsCost, int rev = 0);
     // The paid bar's share: paid / total bounded to 0..1; with no total, full when
     // anything was paid.
     static double paidShare(double total, double paid);
     // The part lines: {"line" (the part as sent), "qty" ("×n"), "name", "cost" ("" when
     // hidden), "canReturn"}.
-    Q_INVOKABLE static QVariantList partLines(const QVariantList &parts, const QVariantMap &ticket, int rev = 0);
-    // The status history newest first: {"status", "label", "when", "newest", "last"}.
+    Q_INVOKABLE static QVariantList partLines(const QVariantList &parts, const RepairTicket &ticket, int rev = 0);
+    // The status history (RepairLogEntry values) newest first: {"status", "label", "when",
+    // "newest", "last"}.
     Q_INVOKABLE static QVariantList timeline(const QVariantList &log, int rev = 0);
     // The text shared with the tracking link.
     Q_INVOKABLE static QString shareText(const QString &trackingUrl, int rev = 0);

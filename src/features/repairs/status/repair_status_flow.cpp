@@ -42,8 +42,8 @@ QVariantMap _statusArgs(const QString &status, const QString &client)
     return {{QStringLiteral("current"), status}, {QStringLiteral("clientName"), client}};
 }
 
-QVariantMap _ticketArgs(const QVariantMap &ticket) { return {{QStringLiteral("ticket"), ticket}}; }
-QVariantMap _dataArgs(const QVariantMap &data) { return {{QStringLiteral("closeData"), data}}; }
+QVariantMap _ticketArgs(const RepairTicket &ticket) { return {{QStringLiteral("ticket"), QVariant::fromValue(ticket)}}; }
+QVariantMap _dataArgs(const RepairCloseData &data) { return {{QStringLiteral("closeData"), QVariant::fromValue(data)}}; }
 
 // The result map of a delivery or close sheet; anything else is a dismissal.
 std::optional<QVariantMap> _sheetMap(const QVariant &v)
@@ -59,9 +59,9 @@ QCoro::Task<void> _pause(int ms)
 }
 
 // What follows an accepted change. A failure here is logged: the change stands.
-QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap reply)
+QCoro::Task<void> _afterAccepted(RepairTicket ticket, QString status, QVariantMap reply)
 {
-    const qint64 id = RepairTicket::id(ticket);
+    const qint64 id = ticket.id;
     try {
         RepairEvents::I().patched(id, RepairStatusFlow::rowPatch(status, reply));
         Toast::I().success(RepairStatusFlow::successText(status, reply));
@@ -138,9 +138,9 @@ QString RepairStatusFlow::successText(const QString &status, const QVariantMap &
     return AppTranslations::I().trParams(QStringLiteral("repair.status_changed"), {{QStringLiteral("s"), shown}});
 }
 
-bool RepairStatusFlow::needsDelivery(const QString &status, const QVariantMap &ticket)
+bool RepairStatusFlow::needsDelivery(const QString &status, const RepairTicket &ticket)
 {
-    return status == QLatin1String("delivered") && JsonRead::dbl(ticket, QStringLiteral("remaining")) > 0.004;
+    return status == QLatin1String("delivered") && ticket.remaining > 0.004;
 }
 
 QString RepairStatusFlow::messageLink(const QVariantMap &reply)
@@ -161,40 +161,29 @@ bool RepairStatusFlow::waAfterStatus() const { return AppStorage::waAfterStatus(
 
 void RepairStatusFlow::setWaAfterStatus(bool on) { runDetached(AppStorage::setWaAfterStatus(on), kArea); }
 
-void RepairStatusFlow::change(const QVariant &ticket)
+void RepairStatusFlow::change(const RepairTicket &ticket)
 {
-    QVariant v = ticket;
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        v = v.value<QJSValue>().toVariant();
-    const QVariantMap t = JsonRead::asMap(v);
-    if (t.isEmpty())
-        return;
     runDetached(
-        [](QVariantMap t) -> QCoro::Task<void> { co_await changeRepairStatus(std::move(t)); }(t), kArea);
+        [](RepairTicket t) -> QCoro::Task<void> { co_await changeRepairStatus(std::move(t)); }(ticket), kArea);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
+QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket)
 {
-    if (!RepairTicket::canEdit(ticket)) {
+    if (!ticket.canEdit) {
         Toast::I().info(_t(QStringLiteral("repair.read_only")));
         co_return QVariant();
     }
-    const QString current = RepairTicket::status(ticket);
-    const QVariantMap statusArgs = _statusArgs(current, RepairTicket::clientName(ticket));
-    const QString statusSheet = Sheets::StatusSheet;
-    const QVariant picked = co_await SheetHost::I().showSheet(statusSheet, statusArgs);
-    const QString status = picked.typeId() == QMetaType::QString ? picked.toString() : QString();
+    const QString current = ticket.status();
+    const QString status = co_await showStatusSheet(current, ticket.client.name);
     if (status.isEmpty() || status == current)
         co_return QVariant();
 
-    const qint64 id = RepairTicket::id(ticket);
+    const qint64 id = ticket.id;
     QVariantMap delivery;
     if (RepairStatusFlow::needsDelivery(status, ticket)) {
-        const QVariantMap args = _ticketArgs(ticket);
-        const QString sheet = Sheets::DeliverySheet;
-        const auto result = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
+        const auto result = co_await showDeliverySheet(ticket);
         if (!result)
             co_return QVariant();
         delivery = *result;
@@ -203,21 +192,17 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
     const QString endpoint = QStringLiteral("repairs_update_status");
     QVariantMap reply;
     try {
-        bool closing = false;
-        QVariantMap refusal;
+        std::optional<RepairCloseData> closing;
         try {
             const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, {});
             reply = co_await ApiClient::I().post(endpoint, body);
         } catch (const ApiException &e) {
             if (e.code != QLatin1String("need_close"))
                 throw;
-            closing = true;
-            refusal = e.body.value_or(QVariantMap());
+            closing = RepairCloseData::fromJson(e.body.value_or(QVariantMap()));
         }
         if (closing) {
-            const QVariantMap args = _dataArgs(refusal);
-            const QString sheet = Sheets::CloseSheet;
-            const auto close = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
+            const auto close = co_await showCloseSheet(*closing);
             if (!close)
                 co_return QVariant();
             const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, *close);
@@ -237,11 +222,31 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
     co_return QVariant(reply);
 }
 
-QCoro::Task<bool> showApprovalSheet(QVariantMap ticket)
+QCoro::Task<QString> showStatusSheet(QString current, QString clientName)
+{
+    const QVariantMap args = _statusArgs(current, clientName);
+    const QVariant picked = co_await showAppSheet(Sheets::StatusSheet, args);
+    co_return picked.typeId() == QMetaType::QString ? picked.toString() : QString();
+}
+
+QCoro::Task<std::optional<QVariantMap>> showDeliverySheet(RepairTicket ticket)
 {
     const QVariantMap args = _ticketArgs(ticket);
-    const QString sheet = Sheets::ApprovalRequestSheet;
-    const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
+    const QVariant result = co_await showAppSheet(Sheets::DeliverySheet, args);
+    co_return _sheetMap(result);
+}
+
+QCoro::Task<std::optional<QVariantMap>> showCloseSheet(RepairCloseData data)
+{
+    const QVariantMap args = _dataArgs(data);
+    const QVariant result = co_await showAppSheet(Sheets::CloseSheet, args);
+    co_return _sheetMap(result);
+}
+
+QCoro::Task<bool> showApprovalSheet(RepairTicket ticket)
+{
+    const QVariantMap args = _ticketArgs(ticket);
+    const QVariant result = co_await showAppSheet(Sheets::ApprovalRequestSheet, args);
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 
@@ -253,6 +258,5 @@ QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status)
         co_return;
     }
     const QVariantMap args{{QStringLiteral("phone"), phone}, {QStringLiteral("cards"), whatsAppCards(whatsapp, status)}};
-    const QString sheet = Sheets::CustomerMessageSheet;
-    co_await SheetHost::I().showSheet(sheet, args);
+    co_await showAppSheet(Sheets::CustomerMessageSheet, args);
 }

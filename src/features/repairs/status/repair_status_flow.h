@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/repairs/repair_ticket.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -9,16 +11,27 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
+
 // Changes the status of one repair ticket: the status sheet, the delivery sheet when a device
 // is handed over while money is owed, "repairs_update_status", the close sheet and one resend
 // on a "need_close" refusal, the change announced on RepairEvents and the toast, then the approval request
 // sheet (a change to "awaiting" that the service answers with "ask_approval") or the message
 // link the service prepared for the new status. Completes with the service's reply, or with
 // nothing when no change was made or it failed. Never throws.
-QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket);
+QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket);
 
+class RepairCloseData;
+
+// The sheets of the status change, each opened with its arguments checked here.
+// The status sheet: the picked status, "" when dismissed.
+QCoro::Task<QString> showStatusSheet(QString current, QString clientName);
+// The delivery sheet: the delivery keys of the request, nothing when dismissed.
+QCoro::Task<std::optional<QVariantMap>> showDeliverySheet(RepairTicket ticket);
+// The close sheet on a "need_close" refusal: the close keys of the request, nothing when dismissed.
+QCoro::Task<std::optional<QVariantMap>> showCloseSheet(RepairCloseData data);
 // The approval request sheet on a ticket: true when the request was recorded.
-QCoro::Task<bool> showApprovalSheet(QVariantMap ticket);
+QCoro::Task<bool> showApprovalSheet(RepairTicket ticket);
 
 // The customer message sheet on a ticket's "whatsapp" object; completes when it closes.
 QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status);
@@ -42,7 +55,7 @@ public:
     // "Status changed to …" with the service's label, or the status's own name.
     static QString successText(const QString &status, const QVariantMap &reply);
     // Whether the delivery sheet comes first: "delivered" while more than 0.004 is owed.
-    static bool needsDelivery(const QString &status, const QVariantMap &ticket);
+    static bool needsDelivery(const QString &status, const RepairTicket &ticket);
     // The prepared message link for the new status ("" when none).
     static QString messageLink(const QVariantMap &reply);
     // Only the boolean true counts.
@@ -63,7 +76,7 @@ public:
     Q_INVOKABLE bool waAfterStatus() const;
     Q_INVOKABLE void setWaAfterStatus(bool on);
     // QML: starts the status change of a ticket.
-    Q_INVOKABLE void change(const QVariant &ticket);
+    Q_INVOKABLE void change(const RepairTicket &ticket);
 
 private:
     explicit RepairStatusFlow(QObject *parent = nullptr) : QObject(parent) {}

@@ -52,10 +52,21 @@ double sheetAmount(const QString &text)
     return ok && std::isfinite(v) ? Money::round2(v) : 0.0;
 }
 
+RepairCloseData RepairCloseData::fromJson(const QVariantMap &m)
+{
+    RepairCloseData d;
+    d.total = JsonRead::dbl(m, QStringLiteral("total"));
+    d.paid = JsonRead::dbl(m, QStringLiteral("paid"));
+    d.parts = int(JsonRead::intv(m, QStringLiteral("parts")));
+    d.status = JsonRead::str(m, QStringLiteral("status"));
+    d.currency = JsonRead::str(m, QStringLiteral("currency"));
+    return d;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Delivery
 
-void DeliverySheetState::setTicket(const QVariantMap &t)
+void DeliverySheetState::setTicket(const RepairTicket &t)
 {
     m_ticket = t;
     emit changed();
@@ -77,10 +88,10 @@ void DeliverySheetState::setMethod(const QString &method)
     emit changed();
 }
 
-double DeliverySheetState::total() const { return JsonRead::dbl(m_ticket, QStringLiteral("total")); }
-double DeliverySheetState::paid() const { return JsonRead::dbl(m_ticket, QStringLiteral("paid")); }
-double DeliverySheetState::remaining() const { return JsonRead::dbl(m_ticket, QStringLiteral("remaining")); }
-QString DeliverySheetState::currency() const { return JsonRead::str(m_ticket, QStringLiteral("currency")); }
+double DeliverySheetState::total() const { return m_ticket.total; }
+double DeliverySheetState::paid() const { return m_ticket.paid; }
+double DeliverySheetState::remaining() const { return m_ticket.remaining; }
+QString DeliverySheetState::currency() const { return m_ticket.currency; }
 
 double DeliverySheetState::payNow() const
 {
@@ -89,7 +100,7 @@ double DeliverySheetState::payNow() const
 
 double DeliverySheetState::rest() const { return Money::round2(remaining() - payNow()); }
 
-bool DeliverySheetState::clientKnown() const { return RepairTicket::clientId(m_ticket) > 0; }
+bool DeliverySheetState::clientKnown() const { return m_ticket.client.id > 0; }
 
 QString DeliverySheetState::note() const
 {
@@ -99,7 +110,7 @@ QString DeliverySheetState::note() const
         return _t(QStringLiteral("delivery.no_client"));
     return AppTranslations::I().trParams(QStringLiteral("delivery.note"),
                                          {{QStringLiteral("amount"), Fmt::money(rest(), currency())},
-                                          {QStringLiteral("name"), RepairTicket::clientName(m_ticket)}});
+                                          {QStringLiteral("name"), m_ticket.client.name}});
 }
 
 QString DeliverySheetState::mainLabel() const
@@ -122,7 +133,7 @@ QVariantMap DeliverySheetState::fullResult() const
 // ---------------------------------------------------------------------------------------------
 // Close
 
-void CloseSheetState::setData(const QVariantMap &d)
+void CloseSheetState::setData(const RepairCloseData &d)
 {
     m_data = d;
     emit changed();
@@ -152,11 +163,11 @@ void CloseSheetState::setPartsBack(bool on)
     emit changed();
 }
 
-double CloseSheetState::total() const { return JsonRead::dbl(m_data, QStringLiteral("total")); }
-double CloseSheetState::paid() const { return JsonRead::dbl(m_data, QStringLiteral("paid")); }
-int CloseSheetState::parts() const { return JsonRead::intv(m_data, QStringLiteral("parts")); }
-QString CloseSheetState::status() const { return JsonRead::str(m_data, QStringLiteral("status")); }
-QString CloseSheetState::currency() const { return JsonRead::str(m_data, QStringLiteral("currency")); }
+double CloseSheetState::total() const { return m_data.total; }
+double CloseSheetState::paid() const { return m_data.paid; }
+int CloseSheetState::parts() const { return m_data.parts; }
+QString CloseSheetState::status() const { return m_data.status; }
+QString CloseSheetState::currency() const { return m_data.currency; }
 
 double CloseSheetState::fee() const { return std::clamp(sheetAmount(m_feeText), 0.0, kMaxFee); }
 
@@ -198,13 +209,14 @@ QVariantMap ApprovalSheetController::requestBody(qint64 repairId, const QString 
             {QStringLiteral("price"), _compact(price)}};
 }
 
-void ApprovalSheetController::setTicket(const QVariantMap &t)
+void ApprovalSheetController::setTicket(const RepairTicket &t)
 {
-    const bool first = m_ticket.isEmpty();
+    const bool first = !m_hasTicket;
     m_ticket = t;
+    m_hasTicket = true;
     emit ticketChanged();
     if (first)
-        setPrice(plain(RepairTicket::total(t)));
+        setPrice(plain(t.total));
 }
 
 void ApprovalSheetController::setSheet(QObject *s)
@@ -221,7 +233,7 @@ void ApprovalSheetController::setPrice(const QString &text)
     emit priceChanged();
 }
 
-bool ApprovalSheetController::hasPhone() const { return !RepairTicket::clientPhone(m_ticket).trimmed().isEmpty(); }
+bool ApprovalSheetController::hasPhone() const { return !m_ticket.client.phone.trimmed().isEmpty(); }
 
 void ApprovalSheetController::setBusy(bool on)
 {
@@ -248,8 +260,8 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
     setBusy(true);
     QPointer<ApprovalSheetController> self(this);
     QPointer<QObject> sheet = m_sheet;
-    const QVariantMap ticket = m_ticket;
-    const qint64 id = RepairTicket::id(ticket);
+    const RepairTicket ticket = m_ticket;
+    const qint64 id = ticket.id;
     const QVariantMap body = requestBody(id, mode, m_price);
     const QString endpoint = QStringLiteral("repairs_approval_request");
     try {
@@ -257,7 +269,7 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
         const QString wa = JsonRead::str(reply, QStringLiteral("wa"));
         const QVariant total = reply.value(QStringLiteral("total"));
         if (!_isNull(total))
-            RepairEvents::I().patched(id, _approvalPatch(JsonRead::dblOf(total), RepairTicket::paid(ticket)));
+            RepairEvents::I().patched(id, _approvalPatch(JsonRead::dblOf(total), ticket.paid));
         if (sheet)
             SheetHost::I().close(sheet, true);
         if (!wa.isEmpty()) {

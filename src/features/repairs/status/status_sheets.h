@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/repairs/repair_ticket.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -13,12 +15,34 @@
 // An amount typed in a sheet: spaces dropped, commas read as points; 0 when not a number.
 double sheetAmount(const QString &text);
 
+// What the service sends with a "need_close" refusal: the figures of the ticket that ends.
+class RepairCloseData
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairCloseData)
+    Q_PROPERTY(double total MEMBER total FINAL)
+    Q_PROPERTY(double paid MEMBER paid FINAL)
+    Q_PROPERTY(int parts MEMBER parts FINAL)
+    Q_PROPERTY(QString status MEMBER status FINAL)
+    Q_PROPERTY(QString currency MEMBER currency FINAL)
+
+public:
+    static RepairCloseData fromJson(const QVariantMap &m);
+
+    double total = 0;
+    double paid = 0;
+    int parts = 0;
+    QString status;
+    QString currency;
+};
+Q_DECLARE_METATYPE(RepairCloseData)
+
 // The delivery sheet: what the customer pays now and how; the rest goes on his account.
 class DeliverySheetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap ticket READ ticket WRITE setTicket NOTIFY changed)
+    Q_PROPERTY(RepairTicket ticket READ ticket WRITE setTicket NOTIFY changed)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY changed)
     Q_PROPERTY(double total READ total NOTIFY changed)
@@ -33,8 +57,8 @@ class DeliverySheetState : public QObject
 public:
     explicit DeliverySheetState(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariantMap ticket() const { return m_ticket; }
-    void setTicket(const QVariantMap &t);
+    RepairTicket ticket() const { return m_ticket; }
+    void setTicket(const RepairTicket &t);
     QString text() const { return m_text; }
     void setText(const QString &text);
     QString method() const { return m_method; }
@@ -61,7 +85,7 @@ signals:
     void changed();
 
 private:
-    QVariantMap m_ticket;
+    RepairTicket m_ticket;
     QString m_text;
     QString m_method = QStringLiteral("cash");
 };
@@ -72,7 +96,7 @@ class CloseSheetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap data READ data WRITE setData NOTIFY changed)
+    Q_PROPERTY(RepairCloseData data READ data WRITE setData NOTIFY changed)
     Q_PROPERTY(QString feeText READ feeText WRITE setFeeText NOTIFY changed)
     Q_PROPERTY(bool refund READ refund WRITE setRefund NOTIFY changed)
     Q_PROPERTY(bool partsBack READ partsBack WRITE setPartsBack NOTIFY changed)
@@ -88,8 +112,8 @@ class CloseSheetState : public QObject
 public:
     explicit CloseSheetState(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariantMap data() const { return m_data; }
-    void setData(const QVariantMap &d);
+    RepairCloseData data() const { return m_data; }
+    void setData(const RepairCloseData &d);
     QString feeText() const { return m_feeText; }
     void setFeeText(const QString &text);
     bool refund() const { return m_refund; }
@@ -114,7 +138,7 @@ signals:
     void changed();
 
 private:
-    QVariantMap m_data;
+    RepairCloseData m_data;
     QString m_feeText = QStringLiteral("0");
     bool m_refund = true;
     bool m_partsBack = true;
@@ -125,7 +149,7 @@ class ApprovalSheetController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap ticket READ ticket WRITE setTicket NOTIFY ticketChanged)
+    Q_PROPERTY(RepairTicket ticket READ ticket WRITE setTicket NOTIFY ticketChanged)
     // The sheet's root item: the request closes it.
     Q_PROPERTY(QObject *sheet READ sheet WRITE setSheet NOTIFY ticketChanged)
     Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY priceChanged)
@@ -139,8 +163,8 @@ public:
     // The body of "repairs_approval_request".
     static QVariantMap requestBody(qint64 repairId, const QString &mode, const QString &price);
 
-    QVariantMap ticket() const { return m_ticket; }
-    void setTicket(const QVariantMap &t);
+    RepairTicket ticket() const { return m_ticket; }
+    void setTicket(const RepairTicket &t);
     QObject *sheet() const { return m_sheet; }
     void setSheet(QObject *s);
     QString price() const { return m_price; }
@@ -159,7 +183,8 @@ signals:
 
 private:
     void setBusy(bool on);
-    QVariantMap m_ticket;
+    RepairTicket m_ticket;
+    bool m_hasTicket = false;
     QPointer<QObject> m_sheet;
     QString m_price;
     bool m_busy = false;
