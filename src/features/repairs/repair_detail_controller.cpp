@@ -137,9 +137,13 @@ void RepairDetailController::takeReply()
     const QVariantMap answer = m_answer.value_or(QVariantMap());
     m_ticket = RepairTicket::fromJson(JsonRead::mapv(answer, QStringLiteral("repair")));
     m_partsCost = JsonRead::dbl(answer, QStringLiteral("parts_cost"));
+    m_parts.clear();
+    for (const QVariantMap &p : JsonRead::listv(answer, QStringLiteral("parts")))
+        m_parts.append(RepairPartLine::fromJson(p));
     m_log.clear();
     for (const QVariantMap &e : JsonRead::listv(answer, QStringLiteral("status_log")))
         m_log.append(RepairLogEntry::fromJson(e));
+    m_messages = RepairMessages::fromJson(JsonRead::mapv(answer, QStringLiteral("whatsapp")));
     emit answerChanged();
     if (m_answer)
         announce();
@@ -161,16 +165,11 @@ void RepairDetailController::setBusy(bool on)
     emit busyChanged();
 }
 
-QList<QVariantMap> RepairDetailController::parts() const
-{
-    return m_answer ? JsonRead::listv(*m_answer, QStringLiteral("parts")) : QList<QVariantMap>();
-}
-
 QVariantList RepairDetailController::partList() const
 {
     QVariantList out;
-    for (const QVariantMap &p : parts())
-        out.append(p);
+    for (const RepairPartLine &p : m_parts)
+        out.append(QVariant::fromValue(p));
     return out;
 }
 
@@ -180,11 +179,6 @@ QVariantList RepairDetailController::logList() const
     for (const RepairLogEntry &e : m_log)
         out.append(QVariant::fromValue(e));
     return out;
-}
-
-QVariantMap RepairDetailController::whatsapp() const
-{
-    return m_answer ? JsonRead::mapv(*m_answer, QStringLiteral("whatsapp")) : QVariantMap();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,12 +312,12 @@ QCoro::Task<bool> RepairDetailController::addPart(QVariantMap item, int quantity
     co_return added;
 }
 
-QCoro::Task<void> RepairDetailController::removePart(QVariantMap line, QVariantMap choice)
+QCoro::Task<void> RepairDetailController::removePart(RepairPartLine line, QVariantMap choice)
 {
     QPointer<RepairDetailController> self(this);
     setBusy(true);
     QVariantMap body = _partsBody(QStringLiteral("remove"), m_id);
-    body.insert(QStringLiteral("rp_id"), line.value(QStringLiteral("rp_id")));
+    body.insert(QStringLiteral("rp_id"), line.rpId);
     for (auto it = choice.cbegin(); it != choice.cend(); ++it)
         body.insert(it.key(), it.value());
     const QString endpoint = QStringLiteral("repairs_parts");
@@ -418,10 +412,10 @@ QCoro::Task<void> RepairDetailController::approvalTask()
         self->load();
 }
 
-QCoro::Task<void> RepairDetailController::returnPartTask(QVariantMap line)
+QCoro::Task<void> RepairDetailController::returnPartTask(RepairPartLine line)
 {
     QPointer<RepairDetailController> self(this);
-    const std::optional<QVariantMap> choice = co_await askPartDestination(m_id, line);
+    const std::optional<QVariantMap> choice = co_await askPartDestination(m_id, line.toJson());
     if (!self || !choice)
         co_return;
     co_await self->removePart(line, *choice);
@@ -472,7 +466,7 @@ void RepairDetailController::addPartFlow()
     runDetached(showPartPicker(partPickerTarget()), kArea);
 }
 
-void RepairDetailController::returnPart(const QVariantMap &line) { runDetached(returnPartTask(line), kArea); }
+void RepairDetailController::returnPart(const RepairPartLine &line) { runDetached(returnPartTask(line), kArea); }
 
 void RepairDetailController::copyText(const QString &text)
 {

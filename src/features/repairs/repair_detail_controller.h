@@ -4,6 +4,8 @@
 #include "core/data/one_reply_controller.h"
 #include "domain/repairs/repair_ticket.h"
 #include "features/repairs/detail/repair_log_entry.h"
+#include "features/repairs/detail/repair_part_line.h"
+#include "features/repairs/status/status_sheets.h"
 
 #include <QList>
 #include <QObject>
@@ -67,13 +69,14 @@ public:
 
     // Views of the answer; empty before the first load.
     const RepairTicket &repair() const { return m_ticket; }
-    QList<QVariantMap> parts() const;
+    const QList<RepairPartLine> &parts() const { return m_parts; }
+    // The part lines as values for QML.
     QVariantList partList() const;
     double partsCost() const { return m_partsCost; }
     const QList<RepairLogEntry> &log() const { return m_log; }
     // The history entries as values for QML.
     QVariantList logList() const;
-    QVariantMap whatsapp() const;
+    const RepairMessages &whatsapp() const { return m_messages; }
     bool canEdit() const { return m_ticket.canEdit; }
     QString status() const { return m_ticket.status(); }
     QString rawStatus() const { return m_ticket.rawStatus; }
@@ -94,7 +97,7 @@ public:
     // The matching stock items; throws the service's failure.
     QCoro::Task<QList<QVariantMap>> searchParts(QString query);
     QCoro::Task<bool> addPart(QVariantMap item, int quantity);
-    QCoro::Task<void> removePart(QVariantMap line, QVariantMap choice);
+    QCoro::Task<void> removePart(RepairPartLine line, QVariantMap choice);
 
     // --- the screen's flows ---
     // The menu sheet, then the chosen entry.
@@ -106,7 +109,7 @@ public:
     // The edit form; reloads when it closes with true.
     QCoro::Task<void> editTask();
     QCoro::Task<void> approvalTask();
-    QCoro::Task<void> returnPartTask(QVariantMap line);
+    QCoro::Task<void> returnPartTask(RepairPartLine line);
 
     // QML entry points; each starts the work and returns at once, never throwing.
     Q_INVOKABLE void load();
@@ -125,7 +128,7 @@ public:
     Q_INVOKABLE void openMessages(const QString &status);
     Q_INVOKABLE void askApproval();
     Q_INVOKABLE void addPartFlow();
-    Q_INVOKABLE void returnPart(const QVariantMap &line);
+    Q_INVOKABLE void returnPart(const RepairPartLine &line);
 
     // Puts text on the system clipboard.
     static void copyText(const QString &text);
@@ -154,7 +157,9 @@ private:
     std::optional<QVariantMap> m_answer;
     RepairTicket m_ticket;
     double m_partsCost = 0;
+    QList<RepairPartLine> m_parts;
     QList<RepairLogEntry> m_log;
+    RepairMessages m_messages;
     std::optional<ApiException> m_error;
     bool m_busy = false;
     OneReplyController *m_fetch;

@@ -29,35 +29,6 @@ const QString kOverdue = QStringLiteral("overdue");
 const QString kNewest = QStringLiteral("newest");
 const QString kFilterArea = QStringLiteral("repairs filters");
 
-// The tab counts of an answer: nothing to take (missing, null, empty) gives an empty map;
-// a value that is not a number (or null, read as 0) makes the answer unusable.
-std::optional<QVariantMap> _counts(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QVariantMap();
-    // An empty JSON array is how some services write an empty map.
-    if (v.typeId() == QMetaType::QVariantList && v.toList().isEmpty())
-        return QVariantMap();
-    if (v.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    QVariantMap out;
-    const QVariantMap m = v.toMap();
-    for (auto it = m.cbegin(); it != m.cend(); ++it) {
-        const QVariant &value = it.value();
-        if (value.isNull()) {
-            out.insert(it.key(), 0);
-        } else if (JsonRead::isNumber(value)) {
-            const double d = value.toDouble();
-            if (d != d || d > 2147483647.0 || d < -2147483648.0)
-                return std::nullopt;
-            out.insert(it.key(), int(d));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 QString _day(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
@@ -86,6 +57,33 @@ QCoro::Task<void> _warmLookups(QPointer<RepairLookups> lookups)
 }
 
 } // namespace
+
+std::optional<RepairTabCounts> RepairTabCounts::fromJson(const QVariant &v)
+{
+    RepairTabCounts out;
+    if (!v.isValid() || v.isNull())
+        return out;
+    // An empty JSON array is how some services write an empty map.
+    if (v.typeId() == QMetaType::QVariantList && v.toList().isEmpty())
+        return out;
+    if (v.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap m = v.toMap();
+    for (auto it = m.cbegin(); it != m.cend(); ++it) {
+        const QVariant &value = it.value();
+        if (value.isNull()) {
+            out.m_counts.insert(it.key(), 0);
+        } else if (JsonRead::isNumber(value)) {
+            const double d = value.toDouble();
+            if (d != d || d > 2147483647.0 || d < -2147483648.0)
+                return std::nullopt;
+            out.m_counts.insert(it.key(), int(d));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
 
 RepairsController::RepairsController(QObject *parent)
     : PagedController(QStringLiteral("repairs_list"), kLimit, kRid, parent)
@@ -144,18 +142,18 @@ void RepairsController::removeLocal(qint64 rId)
 QStringList RepairsController::tabs() const
 {
     QStringList out{QString()};
-    if (m_status == kOverdue || JsonRead::intv(m_counts, kOverdue) != 0)
+    if (m_status == kOverdue || m_counts.value(kOverdue) != 0)
         out.append(kOverdue);
     out.append(repairStatuses());
     return out;
 }
 
-QVariant RepairsController::tabCount(const QString &key, const QVariantMap &counts) const
+QVariant RepairsController::tabCount(const QString &key, const RepairTabCounts &counts) const
 {
     const QString k = key.isEmpty() ? QStringLiteral("all") : key;
     if (!counts.contains(k))
         return {};
-    return JsonRead::intv(counts, k);
+    return counts.value(k);
 }
 
 QVariant RepairsController::technicianValue() const
@@ -225,12 +223,12 @@ QVariantMap RepairsController::query() const
 
 bool RepairsController::acceptPayload(const QVariantMap &answer, bool) const
 {
-    return _counts(answer.value(QStringLiteral("counts"))).has_value();
+    return RepairTabCounts::fromJson(answer.value(QStringLiteral("counts"))).has_value();
 }
 
 void RepairsController::onPayload(const QVariantMap &answer, bool)
 {
-    const QVariantMap counts = _counts(answer.value(QStringLiteral("counts"))).value_or(QVariantMap());
+    const RepairTabCounts counts = RepairTabCounts::fromJson(answer.value(QStringLiteral("counts"))).value_or(RepairTabCounts());
     if (counts.isEmpty() || counts == m_counts)
         return;
     m_counts = counts;

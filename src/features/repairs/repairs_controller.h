@@ -3,10 +3,33 @@
 #include "core/data/paged_controller.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <optional>
+
+// The ticket counts per tab of a list answer ("counts": key to number; "all" for every
+// ticket).
+class RepairTabCounts
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairTabCounts)
+
+public:
+    // Nothing to take (missing, null, empty, an empty list) gives no counts; a value that is
+    // not a number (null reads 0) or outside the int range makes the answer unusable.
+    static std::optional<RepairTabCounts> fromJson(const QVariant &v);
+
+    bool isEmpty() const { return m_counts.isEmpty(); }
+    bool contains(const QString &key) const { return m_counts.contains(key); }
+    int value(const QString &key) const { return m_counts.value(key); }
+    friend bool operator==(const RepairTabCounts &, const RepairTabCounts &) = default;
+
+private:
+    QHash<QString, int> m_counts;
+};
+Q_DECLARE_METATYPE(RepairTabCounts)
 
 class RepairLookups;
 class RepairTicket;
@@ -25,7 +48,7 @@ class RepairsController : public PagedController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("RepairsController is scoped; RepairsPageState finds it")
-    Q_PROPERTY(QVariantMap counts READ counts NOTIFY countsChanged)
+    Q_PROPERTY(RepairTabCounts counts READ counts NOTIFY countsChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(QStringList tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(QString sort READ sort NOTIFY filtersChanged)
@@ -48,13 +71,13 @@ public:
     // The registered controller, created (and started) on first use.
     static RepairsController *scoped();
 
-    QVariantMap counts() const { return m_counts; }
+    RepairTabCounts counts() const { return m_counts; }
     QString status() const { return m_status; }
     // The status tabs in order: "" (all), "overdue" (while it counts tickets or is
     // selected), then the statuses the shop shows.
     QStringList tabs() const;
     // The count of a tab in `counts` ("all" for ""); nothing when the map lacks the key.
-    Q_INVOKABLE QVariant tabCount(const QString &key, const QVariantMap &counts) const;
+    Q_INVOKABLE QVariant tabCount(const QString &key, const RepairTabCounts &counts) const;
 
     QString sort() const { return m_sort; }
     const std::optional<QVariantMap> &technician() const { return m_technician; }
@@ -135,7 +158,7 @@ private:
     // that shows and hides the same statuses keeps the page's tabs as they are.
     void noteTabs();
 
-    QVariantMap m_counts;
+    RepairTabCounts m_counts;
     QString m_status;
     QString m_sort = QStringLiteral("newest");
     std::optional<QVariantMap> m_technician;

@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(c.parts().size(), 1);
         QCOMPARE(c.log().size(), 1);
         QCOMPARE(c.partsCost(), 15.0);
-        QCOMPARE(c.whatsapp().value("phone").toString(), QString("9647701234567"));
+        QCOMPARE(c.whatsapp().phone, QString("9647701234567"));
         QVERIFY(c.canEdit());
 
         // The ticket view is a copy: changing it leaves the answer alone.
@@ -446,7 +446,7 @@ private slots:
         service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_parts", TestReply::ok(reply));
         RepairDetailController c(7);
-        awaitTask(c.removePart({{"rp_id", 55}, {"name", "Screen"}},
+        awaitTask(c.removePart(RepairPartLine::fromJson({{"rp_id", 55}, {"name", "Screen"}}),
                                {{"dest", "supplier"}, {"supplier", 4}, {"note", "dead pixel"}}));
         QCOMPARE(service.last("repairs_parts").json(),
                  (QVariantMap{{"action", "remove"}, {"repair_id", 7}, {"rp_id", 55}, {"dest", "supplier"},
@@ -517,13 +517,13 @@ private slots:
 
         // The destination dialog's choice goes to removePart; a cancellation sends nothing.
         scripted = SheetHost::I().setScriptedAnswers({QVariant()});
-        awaitTask(c.returnPartTask({{"rp_id", 3}}));
+        awaitTask(c.returnPartTask(RepairPartLine::fromJson({{"rp_id", 3}})));
         QCOMPARE(scripted->requests.size(), 1);
         QCOMPARE(service.count("repairs_parts"), 1);
         QCOMPARE(service.last("repairs_parts").json(),
                  (QVariantMap{{"action", "remove_options"}, {"repair_id", 7}, {"rp_id", 3}}));
         SheetHost::I().setScriptedAnswers({QVariantMap{{"dest", "stock"}, {"note", ""}}});
-        awaitTask(c.returnPartTask({{"rp_id", 3}}));
+        awaitTask(c.returnPartTask(RepairPartLine::fromJson({{"rp_id", 3}})));
         QCOMPARE(service.count("repairs_parts"), 3);
         QCOMPARE(service.last("repairs_parts").json().value("action").toString(), QString("remove"));
         QCOMPARE(service.last("repairs_parts").json().value("dest").toString(), QString("stock"));
@@ -796,13 +796,13 @@ private slots:
         signIn("cashier", finance ? QVariantMap{{"finance", true}} : QVariantMap{});
         QVariantMap t = fullTicket();
         t.insert("profit", -5);
-        const QVariantMap m = RepairDetailView::money(RepairTicket::fromJson(t), partsCost);
-        QCOMPARE(m.value("finance").toBool(), finance);
-        QCOMPARE(m.value("cost").toString(), finance ? QString("$40") : QString());
-        QCOMPARE(m.value("partsCost").toString().isEmpty(), !partsCostShown);
-        QCOMPARE(m.value("profit").toString().isEmpty(), !finance);
-        QVERIFY(m.value("loss").toBool());
-        const QVariantList lines = RepairDetailView::partLines({QVariantMap{{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}}, RepairTicket::fromJson(t));
+        const RepairMoneyView m = RepairDetailView::money(RepairTicket::fromJson(t), partsCost);
+        QCOMPARE(m.finance, finance);
+        QCOMPARE(m.cost, finance ? QString("$40") : QString());
+        QCOMPARE(m.partsCost.isEmpty(), !partsCostShown);
+        QCOMPARE(m.profit.isEmpty(), !finance);
+        QVERIFY(m.loss);
+        const QVariantList lines = RepairDetailView::partLines({QVariant::fromValue(RepairPartLine::fromJson({{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}))}, RepairTicket::fromJson(t));
         QCOMPARE(lines.first().toMap().value("cost").toString(), finance ? QString("$15") : QString());
     }
 
@@ -859,7 +859,7 @@ private slots:
         QCOMPARE(chip.value("label").toString(), QString());
         QCOMPARE(RepairDetailView::progressStep(QString()), 0);
         signIn("admin", {}, true);
-        QVERIFY(!RepairDetailView::approvalBox(RepairTicket::fromJson(t), true).value("shown").toBool());
+        QVERIFY(!RepairDetailView::approvalBox(RepairTicket::fromJson(t), true).shown);
     }
 
     void warrantyText_data()
@@ -967,15 +967,15 @@ private slots:
         QVariantMap t = fullTicket();
         t.insert("status", status);
         t.insert("approval", approval);
-        const QVariantMap box = RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit);
-        QCOMPARE(box.value("shown").toBool(), shown);
-        QCOMPARE(box.value("title").toString(), title);
-        QCOMPARE(box.value("tone").toString(), tone);
-        QCOMPARE(box.value("button").toString(), button);
+        const RepairApprovalView box = RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit);
+        QCOMPARE(box.shown, shown);
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.tone, tone);
+        QCOMPARE(box.button, button);
 
         // The time of the last change follows the hint.
         t.insert("approval_at", "2024-05-02 09:05");
-        QVERIFY(RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit).value("hint").toString().endsWith(QString::fromUtf8(" · May 2 · 09:05")));
+        QVERIFY(RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit).hint.endsWith(QString::fromUtf8(" · May 2 · 09:05")));
     }
 
     // --- cards -----------------------------------------------------------------------------------
@@ -983,12 +983,12 @@ private slots:
     void client()
     {
         QVariantMap t = fullTicket();
-        QCOMPARE(RepairDetailView::client(RepairTicket::fromJson(t)).value("initial").toString(), QString("S"));
+        QCOMPARE(RepairDetailView::client(RepairTicket::fromJson(t)).initial, QString("S"));
         t.insert("client", "not a map");
-        const QVariantMap none = RepairDetailView::client(RepairTicket::fromJson(t));
-        QCOMPARE(none.value("name").toString(), QString());
-        QCOMPARE(none.value("phone").toString(), QString());
-        QCOMPARE(none.value("initial").toString(), QString("?"));
+        const RepairClientView none = RepairDetailView::client(RepairTicket::fromJson(t));
+        QCOMPARE(none.name, QString());
+        QCOMPARE(none.phone, QString());
+        QCOMPARE(none.initial, QString("?"));
         QCOMPARE(RepairDetailView::initial("  émile"), QString::fromUtf8("É"));
         // One grapheme: a letter with a combining mark stays whole.
         QCOMPARE(RepairDetailView::initial(QString::fromUtf8("e\u0301ric")), QString::fromUtf8("E\u0301"));
@@ -1048,9 +1048,9 @@ private slots:
         QFETCH(double, remaining);
         QFETCH(double, share);
         QFETCH(bool, owing);
-        const QVariantMap m = RepairDetailView::money(RepairTicket::fromJson({{"total", total}, {"paid", paid}, {"remaining", remaining}}), 0);
-        QCOMPARE(m.value("share").toDouble(), share);
-        QCOMPARE(m.value("owing").toBool(), owing);
+        const RepairMoneyView m = RepairDetailView::money(RepairTicket::fromJson({{"total", total}, {"paid", paid}, {"remaining", remaining}}), 0);
+        QCOMPARE(m.share, share);
+        QCOMPARE(m.owing, owing);
     }
 
     void partLines_data()
@@ -1071,12 +1071,13 @@ private slots:
         if (qty.isValid())
             part.insert("qty", qty);
         QVariantMap t = fullTicket();
-        const QVariantMap line = RepairDetailView::partLines({part}, RepairTicket::fromJson(t)).first().toMap();
+        const QVariant value = QVariant::fromValue(RepairPartLine::fromJson(part));
+        const QVariantMap line = RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().toMap();
         QCOMPARE(line.value("qty").toString(), shown);
-        QCOMPARE(line.value("line").toMap(), part);
+        QCOMPARE(line.value("line").value<RepairPartLine>(), RepairPartLine::fromJson(part));
         QVERIFY(line.value("canReturn").toBool());
         t.insert("can_edit", false);
-        QVERIFY(!RepairDetailView::partLines({part}, RepairTicket::fromJson(t)).first().toMap().value("canReturn").toBool());
+        QVERIFY(!RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().toMap().value("canReturn").toBool());
     }
 
     void timeline()

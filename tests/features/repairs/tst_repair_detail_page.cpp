@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(scripted->requests.at(0).args.value("phone").toString(), QString("9647701234567"));
         QStringList statuses;
         for (const QVariant &card : scripted->requests.at(0).args.value("cards").toList())
-            statuses.append(card.toMap().value("status").toString());
+            statuses.append(card.value<MessageCard>().status);
         QCOMPARE(statuses, (QStringList{"", "pending", "ready"}));
 
         service.on("repairs_detail", TestReply::ok(noStatus));
@@ -369,7 +369,7 @@ private slots:
         QTRY_COMPARE(scripted->requests.size(), 2);
         statuses.clear();
         for (const QVariant &card : scripted->requests.at(1).args.value("cards").toList())
-            statuses.append(card.toMap().value("status").toString());
+            statuses.append(card.value<MessageCard>().status);
         QCOMPARE(statuses, (QStringList{"", "ready"}));
         QCOMPARE(launched().size(), 1);
     }
@@ -616,8 +616,8 @@ private slots:
         // The add reloads the detail; a reload started meanwhile (a change tick) may be the one
         // that lands.
         QTRY_COMPARE(c->parts().size(), lines + 1);
-        QCOMPARE(c->parts().last().value("name").toString(), QString("iPhone 13 battery"));
-        QCOMPARE(c->parts().last().value("qty").toInt(), 2);
+        QCOMPARE(c->parts().last().name, QString("iPhone 13 battery"));
+        QCOMPARE(c->parts().last().qty, 2);
         QCOMPARE(c->partsCost(), cost + 2 * found.first().value("unit_cost").toDouble());
         QTRY_VERIFY(shown(in(page(), "partLine" + QString::number(lines))));
         QCOMPARE(in(in(page(), "partLine" + QString::number(lines)), "partName")->property("text").toString(),

@@ -281,7 +281,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(repairsControllerIds(c), QList<int>{20}, 2000);
         QTRY_COMPARE(answers.count(), 3); // the older answers and the failure arrive now and are dropped
         QCOMPARE(repairsControllerIds(c), QList<int>{20});
-        QCOMPARE(c.counts().value("all").toInt(), 5);
+        QCOMPARE(c.counts().value("all"), 5);
         QVERIFY(!c.hasError());
         QVERIFY(!c.loading());
         QCOMPARE(service.count("repairs_list"), 3);
@@ -405,7 +405,7 @@ private slots:
         RepairsController c;
         awaitTask(c.loadTask());
         awaitTask(c.loadTask());
-        QCOMPARE(c.counts(), after);
+        QCOMPARE(c.counts(), RepairTabCounts::fromJson(after).value());
         if (accepted) {
             QCOMPARE(repairsControllerIds(c), QList<int>{5});
             QCOMPARE(c.pages(), 4);

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(tabs);
         // The demo has overdue tickets: all, overdue and the eight statuses.
         QCOMPARE(tabs->property("values").toStringList().size(), 10);
-        const int ready = ctl()->counts().value("ready").toInt();
+        const int ready = ctl()->counts().value("ready");
         QVERIFY(ready > 0);
 
         // all, overdue, pending, progress, awaiting, ready: scrolled into view first.

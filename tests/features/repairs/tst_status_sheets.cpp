@@ -296,13 +296,13 @@ private slots:
                          {"progress", "not an object"},
                          {"delivered", QVariantMap{{"text", "no link"}}}}},
             {"templates", QVariantList{QVariantMap{{"text", "Thanks"}, {"url", "https://wa.me/1?text=t"}}}}};
-        const QVariantList cards = whatsAppCards(wa, "ready");
+        const QVariantList cards = whatsAppCards(RepairMessages::fromJson(wa), "ready");
         QStringList titles;
         for (const QVariant &c : cards)
-            titles.append(c.toMap().value("title").toString());
+            titles.append(c.value<MessageCard>().title);
         QCOMPARE(titles, (QStringList{"Pending", ""}));
-        QVERIFY(cards.last().toMap().value("heading").toBool());
-        QCOMPARE(cards.first().toMap().value("status").toString(), QString("pending"));
+        QVERIFY(cards.last().value<MessageCard>().heading);
+        QCOMPARE(cards.first().value<MessageCard>().status, QString("pending"));
         awaitTask(SessionService::I().save({{"user", QVariantMap{{"id", 1}, {"role", "admin"}}}}));
     }
 
@@ -313,7 +313,7 @@ private slots:
         loadLayer();
         auto out = std::make_shared<Outcome>();
         m_running.push_back([](QVariantMap wa, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
-            co_await showWhatsAppSheet(wa, "ready");
+            co_await showWhatsAppSheet(RepairMessages::fromJson(wa), "ready");
             out->done = true;
         }(wa, out));
         QTRY_VERIFY(item("messageCard_0"));
@@ -468,7 +468,7 @@ private slots:
                                       {"delivered", QVariantMap{{"url", "https://wa.me/1?text=d"}, {"text", "Thank you!"}}}}},
             {"templates", QVariantList{QVariantMap{{"title", "Opening hours"}, {"text", "We are open 9 to 7."},
                                                    {"url", "https://wa.me/1?text=t"}}}}};
-        const QVariantMap args{{"phone", wa.value("phone")}, {"cards", whatsAppCards(wa, "progress")}};
+        const QVariantMap args{{"phone", wa.value("phone")}, {"cards", whatsAppCards(RepairMessages::fromJson(wa), "progress")}};
         auto out = open("CustomerMessageSheet", args);
         QTRY_VERIFY(item("emptyChat"));
         settle();

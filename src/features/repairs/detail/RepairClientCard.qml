@@ -9,7 +9,7 @@ AppCard {
     property RepairDetailController controller
     property int rev: 0
     readonly property repairTicket ticket: controller ? controller.repair : RepairDetailView.emptyTicket
-    readonly property var client: RepairDetailView.client(ticket)
+    readonly property repairClientView client: RepairDetailView.client(ticket)
     readonly property string name: client.name
     readonly property string phone: client.phone
     readonly property string address: client.address

@@ -6,10 +6,10 @@
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "domain/repairs/repair_ticket.h"
 #include "features/repairs/detail/repair_log_entry.h"
+#include "features/repairs/detail/repair_part_line.h"
 
 #include <QTextBoundaryFinder>
 
@@ -200,7 +200,7 @@ QVariantList RepairDetailView::stepLabels(int step, int)
 // ---------------------------------------------------------------------------------------------
 // Approval
 
-QVariantMap RepairDetailView::approvalBox(const RepairTicket &ticket, bool canEdit, int)
+RepairApprovalView RepairDetailView::approvalBox(const RepairTicket &ticket, bool canEdit, int)
 {
     const bool shown = ticket.rawStatus == QLatin1String("awaiting") && SessionService::I().approvalOn();
     const QString asked = ticket.approval;
@@ -217,24 +217,16 @@ QVariantMap RepairDetailView::approvalBox(const RepairTicket &ticket, bool canEd
     QString button;
     if (state != QLatin1String("approved") && canEdit)
         button = _t(asked.isEmpty() ? QStringLiteral("approval.ask") : QStringLiteral("approval.resend"));
-    return {{QStringLiteral("shown"), shown},
-            {QStringLiteral("state"), state},
-            {QStringLiteral("tone"), tone},
-            {QStringLiteral("title"), _t(QStringLiteral("approval.st_") + state)},
-            {QStringLiteral("hint"), hint},
-            {QStringLiteral("button"), button}};
+    return {shown, state, tone, _t(QStringLiteral("approval.st_") + state), hint, button};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cards
 
-QVariantMap RepairDetailView::client(const RepairTicket &ticket)
+RepairClientView RepairDetailView::client(const RepairTicket &ticket)
 {
     const RepairClient &c = ticket.client;
-    return {{QStringLiteral("name"), c.name},
-            {QStringLiteral("phone"), c.phone},
-            {QStringLiteral("address"), c.address},
-            {QStringLiteral("initial"), initial(c.name)}};
+    return {c.name, c.phone, c.address, initial(c.name)};
 }
 
 QString RepairDetailView::initial(const QString &name)
@@ -279,7 +271,7 @@ double RepairDetailView::paidShare(double total, double paid)
     return paid > 0 ? 1.0 : 0.0;
 }
 
-QVariantMap RepairDetailView::money(const RepairTicket &ticket, double partsCost, int)
+RepairMoneyView RepairDetailView::money(const RepairTicket &ticket, double partsCost, int)
 {
     const QString currency = ticket.currency;
     const double total = ticket.total;
@@ -287,16 +279,18 @@ QVariantMap RepairDetailView::money(const RepairTicket &ticket, double partsCost
     const double remaining = ticket.remaining;
     const double profit = ticket.profit;
     const bool finance = showFinance();
-    return {{QStringLiteral("total"), Fmt::money(total, currency)},
-            {QStringLiteral("paid"), Fmt::money(paid, currency)},
-            {QStringLiteral("remaining"), Fmt::money(remaining, currency)},
-            {QStringLiteral("share"), paidShare(total, paid)},
-            {QStringLiteral("owing"), remaining > 0},
-            {QStringLiteral("finance"), finance},
-            {QStringLiteral("cost"), finance ? Fmt::money(ticket.cost, currency) : QString()},
-            {QStringLiteral("partsCost"), finance && partsCost > 0 ? Fmt::money(partsCost, currency) : QString()},
-            {QStringLiteral("profit"), finance ? Fmt::money(profit, currency) : QString()},
-            {QStringLiteral("loss"), profit < 0}};
+    RepairMoneyView v;
+    v.total = Fmt::money(total, currency);
+    v.paid = Fmt::money(paid, currency);
+    v.remaining = Fmt::money(remaining, currency);
+    v.share = paidShare(total, paid);
+    v.owing = remaining > 0;
+    v.finance = finance;
+    v.cost = finance ? Fmt::money(ticket.cost, currency) : QString();
+    v.partsCost = finance && partsCost > 0 ? Fmt::money(partsCost, currency) : QString();
+    v.profit = finance ? Fmt::money(profit, currency) : QString();
+    v.loss = profit < 0;
+    return v;
 }
 
 QVariantList RepairDetailView::partLines(const QVariantList &parts, const RepairTicket &ticket, int)
@@ -306,16 +300,14 @@ QVariantList RepairDetailView::partLines(const QVariantList &parts, const Repair
     const QString currency = ticket.currency;
     QVariantList out;
     for (const QVariant &p : parts) {
-        if (p.typeId() != QMetaType::QVariantMap)
+        if (p.metaType() != QMetaType::fromType<RepairPartLine>())
             continue;
-        const QVariantMap line = p.toMap();
-        out.append(QVariantMap{
-            {QStringLiteral("line"), line},
-            {QStringLiteral("qty"), QStringLiteral("×") + QString::number(JsonRead::intv(line, QStringLiteral("qty")))},
-            {QStringLiteral("name"), JsonRead::str(line, QStringLiteral("name"))},
-            {QStringLiteral("cost"),
-             finance ? Fmt::money(JsonRead::dbl(line, QStringLiteral("cost")), currency) : QString()},
-            {QStringLiteral("canReturn"), canReturn}});
+        const RepairPartLine line = p.value<RepairPartLine>();
+        out.append(QVariantMap{{QStringLiteral("line"), p},
+                               {QStringLiteral("qty"), QStringLiteral("×") + QString::number(line.qty)},
+                               {QStringLiteral("name"), line.name},
+                               {QStringLiteral("cost"), finance ? Fmt::money(line.cost, currency) : QString()},
+                               {QStringLiteral("canReturn"), canReturn}});
     }
     return out;
 }

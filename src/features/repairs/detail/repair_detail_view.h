@@ -11,6 +11,74 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+// The money card's texts and figures.
+class RepairMoneyView
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairMoneyView)
+    Q_PROPERTY(QString total MEMBER total FINAL)
+    Q_PROPERTY(QString paid MEMBER paid FINAL)
+    Q_PROPERTY(QString remaining MEMBER remaining FINAL)
+    Q_PROPERTY(double share MEMBER share FINAL)
+    Q_PROPERTY(bool owing MEMBER owing FINAL)
+    Q_PROPERTY(bool finance MEMBER finance FINAL)
+    Q_PROPERTY(QString cost MEMBER cost FINAL)
+    Q_PROPERTY(QString partsCost MEMBER partsCost FINAL)
+    Q_PROPERTY(QString profit MEMBER profit FINAL)
+    Q_PROPERTY(bool loss MEMBER loss FINAL)
+
+public:
+    QString total;
+    QString paid;
+    QString remaining;
+    double share = 0; // paid of total, 0..1
+    bool owing = false;
+    bool finance = false;
+    QString cost;      // "" when hidden
+    QString partsCost; // "" when hidden
+    QString profit;    // "" when hidden
+    bool loss = false;
+};
+
+// The approval box: whether it shows, the state, its tone ("success", "danger", "warning"),
+// the title, the hint and the button's text ("" for none).
+class RepairApprovalView
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairApprovalView)
+    Q_PROPERTY(bool shown MEMBER shown FINAL)
+    Q_PROPERTY(QString state MEMBER state FINAL)
+    Q_PROPERTY(QString tone MEMBER tone FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString hint MEMBER hint FINAL)
+    Q_PROPERTY(QString button MEMBER button FINAL)
+
+public:
+    bool shown = false;
+    QString state;
+    QString tone;
+    QString title;
+    QString hint;
+    QString button;
+};
+
+// The client card's texts.
+class RepairClientView
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairClientView)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString phone MEMBER phone FINAL)
+    Q_PROPERTY(QString address MEMBER address FINAL)
+    Q_PROPERTY(QString initial MEMBER initial FINAL)
+
+public:
+    QString name;
+    QString phone;
+    QString address;
+    QString initial;
+};
+
 // What the repair detail screen shows of a ticket, and who sees what. The screen's QML only
 // lays these out; every rule lives here. Functions taking `rev` read the session or the
 // translations: QML passes a revision so bindings re-run.
@@ -75,27 +143,23 @@ public:
     Q_INVOKABLE static int circleMs(int index) { return 300 + 180 * index; }
 
     // --- approval box ---
-    // {"shown", "state", "tone" ("success", "danger", "warning"), "title", "hint",
-    //  "button" (the button's text; "" for none)}.
-    Q_INVOKABLE static QVariantMap approvalBox(const RepairTicket &ticket, bool canEdit, int rev = 0);
+    Q_INVOKABLE static RepairApprovalView approvalBox(const RepairTicket &ticket, bool canEdit, int rev = 0);
 
     // --- cards ---
-    // The client card: {"name", "phone", "address", "initial"} (texts; a client that is not
-    // a map reads as none).
-    Q_INVOKABLE static QVariantMap client(const RepairTicket &ticket);
+    // The client card (a client that is not a map reads as none).
+    Q_INVOKABLE static RepairClientView client(const RepairTicket &ticket);
     // The first character of the trimmed name in upper case, "?" when empty.
     Q_INVOKABLE static QString initial(const QString &name);
     // The device rows that have a value: {"key", "label", "value", "kind", "chips"}; kind is
     // "text", "ltr" (codes and numbers), "pass", "pattern" or "chips".
     Q_INVOKABLE static QVariantList deviceRows(const RepairTicket &ticket, int rev = 0);
-    // The money card: {"total", "paid", "remaining" (texts), "share" (0..1), "owing",
-    // "finance", "cost", "partsCost" ("" when hidden), "profit", "loss"}.
-    Q_INVOKABLE static QVariantMap money(const RepairTicket &ticket, double partsCost, int rev = 0);
+    // The money card.
+    Q_INVOKABLE static RepairMoneyView money(const RepairTicket &ticket, double partsCost, int rev = 0);
     // The paid bar's share: paid / total bounded to 0..1; with no total, full when
     // anything was paid.
     static double paidShare(double total, double paid);
-    // The part lines: {"line" (the part as sent), "qty" ("×n"), "name", "cost" ("" when
-    // hidden), "canReturn"}.
+    // The part lines (RepairPartLine values): {"line" (the part), "qty" ("×n"), "name",
+    // "cost" ("" when hidden), "canReturn"}.
     Q_INVOKABLE static QVariantList partLines(const QVariantList &parts, const RepairTicket &ticket, int rev = 0);
     // The status history (RepairLogEntry values) newest first: {"status", "label", "when",
     // "newest", "last"}.

@@ -59,7 +59,7 @@ QCoro::Task<void> _pause(int ms)
 }
 
 // What follows an accepted change. A failure here is logged: the change stands.
-QCoro::Task<void> _afterAccepted(RepairTicket ticket, QString status, QVariantMap reply)
+QCoro::Task<void> _afterAccepted(RepairTicket ticket, QString status, StatusChangeReply reply)
 {
     const qint64 id = ticket.id;
     try {
@@ -74,7 +74,7 @@ QCoro::Task<void> _afterAccepted(RepairTicket ticket, QString status, QVariantMa
             co_await showApprovalSheet(ticket);
             co_return;
         }
-        const QString link = RepairStatusFlow::messageLink(reply);
+        const QString link = reply.messageLink;
         if (AppStorage::waAfterStatus() && !link.isEmpty()) {
             co_await _pause(RepairStatusFlow::I().linkDelayMs());
             if (!co_await Launch::serviceUrl(link))
@@ -111,30 +111,46 @@ QVariantMap RepairStatusFlow::requestBody(qint64 repairId, const QString &status
     return body;
 }
 
-QVariantMap RepairStatusFlow::rowPatch(const QString &status, const QVariantMap &reply)
+StatusChangeReply StatusChangeReply::fromJson(const QVariantMap &m)
 {
-    QVariantMap patch{{QStringLiteral("status"), status}};
-    const QVariant label = reply.value(QStringLiteral("status_label"));
-    patch.insert(QStringLiteral("status_label"), label.isValid() ? label : _null());
-    const QVariantMap money = JsonRead::mapv(reply, QStringLiteral("money"));
-    if (!money.isEmpty()) {
-        for (const QString &key : {QStringLiteral("paid"), QStringLiteral("remaining")}) {
-            const QVariant v = money.value(key);
-            patch.insert(key, v.isValid() ? v : _null());
-        }
-        const QVariant total = money.value(QStringLiteral("total"));
-        if (!_isNull(total))
-            patch.insert(QStringLiteral("total"), total);
+    const auto amount = [](const QVariantMap &money, const QString &key) {
+        const QVariant v = money.value(key);
+        return _isNull(v) ? std::nullopt : std::optional<double>(JsonRead::dblOf(v));
+    };
+    StatusChangeReply r;
+    const QVariant label = m.value(QStringLiteral("status_label"));
+    if (!_isNull(label))
+        r.statusLabel = JsonRead::strOf(label);
+    const QVariantMap money = JsonRead::mapv(m, QStringLiteral("money"));
+    r.hasMoney = !money.isEmpty();
+    r.total = amount(money, QStringLiteral("total"));
+    r.paid = amount(money, QStringLiteral("paid"));
+    r.remaining = amount(money, QStringLiteral("remaining"));
+    const QVariantMap current = JsonRead::mapv(JsonRead::mapv(m, QStringLiteral("whatsapp")), QStringLiteral("current"));
+    r.messageLink = JsonRead::str(current, QStringLiteral("url"));
+    const QVariant ask = m.value(QStringLiteral("ask_approval"));
+    r.askApproval = ask.typeId() == QMetaType::Bool && ask.toBool();
+    return r;
+}
+
+QVariantMap RepairStatusFlow::rowPatch(const QString &status, const StatusChangeReply &reply)
+{
+    const auto value = [](const auto &v) { return v ? QVariant(*v) : _null(); };
+    QVariantMap patch{{QStringLiteral("status"), status}, {QStringLiteral("status_label"), value(reply.statusLabel)}};
+    if (reply.hasMoney) {
+        patch.insert(QStringLiteral("paid"), value(reply.paid));
+        patch.insert(QStringLiteral("remaining"), value(reply.remaining));
+        if (reply.total)
+            patch.insert(QStringLiteral("total"), *reply.total);
     }
     if (status == QLatin1String("delivered") || status == QLatin1String("cancelled"))
         patch.insert(QStringLiteral("is_overdue"), false);
     return patch;
 }
 
-QString RepairStatusFlow::successText(const QString &status, const QVariantMap &reply)
+QString RepairStatusFlow::successText(const QString &status, const StatusChangeReply &reply)
 {
-    const QVariant label = reply.value(QStringLiteral("status_label"));
-    const QString shown = _isNull(label) ? RepairTicket::statusName(status) : JsonRead::strOf(label);
+    const QString shown = reply.statusLabel.value_or(RepairTicket::statusName(status));
     return AppTranslations::I().trParams(QStringLiteral("repair.status_changed"), {{QStringLiteral("s"), shown}});
 }
 
@@ -143,16 +159,9 @@ bool RepairStatusFlow::needsDelivery(const QString &status, const RepairTicket &
     return status == QLatin1String("delivered") && ticket.remaining > 0.004;
 }
 
-QString RepairStatusFlow::messageLink(const QVariantMap &reply)
+bool RepairStatusFlow::asksApproval(const QString &status, const StatusChangeReply &reply)
 {
-    const QVariantMap current = JsonRead::mapv(JsonRead::mapv(reply, QStringLiteral("whatsapp")), QStringLiteral("current"));
-    return JsonRead::str(current, QStringLiteral("url"));
-}
-
-bool RepairStatusFlow::asksApproval(const QString &status, const QVariantMap &reply)
-{
-    const QVariant ask = reply.value(QStringLiteral("ask_approval"));
-    return status == QLatin1String("awaiting") && ask.typeId() == QMetaType::Bool && ask.toBool();
+    return status == QLatin1String("awaiting") && reply.askApproval;
 }
 
 QStringList RepairStatusFlow::statuses(const QString &current, int) const { return repairStatuses(current); }
@@ -215,7 +224,7 @@ QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket)
 
     // Accepted: what follows cannot undo it.
     try {
-        co_await _afterAccepted(ticket, status, reply);
+        co_await _afterAccepted(ticket, status, StatusChangeReply::fromJson(reply));
     } catch (...) {
         qCWarning(lcStatus) << "follow-up after the change failed";
     }
@@ -250,9 +259,9 @@ QCoro::Task<bool> showApprovalSheet(RepairTicket ticket)
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 
-QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status)
+QCoro::Task<void> showWhatsAppSheet(RepairMessages whatsapp, QString status)
 {
-    const QString phone = JsonRead::str(whatsapp, QStringLiteral("phone"));
+    const QString phone = whatsapp.phone;
     if (phone.trimmed().isEmpty()) {
         Toast::I().info(_t(QStringLiteral("repair.no_phone")));
         co_return;

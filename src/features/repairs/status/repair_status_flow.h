@@ -23,6 +23,25 @@ QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket);
 
 class RepairCloseData;
 
+// The answer of "repairs_update_status", decoded once.
+struct StatusChangeReply
+{
+    static StatusChangeReply fromJson(const QVariantMap &m);
+
+    // The service's label of the new status; none when missing or null.
+    std::optional<QString> statusLabel;
+    // The ticket's money after the change ("money"), when the answer has it; each amount
+    // none when null.
+    bool hasMoney = false;
+    std::optional<double> total;
+    std::optional<double> paid;
+    std::optional<double> remaining;
+    // The prepared message link for the new status ("whatsapp"."current"."url").
+    QString messageLink;
+    // "ask_approval": only the boolean true counts.
+    bool askApproval = false;
+};
+
 // The sheets of the status change, each opened with its arguments checked here.
 // The status sheet: the picked status, "" when dismissed.
 QCoro::Task<QString> showStatusSheet(QString current, QString clientName);
@@ -33,8 +52,10 @@ QCoro::Task<std::optional<QVariantMap>> showCloseSheet(RepairCloseData data);
 // The approval request sheet on a ticket: true when the request was recorded.
 QCoro::Task<bool> showApprovalSheet(RepairTicket ticket);
 
-// The customer message sheet on a ticket's "whatsapp" object; completes when it closes.
-QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status);
+struct RepairMessages;
+
+// The customer message sheet on a ticket's prepared messages; completes when it closes.
+QCoro::Task<void> showWhatsAppSheet(RepairMessages whatsapp, QString status);
 
 // The pieces of the status change that are not sheets.
 class RepairStatusFlow : public QObject
@@ -51,15 +72,13 @@ public:
     static QVariantMap requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,
                                    const QVariantMap &close);
     // What the ticket's row takes from an accepted change (announced on RepairEvents).
-    static QVariantMap rowPatch(const QString &status, const QVariantMap &reply);
+    static QVariantMap rowPatch(const QString &status, const StatusChangeReply &reply);
     // "Status changed to …" with the service's label, or the status's own name.
-    static QString successText(const QString &status, const QVariantMap &reply);
+    static QString successText(const QString &status, const StatusChangeReply &reply);
     // Whether the delivery sheet comes first: "delivered" while more than 0.004 is owed.
     static bool needsDelivery(const QString &status, const RepairTicket &ticket);
-    // The prepared message link for the new status ("" when none).
-    static QString messageLink(const QVariantMap &reply);
-    // Only the boolean true counts.
-    static bool asksApproval(const QString &status, const QVariantMap &reply);
+    // The approval sheet follows a change to "awaiting" that the service answers with it.
+    static bool asksApproval(const QString &status, const StatusChangeReply &reply);
 
     // Pauses before the approval sheet and the message link.
     int approvalDelayMs() const { return m_approvalDelayMs; }

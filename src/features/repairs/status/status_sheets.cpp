@@ -289,45 +289,62 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
 // ---------------------------------------------------------------------------------------------
 // Customer messages
 
-QVariantList whatsAppCards(const QVariantMap &whatsapp, const QString &status)
+RepairMessage RepairMessage::fromJson(const QVariantMap &m)
 {
-    const QString kUrl = QStringLiteral("url");
-    const QString kText = QStringLiteral("text");
-    const auto card = [&](const QString &title, const QVariantMap &m, const QString &st, bool highlight,
-                          bool isTemplate) {
-        return QVariantMap{{QStringLiteral("title"), title},
-                           {kText, JsonRead::str(m, kText)},
-                           {kUrl, JsonRead::str(m, kUrl)},
-                           {QStringLiteral("status"), st},
-                           {QStringLiteral("highlight"), highlight},
-                           {QStringLiteral("template"), isTemplate},
-                           {QStringLiteral("heading"), false}};
+    return {JsonRead::str(m, QStringLiteral("title")), JsonRead::str(m, QStringLiteral("text")),
+            JsonRead::str(m, QStringLiteral("url"))};
+}
+
+RepairMessages RepairMessages::fromJson(const QVariantMap &m)
+{
+    RepairMessages out;
+    out.phone = JsonRead::str(m, QStringLiteral("phone"));
+    out.current = RepairMessage::fromJson(JsonRead::mapv(m, QStringLiteral("current")));
+    const QVariant byStatus = m.value(QStringLiteral("by_status"));
+    if (byStatus.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap messages = byStatus.toMap();
+        for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
+            if (it.value().typeId() == QMetaType::QVariantMap)
+                out.byStatus.insert(it.key(), RepairMessage::fromJson(it.value().toMap()));
+        }
+    }
+    for (const QVariantMap &tpl : JsonRead::listv(m, QStringLiteral("templates")))
+        out.templates.append(RepairMessage::fromJson(tpl));
+    return out;
+}
+
+QVariantList whatsAppCards(const RepairMessages &whatsapp, const QString &status)
+{
+    const auto card = [](const QString &title, const RepairMessage &m, const QString &st, bool highlight,
+                         bool isTemplate) {
+        MessageCard c;
+        c.title = title;
+        c.text = m.text;
+        c.url = m.url;
+        c.status = st;
+        c.highlight = highlight;
+        c.isTemplate = isTemplate;
+        return c;
     };
     QVariantList out;
-    const QVariantMap current = JsonRead::mapv(whatsapp, QStringLiteral("current"));
-    if (!JsonRead::str(current, kUrl).isEmpty())
-        out.append(card(_t(QStringLiteral("repair.wa_current")), current, QString(), true, false));
+    if (!whatsapp.current.url.isEmpty())
+        out.append(QVariant::fromValue(card(_t(QStringLiteral("repair.wa_current")), whatsapp.current, QString(), true, false)));
 
-    const QVariant byStatus = whatsapp.value(QStringLiteral("by_status"));
-    const QVariantMap messages = byStatus.typeId() == QMetaType::QVariantMap ? byStatus.toMap() : QVariantMap();
     for (const QString &s : repairStatuses(status)) {
         if (s == status)
             continue;
-        const QVariant entry = messages.value(s);
-        if (entry.typeId() != QMetaType::QVariantMap)
+        const auto m = whatsapp.byStatus.constFind(s);
+        if (m == whatsapp.byStatus.cend() || m->url.isEmpty())
             continue;
-        const QVariantMap m = entry.toMap();
-        if (JsonRead::str(m, kUrl).isEmpty())
-            continue;
-        out.append(card(RepairTicket::statusName(s), m, s, false, false));
+        out.append(QVariant::fromValue(card(RepairTicket::statusName(s), *m, s, false, false)));
     }
 
     bool first = true;
-    for (const QVariantMap &tpl : JsonRead::listv(whatsapp, QStringLiteral("templates"))) {
-        QVariantMap c = card(JsonRead::str(tpl, QStringLiteral("title")), tpl, QString(), false, true);
-        c.insert(QStringLiteral("heading"), first);
+    for (const RepairMessage &tpl : whatsapp.templates) {
+        MessageCard c = card(tpl.title, tpl, QString(), false, true);
+        c.heading = first;
         first = false;
-        out.append(c);
+        out.append(QVariant::fromValue(c));
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include "domain/repairs/repair_ticket.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -190,10 +192,54 @@ private:
     bool m_busy = false;
 };
 
-// The cards of the customer message sheet, top to bottom: the current status message, one
-// per other shown status with a link, then the templates. Each card is {"title", "text",
-// "url", "status", "highlight", "template"}.
-QVariantList whatsAppCards(const QVariantMap &whatsapp, const QString &status);
+// One prepared customer message: its title (templates), text and link.
+struct RepairMessage
+{
+    static RepairMessage fromJson(const QVariantMap &m);
+    QString title;
+    QString text;
+    QString url;
+};
+
+// The messages the service prepared for a ticket ("whatsapp" of "repairs_detail"): the
+// customer's number, the message of the current status, one per status (entries that are
+// objects), and the shop's templates.
+struct RepairMessages
+{
+    static RepairMessages fromJson(const QVariantMap &m);
+    QString phone;
+    RepairMessage current;
+    QHash<QString, RepairMessage> byStatus;
+    QList<RepairMessage> templates;
+};
+
+// A card of the customer message sheet.
+class MessageCard
+{
+    Q_GADGET
+    QML_VALUE_TYPE(messageCard)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString text MEMBER text FINAL)
+    Q_PROPERTY(QString url MEMBER url FINAL)
+    Q_PROPERTY(QString status MEMBER status FINAL)
+    Q_PROPERTY(bool highlight MEMBER highlight FINAL)
+    Q_PROPERTY(bool isTemplate MEMBER isTemplate FINAL)
+    Q_PROPERTY(bool heading MEMBER heading FINAL)
+
+public:
+    QString title;
+    QString text;
+    QString url;
+    QString status; // "" for the current message and the templates
+    bool highlight = false;
+    bool isTemplate = false;
+    bool heading = false; // the first template, under the templates heading
+};
+Q_DECLARE_METATYPE(MessageCard)
+
+// The cards of the customer message sheet (MessageCard values), top to bottom: the current
+// status message, one per other shown status with a link, then the templates.
+QVariantList whatsAppCards(const RepairMessages &whatsapp, const QString &status);
 
 // QML face of the customer message sheet's actions.
 class CustomerMessages : public QObject
