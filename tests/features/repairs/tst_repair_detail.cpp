@@ -85,19 +85,27 @@ QVariantMap repairDetailProfile(const QString &role, const QVariantMap &permissi
             {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", approval}}}};
 }
 
+// A field of a shown value by its property name.
+QVariant repairDetailField(const QVariant &v, const QString &field)
+{
+    const QMetaObject *mo = v.metaType().metaObject();
+    const int i = mo ? mo->indexOfProperty(field.toUtf8().constData()) : -1;
+    return i < 0 ? QVariant() : mo->property(i).readOnGadget(v.constData());
+}
+
 QStringList repairDetailKeysOf(const QVariantList &entries, const QString &field = "key")
 {
     QStringList out;
     for (const QVariant &e : entries)
-        out.append(e.toMap().value(field).toString());
+        out.append(repairDetailField(e, field).toString());
     return out;
 }
 
-QVariantMap pillOf(const QVariantList &pills, const QString &kind)
+RepairPill pillOf(const QVariantList &pills, const QString &kind)
 {
     for (const QVariant &p : pills) {
-        if (p.toMap().value("kind") == kind)
-            return p.toMap();
+        if (p.value<RepairPill>().kind == kind)
+            return p.value<RepairPill>();
     }
     return {};
 }
@@ -776,7 +784,7 @@ private slots:
         const QVariantList entries = RepairDetailView::menuEntries();
         QCOMPARE(repairDetailKeysOf(entries), keys);
         for (const QVariant &e : entries)
-            QCOMPARE(e.toMap().value("danger").toBool(), e.toMap().value("key") == "delete");
+            QCOMPARE(e.value<RepairMenuEntry>().danger, e.value<RepairMenuEntry>().key == "delete");
     }
 
     void financeLines_data()
@@ -803,7 +811,7 @@ private slots:
         QCOMPARE(m.profit.isEmpty(), !finance);
         QVERIFY(m.loss);
         const QVariantList lines = RepairDetailView::partLines({QVariant::fromValue(RepairPartLine::fromJson({{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}))}, RepairTicket::fromJson(t));
-        QCOMPARE(lines.first().toMap().value("cost").toString(), finance ? QString("$15") : QString());
+        QCOMPARE(lines.first().value<RepairPartView>().cost, finance ? QString("$15") : QString());
     }
 
     // --- hero ------------------------------------------------------------------------------------
@@ -836,16 +844,16 @@ private slots:
             t.insert(it.key(), it.value());
         const QVariantList pills = RepairDetailView::heroPills(RepairTicket::fromJson(t));
         QCOMPARE(repairDetailKeysOf(pills, "kind"), kinds);
-        QCOMPARE(pillOf(pills, "received").value("text").toString(), QString("Received: May 1 · 10:15"));
-        QCOMPARE(pillOf(pills, "due").value("text").toString(), QString("Delivery: May 3 · 18:30"));
-        QCOMPARE(pillOf(pills, "due").value("tone").toString(), dueTone);
+        QCOMPARE(pillOf(pills, "received").text, QString("Received: May 1 · 10:15"));
+        QCOMPARE(pillOf(pills, "due").text, QString("Delivery: May 3 · 18:30"));
+        QCOMPARE(pillOf(pills, "due").tone, dueTone);
         if (kinds.contains("technician"))
-            QCOMPARE(pillOf(pills, "technician").value("text").toString(), QString("Omar"));
+            QCOMPARE(pillOf(pills, "technician").text, QString("Omar"));
         if (kinds.contains("claim")) {
-            const QVariantMap claim = pillOf(pills, "claim");
-            QCOMPARE(claim.value("text").toString(), QString("Warranty repair of #12"));
-            QCOMPARE(claim.value("target").toInt(), 12);
-            QCOMPARE(claim.value("tone").toString(), QString("claim"));
+            const RepairPill claim = pillOf(pills, "claim");
+            QCOMPARE(claim.text, QString("Warranty repair of #12"));
+            QCOMPARE(claim.target, 12);
+            QCOMPARE(claim.tone, QString("claim"));
         }
     }
 
@@ -854,9 +862,9 @@ private slots:
         QVariantMap t = fullTicket();
         t.remove("status");
         t.remove("status_label");
-        const QVariantMap chip = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "status");
-        QCOMPARE(chip.value("status").toString(), QString("pending"));
-        QCOMPARE(chip.value("label").toString(), QString());
+        const RepairPill chip = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "status");
+        QCOMPARE(chip.status, QString("pending"));
+        QCOMPARE(chip.label, QString());
         QCOMPARE(RepairDetailView::progressStep(QString()), 0);
         signIn("admin", {}, true);
         QVERIFY(!RepairDetailView::approvalBox(RepairTicket::fromJson(t), true).shown);
@@ -888,9 +896,9 @@ private slots:
         QCOMPARE(RepairDetailView::warrantyText(RepairWarranty::fromJson(warranty)), text);
         QVariantMap t = fullTicket();
         t.insert("warranty", warranty);
-        const QVariantMap pill = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "warranty");
-        QCOMPARE(pill.value("text").toString(), text);
-        QCOMPARE(pill.value("tone").toString(), tone);
+        const RepairPill pill = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "warranty");
+        QCOMPARE(pill.text, text);
+        QCOMPARE(pill.tone, tone);
     }
 
     // --- progress and approval ----------------------------------------------------------------------
@@ -921,8 +929,8 @@ private slots:
         const QVariantList labels = RepairDetailView::stepLabels(step);
         QCOMPARE(repairDetailKeysOf(labels, "label"), (QStringList{"Pending", "In progress", "Ready", "Delivered"}));
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(labels.at(i).toMap().value("reached").toBool(), i <= step);
-            QCOMPARE(labels.at(i).toMap().value("current").toBool(), i == step);
+            QCOMPARE(labels.at(i).value<RepairStepLabel>().reached, i <= step);
+            QCOMPARE(labels.at(i).value<RepairStepLabel>().current, i == step);
         }
         if (note) {
             QCOMPARE(RepairDetailView::noteLead(status), RepairTicket::statusName(status));
@@ -1018,13 +1026,13 @@ private slots:
         const QVariantList rows = RepairDetailView::deviceRows(RepairTicket::fromJson(ticket));
         QCOMPARE(repairDetailKeysOf(rows), keys);
         for (const QVariant &r : rows) {
-            const QVariantMap row = r.toMap();
-            if (row.value("key") == "mileage")
-                QCOMPARE(row.value("value").toString(), mileage);
-            if (row.value("key") == "pass")
-                QCOMPARE(row.value("kind").toString(), QString("pass"));
-            if (row.value("key") == "extras")
-                QCOMPARE(row.value("chips").toStringList(), (QStringList{"Case", "SIM"}));
+            const RepairDeviceRow row = r.value<RepairDeviceRow>();
+            if (row.key == "mileage")
+                QCOMPARE(row.value, mileage);
+            if (row.key == "pass")
+                QCOMPARE(row.kind, QString("pass"));
+            if (row.key == "extras")
+                QCOMPARE(row.chips, (QStringList{"Case", "SIM"}));
         }
     }
 
@@ -1072,12 +1080,12 @@ private slots:
             part.insert("qty", qty);
         QVariantMap t = fullTicket();
         const QVariant value = QVariant::fromValue(RepairPartLine::fromJson(part));
-        const QVariantMap line = RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().toMap();
-        QCOMPARE(line.value("qty").toString(), shown);
-        QCOMPARE(line.value("line").value<RepairPartLine>(), RepairPartLine::fromJson(part));
-        QVERIFY(line.value("canReturn").toBool());
+        const RepairPartView line = RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().value<RepairPartView>();
+        QCOMPARE(line.qty, shown);
+        QCOMPARE(line.line, RepairPartLine::fromJson(part));
+        QVERIFY(line.canReturn);
         t.insert("can_edit", false);
-        QVERIFY(!RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().toMap().value("canReturn").toBool());
+        QVERIFY(!RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().value<RepairPartView>().canReturn);
     }
 
     void timeline()
@@ -1089,11 +1097,11 @@ private slots:
         const QVariantList entries = RepairDetailView::timeline(repairDetailLogOf(log));
         QCOMPARE(repairDetailKeysOf(entries, "status"), (QStringList{"delivered", "ready", "progress", "pending"}));
         QCOMPARE(repairDetailKeysOf(entries, "label"), (QStringList{"Delivered", "Ready for pickup", "", "Pending"}));
-        QVERIFY(entries.first().toMap().value("newest").toBool());
-        QVERIFY(!entries.at(1).toMap().value("newest").toBool());
-        QVERIFY(entries.last().toMap().value("last").toBool());
-        QVERIFY(!entries.first().toMap().value("last").toBool());
-        QVERIFY(entries.last().toMap().value("when").toString().startsWith(QString::fromUtf8("May 1 · 10:15 · ")));
+        QVERIFY(entries.first().value<RepairTimelineItem>().newest);
+        QVERIFY(!entries.at(1).value<RepairTimelineItem>().newest);
+        QVERIFY(entries.last().value<RepairTimelineItem>().last);
+        QVERIFY(!entries.first().value<RepairTimelineItem>().last);
+        QVERIFY(entries.last().value<RepairTimelineItem>().when.startsWith(QString::fromUtf8("May 1 · 10:15 · ")));
         QVERIFY(RepairDetailView::timeline({}).isEmpty());
     }
 

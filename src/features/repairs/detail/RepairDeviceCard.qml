@@ -70,7 +70,7 @@ AppCard {
             Item {
                 id: row
                 required property var modelData
-                readonly property var entry: modelData.entry
+                readonly property repairDeviceRow entry: modelData.entry
                 readonly property string kind: entry.kind
                 objectName: "deviceRow_" + entry.key
                 width: parent ? parent.width : 0

@@ -79,7 +79,7 @@ AppCard {
                     id: lineBox
                     required property var modelData
                     required property int index
-                    readonly property var entry: modelData.entry
+                    readonly property repairPartView entry: modelData.entry
                     objectName: "partLine" + index
                     width: parent ? parent.width : 0
                     height: Math.max(34, nameText.height) + 20

@@ -23,23 +23,18 @@ QString _t(const QString &key, const QString &name, const QString &value)
     return AppTranslations::I().trParams(key, {{name, value}});
 }
 
-QVariantMap _pill(const QString &kind, const QString &text, const QString &tone = {})
+RepairPill _pill(const QString &kind, const QString &text, const QString &tone = {})
 {
-    return {{QStringLiteral("kind"), kind},
-            {QStringLiteral("text"), text},
-            {QStringLiteral("tone"), tone},
-            {QStringLiteral("status"), QString()},
-            {QStringLiteral("label"), QString()},
-            {QStringLiteral("target"), 0}};
+    RepairPill p;
+    p.kind = kind;
+    p.text = text;
+    p.tone = tone;
+    return p;
 }
 
-QVariantMap _row(const QString &key, const QString &label, const QString &value, const QString &kind)
+RepairDeviceRow _row(const QString &key, const QString &label, const QString &value, const QString &kind)
 {
-    return {{QStringLiteral("key"), key},
-            {QStringLiteral("label"), _t(label)},
-            {QStringLiteral("value"), value},
-            {QStringLiteral("kind"), kind},
-            {QStringLiteral("chips"), QStringList()}};
+    return {key, _t(label), value, kind, {}};
 }
 } // namespace
 
@@ -77,8 +72,7 @@ bool RepairDetailView::showFinance(int) { return SessionService::I().can(QString
 QVariantList RepairDetailView::menuEntries(int)
 {
     auto entry = [](const QString &key, const QString &label, bool danger = false) {
-        return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("label"), _t(label)},
-                           {QStringLiteral("danger"), danger}};
+        return QVariant::fromValue(RepairMenuEntry{key, _t(label), danger});
     };
     QVariantList out{entry(QStringLiteral("copy_track"), QStringLiteral("repair.copy_track")),
                      entry(QStringLiteral("share_link"), QStringLiteral("repair.share_link")),
@@ -98,31 +92,33 @@ QString RepairDetailView::deviceTitle(const RepairTicket &ticket) { return ticke
 QVariantList RepairDetailView::heroPills(const RepairTicket &ticket, int)
 {
     QVariantList out;
-    QVariantMap status = _pill(QStringLiteral("status"), QString());
-    status.insert(QStringLiteral("status"), ticket.status());
-    status.insert(QStringLiteral("label"), ticket.statusLabel);
-    out.append(status);
+    RepairPill status = _pill(QStringLiteral("status"), QString());
+    status.status = ticket.status();
+    status.label = ticket.statusLabel;
+    out.append(QVariant::fromValue(status));
 
     const QString sep = QStringLiteral(": ");
-    out.append(_pill(QStringLiteral("received"),
-                     _t(QStringLiteral("repair.received")) + sep + Fmt::dateTime(ticket.created)));
-    out.append(_pill(QStringLiteral("due"), _t(QStringLiteral("repair.due")) + sep + Fmt::dateTime(ticket.dueAt),
-                     ticket.overdue ? QStringLiteral("overdue") : QString()));
+    out.append(QVariant::fromValue(
+        _pill(QStringLiteral("received"), _t(QStringLiteral("repair.received")) + sep + Fmt::dateTime(ticket.created))));
+    out.append(QVariant::fromValue(_pill(QStringLiteral("due"),
+                                         _t(QStringLiteral("repair.due")) + sep + Fmt::dateTime(ticket.dueAt),
+                                         ticket.overdue ? QStringLiteral("overdue") : QString())));
     if (ticket.hasTechnician())
-        out.append(_pill(QStringLiteral("technician"), ticket.technician.name));
+        out.append(QVariant::fromValue(_pill(QStringLiteral("technician"), ticket.technician.name)));
     const RepairWarranty &warranty = ticket.warranty;
     if (warranty.present) {
         const bool ended = warranty.activeFlag == RepairWarranty::Flag::False;
-        out.append(_pill(QStringLiteral("warranty"), warrantyText(warranty), ended ? QString() : QStringLiteral("warranty")));
+        out.append(QVariant::fromValue(
+            _pill(QStringLiteral("warranty"), warrantyText(warranty), ended ? QString() : QStringLiteral("warranty"))));
     }
     const int claimOf = ticket.warrantyOf;
     if (claimOf > 0) {
-        QVariantMap claim = _pill(QStringLiteral("claim"),
-                                  _t(QStringLiteral("warranty.claim_of"), QStringLiteral("t"),
-                                     QStringLiteral("#") + QString::number(claimOf)),
-                                  QStringLiteral("claim"));
-        claim.insert(QStringLiteral("target"), claimOf);
-        out.append(claim);
+        RepairPill claim = _pill(QStringLiteral("claim"),
+                                 _t(QStringLiteral("warranty.claim_of"), QStringLiteral("t"),
+                                    QStringLiteral("#") + QString::number(claimOf)),
+                                 QStringLiteral("claim"));
+        claim.target = claimOf;
+        out.append(QVariant::fromValue(claim));
     }
     return out;
 }
@@ -130,8 +126,7 @@ QVariantList RepairDetailView::heroPills(const RepairTicket &ticket, int)
 QVariantList RepairDetailView::heroActions(bool canEdit, int)
 {
     auto action = [](const QString &key, const QString &label, bool primary) {
-        return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("label"), _t(label)},
-                           {QStringLiteral("primary"), primary}};
+        return QVariant::fromValue(RepairHeroTile{key, _t(label), primary});
     };
     QVariantList out;
     if (canEdit)
@@ -189,10 +184,8 @@ QVariantList RepairDetailView::stepLabels(int step, int)
 {
     QVariantList out;
     for (int i = 0; i < steps().size(); ++i) {
-        out.append(QVariantMap{{QStringLiteral("status"), steps().at(i)},
-                               {QStringLiteral("label"), RepairTicket::statusName(steps().at(i))},
-                               {QStringLiteral("reached"), i <= step},
-                               {QStringLiteral("current"), i == step}});
+        out.append(QVariant::fromValue(
+            RepairStepLabel{steps().at(i), RepairTicket::statusName(steps().at(i)), i <= step, i == step}));
     }
     return out;
 }
@@ -239,7 +232,7 @@ QVariantList RepairDetailView::deviceRows(const RepairTicket &ticket, int)
     QVariantList out;
     auto add = [&out](const QString &key, const QString &label, const QString &value, const QString &kind) {
         if (!value.isEmpty())
-            out.append(_row(key, label, value, kind));
+            out.append(QVariant::fromValue(_row(key, label, value, kind)));
     };
     const QString text = QStringLiteral("text");
     const QString ltr = QStringLiteral("ltr");
@@ -250,16 +243,16 @@ QVariantList RepairDetailView::deviceRows(const RepairTicket &ticket, int)
         QStringLiteral("pattern"));
     const QStringList extras = ticket.extras;
     if (!extras.isEmpty()) {
-        QVariantMap row = _row(QStringLiteral("extras"), QStringLiteral("repair.extras"), extras.join(QStringLiteral(", ")),
-                               QStringLiteral("chips"));
-        row.insert(QStringLiteral("chips"), extras);
-        out.append(row);
+        RepairDeviceRow row = _row(QStringLiteral("extras"), QStringLiteral("repair.extras"),
+                                   extras.join(QStringLiteral(", ")), QStringLiteral("chips"));
+        row.chips = extras;
+        out.append(QVariant::fromValue(row));
     }
     add(QStringLiteral("plate"), QStringLiteral("repair.plate"), ticket.plate, ltr);
     add(QStringLiteral("vin"), QStringLiteral("repair.vin"), ticket.vin, ltr);
     if (ticket.hasMileage)
-        out.append(_row(QStringLiteral("mileage"), QStringLiteral("repair.mileage"),
-                        Fmt::number(ticket.mileage), ltr));
+        out.append(QVariant::fromValue(
+            _row(QStringLiteral("mileage"), QStringLiteral("repair.mileage"), Fmt::number(ticket.mileage), ltr)));
     add(QStringLiteral("notes"), QStringLiteral("repair.notes"), ticket.notes, text);
     return out;
 }
@@ -303,11 +296,9 @@ QVariantList RepairDetailView::partLines(const QVariantList &parts, const Repair
         if (p.metaType() != QMetaType::fromType<RepairPartLine>())
             continue;
         const RepairPartLine line = p.value<RepairPartLine>();
-        out.append(QVariantMap{{QStringLiteral("line"), p},
-                               {QStringLiteral("qty"), QStringLiteral("×") + QString::number(line.qty)},
-                               {QStringLiteral("name"), line.name},
-                               {QStringLiteral("cost"), finance ? Fmt::money(line.cost, currency) : QString()},
-                               {QStringLiteral("canReturn"), canReturn}});
+        out.append(QVariant::fromValue(RepairPartView{line, QStringLiteral("×") + QString::number(line.qty), line.name,
+                                                      finance ? Fmt::money(line.cost, currency) : QString(),
+                                                      canReturn}));
     }
     return out;
 }
@@ -325,11 +316,8 @@ QVariantList RepairDetailView::timeline(const QVariantList &log, int)
         const QString &status = e.status;
         const QString label = e.label.value_or(RepairTicket::statusName(status));
         const QString &at = e.at;
-        out.append(QVariantMap{{QStringLiteral("status"), status},
-                               {QStringLiteral("label"), label},
-                               {QStringLiteral("when"), Fmt::dateTime(at) + QStringLiteral(" · ") + Fmt::relative(at)},
-                               {QStringLiteral("newest"), out.isEmpty()},
-                               {QStringLiteral("last"), i == 0}});
+        out.append(QVariant::fromValue(RepairTimelineItem{
+            status, label, Fmt::dateTime(at) + QStringLiteral(" · ") + Fmt::relative(at), out.isEmpty(), i == 0}));
     }
     return out;
 }
