@@ -181,10 +181,10 @@ private slots:
         QTest::newRow("0.004 owed: no delivery sheet")
             << 0.004 << QVariantList{"delivered"} << QStringList{"StatusSheet"} << base;
         QTest::newRow("0.005 owed: part payment")
-            << 0.005 << QVariantList{"delivered", QVariantMap{{"pay_now", 20.5}, {"pay_method", "card"}}}
+            << 0.005 << QVariantList{"delivered", QVariant::fromValue(StatusDelivery{false, 20.5, "card"})}
             << QStringList{"StatusSheet", "DeliverySheet"} << part;
         QTest::newRow("full payment")
-            << 80.0 << QVariantList{"delivered", QVariantMap{{"pay_full", 1}, {"pay_method", "cash"}}}
+            << 80.0 << QVariantList{"delivered", QVariant::fromValue(StatusDelivery{true, 0, "cash"})}
             << QStringList{"StatusSheet", "DeliverySheet"} << full;
         QTest::newRow("delivery dismissed")
             << 80.0 << QVariantList{"delivered", QVariant()} << QStringList{"StatusSheet", "DeliverySheet"}
@@ -223,23 +223,26 @@ private slots:
         QTest::addColumn<int>("requests");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("toast"); // the toast kind, "" for none
+        QTest::addColumn<QVariantMap>("closeSent"); // the close sheet's keys in the second request
         const TestReply refusal = TestReply::refusal(
             "need_close", 200,
             {{"total", 120}, {"paid", 100}, {"status", "cancelled"}, {"parts", 2}, {"currency", "USD"}});
+        const QVariant closeAnswer = QVariant::fromValue(StatusClose{false, 30, true, true});
         const QVariantMap closeKeys{{"close_fee", 30}, {"close_refund", 1}, {"close_parts", 1}};
         QTest::newRow("closing figures saved")
-            << QVariantList{"cancelled", closeKeys} << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2
-            << true << "success";
-        QTest::newRow("skip") << QVariantList{"cancelled", QVariantMap{{"close_skip", 1}}}
-                              << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2 << true << "success";
+            << QVariantList{"cancelled", closeAnswer} << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2
+            << true << "success" << closeKeys;
+        QTest::newRow("skip") << QVariantList{"cancelled", QVariant::fromValue(StatusClose{true, 0, true, false})}
+                              << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2 << true << "success"
+                              << QVariantMap{{"close_skip", 1}};
         QTest::newRow("close sheet dismissed") << QVariantList{"cancelled", QVariant()}
-                                               << QList<TestReply>{refusal} << 1 << false << "";
+                                               << QList<TestReply>{refusal} << 1 << false << "" << QVariantMap();
         QTest::newRow("refused again: no third attempt")
-            << QVariantList{"cancelled", closeKeys} << QList<TestReply>{refusal, refusal, refusal} << 2 << false
-            << "error";
+            << QVariantList{"cancelled", closeAnswer} << QList<TestReply>{refusal, refusal, refusal} << 2 << false
+            << "error" << closeKeys;
         QTest::newRow("other refusal: no close sheet")
             << QVariantList{"cancelled"} << QList<TestReply>{TestReply::refusal("forbidden", 403)} << 1 << false
-            << "error";
+            << "error" << QVariantMap();
     }
     void needCloseResendsOnce()
     {
@@ -248,13 +251,14 @@ private slots:
         QFETCH(int, requests);
         QFETCH(bool, accepted);
         QFETCH(QString, toast);
+        QFETCH(QVariantMap, closeSent);
         for (const TestReply &r : replies)
             service.once("repairs_update_status", r);
         // Delivered with money owed: the delivery keys travel on both requests.
         QVariantList script = answers;
         const QVariantMap delivery{{"pay_now", 10}, {"pay_method", "transfer"}};
         script[0] = "delivered";
-        script.insert(1, delivery);
+        script.insert(1, QVariant::fromValue(StatusDelivery{false, 10, "transfer"}));
         const QVariant out = run(statusFlowTicket("ready", 50), script);
         QCOMPARE(service.count("repairs_update_status"), requests);
         QCOMPARE(out.isValid(), accepted);
@@ -274,7 +278,7 @@ private slots:
         QCOMPARE(body(0), first);
         if (requests == 2) {
             QVariantMap second = first;
-            second.insert(answers.at(1).toMap());
+            second.insert(closeSent);
             QCOMPARE(body(1), second);
         }
     }

@@ -48,6 +48,15 @@ QVariantMap statusSheetsTicket(double remaining, int clientId = 7, const QString
             {"currency", "USD"}};
 }
 
+// The keys a sheet's answer adds to the status change request.
+template<typename T>
+QVariantMap requestKeysOf(const T &answer)
+{
+    QVariantMap body;
+    answer.addTo(body);
+    return body;
+}
+
 QObject *sheetOverlay()
 {
     static QObject o;
@@ -149,8 +158,8 @@ private slots:
         if (rest > 0)
             QCOMPARE(s.note().startsWith("No customer"), client == 0);
         s.setMethod("card");
-        QCOMPARE(s.partResult(), (QVariantMap{{"pay_now", now}, {"pay_method", "card"}}));
-        QCOMPARE(s.fullResult(), (QVariantMap{{"pay_full", 1}, {"pay_method", "card"}}));
+        QCOMPARE(requestKeysOf(s.partResult()), (QVariantMap{{"pay_now", now}, {"pay_method", "card"}}));
+        QCOMPARE(requestKeysOf(s.fullResult()), (QVariantMap{{"pay_full", 1}, {"pay_method", "card"}}));
     }
 
     void close_data()
@@ -195,9 +204,9 @@ private slots:
         QCOMPARE(s.excess(), excess);
         QCOMPARE(s.newTotal(), newTotal);
         QCOMPARE(s.owed(), owed);
-        QCOMPARE(s.saveResult(), save);
-        QCOMPARE(s.saveResult().value("close_refund").typeId(), int(QMetaType::Int));
-        QCOMPARE(s.skipResult(), (QVariantMap{{"close_skip", 1}}));
+        QCOMPARE(requestKeysOf(s.saveResult()), save);
+        QCOMPARE(requestKeysOf(s.saveResult()).value("close_refund").typeId(), int(QMetaType::Int));
+        QCOMPARE(requestKeysOf(s.skipResult()), (QVariantMap{{"close_skip", 1}}));
     }
 
     void approvalPrice()
@@ -393,7 +402,7 @@ private slots:
         m_h->grab("delivery_sheet_" + language);
         QVERIFY(m_h->clickItem(item("deliverMain")));
         QTRY_VERIFY(out->done);
-        QCOMPARE(out->value.toMap(), (QVariantMap{{"pay_now", 30.5}, {"pay_method", "transfer"}}));
+        QCOMPARE(requestKeysOf(out->value.value<StatusDelivery>()), (QVariantMap{{"pay_now", 30.5}, {"pay_method", "transfer"}}));
     }
 
     void closeSheetOnScreen_data()
@@ -424,7 +433,7 @@ private slots:
         m_h->grab("close_sheet_" + language);
         QVERIFY(m_h->clickItem(item("closeSave")));
         QTRY_VERIFY(out->done);
-        QCOMPARE(out->value.toMap(), (QVariantMap{{"close_fee", 30.0}, {"close_refund", 0}, {"close_parts", 0}}));
+        QCOMPARE(requestKeysOf(out->value.value<StatusClose>()), (QVariantMap{{"close_fee", 30.0}, {"close_refund", 0}, {"close_parts", 0}}));
     }
 
     void approvalSheetOnScreen_data()

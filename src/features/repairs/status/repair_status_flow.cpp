@@ -31,12 +31,6 @@ QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 QVariant _null() { return QVariant::fromValue(nullptr); }
 bool _isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-void _append(QVariantMap &to, const QVariantMap &from)
-{
-    for (auto it = from.cbegin(); it != from.cend(); ++it)
-        to.insert(it.key(), it.value());
-}
-
 QVariantMap _statusArgs(const QString &status, const QString &client)
 {
     return {{QStringLiteral("current"), status}, {QStringLiteral("clientName"), client}};
@@ -45,12 +39,13 @@ QVariantMap _statusArgs(const QString &status, const QString &client)
 QVariantMap _ticketArgs(const RepairTicket &ticket) { return {{QStringLiteral("ticket"), QVariant::fromValue(ticket)}}; }
 QVariantMap _dataArgs(const RepairCloseData &data) { return {{QStringLiteral("closeData"), QVariant::fromValue(data)}}; }
 
-// The result map of a delivery or close sheet; anything else is a dismissal.
-std::optional<QVariantMap> _sheetMap(const QVariant &v)
+// The answer of a delivery or close sheet; anything else is a dismissal.
+template<typename T>
+std::optional<T> _answer(const QVariant &v)
 {
-    if (v.typeId() != QMetaType::QVariantMap)
+    if (v.metaType() != QMetaType::fromType<T>())
         return std::nullopt;
-    return v.toMap();
+    return v.value<T>();
 }
 
 QCoro::Task<void> _pause(int ms)
@@ -100,14 +95,17 @@ RepairStatusFlow *RepairStatusFlow::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QVariantMap RepairStatusFlow::requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,
-                                          const QVariantMap &close)
+QVariantMap RepairStatusFlow::requestBody(qint64 repairId, const QString &status,
+                                          const std::optional<StatusDelivery> &delivery,
+                                          const std::optional<StatusClose> &close)
 {
     QVariantMap body{{QStringLiteral("repair_id"), repairId},
                      {QStringLiteral("status"), status},
                      {QStringLiteral("close_aware"), 1}};
-    _append(body, delivery);
-    _append(body, close);
+    if (delivery)
+        delivery->addTo(body);
+    if (close)
+        close->addTo(body);
     return body;
 }
 
@@ -190,12 +188,11 @@ QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket)
         co_return QVariant();
 
     const qint64 id = ticket.id;
-    QVariantMap delivery;
+    std::optional<StatusDelivery> delivery;
     if (RepairStatusFlow::needsDelivery(status, ticket)) {
-        const auto result = co_await showDeliverySheet(ticket);
-        if (!result)
+        delivery = co_await showDeliverySheet(ticket);
+        if (!delivery)
             co_return QVariant();
-        delivery = *result;
     }
 
     const QString endpoint = QStringLiteral("repairs_update_status");
@@ -203,7 +200,7 @@ QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket)
     try {
         std::optional<RepairCloseData> closing;
         try {
-            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, {});
+            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, std::nullopt);
             reply = co_await ApiClient::I().post(endpoint, body);
         } catch (const ApiException &e) {
             if (e.code != QLatin1String("need_close"))
@@ -211,10 +208,10 @@ QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket)
             closing = RepairCloseData::fromJson(e.body.value_or(QVariantMap()));
         }
         if (closing) {
-            const auto close = co_await showCloseSheet(*closing);
+            const std::optional<StatusClose> close = co_await showCloseSheet(*closing);
             if (!close)
                 co_return QVariant();
-            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, *close);
+            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, close);
             reply = co_await ApiClient::I().post(endpoint, body);
         }
     } catch (...) {
@@ -238,18 +235,18 @@ QCoro::Task<QString> showStatusSheet(QString current, QString clientName)
     co_return picked.typeId() == QMetaType::QString ? picked.toString() : QString();
 }
 
-QCoro::Task<std::optional<QVariantMap>> showDeliverySheet(RepairTicket ticket)
+QCoro::Task<std::optional<StatusDelivery>> showDeliverySheet(RepairTicket ticket)
 {
     const QVariantMap args = _ticketArgs(ticket);
     const QVariant result = co_await showAppSheet(Sheets::DeliverySheet, args);
-    co_return _sheetMap(result);
+    co_return _answer<StatusDelivery>(result);
 }
 
-QCoro::Task<std::optional<QVariantMap>> showCloseSheet(RepairCloseData data)
+QCoro::Task<std::optional<StatusClose>> showCloseSheet(RepairCloseData data)
 {
     const QVariantMap args = _dataArgs(data);
     const QVariant result = co_await showAppSheet(Sheets::CloseSheet, args);
-    co_return _sheetMap(result);
+    co_return _answer<StatusClose>(result);
 }
 
 QCoro::Task<bool> showApprovalSheet(RepairTicket ticket)

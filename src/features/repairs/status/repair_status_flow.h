@@ -22,6 +22,8 @@
 QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket);
 
 class RepairCloseData;
+class StatusClose;
+class StatusDelivery;
 
 // The answer of "repairs_update_status", decoded once.
 struct StatusChangeReply
@@ -45,10 +47,10 @@ struct StatusChangeReply
 // The sheets of the status change, each opened with its arguments checked here.
 // The status sheet: the picked status, "" when dismissed.
 QCoro::Task<QString> showStatusSheet(QString current, QString clientName);
-// The delivery sheet: the delivery keys of the request, nothing when dismissed.
-QCoro::Task<std::optional<QVariantMap>> showDeliverySheet(RepairTicket ticket);
-// The close sheet on a "need_close" refusal: the close keys of the request, nothing when dismissed.
-QCoro::Task<std::optional<QVariantMap>> showCloseSheet(RepairCloseData data);
+// The delivery sheet: how the customer pays, nothing when dismissed.
+QCoro::Task<std::optional<StatusDelivery>> showDeliverySheet(RepairTicket ticket);
+// The close sheet on a "need_close" refusal: its answer, nothing when dismissed.
+QCoro::Task<std::optional<StatusClose>> showCloseSheet(RepairCloseData data);
 // The approval request sheet on a ticket: true when the request was recorded.
 QCoro::Task<bool> showApprovalSheet(RepairTicket ticket);
 
@@ -69,8 +71,8 @@ public:
 
     // The body of "repairs_update_status": id, status, "close_aware", then the delivery keys,
     // then the close keys, in that order.
-    static QVariantMap requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,
-                                   const QVariantMap &close);
+    static QVariantMap requestBody(qint64 repairId, const QString &status, const std::optional<StatusDelivery> &delivery,
+                                   const std::optional<StatusClose> &close);
     // What the ticket's row takes from an accepted change (announced on RepairEvents).
     static QVariantMap rowPatch(const QString &status, const StatusChangeReply &reply);
     // "Status changed to …" with the service's label, or the status's own name.

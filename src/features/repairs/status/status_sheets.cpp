@@ -120,14 +120,28 @@ QString DeliverySheetState::mainLabel() const
 
 bool DeliverySheetState::mainEnabled() const { return rest() <= 0 || clientKnown(); }
 
-QVariantMap DeliverySheetState::partResult() const
+StatusDelivery DeliverySheetState::partResult() const { return {false, payNow(), m_method}; }
+
+StatusDelivery DeliverySheetState::fullResult() const { return {true, 0, m_method}; }
+
+void StatusDelivery::addTo(QVariantMap &body) const
 {
-    return {{QStringLiteral("pay_now"), payNow()}, {QStringLiteral("pay_method"), m_method}};
+    if (full)
+        body.insert(QStringLiteral("pay_full"), 1);
+    else
+        body.insert(QStringLiteral("pay_now"), payNow);
+    body.insert(QStringLiteral("pay_method"), method);
 }
 
-QVariantMap DeliverySheetState::fullResult() const
+void StatusClose::addTo(QVariantMap &body) const
 {
-    return {{QStringLiteral("pay_full"), 1}, {QStringLiteral("pay_method"), m_method}};
+    if (skip) {
+        body.insert(QStringLiteral("close_skip"), 1);
+        return;
+    }
+    body.insert(QStringLiteral("close_fee"), fee);
+    body.insert(QStringLiteral("close_refund"), refund ? 1 : 0);
+    body.insert(QStringLiteral("close_parts"), partsBack ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,14 +195,9 @@ double CloseSheetState::owed() const
     return std::max(0.0, newTotal() - paidAfter);
 }
 
-QVariantMap CloseSheetState::saveResult() const
-{
-    return {{QStringLiteral("close_fee"), fee()},
-            {QStringLiteral("close_refund"), m_refund ? 1 : 0},
-            {QStringLiteral("close_parts"), parts() > 0 && m_partsBack ? 1 : 0}};
-}
+StatusClose CloseSheetState::saveResult() const { return {false, fee(), m_refund, parts() > 0 && m_partsBack}; }
 
-QVariantMap CloseSheetState::skipResult() const { return {{QStringLiteral("close_skip"), 1}}; }
+StatusClose CloseSheetState::skipResult() const { return {true, 0, true, false}; }
 
 // ---------------------------------------------------------------------------------------------
 // Approval request

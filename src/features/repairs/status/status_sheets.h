@@ -39,6 +39,49 @@ public:
 };
 Q_DECLARE_METATYPE(RepairCloseData)
 
+// The delivery sheet's answer: paid in full, or an amount paid now; and how.
+class StatusDelivery
+{
+    Q_GADGET
+    QML_VALUE_TYPE(statusDelivery)
+    Q_PROPERTY(bool full MEMBER full FINAL)
+    Q_PROPERTY(double payNow MEMBER payNow FINAL)
+    Q_PROPERTY(QString method MEMBER method FINAL)
+
+public:
+    // The keys it adds to "repairs_update_status": {"pay_full": 1} or {"pay_now"}, then
+    // "pay_method".
+    void addTo(QVariantMap &body) const;
+
+    bool full = false;
+    double payNow = 0;
+    QString method;
+};
+Q_DECLARE_METATYPE(StatusDelivery)
+
+// The close sheet's answer: skipped, or the fee, whether the money above it went back and
+// whether the used parts go back to stock.
+class StatusClose
+{
+    Q_GADGET
+    QML_VALUE_TYPE(statusClose)
+    Q_PROPERTY(bool skip MEMBER skip FINAL)
+    Q_PROPERTY(double fee MEMBER fee FINAL)
+    Q_PROPERTY(bool refund MEMBER refund FINAL)
+    Q_PROPERTY(bool partsBack MEMBER partsBack FINAL)
+
+public:
+    // The keys it adds to "repairs_update_status": {"close_skip": 1}, or "close_fee" with
+    // "close_refund" and "close_parts" as 1 or 0.
+    void addTo(QVariantMap &body) const;
+
+    bool skip = false;
+    double fee = 0;
+    bool refund = true;
+    bool partsBack = false;
+};
+Q_DECLARE_METATYPE(StatusClose)
+
 // The delivery sheet: what the customer pays now and how; the rest goes on his account.
 class DeliverySheetState : public QObject
 {
@@ -80,8 +123,8 @@ public:
     QString mainLabel() const;
     bool mainEnabled() const;
 
-    Q_INVOKABLE QVariantMap partResult() const;
-    Q_INVOKABLE QVariantMap fullResult() const;
+    Q_INVOKABLE StatusDelivery partResult() const;
+    Q_INVOKABLE StatusDelivery fullResult() const;
 
 signals:
     void changed();
@@ -133,8 +176,8 @@ public:
     double newTotal() const;
     double owed() const;
 
-    Q_INVOKABLE QVariantMap saveResult() const;
-    Q_INVOKABLE QVariantMap skipResult() const;
+    Q_INVOKABLE StatusClose saveResult() const;
+    Q_INVOKABLE StatusClose skipResult() const;
 
 signals:
     void changed();
