@@ -29,34 +29,34 @@ const QStringList &RepairRow::keys()
 
 QVariantList RepairRow::values(const RepairTicket &t)
 {
+    const RepairRowTexts r = texts(t);
+    return {r.rid,    r.track,     r.status,  r.statusLabel, r.name,        r.phone,    r.device,
+            r.problem, r.total,    r.remaining, r.overdue,   r.dueDate,     r.dueDateTime, r.currency};
+}
+
+RepairRowTexts RepairRow::texts(const RepairTicket &t)
+{
+    RepairRowTexts r;
+    r.rid = t.id;
+    r.track = t.track;
+    r.status = t.status();
+    r.statusLabel = t.statusLabel;
+    r.name = t.client.name;
+    r.phone = t.client.phone;
+    r.device = t.deviceTitle();
+    r.problem = t.problem;
+    r.total = Fmt::money(t.total, t.currency);
+    r.remaining = t.hasRemaining() ? Fmt::money(t.remaining, t.currency) : QString();
+    r.overdue = t.overdue;
     // The due time is read once for both of its texts.
     const std::optional<QDateTime> due = Fmt::parse(t.dueAt);
-    return {t.id,
-            t.track,
-            t.status(),
-            t.statusLabel,
-            t.client.name,
-            t.client.phone,
-            t.deviceTitle(),
-            t.problem,
-            Fmt::money(t.total, t.currency),
-            t.hasRemaining() ? Fmt::money(t.remaining, t.currency) : QString(),
-            t.overdue,
-            Fmt::dateOf(due),
-            Fmt::dateTimeOf(due),
-            t.currency};
+    r.dueDate = Fmt::dateOf(due);
+    r.dueDateTime = Fmt::dateTimeOf(due);
+    r.currency = t.currency;
+    return r;
 }
 
-QVariantMap RepairRow::texts(const RepairTicket &t)
-{
-    const QVariantList v = values(t);
-    QVariantMap out;
-    for (int i = 0; i < v.size(); ++i)
-        out.insert(keys().at(i), v.at(i));
-    return out;
-}
-
-QVariantMap RepairRow::of(const QVariant &ticket, int) const
+RepairRowTexts RepairRow::of(const QVariant &ticket, int) const
 {
     const QVariant plain = RouteArgs::plain(ticket);
     if (plain.metaType() == QMetaType::fromType<RepairTicket>())

@@ -749,8 +749,9 @@ private slots:
         QFETCH(QVariantMap, t);
         QFETCH(QString, key);
         QFETCH(QVariant, expected);
-        const QVariantMap shown = RepairRow::texts(RepairTicket::fromJson(t));
-        QCOMPARE(shown.value(key), expected);
+        // The text of that name (the list's role of the same name).
+        const QVariantList shown = RepairRow::values(RepairTicket::fromJson(t));
+        QCOMPARE(shown.value(RepairRow::keys().indexOf(key)), expected);
     }
 
     // --- lookups and the range picker -------------------------------------------------------

@@ -124,8 +124,7 @@ StatusChangeReply StatusChangeReply::fromJson(const QVariantMap &m)
     r.total = amount(money, QStringLiteral("total"));
     r.paid = amount(money, QStringLiteral("paid"));
     r.remaining = amount(money, QStringLiteral("remaining"));
-    const QVariantMap current = JsonRead::mapv(JsonRead::mapv(m, QStringLiteral("whatsapp")), QStringLiteral("current"));
-    r.messageLink = JsonRead::str(current, QStringLiteral("url"));
+    r.messageLink = RepairMessages::fromJson(JsonRead::mapv(m, QStringLiteral("whatsapp"))).current.url;
     const QVariant ask = m.value(QStringLiteral("ask_approval"));
     r.askApproval = ask.typeId() == QMetaType::Bool && ask.toBool();
     return r;
