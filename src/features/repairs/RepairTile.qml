@@ -14,15 +14,15 @@ AppCard {
     property var tapAction: null
     property var longPressAction: null
 
-    readonly property var fromMap: repair ? RepairRow.of(repair, AppTranslations.revision) : null
-    property string name: fromMap ? fromMap.name : ""
-    property string total: fromMap ? fromMap.total : ""
-    property string device: fromMap ? fromMap.device : ""
-    property string status: fromMap ? fromMap.status : "pending"
-    property string statusLabel: fromMap ? fromMap.statusLabel : ""
-    property bool overdue: fromMap ? fromMap.overdue : false
-    property string dueDate: fromMap ? fromMap.dueDate : ""
-    property string remaining: fromMap ? fromMap.remaining : ""
+    readonly property var fromTicket: repair ? RepairRow.of(repair, AppTranslations.revision) : null
+    property string name: fromTicket ? fromTicket.name : ""
+    property string total: fromTicket ? fromTicket.total : ""
+    property string device: fromTicket ? fromTicket.device : ""
+    property string status: fromTicket ? fromTicket.status : "pending"
+    property string statusLabel: fromTicket ? fromTicket.statusLabel : ""
+    property bool overdue: fromTicket ? fromTicket.overdue : false
+    property string dueDate: fromTicket ? fromTicket.dueDate : ""
+    property string remaining: fromTicket ? fromTicket.remaining : ""
     readonly property color tone: AppColors.status(status, ThemeService.revision)
 
     inset: 14

@@ -11,18 +11,18 @@ Rectangle {
     property var repair: null
     property var tapAction: null
     property var statusAction: null
-    readonly property var fromMap: repair ? RepairRow.of(repair, AppTranslations.revision) : null
-    property string track: fromMap ? fromMap.track : ""
-    property string name: fromMap ? fromMap.name : ""
-    property string phone: fromMap ? fromMap.phone : ""
-    property string device: fromMap ? fromMap.device : ""
-    property string problem: fromMap ? fromMap.problem : ""
-    property string status: fromMap ? fromMap.status : "pending"
-    property string statusLabel: fromMap ? fromMap.statusLabel : ""
-    property string dueDateTime: fromMap ? fromMap.dueDateTime : ""
-    property bool overdue: fromMap ? fromMap.overdue : false
-    property string total: fromMap ? fromMap.total : ""
-    property string remaining: fromMap ? fromMap.remaining : ""
+    readonly property var fromTicket: repair ? RepairRow.of(repair, AppTranslations.revision) : null
+    property string track: fromTicket ? fromTicket.track : ""
+    property string name: fromTicket ? fromTicket.name : ""
+    property string phone: fromTicket ? fromTicket.phone : ""
+    property string device: fromTicket ? fromTicket.device : ""
+    property string problem: fromTicket ? fromTicket.problem : ""
+    property string status: fromTicket ? fromTicket.status : "pending"
+    property string statusLabel: fromTicket ? fromTicket.statusLabel : ""
+    property string dueDateTime: fromTicket ? fromTicket.dueDateTime : ""
+    property bool overdue: fromTicket ? fromTicket.overdue : false
+    property string total: fromTicket ? fromTicket.total : ""
+    property string remaining: fromTicket ? fromTicket.remaining : ""
     readonly property bool hovered: hover.hovered
     // False while a list hands the row another ticket: the chip takes its colour at once.
     property bool settled: true

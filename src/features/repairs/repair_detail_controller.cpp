@@ -1,5 +1,4 @@
 #include "features/repairs/repair_detail_controller.h"
-#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -16,6 +15,7 @@
 #include "features/repairs/detail/repair_detail_view.h"
 #include "features/repairs/parts/repair_parts.h"
 #include "features/repairs/repair_events.h"
+#include "features/repairs/repair_sheets.h"
 #include "domain/repairs/repair_ticket.h"
 #include "features/repairs/status/repair_status_flow.h"
 
@@ -41,9 +41,9 @@ QVariantMap _partsBody(const QString &action, qint64 repairId)
     return {{QStringLiteral("action"), action}, {QStringLiteral("repair_id"), repairId}};
 }
 
-QVariantMap _editArgs(qint64 id, const QVariantMap &ticket)
+QVariantMap _editArgs(qint64 id, const QVariantMap &answer)
 {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("repair"), ticket}};
+    return {{QStringLiteral("id"), id}, {QStringLiteral("repair"), JsonRead::mapv(answer, QStringLiteral("repair"))}};
 }
 
 QVariantMap _invoiceArgs(qint64 id) { return {{QStringLiteral("type"), QStringLiteral("repair")}, {QStringLiteral("id"), id}}; }
@@ -82,13 +82,6 @@ QCoro::Task<bool> _addVia(QPointer<RepairDetailController> detail, QVariantMap i
         co_return false;
     const bool added = co_await detail->addPart(item, quantity);
     co_return added;
-}
-
-bool _same(const QVariant &a, const QVariant &b)
-{
-    const bool aNull = !a.isValid() || a.isNull();
-    const bool bNull = !b.isValid() || b.isNull();
-    return aNull || bNull ? aNull == bNull : a == b;
 }
 } // namespace
 
@@ -141,6 +134,16 @@ QVariant RepairDetailController::errorValue() const
 void RepairDetailController::takeReply()
 {
     m_answer = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
+    const QVariantMap answer = m_answer.value_or(QVariantMap());
+    m_ticket = RepairTicket::fromJson(JsonRead::mapv(answer, QStringLiteral("repair")));
+    m_partsCost = JsonRead::dbl(answer, QStringLiteral("parts_cost"));
+    m_parts.clear();
+    for (const QVariantMap &p : JsonRead::listv(answer, QStringLiteral("parts")))
+        m_parts.append(RepairPartLine::fromJson(p));
+    m_log.clear();
+    for (const QVariantMap &e : JsonRead::listv(answer, QStringLiteral("status_log")))
+        m_log.append(RepairLogEntry::fromJson(e));
+    m_messages = RepairMessages::fromJson(JsonRead::mapv(answer, QStringLiteral("whatsapp")));
     emit answerChanged();
     if (m_answer)
         announce();
@@ -162,37 +165,21 @@ void RepairDetailController::setBusy(bool on)
     emit busyChanged();
 }
 
-QVariantMap RepairDetailController::repair() const { return JsonRead::mapv(answer(), QStringLiteral("repair")); }
-
-QList<QVariantMap> RepairDetailController::parts() const { return JsonRead::listv(answer(), QStringLiteral("parts")); }
-
 QVariantList RepairDetailController::partList() const
 {
     QVariantList out;
-    for (const QVariantMap &p : parts())
-        out.append(p);
+    for (const RepairPartLine &p : m_parts)
+        out.append(QVariant::fromValue(p));
     return out;
 }
-
-double RepairDetailController::partsCost() const { return JsonRead::dbl(answer(), QStringLiteral("parts_cost")); }
-
-QList<QVariantMap> RepairDetailController::log() const { return JsonRead::listv(answer(), QStringLiteral("status_log")); }
 
 QVariantList RepairDetailController::logList() const
 {
     QVariantList out;
-    for (const QVariantMap &e : log())
-        out.append(e);
+    for (const RepairLogEntry &e : m_log)
+        out.append(QVariant::fromValue(e));
     return out;
 }
-
-QVariantMap RepairDetailController::whatsapp() const { return JsonRead::mapv(answer(), QStringLiteral("whatsapp")); }
-
-bool RepairDetailController::canEdit() const { return RepairTicket::canEdit(repair()); }
-
-QString RepairDetailController::status() const { return RepairTicket::status(repair()); }
-
-QString RepairDetailController::rawStatus() const { return JsonRead::str(repair(), QStringLiteral("status")); }
 
 // ---------------------------------------------------------------------------------------------
 // Hooks
@@ -216,21 +203,11 @@ void RepairDetailController::close()
 // ---------------------------------------------------------------------------------------------
 // Changes made elsewhere
 
-bool RepairDetailController::holds(const QVariantMap &fields) const
-{
-    const QVariantMap ticket = repair();
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (!_same(ticket.value(it.key()), it.value()))
-            return false;
-    }
-    return true;
-}
-
 void RepairDetailController::onPatched(qint64 id, const QVariantMap &fields)
 {
     // Comparing (not only skipping its own announcements) also stops two details of one
     // ticket from reloading each other.
-    if (id != m_id || m_announcing || (m_answer && holds(fields)))
+    if (id != m_id || m_announcing || (m_answer && m_ticket.holds(fields)))
         return;
     load();
 }
@@ -255,12 +232,8 @@ QCoro::Task<void> RepairDetailController::loadTask() { return m_fetch->loadTask(
 
 void RepairDetailController::announce()
 {
-    const QVariantMap ticket = repair();
-    QVariantMap fields;
-    for (const QString &key : listKeys())
-        fields.insert(key, ticket.contains(key) ? ticket.value(key) : _null());
     m_announcing = true;
-    RepairEvents::I().patched(m_id, fields);
+    RepairEvents::I().patched(m_id, m_ticket.rowFields(listKeys()));
     m_announcing = false;
 }
 
@@ -272,7 +245,7 @@ void RepairDetailController::load() { m_fetch->load(); }
 QCoro::Task<void> RepairDetailController::changeStatusTask()
 {
     // The flow announces an accepted change; the detail reloads from that announcement.
-    co_await changeRepairStatus(repair());
+    co_await changeRepairStatus(m_ticket);
 }
 
 void RepairDetailController::changeStatus() { runDetached(changeStatusTask(), kArea); }
@@ -339,12 +312,12 @@ QCoro::Task<bool> RepairDetailController::addPart(QVariantMap item, int quantity
     co_return added;
 }
 
-QCoro::Task<void> RepairDetailController::removePart(QVariantMap line, QVariantMap choice)
+QCoro::Task<void> RepairDetailController::removePart(RepairPartLine line, QVariantMap choice)
 {
     QPointer<RepairDetailController> self(this);
     setBusy(true);
     QVariantMap body = _partsBody(QStringLiteral("remove"), m_id);
-    body.insert(QStringLiteral("rp_id"), line.value(QStringLiteral("rp_id")));
+    body.insert(QStringLiteral("rp_id"), line.rpId);
     for (auto it = choice.cbegin(); it != choice.cend(); ++it)
         body.insert(it.key(), it.value());
     const QString endpoint = QStringLiteral("repairs_parts");
@@ -371,7 +344,7 @@ PartPickerTarget RepairDetailController::partPickerTarget()
     target.owner = this;
     target.search = [self](QString query) { return _searchVia(self, std::move(query)); };
     target.add = [self](QVariantMap item, int quantity) { return _addVia(self, std::move(item), quantity); };
-    target.currency = JsonRead::str(repair(), QStringLiteral("currency"));
+    target.currency = m_ticket.currency;
     return target;
 }
 
@@ -381,24 +354,22 @@ PartPickerTarget RepairDetailController::partPickerTarget()
 QCoro::Task<void> RepairDetailController::moreTask()
 {
     QPointer<RepairDetailController> self(this);
-    const QString sheet = Sheets::RepairDetailMenuSheet;
-    const QVariantMap args{{QStringLiteral("entries"), RepairDetailView::menuEntries()}};
-    const QVariant chosen = co_await SheetHost::I().showSheet(sheet, args);
-    if (!self || chosen.typeId() != QMetaType::QString)
+    const QString chosen = co_await showRepairDetailMenu(RepairDetailView::menuEntries());
+    if (!self || chosen.isEmpty())
         co_return;
-    co_await self->menuAction(chosen.toString());
+    co_await self->menuAction(chosen);
 }
 
 QCoro::Task<void> RepairDetailController::menuAction(QString key)
 {
-    const QVariantMap ticket = repair();
+    const RepairTicket ticket = m_ticket;
     if (key == QLatin1String("copy_track")) {
-        copyText(RepairTicket::track(ticket));
+        copyText(ticket.track);
         Toast::I().success(_t(QStringLiteral("common.copied")));
     } else if (key == QLatin1String("share_link")) {
-        co_await _share(RepairDetailView::shareText(RepairTicket::trackingUrl(ticket)));
+        co_await _share(RepairDetailView::shareText(ticket.trackingUrl));
     } else if (key == QLatin1String("open_tracking")) {
-        co_await Launch::url(RepairTicket::trackingUrl(ticket));
+        co_await Launch::url(ticket.trackingUrl);
     } else if (key == QLatin1String("invoice") && RepairDetailView::showInvoice()) {
         runDetached(AppNav::to(Routes::InvoiceView, _invoiceArgs(m_id)), kArea);
     } else if (key == QLatin1String("delete") && RepairDetailView::showDelete()) {
@@ -425,7 +396,7 @@ QCoro::Task<void> RepairDetailController::editTask()
 {
     QPointer<RepairDetailController> self(this);
     const QString path = QStringLiteral("/repairs/edit");
-    const QVariantMap args = _editArgs(m_id, repair());
+    const QVariantMap args = _editArgs(m_id, m_answer.value_or(QVariantMap()));
     const QVariant result = co_await AppNav::full(path, args);
     if (self && _exactlyTrue(result))
         self->load();
@@ -434,17 +405,17 @@ QCoro::Task<void> RepairDetailController::editTask()
 QCoro::Task<void> RepairDetailController::approvalTask()
 {
     QPointer<RepairDetailController> self(this);
-    const QVariantMap ticket = repair();
+    const RepairTicket ticket = m_ticket;
     const bool recorded = co_await showApprovalSheet(ticket);
     // The request is not a list-level change: the detail reloads for it itself.
     if (self && recorded)
         self->load();
 }
 
-QCoro::Task<void> RepairDetailController::returnPartTask(QVariantMap line)
+QCoro::Task<void> RepairDetailController::returnPartTask(RepairPartLine line)
 {
     QPointer<RepairDetailController> self(this);
-    const std::optional<QVariantMap> choice = co_await askPartDestination(m_id, line);
+    const std::optional<QVariantMap> choice = co_await askPartDestination(m_id, line.toJson());
     if (!self || !choice)
         co_return;
     co_await self->removePart(line, *choice);
@@ -466,24 +437,24 @@ void RepairDetailController::openTicket(qint64 ticketId)
 
 void RepairDetailController::copyTrack()
 {
-    copyText(RepairTicket::track(repair()));
+    copyText(m_ticket.track);
     Toast::I().success(_t(QStringLiteral("common.copied")));
 }
 
 void RepairDetailController::copyLink()
 {
-    copyText(RepairTicket::trackingUrl(repair()));
+    copyText(m_ticket.trackingUrl);
     Toast::I().success(_t(QStringLiteral("common.copied")));
 }
 
 void RepairDetailController::shareLink()
 {
-    runDetached(_share(RepairDetailView::shareText(RepairTicket::trackingUrl(repair()))), kArea);
+    runDetached(_share(RepairDetailView::shareText(m_ticket.trackingUrl)), kArea);
 }
 
-void RepairDetailController::openTracking() { runDetached(Launch::url(RepairTicket::trackingUrl(repair())), kArea); }
+void RepairDetailController::openTracking() { runDetached(Launch::url(m_ticket.trackingUrl), kArea); }
 
-void RepairDetailController::callClient() { runDetached(Launch::call(RepairTicket::clientPhone(repair())), kArea); }
+void RepairDetailController::callClient() { runDetached(Launch::call(m_ticket.client.phone), kArea); }
 
 void RepairDetailController::openMessages(const QString &status) { runDetached(showWhatsAppSheet(whatsapp(), status), kArea); }
 
@@ -495,7 +466,7 @@ void RepairDetailController::addPartFlow()
     runDetached(showPartPicker(partPickerTarget()), kArea);
 }
 
-void RepairDetailController::returnPart(const QVariantMap &line) { runDetached(returnPartTask(line), kArea); }
+void RepairDetailController::returnPart(const RepairPartLine &line) { runDetached(returnPartTask(line), kArea); }
 
 void RepairDetailController::copyText(const QString &text)
 {

@@ -2,6 +2,10 @@
 
 #include "core/api/api_exception.h"
 #include "core/data/one_reply_controller.h"
+#include "domain/repairs/repair_ticket.h"
+#include "features/repairs/detail/repair_log_entry.h"
+#include "features/repairs/detail/repair_part_line.h"
+#include "features/repairs/status/status_sheets.h"
 
 #include <QList>
 #include <QObject>
@@ -32,17 +36,15 @@ class RepairDetailController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 ticketId READ ticketId WRITE setTicketId NOTIFY ticketIdChanged)
-    Q_PROPERTY(QVariantMap answer READ answer NOTIFY answerChanged)
     Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY answerChanged)
     // The failure of the last load as a plain value (ErrorView.error); null when none.
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QVariantMap repair READ repair NOTIFY answerChanged)
+    Q_PROPERTY(RepairTicket repair READ repair NOTIFY answerChanged)
     Q_PROPERTY(QVariantList parts READ partList NOTIFY answerChanged)
     Q_PROPERTY(double partsCost READ partsCost NOTIFY answerChanged)
     Q_PROPERTY(QVariantList log READ logList NOTIFY answerChanged)
-    Q_PROPERTY(QVariantMap whatsapp READ whatsapp NOTIFY answerChanged)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY answerChanged)
     // The ticket's status for the hero ("pending" when missing) and as sent ("" when missing).
     Q_PROPERTY(QString status READ status NOTIFY answerChanged)
@@ -59,7 +61,6 @@ public:
     // Fixed once set (the screen sets it when it builds the controller).
     void setTicketId(qint64 id);
 
-    QVariantMap answer() const { return m_answer.value_or(QVariantMap()); }
     bool hasAnswer() const { return m_answer.has_value(); }
     const std::optional<ApiException> &error() const { return m_error; }
     QVariant errorValue() const;
@@ -67,16 +68,18 @@ public:
     bool busy() const { return m_busy; }
 
     // Views of the answer; empty before the first load.
-    QVariantMap repair() const; // a fresh copy on every read
-    QList<QVariantMap> parts() const;
+    const RepairTicket &repair() const { return m_ticket; }
+    const QList<RepairPartLine> &parts() const { return m_parts; }
+    // The part lines as values for QML.
     QVariantList partList() const;
-    double partsCost() const;
-    QList<QVariantMap> log() const;
+    double partsCost() const { return m_partsCost; }
+    const QList<RepairLogEntry> &log() const { return m_log; }
+    // The history entries as values for QML.
     QVariantList logList() const;
-    QVariantMap whatsapp() const;
-    bool canEdit() const;
-    QString status() const;
-    QString rawStatus() const;
+    const RepairMessages &whatsapp() const { return m_messages; }
+    bool canEdit() const { return m_ticket.canEdit; }
+    QString status() const { return m_ticket.status(); }
+    QString rawStatus() const { return m_ticket.rawStatus; }
 
     // Start hook: reload on every bus tick and follow RepairEvents, then load. Close hook:
     // end both subscriptions.
@@ -94,7 +97,7 @@ public:
     // The matching stock items; throws the service's failure.
     QCoro::Task<QList<QVariantMap>> searchParts(QString query);
     QCoro::Task<bool> addPart(QVariantMap item, int quantity);
-    QCoro::Task<void> removePart(QVariantMap line, QVariantMap choice);
+    QCoro::Task<void> removePart(RepairPartLine line, QVariantMap choice);
 
     // --- the screen's flows ---
     // The menu sheet, then the chosen entry.
@@ -106,7 +109,7 @@ public:
     // The edit form; reloads when it closes with true.
     QCoro::Task<void> editTask();
     QCoro::Task<void> approvalTask();
-    QCoro::Task<void> returnPartTask(QVariantMap line);
+    QCoro::Task<void> returnPartTask(RepairPartLine line);
 
     // QML entry points; each starts the work and returns at once, never throwing.
     Q_INVOKABLE void load();
@@ -125,7 +128,7 @@ public:
     Q_INVOKABLE void openMessages(const QString &status);
     Q_INVOKABLE void askApproval();
     Q_INVOKABLE void addPartFlow();
-    Q_INVOKABLE void returnPart(const QVariantMap &line);
+    Q_INVOKABLE void returnPart(const RepairPartLine &line);
 
     // Puts text on the system clipboard.
     static void copyText(const QString &text);
@@ -146,13 +149,17 @@ private:
     // RepairEvents of other senders.
     void onPatched(qint64 id, const QVariantMap &fields);
     void onRemoved(qint64 id);
-    // Whether the held ticket already has these values (a missing key counts as null).
-    bool holds(const QVariantMap &fields) const;
     // What the part picker adds through: this controller's search and addPart, held weakly.
     PartPickerTarget partPickerTarget();
 
     qint64 m_id = 0;
+    // The answer as it came (the edit form takes its "repair"), and what it decodes to.
     std::optional<QVariantMap> m_answer;
+    RepairTicket m_ticket;
+    double m_partsCost = 0;
+    QList<RepairPartLine> m_parts;
+    QList<RepairLogEntry> m_log;
+    RepairMessages m_messages;
     std::optional<ApiException> m_error;
     bool m_busy = false;
     OneReplyController *m_fetch;

@@ -27,37 +27,39 @@ const QStringList &RepairRow::keys()
     return k;
 }
 
-QVariantList RepairRow::values(const QVariantMap &t)
+QVariantList RepairRow::values(const RepairTicket &t)
 {
-    const QString currency = RepairTicket::currency(t);
+    const RepairRowTexts r = texts(t);
+    return {r.rid,    r.track,     r.status,  r.statusLabel, r.name,        r.phone,    r.device,
+            r.problem, r.total,    r.remaining, r.overdue,   r.dueDate,     r.dueDateTime, r.currency};
+}
+
+RepairRowTexts RepairRow::texts(const RepairTicket &t)
+{
+    RepairRowTexts r;
+    r.rid = t.id;
+    r.track = t.track;
+    r.status = t.status();
+    r.statusLabel = t.statusLabel;
+    r.name = t.client.name;
+    r.phone = t.client.phone;
+    r.device = t.deviceTitle();
+    r.problem = t.problem;
+    r.total = Fmt::money(t.total, t.currency);
+    r.remaining = t.hasRemaining() ? Fmt::money(t.remaining, t.currency) : QString();
+    r.overdue = t.overdue;
     // The due time is read once for both of its texts.
-    const std::optional<QDateTime> due = Fmt::parse(RepairTicket::dueAt(t));
-    return {RepairTicket::id(t),
-            RepairTicket::track(t),
-            RepairTicket::status(t),
-            RepairTicket::statusLabel(t),
-            RepairTicket::clientName(t),
-            RepairTicket::clientPhone(t),
-            RepairTicket::deviceTitle(t),
-            RepairTicket::problem(t),
-            Fmt::money(RepairTicket::total(t), currency),
-            RepairTicket::hasRemaining(t) ? Fmt::money(RepairTicket::remaining(t), currency) : QString(),
-            RepairTicket::isOverdue(t),
-            Fmt::dateOf(due),
-            Fmt::dateTimeOf(due),
-            currency};
+    const std::optional<QDateTime> due = Fmt::parse(t.dueAt);
+    r.dueDate = Fmt::dateOf(due);
+    r.dueDateTime = Fmt::dateTimeOf(due);
+    r.currency = t.currency;
+    return r;
 }
 
-QVariantMap RepairRow::texts(const QVariantMap &t)
+RepairRowTexts RepairRow::of(const QVariant &ticket, int) const
 {
-    const QVariantList v = values(t);
-    QVariantMap out;
-    for (int i = 0; i < v.size(); ++i)
-        out.insert(keys().at(i), v.at(i));
-    return out;
-}
-
-QVariantMap RepairRow::of(const QVariant &ticket, int) const
-{
-    return texts(JsonRead::asMap(RouteArgs::plain(ticket)));
+    const QVariant plain = RouteArgs::plain(ticket);
+    if (plain.metaType() == QMetaType::fromType<RepairTicket>())
+        return texts(plain.value<RepairTicket>());
+    return texts(RepairTicket::fromJson(JsonRead::asMap(plain)));
 }

@@ -1,5 +1,4 @@
 #include "features/repairs/repairs_controller.h"
-#include "core/nav/sheet_names.h"
 #include "core/utils/log.h"
 
 #include "core/i18n/app_translations.h"
@@ -13,11 +12,12 @@
 #include "core/utils/min_wait.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "core/widgets/sheet_host.h"
 #include "domain/repairs/repair_lookups.h"
 #include "domain/repairs/repair_statuses.h"
+#include "domain/repairs/repair_ticket.h"
 #include "features/repairs/repair_events.h"
 #include "features/repairs/repair_row.h"
+#include "features/repairs/repair_sheets.h"
 #include "features/repairs/status/repair_status_flow.h"
 
 #include <QPointer>
@@ -27,36 +27,7 @@ namespace {
 const QString kRid = QStringLiteral("r_id");
 const QString kOverdue = QStringLiteral("overdue");
 const QString kNewest = QStringLiteral("newest");
-const QString kFilterSheet = Sheets::RepairsFilterSheet;
-
-// The tab counts of an answer: nothing to take (missing, null, empty) gives an empty map;
-// a value that is not a number (or null, read as 0) makes the answer unusable.
-std::optional<QVariantMap> _counts(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QVariantMap();
-    // An empty JSON array is how some services write an empty map.
-    if (v.typeId() == QMetaType::QVariantList && v.toList().isEmpty())
-        return QVariantMap();
-    if (v.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    QVariantMap out;
-    const QVariantMap m = v.toMap();
-    for (auto it = m.cbegin(); it != m.cend(); ++it) {
-        const QVariant &value = it.value();
-        if (value.isNull()) {
-            out.insert(it.key(), 0);
-        } else if (JsonRead::isNumber(value)) {
-            const double d = value.toDouble();
-            if (d != d || d > 2147483647.0 || d < -2147483648.0)
-                return std::nullopt;
-            out.insert(it.key(), int(d));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
+const QString kFilterArea = QStringLiteral("repairs filters");
 
 QString _day(const QDate &d)
 {
@@ -73,11 +44,6 @@ QDate _parseDay(const QVariant &v)
     return QDate::fromString(plain.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-QString _textOf(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QString ? v.toString() : QString();
-}
-
 // Swallows a lookup failure: the sheet keeps its progress bar, the list is not affected.
 QCoro::Task<void> _warmLookups(QPointer<RepairLookups> lookups)
 {
@@ -91,6 +57,33 @@ QCoro::Task<void> _warmLookups(QPointer<RepairLookups> lookups)
 }
 
 } // namespace
+
+std::optional<RepairTabCounts> RepairTabCounts::fromJson(const QVariant &v)
+{
+    RepairTabCounts out;
+    if (!v.isValid() || v.isNull())
+        return out;
+    // An empty JSON array is how some services write an empty map.
+    if (v.typeId() == QMetaType::QVariantList && v.toList().isEmpty())
+        return out;
+    if (v.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap m = v.toMap();
+    for (auto it = m.cbegin(); it != m.cend(); ++it) {
+        const QVariant &value = it.value();
+        if (value.isNull()) {
+            out.m_counts.insert(it.key(), 0);
+        } else if (JsonRead::isNumber(value)) {
+            const double d = value.toDouble();
+            if (d != d || d > 2147483647.0 || d < -2147483648.0)
+                return std::nullopt;
+            out.m_counts.insert(it.key(), int(d));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
 
 RepairsController::RepairsController(QObject *parent)
     : PagedController(QStringLiteral("repairs_list"), kLimit, kRid, parent)
@@ -130,7 +123,7 @@ QList<QByteArray> RepairsController::viewRoleNames() const
 
 QVariantList RepairsController::rowView(const QVariantMap &record) const
 {
-    return RepairRow::values(record);
+    return RepairRow::values(RepairTicket::fromJson(record));
 }
 
 void RepairsController::patch(qint64 rId, const QVariantMap &fields)
@@ -149,18 +142,18 @@ void RepairsController::removeLocal(qint64 rId)
 QStringList RepairsController::tabs() const
 {
     QStringList out{QString()};
-    if (m_status == kOverdue || JsonRead::intv(m_counts, kOverdue) != 0)
+    if (m_status == kOverdue || m_counts.value(kOverdue) != 0)
         out.append(kOverdue);
     out.append(repairStatuses());
     return out;
 }
 
-QVariant RepairsController::tabCount(const QString &key, const QVariantMap &counts) const
+QVariant RepairsController::tabCount(const QString &key, const RepairTabCounts &counts) const
 {
     const QString k = key.isEmpty() ? QStringLiteral("all") : key;
     if (!counts.contains(k))
         return {};
-    return JsonRead::intv(counts, k);
+    return counts.value(k);
 }
 
 QVariant RepairsController::technicianValue() const
@@ -230,12 +223,12 @@ QVariantMap RepairsController::query() const
 
 bool RepairsController::acceptPayload(const QVariantMap &answer, bool) const
 {
-    return _counts(answer.value(QStringLiteral("counts"))).has_value();
+    return RepairTabCounts::fromJson(answer.value(QStringLiteral("counts"))).has_value();
 }
 
 void RepairsController::onPayload(const QVariantMap &answer, bool)
 {
-    const QVariantMap counts = _counts(answer.value(QStringLiteral("counts"))).value_or(QVariantMap());
+    const RepairTabCounts counts = RepairTabCounts::fromJson(answer.value(QStringLiteral("counts"))).value_or(RepairTabCounts());
     if (counts.isEmpty() || counts == m_counts)
         return;
     m_counts = counts;
@@ -322,22 +315,22 @@ void RepairsController::applyArgs(const QVariant &args)
 
 void RepairsController::showFilters()
 {
-    runDetached(showFiltersTask(), QStringLiteral("repairs filters"));
+    runDetached(showFiltersTask(), kFilterArea);
 }
 
-QVariantMap RepairsController::filterSheetArgs(bool withTechnician, QObject *lookups) const
+RepairsFilterArgs RepairsController::filterSheetArgs(bool withTechnician, RepairLookups *lookups) const
 {
     const int year = Clock::now().date().year();
-    QVariantMap args{{QStringLiteral("showTechnician"), withTechnician},
-                     {QStringLiteral("sort"), m_sort},
-                     {QStringLiteral("tech"), technicianValue()},
-                     {QStringLiteral("from"), rangeFromText()},
-                     {QStringLiteral("to"), rangeToText()},
-                     {QStringLiteral("firstDay"), _day(QDate(year - 5, 1, 1))},
-                     {QStringLiteral("lastDay"), _day(QDate(year + 1, 1, 1))}};
-    if (lookups)
-        args.insert(QStringLiteral("lookups"), QVariant::fromValue(lookups));
-    return args;
+    RepairsFilterArgs a;
+    a.showTechnician = withTechnician;
+    a.sort = m_sort;
+    a.tech = technicianValue();
+    a.from = rangeFromText();
+    a.to = rangeToText();
+    a.firstDay = _day(QDate(year - 5, 1, 1));
+    a.lastDay = _day(QDate(year + 1, 1, 1));
+    a.lookups = lookups;
+    return a;
 }
 
 QCoro::Task<void> RepairsController::showFiltersTask()
@@ -346,55 +339,37 @@ QCoro::Task<void> RepairsController::showFiltersTask()
     RepairLookups *lookups = nullptr;
     if (withTechnician) {
         lookups = RepairLookups::I();
-        runDetached(_warmLookups(lookups), kFilterSheet);
+        runDetached(_warmLookups(lookups), kFilterArea);
     }
-    const QVariantMap args = filterSheetArgs(withTechnician, lookups);
+    const RepairsFilterArgs args = filterSheetArgs(withTechnician, lookups);
     QPointer<RepairsController> self(this);
-    const QString sheet = kFilterSheet;
-    const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
-    if (!self)
+    const std::optional<RepairsFilterChoice> choice = co_await showRepairsFilterSheet(args);
+    // Dismissed: the copies are dropped.
+    if (!self || !choice)
         co_return;
-    applySheetResult(result);
+    applyFilterChoice(*choice);
 }
 
-void RepairsController::applySheetResult(const QVariant &result)
+void RepairsController::applyFilterChoice(const RepairsFilterChoice &choice)
 {
-    const QVariant plain = RouteArgs::plain(result);
-    if (!RouteArgs::isMap(plain))
-        return; // dismissed: the copies are dropped
-    const QVariantMap m = JsonRead::asMap(plain);
-    if (JsonRead::boolv(m, QStringLiteral("reset"))) {
+    if (choice.reset) {
         resetFilters();
         return;
     }
-    QString sort = _textOf(m.value(QStringLiteral("sort")));
-    static const QStringList sorts{kNewest, QStringLiteral("oldest"), QStringLiteral("due")};
-    if (!sorts.contains(sort))
-        sort = kNewest;
-    std::optional<QVariantMap> tech;
-    const QVariant t = RouteArgs::plain(m.value(QStringLiteral("tech")));
-    if (RouteArgs::isMap(t) && !JsonRead::asMap(t).isEmpty())
-        tech = JsonRead::asMap(t);
-    std::optional<std::pair<QDate, QDate>> dates;
-    const QDate from = _parseDay(m.value(QStringLiteral("from")));
-    const QDate to = _parseDay(m.value(QStringLiteral("to")));
-    if (from.isValid() && to.isValid())
-        dates = std::make_pair(from, to);
-    setFilters(sort, tech, dates);
+    setFilters(choice.sort, choice.tech, choice.dates);
 }
 
-void RepairsController::requestStatusChange(const QVariant &ticket)
+void RepairsController::requestStatusChange(const RepairTicket &ticket)
 {
-    const QVariantMap t = JsonRead::asMap(RouteArgs::plain(ticket));
-    if (t.isEmpty())
-        return;
     // Started here only: the flow announces the change and the data-change bus reloads.
-    runDetached(changeRepairStatus(t), QStringLiteral("repairs status"));
+    runDetached(changeRepairStatus(ticket), QStringLiteral("repairs status"));
 }
 
 void RepairsController::requestStatusChangeAt(int row)
 {
-    requestStatusChange(get(row));
+    const QVariantMap record = get(row);
+    if (!record.isEmpty())
+        requestStatusChange(RepairTicket::fromJson(record));
 }
 
 bool RepairsController::enters(const QVariant &rId, int index)

@@ -3,10 +3,38 @@
 #include "core/data/paged_controller.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <optional>
+
+// The ticket counts per tab of a list answer ("counts": key to number; "all" for every
+// ticket).
+class RepairTabCounts
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairTabCounts)
+
+public:
+    // Nothing to take (missing, null, empty, an empty list) gives no counts; a value that is
+    // not a number (null reads 0) or outside the int range makes the answer unusable.
+    static std::optional<RepairTabCounts> fromJson(const QVariant &v);
+
+    bool isEmpty() const { return m_counts.isEmpty(); }
+    bool contains(const QString &key) const { return m_counts.contains(key); }
+    int value(const QString &key) const { return m_counts.value(key); }
+    friend bool operator==(const RepairTabCounts &, const RepairTabCounts &) = default;
+
+private:
+    QHash<QString, int> m_counts;
+};
+Q_DECLARE_METATYPE(RepairTabCounts)
+
+class RepairLookups;
+class RepairTicket;
+struct RepairsFilterArgs;
+struct RepairsFilterChoice;
 
 // The repair list ("repairs_list", 25 a page, rows by "r_id") on the paged list base: the
 // selected status tab with the per-tab counts, and the filters (sort, technician, received
@@ -20,7 +48,7 @@ class RepairsController : public PagedController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("RepairsController is scoped; RepairsPageState finds it")
-    Q_PROPERTY(QVariantMap counts READ counts NOTIFY countsChanged)
+    Q_PROPERTY(RepairTabCounts counts READ counts NOTIFY countsChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(QStringList tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(QString sort READ sort NOTIFY filtersChanged)
@@ -43,13 +71,13 @@ public:
     // The registered controller, created (and started) on first use.
     static RepairsController *scoped();
 
-    QVariantMap counts() const { return m_counts; }
+    RepairTabCounts counts() const { return m_counts; }
     QString status() const { return m_status; }
     // The status tabs in order: "" (all), "overdue" (while it counts tickets or is
     // selected), then the statuses the shop shows.
     QStringList tabs() const;
     // The count of a tab in `counts` ("all" for ""); nothing when the map lacks the key.
-    Q_INVOKABLE QVariant tabCount(const QString &key, const QVariantMap &counts) const;
+    Q_INVOKABLE QVariant tabCount(const QString &key, const RepairTabCounts &counts) const;
 
     QString sort() const { return m_sort; }
     const std::optional<QVariantMap> &technician() const { return m_technician; }
@@ -84,16 +112,16 @@ public:
     Q_INVOKABLE void showFilters();
     // What the filter sheet starts with: copies of the filters, the date bounds of the
     // range picker, whether it offers the technician filter, and the lookups.
-    QVariantMap filterSheetArgs(bool withTechnician, QObject *lookups) const;
-    // Applies the filter sheet's answer: {"reset": true}, or {"sort", "tech", "from", "to"}.
-    void applySheetResult(const QVariant &result);
+    RepairsFilterArgs filterSheetArgs(bool withTechnician, RepairLookups *lookups) const;
+    // Applies the filter sheet's answer: a reset, or the filters.
+    void applyFilterChoice(const RepairsFilterChoice &choice);
     // "Any date", or both days formatted.
     Q_INVOKABLE QString rangeLabel(const QString &from, const QString &to, int revision = 0) const;
 
     // The status change of a ticket (a row's chip, or a long press on the tile): runs the
     // status workflow once; it announces the change itself and the data-change bus reloads
     // the list. Its result is not needed here.
-    void requestStatusChange(const QVariant &ticket);
+    void requestStatusChange(const RepairTicket &ticket);
     // QML: the status change of the ticket in row `row`.
     Q_INVOKABLE void requestStatusChangeAt(int row);
 
@@ -130,7 +158,7 @@ private:
     // that shows and hides the same statuses keeps the page's tabs as they are.
     void noteTabs();
 
-    QVariantMap m_counts;
+    RepairTabCounts m_counts;
     QString m_status;
     QString m_sort = QStringLiteral("newest");
     std::optional<QVariantMap> m_technician;

@@ -325,8 +325,8 @@ private slots:
         QFETCH(QVariantMap, perms);
         QFETCH(QVariantMap, fieldShow);
         awaitTask(SessionService::I().save(intakeWidgetsProfile("cashier", perms, fieldShow)));
-        QTEST(RepairPhotoCardState::visibleFor(ticket), "visible");
-        QTEST(RepairPhotoCardState::canEditTicket(ticket), "canEdit");
+        QTEST(RepairPhotoCardState::visibleFor(RepairTicket::fromJson(ticket)), "visible");
+        QTEST(RepairPhotoCardState::canEditTicket(RepairTicket::fromJson(ticket)), "canEdit");
     }
 };
 

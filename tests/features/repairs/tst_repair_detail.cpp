@@ -36,6 +36,15 @@
 #include <ZXing/ReadBarcode.h>
 
 namespace {
+// The history entries as the controller hands them to the view.
+QVariantList repairDetailLogOf(const QVariantList &log)
+{
+    QVariantList out;
+    for (const QVariant &e : log)
+        out.append(QVariant::fromValue(RepairLogEntry::fromJson(e.toMap())));
+    return out;
+}
+
 QVariantMap fullTicket(int id = 7)
 {
     return {{"r_id", id},
@@ -76,19 +85,27 @@ QVariantMap repairDetailProfile(const QString &role, const QVariantMap &permissi
             {"warranty", QVariantMap{{"on", true}, {"days", 30}, {"approval", approval}}}};
 }
 
+// A field of a shown value by its property name.
+QVariant repairDetailField(const QVariant &v, const QString &field)
+{
+    const QMetaObject *mo = v.metaType().metaObject();
+    const int i = mo ? mo->indexOfProperty(field.toUtf8().constData()) : -1;
+    return i < 0 ? QVariant() : mo->property(i).readOnGadget(v.constData());
+}
+
 QStringList repairDetailKeysOf(const QVariantList &entries, const QString &field = "key")
 {
     QStringList out;
     for (const QVariant &e : entries)
-        out.append(e.toMap().value(field).toString());
+        out.append(repairDetailField(e, field).toString());
     return out;
 }
 
-QVariantMap pillOf(const QVariantList &pills, const QString &kind)
+RepairPill pillOf(const QVariantList &pills, const QString &kind)
 {
     for (const QVariant &p : pills) {
-        if (p.toMap().value("kind") == kind)
-            return p.toMap();
+        if (p.value<RepairPill>().kind == kind)
+            return p.value<RepairPill>();
     }
     return {};
 }
@@ -163,23 +180,23 @@ private slots:
 
         RepairDetailController c(7);
         QVERIFY(!c.hasAnswer());
-        QVERIFY(c.repair().isEmpty());
+        QCOMPARE(c.repair().id, 0);
         awaitTask(c.loadTask());
 
         QCOMPARE(service.last("repairs_detail").query.value("id").toString(), QString("7"));
         QVERIFY(c.hasAnswer());
         QVERIFY(!c.hasError());
-        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        QCOMPARE(c.repair().track, QString("A-1207"));
         QCOMPARE(c.parts().size(), 1);
         QCOMPARE(c.log().size(), 1);
         QCOMPARE(c.partsCost(), 15.0);
-        QCOMPARE(c.whatsapp().value("phone").toString(), QString("9647701234567"));
+        QCOMPARE(c.whatsapp().phone, QString("9647701234567"));
         QVERIFY(c.canEdit());
 
         // The ticket view is a copy: changing it leaves the answer alone.
-        QVariantMap copy = c.repair();
-        copy.insert("track", "changed");
-        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        RepairTicket copy = c.repair();
+        copy.track = "changed";
+        QCOMPARE(c.repair().track, QString("A-1207"));
     }
 
     void canEdit_data()
@@ -243,7 +260,7 @@ private slots:
         awaitTask(c.loadTask());
         awaitTask(std::move(slow));
 
-        QCOMPARE(c.repair().value("track").toString(), track);
+        QCOMPARE(c.repair().track, track);
         QCOMPARE(c.hasError(), error);
     }
 
@@ -256,7 +273,7 @@ private slots:
         awaitTask(c.loadTask());
         awaitTask(c.loadTask());
         QVERIFY(c.hasAnswer());
-        QCOMPARE(c.repair().value("track").toString(), QString("A-1207"));
+        QCOMPARE(c.repair().track, QString("A-1207"));
         QVERIFY(c.hasError());
         QCOMPARE(c.errorValue().toMap().value("code").isValid(), true);
         QCOMPARE(Toast::I().entry(), 0); // no toast for a load
@@ -437,7 +454,7 @@ private slots:
         service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_parts", TestReply::ok(reply));
         RepairDetailController c(7);
-        awaitTask(c.removePart({{"rp_id", 55}, {"name", "Screen"}},
+        awaitTask(c.removePart(RepairPartLine::fromJson({{"rp_id", 55}, {"name", "Screen"}}),
                                {{"dest", "supplier"}, {"supplier", 4}, {"note", "dead pixel"}}));
         QCOMPARE(service.last("repairs_parts").json(),
                  (QVariantMap{{"action", "remove"}, {"repair_id", 7}, {"rp_id", 55}, {"dest", "supplier"},
@@ -499,7 +516,7 @@ private slots:
         auto scripted = SheetHost::I().setScriptedAnswers({QVariant()});
         awaitTask(c.approvalTask());
         QCOMPARE(scripted->requests.first().name, QString("ApprovalRequestSheet"));
-        QCOMPARE(scripted->requests.first().args.value("ticket").toMap().value("r_id").toInt(), 7);
+        QCOMPARE(scripted->requests.first().args.value("ticket").value<RepairTicket>().id, 7);
         QVERIFY(Quiet::settled(service, DataSync::I().debounceMs()));
         QCOMPARE(service.count("repairs_detail"), 1);
         SheetHost::I().setScriptedAnswers({true});
@@ -508,13 +525,13 @@ private slots:
 
         // The destination dialog's choice goes to removePart; a cancellation sends nothing.
         scripted = SheetHost::I().setScriptedAnswers({QVariant()});
-        awaitTask(c.returnPartTask({{"rp_id", 3}}));
+        awaitTask(c.returnPartTask(RepairPartLine::fromJson({{"rp_id", 3}})));
         QCOMPARE(scripted->requests.size(), 1);
         QCOMPARE(service.count("repairs_parts"), 1);
         QCOMPARE(service.last("repairs_parts").json(),
                  (QVariantMap{{"action", "remove_options"}, {"repair_id", 7}, {"rp_id", 3}}));
         SheetHost::I().setScriptedAnswers({QVariantMap{{"dest", "stock"}, {"note", ""}}});
-        awaitTask(c.returnPartTask({{"rp_id", 3}}));
+        awaitTask(c.returnPartTask(RepairPartLine::fromJson({{"rp_id", 3}})));
         QCOMPARE(service.count("repairs_parts"), 3);
         QCOMPARE(service.last("repairs_parts").json().value("action").toString(), QString("remove"));
         QCOMPARE(service.last("repairs_parts").json().value("dest").toString(), QString("stock"));
@@ -602,10 +619,10 @@ private slots:
         const int tick = DataSync::I().tick();
         // A second start of the flow would get the second answer and post again.
         auto scripted = SheetHost::I().setScriptedAnswers({QString("ready"), QString("ready")});
-        list->requestStatusChange(rowOf(list, 7));
+        list->requestStatusChange(RepairTicket::fromJson(rowOf(list, 7)));
         QTRY_COMPARE(seven.status(), QString("ready"));
         // The detail shows what the service answers, not the patch.
-        QCOMPARE(seven.repair().value("remaining").toInt(), 70);
+        QCOMPARE(int(seven.repair().remaining), 70);
         QCOMPARE(rowOf(list, 7).value("status").toString(), QString("ready"));
         // The row took the flow's patch, then the detail's announcement after its reload.
         QCOMPARE(rowOf(list, 7).value("status_label").toString(), QString("In progress"));
@@ -742,7 +759,7 @@ private slots:
         QVariantMap t = fullTicket();
         if (canEdit.isValid())
             t.insert("can_edit", canEdit);
-        QCOMPARE(RepairDetailView::showEdit(t), shown);
+        QCOMPARE(RepairDetailView::showEdit(RepairTicket::fromJson(t)), shown);
     }
 
     void menuEntries_data()
@@ -767,7 +784,7 @@ private slots:
         const QVariantList entries = RepairDetailView::menuEntries();
         QCOMPARE(repairDetailKeysOf(entries), keys);
         for (const QVariant &e : entries)
-            QCOMPARE(e.toMap().value("danger").toBool(), e.toMap().value("key") == "delete");
+            QCOMPARE(e.value<RepairMenuEntry>().danger, e.value<RepairMenuEntry>().key == "delete");
     }
 
     void financeLines_data()
@@ -787,14 +804,14 @@ private slots:
         signIn("cashier", finance ? QVariantMap{{"finance", true}} : QVariantMap{});
         QVariantMap t = fullTicket();
         t.insert("profit", -5);
-        const QVariantMap m = RepairDetailView::money(t, partsCost);
-        QCOMPARE(m.value("finance").toBool(), finance);
-        QCOMPARE(m.value("cost").toString(), finance ? QString("$40") : QString());
-        QCOMPARE(m.value("partsCost").toString().isEmpty(), !partsCostShown);
-        QCOMPARE(m.value("profit").toString().isEmpty(), !finance);
-        QVERIFY(m.value("loss").toBool());
-        const QVariantList lines = RepairDetailView::partLines({QVariantMap{{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}}, t);
-        QCOMPARE(lines.first().toMap().value("cost").toString(), finance ? QString("$15") : QString());
+        const RepairMoneyView m = RepairDetailView::money(RepairTicket::fromJson(t), partsCost);
+        QCOMPARE(m.finance, finance);
+        QCOMPARE(m.cost, finance ? QString("$40") : QString());
+        QCOMPARE(m.partsCost.isEmpty(), !partsCostShown);
+        QCOMPARE(m.profit.isEmpty(), !finance);
+        QVERIFY(m.loss);
+        const QVariantList lines = RepairDetailView::partLines({QVariant::fromValue(RepairPartLine::fromJson({{"rp_id", 1}, {"name", "Screen"}, {"qty", 1}, {"cost", 15}}))}, RepairTicket::fromJson(t));
+        QCOMPARE(lines.first().value<RepairPartView>().cost, finance ? QString("$15") : QString());
     }
 
     // --- hero ------------------------------------------------------------------------------------
@@ -825,18 +842,18 @@ private slots:
         QVariantMap t = fullTicket();
         for (auto it = changes.begin(); it != changes.end(); ++it)
             t.insert(it.key(), it.value());
-        const QVariantList pills = RepairDetailView::heroPills(t);
+        const QVariantList pills = RepairDetailView::heroPills(RepairTicket::fromJson(t));
         QCOMPARE(repairDetailKeysOf(pills, "kind"), kinds);
-        QCOMPARE(pillOf(pills, "received").value("text").toString(), QString("Received: May 1 · 10:15"));
-        QCOMPARE(pillOf(pills, "due").value("text").toString(), QString("Delivery: May 3 · 18:30"));
-        QCOMPARE(pillOf(pills, "due").value("tone").toString(), dueTone);
+        QCOMPARE(pillOf(pills, "received").text, QString("Received: May 1 · 10:15"));
+        QCOMPARE(pillOf(pills, "due").text, QString("Delivery: May 3 · 18:30"));
+        QCOMPARE(pillOf(pills, "due").tone, dueTone);
         if (kinds.contains("technician"))
-            QCOMPARE(pillOf(pills, "technician").value("text").toString(), QString("Omar"));
+            QCOMPARE(pillOf(pills, "technician").text, QString("Omar"));
         if (kinds.contains("claim")) {
-            const QVariantMap claim = pillOf(pills, "claim");
-            QCOMPARE(claim.value("text").toString(), QString("Warranty repair of #12"));
-            QCOMPARE(claim.value("target").toInt(), 12);
-            QCOMPARE(claim.value("tone").toString(), QString("claim"));
+            const RepairPill claim = pillOf(pills, "claim");
+            QCOMPARE(claim.text, QString("Warranty repair of #12"));
+            QCOMPARE(claim.target, 12);
+            QCOMPARE(claim.tone, QString("claim"));
         }
     }
 
@@ -845,12 +862,12 @@ private slots:
         QVariantMap t = fullTicket();
         t.remove("status");
         t.remove("status_label");
-        const QVariantMap chip = pillOf(RepairDetailView::heroPills(t), "status");
-        QCOMPARE(chip.value("status").toString(), QString("pending"));
-        QCOMPARE(chip.value("label").toString(), QString());
+        const RepairPill chip = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "status");
+        QCOMPARE(chip.status, QString("pending"));
+        QCOMPARE(chip.label, QString());
         QCOMPARE(RepairDetailView::progressStep(QString()), 0);
         signIn("admin", {}, true);
-        QVERIFY(!RepairDetailView::approvalBox(t, true).value("shown").toBool());
+        QVERIFY(!RepairDetailView::approvalBox(RepairTicket::fromJson(t), true).shown);
     }
 
     void warrantyText_data()
@@ -876,12 +893,12 @@ private slots:
         QFETCH(QVariantMap, warranty);
         QFETCH(QString, text);
         QFETCH(QString, tone);
-        QCOMPARE(RepairDetailView::warrantyText(warranty), text);
+        QCOMPARE(RepairDetailView::warrantyText(RepairWarranty::fromJson(warranty)), text);
         QVariantMap t = fullTicket();
         t.insert("warranty", warranty);
-        const QVariantMap pill = pillOf(RepairDetailView::heroPills(t), "warranty");
-        QCOMPARE(pill.value("text").toString(), text);
-        QCOMPARE(pill.value("tone").toString(), tone);
+        const RepairPill pill = pillOf(RepairDetailView::heroPills(RepairTicket::fromJson(t)), "warranty");
+        QCOMPARE(pill.text, text);
+        QCOMPARE(pill.tone, tone);
     }
 
     // --- progress and approval ----------------------------------------------------------------------
@@ -912,8 +929,8 @@ private slots:
         const QVariantList labels = RepairDetailView::stepLabels(step);
         QCOMPARE(repairDetailKeysOf(labels, "label"), (QStringList{"Pending", "In progress", "Ready", "Delivered"}));
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(labels.at(i).toMap().value("reached").toBool(), i <= step);
-            QCOMPARE(labels.at(i).toMap().value("current").toBool(), i == step);
+            QCOMPARE(labels.at(i).value<RepairStepLabel>().reached, i <= step);
+            QCOMPARE(labels.at(i).value<RepairStepLabel>().current, i == step);
         }
         if (note) {
             QCOMPARE(RepairDetailView::noteLead(status), RepairTicket::statusName(status));
@@ -958,15 +975,15 @@ private slots:
         QVariantMap t = fullTicket();
         t.insert("status", status);
         t.insert("approval", approval);
-        const QVariantMap box = RepairDetailView::approvalBox(t, canEdit);
-        QCOMPARE(box.value("shown").toBool(), shown);
-        QCOMPARE(box.value("title").toString(), title);
-        QCOMPARE(box.value("tone").toString(), tone);
-        QCOMPARE(box.value("button").toString(), button);
+        const RepairApprovalView box = RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit);
+        QCOMPARE(box.shown, shown);
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.tone, tone);
+        QCOMPARE(box.button, button);
 
         // The time of the last change follows the hint.
         t.insert("approval_at", "2024-05-02 09:05");
-        QVERIFY(RepairDetailView::approvalBox(t, canEdit).value("hint").toString().endsWith(QString::fromUtf8(" · May 2 · 09:05")));
+        QVERIFY(RepairDetailView::approvalBox(RepairTicket::fromJson(t), canEdit).hint.endsWith(QString::fromUtf8(" · May 2 · 09:05")));
     }
 
     // --- cards -----------------------------------------------------------------------------------
@@ -974,12 +991,12 @@ private slots:
     void client()
     {
         QVariantMap t = fullTicket();
-        QCOMPARE(RepairDetailView::client(t).value("initial").toString(), QString("S"));
+        QCOMPARE(RepairDetailView::client(RepairTicket::fromJson(t)).initial, QString("S"));
         t.insert("client", "not a map");
-        const QVariantMap none = RepairDetailView::client(t);
-        QCOMPARE(none.value("name").toString(), QString());
-        QCOMPARE(none.value("phone").toString(), QString());
-        QCOMPARE(none.value("initial").toString(), QString("?"));
+        const RepairClientView none = RepairDetailView::client(RepairTicket::fromJson(t));
+        QCOMPARE(none.name, QString());
+        QCOMPARE(none.phone, QString());
+        QCOMPARE(none.initial, QString("?"));
         QCOMPARE(RepairDetailView::initial("  émile"), QString::fromUtf8("É"));
         // One grapheme: a letter with a combining mark stays whole.
         QCOMPARE(RepairDetailView::initial(QString::fromUtf8("e\u0301ric")), QString::fromUtf8("E\u0301"));
@@ -1006,16 +1023,16 @@ private slots:
         QFETCH(QVariantMap, ticket);
         QFETCH(QStringList, keys);
         QFETCH(QString, mileage);
-        const QVariantList rows = RepairDetailView::deviceRows(ticket);
+        const QVariantList rows = RepairDetailView::deviceRows(RepairTicket::fromJson(ticket));
         QCOMPARE(repairDetailKeysOf(rows), keys);
         for (const QVariant &r : rows) {
-            const QVariantMap row = r.toMap();
-            if (row.value("key") == "mileage")
-                QCOMPARE(row.value("value").toString(), mileage);
-            if (row.value("key") == "pass")
-                QCOMPARE(row.value("kind").toString(), QString("pass"));
-            if (row.value("key") == "extras")
-                QCOMPARE(row.value("chips").toStringList(), (QStringList{"Case", "SIM"}));
+            const RepairDeviceRow row = r.value<RepairDeviceRow>();
+            if (row.key == "mileage")
+                QCOMPARE(row.value, mileage);
+            if (row.key == "pass")
+                QCOMPARE(row.kind, QString("pass"));
+            if (row.key == "extras")
+                QCOMPARE(row.chips, (QStringList{"Case", "SIM"}));
         }
     }
 
@@ -1039,9 +1056,9 @@ private slots:
         QFETCH(double, remaining);
         QFETCH(double, share);
         QFETCH(bool, owing);
-        const QVariantMap m = RepairDetailView::money({{"total", total}, {"paid", paid}, {"remaining", remaining}}, 0);
-        QCOMPARE(m.value("share").toDouble(), share);
-        QCOMPARE(m.value("owing").toBool(), owing);
+        const RepairMoneyView m = RepairDetailView::money(RepairTicket::fromJson({{"total", total}, {"paid", paid}, {"remaining", remaining}}), 0);
+        QCOMPARE(m.share, share);
+        QCOMPARE(m.owing, owing);
     }
 
     void partLines_data()
@@ -1062,12 +1079,13 @@ private slots:
         if (qty.isValid())
             part.insert("qty", qty);
         QVariantMap t = fullTicket();
-        const QVariantMap line = RepairDetailView::partLines({part}, t).first().toMap();
-        QCOMPARE(line.value("qty").toString(), shown);
-        QCOMPARE(line.value("line").toMap(), part);
-        QVERIFY(line.value("canReturn").toBool());
+        const QVariant value = QVariant::fromValue(RepairPartLine::fromJson(part));
+        const RepairPartView line = RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().value<RepairPartView>();
+        QCOMPARE(line.qty, shown);
+        QCOMPARE(line.line, RepairPartLine::fromJson(part));
+        QVERIFY(line.canReturn);
         t.insert("can_edit", false);
-        QVERIFY(!RepairDetailView::partLines({part}, t).first().toMap().value("canReturn").toBool());
+        QVERIFY(!RepairDetailView::partLines({value}, RepairTicket::fromJson(t)).first().value<RepairPartView>().canReturn);
     }
 
     void timeline()
@@ -1076,14 +1094,14 @@ private slots:
                                QVariantMap{{"status", "progress"}, {"status_label", ""}, {"at", "2024-05-02 11:00"}},
                                QVariantMap{{"status", "ready"}, {"status_label", "Ready for pickup"}, {"at", "2024-05-03 12:00"}},
                                QVariantMap{{"status", "delivered"}, {"status_label", QVariant::fromValue(nullptr)}, {"at", ""}}};
-        const QVariantList entries = RepairDetailView::timeline(log);
+        const QVariantList entries = RepairDetailView::timeline(repairDetailLogOf(log));
         QCOMPARE(repairDetailKeysOf(entries, "status"), (QStringList{"delivered", "ready", "progress", "pending"}));
         QCOMPARE(repairDetailKeysOf(entries, "label"), (QStringList{"Delivered", "Ready for pickup", "", "Pending"}));
-        QVERIFY(entries.first().toMap().value("newest").toBool());
-        QVERIFY(!entries.at(1).toMap().value("newest").toBool());
-        QVERIFY(entries.last().toMap().value("last").toBool());
-        QVERIFY(!entries.first().toMap().value("last").toBool());
-        QVERIFY(entries.last().toMap().value("when").toString().startsWith(QString::fromUtf8("May 1 · 10:15 · ")));
+        QVERIFY(entries.first().value<RepairTimelineItem>().newest);
+        QVERIFY(!entries.at(1).value<RepairTimelineItem>().newest);
+        QVERIFY(entries.last().value<RepairTimelineItem>().last);
+        QVERIFY(!entries.first().value<RepairTimelineItem>().last);
+        QVERIFY(entries.last().value<RepairTimelineItem>().when.startsWith(QString::fromUtf8("May 1 · 10:15 · ")));
         QVERIFY(RepairDetailView::timeline({}).isEmpty());
     }
 

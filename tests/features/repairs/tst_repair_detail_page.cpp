@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(scripted->requests.at(0).args.value("phone").toString(), QString("9647701234567"));
         QStringList statuses;
         for (const QVariant &card : scripted->requests.at(0).args.value("cards").toList())
-            statuses.append(card.toMap().value("status").toString());
+            statuses.append(card.value<MessageCard>().status);
         QCOMPARE(statuses, (QStringList{"", "pending", "ready"}));
 
         service.on("repairs_detail", TestReply::ok(noStatus));
@@ -369,7 +369,7 @@ private slots:
         QTRY_COMPARE(scripted->requests.size(), 2);
         statuses.clear();
         for (const QVariant &card : scripted->requests.at(1).args.value("cards").toList())
-            statuses.append(card.toMap().value("status").toString());
+            statuses.append(card.value<MessageCard>().status);
         QCOMPARE(statuses, (QStringList{"", "ready"}));
         QCOMPARE(launched().size(), 1);
     }
@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(upper->property("ticketId").toInt(), 5);
         QTRY_VERIFY(controllerOf(upper)->hasAnswer());
         QVERIFY(controllerOf(upper) != controllerOf(lower));
-        QCOMPARE(controllerOf(upper)->repair().value("track").toString(), QString("T-5"));
+        QCOMPARE(controllerOf(upper)->repair().track, QString("T-5"));
 
         AppNav::back();
         QTRY_COMPARE(pages().size(), 1);
@@ -596,17 +596,17 @@ private slots:
         runDetached(AppNav::to("/repairs/detail", id));
         QTRY_VERIFY(page() && controllerOf(page()) && controllerOf(page())->hasAnswer());
         RepairDetailController *c = controllerOf(page());
-        QCOMPARE(c->repair().value("track"), first.value("track"));
-        QVERIFY(!c->repair().value("status_label").toString().isEmpty());
-        QTRY_COMPARE(list->items().first().value("status_label"), c->repair().value("status_label"));
+        QCOMPARE(c->repair().track, first.value("track").toString());
+        QVERIFY(!c->repair().statusLabel.isEmpty());
+        QTRY_COMPARE(list->items().first().value("status_label").toString(), c->repair().statusLabel);
 
         const QString next = first.value("status") == "delivered" ? "ready" : "delivered";
         const QVariantMap change{{"repair_id", id}, {"status", next}, {"pay_full", 1}};
         (void)awaitTask(ApiClient::I().post("repairs_update_status", change));
         // A reload started meanwhile (a change tick) may be the one that lands.
         awaitTask(c->loadTask());
-        QTRY_COMPARE(c->repair().value("status").toString(), next);
-        QTRY_COMPARE(c->repair().value("remaining").toDouble(), 0.0);
+        QTRY_COMPARE(c->repair().rawStatus, next);
+        QTRY_COMPARE(c->repair().remaining, 0.0);
 
         const QList<QVariantMap> found = awaitTask(c->searchParts("battery"));
         QCOMPARE(found.size(), 1);
@@ -616,8 +616,8 @@ private slots:
         // The add reloads the detail; a reload started meanwhile (a change tick) may be the one
         // that lands.
         QTRY_COMPARE(c->parts().size(), lines + 1);
-        QCOMPARE(c->parts().last().value("name").toString(), QString("iPhone 13 battery"));
-        QCOMPARE(c->parts().last().value("qty").toInt(), 2);
+        QCOMPARE(c->parts().last().name, QString("iPhone 13 battery"));
+        QCOMPARE(c->parts().last().qty, 2);
         QCOMPARE(c->partsCost(), cost + 2 * found.first().value("unit_cost").toDouble());
         QTRY_VERIFY(shown(in(page(), "partLine" + QString::number(lines))));
         QCOMPARE(in(in(page(), "partLine" + QString::number(lines)), "partName")->property("text").toString(),
@@ -628,11 +628,11 @@ private slots:
         AppTranslations::I().setLanguage("ar");
         auto labelNow = [c] {
             awaitTask(c->loadTask());
-            return c->repair().value("status_label").toString();
+            return c->repair().statusLabel;
         };
         QTRY_COMPARE(labelNow(), AppTranslations::I().tr("status." + next));
         QCOMPARE(service.last("repairs_detail").header("x-lang"), QByteArray("ar"));
-        QVERIFY(c->repair().value("status_label") != AppTranslations::I().table("en").value("status." + next));
+        QVERIFY(c->repair().statusLabel != AppTranslations::I().table("en").value("status." + next));
         QCOMPARE(c->parts().size(), lines + 1);
         AppTranslations::I().setLanguage("en");
 

@@ -588,7 +588,7 @@ private slots:
 
         service.requests.clear();
         SheetHost::I().setScriptedAnswers({QVariantMap{{"dest", "damaged"}, {"note", " cracked "}}});
-        awaitTask(detail.returnPartTask({{"rp_id", 88}, {"name", "Screen"}, {"qty", 1}}));
+        awaitTask(detail.returnPartTask(RepairPartLine::fromJson({{"rp_id", 88}, {"name", "Screen"}, {"qty", 1}})));
         bodies.clear();
         for (const RecordedRequest &r : service.requestsTo("repairs_parts"))
             bodies.append(r.json());

@@ -1,4 +1,4 @@
-// The repair ticket readers: the ticket map as the service sends it, with its own rules.
+// The repair ticket decoded from the map the service sends, with its own rules.
 #include "core/i18n/app_translations.h"
 #include "domain/repairs/repair_ticket.h"
 #include "support/test_env.h"
@@ -9,34 +9,34 @@
 #include <functional>
 
 namespace {
-using Reader = std::function<QVariant(const QVariantMap &)>;
+using Reader = std::function<QVariant(const RepairTicket &)>;
 
 const QHash<QString, Reader> &readerTable()
 {
     static const QHash<QString, Reader> r{
-        {"id", [](const QVariantMap &t) { return QVariant(RepairTicket::id(t)); }},
-        {"track", [](const QVariantMap &t) { return QVariant(RepairTicket::track(t)); }},
-        {"status", [](const QVariantMap &t) { return QVariant(RepairTicket::status(t)); }},
-        {"isOverdue", [](const QVariantMap &t) { return QVariant(RepairTicket::isOverdue(t)); }},
-        {"canEdit", [](const QVariantMap &t) { return QVariant(RepairTicket::canEdit(t)); }},
-        {"clientName", [](const QVariantMap &t) { return QVariant(RepairTicket::clientName(t)); }},
-        {"clientPhone", [](const QVariantMap &t) { return QVariant(RepairTicket::clientPhone(t)); }},
-        {"clientId", [](const QVariantMap &t) { return QVariant(RepairTicket::clientId(t)); }},
-        {"hasTechnician", [](const QVariantMap &t) { return QVariant(RepairTicket::hasTechnician(t)); }},
-        {"technicianName", [](const QVariantMap &t) { return QVariant(RepairTicket::technicianName(t)); }},
-        {"deviceTitle", [](const QVariantMap &t) { return QVariant(RepairTicket::deviceTitle(t)); }},
-        {"modelId", [](const QVariantMap &t) { return QVariant(RepairTicket::modelId(t)); }},
-        {"extras", [](const QVariantMap &t) { return QVariant(RepairTicket::extras(t)); }},
-        {"hasMileage", [](const QVariantMap &t) { return QVariant(RepairTicket::hasMileage(t)); }},
-        {"total", [](const QVariantMap &t) { return QVariant(RepairTicket::total(t)); }},
-        {"remaining", [](const QVariantMap &t) { return QVariant(RepairTicket::remaining(t)); }},
-        {"hasRemaining", [](const QVariantMap &t) { return QVariant(RepairTicket::hasRemaining(t)); }},
-        {"hasWarranty", [](const QVariantMap &t) { return QVariant(RepairTicket::hasWarranty(t)); }},
-        {"warrantyDaysOf", [](const QVariantMap &t) { return QVariant(RepairTicket::warrantyDaysOf(t)); }},
-        {"warrantyFromDelivery", [](const QVariantMap &t) { return QVariant(RepairTicket::warrantyFromDelivery(t)); }},
-        {"warrantyLeft", [](const QVariantMap &t) { return QVariant(RepairTicket::warrantyLeft(t)); }},
-        {"isWarrantyRepair", [](const QVariantMap &t) { return QVariant(RepairTicket::isWarrantyRepair(t)); }},
-        {"approval", [](const QVariantMap &t) { return QVariant(RepairTicket::approval(t)); }},
+        {"id", [](const RepairTicket &t) { return QVariant(t.id); }},
+        {"track", [](const RepairTicket &t) { return QVariant(t.track); }},
+        {"status", [](const RepairTicket &t) { return QVariant(t.status()); }},
+        {"isOverdue", [](const RepairTicket &t) { return QVariant(t.overdue); }},
+        {"canEdit", [](const RepairTicket &t) { return QVariant(t.canEdit); }},
+        {"clientName", [](const RepairTicket &t) { return QVariant(t.client.name); }},
+        {"clientPhone", [](const RepairTicket &t) { return QVariant(t.client.phone); }},
+        {"clientId", [](const RepairTicket &t) { return QVariant(t.client.id); }},
+        {"hasTechnician", [](const RepairTicket &t) { return QVariant(t.hasTechnician()); }},
+        {"technicianName", [](const RepairTicket &t) { return QVariant(t.technician.name); }},
+        {"deviceTitle", [](const RepairTicket &t) { return QVariant(t.deviceTitle()); }},
+        {"modelId", [](const RepairTicket &t) { return QVariant(t.modelId); }},
+        {"extras", [](const RepairTicket &t) { return QVariant(t.extras); }},
+        {"hasMileage", [](const RepairTicket &t) { return QVariant(t.hasMileage); }},
+        {"total", [](const RepairTicket &t) { return QVariant(t.total); }},
+        {"remaining", [](const RepairTicket &t) { return QVariant(t.remaining); }},
+        {"hasRemaining", [](const RepairTicket &t) { return QVariant(t.hasRemaining()); }},
+        {"hasWarranty", [](const RepairTicket &t) { return QVariant(t.hasWarranty()); }},
+        {"warrantyDaysOf", [](const RepairTicket &t) { return QVariant(t.warranty.days); }},
+        {"warrantyFromDelivery", [](const RepairTicket &t) { return QVariant(t.warranty.fromDelivery()); }},
+        {"warrantyLeft", [](const RepairTicket &t) { return QVariant(t.warranty.left); }},
+        {"isWarrantyRepair", [](const RepairTicket &t) { return QVariant(t.isWarrantyRepair()); }},
+        {"approval", [](const RepairTicket &t) { return QVariant(t.approval); }},
     };
     return r;
 }
@@ -161,11 +161,58 @@ private slots:
         QFETCH(QString, reader);
         QFETCH(QVariant, expected);
         QVERIFY2(readerTable().contains(reader), qPrintable(reader));
-        const QVariant got = readerTable().value(reader)(decode(json));
+        const QVariant got = readerTable().value(reader)(RepairTicket::fromJson(decode(json)));
         if (expected.typeId() == QMetaType::Double)
             QCOMPARE(got.toDouble(), expected.toDouble());
         else
             QCOMPARE(got, expected);
+    }
+
+    // A patch announced for a ticket changes it only where a key it knows decodes differently.
+    void holdsAPatch_data()
+    {
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("same values") << QVariantMap{{"status", "ready"}, {"total", 120}} << true;
+        QTest::newRow("same value as text") << QVariantMap{{"total", "120"}} << true;
+        QTest::newRow("null for a key it lacks") << QVariantMap{{"warranty_of", QVariant::fromValue(nullptr)}} << true;
+        QTest::newRow("null for an unknown key") << QVariantMap{{"foo", QVariant::fromValue(nullptr)}} << true;
+        QTest::newRow("another status") << QVariantMap{{"status", "delivered"}} << false;
+        QTest::newRow("null for a key it has") << QVariantMap{{"due_at", QVariant::fromValue(nullptr)}} << false;
+        QTest::newRow("a new key") << QVariantMap{{"approval", "requested"}} << false;
+        QTest::newRow("an unknown key") << QVariantMap{{"foo", 1}} << false;
+        QTest::newRow("another client") << QVariantMap{{"client", QVariantMap{{"id", 8}, {"name", "Rana"}}}} << false;
+    }
+    void holdsAPatch()
+    {
+        QFETCH(QVariantMap, fields);
+        QFETCH(bool, holds);
+        const RepairTicket t = RepairTicket::fromJson(
+            decode(R"({"r_id":7,"status":"ready","total":120,"due_at":"2024-05-03 18:30","client":{"id":7,"name":"Rana"}})"));
+        QCOMPARE(t.holds(fields), holds);
+        QCOMPARE(t.withFields(fields) == t, holds || fields.contains("foo"));
+    }
+
+    // The row fields of a ticket decode to the same ticket; what it lacks is null.
+    void rowFieldsDecodeBack()
+    {
+        const RepairTicket t = RepairTicket::fromJson(decode(
+            R"({"r_id":"7","track":"A-1","status":"ready","total":"12.5","paid":2,"is_overdue":1,"client":{"id":"3","name":"Rana","phone":"0770"}})"));
+        const QVariantMap row = t.rowFields(RepairTicket::listKeys());
+        for (const QString &key : RepairTicket::listKeys())
+            QVERIFY2(row.contains(key), qPrintable(key));
+        QVERIFY(row.value("technician").isNull());
+        QVERIFY(row.value("due_at").isNull());
+        QVERIFY(row.value("status_label").isNull());
+        QCOMPARE(row.value("client").toMap().value("name").toString(), QString("Rana"));
+        const RepairTicket back = RepairTicket::fromJson(row);
+        QVERIFY(t.holds(row));
+        QCOMPARE(back.id, t.id);
+        QCOMPARE(back.total, 12.5);
+        QCOMPARE(back.overdue, true);
+        QCOMPARE(back.client.phone, QString("0770"));
+        QVERIFY(!back.hasTechnician());
+        QCOMPARE(back.status(), QString("ready"));
     }
 
     void statusNamesFollowTheLanguage()
@@ -176,7 +223,7 @@ private slots:
         QCOMPARE(RepairTicket::statusName("awaiting"), QString("Awaiting customer approval"));
         QCOMPARE(RepairTicket::statusName("unrepairable"), QString("Not repairable"));
         // The status of a ticket without one is named as pending.
-        QCOMPARE(RepairTicket::statusName(RepairTicket::status({})), QString("Pending"));
+        QCOMPARE(RepairTicket::statusName(RepairTicket().status()), QString("Pending"));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "domain/repairs/repair_lookups.h"
 #include "features/repairs/repair_row.h"
 #include "domain/repairs/repair_statuses.h"
+#include "domain/repairs/repair_ticket.h"
 #include "features/repairs/repairs_controller.h"
 #include "features/repairs/repairs_page_state.h"
 #include "core/widgets/date_range_picker.h"
@@ -280,7 +281,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(repairsControllerIds(c), QList<int>{20}, 2000);
         QTRY_COMPARE(answers.count(), 3); // the older answers and the failure arrive now and are dropped
         QCOMPARE(repairsControllerIds(c), QList<int>{20});
-        QCOMPARE(c.counts().value("all").toInt(), 5);
+        QCOMPARE(c.counts().value("all"), 5);
         QVERIFY(!c.hasError());
         QVERIFY(!c.loading());
         QCOMPARE(service.count("repairs_list"), 3);
@@ -404,7 +405,7 @@ private slots:
         RepairsController c;
         awaitTask(c.loadTask());
         awaitTask(c.loadTask());
-        QCOMPARE(c.counts(), after);
+        QCOMPARE(c.counts(), RepairTabCounts::fromJson(after).value());
         if (accepted) {
             QCOMPARE(repairsControllerIds(c), QList<int>{5});
             QCOMPARE(c.pages(), 4);
@@ -659,8 +660,8 @@ private slots:
     {
         RepairsController c;
         auto scripted = SheetHost::I().setScriptedAnswers({QVariant()}); // the status sheet, dismissed
-        c.requestStatusChange(QVariant(ticket(7, "ready")));
-        c.requestStatusChange(QVariant("not a ticket"));
+        c.requestStatusChange(RepairTicket::fromJson(ticket(7, "ready")));
+        c.requestStatusChangeAt(99); // no such row: nothing starts
         QTRY_COMPARE(scripted->requests.size(), 1); // the status workflow started for that ticket
         QCOMPARE(scripted->requests.at(0).name, QString("StatusSheet"));
         QCOMPARE(scripted->requests.at(0).args.value("current").toString(), QString("ready"));
@@ -748,8 +749,9 @@ private slots:
         QFETCH(QVariantMap, t);
         QFETCH(QString, key);
         QFETCH(QVariant, expected);
-        const QVariantMap shown = RepairRow::texts(t);
-        QCOMPARE(shown.value(key), expected);
+        // The text of that name (the list's role of the same name).
+        const QVariantList shown = RepairRow::values(RepairTicket::fromJson(t));
+        QCOMPARE(shown.value(RepairRow::keys().indexOf(key)), expected);
     }
 
     // --- lookups and the range picker -------------------------------------------------------

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(tabs);
         // The demo has overdue tickets: all, overdue and the eight statuses.
         QCOMPARE(tabs->property("values").toStringList().size(), 10);
-        const int ready = ctl()->counts().value("ready").toInt();
+        const int ready = ctl()->counts().value("ready");
         QVERIFY(ready > 0);
 
         // all, overdue, pending, progress, awaiting, ready: scrolled into view first.
@@ -289,16 +289,16 @@ private slots:
             for (QQuickItem *row : visibleNamed(*h, "repairWideRow")) {
                 const int index = row->property("index").toInt();
                 QVERIFY(index >= 0 && index < ctl()->count());
-                const QVariantMap texts = RepairRow::texts(ctl()->items().at(index));
-                QCOMPARE(row->property("track").toString(), texts.value("track").toString());
-                QCOMPARE(row->property("name").toString(), texts.value("name").toString());
-                QCOMPARE(row->property("dueDateTime").toString(), texts.value("dueDateTime").toString());
+                const RepairRowTexts texts = RepairRow::texts(RepairTicket::fromJson(ctl()->items().at(index)));
+                QCOMPARE(row->property("track").toString(), texts.track);
+                QCOMPARE(row->property("name").toString(), texts.name);
+                QCOMPARE(row->property("dueDateTime").toString(), texts.dueDateTime);
                 QQuickItem *chip = nullptr;
                 for (QQuickItem *c : visibleNamed(*h, "wideStatus"))
                     if (row->isAncestorOf(c))
                         chip = c;
                 QVERIFY(chip);
-                QCOMPARE(chip->property("status").toString(), texts.value("status").toString());
+                QCOMPARE(chip->property("status").toString(), texts.status);
                 const QColor tone = chip->property("tone").value<QColor>();
                 const QColor fill = chip->property("color").value<QColor>();
                 QCOMPARE(fill.rgb() & 0xFFFFFF, tone.rgb() & 0xFFFFFF);

@@ -13,6 +13,7 @@
 #include "features/repairs/repair_detail_controller.h"
 #include "features/repairs/repairs_controller.h"
 #include "features/repairs/status/repair_status_flow.h"
+#include "features/repairs/status/status_sheets.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
 #include "support/quiet.h"
@@ -78,7 +79,7 @@ class TestStatusFlow : public QObject
     QVariant run(const QVariantMap &t, const QVariantList &answers)
     {
         SheetHost::I().setScriptedAnswers(answers);
-        return awaitTask(changeRepairStatus(t), 5000);
+        return awaitTask(changeRepairStatus(RepairTicket::fromJson(t)), 5000);
     }
     // Counts launches; no messaging app here, so a prepared link opens on the web.
     FakeChannel::Answer launchCounter()
@@ -180,10 +181,10 @@ private slots:
         QTest::newRow("0.004 owed: no delivery sheet")
             << 0.004 << QVariantList{"delivered"} << QStringList{"StatusSheet"} << base;
         QTest::newRow("0.005 owed: part payment")
-            << 0.005 << QVariantList{"delivered", QVariantMap{{"pay_now", 20.5}, {"pay_method", "card"}}}
+            << 0.005 << QVariantList{"delivered", QVariant::fromValue(StatusDelivery{false, 20.5, "card"})}
             << QStringList{"StatusSheet", "DeliverySheet"} << part;
         QTest::newRow("full payment")
-            << 80.0 << QVariantList{"delivered", QVariantMap{{"pay_full", 1}, {"pay_method", "cash"}}}
+            << 80.0 << QVariantList{"delivered", QVariant::fromValue(StatusDelivery{true, 0, "cash"})}
             << QStringList{"StatusSheet", "DeliverySheet"} << full;
         QTest::newRow("delivery dismissed")
             << 80.0 << QVariantList{"delivered", QVariant()} << QStringList{"StatusSheet", "DeliverySheet"}
@@ -203,7 +204,7 @@ private slots:
         const QVariant out = run(t, answers);
         QCOMPARE(sheetNames(), sheets);
         if (sheets.size() > 1)
-            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap(), t);
+            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").value<RepairTicket>(), RepairTicket::fromJson(t));
         if (sent.isEmpty()) {
             QVERIFY(!out.isValid());
             QCOMPARE(service.count("repairs_update_status"), 0);
@@ -222,23 +223,26 @@ private slots:
         QTest::addColumn<int>("requests");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("toast"); // the toast kind, "" for none
+        QTest::addColumn<QVariantMap>("closeSent"); // the close sheet's keys in the second request
         const TestReply refusal = TestReply::refusal(
             "need_close", 200,
             {{"total", 120}, {"paid", 100}, {"status", "cancelled"}, {"parts", 2}, {"currency", "USD"}});
+        const QVariant closeAnswer = QVariant::fromValue(StatusClose{false, 30, true, true});
         const QVariantMap closeKeys{{"close_fee", 30}, {"close_refund", 1}, {"close_parts", 1}};
         QTest::newRow("closing figures saved")
-            << QVariantList{"cancelled", closeKeys} << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2
-            << true << "success";
-        QTest::newRow("skip") << QVariantList{"cancelled", QVariantMap{{"close_skip", 1}}}
-                              << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2 << true << "success";
+            << QVariantList{"cancelled", closeAnswer} << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2
+            << true << "success" << closeKeys;
+        QTest::newRow("skip") << QVariantList{"cancelled", QVariant::fromValue(StatusClose{true, 0, true, false})}
+                              << QList<TestReply>{refusal, TestReply::ok(statusFlowReply("Cancelled"))} << 2 << true << "success"
+                              << QVariantMap{{"close_skip", 1}};
         QTest::newRow("close sheet dismissed") << QVariantList{"cancelled", QVariant()}
-                                               << QList<TestReply>{refusal} << 1 << false << "";
+                                               << QList<TestReply>{refusal} << 1 << false << "" << QVariantMap();
         QTest::newRow("refused again: no third attempt")
-            << QVariantList{"cancelled", closeKeys} << QList<TestReply>{refusal, refusal, refusal} << 2 << false
-            << "error";
+            << QVariantList{"cancelled", closeAnswer} << QList<TestReply>{refusal, refusal, refusal} << 2 << false
+            << "error" << closeKeys;
         QTest::newRow("other refusal: no close sheet")
             << QVariantList{"cancelled"} << QList<TestReply>{TestReply::refusal("forbidden", 403)} << 1 << false
-            << "error";
+            << "error" << QVariantMap();
     }
     void needCloseResendsOnce()
     {
@@ -247,13 +251,14 @@ private slots:
         QFETCH(int, requests);
         QFETCH(bool, accepted);
         QFETCH(QString, toast);
+        QFETCH(QVariantMap, closeSent);
         for (const TestReply &r : replies)
             service.once("repairs_update_status", r);
         // Delivered with money owed: the delivery keys travel on both requests.
         QVariantList script = answers;
         const QVariantMap delivery{{"pay_now", 10}, {"pay_method", "transfer"}};
         script[0] = "delivered";
-        script.insert(1, delivery);
+        script.insert(1, QVariant::fromValue(StatusDelivery{false, 10, "transfer"}));
         const QVariant out = run(statusFlowTicket("ready", 50), script);
         QCOMPARE(service.count("repairs_update_status"), requests);
         QCOMPARE(out.isValid(), accepted);
@@ -261,10 +266,10 @@ private slots:
         if (answers.size() > 1) {
             QCOMPARE(sheetNames(), (QStringList{"StatusSheet", "DeliverySheet", "CloseSheet"}));
             // The refusal's body is the close sheet's data.
-            const QVariantMap data = SheetHost::I().scriptedRequests().at(2).args.value("closeData").toMap();
-            QCOMPARE(data.value("paid").toInt(), 100);
-            QCOMPARE(data.value("parts").toInt(), 2);
-            QCOMPARE(data.value("status").toString(), QString("cancelled"));
+            const auto data = SheetHost::I().scriptedRequests().at(2).args.value("closeData").value<RepairCloseData>();
+            QCOMPARE(data.paid, 100.0);
+            QCOMPARE(data.parts, 2);
+            QCOMPARE(data.status, QString("cancelled"));
         } else {
             QCOMPARE(sheetNames(), (QStringList{"StatusSheet", "DeliverySheet"}));
         }
@@ -273,7 +278,7 @@ private slots:
         QCOMPARE(body(0), first);
         if (requests == 2) {
             QVariantMap second = first;
-            second.insert(answers.at(1).toMap());
+            second.insert(closeSent);
             QCOMPARE(body(1), second);
         }
     }
@@ -328,7 +333,7 @@ private slots:
 
         // The list's chip starts the flow.
         SheetHost::I().setScriptedAnswers({status});
-        list->requestStatusChange(list->get(0));
+        list->requestStatusChange(RepairTicket::fromJson(list->get(0)));
         QTRY_COMPARE(service.count("repairs_update_status"), 1);
         QTRY_COMPARE(list->items().first().value("status").toString(), status);
         QTRY_COMPARE(lists.count(), 1);
@@ -383,12 +388,12 @@ private slots:
             answers.append(true);
         SheetHost::I().setScriptedAnswers(answers);
         clock.start();
-        const QVariant out = awaitTask(changeRepairStatus(statusFlowTicket("progress")), 5000);
+        const QVariant out = awaitTask(changeRepairStatus(RepairTicket::fromJson(statusFlowTicket("progress"))), 5000);
         const qint64 total = clock.elapsed();
         QCOMPARE(out.toMap().value("status_label"), answer.value("status_label"));
         QCOMPARE(sheetNames(), approval ? (QStringList{"StatusSheet", "ApprovalRequestSheet"}) : QStringList{"StatusSheet"});
         if (approval) {
-            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap().value("r_id").toInt(), 41);
+            QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").value<RepairTicket>().id, 41);
             QVERIFY2(total >= 250, qPrintable(QString::number(total)));
         }
         QTRY_COMPARE(launched, opened.isEmpty() ? QStringList() : QStringList{opened});
@@ -432,7 +437,7 @@ private slots:
         awaitTask(detail.changeStatusTask(), 3000);
         awaitTask(detail.approvalTask(), 3000);
         QCOMPARE(sheetNames(), (QStringList{"StatusSheet", "ApprovalRequestSheet"}));
-        QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").toMap().value("r_id").toInt(), 41);
+        QCOMPARE(SheetHost::I().scriptedRequests().at(1).args.value("ticket").value<RepairTicket>().id, 41);
         QCOMPARE(service.count("repairs_update_status"), 0);
         // A recorded request reloads the detail.
         QTRY_COMPARE(service.count("repairs_detail"), 2);

@@ -48,6 +48,15 @@ QVariantMap statusSheetsTicket(double remaining, int clientId = 7, const QString
             {"currency", "USD"}};
 }
 
+// The keys a sheet's answer adds to the status change request.
+template<typename T>
+QVariantMap requestKeysOf(const T &answer)
+{
+    QVariantMap body;
+    answer.addTo(body);
+    return body;
+}
+
 QObject *sheetOverlay()
 {
     static QObject o;
@@ -139,7 +148,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(bool, enabled);
         DeliverySheetState s;
-        s.setTicket(statusSheetsTicket(remaining, client));
+        s.setTicket(RepairTicket::fromJson(statusSheetsTicket(remaining, client)));
         s.setText(typed);
         QCOMPARE(s.payNow(), now);
         QCOMPARE(s.rest(), rest);
@@ -149,8 +158,8 @@ private slots:
         if (rest > 0)
             QCOMPARE(s.note().startsWith("No customer"), client == 0);
         s.setMethod("card");
-        QCOMPARE(s.partResult(), (QVariantMap{{"pay_now", now}, {"pay_method", "card"}}));
-        QCOMPARE(s.fullResult(), (QVariantMap{{"pay_full", 1}, {"pay_method", "card"}}));
+        QCOMPARE(requestKeysOf(s.partResult()), (QVariantMap{{"pay_now", now}, {"pay_method", "card"}}));
+        QCOMPARE(requestKeysOf(s.fullResult()), (QVariantMap{{"pay_full", 1}, {"pay_method", "card"}}));
     }
 
     void close_data()
@@ -187,7 +196,7 @@ private slots:
         QFETCH(double, owed);
         QFETCH(QVariantMap, save);
         CloseSheetState s;
-        s.setData({{"total", 120}, {"paid", paid}, {"status", "cancelled"}, {"parts", parts}, {"currency", "USD"}});
+        s.setData(RepairCloseData::fromJson({{"total", 120}, {"paid", paid}, {"status", "cancelled"}, {"parts", parts}, {"currency", "USD"}}));
         QCOMPARE(s.feeText(), QString("0"));
         QVERIFY(s.refund() && s.partsBack());
         s.setFeeText(fee);
@@ -195,9 +204,9 @@ private slots:
         QCOMPARE(s.excess(), excess);
         QCOMPARE(s.newTotal(), newTotal);
         QCOMPARE(s.owed(), owed);
-        QCOMPARE(s.saveResult(), save);
-        QCOMPARE(s.saveResult().value("close_refund").typeId(), int(QMetaType::Int));
-        QCOMPARE(s.skipResult(), (QVariantMap{{"close_skip", 1}}));
+        QCOMPARE(requestKeysOf(s.saveResult()), save);
+        QCOMPARE(requestKeysOf(s.saveResult()).value("close_refund").typeId(), int(QMetaType::Int));
+        QCOMPARE(requestKeysOf(s.skipResult()), (QVariantMap{{"close_skip", 1}}));
     }
 
     void approvalPrice()
@@ -243,7 +252,7 @@ private slots:
         QTRY_COMPARE(list->count(), 1);
 
         loadLayer();
-        auto out = open("ApprovalRequestSheet", {{"ticket", t}});
+        auto out = open("ApprovalRequestSheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(t))}});
         QTRY_VERIFY(item("approvalMode_" + mode));
         settle();
         QCOMPARE(item("priceField")->property("text").toString(), QString("150"));
@@ -266,7 +275,7 @@ private slots:
         service.once("repairs_approval_request", TestReply::refusal("forbidden", 403));
         service.on("repairs_approval_request", TestReply::ok());
         loadLayer();
-        auto out = open("ApprovalRequestSheet", {{"ticket", statusSheetsTicket(0, 7, "")}});
+        auto out = open("ApprovalRequestSheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(statusSheetsTicket(0, 7, "")))}});
         QTRY_VERIFY(item("approvalNoPhone"));
         settle();
         // Without a phone only "none" reacts.
@@ -296,13 +305,13 @@ private slots:
                          {"progress", "not an object"},
                          {"delivered", QVariantMap{{"text", "no link"}}}}},
             {"templates", QVariantList{QVariantMap{{"text", "Thanks"}, {"url", "https://wa.me/1?text=t"}}}}};
-        const QVariantList cards = whatsAppCards(wa, "ready");
+        const QVariantList cards = whatsAppCards(RepairMessages::fromJson(wa), "ready");
         QStringList titles;
         for (const QVariant &c : cards)
-            titles.append(c.toMap().value("title").toString());
+            titles.append(c.value<MessageCard>().title);
         QCOMPARE(titles, (QStringList{"Pending", ""}));
-        QVERIFY(cards.last().toMap().value("heading").toBool());
-        QCOMPARE(cards.first().toMap().value("status").toString(), QString("pending"));
+        QVERIFY(cards.last().value<MessageCard>().heading);
+        QCOMPARE(cards.first().value<MessageCard>().status, QString("pending"));
         awaitTask(SessionService::I().save({{"user", QVariantMap{{"id", 1}, {"role", "admin"}}}}));
     }
 
@@ -313,7 +322,7 @@ private slots:
         loadLayer();
         auto out = std::make_shared<Outcome>();
         m_running.push_back([](QVariantMap wa, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
-            co_await showWhatsAppSheet(wa, "ready");
+            co_await showWhatsAppSheet(RepairMessages::fromJson(wa), "ready");
             out->done = true;
         }(wa, out));
         QTRY_VERIFY(item("messageCard_0"));
@@ -381,7 +390,7 @@ private slots:
     {
         QFETCH(QString, language);
         loadLayer(language);
-        auto out = open("DeliverySheet", {{"ticket", statusSheetsTicket(80)}});
+        auto out = open("DeliverySheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(statusSheetsTicket(80)))}});
         QTRY_VERIFY(item("payNowField"));
         settle();
         QVERIFY(item("payNowField")->findChild<QQuickItem *>("amountInput")->hasActiveFocus());
@@ -393,7 +402,7 @@ private slots:
         m_h->grab("delivery_sheet_" + language);
         QVERIFY(m_h->clickItem(item("deliverMain")));
         QTRY_VERIFY(out->done);
-        QCOMPARE(out->value.toMap(), (QVariantMap{{"pay_now", 30.5}, {"pay_method", "transfer"}}));
+        QCOMPARE(requestKeysOf(out->value.value<StatusDelivery>()), (QVariantMap{{"pay_now", 30.5}, {"pay_method", "transfer"}}));
     }
 
     void closeSheetOnScreen_data()
@@ -407,7 +416,7 @@ private slots:
         QFETCH(QString, language);
         loadLayer(language);
         const QVariantMap data{{"total", 120}, {"paid", 100}, {"status", "cancelled"}, {"parts", 2}, {"currency", "USD"}};
-        auto out = open("CloseSheet", {{"closeData", data}});
+        auto out = open("CloseSheet", {{"closeData", QVariant::fromValue(RepairCloseData::fromJson(data))}});
         QTRY_VERIFY(item("feeField"));
         settle();
         QVERIFY(!item("feeField")->findChild<QQuickItem *>("amountInput")->hasActiveFocus());
@@ -424,7 +433,7 @@ private slots:
         m_h->grab("close_sheet_" + language);
         QVERIFY(m_h->clickItem(item("closeSave")));
         QTRY_VERIFY(out->done);
-        QCOMPARE(out->value.toMap(), (QVariantMap{{"close_fee", 30.0}, {"close_refund", 0}, {"close_parts", 0}}));
+        QCOMPARE(requestKeysOf(out->value.value<StatusClose>()), (QVariantMap{{"close_fee", 30.0}, {"close_refund", 0}, {"close_parts", 0}}));
     }
 
     void approvalSheetOnScreen_data()
@@ -439,7 +448,7 @@ private slots:
         loadLayer(language);
         QVariantMap t = statusSheetsTicket(0);
         t.insert("total", 99.5);
-        auto out = open("ApprovalRequestSheet", {{"ticket", t}});
+        auto out = open("ApprovalRequestSheet", {{"ticket", QVariant::fromValue(RepairTicket::fromJson(t))}});
         QTRY_VERIFY(item("priceField"));
         settle();
         QCOMPARE(item("priceField")->property("text").toString(), QString("99.50"));
@@ -468,7 +477,7 @@ private slots:
                                       {"delivered", QVariantMap{{"url", "https://wa.me/1?text=d"}, {"text", "Thank you!"}}}}},
             {"templates", QVariantList{QVariantMap{{"title", "Opening hours"}, {"text", "We are open 9 to 7."},
                                                    {"url", "https://wa.me/1?text=t"}}}}};
-        const QVariantMap args{{"phone", wa.value("phone")}, {"cards", whatsAppCards(wa, "progress")}};
+        const QVariantMap args{{"phone", wa.value("phone")}, {"cards", whatsAppCards(RepairMessages::fromJson(wa), "progress")}};
         auto out = open("CustomerMessageSheet", args);
         QTRY_VERIFY(item("emptyChat"));
         settle();

@@ -8,9 +8,9 @@ Item {
     objectName: "approvalBox"
     property RepairDetailController controller
     property int rev: 0
-    readonly property var view: RepairDetailView.approvalBox(controller ? controller.repair : ({}),
+    readonly property repairApprovalView view: RepairDetailView.approvalBox(controller ? controller.repair : RepairDetailView.emptyTicket,
                                                              controller ? controller.canEdit : false, rev)
-    readonly property bool shown: view.shown === true
+    readonly property bool shown: view.shown
     readonly property color tone: view.tone === "success" ? AppColors.success
                                   : view.tone === "danger" ? AppColors.danger : AppColors.warning
 
@@ -47,7 +47,7 @@ Item {
             KitText {
                 objectName: "approvalTitle"
                 width: parent.width
-                text: box.view.title || ""
+                text: box.view.title
                 color: box.tone
                 font.pixelSize: 13
                 font.weight: Font.ExtraBold
@@ -56,7 +56,7 @@ Item {
             KitText {
                 objectName: "approvalHint"
                 width: parent.width
-                text: box.view.hint || ""
+                text: box.view.hint
                 color: AppColors.muted
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
@@ -65,13 +65,13 @@ Item {
         AppButton {
             id: button
             objectName: "approvalButton"
-            visible: (box.view.button || "").length > 0
+            visible: box.view.button.length > 0
             anchors.right: parent.right
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             kind: "ghost"
             compact: true
-            label: box.view.button || ""
+            label: box.view.button
             action: function () { box.controller.askApproval() }
         }
     }

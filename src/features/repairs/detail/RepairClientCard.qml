@@ -8,8 +8,8 @@ AppCard {
     objectName: "detailClientCard"
     property RepairDetailController controller
     property int rev: 0
-    readonly property var ticket: controller ? controller.repair : ({})
-    readonly property var client: RepairDetailView.client(ticket)
+    readonly property repairTicket ticket: controller ? controller.repair : RepairDetailView.emptyTicket
+    readonly property repairClientView client: RepairDetailView.client(ticket)
     readonly property string name: client.name
     readonly property string phone: client.phone
     readonly property string address: client.address

@@ -15,7 +15,7 @@ Item {
     // The device password's reveal, kept by the screen so that it survives reloads.
     property bool passRevealed: false
     signal toggleReveal()
-    readonly property var ticket: controller ? controller.repair : ({})
+    readonly property repairTicket ticket: controller ? controller.repair : RepairDetailView.emptyTicket
     readonly property bool wide: RepairDetailView.isWide(width)
     readonly property real gap: 14
 

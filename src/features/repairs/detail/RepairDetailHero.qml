@@ -9,7 +9,7 @@ Rectangle {
     objectName: "detailHero"
     property RepairDetailController controller
     property int rev: 0
-    readonly property var ticket: controller ? controller.repair : ({})
+    readonly property repairTicket ticket: controller ? controller.repair : RepairDetailView.emptyTicket
     readonly property string status: controller ? controller.status : "pending"
     readonly property color tone: AppColors.status(status, ThemeService.revision)
     readonly property var pills: RepairDetailView.heroPills(ticket, rev)

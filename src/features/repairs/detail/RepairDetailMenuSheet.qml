@@ -18,7 +18,7 @@ Item {
             Item {
                 id: row
                 required property var modelData
-                readonly property var entry: modelData.entry
+                readonly property repairMenuEntry entry: modelData.entry
                 objectName: "menu_" + entry.key
                 readonly property color tone: entry.danger ? AppColors.danger : AppColors.ink
                 width: parent ? parent.width : 0

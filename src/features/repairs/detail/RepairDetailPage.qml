@@ -15,7 +15,7 @@ PageScaffold {
     readonly property int rev: AppTranslations.revision + SessionService.revision
 
     title: RepairDetailView.title(c.repair, c.hasAnswer, detailPage.rev)
-    subtitle: c.hasAnswer && c.repair.device_title ? String(c.repair.device_title) : ""
+    subtitle: c.hasAnswer ? c.repair.rawDeviceTitle : ""
     scrollable: true
     maxWidth: 1180
     refresh: function () { c.load() }

@@ -147,7 +147,7 @@ AppCard {
                 KitText {
                     required property var modelData
                     required property int index
-                    readonly property var entry: modelData.entry
+                    readonly property repairStepLabel entry: modelData.entry
                     objectName: "progressLabel" + index
                     readonly property real centre: 18 + index * modelData.stride()
                     readonly property real startX: index === 0 ? 0 : index === 3 ? parent.width - 76 : centre - 38

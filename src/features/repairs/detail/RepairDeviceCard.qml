@@ -7,13 +7,13 @@ import Morvelta
 AppCard {
     id: card
     objectName: "detailDeviceCard"
-    property var ticket: ({})
+    property repairTicket ticket
     property int rev: 0
     // The password reveal; kept by the screen.
     property bool revealed: false
     signal toggleReveal()
 
-    readonly property string problem: ticket.problem !== undefined && ticket.problem !== null ? String(ticket.problem) : ""
+    readonly property string problem: ticket.problem
 
     width: parent ? parent.width : 0
     radius: 22
@@ -70,7 +70,7 @@ AppCard {
             Item {
                 id: row
                 required property var modelData
-                readonly property var entry: modelData.entry
+                readonly property repairDeviceRow entry: modelData.entry
                 readonly property string kind: entry.kind
                 objectName: "deviceRow_" + entry.key
                 width: parent ? parent.width : 0

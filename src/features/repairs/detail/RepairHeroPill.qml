@@ -5,7 +5,7 @@ import Morvelta
 // pill's colour, or the status chip itself.
 Item {
     id: pill
-    property var entry: ({})
+    property repairPill entry
     property real maxWidth: 9999
     property var tap: null
     readonly property bool isChip: entry.kind === "status"

@@ -6,10 +6,10 @@ import Morvelta
 AppCard {
     id: card
     objectName: "detailMoneyCard"
-    property var ticket: ({})
+    property repairTicket ticket
     property real partsCost: 0
     property int rev: 0
-    readonly property var view: RepairDetailView.money(ticket, partsCost, rev)
+    readonly property repairMoneyView view: RepairDetailView.money(ticket, partsCost, rev)
     readonly property color owingTone: view.owing ? AppColors.warning : AppColors.success
 
     width: parent ? parent.width : 0
@@ -116,7 +116,7 @@ AppCard {
 
         Column {
             objectName: "moneyFinance"
-            visible: card.view.finance === true
+            visible: card.view.finance
             width: parent.width
             spacing: 10
             Item { width: 1; height: 2 }

@@ -9,7 +9,7 @@ AppCard {
     property int rev: 0
     readonly property bool editable: controller ? controller.canEdit : false
     readonly property var lines: RepairDetailView.partLines(controller ? controller.parts : [],
-                                                            controller ? controller.repair : ({}), rev)
+                                                            controller ? controller.repair : RepairDetailView.emptyTicket, rev)
 
     width: parent ? parent.width : 0
     radius: 22
@@ -79,7 +79,7 @@ AppCard {
                     id: lineBox
                     required property var modelData
                     required property int index
-                    readonly property var entry: modelData.entry
+                    readonly property repairPartView entry: modelData.entry
                     objectName: "partLine" + index
                     width: parent ? parent.width : 0
                     height: Math.max(34, nameText.height) + 20

@@ -7,9 +7,8 @@ AppCard {
     objectName: "detailQrCard"
     property RepairDetailController controller
     property int rev: 0
-    readonly property var ticket: controller ? controller.repair : ({})
-    readonly property string link: ticket.tracking_url !== undefined && ticket.tracking_url !== null
-                                    ? String(ticket.tracking_url) : ""
+    readonly property repairTicket ticket: controller ? controller.repair : RepairDetailView.emptyTicket
+    readonly property string link: ticket.trackingUrl
 
     visible: link.length > 0
     width: parent ? parent.width : 0

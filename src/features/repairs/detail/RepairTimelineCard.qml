@@ -35,7 +35,7 @@ AppCard {
             model: card.entries
             Item {
                 id: entry
-                required property var modelData
+                required property repairTimelineItem modelData
                 required property int index
                 objectName: "timelineEntry" + index
                 readonly property color tone: AppColors.status(modelData.status, ThemeService.revision)

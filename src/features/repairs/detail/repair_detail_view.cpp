@@ -6,9 +6,10 @@
 #include "core/i18n/app_translations.h"
 #include "core/session/session_service.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "domain/repairs/repair_ticket.h"
+#include "features/repairs/detail/repair_log_entry.h"
+#include "features/repairs/detail/repair_part_line.h"
 
 #include <QTextBoundaryFinder>
 
@@ -22,26 +23,18 @@ QString _t(const QString &key, const QString &name, const QString &value)
     return AppTranslations::I().trParams(key, {{name, value}});
 }
 
-// True only for the boolean true / false (not 1, "1" or "true").
-bool _isBool(const QVariant &v, bool which) { return v.typeId() == QMetaType::Bool && v.toBool() == which; }
-
-QVariantMap _pill(const QString &kind, const QString &text, const QString &tone = {})
+RepairPill _pill(const QString &kind, const QString &text, const QString &tone = {})
 {
-    return {{QStringLiteral("kind"), kind},
-            {QStringLiteral("text"), text},
-            {QStringLiteral("tone"), tone},
-            {QStringLiteral("status"), QString()},
-            {QStringLiteral("label"), QString()},
-            {QStringLiteral("target"), 0}};
+    RepairPill p;
+    p.kind = kind;
+    p.text = text;
+    p.tone = tone;
+    return p;
 }
 
-QVariantMap _row(const QString &key, const QString &label, const QString &value, const QString &kind)
+RepairDeviceRow _row(const QString &key, const QString &label, const QString &value, const QString &kind)
 {
-    return {{QStringLiteral("key"), key},
-            {QStringLiteral("label"), _t(label)},
-            {QStringLiteral("value"), value},
-            {QStringLiteral("kind"), kind},
-            {QStringLiteral("chips"), QStringList()}};
+    return {key, _t(label), value, kind, {}};
 }
 } // namespace
 
@@ -60,16 +53,16 @@ RepairDetailView *RepairDetailView::create(QQmlEngine *, QJSEngine *)
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-QString RepairDetailView::title(const QVariantMap &ticket, bool loaded, int)
+QString RepairDetailView::title(const RepairTicket &ticket, bool loaded, int)
 {
     if (!loaded)
         return _t(QStringLiteral("repair.title"));
-    return QStringLiteral("#") + RepairTicket::track(ticket);
+    return QStringLiteral("#") + ticket.track;
 }
 
-bool RepairDetailView::showEdit(const QVariantMap &ticket, int)
+bool RepairDetailView::showEdit(const RepairTicket &ticket, int)
 {
-    return RepairTicket::canEdit(ticket) && SessionService::I().canOr(QStringLiteral("repairs_edit"));
+    return ticket.canEdit && SessionService::I().canOr(QStringLiteral("repairs_edit"));
 }
 
 bool RepairDetailView::showInvoice(int) { return SessionService::I().role() == QLatin1String("admin"); }
@@ -79,8 +72,7 @@ bool RepairDetailView::showFinance(int) { return SessionService::I().can(QString
 QVariantList RepairDetailView::menuEntries(int)
 {
     auto entry = [](const QString &key, const QString &label, bool danger = false) {
-        return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("label"), _t(label)},
-                           {QStringLiteral("danger"), danger}};
+        return QVariant::fromValue(RepairMenuEntry{key, _t(label), danger});
     };
     QVariantList out{entry(QStringLiteral("copy_track"), QStringLiteral("repair.copy_track")),
                      entry(QStringLiteral("share_link"), QStringLiteral("repair.share_link")),
@@ -95,36 +87,38 @@ QVariantList RepairDetailView::menuEntries(int)
 // ---------------------------------------------------------------------------------------------
 // Hero
 
-QString RepairDetailView::deviceTitle(const QVariantMap &ticket) { return RepairTicket::deviceTitle(ticket); }
+QString RepairDetailView::deviceTitle(const RepairTicket &ticket) { return ticket.deviceTitle(); }
 
-QVariantList RepairDetailView::heroPills(const QVariantMap &ticket, int)
+QVariantList RepairDetailView::heroPills(const RepairTicket &ticket, int)
 {
     QVariantList out;
-    QVariantMap status = _pill(QStringLiteral("status"), QString());
-    status.insert(QStringLiteral("status"), RepairTicket::status(ticket));
-    status.insert(QStringLiteral("label"), RepairTicket::statusLabel(ticket));
-    out.append(status);
+    RepairPill status = _pill(QStringLiteral("status"), QString());
+    status.status = ticket.status();
+    status.label = ticket.statusLabel;
+    out.append(QVariant::fromValue(status));
 
     const QString sep = QStringLiteral(": ");
-    out.append(_pill(QStringLiteral("received"),
-                     _t(QStringLiteral("repair.received")) + sep + Fmt::dateTime(RepairTicket::created(ticket))));
-    out.append(_pill(QStringLiteral("due"), _t(QStringLiteral("repair.due")) + sep + Fmt::dateTime(RepairTicket::dueAt(ticket)),
-                     RepairTicket::isOverdue(ticket) ? QStringLiteral("overdue") : QString()));
-    if (RepairTicket::hasTechnician(ticket))
-        out.append(_pill(QStringLiteral("technician"), RepairTicket::technicianName(ticket)));
-    const QVariantMap warranty = RepairTicket::warranty(ticket);
-    if (!warranty.isEmpty()) {
-        const bool ended = _isBool(warranty.value(QStringLiteral("active")), false);
-        out.append(_pill(QStringLiteral("warranty"), warrantyText(warranty), ended ? QString() : QStringLiteral("warranty")));
+    out.append(QVariant::fromValue(
+        _pill(QStringLiteral("received"), _t(QStringLiteral("repair.received")) + sep + Fmt::dateTime(ticket.created))));
+    out.append(QVariant::fromValue(_pill(QStringLiteral("due"),
+                                         _t(QStringLiteral("repair.due")) + sep + Fmt::dateTime(ticket.dueAt),
+                                         ticket.overdue ? QStringLiteral("overdue") : QString())));
+    if (ticket.hasTechnician())
+        out.append(QVariant::fromValue(_pill(QStringLiteral("technician"), ticket.technician.name)));
+    const RepairWarranty &warranty = ticket.warranty;
+    if (warranty.present) {
+        const bool ended = warranty.activeFlag == RepairWarranty::Flag::False;
+        out.append(QVariant::fromValue(
+            _pill(QStringLiteral("warranty"), warrantyText(warranty), ended ? QString() : QStringLiteral("warranty"))));
     }
-    const int claimOf = RepairTicket::warrantyOf(ticket);
+    const int claimOf = ticket.warrantyOf;
     if (claimOf > 0) {
-        QVariantMap claim = _pill(QStringLiteral("claim"),
-                                  _t(QStringLiteral("warranty.claim_of"), QStringLiteral("t"),
-                                     QStringLiteral("#") + QString::number(claimOf)),
-                                  QStringLiteral("claim"));
-        claim.insert(QStringLiteral("target"), claimOf);
-        out.append(claim);
+        RepairPill claim = _pill(QStringLiteral("claim"),
+                                 _t(QStringLiteral("warranty.claim_of"), QStringLiteral("t"),
+                                    QStringLiteral("#") + QString::number(claimOf)),
+                                 QStringLiteral("claim"));
+        claim.target = claimOf;
+        out.append(QVariant::fromValue(claim));
     }
     return out;
 }
@@ -132,8 +126,7 @@ QVariantList RepairDetailView::heroPills(const QVariantMap &ticket, int)
 QVariantList RepairDetailView::heroActions(bool canEdit, int)
 {
     auto action = [](const QString &key, const QString &label, bool primary) {
-        return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("label"), _t(label)},
-                           {QStringLiteral("primary"), primary}};
+        return QVariant::fromValue(RepairHeroTile{key, _t(label), primary});
     };
     QVariantList out;
     if (canEdit)
@@ -143,22 +136,18 @@ QVariantList RepairDetailView::heroActions(bool canEdit, int)
     return out;
 }
 
-QString RepairDetailView::warrantyText(const QVariantMap &warranty, int)
+QString RepairDetailView::warrantyText(const RepairWarranty &warranty, int)
 {
-    const QString head = _t(QStringLiteral("warranty.title")) + QStringLiteral(": ")
-                         + warrantyLabel(int(JsonRead::intv(warranty, QStringLiteral("days"))));
+    const QString head = _t(QStringLiteral("warranty.title")) + QStringLiteral(": ") + warrantyLabel(warranty.days);
     const QString dot = QStringLiteral(" · ");
-    const QVariant end = warranty.value(QStringLiteral("end"));
-    if (!end.isValid() || end.isNull())
+    if (!warranty.endSet)
         return head + dot + _t(QStringLiteral("warranty.from_delivery"));
-    if (_isBool(warranty.value(QStringLiteral("active")), true)) {
-        return head + dot + _t(QStringLiteral("warranty.until"), QStringLiteral("date"), Fmt::date(end))
-               + QStringLiteral(" (")
-               + AppTranslations::I().trCount(QStringLiteral("warranty.left"),
-                                            JsonRead::intv(warranty, QStringLiteral("left")))
-               + QStringLiteral(")");
+    const QString end = Fmt::date(warranty.end);
+    if (warranty.activeFlag == RepairWarranty::Flag::True) {
+        return head + dot + _t(QStringLiteral("warranty.until"), QStringLiteral("date"), end) + QStringLiteral(" (")
+               + AppTranslations::I().trCount(QStringLiteral("warranty.left"), warranty.left) + QStringLiteral(")");
     }
-    return head + dot + _t(QStringLiteral("warranty.ended"), QStringLiteral("date"), Fmt::date(end));
+    return head + dot + _t(QStringLiteral("warranty.ended"), QStringLiteral("date"), end);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,10 +184,8 @@ QVariantList RepairDetailView::stepLabels(int step, int)
 {
     QVariantList out;
     for (int i = 0; i < steps().size(); ++i) {
-        out.append(QVariantMap{{QStringLiteral("status"), steps().at(i)},
-                               {QStringLiteral("label"), RepairTicket::statusName(steps().at(i))},
-                               {QStringLiteral("reached"), i <= step},
-                               {QStringLiteral("current"), i == step}});
+        out.append(QVariant::fromValue(
+            RepairStepLabel{steps().at(i), RepairTicket::statusName(steps().at(i)), i <= step, i == step}));
     }
     return out;
 }
@@ -206,11 +193,10 @@ QVariantList RepairDetailView::stepLabels(int step, int)
 // ---------------------------------------------------------------------------------------------
 // Approval
 
-QVariantMap RepairDetailView::approvalBox(const QVariantMap &ticket, bool canEdit, int)
+RepairApprovalView RepairDetailView::approvalBox(const RepairTicket &ticket, bool canEdit, int)
 {
-    const bool shown = JsonRead::str(ticket, QStringLiteral("status")) == QLatin1String("awaiting")
-                       && SessionService::I().approvalOn();
-    const QString asked = RepairTicket::approval(ticket);
+    const bool shown = ticket.rawStatus == QLatin1String("awaiting") && SessionService::I().approvalOn();
+    const QString asked = ticket.approval;
     const QString state = asked.isEmpty() ? QStringLiteral("not_sent") : asked;
     QString tone = QStringLiteral("warning");
     if (state == QLatin1String("approved"))
@@ -218,30 +204,22 @@ QVariantMap RepairDetailView::approvalBox(const QVariantMap &ticket, bool canEdi
     else if (state == QLatin1String("declined"))
         tone = QStringLiteral("danger");
     QString hint = _t(QStringLiteral("approval.st_") + state + QStringLiteral("_hint"));
-    const QString at = RepairTicket::approvalAt(ticket);
+    const QString &at = ticket.approvalAt;
     if (!at.isEmpty())
         hint += QStringLiteral(" · ") + Fmt::dateTime(at);
     QString button;
     if (state != QLatin1String("approved") && canEdit)
         button = _t(asked.isEmpty() ? QStringLiteral("approval.ask") : QStringLiteral("approval.resend"));
-    return {{QStringLiteral("shown"), shown},
-            {QStringLiteral("state"), state},
-            {QStringLiteral("tone"), tone},
-            {QStringLiteral("title"), _t(QStringLiteral("approval.st_") + state)},
-            {QStringLiteral("hint"), hint},
-            {QStringLiteral("button"), button}};
+    return {shown, state, tone, _t(QStringLiteral("approval.st_") + state), hint, button};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cards
 
-QVariantMap RepairDetailView::client(const QVariantMap &ticket)
+RepairClientView RepairDetailView::client(const RepairTicket &ticket)
 {
-    const QString name = RepairTicket::clientName(ticket);
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("phone"), RepairTicket::clientPhone(ticket)},
-            {QStringLiteral("address"), RepairTicket::clientAddress(ticket)},
-            {QStringLiteral("initial"), initial(name)}};
+    const RepairClient &c = ticket.client;
+    return {c.name, c.phone, c.address, initial(c.name)};
 }
 
 QString RepairDetailView::initial(const QString &name)
@@ -249,33 +227,33 @@ QString RepairDetailView::initial(const QString &name)
     return initialOf(name);
 }
 
-QVariantList RepairDetailView::deviceRows(const QVariantMap &ticket, int)
+QVariantList RepairDetailView::deviceRows(const RepairTicket &ticket, int)
 {
     QVariantList out;
     auto add = [&out](const QString &key, const QString &label, const QString &value, const QString &kind) {
         if (!value.isEmpty())
-            out.append(_row(key, label, value, kind));
+            out.append(QVariant::fromValue(_row(key, label, value, kind)));
     };
     const QString text = QStringLiteral("text");
     const QString ltr = QStringLiteral("ltr");
-    add(QStringLiteral("fault_type"), QStringLiteral("repair.fault_type"), RepairTicket::faultType(ticket), text);
-    add(QStringLiteral("serial"), QStringLiteral("repair.serial"), RepairTicket::serial(ticket), ltr);
-    add(QStringLiteral("pass"), QStringLiteral("repair.pass"), RepairTicket::pass(ticket), QStringLiteral("pass"));
-    add(QStringLiteral("pattern"), QStringLiteral("repair.pattern"), RepairTicket::pattern(ticket),
+    add(QStringLiteral("fault_type"), QStringLiteral("repair.fault_type"), ticket.faultType, text);
+    add(QStringLiteral("serial"), QStringLiteral("repair.serial"), ticket.serial, ltr);
+    add(QStringLiteral("pass"), QStringLiteral("repair.pass"), ticket.pass, QStringLiteral("pass"));
+    add(QStringLiteral("pattern"), QStringLiteral("repair.pattern"), ticket.pattern,
         QStringLiteral("pattern"));
-    const QStringList extras = RepairTicket::extras(ticket);
+    const QStringList extras = ticket.extras;
     if (!extras.isEmpty()) {
-        QVariantMap row = _row(QStringLiteral("extras"), QStringLiteral("repair.extras"), extras.join(QStringLiteral(", ")),
-                               QStringLiteral("chips"));
-        row.insert(QStringLiteral("chips"), extras);
-        out.append(row);
+        RepairDeviceRow row = _row(QStringLiteral("extras"), QStringLiteral("repair.extras"),
+                                   extras.join(QStringLiteral(", ")), QStringLiteral("chips"));
+        row.chips = extras;
+        out.append(QVariant::fromValue(row));
     }
-    add(QStringLiteral("plate"), QStringLiteral("repair.plate"), RepairTicket::plate(ticket), ltr);
-    add(QStringLiteral("vin"), QStringLiteral("repair.vin"), RepairTicket::vin(ticket), ltr);
-    if (RepairTicket::hasMileage(ticket))
-        out.append(_row(QStringLiteral("mileage"), QStringLiteral("repair.mileage"),
-                        Fmt::number(RepairTicket::mileage(ticket)), ltr));
-    add(QStringLiteral("notes"), QStringLiteral("repair.notes"), RepairTicket::notes(ticket), text);
+    add(QStringLiteral("plate"), QStringLiteral("repair.plate"), ticket.plate, ltr);
+    add(QStringLiteral("vin"), QStringLiteral("repair.vin"), ticket.vin, ltr);
+    if (ticket.hasMileage)
+        out.append(QVariant::fromValue(
+            _row(QStringLiteral("mileage"), QStringLiteral("repair.mileage"), Fmt::number(ticket.mileage), ltr)));
+    add(QStringLiteral("notes"), QStringLiteral("repair.notes"), ticket.notes, text);
     return out;
 }
 
@@ -286,66 +264,60 @@ double RepairDetailView::paidShare(double total, double paid)
     return paid > 0 ? 1.0 : 0.0;
 }
 
-QVariantMap RepairDetailView::money(const QVariantMap &ticket, double partsCost, int)
+RepairMoneyView RepairDetailView::money(const RepairTicket &ticket, double partsCost, int)
 {
-    const QString currency = RepairTicket::currency(ticket);
-    const double total = RepairTicket::total(ticket);
-    const double paid = RepairTicket::paid(ticket);
-    const double remaining = RepairTicket::remaining(ticket);
-    const double profit = RepairTicket::profit(ticket);
+    const QString currency = ticket.currency;
+    const double total = ticket.total;
+    const double paid = ticket.paid;
+    const double remaining = ticket.remaining;
+    const double profit = ticket.profit;
     const bool finance = showFinance();
-    return {{QStringLiteral("total"), Fmt::money(total, currency)},
-            {QStringLiteral("paid"), Fmt::money(paid, currency)},
-            {QStringLiteral("remaining"), Fmt::money(remaining, currency)},
-            {QStringLiteral("share"), paidShare(total, paid)},
-            {QStringLiteral("owing"), remaining > 0},
-            {QStringLiteral("finance"), finance},
-            {QStringLiteral("cost"), finance ? Fmt::money(RepairTicket::cost(ticket), currency) : QString()},
-            {QStringLiteral("partsCost"), finance && partsCost > 0 ? Fmt::money(partsCost, currency) : QString()},
-            {QStringLiteral("profit"), finance ? Fmt::money(profit, currency) : QString()},
-            {QStringLiteral("loss"), profit < 0}};
+    RepairMoneyView v;
+    v.total = Fmt::money(total, currency);
+    v.paid = Fmt::money(paid, currency);
+    v.remaining = Fmt::money(remaining, currency);
+    v.share = paidShare(total, paid);
+    v.owing = remaining > 0;
+    v.finance = finance;
+    v.cost = finance ? Fmt::money(ticket.cost, currency) : QString();
+    v.partsCost = finance && partsCost > 0 ? Fmt::money(partsCost, currency) : QString();
+    v.profit = finance ? Fmt::money(profit, currency) : QString();
+    v.loss = profit < 0;
+    return v;
 }
 
-QVariantList RepairDetailView::partLines(const QVariantList &parts, const QVariantMap &ticket, int)
+QVariantList RepairDetailView::partLines(const QVariantList &parts, const RepairTicket &ticket, int)
 {
     const bool finance = showFinance();
-    const bool canReturn = RepairTicket::canEdit(ticket);
-    const QString currency = RepairTicket::currency(ticket);
+    const bool canReturn = ticket.canEdit;
+    const QString currency = ticket.currency;
     QVariantList out;
     for (const QVariant &p : parts) {
-        if (p.typeId() != QMetaType::QVariantMap)
+        if (p.metaType() != QMetaType::fromType<RepairPartLine>())
             continue;
-        const QVariantMap line = p.toMap();
-        out.append(QVariantMap{
-            {QStringLiteral("line"), line},
-            {QStringLiteral("qty"), QStringLiteral("×") + QString::number(JsonRead::intv(line, QStringLiteral("qty")))},
-            {QStringLiteral("name"), JsonRead::str(line, QStringLiteral("name"))},
-            {QStringLiteral("cost"),
-             finance ? Fmt::money(JsonRead::dbl(line, QStringLiteral("cost")), currency) : QString()},
-            {QStringLiteral("canReturn"), canReturn}});
+        const RepairPartLine line = p.value<RepairPartLine>();
+        out.append(QVariant::fromValue(RepairPartView{line, QStringLiteral("×") + QString::number(line.qty), line.name,
+                                                      finance ? Fmt::money(line.cost, currency) : QString(),
+                                                      canReturn}));
     }
     return out;
 }
 
 QVariantList RepairDetailView::timeline(const QVariantList &log, int)
 {
-    QList<QVariantMap> entries;
+    QList<RepairLogEntry> entries;
     for (const QVariant &e : log) {
-        if (e.typeId() == QMetaType::QVariantMap)
-            entries.append(e.toMap());
+        if (e.metaType() == QMetaType::fromType<RepairLogEntry>())
+            entries.append(e.value<RepairLogEntry>());
     }
     QVariantList out;
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        const QVariantMap &e = entries.at(i);
-        const QString status = JsonRead::str(e, QStringLiteral("status"));
-        const QVariant own = e.value(QStringLiteral("status_label"));
-        const QString label = own.isValid() && !own.isNull() ? own.toString() : RepairTicket::statusName(status);
-        const QVariant at = e.value(QStringLiteral("at"));
-        out.append(QVariantMap{{QStringLiteral("status"), status},
-                               {QStringLiteral("label"), label},
-                               {QStringLiteral("when"), Fmt::dateTime(at) + QStringLiteral(" · ") + Fmt::relative(at)},
-                               {QStringLiteral("newest"), out.isEmpty()},
-                               {QStringLiteral("last"), i == 0}});
+        const RepairLogEntry &e = entries.at(i);
+        const QString &status = e.status;
+        const QString label = e.label.value_or(RepairTicket::statusName(status));
+        const QString &at = e.at;
+        out.append(QVariant::fromValue(RepairTimelineItem{
+            status, label, Fmt::dateTime(at) + QStringLiteral(" · ") + Fmt::relative(at), out.isEmpty(), i == 0}));
     }
     return out;
 }

@@ -10,7 +10,7 @@ Item {
     readonly property string glyphLink: "\ue2e2"
     readonly property string glyphUser: "\ue4c2"
     readonly property string glyphWhatsapp: "\ue5d0"
-    property var ticket: ({})
+    property repairTicket ticket
     readonly property alias form: ctl
 
     implicitHeight: body.implicitHeight + 28
@@ -20,8 +20,8 @@ Item {
 
     ApprovalSheetController { id: ctl; ticket: approvalRoot.ticket; sheet: approvalRoot }
 
-    readonly property string clientName: ticket && ticket.client && ticket.client.name ? String(ticket.client.name) : ""
-    readonly property string currency: ticket && ticket.currency ? String(ticket.currency) : ""
+    readonly property string clientName: ticket.client.name
+    readonly property string currency: ticket.currency
 
     Flickable {
         anchors.fill: parent

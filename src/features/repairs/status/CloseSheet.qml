@@ -8,7 +8,7 @@ Item {
     id: sheet
     objectName: "closeSheet"
     readonly property string glyphCheck: "\ue182"
-    property var closeData: ({})
+    property repairCloseData closeData
     readonly property alias form: st
 
     implicitHeight: body.implicitHeight + 28

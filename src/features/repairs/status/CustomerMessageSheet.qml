@@ -8,7 +8,6 @@ Item {
     id: sheet
     objectName: "messageSheet"
     readonly property string glyphChat: "\ue16c"
-    readonly property string glyphExternal: "\ue5de"
     readonly property string glyphWhatsapp: "\ue5d0"
     property string phone
     property var cards: []
@@ -66,16 +65,12 @@ Item {
             }
 
             Repeater {
-                // Each card carries its message and the opening of it from this sheet.
-                model: sheet.cards.map(c => Object.assign({}, c, {
-                    openIcon: sheet.glyphExternal,
-                    open: () => CustomerMessages.open(sheet, c.url)
-                }))
+                model: sheet.cards
                 delegate: Column {
                     id: entry
-                    required property var modelData
+                    required property messageCard modelData
                     required property int index
-                    width: parent ? parent.width : 0
+                                    width: parent ? parent.width : 0
                     spacing: 8
                     KitText {
                         objectName: "templatesHeading"
@@ -134,7 +129,7 @@ Item {
                                     id: openIcon
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
-                                    icon: entry.modelData.openIcon
+                                    icon: "\ue5de" // external link
                                     size: 16
                                     color: AppColors.muted
                                 }
@@ -151,7 +146,8 @@ Item {
                         }
                         Pressable {
                             target: card
-                            tap: function () { entry.modelData.open() }
+                            // Closes the sheet that holds the card and opens the message.
+                            tap: function () { CustomerMessages.open(card, entry.modelData.url) }
                             longTap: function () { CustomerMessages.copy(entry.modelData.text) }
                         }
                     }

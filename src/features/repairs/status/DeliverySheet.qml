@@ -8,7 +8,7 @@ Item {
     objectName: "deliverySheet"
     readonly property string glyphDeliver: "\ue184"
     readonly property string glyphMoney: "\ue588"
-    property var ticket: ({})
+    property repairTicket ticket
     readonly property alias form: st
 
     implicitHeight: body.implicitHeight + 28

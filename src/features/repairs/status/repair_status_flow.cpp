@@ -31,26 +31,21 @@ QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 QVariant _null() { return QVariant::fromValue(nullptr); }
 bool _isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-void _append(QVariantMap &to, const QVariantMap &from)
-{
-    for (auto it = from.cbegin(); it != from.cend(); ++it)
-        to.insert(it.key(), it.value());
-}
-
 QVariantMap _statusArgs(const QString &status, const QString &client)
 {
     return {{QStringLiteral("current"), status}, {QStringLiteral("clientName"), client}};
 }
 
-QVariantMap _ticketArgs(const QVariantMap &ticket) { return {{QStringLiteral("ticket"), ticket}}; }
-QVariantMap _dataArgs(const QVariantMap &data) { return {{QStringLiteral("closeData"), data}}; }
+QVariantMap _ticketArgs(const RepairTicket &ticket) { return {{QStringLiteral("ticket"), QVariant::fromValue(ticket)}}; }
+QVariantMap _dataArgs(const RepairCloseData &data) { return {{QStringLiteral("closeData"), QVariant::fromValue(data)}}; }
 
-// The result map of a delivery or close sheet; anything else is a dismissal.
-std::optional<QVariantMap> _sheetMap(const QVariant &v)
+// The answer of a delivery or close sheet; anything else is a dismissal.
+template<typename T>
+std::optional<T> _answer(const QVariant &v)
 {
-    if (v.typeId() != QMetaType::QVariantMap)
+    if (v.metaType() != QMetaType::fromType<T>())
         return std::nullopt;
-    return v.toMap();
+    return v.value<T>();
 }
 
 QCoro::Task<void> _pause(int ms)
@@ -59,9 +54,9 @@ QCoro::Task<void> _pause(int ms)
 }
 
 // What follows an accepted change. A failure here is logged: the change stands.
-QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap reply)
+QCoro::Task<void> _afterAccepted(RepairTicket ticket, QString status, StatusChangeReply reply)
 {
-    const qint64 id = RepairTicket::id(ticket);
+    const qint64 id = ticket.id;
     try {
         RepairEvents::I().patched(id, RepairStatusFlow::rowPatch(status, reply));
         Toast::I().success(RepairStatusFlow::successText(status, reply));
@@ -74,7 +69,7 @@ QCoro::Task<void> _afterAccepted(QVariantMap ticket, QString status, QVariantMap
             co_await showApprovalSheet(ticket);
             co_return;
         }
-        const QString link = RepairStatusFlow::messageLink(reply);
+        const QString link = reply.messageLink;
         if (AppStorage::waAfterStatus() && !link.isEmpty()) {
             co_await _pause(RepairStatusFlow::I().linkDelayMs());
             if (!co_await Launch::serviceUrl(link))
@@ -100,59 +95,70 @@ RepairStatusFlow *RepairStatusFlow::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QVariantMap RepairStatusFlow::requestBody(qint64 repairId, const QString &status, const QVariantMap &delivery,
-                                          const QVariantMap &close)
+QVariantMap RepairStatusFlow::requestBody(qint64 repairId, const QString &status,
+                                          const std::optional<StatusDelivery> &delivery,
+                                          const std::optional<StatusClose> &close)
 {
     QVariantMap body{{QStringLiteral("repair_id"), repairId},
                      {QStringLiteral("status"), status},
                      {QStringLiteral("close_aware"), 1}};
-    _append(body, delivery);
-    _append(body, close);
+    if (delivery)
+        delivery->addTo(body);
+    if (close)
+        close->addTo(body);
     return body;
 }
 
-QVariantMap RepairStatusFlow::rowPatch(const QString &status, const QVariantMap &reply)
+StatusChangeReply StatusChangeReply::fromJson(const QVariantMap &m)
 {
-    QVariantMap patch{{QStringLiteral("status"), status}};
-    const QVariant label = reply.value(QStringLiteral("status_label"));
-    patch.insert(QStringLiteral("status_label"), label.isValid() ? label : _null());
-    const QVariantMap money = JsonRead::mapv(reply, QStringLiteral("money"));
-    if (!money.isEmpty()) {
-        for (const QString &key : {QStringLiteral("paid"), QStringLiteral("remaining")}) {
-            const QVariant v = money.value(key);
-            patch.insert(key, v.isValid() ? v : _null());
-        }
-        const QVariant total = money.value(QStringLiteral("total"));
-        if (!_isNull(total))
-            patch.insert(QStringLiteral("total"), total);
+    const auto amount = [](const QVariantMap &money, const QString &key) {
+        const QVariant v = money.value(key);
+        return _isNull(v) ? std::nullopt : std::optional<double>(JsonRead::dblOf(v));
+    };
+    StatusChangeReply r;
+    const QVariant label = m.value(QStringLiteral("status_label"));
+    if (!_isNull(label))
+        r.statusLabel = JsonRead::strOf(label);
+    const QVariantMap money = JsonRead::mapv(m, QStringLiteral("money"));
+    r.hasMoney = !money.isEmpty();
+    r.total = amount(money, QStringLiteral("total"));
+    r.paid = amount(money, QStringLiteral("paid"));
+    r.remaining = amount(money, QStringLiteral("remaining"));
+    r.messageLink = RepairMessages::fromJson(JsonRead::mapv(m, QStringLiteral("whatsapp"))).current.url;
+    const QVariant ask = m.value(QStringLiteral("ask_approval"));
+    r.askApproval = ask.typeId() == QMetaType::Bool && ask.toBool();
+    return r;
+}
+
+QVariantMap RepairStatusFlow::rowPatch(const QString &status, const StatusChangeReply &reply)
+{
+    const auto value = [](const auto &v) { return v ? QVariant(*v) : _null(); };
+    QVariantMap patch{{QStringLiteral("status"), status}, {QStringLiteral("status_label"), value(reply.statusLabel)}};
+    if (reply.hasMoney) {
+        patch.insert(QStringLiteral("paid"), value(reply.paid));
+        patch.insert(QStringLiteral("remaining"), value(reply.remaining));
+        if (reply.total)
+            patch.insert(QStringLiteral("total"), *reply.total);
     }
     if (status == QLatin1String("delivered") || status == QLatin1String("cancelled"))
         patch.insert(QStringLiteral("is_overdue"), false);
     return patch;
 }
 
-QString RepairStatusFlow::successText(const QString &status, const QVariantMap &reply)
+QString RepairStatusFlow::successText(const QString &status, const StatusChangeReply &reply)
 {
-    const QVariant label = reply.value(QStringLiteral("status_label"));
-    const QString shown = _isNull(label) ? RepairTicket::statusName(status) : JsonRead::strOf(label);
+    const QString shown = reply.statusLabel.value_or(RepairTicket::statusName(status));
     return AppTranslations::I().trParams(QStringLiteral("repair.status_changed"), {{QStringLiteral("s"), shown}});
 }
 
-bool RepairStatusFlow::needsDelivery(const QString &status, const QVariantMap &ticket)
+bool RepairStatusFlow::needsDelivery(const QString &status, const RepairTicket &ticket)
 {
-    return status == QLatin1String("delivered") && JsonRead::dbl(ticket, QStringLiteral("remaining")) > 0.004;
+    return status == QLatin1String("delivered") && ticket.remaining > 0.004;
 }
 
-QString RepairStatusFlow::messageLink(const QVariantMap &reply)
+bool RepairStatusFlow::asksApproval(const QString &status, const StatusChangeReply &reply)
 {
-    const QVariantMap current = JsonRead::mapv(JsonRead::mapv(reply, QStringLiteral("whatsapp")), QStringLiteral("current"));
-    return JsonRead::str(current, QStringLiteral("url"));
-}
-
-bool RepairStatusFlow::asksApproval(const QString &status, const QVariantMap &reply)
-{
-    const QVariant ask = reply.value(QStringLiteral("ask_approval"));
-    return status == QLatin1String("awaiting") && ask.typeId() == QMetaType::Bool && ask.toBool();
+    return status == QLatin1String("awaiting") && reply.askApproval;
 }
 
 QStringList RepairStatusFlow::statuses(const QString &current, int) const { return repairStatuses(current); }
@@ -161,66 +167,50 @@ bool RepairStatusFlow::waAfterStatus() const { return AppStorage::waAfterStatus(
 
 void RepairStatusFlow::setWaAfterStatus(bool on) { runDetached(AppStorage::setWaAfterStatus(on), kArea); }
 
-void RepairStatusFlow::change(const QVariant &ticket)
+void RepairStatusFlow::change(const RepairTicket &ticket)
 {
-    QVariant v = ticket;
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        v = v.value<QJSValue>().toVariant();
-    const QVariantMap t = JsonRead::asMap(v);
-    if (t.isEmpty())
-        return;
     runDetached(
-        [](QVariantMap t) -> QCoro::Task<void> { co_await changeRepairStatus(std::move(t)); }(t), kArea);
+        [](RepairTicket t) -> QCoro::Task<void> { co_await changeRepairStatus(std::move(t)); }(ticket), kArea);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
+QCoro::Task<QVariant> changeRepairStatus(RepairTicket ticket)
 {
-    if (!RepairTicket::canEdit(ticket)) {
+    if (!ticket.canEdit) {
         Toast::I().info(_t(QStringLiteral("repair.read_only")));
         co_return QVariant();
     }
-    const QString current = RepairTicket::status(ticket);
-    const QVariantMap statusArgs = _statusArgs(current, RepairTicket::clientName(ticket));
-    const QString statusSheet = Sheets::StatusSheet;
-    const QVariant picked = co_await SheetHost::I().showSheet(statusSheet, statusArgs);
-    const QString status = picked.typeId() == QMetaType::QString ? picked.toString() : QString();
+    const QString current = ticket.status();
+    const QString status = co_await showStatusSheet(current, ticket.client.name);
     if (status.isEmpty() || status == current)
         co_return QVariant();
 
-    const qint64 id = RepairTicket::id(ticket);
-    QVariantMap delivery;
+    const qint64 id = ticket.id;
+    std::optional<StatusDelivery> delivery;
     if (RepairStatusFlow::needsDelivery(status, ticket)) {
-        const QVariantMap args = _ticketArgs(ticket);
-        const QString sheet = Sheets::DeliverySheet;
-        const auto result = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
-        if (!result)
+        delivery = co_await showDeliverySheet(ticket);
+        if (!delivery)
             co_return QVariant();
-        delivery = *result;
     }
 
     const QString endpoint = QStringLiteral("repairs_update_status");
     QVariantMap reply;
     try {
-        bool closing = false;
-        QVariantMap refusal;
+        std::optional<RepairCloseData> closing;
         try {
-            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, {});
+            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, std::nullopt);
             reply = co_await ApiClient::I().post(endpoint, body);
         } catch (const ApiException &e) {
             if (e.code != QLatin1String("need_close"))
                 throw;
-            closing = true;
-            refusal = e.body.value_or(QVariantMap());
+            closing = RepairCloseData::fromJson(e.body.value_or(QVariantMap()));
         }
         if (closing) {
-            const QVariantMap args = _dataArgs(refusal);
-            const QString sheet = Sheets::CloseSheet;
-            const auto close = _sheetMap(co_await SheetHost::I().showSheet(sheet, args));
+            const std::optional<StatusClose> close = co_await showCloseSheet(*closing);
             if (!close)
                 co_return QVariant();
-            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, *close);
+            const QVariantMap body = RepairStatusFlow::requestBody(id, status, delivery, close);
             reply = co_await ApiClient::I().post(endpoint, body);
         }
     } catch (...) {
@@ -230,29 +220,48 @@ QCoro::Task<QVariant> changeRepairStatus(QVariantMap ticket)
 
     // Accepted: what follows cannot undo it.
     try {
-        co_await _afterAccepted(ticket, status, reply);
+        co_await _afterAccepted(ticket, status, StatusChangeReply::fromJson(reply));
     } catch (...) {
         qCWarning(lcStatus) << "follow-up after the change failed";
     }
     co_return QVariant(reply);
 }
 
-QCoro::Task<bool> showApprovalSheet(QVariantMap ticket)
+QCoro::Task<QString> showStatusSheet(QString current, QString clientName)
+{
+    const QVariantMap args = _statusArgs(current, clientName);
+    const QVariant picked = co_await showAppSheet(Sheets::StatusSheet, args);
+    co_return picked.typeId() == QMetaType::QString ? picked.toString() : QString();
+}
+
+QCoro::Task<std::optional<StatusDelivery>> showDeliverySheet(RepairTicket ticket)
 {
     const QVariantMap args = _ticketArgs(ticket);
-    const QString sheet = Sheets::ApprovalRequestSheet;
-    const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
+    const QVariant result = co_await showAppSheet(Sheets::DeliverySheet, args);
+    co_return _answer<StatusDelivery>(result);
+}
+
+QCoro::Task<std::optional<StatusClose>> showCloseSheet(RepairCloseData data)
+{
+    const QVariantMap args = _dataArgs(data);
+    const QVariant result = co_await showAppSheet(Sheets::CloseSheet, args);
+    co_return _answer<StatusClose>(result);
+}
+
+QCoro::Task<bool> showApprovalSheet(RepairTicket ticket)
+{
+    const QVariantMap args = _ticketArgs(ticket);
+    const QVariant result = co_await showAppSheet(Sheets::ApprovalRequestSheet, args);
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 
-QCoro::Task<void> showWhatsAppSheet(QVariantMap whatsapp, QString status)
+QCoro::Task<void> showWhatsAppSheet(RepairMessages whatsapp, QString status)
 {
-    const QString phone = JsonRead::str(whatsapp, QStringLiteral("phone"));
+    const QString phone = whatsapp.phone;
     if (phone.trimmed().isEmpty()) {
         Toast::I().info(_t(QStringLiteral("repair.no_phone")));
         co_return;
     }
     const QVariantMap args{{QStringLiteral("phone"), phone}, {QStringLiteral("cards"), whatsAppCards(whatsapp, status)}};
-    const QString sheet = Sheets::CustomerMessageSheet;
-    co_await SheetHost::I().showSheet(sheet, args);
+    co_await showAppSheet(Sheets::CustomerMessageSheet, args);
 }

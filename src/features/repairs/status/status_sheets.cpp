@@ -52,10 +52,21 @@ double sheetAmount(const QString &text)
     return ok && std::isfinite(v) ? Money::round2(v) : 0.0;
 }
 
+RepairCloseData RepairCloseData::fromJson(const QVariantMap &m)
+{
+    RepairCloseData d;
+    d.total = JsonRead::dbl(m, QStringLiteral("total"));
+    d.paid = JsonRead::dbl(m, QStringLiteral("paid"));
+    d.parts = int(JsonRead::intv(m, QStringLiteral("parts")));
+    d.status = JsonRead::str(m, QStringLiteral("status"));
+    d.currency = JsonRead::str(m, QStringLiteral("currency"));
+    return d;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Delivery
 
-void DeliverySheetState::setTicket(const QVariantMap &t)
+void DeliverySheetState::setTicket(const RepairTicket &t)
 {
     m_ticket = t;
     emit changed();
@@ -77,10 +88,10 @@ void DeliverySheetState::setMethod(const QString &method)
     emit changed();
 }
 
-double DeliverySheetState::total() const { return JsonRead::dbl(m_ticket, QStringLiteral("total")); }
-double DeliverySheetState::paid() const { return JsonRead::dbl(m_ticket, QStringLiteral("paid")); }
-double DeliverySheetState::remaining() const { return JsonRead::dbl(m_ticket, QStringLiteral("remaining")); }
-QString DeliverySheetState::currency() const { return JsonRead::str(m_ticket, QStringLiteral("currency")); }
+double DeliverySheetState::total() const { return m_ticket.total; }
+double DeliverySheetState::paid() const { return m_ticket.paid; }
+double DeliverySheetState::remaining() const { return m_ticket.remaining; }
+QString DeliverySheetState::currency() const { return m_ticket.currency; }
 
 double DeliverySheetState::payNow() const
 {
@@ -89,7 +100,7 @@ double DeliverySheetState::payNow() const
 
 double DeliverySheetState::rest() const { return Money::round2(remaining() - payNow()); }
 
-bool DeliverySheetState::clientKnown() const { return RepairTicket::clientId(m_ticket) > 0; }
+bool DeliverySheetState::clientKnown() const { return m_ticket.client.id > 0; }
 
 QString DeliverySheetState::note() const
 {
@@ -99,7 +110,7 @@ QString DeliverySheetState::note() const
         return _t(QStringLiteral("delivery.no_client"));
     return AppTranslations::I().trParams(QStringLiteral("delivery.note"),
                                          {{QStringLiteral("amount"), Fmt::money(rest(), currency())},
-                                          {QStringLiteral("name"), RepairTicket::clientName(m_ticket)}});
+                                          {QStringLiteral("name"), m_ticket.client.name}});
 }
 
 QString DeliverySheetState::mainLabel() const
@@ -109,20 +120,34 @@ QString DeliverySheetState::mainLabel() const
 
 bool DeliverySheetState::mainEnabled() const { return rest() <= 0 || clientKnown(); }
 
-QVariantMap DeliverySheetState::partResult() const
+StatusDelivery DeliverySheetState::partResult() const { return {false, payNow(), m_method}; }
+
+StatusDelivery DeliverySheetState::fullResult() const { return {true, 0, m_method}; }
+
+void StatusDelivery::addTo(QVariantMap &body) const
 {
-    return {{QStringLiteral("pay_now"), payNow()}, {QStringLiteral("pay_method"), m_method}};
+    if (full)
+        body.insert(QStringLiteral("pay_full"), 1);
+    else
+        body.insert(QStringLiteral("pay_now"), payNow);
+    body.insert(QStringLiteral("pay_method"), method);
 }
 
-QVariantMap DeliverySheetState::fullResult() const
+void StatusClose::addTo(QVariantMap &body) const
 {
-    return {{QStringLiteral("pay_full"), 1}, {QStringLiteral("pay_method"), m_method}};
+    if (skip) {
+        body.insert(QStringLiteral("close_skip"), 1);
+        return;
+    }
+    body.insert(QStringLiteral("close_fee"), fee);
+    body.insert(QStringLiteral("close_refund"), refund ? 1 : 0);
+    body.insert(QStringLiteral("close_parts"), partsBack ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Close
 
-void CloseSheetState::setData(const QVariantMap &d)
+void CloseSheetState::setData(const RepairCloseData &d)
 {
     m_data = d;
     emit changed();
@@ -152,11 +177,11 @@ void CloseSheetState::setPartsBack(bool on)
     emit changed();
 }
 
-double CloseSheetState::total() const { return JsonRead::dbl(m_data, QStringLiteral("total")); }
-double CloseSheetState::paid() const { return JsonRead::dbl(m_data, QStringLiteral("paid")); }
-int CloseSheetState::parts() const { return JsonRead::intv(m_data, QStringLiteral("parts")); }
-QString CloseSheetState::status() const { return JsonRead::str(m_data, QStringLiteral("status")); }
-QString CloseSheetState::currency() const { return JsonRead::str(m_data, QStringLiteral("currency")); }
+double CloseSheetState::total() const { return m_data.total; }
+double CloseSheetState::paid() const { return m_data.paid; }
+int CloseSheetState::parts() const { return m_data.parts; }
+QString CloseSheetState::status() const { return m_data.status; }
+QString CloseSheetState::currency() const { return m_data.currency; }
 
 double CloseSheetState::fee() const { return std::clamp(sheetAmount(m_feeText), 0.0, kMaxFee); }
 
@@ -170,14 +195,9 @@ double CloseSheetState::owed() const
     return std::max(0.0, newTotal() - paidAfter);
 }
 
-QVariantMap CloseSheetState::saveResult() const
-{
-    return {{QStringLiteral("close_fee"), fee()},
-            {QStringLiteral("close_refund"), m_refund ? 1 : 0},
-            {QStringLiteral("close_parts"), parts() > 0 && m_partsBack ? 1 : 0}};
-}
+StatusClose CloseSheetState::saveResult() const { return {false, fee(), m_refund, parts() > 0 && m_partsBack}; }
 
-QVariantMap CloseSheetState::skipResult() const { return {{QStringLiteral("close_skip"), 1}}; }
+StatusClose CloseSheetState::skipResult() const { return {true, 0, true, false}; }
 
 // ---------------------------------------------------------------------------------------------
 // Approval request
@@ -198,13 +218,14 @@ QVariantMap ApprovalSheetController::requestBody(qint64 repairId, const QString 
             {QStringLiteral("price"), _compact(price)}};
 }
 
-void ApprovalSheetController::setTicket(const QVariantMap &t)
+void ApprovalSheetController::setTicket(const RepairTicket &t)
 {
-    const bool first = m_ticket.isEmpty();
+    const bool first = !m_hasTicket;
     m_ticket = t;
+    m_hasTicket = true;
     emit ticketChanged();
     if (first)
-        setPrice(plain(RepairTicket::total(t)));
+        setPrice(plain(t.total));
 }
 
 void ApprovalSheetController::setSheet(QObject *s)
@@ -221,7 +242,7 @@ void ApprovalSheetController::setPrice(const QString &text)
     emit priceChanged();
 }
 
-bool ApprovalSheetController::hasPhone() const { return !RepairTicket::clientPhone(m_ticket).trimmed().isEmpty(); }
+bool ApprovalSheetController::hasPhone() const { return !m_ticket.client.phone.trimmed().isEmpty(); }
 
 void ApprovalSheetController::setBusy(bool on)
 {
@@ -248,8 +269,8 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
     setBusy(true);
     QPointer<ApprovalSheetController> self(this);
     QPointer<QObject> sheet = m_sheet;
-    const QVariantMap ticket = m_ticket;
-    const qint64 id = RepairTicket::id(ticket);
+    const RepairTicket ticket = m_ticket;
+    const qint64 id = ticket.id;
     const QVariantMap body = requestBody(id, mode, m_price);
     const QString endpoint = QStringLiteral("repairs_approval_request");
     try {
@@ -257,7 +278,7 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
         const QString wa = JsonRead::str(reply, QStringLiteral("wa"));
         const QVariant total = reply.value(QStringLiteral("total"));
         if (!_isNull(total))
-            RepairEvents::I().patched(id, _approvalPatch(JsonRead::dblOf(total), RepairTicket::paid(ticket)));
+            RepairEvents::I().patched(id, _approvalPatch(JsonRead::dblOf(total), ticket.paid));
         if (sheet)
             SheetHost::I().close(sheet, true);
         if (!wa.isEmpty()) {
@@ -277,45 +298,62 @@ QCoro::Task<void> ApprovalSheetController::sendTask(QString mode)
 // ---------------------------------------------------------------------------------------------
 // Customer messages
 
-QVariantList whatsAppCards(const QVariantMap &whatsapp, const QString &status)
+RepairMessage RepairMessage::fromJson(const QVariantMap &m)
 {
-    const QString kUrl = QStringLiteral("url");
-    const QString kText = QStringLiteral("text");
-    const auto card = [&](const QString &title, const QVariantMap &m, const QString &st, bool highlight,
-                          bool isTemplate) {
-        return QVariantMap{{QStringLiteral("title"), title},
-                           {kText, JsonRead::str(m, kText)},
-                           {kUrl, JsonRead::str(m, kUrl)},
-                           {QStringLiteral("status"), st},
-                           {QStringLiteral("highlight"), highlight},
-                           {QStringLiteral("template"), isTemplate},
-                           {QStringLiteral("heading"), false}};
+    return {JsonRead::str(m, QStringLiteral("title")), JsonRead::str(m, QStringLiteral("text")),
+            JsonRead::str(m, QStringLiteral("url"))};
+}
+
+RepairMessages RepairMessages::fromJson(const QVariantMap &m)
+{
+    RepairMessages out;
+    out.phone = JsonRead::str(m, QStringLiteral("phone"));
+    out.current = RepairMessage::fromJson(JsonRead::mapv(m, QStringLiteral("current")));
+    const QVariant byStatus = m.value(QStringLiteral("by_status"));
+    if (byStatus.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap messages = byStatus.toMap();
+        for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
+            if (it.value().typeId() == QMetaType::QVariantMap)
+                out.byStatus.insert(it.key(), RepairMessage::fromJson(it.value().toMap()));
+        }
+    }
+    for (const QVariantMap &tpl : JsonRead::listv(m, QStringLiteral("templates")))
+        out.templates.append(RepairMessage::fromJson(tpl));
+    return out;
+}
+
+QVariantList whatsAppCards(const RepairMessages &whatsapp, const QString &status)
+{
+    const auto card = [](const QString &title, const RepairMessage &m, const QString &st, bool highlight,
+                         bool isTemplate) {
+        MessageCard c;
+        c.title = title;
+        c.text = m.text;
+        c.url = m.url;
+        c.status = st;
+        c.highlight = highlight;
+        c.isTemplate = isTemplate;
+        return c;
     };
     QVariantList out;
-    const QVariantMap current = JsonRead::mapv(whatsapp, QStringLiteral("current"));
-    if (!JsonRead::str(current, kUrl).isEmpty())
-        out.append(card(_t(QStringLiteral("repair.wa_current")), current, QString(), true, false));
+    if (!whatsapp.current.url.isEmpty())
+        out.append(QVariant::fromValue(card(_t(QStringLiteral("repair.wa_current")), whatsapp.current, QString(), true, false)));
 
-    const QVariant byStatus = whatsapp.value(QStringLiteral("by_status"));
-    const QVariantMap messages = byStatus.typeId() == QMetaType::QVariantMap ? byStatus.toMap() : QVariantMap();
     for (const QString &s : repairStatuses(status)) {
         if (s == status)
             continue;
-        const QVariant entry = messages.value(s);
-        if (entry.typeId() != QMetaType::QVariantMap)
+        const auto m = whatsapp.byStatus.constFind(s);
+        if (m == whatsapp.byStatus.cend() || m->url.isEmpty())
             continue;
-        const QVariantMap m = entry.toMap();
-        if (JsonRead::str(m, kUrl).isEmpty())
-            continue;
-        out.append(card(RepairTicket::statusName(s), m, s, false, false));
+        out.append(QVariant::fromValue(card(RepairTicket::statusName(s), *m, s, false, false)));
     }
 
     bool first = true;
-    for (const QVariantMap &tpl : JsonRead::listv(whatsapp, QStringLiteral("templates"))) {
-        QVariantMap c = card(JsonRead::str(tpl, QStringLiteral("title")), tpl, QString(), false, true);
-        c.insert(QStringLiteral("heading"), first);
+    for (const RepairMessage &tpl : whatsapp.templates) {
+        MessageCard c = card(tpl.title, tpl, QString(), false, true);
+        c.heading = first;
         first = false;
-        out.append(c);
+        out.append(QVariant::fromValue(c));
     }
     return out;
 }

@@ -6,7 +6,7 @@ import Morvelta
 // RepairPhotoCardState.visibleFor holds.
 AppCard {
     id: card
-    property var repair: ({})
+    property repairTicket repair
     property int rev: AppTranslations.revision
     readonly property string url: state.photoUrl
     width: parent ? parent.width : 300

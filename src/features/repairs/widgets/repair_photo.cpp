@@ -51,7 +51,7 @@ QString photoDataUrl(const QByteArray &jpeg)
 
 // --- card ----------------------------------------------------------------------------------------
 
-void RepairPhotoCardState::setRepair(const QVariantMap &r)
+void RepairPhotoCardState::setRepair(const RepairTicket &r)
 {
     if (r == m_repair)
         return;
@@ -59,17 +59,17 @@ void RepairPhotoCardState::setRepair(const QVariantMap &r)
     emit repairChanged();
 }
 
-QString RepairPhotoCardState::photoUrl() const { return RepairTicket::photoUrl(m_repair); }
+QString RepairPhotoCardState::photoUrl() const { return m_repair.photoUrl; }
 
-bool RepairPhotoCardState::canEditTicket(const QVariantMap &repair)
+bool RepairPhotoCardState::canEditTicket(const RepairTicket &repair)
 {
-    return RepairTicket::canEdit(repair) && SessionService::I().showField(QStringLiteral("photo"))
+    return repair.canEdit && SessionService::I().showField(QStringLiteral("photo"))
            && SessionService::I().canOr(QStringLiteral("repairs_edit"));
 }
 
-bool RepairPhotoCardState::visibleFor(const QVariantMap &repair, int)
+bool RepairPhotoCardState::visibleFor(const RepairTicket &repair, int)
 {
-    return !RepairTicket::photoUrl(repair).isEmpty() || canEditTicket(repair);
+    return !repair.photoUrl.isEmpty() || canEditTicket(repair);
 }
 
 void RepairPhotoCardState::setBusy(bool on)
@@ -85,7 +85,7 @@ QCoro::Task<void> RepairPhotoCardState::change()
     if (m_busy)
         co_return;
     QPointer<RepairPhotoCardState> self(this);
-    const qint64 id = JsonRead::intv(m_repair, QStringLiteral("r_id"));
+    const qint64 id = m_repair.id;
     const std::optional<QByteArray> photo = co_await pickRepairPhoto();
     if (!photo || !self || m_busy)
         co_return;
@@ -102,7 +102,7 @@ QCoro::Task<void> RepairPhotoCardState::remove()
     if (m_busy)
         co_return;
     QPointer<RepairPhotoCardState> self(this);
-    const qint64 id = JsonRead::intv(m_repair, QStringLiteral("r_id"));
+    const qint64 id = m_repair.id;
     const QString title = _t("repair_photo.sure_remove");
     const bool yes = co_await SheetHost::I().confirm(title, true, _t("repair_photo.remove"));
     if (!yes || !self)

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include "core/utils/photo_pick.h"
+#include "domain/repairs/repair_ticket.h"
 
 // Uploads a ticket's photo to "repairs_photo" (file field "photo", field "repair_id"): the
 // reply's "photo_url" ("" when it has none). A failure shows a toast and gives nothing; it
@@ -26,24 +27,24 @@ class RepairPhotoCardState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap repair READ repair WRITE setRepair NOTIFY repairChanged)
+    Q_PROPERTY(RepairTicket repair READ repair WRITE setRepair NOTIFY repairChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY repairChanged)
     Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY repairChanged)
 public:
     explicit RepairPhotoCardState(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariantMap repair() const { return m_repair; }
-    void setRepair(const QVariantMap &r);
+    RepairTicket repair() const { return m_repair; }
+    void setRepair(const RepairTicket &r);
     bool busy() const { return m_busy; }
     bool canEdit() const { return canEditTicket(m_repair); }
     QString photoUrl() const;
 
     // The ticket may change its photo: `can_edit` is not false, the store shows the photo
     // field and the user may edit repairs.
-    static bool canEditTicket(const QVariantMap &repair);
+    static bool canEditTicket(const RepairTicket &repair);
     // Whether the detail shows the card: a photo, or the right to add one.
-    Q_INVOKABLE static bool visibleFor(const QVariantMap &repair, int rev = 0);
+    Q_INVOKABLE static bool visibleFor(const RepairTicket &repair, int rev = 0);
 
     QCoro::Task<void> change();
     QCoro::Task<void> remove();
@@ -56,6 +57,6 @@ signals:
 
 private:
     void setBusy(bool on);
-    QVariantMap m_repair;
+    RepairTicket m_repair;
     bool m_busy = false;
 };
