@@ -87,9 +87,9 @@ class TestRepairForm : public QObject
 
     static void pick(RepairFormController &c, const QVariantMap &device, qint64 brandId)
     {
-        awaitTask(c.pickDevice(device));
-        for (const QVariantMap &b : c.brands())
-            if (b.value("b_id").toLongLong() == brandId)
+        awaitTask(c.pickDevice(RepairDevice::fromJson(device)));
+        for (const RepairBrand &b : c.brands())
+            if (b.id == brandId)
                 awaitTask(c.pickBrand(b));
     }
 
@@ -180,25 +180,25 @@ private slots:
         QSignalSpy changed(&l, &RepairLookups::dataChanged);
 
         // Existing entries, typed with blanks and another case: no request.
-        QCOMPARE(awaitTask(l.addBrand(1, " apple ")).value("b_id").toInt(), 11);
-        QCOMPARE(awaitTask(l.addModel(1, 12, "GALAXY s22")).value("m_id").toInt(), 1201);
-        QCOMPARE(awaitTask(l.addDevice("  phone")).value("d_id").toInt(), 1);
+        QCOMPARE(awaitTask(l.addBrand(1, " apple ")).id, qint64(11));
+        QCOMPARE(awaitTask(l.addModel(1, 12, "GALAXY s22")).id, qint64(1201));
+        QCOMPARE(awaitTask(l.addDevice("  phone")).id, qint64(1));
         QCOMPARE(awaitTask(l.addListItem("fault", "battery ")), QString("Battery"));
         QCOMPARE(service.count("categories_save") + service.count("store_lists"), 0);
 
         // New ones: posted, kept at the end of their lists at once.
-        const QVariantMap dev = awaitTask(l.addDevice("Drone"));
+        const RepairDevice dev = awaitTask(l.addDevice("Drone"));
         QCOMPARE(service.last("categories_save").json(), (QVariantMap{{"type", "device"}, {"name", "Drone"}, {"status", "public"}}));
         QCOMPARE(l.devices().last(), dev);
-        QCOMPARE(dev.value("icon_url"), QVariant(""));
-        const QVariantMap brand = awaitTask(l.addBrand(1, "OnePlus"));
+        QCOMPARE(dev.iconUrl, QString(""));
+        const RepairBrand brand = awaitTask(l.addBrand(1, "OnePlus"));
         QCOMPARE(service.last("categories_save").json().value("device").toInt(), 1);
         QCOMPARE(awaitTask(l.brands(1)).last(), brand);
         awaitTask(l.addModel(1, 11, "iPhone 99"));
         QCOMPARE(service.last("categories_save").json().value("brand").toInt(), 11);
         QCOMPARE(awaitTask(l.addListItem("accessory", "Stylus")), QString("Stylus"));
         QCOMPARE(service.last("store_lists").json(), (QVariantMap{{"action", "add"}, {"list", "accessory"}, {"name", "Stylus"}}));
-        QCOMPARE(l.accessories().last().value("name").toString(), QString("Stylus"));
+        QCOMPARE(l.accessories().last().name, QString("Stylus"));
         QCOMPARE(changed.count(), 2); // devices and accessories replaced
         QCOMPARE(service.count("lookup_brands"), 1);
         QCOMPARE(service.count("lookup_models"), 2);
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(c->step(), 1);
         QVERIFY(c->forward());
         QCOMPARE(c->errors().keys(), (QStringList{"brand", "device"}));
-        awaitTask(c->pickDevice(kPhone)); // several brands: none picked
+        awaitTask(c->pickDevice(RepairDevice::fromJson(kPhone))); // several brands: none picked
         QCOMPARE(c->errors().keys(), QStringList{"brand"});
         pick(*c, kPhone, 12);
         c->goTo(3);
@@ -474,7 +474,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c->searching(), 3000);
         QVERIFY(Quiet::pastTimers(450)); // the older, slower answer has come back too
         QCOMPARE(c->clientResults().size(), 1);
-        QCOMPARE(c->clientResults().first().value("c_name").toString(), QString("layla"));
+        QCOMPARE(c->clientResults().first().name, QString("layla"));
         c->onClientQuery("  ");
         QVERIFY(c->clientResults().isEmpty());
         QVERIFY(!c->searching());
@@ -549,23 +549,23 @@ private slots:
     void deviceCascade()
     {
         auto c = open();
-        awaitTask(c->pickDevice(kWatch)); // one brand: picked at once, its models loaded
-        QCOMPARE(c->brand()->value("b_id").toInt(), 41);
+        awaitTask(c->pickDevice(RepairDevice::fromJson(kWatch))); // one brand: picked at once, its models loaded
+        QCOMPARE(c->brand()->id, qint64(41));
         QCOMPARE(c->models().size(), 1);
         QVERIFY(c->pickModel(c->models().first()).has_value());
         QVERIFY(!c->pickModel(c->models().first()).has_value()); // picked again: cleared
         c->pickModel(c->models().first());
-        awaitTask(c->pickDevice(kWatch)); // the same device keeps brand and model
+        awaitTask(c->pickDevice(RepairDevice::fromJson(kWatch))); // the same device keeps brand and model
         QVERIFY(c->model().has_value());
 
         // A slow answer for a device left meanwhile never shows.
         service.once("lookup_brands", TestReply::ok({{"data", QVariantList{QVariantMap{{"b_id", 99}, {"b_name", "Late"}}}}}).after(300));
-        auto slow = c->pickDevice(kPhone);
+        auto slow = c->pickDevice(RepairDevice::fromJson(kPhone));
         QTRY_COMPARE(service.count("lookup_brands"), 2);
         QVERIFY(c->brands().isEmpty() && !c->brand() && !c->model());
-        awaitTask(c->pickDevice(QVariantMap{{"d_id", 3}, {"d_name", "Laptop"}}));
+        awaitTask(c->pickDevice(RepairDevice{3, "Laptop", {}}));
         awaitTask(std::move(slow));
-        QCOMPARE(c->device()->value("d_id").toInt(), 3);
+        QCOMPARE(c->device()->id, qint64(3));
         QCOMPARE(c->brands().size(), 3);
         QVERIFY(!c->brandsLoading());
     }
@@ -575,17 +575,17 @@ private slots:
         auto c = open();
         SheetHost::I().setScriptedAnswers({QString("  Drone "), QVariant(), QString("DJI")});
         awaitTask(c->quickAddDevice());
-        QCOMPARE(c->device()->value("d_name").toString(), QString("Drone"));
+        QCOMPARE(c->device()->name, QString("Drone"));
         QCOMPARE(SheetHost::I().scriptedRequests().first().args.value("title").toString(), QString("Add a new device"));
         awaitTask(c->quickAddBrand()); // dismissed: nothing
         QVERIFY(!c->brand());
         awaitTask(c->quickAddBrand());
         QCOMPARE(SheetHost::I().scriptedRequests().last().args.value("sub").toString(), QString("Drone"));
-        QCOMPARE(c->brand()->value("b_name").toString(), QString("DJI"));
+        QCOMPARE(c->brand()->name, QString("DJI"));
         QCOMPARE(c->brands().size(), 1);
         awaitTask(c->quickAddModel(" Mavic 3 ")); // a typed name skips the dialog
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 3);
-        QCOMPARE(c->model()->value("m_name").toString(), QString("Mavic 3"));
+        QCOMPARE(c->model()->name, QString("Mavic 3"));
         QCOMPARE(c->models().size(), 1);
         QCOMPARE(Toast::I().message(), QString("Added and selected"));
         QCOMPARE(quickNameOf(QString("   ")), std::nullopt);
@@ -594,19 +594,19 @@ private slots:
     void presetFillsProblemAndAsksBeforeReplacingTotal()
     {
         auto c = open();
-        awaitTask(c->applyPreset({{"title", "Screen replacement"}, {"cost", "120"}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Screen replacement"}, {"cost", "120"}})));
         QCOMPARE(c->text("problem"), QString("Screen replacement"));
         QCOMPARE(c->text("total"), QString("120"));
-        awaitTask(c->applyPreset({{"title", "Screen replacement"}, {"cost", 120}})); // same: asks nothing
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Screen replacement"}, {"cost", 120}}))); // same: asks nothing
         QCOMPARE(c->text("problem"), QString("Screen replacement"));
         SheetHost::I().setScriptedAnswers({false, true});
-        awaitTask(c->applyPreset({{"title", "Battery"}, {"cost", 45.5}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Battery"}, {"cost", 45.5}})));
         QCOMPARE(c->text("problem"), QString("Screen replacement\nBattery"));
         QCOMPARE(c->text("total"), QString("120"));
-        awaitTask(c->applyPreset({{"title", "Battery"}, {"cost", 45.5}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Battery"}, {"cost", 45.5}})));
         QCOMPARE(c->text("total"), QString("45.50"));
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 2);
-        awaitTask(c->applyPreset({{"title", "Glass"}, {"cost", 0}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Glass"}, {"cost", 0}})));
         QCOMPARE(c->text("total"), QString("45.50"));
     }
 
@@ -805,9 +805,9 @@ private slots:
         auto r = open();
         QVERIFY(r->draftRestored());
         QCOMPARE(r->step(), 2);
-        QCOMPARE(r->client()->value("c_id").toInt(), 501);
-        QCOMPARE(r->brand()->value("b_id").toInt(), 11);
-        QCOMPARE(r->model()->value("m_id").toInt(), 1103);
+        QCOMPARE(r->client()->id, qint64(501));
+        QCOMPARE(r->brand()->id, qint64(11));
+        QCOMPARE(r->model()->id, qint64(1103));
         QCOMPARE(r->text("problem"), QString("Cracked "));
         QCOMPARE(r->text("total"), QString("99,5"));
         QCOMPARE(r->technicianId(), std::optional<qint64>(12));
@@ -872,7 +872,7 @@ private slots:
         // typed problem is written under the same name.
         auto fromCustomer = open({{"client", kOmar}});
         QVERIFY(!fromCustomer->draftRestored());
-        QCOMPARE(fromCustomer->client()->value("c_id").toInt(), 501);
+        QCOMPARE(fromCustomer->client()->id, qint64(501));
         QVERIFY(!fromCustomer->dirty());
         fromCustomer->setText("problem", "new");
         QTRY_COMPARE(AppStorage::draft(RepairFormController::draftName())->value("problem").toString(), QString("new"));
@@ -958,7 +958,7 @@ private slots:
         if (change.startsWith("client"))
             c->pickClient(change == "client same" ? QVariantMap{{"c_id", 501.0}, {"c_name", "Omar Haddad"}} : QVariantMap{{"c_id", 502}});
         if (change == "device")
-            awaitTask(c->pickDevice(kWatch));
+            awaitTask(c->pickDevice(RepairDevice::fromJson(kWatch)));
         if (change == "model")
             c->pickModel(*c->model());
         if (change == "status")
@@ -989,9 +989,9 @@ private slots:
         QFETCH(QVariant, selected);
         QVariantList list;
         for (int i = 1; i <= rows; ++i)
-            list.append(QVariantMap{{"m_id", i}, {"m_name", QString::number(i)}});
-        const QVariantMap chips = RepairFormView::chips(list, "m_id", selected);
-        QTEST(chips.value("rows").toList().first().toMap().value("m_id").toInt(), "firstId");
+            list.append(QVariant::fromValue(RepairModel{i, QString::number(i)}));
+        const QVariantMap chips = RepairFormView::chips(list, selected);
+        QTEST(int(chips.value("rows").toList().first().value<RepairModel>().id), "firstId");
         QTEST(int(chips.value("rows").toList().size()), "shown");
         QTEST(chips.value("more").toInt(), "more");
         QCOMPARE(RepairFormView::deviceColumns(561), 5);

@@ -33,14 +33,14 @@ Column {
             model: step.devices.map(d => ({
                 device: d,
                 width: () => step.tileWidth,
-                selected: () => step.c.device !== null && RepairFormView.idOf(step.c.device.d_id) === RepairFormView.idOf(d.d_id),
+                selected: () => step.c.device !== null && step.c.device.id === d.id,
                 choose: () => step.c.chooseDevice(d)
             }))
             delegate: RepairFormDeviceTile {
                 id: tile
                 required property var modelData
                 required property int index
-                objectName: "deviceTile_" + RepairFormView.idOf(modelData.device.d_id)
+                objectName: "deviceTile_" + modelData.device.id
                 width: modelData.width()
                 height: width * 0.95
                 row: modelData.device
@@ -83,8 +83,7 @@ Column {
             visible: !step.c.brandsLoading && (step.c.brands.length > 0 || step.c.canCatalog)
             rows: step.c.brands
             idKey: "b_id"
-            nameKey: "b_name"
-            selectedId: step.c.brand ? step.c.brand.b_id : null
+            selectedId: step.c.brand ? step.c.brand.id : null
             pick: function (row) { step.c.chooseBrand(row) }
             title: AppTranslations.t("repair_form.brand", step.rev)
             addLabel: step.c.canCatalog ? AppTranslations.t("repair_form.qa_brand", step.rev) : ""
@@ -122,8 +121,7 @@ Column {
             visible: !step.c.modelsLoading && (step.c.models.length > 0 || step.c.canCatalog)
             rows: step.c.models
             idKey: "m_id"
-            nameKey: "m_name"
-            selectedId: step.c.model ? step.c.model.m_id : null
+            selectedId: step.c.model ? step.c.model.id : null
             pick: function (row) { step.c.chooseModel(row) }
             title: AppTranslations.t("repair_form.model", step.rev)
             addLabel: step.c.canCatalog ? AppTranslations.t("repair_form.qa_model", step.rev) : ""

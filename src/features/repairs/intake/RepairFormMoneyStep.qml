@@ -177,11 +177,11 @@ Column {
             }
             Repeater {
                 // Each chip carries its technician and the form's answers about them.
-                model: (step.c.lookups ? step.c.lookups.technicians : []).map(t => ({
-                    id: RepairFormView.idOf(t.u_id),
-                    name: String(t.u_name || ""),
-                    selected: () => step.c.technicianId !== null && RepairFormView.idOf(step.c.technicianId) === RepairFormView.idOf(t.u_id),
-                    pick: () => { step.c.technicianId = RepairFormView.idOf(t.u_id) }
+                model: (step.c.lookups ? step.c.lookups.technicianRows : []).map(t => ({
+                    id: t.id,
+                    name: t.name,
+                    selected: () => step.c.technicianId !== null && RepairFormView.idOf(step.c.technicianId) === t.id,
+                    pick: () => { step.c.technicianId = t.id }
                 }))
                 delegate: FilterChoiceChip {
                     id: techChip

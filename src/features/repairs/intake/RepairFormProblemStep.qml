@@ -110,14 +110,14 @@ Column {
                     IconGlyph { id: pIcon; icon: KitGlyphs.wrench; size: 16; color: AppColors.brand; anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter } }
                     KitText {
                         anchors { left: pIcon.right; leftMargin: 8; right: price.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        text: String(presetRow.modelData.preset.title || "")
+                        text: presetRow.modelData.preset.title
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
                     KitText {
                         id: price
                         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: RepairGlyphs.ltr(Fmt.money(Number(presetRow.modelData.preset.cost) || 0, String(presetRow.modelData.preset.currency || "")))
+                        text: RepairGlyphs.ltr(Fmt.money(presetRow.modelData.preset.cost, presetRow.modelData.preset.currency))
                         font.weight: Font.Bold
                     }
                     Pressable {
@@ -142,9 +142,9 @@ Column {
 
     GuideSuggest {
         width: parent.width
-        device: step.c.device ? RepairFormView.idOf(step.c.device.d_id) : 0
-        brand: step.c.brand ? RepairFormView.idOf(step.c.brand.b_id) : 0
-        model: step.c.model ? RepairFormView.idOf(step.c.model.m_id) : 0
+        device: step.c.device ? step.c.device.id : 0
+        brand: step.c.brand ? step.c.brand.id : 0
+        model: step.c.model ? step.c.model.id : 0
     }
 
     RepairPhotoPicker {

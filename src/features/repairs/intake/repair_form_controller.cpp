@@ -152,7 +152,7 @@ void RepairFormController::setArgs(const QVariant &args)
         if (id.isValid() && !id.isNull())
             m_id = JsonRead::intOf(id);
         m_repair = _mapArg(map->value(QStringLiteral("repair")));
-        m_initialClient = _mapArg(map->value(QStringLiteral("client")));
+        m_initialClient = _rowArg<RepairClient>(map->value(QStringLiteral("client")));
     }
     m_clientPart.setEditing(m_id.has_value());
     emit argsChanged();
@@ -197,22 +197,28 @@ QVariant RepairFormController::clientValue() const { return _opt(client()); }
 
 void RepairFormController::setClientValue(const QVariant &v)
 {
-    setClient(_mapArg(v));
+    setClient(_rowArg<RepairClient>(v));
 }
 
-void RepairFormController::setClient(std::optional<QVariantMap> c)
+void RepairFormController::setClient(std::optional<RepairClient> c)
 {
     m_clientPart.pick(std::move(c));
 }
 
-QVariantList RepairFormController::clientResultList() const { return _plain(clientResults()); }
+QVariantList RepairFormController::clientResultList() const { return qmlRows(clientResults()); }
 QVariant RepairFormController::deviceValue() const { return _opt(device()); }
 QVariant RepairFormController::brandValue() const { return _opt(brand()); }
 QVariant RepairFormController::modelValue() const { return _opt(model()); }
-QVariantList RepairFormController::brandList() const { return _plain(brands()); }
-QVariantList RepairFormController::modelList() const { return _plain(models()); }
-QVariantList RepairFormController::warrantyHitList() const { return _plain(warrantyHits()); }
-QVariantList RepairFormController::presetResultList() const { return _plain(presetResults()); }
+QVariantList RepairFormController::brandList() const { return qmlRows(brands()); }
+QVariantList RepairFormController::modelList() const { return qmlRows(models()); }
+QVariantList RepairFormController::warrantyHitList() const
+{
+    QVariantList out;
+    for (const QVariantMap &hit : warrantyHits())
+        out.append(hit);
+    return out;
+}
+QVariantList RepairFormController::presetResultList() const { return qmlRows(presetResults()); }
 QVariant RepairFormController::technicianValue() const { return _opt(m_technicianId); }
 QVariant RepairFormController::warrantyOfValue() const { return _opt(warrantyOf()); }
 
@@ -350,16 +356,11 @@ void RepairFormController::fill()
     const QVariantMap &r = *m_repair;
     const QVariantMap c = JsonRead::mapv(r, QStringLiteral("client"));
     if (!c.isEmpty())
-        setClient(QVariantMap{{QStringLiteral("c_id"), c.value(QStringLiteral("id"))},
-                              {QStringLiteral("c_name"), c.value(QStringLiteral("name"))},
-                              {QStringLiteral("c_phone"), c.value(QStringLiteral("phone"))},
-                              {QStringLiteral("c_address"), c.value(QStringLiteral("address"))}});
+        setClient(RepairClient::fromTicket(c));
     const qint64 deviceId = JsonRead::intv(r, QStringLiteral("device_id"));
     if (deviceId > 0) {
-        const std::optional<QVariantMap> known = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", deviceId);
-        m_devicePart.setDevice(known ? *known
-                                     : QVariantMap{{QStringLiteral("d_id"), deviceId},
-                                                   {QStringLiteral("d_name"), JsonRead::str(r, QStringLiteral("device"))}});
+        const std::optional<RepairDevice> known = m_lookups ? m_lookups->data().device(deviceId) : std::nullopt;
+        m_devicePart.setDevice(known ? *known : RepairDevice{deviceId, JsonRead::str(r, QStringLiteral("device")), QString()});
     }
     for (const char *key : {"problem", "pass", "serial", "plate", "vin", "notes", "mileage"})
         m_texts.insert(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
@@ -398,16 +399,16 @@ void RepairFormController::fill()
 QCoro::Task<void> RepairFormController::loadTicketChoice(qint64 brandId, std::optional<qint64> modelId)
 {
     QPointer<RepairFormController> self(this);
-    const qint64 deviceId = _id(device(), "d_id");
+    const qint64 deviceId = _id(device());
     m_settling = true;
     co_await m_devicePart.loadBrands(brandId, modelId);
     if (!self)
         co_return;
     m_settling = false;
     // What the lists made of the ticket's brand and model is what was loaded.
-    if (m_loaded && _id(device(), "d_id") == deviceId) {
-        m_loaded->insert(QStringLiteral("brand"), _id(brand(), "b_id"));
-        m_loaded->insert(QStringLiteral("model"), _id(model(), "m_id"));
+    if (m_loaded && _id(device()) == deviceId) {
+        m_loaded->insert(QStringLiteral("brand"), _id(brand()));
+        m_loaded->insert(QStringLiteral("model"), _id(model()));
     }
 }
 
@@ -507,12 +508,12 @@ QVariantMap RepairFormController::payload() const
         body.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")).trimmed());
         body.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")).trimmed());
     } else {
-        const std::optional<QVariantMap> picked = client();
-        body.insert(QStringLiteral("client"), picked ? picked->value(QStringLiteral("c_id")) : QVariant());
+        const std::optional<RepairClient> picked = client();
+        body.insert(QStringLiteral("client"), picked ? QVariant(picked->id) : QVariant());
     }
-    body.insert(QStringLiteral("device"), _id(device(), "d_id"));
-    body.insert(QStringLiteral("brand"), _id(brand(), "b_id"));
-    body.insert(QStringLiteral("model"), _id(model(), "m_id"));
+    body.insert(QStringLiteral("device"), _id(device()));
+    body.insert(QStringLiteral("brand"), _id(brand()));
+    body.insert(QStringLiteral("model"), _id(model()));
     body.insert(QStringLiteral("problem"), text(QStringLiteral("problem")).trimmed());
     body.insert(QStringLiteral("fault_type"), m_faultType);
     body.insert(QStringLiteral("extras"), QVariant(m_extras));
@@ -595,16 +596,16 @@ void RepairFormController::toggleExtra(const QString &name)
     emit fieldsChanged();
 }
 
-QCoro::Task<void> RepairFormController::applyPreset(QVariantMap preset)
+QCoro::Task<void> RepairFormController::applyPreset(FaultPreset preset)
 {
     QPointer<RepairFormController> self(this);
-    const QString title = JsonRead::str(preset, QStringLiteral("title"));
+    const QString title = preset.title;
     const QString problem = text(QStringLiteral("problem"));
     if (problem.trimmed().isEmpty())
         setText(QStringLiteral("problem"), title);
     else if (!problem.contains(title))
         setText(QStringLiteral("problem"), problem.trimmed() + u'\n' + title);
-    const double cost = JsonRead::dbl(preset, QStringLiteral("cost"));
+    const double cost = preset.cost;
     if (cost <= 0)
         co_return;
     const double total = readNum(text(QStringLiteral("total")));
@@ -619,7 +620,7 @@ QCoro::Task<void> RepairFormController::applyPreset(QVariantMap preset)
     setText(QStringLiteral("total"), numText(cost));
 }
 
-QCoro::Task<void> RepairFormController::choosePreset(QVariantMap preset)
+QCoro::Task<void> RepairFormController::choosePreset(FaultPreset preset)
 {
     QPointer<RepairFormController> self(this);
     co_await applyPreset(preset);
@@ -629,26 +630,13 @@ QCoro::Task<void> RepairFormController::choosePreset(QVariantMap preset)
 
 void RepairFormController::pickPreset(const QVariant &preset)
 {
-    if (const auto m = _mapArg(preset))
-        runDetached(choosePreset(*m), kArea);
+    if (const auto p = _rowArg<FaultPreset>(preset))
+        runDetached(choosePreset(*p), kArea);
 }
-
-namespace {
-QStringList _names(const QList<QVariantMap> &rows)
-{
-    QStringList out;
-    for (const QVariantMap &r : rows) {
-        const QString name = JsonRead::str(r, QStringLiteral("name"));
-        if (!name.isEmpty())
-            out.append(name);
-    }
-    return out;
-}
-} // namespace
 
 QVariantList RepairFormController::faultChips(int) const
 {
-    QStringList names = _names(m_lookups ? m_lookups->faultTypes() : QList<QVariantMap>{});
+    QStringList names = m_lookups ? m_lookups->data().faultNames() : QStringList();
     if (!m_faultType.isEmpty() && !names.contains(m_faultType))
         names.prepend(m_faultType);
     QVariantList out;
@@ -659,7 +647,7 @@ QVariantList RepairFormController::faultChips(int) const
 
 QVariantList RepairFormController::extraChips(int) const
 {
-    QStringList names = _names(m_lookups ? m_lookups->accessories() : QList<QVariantMap>{});
+    QStringList names = m_lookups ? m_lookups->data().accessoryNames() : QStringList();
     for (const QString &e : m_extras)
         if (!names.contains(e))
             names.append(e);
@@ -679,8 +667,9 @@ QVariantMap RepairFormController::sections(int) const
     const SessionService &s = SessionService::I();
     auto show = [this](const char *key) { return !m_lookups || m_lookups->show(QString::fromLatin1(key)); };
     const bool admin = s.isAdmin();
-    const bool hasFaults = !_names(m_lookups ? m_lookups->faultTypes() : QList<QVariantMap>{}).isEmpty() || !m_faultType.isEmpty();
-    const bool hasExtras = !_names(m_lookups ? m_lookups->accessories() : QList<QVariantMap>{}).isEmpty() || !m_extras.isEmpty();
+    const RepairFormLookups lists = m_lookups ? m_lookups->data() : RepairFormLookups();
+    const bool hasFaults = !lists.faultNames().isEmpty() || !m_faultType.isEmpty();
+    const bool hasExtras = !lists.accessoryNames().isEmpty() || !m_extras.isEmpty();
     QVariantMap out;
     out.insert(QStringLiteral("presets"), m_lookups && m_lookups->presetsEnabled());
     out.insert(QStringLiteral("photo"), !m_id && show("photo"));
@@ -728,12 +717,11 @@ QStringList RepairFormController::statusChoices(int) const { return repairStatus
 
 QVariantList RepairFormController::summary(int) const
 {
-    const std::optional<QVariantMap> picked = client();
-    const QString name = newClient() ? text(QStringLiteral("clientName")).trimmed()
-                                     : (picked ? JsonRead::str(*picked, QStringLiteral("c_name")) : QString());
+    const std::optional<RepairClient> picked = client();
+    const QString name = newClient() ? text(QStringLiteral("clientName")).trimmed() : (picked ? picked->name : QString());
     QStringList names;
-    for (const auto &[row, key] : {std::pair{device(), "d_name"}, std::pair{brand(), "b_name"}, std::pair{model(), "m_name"}}) {
-        const QString part = row ? JsonRead::str(*row, QString::fromLatin1(key)) : QString();
+    for (const QString &part : {device() ? device()->name : QString(), brand() ? brand()->name : QString(),
+                                model() ? model()->name : QString()}) {
         if (!part.isEmpty())
             names.append(part);
     }

@@ -127,22 +127,22 @@ public:
     bool newClient() const { return m_clientPart.isNew(); }
     // The client step's switch: also empties the messages.
     void setNewClient(bool on);
-    std::optional<QVariantMap> client() const { return m_clientPart.picked(); }
+    std::optional<RepairClient> client() const { return m_clientPart.picked(); }
     QVariant clientValue() const;
     // QML: the picked card's "Change" sets nothing (null).
     void setClientValue(const QVariant &v);
-    QList<QVariantMap> clientResults() const { return m_clientPart.results(); }
+    QList<RepairClient> clientResults() const { return m_clientPart.results(); }
     QVariantList clientResultList() const;
     bool searching() const { return m_clientPart.searching(); }
 
-    std::optional<QVariantMap> device() const { return m_devicePart.device(); }
-    std::optional<QVariantMap> brand() const { return m_devicePart.brand(); }
-    std::optional<QVariantMap> model() const { return m_devicePart.model(); }
+    std::optional<RepairDevice> device() const { return m_devicePart.device(); }
+    std::optional<RepairBrand> brand() const { return m_devicePart.brand(); }
+    std::optional<RepairModel> model() const { return m_devicePart.model(); }
     QVariant deviceValue() const;
     QVariant brandValue() const;
     QVariant modelValue() const;
-    QList<QVariantMap> brands() const { return m_devicePart.brands(); }
-    QList<QVariantMap> models() const { return m_devicePart.models(); }
+    QList<RepairBrand> brands() const { return m_devicePart.brands(); }
+    QList<RepairModel> models() const { return m_devicePart.models(); }
     QVariantList brandList() const;
     QVariantList modelList() const;
     bool brandsLoading() const { return m_devicePart.brandsLoading(); }
@@ -201,13 +201,13 @@ public:
     Q_INVOKABLE void startNewClient();
 
     // --- device, brand, model (RepairFormDevice) ---
-    QCoro::Task<void> pickDevice(QVariantMap row) { return m_devicePart.pickDevice(std::move(row)); }
-    QCoro::Task<void> pickBrand(QVariantMap row, std::optional<qint64> modelId = std::nullopt)
+    QCoro::Task<void> pickDevice(RepairDevice row) { return m_devicePart.pickDevice(std::move(row)); }
+    QCoro::Task<void> pickBrand(RepairBrand row, std::optional<qint64> modelId = std::nullopt)
     {
         return m_devicePart.pickBrand(std::move(row), modelId);
     }
     // The new value of `model` (nothing when the chosen one was picked again).
-    std::optional<QVariantMap> pickModel(const QVariantMap &row) { return m_devicePart.pickModel(row); }
+    std::optional<RepairModel> pickModel(const RepairModel &row) { return m_devicePart.pickModel(row); }
     QCoro::Task<void> quickAddDevice() { return m_devicePart.quickAddDevice(); }
     QCoro::Task<void> quickAddBrand(QString name = {}) { return m_devicePart.quickAddBrand(std::move(name)); }
     QCoro::Task<void> quickAddModel(QString name = {}) { return m_devicePart.quickAddModel(std::move(name)); }
@@ -222,14 +222,14 @@ public:
 
     // --- problem step ---
     Q_INVOKABLE void toggleExtra(const QString &name);
-    QCoro::Task<void> applyPreset(QVariantMap preset);
+    QCoro::Task<void> applyPreset(FaultPreset preset);
     // The preset box (RepairFormPresets).
     Q_INVOKABLE void presetQuery(const QString &text) { m_presetPart.query(text); }
-    QList<QVariantMap> presetResults() const { return m_presetPart.results(); }
+    QList<FaultPreset> presetResults() const { return m_presetPart.results(); }
     QVariantList presetResultList() const;
     bool presetsBusy() const { return m_presetPart.busy(); }
     // A result row: applies it (with its question), then the results are emptied.
-    QCoro::Task<void> choosePreset(QVariantMap preset);
+    QCoro::Task<void> choosePreset(FaultPreset preset);
     Q_INVOKABLE void pickPreset(const QVariant &preset);
     Q_INVOKABLE void clearPresets() { m_presetPart.clear(); }
     // Fault type chips: the store's names (a current one missing from them first):
@@ -309,13 +309,12 @@ signals:
 private:
     void fill();
     void setStep(int step, bool forward);
-    void setClient(std::optional<QVariantMap> c);
+    void setClient(std::optional<RepairClient> c);
     void removeError(const QString &key);
     void setErrors(const QVariantMap &e);
     void addError(QVariantMap &errors, const QString &key, const QString &message) const;
     QCoro::Task<void> restoreDraft();
     void setSaving(bool on);
-    QVariantMap copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const;
     // The body an edit would send, ids as whole numbers: compared with the loaded one.
     QVariantMap editState() const;
     // An edit's brand and model from the ticket; then they are part of the loaded state.
@@ -326,7 +325,7 @@ private:
     QPointer<QObject> m_page;
     std::optional<qint64> m_id;
     std::optional<QVariantMap> m_repair;
-    std::optional<QVariantMap> m_initialClient;
+    std::optional<RepairClient> m_initialClient;
     QPointer<RepairLookups> m_lookups;
     bool m_started = false;
 
