@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: dialog
     objectName: "partDestDialog"
-    property var options: ({})
+    property partRemoveOptions options
 
     implicitWidth: 420
     implicitHeight: Math.min(flick.contentHeight, Window.height - 48)

@@ -12,20 +12,19 @@ PartDestinationController::PartDestinationController(QObject *parent)
 {
 }
 
-void PartDestinationController::setOptions(const QVariantMap &options)
+void PartDestinationController::setOptions(const PartRemoveOptions &options)
 {
     m_options = options;
     m_dest = QString::fromLatin1(RepairParts::kStock);
-    m_supplier = RepairParts::suggestedSupplier(options);
+    m_supplier = options.suggested;
     emit optionsChanged();
     emit choiceChanged();
 }
 
 QString PartDestinationController::partTitle() const
 {
-    const QVariantMap part = JsonRead::mapv(m_options, QStringLiteral("part"));
-    QString title = JsonRead::str(part, QStringLiteral("name"));
-    const int qty = JsonRead::intv(part, QStringLiteral("qty"));
+    QString title = m_options.partName;
+    const qint64 qty = m_options.partQty;
     if (qty >= 2)
         title += QStringLiteral(" ×") + QString::number(qty);
     return title;
@@ -33,14 +32,7 @@ QString PartDestinationController::partTitle() const
 
 QString PartDestinationController::costText() const
 {
-    const QVariantMap part = JsonRead::mapv(m_options, QStringLiteral("part"));
-    return Fmt::money(part.value(QStringLiteral("cost")), JsonRead::str(m_options, QStringLiteral("currency")));
-}
-
-bool PartDestinationController::canSupplier() const
-{
-    const QVariant v = m_options.value(QStringLiteral("can_supplier"));
-    return v.metaType().id() == QMetaType::Bool && v.toBool();
+    return Fmt::money(m_options.partCost, m_options.currency);
 }
 
 QVariantList PartDestinationController::destinations() const
@@ -57,21 +49,15 @@ QVariantList PartDestinationController::destinations() const
     return out;
 }
 
-bool PartDestinationController::hasSuppliers() const
-{
-    return !JsonRead::listv(m_options, QStringLiteral("suppliers")).isEmpty();
-}
-
 QVariantList PartDestinationController::suppliers() const
 {
-    const std::optional<qint64> suggested = RepairParts::suggestedSupplier(m_options);
+    const std::optional<qint64> suggested = m_options.suggested;
     QVariantList out;
-    for (const QVariantMap &s : JsonRead::listv(m_options, QStringLiteral("suppliers"))) {
-        const qint64 id = RepairParts::supplierId(s.value(QStringLiteral("id")));
-        out.append(QVariantMap{{QStringLiteral("id"), id},
-                               {QStringLiteral("name"), JsonRead::str(s, QStringLiteral("name"))},
-                               {QStringLiteral("suggested"), suggested && *suggested == id},
-                               {QStringLiteral("selected"), m_supplier && *m_supplier == id}});
+    for (const PartSupplier &s : m_options.suppliers) {
+        out.append(QVariantMap{{QStringLiteral("id"), s.id},
+                               {QStringLiteral("name"), s.name},
+                               {QStringLiteral("suggested"), suggested && *suggested == s.id},
+                               {QStringLiteral("selected"), m_supplier && *m_supplier == s.id}});
     }
     return out;
 }
@@ -103,9 +89,8 @@ QVariant PartDestinationController::confirm(const QString &note)
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("repair.dest_pick_supplier")));
         return {};
     }
-    QVariantMap out{{QStringLiteral("dest"), m_dest}};
+    PartDestination out{m_dest, std::nullopt, note.trimmed().left(kNoteMax)};
     if (toSupplier)
-        out.insert(QStringLiteral("supplier"), *m_supplier);
-    out.insert(QStringLiteral("note"), note.trimmed().left(kNoteMax));
-    return out;
+        out.supplier = m_supplier;
+    return out.toJson();
 }

@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "features/repairs/parts/repair_parts.h"
+
 #include <optional>
 
 // The state of the dialog that asks where a removed part goes, built on the
@@ -16,7 +18,7 @@ class PartDestinationController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap options READ options WRITE setOptions NOTIFY optionsChanged)
+    Q_PROPERTY(PartRemoveOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     // The part line: the name, with " ×" and the quantity when it is 2 or more.
     Q_PROPERTY(QString partTitle READ partTitle NOTIFY optionsChanged)
     // The part's cost as money in the answer's currency.
@@ -35,17 +37,17 @@ public:
 
     explicit PartDestinationController(QObject *parent = nullptr);
 
-    QVariantMap options() const { return m_options; }
-    void setOptions(const QVariantMap &options);
+    PartRemoveOptions options() const { return m_options; }
+    void setOptions(const PartRemoveOptions &options);
 
     QString partTitle() const;
     QString costText() const;
     QVariantList destinations() const;
-    bool canSupplier() const;
+    bool canSupplier() const { return m_options.canSupplier; }
     QString dest() const { return m_dest; }
     QVariant supplier() const { return m_supplier ? QVariant(*m_supplier) : QVariant(); }
     QVariantList suppliers() const;
-    bool hasSuppliers() const;
+    bool hasSuppliers() const { return !m_options.suppliers.isEmpty(); }
 
     // Chooses a destination that is offered.
     Q_INVOKABLE void choose(const QString &dest);
@@ -61,7 +63,7 @@ signals:
     void choiceChanged();
 
 private:
-    QVariantMap m_options;
+    PartRemoveOptions m_options;
     QString m_dest;
     std::optional<qint64> m_supplier;
 };
