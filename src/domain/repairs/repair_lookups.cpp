@@ -31,6 +31,13 @@ QStringList _names(const QList<Row> &rows)
 }
 
 QString _s(const char *key) { return QString::fromLatin1(key); }
+
+// Posts a quick add and gives the "id" of the entry it made.
+QCoro::Task<qint64> _createdId(QString endpoint, QVariantMap body)
+{
+    const QVariantMap answer = co_await ApiClient::I().post(endpoint, body);
+    co_return JsonRead::intv(answer, QStringLiteral("id"));
+}
 } // namespace
 
 // --- rows ------------------------------------------------------------------------------------
@@ -242,8 +249,8 @@ QCoro::Task<RepairDevice> RepairLookups::addDevice(QString name)
     QPointer<RepairLookups> self(this);
     const QVariantMap body{{QStringLiteral("type"), QStringLiteral("device")}, {QStringLiteral("name"), name},
                            {QStringLiteral("status"), QStringLiteral("public")}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("categories_save"), body);
-    const RepairDevice entry{JsonRead::intv(answer, QStringLiteral("id")), name, QString()};
+    const qint64 id = co_await _createdId(QStringLiteral("categories_save"), body);
+    const RepairDevice entry{id, name, QString()};
     if (self) {
         RepairFormLookups next = self->data();
         next.devices.append(entry);
@@ -260,8 +267,8 @@ QCoro::Task<RepairBrand> RepairLookups::addBrand(qint64 deviceId, QString name)
         co_return RepairBrand(*found);
     const QVariantMap body{{QStringLiteral("type"), QStringLiteral("brand")}, {QStringLiteral("name"), name},
                            {QStringLiteral("device"), deviceId}, {QStringLiteral("status"), QStringLiteral("public")}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("categories_save"), body);
-    const RepairBrand entry{JsonRead::intv(answer, QStringLiteral("id")), name};
+    const qint64 id = co_await _createdId(QStringLiteral("categories_save"), body);
+    const RepairBrand entry{id, name};
     rows.append(entry);
     if (self)
         self->m_brands.insert(deviceId, rows);
@@ -277,8 +284,8 @@ QCoro::Task<RepairModel> RepairLookups::addModel(qint64 deviceId, qint64 brandId
     const QVariantMap body{{QStringLiteral("type"), QStringLiteral("model")}, {QStringLiteral("name"), name},
                            {QStringLiteral("device"), deviceId}, {QStringLiteral("brand"), brandId},
                            {QStringLiteral("status"), QStringLiteral("public")}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("categories_save"), body);
-    const RepairModel entry{JsonRead::intv(answer, QStringLiteral("id")), name};
+    const qint64 id = co_await _createdId(QStringLiteral("categories_save"), body);
+    const RepairModel entry{id, name};
     rows.append(entry);
     if (self)
         self->m_models.insert(brandId, rows);
@@ -294,10 +301,10 @@ QCoro::Task<QString> RepairLookups::addListItem(QString list, QString name)
     QPointer<RepairLookups> self(this);
     const QVariantMap body{{QStringLiteral("action"), QStringLiteral("add")}, {QStringLiteral("list"), list},
                            {QStringLiteral("name"), name}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("store_lists"), body);
+    const qint64 id = co_await _createdId(QStringLiteral("store_lists"), body);
     if (self) {
         RepairFormLookups next = self->data();
-        (fault ? next.faultTypes : next.accessories).append({JsonRead::intv(answer, QStringLiteral("id")), name});
+        (fault ? next.faultTypes : next.accessories).append({id, name});
         self->setData(std::move(next));
     }
     co_return QString(name);

@@ -688,8 +688,8 @@ private slots:
         auto names = [](const QVariantList &chips, bool selectedOnly) {
             QStringList out;
             for (const QVariant &v : chips)
-                if (!selectedOnly || v.toMap().value("selected").toBool())
-                    out.append(v.toMap().value("name").toString());
+                if (!selectedOnly || v.value<RepairChoiceChip>().selected)
+                    out.append(v.value<RepairChoiceChip>().name);
             return out;
         };
         QCOMPARE(names(c->faultChips(), false), (QStringList{"Water", "Screen", "Battery", "Charging"}));
@@ -726,14 +726,14 @@ private slots:
         const QVariantList chips = c->dueChips();
         QCOMPARE(chips.size(), 4);
         for (qsizetype i = 0; i < chips.size(); ++i)
-            QCOMPARE(chips.at(i).toMap().value("at").toDateTime(), values.at(i));
+            QCOMPARE(chips.at(i).value<RepairDueChip>().at, values.at(i));
         c->pickDuePreset("repair_form.due_tomorrow");
         QCOMPARE(c->dueAt(), values.at(1));
         // 30 seconds off still selects the chip; a whole minute does not.
         c->setDueAt(values.at(2).addSecs(30));
-        QVERIFY(c->dueChips().at(2).toMap().value("selected").toBool());
+        QVERIFY(c->dueChips().at(2).value<RepairDueChip>().selected);
         c->setDueAt(values.at(2).addSecs(60));
-        QVERIFY(!c->dueChips().at(2).toMap().value("selected").toBool());
+        QVERIFY(!c->dueChips().at(2).value<RepairDueChip>().selected);
         // The pickers: a dismissed time keeps the start's hour and minute.
         c->setDueAt(QDateTime(now.date(), QTime(16, 45)));
         c->pickDue(now.date().addDays(5).toString(Qt::ISODate));
@@ -754,13 +754,13 @@ private slots:
         c->setText("paid", "30");
         c->paidInFull();
         QVERIFY(c->text("paid").isEmpty());
-        QCOMPARE(c->summary().at(1).toMap().value("text").toString(), QString::fromUtf8("—"));
+        QCOMPARE(c->summary().at(1).value<RepairSummaryRow>().text, QString::fromUtf8("—"));
         fillValid(*c);
         c->setText("problem", "  Cracked  ");
         const QVariantList rows = c->summary();
-        QCOMPARE(rows.at(0).toMap().value("text").toString(), QString("Omar Haddad"));
-        QCOMPARE(Bidi::plain(rows.at(1).toMap().value("text").toString()), QString::fromUtf8("Phone · Apple"));
-        QCOMPARE(rows.at(2).toMap().value("text").toString(), QString("Cracked"));
+        QCOMPARE(rows.at(0).value<RepairSummaryRow>().text, QString("Omar Haddad"));
+        QCOMPARE(Bidi::plain(rows.at(1).value<RepairSummaryRow>().text), QString::fromUtf8("Phone · Apple"));
+        QCOMPARE(rows.at(2).value<RepairSummaryRow>().text, QString("Cracked"));
     }
 
     // The photo held by the form goes up after the create, with the new ticket's id.

@@ -118,7 +118,7 @@ Column {
         Rectangle {
             id: dueBox
             objectName: "dueBox"
-            readonly property var texts: step.c.dueTexts(step.rev + step.fieldsRev)
+            readonly property repairDueTexts texts: step.c.dueTexts(step.rev + step.fieldsRev)
             width: parent.width
             height: 58
             radius: 14

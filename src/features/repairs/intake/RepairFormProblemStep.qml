@@ -167,7 +167,7 @@ Column {
             spacing: 8
             Repeater {
                 // Each chip carries its name, its state and its tap.
-                model: step.c.faultChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.tapFaultType(ch.name) }))
+                model: step.c.faultChips(step.lookupsRev).map(ch => ({ name: ch.name, selected: ch.selected, tap: () => step.c.tapFaultType(ch.name) }))
                 delegate: FilterChoiceChip {
                     id: faultChip
                     required property var modelData
@@ -198,7 +198,7 @@ Column {
             spacing: 8
             Repeater {
                 // Each chip carries its name, its state and its tap.
-                model: step.c.extraChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.toggleExtra(ch.name) }))
+                model: step.c.extraChips(step.lookupsRev).map(ch => ({ name: ch.name, selected: ch.selected, tap: () => step.c.toggleExtra(ch.name) }))
                 delegate: FilterChoiceChip {
                     id: extraChip
                     required property var modelData

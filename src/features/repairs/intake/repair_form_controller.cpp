@@ -108,8 +108,6 @@ RepairFormController::RepairFormController(QObject *parent)
       m_draftPart({[this] { return drafting() && !m_saved && m_ready; }, [this] { return dirty(); }, [this] { return draftMap(); }}),
       m_requestId(makeRequestId())
 {
-    for (const QString &k : textKeys())
-        m_texts.insert(k, QString());
     setLookups(RepairLookups::I());
     connect(&m_clientPart, &RepairFormClient::changed, this, &RepairFormController::clientChanged);
     connect(&m_clientPart, &RepairFormClient::searchChanged, this, &RepairFormController::searchChanged);
@@ -175,9 +173,9 @@ QVariant RepairFormController::loadErrorValue() const
 
 void RepairFormController::setText(const QString &key, const QString &value)
 {
-    if (!m_texts.contains(key) || m_texts.value(key).toString() == value)
+    if (!RepairFormTexts::has(key) || m_texts.value(key) == value)
         return;
-    m_texts.insert(key, value);
+    m_texts.set(key, value);
     emit textsChanged();
     if (key == QLatin1String("clientName"))
         removeError(QStringLiteral("client_name"));
@@ -363,9 +361,9 @@ void RepairFormController::fill()
         m_devicePart.setDevice(known ? *known : RepairDevice{deviceId, JsonRead::str(r, QStringLiteral("device")), QString()});
     }
     for (const char *key : {"problem", "pass", "serial", "plate", "vin", "notes", "mileage"})
-        m_texts.insert(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
+        m_texts.set(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
     for (const char *key : {"total", "paid", "cost"})
-        m_texts.insert(QString::fromLatin1(key), numText(JsonRead::dbl(r, QString::fromLatin1(key))));
+        m_texts.set(QString::fromLatin1(key), numText(JsonRead::dbl(r, QString::fromLatin1(key))));
     emit textsChanged();
     m_faultType = JsonRead::str(r, QStringLiteral("fault_type"));
     m_pattern = JsonRead::str(r, QStringLiteral("pattern"));
@@ -641,7 +639,7 @@ QVariantList RepairFormController::faultChips(int) const
         names.prepend(m_faultType);
     QVariantList out;
     for (const QString &n : names)
-        out.append(QVariantMap{{QStringLiteral("name"), n}, {QStringLiteral("selected"), n == m_faultType}});
+        out.append(QVariant::fromValue(RepairChoiceChip{n, n == m_faultType}));
     return out;
 }
 
@@ -653,7 +651,7 @@ QVariantList RepairFormController::extraChips(int) const
             names.append(e);
     QVariantList out;
     for (const QString &n : names)
-        out.append(QVariantMap{{QStringLiteral("name"), n}, {QStringLiteral("selected"), m_extras.contains(n)}});
+        out.append(QVariant::fromValue(RepairChoiceChip{n, m_extras.contains(n)}));
     return out;
 }
 
@@ -726,7 +724,7 @@ QVariantList RepairFormController::summary(int) const
             names.append(part);
     }
     auto row = [](int step, const QString &t) {
-        return QVariantMap{{QStringLiteral("step"), step}, {QStringLiteral("text"), t.isEmpty() ? QStringLiteral("—") : t}};
+        return QVariant::fromValue(RepairSummaryRow{step, t.isEmpty() ? QStringLiteral("—") : t});
     };
     return {row(0, name), row(1, Bidi::join(names)), row(2, text(QStringLiteral("problem")).trimmed())};
 }

@@ -7,6 +7,7 @@
 #include "features/repairs/intake/repair_form_draft_keeper.h"
 #include "features/repairs/intake/repair_form_due.h"
 #include "features/repairs/intake/repair_form_presets.h"
+#include "features/repairs/intake/repair_form_values.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -51,7 +52,7 @@ class RepairFormController : public QObject
     Q_PROPERTY(bool forward READ forward NOTIFY stepChanged)
 
     // The 14 text fields by name (see textKeys()); written with setText.
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(RepairFormTexts texts READ texts NOTIFY textsChanged)
 
     Q_PROPERTY(bool newClient READ newClient WRITE setNewClient NOTIFY clientChanged)
     Q_PROPERTY(QVariant client READ clientValue WRITE setClientValue NOTIFY clientChanged)
@@ -119,8 +120,8 @@ public:
     int step() const { return m_step; }
     bool forward() const { return m_forward; }
 
-    QVariantMap texts() const { return m_texts; }
-    QString text(const QString &key) const { return m_texts.value(key).toString(); }
+    RepairFormTexts texts() const { return m_texts; }
+    QString text(const QString &key) const { return m_texts.value(key); }
     // Typing: a client name or phone loses its message.
     Q_INVOKABLE void setText(const QString &key, const QString &value);
 
@@ -232,10 +233,10 @@ public:
     QCoro::Task<void> choosePreset(FaultPreset preset);
     Q_INVOKABLE void pickPreset(const QVariant &preset);
     Q_INVOKABLE void clearPresets() { m_presetPart.clear(); }
-    // Fault type chips: the store's names (a current one missing from them first):
-    // {"name", "selected"}.
+    // Fault type chips (RepairChoiceChip): the store's names (a current one missing from
+    // them first).
     Q_INVOKABLE QVariantList faultChips(int rev = 0) const;
-    // Accessory chips: the store's names, then the picked ones it lacks: {"name", "selected"}.
+    // Accessory chips (RepairChoiceChip): the store's names, then the picked ones it lacks.
     Q_INVOKABLE QVariantList extraChips(int rev = 0) const;
     // Fault type chip: picks it, or empties the choice when it was the chosen one.
     Q_INVOKABLE void tapFaultType(const QString &name);
@@ -247,19 +248,19 @@ public:
 
     // --- money step ---
     Q_INVOKABLE void paidInFull();
-    // The due date (RepairFormDue): the four chips {"key", "label", "at", "selected"}, the
-    // pickers' start value and selectable days, a picked day with a picked time, the box's
-    // texts {"when", "relative"}. A pick takes the due date's message away.
+    // The due date (RepairFormDue): the four chips (RepairDueChip), the pickers' start value
+    // and selectable days, a picked day with a picked time, the box's texts. A pick takes the
+    // due date's message away.
     Q_INVOKABLE QVariantList dueChips(int = 0) const { return m_duePart.chips(); }
     Q_INVOKABLE void pickDuePreset(const QString &key);
     Q_INVOKABLE QDateTime dueStart() const { return m_duePart.start(); }
     Q_INVOKABLE QString dueFirstDay() const { return m_duePart.firstDay(); }
     Q_INVOKABLE QString dueLastDay() const { return m_duePart.lastDay(); }
     Q_INVOKABLE void pickDue(const QString &day, int hour = -1, int minute = -1);
-    Q_INVOKABLE QVariantMap dueTexts(int = 0) const { return m_duePart.texts(); }
+    Q_INVOKABLE RepairDueTexts dueTexts(int = 0) const { return m_duePart.texts(); }
     // The statuses offered for the current one.
     Q_INVOKABLE QStringList statusChoices(int rev = 0) const;
-    // The summary's rows: {"step", "text"} for the client, the device and the problem.
+    // The summary's rows (RepairSummaryRow) for the client, the device and the problem.
     Q_INVOKABLE QVariantList summary(int rev = 0) const;
 
     // --- body ---
@@ -333,7 +334,7 @@ private:
     std::optional<ApiException> m_loadError;
     int m_step = 0;
     bool m_forward = true;
-    QVariantMap m_texts;
+    RepairFormTexts m_texts;
     RepairFormClient m_clientPart;
     RepairFormDevice m_devicePart;
     QString m_faultType;

@@ -91,10 +91,10 @@ QCoro::Task<void> RepairFormController::restoreDraft()
             setClient(RepairClient::fromJson(JsonRead::asMap(client)));
         m_clientPart.setNew(d.value(QStringLiteral("new_client")).typeId() == QMetaType::Bool && d.value(QStringLiteral("new_client")).toBool());
         emit clientChanged();
-        m_texts.insert(QStringLiteral("clientName"), textOf("client_name"));
-        m_texts.insert(QStringLiteral("clientPhone"), textOf("client_phone"));
-        m_texts.insert(QStringLiteral("clientAddress"), textOf("client_address"));
-        m_texts.insert(QStringLiteral("problem"), textOf("problem"));
+        m_texts.clientName = textOf("client_name");
+        m_texts.clientPhone = textOf("client_phone");
+        m_texts.clientAddress = textOf("client_address");
+        m_texts.problem = textOf("problem");
         m_faultType = textOf("fault_type");
         const QVariant extras = d.value(QStringLiteral("extras"));
         if (!isNone(extras) && extras.typeId() != QMetaType::QVariantList && extras.typeId() != QMetaType::QStringList)
@@ -103,7 +103,7 @@ QCoro::Task<void> RepairFormController::restoreDraft()
         for (const QVariant &v : extras.toList())
             m_extras.append(JsonRead::strOf(v));
         for (const char *key : {"serial", "plate", "vin", "mileage", "total", "paid", "cost", "notes"})
-            m_texts.insert(QString::fromLatin1(key), textOf(key));
+            m_texts.set(QString::fromLatin1(key), textOf(key));
         emit textsChanged();
         const QDateTime due = QDateTime::fromString(textOf("due_at"), Qt::ISODate);
         if (due.isValid())
@@ -151,8 +151,7 @@ void RepairFormController::discardDraft()
     m_draftPart.setQuiet(true);
     m_clientPart.setNew(false);
     setClient(std::nullopt);
-    for (const QString &k : textKeys())
-        m_texts.insert(k, QString());
+    m_texts.clear();
     emit textsChanged();
     m_clientPart.dropSearch();
     m_devicePart.clear();
