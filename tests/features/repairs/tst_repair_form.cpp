@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(c->validate(step), errors.isEmpty());
         QCOMPARE(c->errors().keys(), errors);
         if (errors.contains("client_phone")) {
-            QCOMPARE(c->errors().value("client_phone").toString(), QString("Enter a valid phone number"));
+            QCOMPARE(c->errors().value("client_phone"), QString("Enter a valid phone number"));
             c->setText("clientPhone", "123456"); // typing removes its message
             QVERIFY(c->errors().isEmpty());
         }
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(!c->back()); // step 0: nothing
         c->goTo(3);          // nothing picked: stays with the client message
         QCOMPARE(c->step(), 0);
-        QCOMPARE(c->errors().value("client").toString(), QString("Choose a customer or add a new one"));
+        QCOMPARE(c->errors().value("client"), QString("Choose a customer or add a new one"));
         c->pickClient(kOmar);
         QVERIFY(c->errors().isEmpty());
         c->goTo(3); // stops on the device step, both messages shown
@@ -673,12 +673,7 @@ private slots:
             return TestReply::ok(answer);
         });
         auto c = open();
-        const QVariantMap shown = c->sections();
-        QStringList off;
-        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-            if (!it.value().toBool())
-                off.append(it.key());
-        QCOMPARE(off, hidden);
+        QCOMPARE(c->sections().hidden(), hidden);
     }
 
     void faultAndAccessoryChips()
@@ -698,7 +693,7 @@ private slots:
         QVERIFY(c->faultType().isEmpty());
         QCOMPARE(names(c->extraChips(), false), (QStringList{"Case", "Charger", "SIM tray", "Box"}));
         QCOMPARE(names(c->extraChips(), true), (QStringList{"Case", "Box"}));
-        QVERIFY(!c->sections().value("photo").toBool()); // an edit has no photo row
+        QVERIFY(!c->sections().photo); // an edit has no photo row
     }
 
     // The due chips and pickers on the injectable clock.

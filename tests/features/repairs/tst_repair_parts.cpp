@@ -483,7 +483,7 @@ private slots:
         c.setOptions(PartRemoveOptions::fromJson(options));
         QStringList keys;
         for (const QVariant &d : c.destinations())
-            keys.append(d.toMap().value("key").toString());
+            keys.append(d.value<PartDestOption>().key);
         QCOMPARE(keys, offered);
         QCOMPARE(c.dest(), QString("stock"));
         c.choose("supplier"); // only when offered
@@ -515,11 +515,11 @@ private slots:
         int markedId = 0;
         int selectedId = 0;
         for (const QVariant &s : c.suppliers()) {
-            const QVariantMap m = s.toMap();
-            if (m.value("suggested").toBool())
-                markedId = m.value("id").toInt();
-            if (m.value("selected").toBool())
-                selectedId = m.value("id").toInt();
+            const PartSupplierChip chip = s.value<PartSupplierChip>();
+            if (chip.suggested)
+                markedId = int(chip.id);
+            if (chip.selected)
+                selectedId = int(chip.id);
         }
         QCOMPARE(markedId, marked);
         QCOMPARE(selectedId, chosen.isValid() ? chosen.toInt() : 0);

@@ -11,7 +11,7 @@ Column {
     property var c
     readonly property int rev: AppTranslations.revision
     property int fieldsRev: 0
-    readonly property var shown: c.sections(rev + fieldsRev)
+    readonly property repairFormSections shown: c.sections(rev + fieldsRev)
     readonly property string currency: c.lookups ? c.lookups.currency : ""
     spacing: 14
 

@@ -9,7 +9,7 @@ Column {
     objectName: "problemStep"
     property var c
     readonly property int rev: AppTranslations.revision
-    readonly property var shown: c.sections(rev + lookupsRev)
+    readonly property repairFormSections shown: c.sections(rev + lookupsRev)
     property int lookupsRev: 0
     property bool detailsOpen: ["serial", "plate", "vin", "mileage"].some(k => String(c.texts[k] || "").length > 0)
     readonly property string currency: c.lookups ? c.lookups.currency : ""

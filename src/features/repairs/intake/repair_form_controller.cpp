@@ -1,6 +1,6 @@
 #include "features/repairs/intake/repair_form_controller.h"
-#include "core/nav/sheet_names.h"
 #include "features/repairs/intake/repair_form_shared.h"
+#include "features/repairs/intake/repair_form_sheets.h"
 
 #include "domain/repairs/repair_lookups.h"
 #include "domain/repairs/repair_statuses.h"
@@ -259,11 +259,11 @@ void RepairFormController::setWarrantyOfValue(const QVariant &v)
 
 void RepairFormController::removeError(const QString &key)
 {
-    if (m_errors.remove(key) > 0)
+    if (m_errors.remove(key))
         emit errorsChanged();
 }
 
-void RepairFormController::setErrors(const QVariantMap &e)
+void RepairFormController::setErrors(const RepairFormErrors &e)
 {
     if (e == m_errors)
         return;
@@ -271,9 +271,9 @@ void RepairFormController::setErrors(const QVariantMap &e)
     emit errorsChanged();
 }
 
-void RepairFormController::addError(QVariantMap &errors, const QString &key, const QString &message) const
+void RepairFormController::addError(RepairFormErrors &errors, const QString &key, const QString &message) const
 {
-    errors.insert(key, _tr(message));
+    errors.set(key, _tr(message));
 }
 
 void RepairFormController::setSaving(bool on)
@@ -414,7 +414,7 @@ QCoro::Task<void> RepairFormController::loadTicketChoice(qint64 brandId, std::op
 
 bool RepairFormController::validate(int step)
 {
-    QVariantMap e;
+    RepairFormErrors e;
     switch (step) {
     case 0:
         if (newClient()) {
@@ -441,7 +441,7 @@ bool RepairFormController::validate(int step)
         // An amount beyond the largest is refused, never sent as another number.
         for (const char *key : {"total", "paid", "cost"})
             if (const QString tooLarge = moneyError(text(QString::fromLatin1(key))); !tooLarge.isEmpty())
-                e.insert(QString::fromLatin1(key), tooLarge);
+                e.set(QString::fromLatin1(key), tooLarge);
         break;
     }
     default:
@@ -608,11 +608,12 @@ QCoro::Task<void> RepairFormController::applyPreset(FaultPreset preset)
         co_return;
     const double total = readNum(text(QStringLiteral("total")));
     if (total > 0 && total != cost) {
-        const QVariantMap args{{QStringLiteral("title"), _tr(QStringLiteral("repair_form.preset_overwrite"))},
-                               {QStringLiteral("ok"), _tr(QStringLiteral("common.yes"))},
-                               {QStringLiteral("cancel"), _tr(QStringLiteral("common.no"))}};
-        const QVariant answer = co_await showAppDialog(Sheets::ConfirmDialog, args);
-        if (!self || !confirmed(answer))
+        FormConfirm question;
+        question.title = _tr(QStringLiteral("repair_form.preset_overwrite"));
+        question.ok = _tr(QStringLiteral("common.yes"));
+        question.cancel = _tr(QStringLiteral("common.no"));
+        const bool replace = co_await askFormConfirm(question);
+        if (!self || !replace)
             co_return;
     }
     setText(QStringLiteral("total"), numText(cost));
@@ -660,7 +661,7 @@ void RepairFormController::tapFaultType(const QString &name)
     setFaultType(name == m_faultType ? QString() : name);
 }
 
-QVariantMap RepairFormController::sections(int) const
+RepairFormSections RepairFormController::sections(int) const
 {
     const SessionService &s = SessionService::I();
     auto show = [this](const char *key) { return !m_lookups || m_lookups->show(QString::fromLatin1(key)); };
@@ -668,26 +669,24 @@ QVariantMap RepairFormController::sections(int) const
     const RepairFormLookups lists = m_lookups ? m_lookups->data() : RepairFormLookups();
     const bool hasFaults = !lists.faultNames().isEmpty() || !m_faultType.isEmpty();
     const bool hasExtras = !lists.accessoryNames().isEmpty() || !m_extras.isEmpty();
-    QVariantMap out;
-    out.insert(QStringLiteral("presets"), m_lookups && m_lookups->presetsEnabled());
-    out.insert(QStringLiteral("photo"), !m_id && show("photo"));
-    out.insert(QStringLiteral("fault_type"), show("fault_type") && (hasFaults || admin));
-    out.insert(QStringLiteral("extras"), show("extras") && (hasExtras || admin));
-    out.insert(QStringLiteral("quick_add"), admin);
-    out.insert(QStringLiteral("pass"), show("pass"));
-    out.insert(QStringLiteral("pattern"), show("pattern"));
-    bool details = false;
-    for (const char *key : {"serial", "plate", "vin", "mileage"}) {
-        out.insert(QString::fromLatin1(key), show(key));
-        details = details || show(key);
-    }
-    out.insert(QStringLiteral("details"), details);
-    out.insert(QStringLiteral("cost"), s.can(QStringLiteral("finance")));
-    out.insert(QStringLiteral("technician"),
-               show("technician") && m_lookups && !m_lookups->technicians().isEmpty() && !s.isTechnician());
-    out.insert(QStringLiteral("warranty"), s.warrantyOn());
-    out.insert(QStringLiteral("notes"), show("notes"));
-    out.insert(QStringLiteral("parts_note"), !m_id);
+    RepairFormSections out;
+    out.presets = m_lookups && m_lookups->presetsEnabled();
+    out.photo = !m_id && show("photo");
+    out.fault_type = show("fault_type") && (hasFaults || admin);
+    out.extras = show("extras") && (hasExtras || admin);
+    out.quick_add = admin;
+    out.pass = show("pass");
+    out.pattern = show("pattern");
+    out.serial = show("serial");
+    out.plate = show("plate");
+    out.vin = show("vin");
+    out.mileage = show("mileage");
+    out.details = out.serial || out.plate || out.vin || out.mileage;
+    out.cost = s.can(QStringLiteral("finance"));
+    out.technician = show("technician") && m_lookups && !m_lookups->technicians().isEmpty() && !s.isTechnician();
+    out.warranty = s.warrantyOn();
+    out.notes = show("notes");
+    out.parts_note = !m_id;
     return out;
 }
 
@@ -765,15 +764,12 @@ QCoro::Task<bool> RepairFormController::confirmLeave()
             if (m_leaving)
                 co_return false;
             m_leaving = true;
-            const QVariantMap args{{QStringLiteral("title"), _tr(QStringLiteral("repair_form.leave_title"))},
-                                   {QStringLiteral("text"), _tr(QStringLiteral("repair_form.leave_text"))},
-                                   {QStringLiteral("danger"), true},
-                                   {QStringLiteral("ok"), _tr(QStringLiteral("repair_form.leave"))},
-                                   {QStringLiteral("cancel"), _tr(QStringLiteral("repair_form.stay"))}};
-            const QVariant answer = co_await showAppDialog(Sheets::ConfirmDialog, args);
+            const FormConfirm question{_tr(QStringLiteral("repair_form.leave_title")), _tr(QStringLiteral("repair_form.leave_text")),
+                                       true, _tr(QStringLiteral("repair_form.leave")), _tr(QStringLiteral("repair_form.stay"))};
+            const bool leave = co_await askFormConfirm(question);
             if (self)
                 self->m_leaving = false;
-            if (!confirmed(answer))
+            if (!leave)
                 co_return false;
         }
     }

@@ -82,7 +82,7 @@ class RepairFormController : public QObject
     Q_PROPERTY(QVariantList warrantyHits READ warrantyHitList NOTIFY warrantyChanged)
     Q_PROPERTY(QVariant warrantyOf READ warrantyOfValue WRITE setWarrantyOfValue NOTIFY warrantyChanged)
 
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(RepairFormErrors errors READ errors NOTIFY errorsChanged)
 
     // The preset search of the problem step.
     Q_PROPERTY(QVariantList presetResults READ presetResultList NOTIFY presetsChanged)
@@ -177,7 +177,7 @@ public:
     std::optional<qint64> warrantyOf() const { return m_clientPart.warrantyOf(); }
     QVariant warrantyOfValue() const;
     void setWarrantyOfValue(const QVariant &v);
-    QVariantMap errors() const { return m_errors; }
+    RepairFormErrors errors() const { return m_errors; }
 
     // --- life ---
     // Start hook: the store's warranty default, the warranty watcher, the load, the draft
@@ -241,10 +241,8 @@ public:
     // Fault type chip: picks it, or empties the choice when it was the chosen one.
     Q_INVOKABLE void tapFaultType(const QString &name);
     // What the problem and money steps show for the store's field map, the lists, the role
-    // and the permissions: a map of section -> bool ("photo", "fault_type", "extras", "pass",
-    // "pattern", "details", "serial", "plate", "vin", "mileage", "cost", "technician",
-    // "warranty", "notes", "parts_note", "quick_add").
-    Q_INVOKABLE QVariantMap sections(int rev = 0) const;
+    // and the permissions.
+    Q_INVOKABLE RepairFormSections sections(int rev = 0) const;
 
     // --- money step ---
     Q_INVOKABLE void paidInFull();
@@ -312,8 +310,8 @@ private:
     void setStep(int step, bool forward);
     void setClient(std::optional<RepairClient> c);
     void removeError(const QString &key);
-    void setErrors(const QVariantMap &e);
-    void addError(QVariantMap &errors, const QString &key, const QString &message) const;
+    void setErrors(const RepairFormErrors &e);
+    void addError(RepairFormErrors &errors, const QString &key, const QString &message) const;
     QCoro::Task<void> restoreDraft();
     void setSaving(bool on);
     // The body an edit would send, ids as whole numbers: compared with the loaded one.
@@ -347,7 +345,7 @@ private:
     RepairFormPresets m_presetPart;
     QString m_payMethod = QStringLiteral("cash");
     int m_warrantyDays = 0;
-    QVariantMap m_errors;
+    RepairFormErrors m_errors;
     bool m_saving = false;
     bool m_draftRestored = false;
     RepairFormDraftKeeper m_draftPart;

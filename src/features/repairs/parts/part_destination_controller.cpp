@@ -35,17 +35,23 @@ QString PartDestinationController::costText() const
     return Fmt::money(m_options.partCost, m_options.currency);
 }
 
-QVariantList PartDestinationController::destinations() const
+QList<PartDestOption> PartDestinationController::destinationList() const
 {
     auto entry = [](const char *key) {
         const QString k = QString::fromLatin1(key);
-        return QVariantMap{{QStringLiteral("key"), k},
-                           {QStringLiteral("title"), QStringLiteral("repair.dest_") + k},
-                           {QStringLiteral("hint"), QStringLiteral("repair.dest_") + k + QStringLiteral("_hint")}};
+        return PartDestOption{k, QStringLiteral("repair.dest_") + k, QStringLiteral("repair.dest_") + k + QStringLiteral("_hint")};
     };
-    QVariantList out{entry(RepairParts::kStock), entry(RepairParts::kDamaged)};
+    QList<PartDestOption> out{entry(RepairParts::kStock), entry(RepairParts::kDamaged)};
     if (canSupplier())
         out.append(entry(RepairParts::kSupplier));
+    return out;
+}
+
+QVariantList PartDestinationController::destinations() const
+{
+    QVariantList out;
+    for (const PartDestOption &d : destinationList())
+        out.append(QVariant::fromValue(d));
     return out;
 }
 
@@ -54,10 +60,7 @@ QVariantList PartDestinationController::suppliers() const
     const std::optional<qint64> suggested = m_options.suggested;
     QVariantList out;
     for (const PartSupplier &s : m_options.suppliers) {
-        out.append(QVariantMap{{QStringLiteral("id"), s.id},
-                               {QStringLiteral("name"), s.name},
-                               {QStringLiteral("suggested"), suggested && *suggested == s.id},
-                               {QStringLiteral("selected"), m_supplier && *m_supplier == s.id}});
+        out.append(QVariant::fromValue(PartSupplierChip{s.id, s.name, suggested && *suggested == s.id, m_supplier && *m_supplier == s.id}));
     }
     return out;
 }
@@ -65,8 +68,8 @@ QVariantList PartDestinationController::suppliers() const
 void PartDestinationController::choose(const QString &dest)
 {
     bool offered = false;
-    for (const QVariant &d : destinations())
-        offered = offered || d.toMap().value(QStringLiteral("key")).toString() == dest;
+    for (const PartDestOption &d : destinationList())
+        offered = offered || d.key == dest;
     if (!offered || dest == m_dest)
         return;
     m_dest = dest;
