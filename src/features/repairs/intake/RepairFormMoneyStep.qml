@@ -145,15 +145,17 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its preset and the picking of it.
-                model: step.c.dueChips(step.rev + step.fieldsRev).map(d => ({ chip: d, pick: () => step.c.pickDuePreset(d.key) }))
+                // Each chip picks its preset on the form handed to it.
+                model: step.c.dueChips(step.rev + step.fieldsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: dueChip
-                    required property var modelData
-                    objectName: "due_" + modelData.chip.key.split(".")[1]
-                    label: modelData.chip.label
-                    selected: modelData.chip.selected
-                    action: function () { dueChip.modelData.pick() }
+                    required property repairDueChip modelData
+                    property RepairFormController form: null
+                    objectName: "due_" + modelData.key.split(".")[1]
+                    label: modelData.label
+                    selected: modelData.selected
+                    action: function () { if (dueChip.form) dueChip.form.pickDuePreset(dueChip.modelData.key) }
                 }
             }
         }
@@ -176,20 +178,17 @@ Column {
                 action: function () { step.c.technicianId = null }
             }
             Repeater {
-                // Each chip carries its technician and the form's answers about them.
-                model: (step.c.lookups ? step.c.lookups.technicianRows : []).map(t => ({
-                    id: t.id,
-                    name: t.name,
-                    selected: () => step.c.technicianId !== null && RepairFormView.idOf(step.c.technicianId) === t.id,
-                    pick: () => { step.c.technicianId = t.id }
-                }))
+                // Each chip assigns its technician on the form handed to it.
+                model: step.c.lookups ? step.c.lookups.technicianRows : []
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: techChip
-                    required property var modelData
+                    required property repairTechnician modelData
+                    property RepairFormController form: null
                     objectName: "tech_" + modelData.id
                     label: modelData.name
-                    selected: modelData.selected()
-                    action: function () { techChip.modelData.pick() }
+                    selected: form !== null && form.technicianId !== null && RepairFormView.idOf(form.technicianId) === modelData.id
+                    action: function () { if (techChip.form) techChip.form.technicianId = techChip.modelData.id }
                 }
             }
         }
@@ -302,11 +301,13 @@ Column {
             spacing: 4
             KitText { width: parent.width; text: AppTranslations.t("repair_form.summary", step.rev); font.weight: Font.Bold; font.pixelSize: 15 }
             Repeater {
-                // Each row carries its summary and the move to its step.
-                model: step.c.summary(step.rev + step.fieldsRev).map(r => ({ step: r.step, text: r.text, go: () => step.c.goTo(r.step) }))
+                // Each row leads back to its step on the form handed to it.
+                model: step.c.summary(step.rev + step.fieldsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: Item {
                     id: summaryRow
-                    required property var modelData
+                    required property repairSummaryRow modelData
+                    property RepairFormController form: null
                     objectName: "summary_" + modelData.step
                     width: parent ? parent.width : 0
                     height: Math.max(40, summaryText.implicitHeight + 12)
@@ -326,7 +327,7 @@ Column {
                         elide: Text.ElideRight
                     }
                     IconGlyph { id: chev; icon: KitGlyphs.chevronEnd; size: 16; color: AppColors.muted; anchors { right: parent.right; verticalCenter: parent.verticalCenter } }
-                    Pressable { tap: function () { summaryRow.modelData.go() } }
+                    Pressable { tap: function () { if (summaryRow.form) summaryRow.form.goTo(summaryRow.modelData.step) } }
                 }
             }
         }
