@@ -25,6 +25,13 @@ Column {
     }
     Component.onCompleted: c.clearPresets()
 
+    // A preset row taken: the search emptied, the focus back on the step, then the preset applied.
+    function takePreset(preset) {
+        presetField.text = ""
+        step.forceActiveFocus()
+        step.c.pickPreset(preset)
+    }
+
     KitText {
         width: parent.width
         text: AppTranslations.t("repair_form.problem_title", step.rev)
@@ -87,20 +94,14 @@ Column {
                 }
             }
             Repeater {
-                // Each row carries its preset and its taking: the search emptied, the focus
-                // back on the step, then the preset applied.
-                model: step.c.presetResults.map(p => ({
-                    preset: p,
-                    take: () => {
-                        presetField.text = ""
-                        step.forceActiveFocus()
-                        step.c.pickPreset(p)
-                    }
-                }))
+                // Each row is taken by the step handed to it.
+                model: step.c.presetResults
+                onItemAdded: (index, item) => item.host = step
                 delegate: Rectangle {
                     id: presetRow
-                    required property var modelData
+                    required property faultPreset modelData
                     required property int index
+                    property RepairFormProblemStep host: null
                     objectName: "preset_" + index
                     width: parent ? parent.width : 0
                     height: 44
@@ -110,19 +111,19 @@ Column {
                     IconGlyph { id: pIcon; icon: KitGlyphs.wrench; size: 16; color: AppColors.brand; anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter } }
                     KitText {
                         anchors { left: pIcon.right; leftMargin: 8; right: price.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        text: presetRow.modelData.preset.title
+                        text: presetRow.modelData.title
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
                     KitText {
                         id: price
                         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: RepairGlyphs.ltr(Fmt.money(presetRow.modelData.preset.cost, presetRow.modelData.preset.currency))
+                        text: RepairGlyphs.ltr(Fmt.money(presetRow.modelData.cost, presetRow.modelData.currency))
                         font.weight: Font.Bold
                     }
                     Pressable {
                         // The row goes with the results: everything it needs first.
-                        tap: function () { presetRow.modelData.take() }
+                        tap: function () { if (presetRow.host) presetRow.host.takePreset(presetRow.modelData) }
                     }
                 }
             }
@@ -166,15 +167,17 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its name, its state and its tap.
-                model: step.c.faultChips(step.lookupsRev).map(ch => ({ name: ch.name, selected: ch.selected, tap: () => step.c.tapFaultType(ch.name) }))
+                // A chip picks or drops its fault type on the form handed to it.
+                model: step.c.faultChips(step.lookupsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: faultChip
-                    required property var modelData
+                    required property repairChoiceChip modelData
+                    property RepairFormController form: null
                     objectName: "fault_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { faultChip.modelData.tap() }
+                    action: function () { if (faultChip.form) faultChip.form.tapFaultType(faultChip.modelData.name) }
                 }
             }
             RepairFormAddChip {
@@ -197,15 +200,17 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its name, its state and its tap.
-                model: step.c.extraChips(step.lookupsRev).map(ch => ({ name: ch.name, selected: ch.selected, tap: () => step.c.toggleExtra(ch.name) }))
+                // A chip adds or drops its accessory on the form handed to it.
+                model: step.c.extraChips(step.lookupsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: extraChip
-                    required property var modelData
+                    required property repairChoiceChip modelData
+                    property RepairFormController form: null
                     objectName: "extra_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { extraChip.modelData.tap() }
+                    action: function () { if (extraChip.form) extraChip.form.toggleExtra(extraChip.modelData.name) }
                 }
             }
             RepairFormAddChip {
