@@ -29,23 +29,20 @@ Column {
         width: parent.width
         spacing: 10
         Repeater {
-            // Each tile carries its device and the step's answers about it.
-            model: step.devices.map(d => ({
-                device: d,
-                width: () => step.tileWidth,
-                selected: () => step.c.device !== null && step.c.device.id === d.id,
-                choose: () => step.c.chooseDevice(d)
-            }))
+            // Each tile sizes itself on, and is chosen through, the step handed to it.
+            model: step.devices
+            onItemAdded: (index, item) => item.host = step
             delegate: RepairFormDeviceTile {
                 id: tile
-                required property var modelData
+                required property repairDevice modelData
                 required property int index
-                objectName: "deviceTile_" + modelData.device.id
-                width: modelData.width()
+                property RepairFormDeviceStep host: null
+                objectName: "deviceTile_" + modelData.id
+                width: host ? host.tileWidth : 0
                 height: width * 0.95
-                row: modelData.device
-                selected: modelData.selected()
-                action: function () { tile.modelData.choose() }
+                row: modelData
+                selected: host !== null && host.c.device !== null && host.c.device.id === modelData.id
+                action: function () { if (tile.host) tile.host.c.chooseDevice(tile.modelData) }
                 opacity: 0
                 scale: 0.9
                 SequentialAnimation {
