@@ -207,18 +207,19 @@ Column {
             visible: count > 0
             interactive: false
             spacing: 8
-            // Each card carries its customer and the picking of them.
-            model: step.c.clientResults.map(r => ({ client: r, pick: () => step.c.pickClient(r) }))
+            // A card picks its customer through the list.
+            model: step.c.clientResults
+            function pickAt(index: int) { step.c.pickClient(step.c.clientResults[index]) }
             highlight: ResultRing { radius: 22 }
             highlightMoveDuration: 0
             delegate: AppCard {
                 id: resultCard
-                required property var modelData
+                required property repairClient modelData
                 required property int index
-                readonly property repairClient client: modelData.client
+                readonly property repairClient client: modelData
                 objectName: "clientResult_" + index
                 width: ListView.view ? ListView.view.width : 0
-                tap: function () { resultCard.modelData.pick() }
+                tap: function () { resultCard.ListView.view.pickAt(resultCard.index) }
                 // Cards fade in one after another, 30 ms apart, rising by a tenth of their height.
                 opacity: 0
                 transform: Translate { id: rise; objectName: "resultRise" }
