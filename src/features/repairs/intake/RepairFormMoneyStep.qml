@@ -223,20 +223,16 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its status and the form's answers about it.
-                model: step.c.statusChoices(step.rev + step.fieldsRev).map(st => ({
-                    status: st,
-                    selected: () => st === step.c.status,
-                    tone: () => AppColors.status(st, step.rev),
-                    label: () => AppTranslations.t("status." + st, step.rev),
-                    pick: () => { step.c.status = st }
-                }))
+                // Each chip sets its status on the form handed to it.
+                model: step.c.statusChoices(step.rev + step.fieldsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: Rectangle {
                     id: chip
-                    required property var modelData
-                    readonly property string status: modelData.status
-                    readonly property bool selected: modelData.selected()
-                    readonly property color tone: modelData.tone()
+                    required property string modelData
+                    property RepairFormController form: null
+                    readonly property string status: modelData
+                    readonly property bool selected: form !== null && form.status === status
+                    readonly property color tone: AppColors.status(status, AppTranslations.revision)
                     objectName: "status_" + status
                     implicitWidth: chipRow.implicitWidth + 26
                     implicitHeight: 36
@@ -252,14 +248,14 @@ Column {
                         spacing: 6
                         IconGlyph { icon: AppIcons.status(chip.status); size: 15; color: chip.selected ? "#FFFFFF" : chip.tone; anchors.verticalCenter: parent.verticalCenter }
                         KitText {
-                            text: chip.modelData.label()
+                            text: AppTranslations.t("status." + chip.status, AppTranslations.revision)
                             color: chip.selected ? "#FFFFFF" : AppColors.ink
                             font.pixelSize: 13
                             font.weight: Font.Bold
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    Pressable { tap: function () { chip.modelData.pick() } }
+                    Pressable { tap: function () { if (chip.form) chip.form.status = chip.status } }
                 }
             }
         }
