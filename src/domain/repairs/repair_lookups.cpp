@@ -9,19 +9,125 @@
 #include <QPointer>
 
 namespace {
-QVariantList _plain(const QList<QVariantMap> &rows)
+template <typename Row>
+QList<Row> _rows(const QList<QVariantMap> &maps)
 {
-    QVariantList out;
-    out.reserve(rows.size());
-    for (const QVariantMap &m : rows)
-        out.append(m);
+    QList<Row> out;
+    out.reserve(maps.size());
+    for (const QVariantMap &m : maps)
+        out.append(Row::fromJson(m));
     return out;
 }
 
-const QString kDevices = QStringLiteral("devices");
-const QString kFaults = QStringLiteral("fault_types");
-const QString kAccessories = QStringLiteral("accessories");
+template <typename Row>
+QStringList _names(const QList<Row> &rows)
+{
+    QStringList out;
+    for (const Row &r : rows) {
+        if (!r.name.isEmpty())
+            out.append(r.name);
+    }
+    return out;
+}
+
+QString _s(const char *key) { return QString::fromLatin1(key); }
+
+// Posts a quick add and gives the "id" of the entry it made.
+QCoro::Task<qint64> _createdId(QString endpoint, QVariantMap body)
+{
+    const QVariantMap answer = co_await ApiClient::I().post(endpoint, body);
+    co_return JsonRead::intv(answer, QStringLiteral("id"));
+}
 } // namespace
+
+// --- rows ------------------------------------------------------------------------------------
+
+RepairDevice RepairDevice::fromJson(const QVariantMap &m)
+{
+    RepairDevice d;
+    d.id = JsonRead::intv(m, _s("d_id"));
+    d.name = JsonRead::str(m, _s("d_name"));
+    d.iconUrl = JsonRead::str(m, _s("icon_url"));
+    return d;
+}
+
+QVariantMap RepairDevice::toJson() const
+{
+    return {{_s("d_id"), id}, {_s("d_name"), name}, {_s("icon_url"), iconUrl}};
+}
+
+RepairBrand RepairBrand::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::intv(m, _s("b_id")), JsonRead::str(m, _s("b_name"))};
+}
+
+RepairModel RepairModel::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::intv(m, _s("m_id")), JsonRead::str(m, _s("m_name"))};
+}
+
+RepairListItem RepairListItem::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::intv(m, _s("id")), JsonRead::str(m, _s("name"))};
+}
+
+IntakeTechnician IntakeTechnician::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::intv(m, _s("u_id")), JsonRead::str(m, _s("u_name"))};
+}
+
+QVariantMap IntakeTechnician::toJson() const
+{
+    return {{_s("u_id"), id}, {_s("u_name"), name}};
+}
+
+FaultPreset FaultPreset::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::str(m, _s("title")), JsonRead::dbl(m, _s("cost")), JsonRead::str(m, _s("currency"))};
+}
+
+IntakeClient IntakeClient::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::intv(m, _s("c_id")), JsonRead::str(m, _s("c_name")), JsonRead::str(m, _s("c_phone")),
+            JsonRead::str(m, _s("c_address"))};
+}
+
+IntakeClient IntakeClient::fromTicket(const QVariantMap &client)
+{
+    return {JsonRead::intv(client, _s("id")), JsonRead::str(client, _s("name")), JsonRead::str(client, _s("phone")),
+            JsonRead::str(client, _s("address"))};
+}
+
+QVariantMap IntakeClient::toJson() const
+{
+    return {{_s("c_id"), id}, {_s("c_name"), name}, {_s("c_phone"), phone}, {_s("c_address"), address}};
+}
+
+RepairFormLookups RepairFormLookups::fromJson(const QVariantMap &m)
+{
+    RepairFormLookups l;
+    l.devices = _rows<RepairDevice>(JsonRead::listv(m, _s("devices")));
+    l.faultTypes = _rows<RepairListItem>(JsonRead::listv(m, _s("fault_types")));
+    l.accessories = _rows<RepairListItem>(JsonRead::listv(m, _s("accessories")));
+    l.technicians = _rows<IntakeTechnician>(JsonRead::listv(m, _s("technicians")));
+    const QVariantMap shown = JsonRead::mapv(m, _s("field_show"));
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        if (it.value().typeId() == QMetaType::Bool && !it.value().toBool())
+            l.hiddenFields.insert(it.key());
+    }
+    l.defaultDueAt = JsonRead::str(m, _s("default_due_at"));
+    l.presetsEnabled = JsonRead::boolv(m, _s("fault_presets_enabled"));
+    l.callingCode = JsonRead::str(m, _s("calling_code"));
+    l.currency = JsonRead::str(m, _s("currency"));
+    return l;
+}
+
+QStringList RepairFormLookups::faultNames() const { return _names(faultTypes); }
+QStringList RepairFormLookups::accessoryNames() const { return _names(accessories); }
+
+std::optional<RepairDevice> RepairFormLookups::device(qint64 id) const { return rowWithId(devices, id); }
+
+// --- the holder --------------------------------------------------------------------------------
 
 RepairLookups::RepairLookups(QObject *parent) : QObject(parent) {}
 
@@ -34,28 +140,12 @@ RepairLookups *RepairLookups::I()
     return Scoped::put<RepairLookups>();
 }
 
-QList<QVariantMap> RepairLookups::technicians() const
+QVariantList RepairLookups::technicianMaps() const
 {
-    return JsonRead::listv(data(), QStringLiteral("technicians"));
-}
-
-QVariantList RepairLookups::technicianList() const { return _plain(technicians()); }
-QList<QVariantMap> RepairLookups::devices() const { return JsonRead::listv(data(), kDevices); }
-QVariantList RepairLookups::deviceList() const { return _plain(devices()); }
-QList<QVariantMap> RepairLookups::accessories() const { return JsonRead::listv(data(), kAccessories); }
-QVariantList RepairLookups::accessoryList() const { return _plain(accessories()); }
-QList<QVariantMap> RepairLookups::faultTypes() const { return JsonRead::listv(data(), kFaults); }
-QVariantList RepairLookups::faultTypeList() const { return _plain(faultTypes()); }
-QVariantMap RepairLookups::fieldShow() const { return JsonRead::mapv(data(), QStringLiteral("field_show")); }
-QString RepairLookups::defaultDueAt() const { return JsonRead::str(data(), QStringLiteral("default_due_at")); }
-bool RepairLookups::presetsEnabled() const { return JsonRead::boolv(data(), QStringLiteral("fault_presets_enabled")); }
-QString RepairLookups::callingCode() const { return JsonRead::str(data(), QStringLiteral("calling_code")); }
-QString RepairLookups::currency() const { return JsonRead::str(data(), QStringLiteral("currency")); }
-
-bool RepairLookups::show(const QString &key) const
-{
-    const QVariant v = fieldShow().value(key);
-    return !(v.typeId() == QMetaType::Bool && !v.toBool());
+    QVariantList out;
+    for (const IntakeTechnician &t : technicians())
+        out.append(t.toJson());
+    return out;
 }
 
 bool RepairLookups::canCatalog()
@@ -70,10 +160,10 @@ bool RepairLookups::canLists()
     return SessionService::I().isAdmin();
 }
 
-QCoro::Task<QVariantMap> RepairLookups::ensure(bool force)
+QCoro::Task<RepairFormLookups> RepairLookups::ensure(bool force)
 {
     if (!force && m_data)
-        co_return QVariantMap(*m_data); // a copy: returning the member would move it away
+        co_return RepairFormLookups(*m_data); // a copy: returning the member would move it away
     if (!m_flight) {
         m_flight = Flight();
         runDetached(fetch(*m_flight), QStringLiteral("lookups"));
@@ -86,10 +176,10 @@ QCoro::Task<void> RepairLookups::fetch(Flight flight)
 {
     QPointer<RepairLookups> self(this);
     const QString endpoint = QStringLiteral("lookup_repair_form");
-    QVariantMap value;
+    RepairFormLookups value;
     std::exception_ptr error;
     try {
-        value = co_await ApiClient::I().get(endpoint);
+        value = RepairFormLookups::fromJson(co_await ApiClient::I().get(endpoint));
     } catch (...) {
         error = std::current_exception();
     }
@@ -107,130 +197,115 @@ QCoro::Task<void> RepairLookups::fetch(Flight flight)
         flight.resolve(value);
 }
 
-QCoro::Task<QList<QVariantMap>> RepairLookups::memoList(QString endpoint, QString param, qint64 id, bool brandsMemo)
+QCoro::Task<QList<QVariantMap>> RepairLookups::dataRows(QString endpoint, QString param, QVariant value)
 {
-    QHash<qint64, QList<QVariantMap>> &memo = brandsMemo ? m_brands : m_models;
-    if (const auto it = memo.constFind(id); it != memo.constEnd())
-        co_return QList<QVariantMap>(*it);
-    QPointer<RepairLookups> self(this);
-    const QVariantMap query{{param, id}};
+    const QVariantMap query{{param, value}};
     const QVariantMap answer = co_await ApiClient::I().get(endpoint, query);
-    const QList<QVariantMap> rows = JsonRead::listv(answer, QStringLiteral("data"));
+    co_return JsonRead::listv(answer, QStringLiteral("data"));
+}
+
+QCoro::Task<QList<RepairBrand>> RepairLookups::brands(qint64 deviceId)
+{
+    if (const auto it = m_brands.constFind(deviceId); it != m_brands.constEnd())
+        co_return QList<RepairBrand>(*it);
+    QPointer<RepairLookups> self(this);
+    const QList<RepairBrand> rows = _rows<RepairBrand>(co_await dataRows(QStringLiteral("lookup_brands"), QStringLiteral("device"), deviceId));
     if (self)
-        (brandsMemo ? self->m_brands : self->m_models).insert(id, rows);
-    co_return QList<QVariantMap>(rows);
+        self->m_brands.insert(deviceId, rows);
+    co_return QList<RepairBrand>(rows);
 }
 
-QCoro::Task<QList<QVariantMap>> RepairLookups::brands(qint64 deviceId)
+QCoro::Task<QList<RepairModel>> RepairLookups::models(qint64 brandId)
 {
-    return memoList(QStringLiteral("lookup_brands"), QStringLiteral("device"), deviceId, true);
+    if (const auto it = m_models.constFind(brandId); it != m_models.constEnd())
+        co_return QList<RepairModel>(*it);
+    QPointer<RepairLookups> self(this);
+    const QList<RepairModel> rows = _rows<RepairModel>(co_await dataRows(QStringLiteral("lookup_models"), QStringLiteral("brand"), brandId));
+    if (self)
+        self->m_models.insert(brandId, rows);
+    co_return QList<RepairModel>(rows);
 }
 
-QCoro::Task<QList<QVariantMap>> RepairLookups::models(qint64 brandId)
+QCoro::Task<QList<FaultPreset>> RepairLookups::presets(QString q)
 {
-    return memoList(QStringLiteral("lookup_models"), QStringLiteral("brand"), brandId, false);
+    co_return _rows<FaultPreset>(co_await dataRows(QStringLiteral("lookup_fault_presets"), QStringLiteral("q"), q));
 }
 
-QCoro::Task<QList<QVariantMap>> RepairLookups::presets(QString q)
+QCoro::Task<QList<IntakeClient>> RepairLookups::customers(QString q)
 {
-    const QVariantMap query{{QStringLiteral("q"), q}};
-    const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("lookup_fault_presets"), query);
-    co_return JsonRead::listv(answer, QStringLiteral("data"));
+    co_return _rows<IntakeClient>(co_await dataRows(QStringLiteral("customers_search"), QStringLiteral("q"), q));
 }
 
-QCoro::Task<QList<QVariantMap>> RepairLookups::customers(QString q)
+void RepairLookups::setData(RepairFormLookups data)
 {
-    const QVariantMap query{{QStringLiteral("q"), q}};
-    const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("customers_search"), query);
-    co_return JsonRead::listv(answer, QStringLiteral("data"));
-}
-
-std::optional<QVariantMap> RepairLookups::same(const QList<QVariantMap> &rows, const QString &key, const QString &name)
-{
-    const QString wanted = name.trimmed().toLower();
-    for (const QVariantMap &row : rows) {
-        if (JsonRead::str(row, key).trimmed().toLower() == wanted)
-            return row;
-    }
-    return std::nullopt;
-}
-
-void RepairLookups::setFormList(const QString &key, const QList<QVariantMap> &rows)
-{
-    QVariantMap copy = data();
-    copy.insert(key, _plain(rows));
-    m_data = copy;
+    m_data = std::move(data);
     emit dataChanged();
 }
 
-QCoro::Task<QVariantMap> RepairLookups::addDevice(QString name)
+QCoro::Task<RepairDevice> RepairLookups::addDevice(QString name)
 {
-    if (const auto found = same(devices(), QStringLiteral("d_name"), name))
-        co_return QVariantMap(*found);
+    if (const auto found = sameName(devices(), name))
+        co_return RepairDevice(*found);
     QPointer<RepairLookups> self(this);
     const QVariantMap body{{QStringLiteral("type"), QStringLiteral("device")}, {QStringLiteral("name"), name},
                            {QStringLiteral("status"), QStringLiteral("public")}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("categories_save"), body);
-    const QVariantMap entry{{QStringLiteral("d_id"), JsonRead::intv(answer, QStringLiteral("id"))},
-                            {QStringLiteral("d_name"), name},
-                            {QStringLiteral("icon_url"), QString()}};
+    const qint64 id = co_await _createdId(QStringLiteral("categories_save"), body);
+    const RepairDevice entry{id, name, QString()};
     if (self) {
-        QList<QVariantMap> rows = self->devices();
-        rows.append(entry);
-        self->setFormList(kDevices, rows);
+        RepairFormLookups next = self->data();
+        next.devices.append(entry);
+        self->setData(std::move(next));
     }
-    co_return QVariantMap(entry);
+    co_return RepairDevice(entry);
 }
 
-QCoro::Task<QVariantMap> RepairLookups::addBrand(qint64 deviceId, QString name)
+QCoro::Task<RepairBrand> RepairLookups::addBrand(qint64 deviceId, QString name)
 {
     QPointer<RepairLookups> self(this);
-    QList<QVariantMap> rows = co_await brands(deviceId);
-    if (const auto found = same(rows, QStringLiteral("b_name"), name))
-        co_return QVariantMap(*found);
+    QList<RepairBrand> rows = co_await brands(deviceId);
+    if (const auto found = sameName(rows, name))
+        co_return RepairBrand(*found);
     const QVariantMap body{{QStringLiteral("type"), QStringLiteral("brand")}, {QStringLiteral("name"), name},
                            {QStringLiteral("device"), deviceId}, {QStringLiteral("status"), QStringLiteral("public")}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("categories_save"), body);
-    const QVariantMap entry{{QStringLiteral("b_id"), JsonRead::intv(answer, QStringLiteral("id"))},
-                            {QStringLiteral("b_name"), name}};
+    const qint64 id = co_await _createdId(QStringLiteral("categories_save"), body);
+    const RepairBrand entry{id, name};
     rows.append(entry);
     if (self)
         self->m_brands.insert(deviceId, rows);
-    co_return QVariantMap(entry);
+    co_return RepairBrand(entry);
 }
 
-QCoro::Task<QVariantMap> RepairLookups::addModel(qint64 deviceId, qint64 brandId, QString name)
+QCoro::Task<RepairModel> RepairLookups::addModel(qint64 deviceId, qint64 brandId, QString name)
 {
     QPointer<RepairLookups> self(this);
-    QList<QVariantMap> rows = co_await models(brandId);
-    if (const auto found = same(rows, QStringLiteral("m_name"), name))
-        co_return QVariantMap(*found);
+    QList<RepairModel> rows = co_await models(brandId);
+    if (const auto found = sameName(rows, name))
+        co_return RepairModel(*found);
     const QVariantMap body{{QStringLiteral("type"), QStringLiteral("model")}, {QStringLiteral("name"), name},
                            {QStringLiteral("device"), deviceId}, {QStringLiteral("brand"), brandId},
                            {QStringLiteral("status"), QStringLiteral("public")}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("categories_save"), body);
-    const QVariantMap entry{{QStringLiteral("m_id"), JsonRead::intv(answer, QStringLiteral("id"))},
-                            {QStringLiteral("m_name"), name}};
+    const qint64 id = co_await _createdId(QStringLiteral("categories_save"), body);
+    const RepairModel entry{id, name};
     rows.append(entry);
     if (self)
         self->m_models.insert(brandId, rows);
-    co_return QVariantMap(entry);
+    co_return RepairModel(entry);
 }
 
 QCoro::Task<QString> RepairLookups::addListItem(QString list, QString name)
 {
     const bool fault = list == QLatin1String("fault");
-    const QString key = fault ? kFaults : kAccessories;
-    if (const auto found = same(JsonRead::listv(data(), key), QStringLiteral("name"), name))
-        co_return JsonRead::str(*found, QStringLiteral("name"));
+    const QList<RepairListItem> current = fault ? faultTypes() : accessories();
+    if (const auto found = sameName(current, name))
+        co_return QString(found->name);
     QPointer<RepairLookups> self(this);
     const QVariantMap body{{QStringLiteral("action"), QStringLiteral("add")}, {QStringLiteral("list"), list},
                            {QStringLiteral("name"), name}};
-    const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("store_lists"), body);
+    const qint64 id = co_await _createdId(QStringLiteral("store_lists"), body);
     if (self) {
-        QList<QVariantMap> rows = JsonRead::listv(self->data(), key);
-        rows.append({{QStringLiteral("id"), JsonRead::intv(answer, QStringLiteral("id"))}, {QStringLiteral("name"), name}});
-        self->setFormList(key, rows);
+        RepairFormLookups next = self->data();
+        (fault ? next.faultTypes : next.accessories).append({id, name});
+        self->setData(std::move(next));
     }
     co_return QString(name);
 }

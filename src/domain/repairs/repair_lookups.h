@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -12,12 +16,202 @@
 
 #include "core/utils/completion.h"
 
-// The repair form's choice lists, one per sign-in (Scoped): the lookup map of
-// "lookup_repair_form" (devices, fault types, accessories, technicians, field visibility,
-// default due, calling code, currency), the brands of each device and the models of each
-// brand (fetched once each), the preset and customer searches, and the quick adds that
-// reuse an entry of the same name (trimmed, any case) before creating one.
-// The map stays empty until the first answer; one request in flight is shared by every
+// The rows of the repair form's choice lists, each decoded once from the service's map with
+// JsonRead's defaults (a missing id is 0, a missing text empty).
+
+// A device type: "d_id", "d_name", "icon_url".
+class RepairDevice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairDevice)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString iconUrl MEMBER iconUrl FINAL)
+public:
+    static RepairDevice fromJson(const QVariantMap &m);
+    // The keys it was read from (the form's draft keeps it so).
+    QVariantMap toJson() const;
+    bool operator==(const RepairDevice &) const = default;
+
+    qint64 id = 0;
+    QString name;
+    QString iconUrl;
+};
+
+// A brand of a device: "b_id", "b_name".
+class RepairBrand
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairBrand)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+public:
+    static RepairBrand fromJson(const QVariantMap &m);
+    bool operator==(const RepairBrand &) const = default;
+
+    qint64 id = 0;
+    QString name;
+};
+
+// A model of a brand: "m_id", "m_name".
+class RepairModel
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairModel)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+public:
+    static RepairModel fromJson(const QVariantMap &m);
+    bool operator==(const RepairModel &) const = default;
+
+    qint64 id = 0;
+    QString name;
+};
+
+// An entry of the store's fault types or accessories: "id", "name".
+class RepairListItem
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairListItem)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+public:
+    static RepairListItem fromJson(const QVariantMap &m);
+    bool operator==(const RepairListItem &) const = default;
+
+    qint64 id = 0;
+    QString name;
+};
+
+// A technician: "u_id", "u_name".
+class IntakeTechnician
+{
+    Q_GADGET
+    QML_VALUE_TYPE(intakeTechnician)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+public:
+    static IntakeTechnician fromJson(const QVariantMap &m);
+    // {"u_id", "u_name"}: the repair list's filter sheet hands the chosen one back so.
+    QVariantMap toJson() const;
+    bool operator==(const IntakeTechnician &) const = default;
+
+    qint64 id = 0;
+    QString name;
+};
+
+// A fault preset of the preset search: "title", "cost" and the optional "currency".
+class FaultPreset
+{
+    Q_GADGET
+    QML_VALUE_TYPE(faultPreset)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(double cost MEMBER cost FINAL)
+    Q_PROPERTY(QString currency MEMBER currency FINAL)
+public:
+    static FaultPreset fromJson(const QVariantMap &m);
+    bool operator==(const FaultPreset &) const = default;
+
+    QString title;
+    double cost = 0;
+    QString currency;
+};
+
+// A customer as the form holds it: "c_id", "c_name", "c_phone", "c_address" (a search row,
+// the customer the form was opened for, the one a draft kept).
+class IntakeClient
+{
+    Q_GADGET
+    QML_VALUE_TYPE(intakeClient)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString phone MEMBER phone FINAL)
+    Q_PROPERTY(QString address MEMBER address FINAL)
+public:
+    static IntakeClient fromJson(const QVariantMap &m);
+    // The client of an opened ticket: "id", "name", "phone", "address".
+    static IntakeClient fromTicket(const QVariantMap &client);
+    QVariantMap toJson() const;
+    bool operator==(const IntakeClient &) const = default;
+
+    qint64 id = 0;
+    QString name;
+    QString phone;
+    QString address;
+};
+
+// The answer of "lookup_repair_form": devices, fault types, accessories, technicians, the
+// field map, the default due time, the fault-preset switch, the calling code and currency.
+class RepairFormLookups
+{
+    Q_GADGET
+    QML_VALUE_TYPE(repairFormLookups)
+    Q_PROPERTY(QString defaultDueAt MEMBER defaultDueAt FINAL)
+    Q_PROPERTY(bool presetsEnabled MEMBER presetsEnabled FINAL)
+    Q_PROPERTY(QString callingCode MEMBER callingCode FINAL)
+    Q_PROPERTY(QString currency MEMBER currency FINAL)
+public:
+    // List entries that are not maps are skipped; of "field_show" only the keys holding
+    // exactly false count.
+    static RepairFormLookups fromJson(const QVariantMap &m);
+
+    // False only when "field_show" holds false for the key (a missing key shows).
+    Q_INVOKABLE bool show(const QString &key) const { return !hiddenFields.contains(key); }
+    // The names of the fault types / accessories that have one.
+    QStringList faultNames() const;
+    QStringList accessoryNames() const;
+    std::optional<RepairDevice> device(qint64 id) const;
+
+    QList<RepairDevice> devices;
+    QList<RepairListItem> faultTypes;
+    QList<RepairListItem> accessories;
+    QList<IntakeTechnician> technicians;
+    QSet<QString> hiddenFields;
+    QString defaultDueAt;
+    bool presetsEnabled = false;
+    QString callingCode;
+    QString currency;
+};
+
+// The rows as a QML list of values.
+template <typename Row>
+QVariantList qmlRows(const QList<Row> &rows)
+{
+    QVariantList out;
+    out.reserve(rows.size());
+    for (const Row &r : rows)
+        out.append(QVariant::fromValue(r));
+    return out;
+}
+
+// The first row whose name, trimmed and lower-cased, equals `name` so.
+template <typename Row>
+std::optional<Row> sameName(const QList<Row> &rows, const QString &name)
+{
+    const QString wanted = name.trimmed().toLower();
+    for (const Row &row : rows) {
+        if (row.name.trimmed().toLower() == wanted)
+            return row;
+    }
+    return std::nullopt;
+}
+
+// The first row with that id.
+template <typename Row>
+std::optional<Row> rowWithId(const QList<Row> &rows, qint64 id)
+{
+    for (const Row &row : rows) {
+        if (row.id == id)
+            return row;
+    }
+    return std::nullopt;
+}
+
+// The repair form's choice lists, one per sign-in (Scoped): the lookups of
+// "lookup_repair_form", the brands of each device and the models of each brand (fetched once
+// each), the preset and customer searches, and the quick adds that reuse an entry of the same
+// name (trimmed, any case) before creating one.
+// Nothing is loaded until the first answer; one request in flight is shared by every
 // caller. Service failures reach the caller as ApiException.
 class RepairLookups : public QObject
 {
@@ -25,12 +219,13 @@ class RepairLookups : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("found or created through Scoped")
     Q_PROPERTY(bool loaded READ loaded NOTIFY dataChanged)
-    Q_PROPERTY(QVariantMap data READ data NOTIFY dataChanged)
-    Q_PROPERTY(QVariantList technicians READ technicianList NOTIFY dataChanged)
+    Q_PROPERTY(RepairFormLookups data READ data NOTIFY dataChanged)
+    // {"u_id", "u_name"} per technician, as the repair list's filter sheet reads them.
+    Q_PROPERTY(QVariantList technicians READ technicianMaps NOTIFY dataChanged)
+    Q_PROPERTY(QVariantList technicianRows READ technicianList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList devices READ deviceList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList accessories READ accessoryList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList faultTypes READ faultTypeList NOTIFY dataChanged)
-    Q_PROPERTY(QVariantMap fieldShow READ fieldShow NOTIFY dataChanged)
     Q_PROPERTY(QString defaultDueAt READ defaultDueAt NOTIFY dataChanged)
     Q_PROPERTY(bool presetsEnabled READ presetsEnabled NOTIFY dataChanged)
     Q_PROPERTY(QString callingCode READ callingCode NOTIFY dataChanged)
@@ -43,65 +238,72 @@ public:
     static RepairLookups *I();
 
     bool loaded() const { return m_data.has_value(); }
-    QVariantMap data() const { return m_data.value_or(QVariantMap()); }
+    // Empty lists and texts while nothing is loaded.
+    RepairFormLookups data() const { return m_data.value_or(RepairFormLookups()); }
 
-    // Getters of the current map (empty values while nothing is loaded).
-    QList<QVariantMap> technicians() const;
-    QVariantList technicianList() const;
-    QList<QVariantMap> devices() const;
-    QVariantList deviceList() const;
-    QList<QVariantMap> accessories() const;
-    QVariantList accessoryList() const;
-    QList<QVariantMap> faultTypes() const;
-    QVariantList faultTypeList() const;
-    QVariantMap fieldShow() const;
-    QString defaultDueAt() const;
-    bool presetsEnabled() const;
-    QString callingCode() const;
-    QString currency() const;
+    QList<IntakeTechnician> technicians() const { return data().technicians; }
+    QVariantList technicianList() const { return qmlRows(technicians()); }
+    QVariantList technicianMaps() const;
+    QList<RepairDevice> devices() const { return data().devices; }
+    QVariantList deviceList() const { return qmlRows(devices()); }
+    QList<RepairListItem> accessories() const { return data().accessories; }
+    QVariantList accessoryList() const { return qmlRows(accessories()); }
+    QList<RepairListItem> faultTypes() const { return data().faultTypes; }
+    QVariantList faultTypeList() const { return qmlRows(faultTypes()); }
+    QString defaultDueAt() const { return data().defaultDueAt; }
+    bool presetsEnabled() const { return data().presetsEnabled; }
+    QString callingCode() const { return data().callingCode; }
+    QString currency() const { return data().currency; }
     // False only when "field_show" holds false for the key.
-    Q_INVOKABLE bool show(const QString &key) const;
+    Q_INVOKABLE bool show(const QString &key) const { return !m_data || m_data->show(key); }
 
     // Who may add device types, brands and models (admin or cashier with "categories"),
     // and fault types and accessories (admin).
     static bool canCatalog();
     static bool canLists();
 
-    // The lookup map: at once when loaded (unless `force`), else from the request in flight
+    // The lookups: at once when loaded (unless `force`), else from the request in flight
     // or a new one. Throws the service's failure.
-    QCoro::Task<QVariantMap> ensure(bool force = false);
+    QCoro::Task<RepairFormLookups> ensure(bool force = false);
     bool requestInFlight() const { return m_flight.has_value(); }
 
-    // Brand rows {b_id, b_name} of a device, model rows {m_id, m_name} of a brand: fetched
-    // once per id and kept; a failure keeps nothing.
-    QCoro::Task<QList<QVariantMap>> brands(qint64 deviceId);
-    QCoro::Task<QList<QVariantMap>> models(qint64 brandId);
+    // The brands of a device, the models of a brand: fetched once per id and kept; a
+    // failure keeps nothing.
+    QCoro::Task<QList<RepairBrand>> brands(qint64 deviceId);
+    QCoro::Task<QList<RepairModel>> models(qint64 brandId);
     // The "data" lists of "lookup_fault_presets" and "customers_search" for `q`.
-    QCoro::Task<QList<QVariantMap>> presets(QString q);
-    QCoro::Task<QList<QVariantMap>> customers(QString q);
+    QCoro::Task<QList<FaultPreset>> presets(QString q);
+    QCoro::Task<QList<IntakeClient>> customers(QString q);
 
     // Quick adds: the entry of that name when there is one, else the one created.
-    QCoro::Task<QVariantMap> addDevice(QString name);
-    QCoro::Task<QVariantMap> addBrand(qint64 deviceId, QString name);
-    QCoro::Task<QVariantMap> addModel(qint64 deviceId, qint64 brandId, QString name);
+    QCoro::Task<RepairDevice> addDevice(QString name);
+    QCoro::Task<RepairBrand> addBrand(qint64 deviceId, QString name);
+    QCoro::Task<RepairModel> addModel(qint64 deviceId, qint64 brandId, QString name);
     // "fault" or "accessory": the stored name.
     QCoro::Task<QString> addListItem(QString list, QString name);
-
-    // The first row whose `key`, trimmed and lower-cased, equals `name` so.
-    static std::optional<QVariantMap> same(const QList<QVariantMap> &rows, const QString &key, const QString &name);
 
 signals:
     void dataChanged();
 
 private:
-    using Flight = Completion<QVariantMap>;
+    using Flight = Completion<RepairFormLookups>;
     QCoro::Task<void> fetch(Flight flight);
-    // Replaces one list of the map (a copy), so every view of it rebuilds.
-    void setFormList(const QString &key, const QList<QVariantMap> &rows);
-    QCoro::Task<QList<QVariantMap>> memoList(QString endpoint, QString param, qint64 id, bool brandsMemo);
+    // Replaces the lookups (the lists changed by a quick add), so every view rebuilds.
+    void setData(RepairFormLookups data);
+    // The "data" list of a lookup answer.
+    static QCoro::Task<QList<QVariantMap>> dataRows(QString endpoint, QString param, QVariant value);
 
-    std::optional<QVariantMap> m_data;
+    std::optional<RepairFormLookups> m_data;
     std::optional<Flight> m_flight; // the request in flight
-    QHash<qint64, QList<QVariantMap>> m_brands;
-    QHash<qint64, QList<QVariantMap>> m_models;
+    QHash<qint64, QList<RepairBrand>> m_brands;
+    QHash<qint64, QList<RepairModel>> m_models;
 };
+
+Q_DECLARE_METATYPE(RepairDevice)
+Q_DECLARE_METATYPE(RepairBrand)
+Q_DECLARE_METATYPE(RepairModel)
+Q_DECLARE_METATYPE(RepairListItem)
+Q_DECLARE_METATYPE(IntakeTechnician)
+Q_DECLARE_METATYPE(FaultPreset)
+Q_DECLARE_METATYPE(IntakeClient)
+Q_DECLARE_METATYPE(RepairFormLookups)

@@ -68,12 +68,12 @@ QCoro::Task<void> _share(QString text)
 QVariant _null() { return QVariant::fromValue(nullptr); }
 
 // The picker's calls into a detail that may have closed meanwhile.
-QCoro::Task<QVariantList> _searchVia(QPointer<RepairDetailController> detail, QString query)
+QCoro::Task<QList<PartSearchItem>> _searchVia(QPointer<RepairDetailController> detail, QString query)
 {
     if (!detail)
         throw std::runtime_error("the repair is no longer shown");
     const QList<QVariantMap> items = co_await detail->searchParts(query);
-    co_return RepairParts::mapsOf(items);
+    co_return RepairParts::itemsOf(items);
 }
 
 QCoro::Task<bool> _addVia(QPointer<RepairDetailController> detail, QVariantMap item, int quantity)
@@ -343,7 +343,7 @@ PartPickerTarget RepairDetailController::partPickerTarget()
     PartPickerTarget target;
     target.owner = this;
     target.search = [self](QString query) { return _searchVia(self, std::move(query)); };
-    target.add = [self](QVariantMap item, int quantity) { return _addVia(self, std::move(item), quantity); };
+    target.add = [self](PartSearchItem item, int quantity) { return _addVia(self, item.toJson(), quantity); };
     target.currency = m_ticket.currency;
     return target;
 }
@@ -415,10 +415,10 @@ QCoro::Task<void> RepairDetailController::approvalTask()
 QCoro::Task<void> RepairDetailController::returnPartTask(RepairPartLine line)
 {
     QPointer<RepairDetailController> self(this);
-    const std::optional<QVariantMap> choice = co_await askPartDestination(m_id, line.toJson());
+    const std::optional<PartDestination> choice = co_await askPartDestination(m_id, line.rpId);
     if (!self || !choice)
         co_return;
-    co_await self->removePart(line, *choice);
+    co_await self->removePart(line, choice->toJson());
 }
 
 void RepairDetailController::more() { runDetached(moreTask(), kArea); }

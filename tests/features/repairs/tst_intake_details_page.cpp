@@ -262,9 +262,9 @@ private slots:
         QTRY_VERIFY(!item("timePickerDialog"));
         QCOMPARE(c->dueAt(), QDateTime(next, QTime(13, 0)));
         QVERIFY(h->clickItem(reveal("tech_none")));
-        const QVariantList techs = c->lookups()->technicianList();
+        const QList<IntakeTechnician> techs = c->lookups()->technicians();
         QVERIFY(!techs.isEmpty());
-        const qint64 techId = techs.first().toMap().value("u_id").toLongLong();
+        const qint64 techId = techs.first().id;
         QVERIFY(h->clickItem(item(QString("tech_%1").arg(techId))));
         QCOMPARE(c->technicianId(), std::optional<qint64>(techId));
         QVERIFY(h->clickItem(reveal("warrantyOther")));

@@ -87,9 +87,9 @@ class TestRepairForm : public QObject
 
     static void pick(RepairFormController &c, const QVariantMap &device, qint64 brandId)
     {
-        awaitTask(c.pickDevice(device));
-        for (const QVariantMap &b : c.brands())
-            if (b.value("b_id").toLongLong() == brandId)
+        awaitTask(c.pickDevice(RepairDevice::fromJson(device)));
+        for (const RepairBrand &b : c.brands())
+            if (b.id == brandId)
                 awaitTask(c.pickBrand(b));
     }
 
@@ -180,25 +180,25 @@ private slots:
         QSignalSpy changed(&l, &RepairLookups::dataChanged);
 
         // Existing entries, typed with blanks and another case: no request.
-        QCOMPARE(awaitTask(l.addBrand(1, " apple ")).value("b_id").toInt(), 11);
-        QCOMPARE(awaitTask(l.addModel(1, 12, "GALAXY s22")).value("m_id").toInt(), 1201);
-        QCOMPARE(awaitTask(l.addDevice("  phone")).value("d_id").toInt(), 1);
+        QCOMPARE(awaitTask(l.addBrand(1, " apple ")).id, qint64(11));
+        QCOMPARE(awaitTask(l.addModel(1, 12, "GALAXY s22")).id, qint64(1201));
+        QCOMPARE(awaitTask(l.addDevice("  phone")).id, qint64(1));
         QCOMPARE(awaitTask(l.addListItem("fault", "battery ")), QString("Battery"));
         QCOMPARE(service.count("categories_save") + service.count("store_lists"), 0);
 
         // New ones: posted, kept at the end of their lists at once.
-        const QVariantMap dev = awaitTask(l.addDevice("Drone"));
+        const RepairDevice dev = awaitTask(l.addDevice("Drone"));
         QCOMPARE(service.last("categories_save").json(), (QVariantMap{{"type", "device"}, {"name", "Drone"}, {"status", "public"}}));
         QCOMPARE(l.devices().last(), dev);
-        QCOMPARE(dev.value("icon_url"), QVariant(""));
-        const QVariantMap brand = awaitTask(l.addBrand(1, "OnePlus"));
+        QCOMPARE(dev.iconUrl, QString(""));
+        const RepairBrand brand = awaitTask(l.addBrand(1, "OnePlus"));
         QCOMPARE(service.last("categories_save").json().value("device").toInt(), 1);
         QCOMPARE(awaitTask(l.brands(1)).last(), brand);
         awaitTask(l.addModel(1, 11, "iPhone 99"));
         QCOMPARE(service.last("categories_save").json().value("brand").toInt(), 11);
         QCOMPARE(awaitTask(l.addListItem("accessory", "Stylus")), QString("Stylus"));
         QCOMPARE(service.last("store_lists").json(), (QVariantMap{{"action", "add"}, {"list", "accessory"}, {"name", "Stylus"}}));
-        QCOMPARE(l.accessories().last().value("name").toString(), QString("Stylus"));
+        QCOMPARE(l.accessories().last().name, QString("Stylus"));
         QCOMPARE(changed.count(), 2); // devices and accessories replaced
         QCOMPARE(service.count("lookup_brands"), 1);
         QCOMPARE(service.count("lookup_models"), 2);
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(c->validate(step), errors.isEmpty());
         QCOMPARE(c->errors().keys(), errors);
         if (errors.contains("client_phone")) {
-            QCOMPARE(c->errors().value("client_phone").toString(), QString("Enter a valid phone number"));
+            QCOMPARE(c->errors().value("client_phone"), QString("Enter a valid phone number"));
             c->setText("clientPhone", "123456"); // typing removes its message
             QVERIFY(c->errors().isEmpty());
         }
@@ -275,14 +275,14 @@ private slots:
         QVERIFY(!c->back()); // step 0: nothing
         c->goTo(3);          // nothing picked: stays with the client message
         QCOMPARE(c->step(), 0);
-        QCOMPARE(c->errors().value("client").toString(), QString("Choose a customer or add a new one"));
+        QCOMPARE(c->errors().value("client"), QString("Choose a customer or add a new one"));
         c->pickClient(kOmar);
         QVERIFY(c->errors().isEmpty());
         c->goTo(3); // stops on the device step, both messages shown
         QCOMPARE(c->step(), 1);
         QVERIFY(c->forward());
         QCOMPARE(c->errors().keys(), (QStringList{"brand", "device"}));
-        awaitTask(c->pickDevice(kPhone)); // several brands: none picked
+        awaitTask(c->pickDevice(RepairDevice::fromJson(kPhone))); // several brands: none picked
         QCOMPARE(c->errors().keys(), QStringList{"brand"});
         pick(*c, kPhone, 12);
         c->goTo(3);
@@ -474,7 +474,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c->searching(), 3000);
         QVERIFY(Quiet::pastTimers(450)); // the older, slower answer has come back too
         QCOMPARE(c->clientResults().size(), 1);
-        QCOMPARE(c->clientResults().first().value("c_name").toString(), QString("layla"));
+        QCOMPARE(c->clientResults().first().name, QString("layla"));
         c->onClientQuery("  ");
         QVERIFY(c->clientResults().isEmpty());
         QVERIFY(!c->searching());
@@ -549,23 +549,23 @@ private slots:
     void deviceCascade()
     {
         auto c = open();
-        awaitTask(c->pickDevice(kWatch)); // one brand: picked at once, its models loaded
-        QCOMPARE(c->brand()->value("b_id").toInt(), 41);
+        awaitTask(c->pickDevice(RepairDevice::fromJson(kWatch))); // one brand: picked at once, its models loaded
+        QCOMPARE(c->brand()->id, qint64(41));
         QCOMPARE(c->models().size(), 1);
         QVERIFY(c->pickModel(c->models().first()).has_value());
         QVERIFY(!c->pickModel(c->models().first()).has_value()); // picked again: cleared
         c->pickModel(c->models().first());
-        awaitTask(c->pickDevice(kWatch)); // the same device keeps brand and model
+        awaitTask(c->pickDevice(RepairDevice::fromJson(kWatch))); // the same device keeps brand and model
         QVERIFY(c->model().has_value());
 
         // A slow answer for a device left meanwhile never shows.
         service.once("lookup_brands", TestReply::ok({{"data", QVariantList{QVariantMap{{"b_id", 99}, {"b_name", "Late"}}}}}).after(300));
-        auto slow = c->pickDevice(kPhone);
+        auto slow = c->pickDevice(RepairDevice::fromJson(kPhone));
         QTRY_COMPARE(service.count("lookup_brands"), 2);
         QVERIFY(c->brands().isEmpty() && !c->brand() && !c->model());
-        awaitTask(c->pickDevice(QVariantMap{{"d_id", 3}, {"d_name", "Laptop"}}));
+        awaitTask(c->pickDevice(RepairDevice{3, "Laptop", {}}));
         awaitTask(std::move(slow));
-        QCOMPARE(c->device()->value("d_id").toInt(), 3);
+        QCOMPARE(c->device()->id, qint64(3));
         QCOMPARE(c->brands().size(), 3);
         QVERIFY(!c->brandsLoading());
     }
@@ -575,17 +575,17 @@ private slots:
         auto c = open();
         SheetHost::I().setScriptedAnswers({QString("  Drone "), QVariant(), QString("DJI")});
         awaitTask(c->quickAddDevice());
-        QCOMPARE(c->device()->value("d_name").toString(), QString("Drone"));
+        QCOMPARE(c->device()->name, QString("Drone"));
         QCOMPARE(SheetHost::I().scriptedRequests().first().args.value("title").toString(), QString("Add a new device"));
         awaitTask(c->quickAddBrand()); // dismissed: nothing
         QVERIFY(!c->brand());
         awaitTask(c->quickAddBrand());
         QCOMPARE(SheetHost::I().scriptedRequests().last().args.value("sub").toString(), QString("Drone"));
-        QCOMPARE(c->brand()->value("b_name").toString(), QString("DJI"));
+        QCOMPARE(c->brand()->name, QString("DJI"));
         QCOMPARE(c->brands().size(), 1);
         awaitTask(c->quickAddModel(" Mavic 3 ")); // a typed name skips the dialog
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 3);
-        QCOMPARE(c->model()->value("m_name").toString(), QString("Mavic 3"));
+        QCOMPARE(c->model()->name, QString("Mavic 3"));
         QCOMPARE(c->models().size(), 1);
         QCOMPARE(Toast::I().message(), QString("Added and selected"));
         QCOMPARE(quickNameOf(QString("   ")), std::nullopt);
@@ -594,19 +594,19 @@ private slots:
     void presetFillsProblemAndAsksBeforeReplacingTotal()
     {
         auto c = open();
-        awaitTask(c->applyPreset({{"title", "Screen replacement"}, {"cost", "120"}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Screen replacement"}, {"cost", "120"}})));
         QCOMPARE(c->text("problem"), QString("Screen replacement"));
         QCOMPARE(c->text("total"), QString("120"));
-        awaitTask(c->applyPreset({{"title", "Screen replacement"}, {"cost", 120}})); // same: asks nothing
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Screen replacement"}, {"cost", 120}}))); // same: asks nothing
         QCOMPARE(c->text("problem"), QString("Screen replacement"));
         SheetHost::I().setScriptedAnswers({false, true});
-        awaitTask(c->applyPreset({{"title", "Battery"}, {"cost", 45.5}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Battery"}, {"cost", 45.5}})));
         QCOMPARE(c->text("problem"), QString("Screen replacement\nBattery"));
         QCOMPARE(c->text("total"), QString("120"));
-        awaitTask(c->applyPreset({{"title", "Battery"}, {"cost", 45.5}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Battery"}, {"cost", 45.5}})));
         QCOMPARE(c->text("total"), QString("45.50"));
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 2);
-        awaitTask(c->applyPreset({{"title", "Glass"}, {"cost", 0}}));
+        awaitTask(c->applyPreset(FaultPreset::fromJson({{"title", "Glass"}, {"cost", 0}})));
         QCOMPARE(c->text("total"), QString("45.50"));
     }
 
@@ -673,12 +673,7 @@ private slots:
             return TestReply::ok(answer);
         });
         auto c = open();
-        const QVariantMap shown = c->sections();
-        QStringList off;
-        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-            if (!it.value().toBool())
-                off.append(it.key());
-        QCOMPARE(off, hidden);
+        QCOMPARE(c->sections().hidden(), hidden);
     }
 
     void faultAndAccessoryChips()
@@ -688,8 +683,8 @@ private slots:
         auto names = [](const QVariantList &chips, bool selectedOnly) {
             QStringList out;
             for (const QVariant &v : chips)
-                if (!selectedOnly || v.toMap().value("selected").toBool())
-                    out.append(v.toMap().value("name").toString());
+                if (!selectedOnly || v.value<RepairChoiceChip>().selected)
+                    out.append(v.value<RepairChoiceChip>().name);
             return out;
         };
         QCOMPARE(names(c->faultChips(), false), (QStringList{"Water", "Screen", "Battery", "Charging"}));
@@ -698,7 +693,7 @@ private slots:
         QVERIFY(c->faultType().isEmpty());
         QCOMPARE(names(c->extraChips(), false), (QStringList{"Case", "Charger", "SIM tray", "Box"}));
         QCOMPARE(names(c->extraChips(), true), (QStringList{"Case", "Box"}));
-        QVERIFY(!c->sections().value("photo").toBool()); // an edit has no photo row
+        QVERIFY(!c->sections().photo); // an edit has no photo row
     }
 
     // The due chips and pickers on the injectable clock.
@@ -726,14 +721,14 @@ private slots:
         const QVariantList chips = c->dueChips();
         QCOMPARE(chips.size(), 4);
         for (qsizetype i = 0; i < chips.size(); ++i)
-            QCOMPARE(chips.at(i).toMap().value("at").toDateTime(), values.at(i));
+            QCOMPARE(chips.at(i).value<RepairDueChip>().at, values.at(i));
         c->pickDuePreset("repair_form.due_tomorrow");
         QCOMPARE(c->dueAt(), values.at(1));
         // 30 seconds off still selects the chip; a whole minute does not.
         c->setDueAt(values.at(2).addSecs(30));
-        QVERIFY(c->dueChips().at(2).toMap().value("selected").toBool());
+        QVERIFY(c->dueChips().at(2).value<RepairDueChip>().selected);
         c->setDueAt(values.at(2).addSecs(60));
-        QVERIFY(!c->dueChips().at(2).toMap().value("selected").toBool());
+        QVERIFY(!c->dueChips().at(2).value<RepairDueChip>().selected);
         // The pickers: a dismissed time keeps the start's hour and minute.
         c->setDueAt(QDateTime(now.date(), QTime(16, 45)));
         c->pickDue(now.date().addDays(5).toString(Qt::ISODate));
@@ -754,13 +749,13 @@ private slots:
         c->setText("paid", "30");
         c->paidInFull();
         QVERIFY(c->text("paid").isEmpty());
-        QCOMPARE(c->summary().at(1).toMap().value("text").toString(), QString::fromUtf8("—"));
+        QCOMPARE(c->summary().at(1).value<RepairSummaryRow>().text, QString::fromUtf8("—"));
         fillValid(*c);
         c->setText("problem", "  Cracked  ");
         const QVariantList rows = c->summary();
-        QCOMPARE(rows.at(0).toMap().value("text").toString(), QString("Omar Haddad"));
-        QCOMPARE(Bidi::plain(rows.at(1).toMap().value("text").toString()), QString::fromUtf8("Phone · Apple"));
-        QCOMPARE(rows.at(2).toMap().value("text").toString(), QString("Cracked"));
+        QCOMPARE(rows.at(0).value<RepairSummaryRow>().text, QString("Omar Haddad"));
+        QCOMPARE(Bidi::plain(rows.at(1).value<RepairSummaryRow>().text), QString::fromUtf8("Phone · Apple"));
+        QCOMPARE(rows.at(2).value<RepairSummaryRow>().text, QString("Cracked"));
     }
 
     // The photo held by the form goes up after the create, with the new ticket's id.
@@ -805,9 +800,9 @@ private slots:
         auto r = open();
         QVERIFY(r->draftRestored());
         QCOMPARE(r->step(), 2);
-        QCOMPARE(r->client()->value("c_id").toInt(), 501);
-        QCOMPARE(r->brand()->value("b_id").toInt(), 11);
-        QCOMPARE(r->model()->value("m_id").toInt(), 1103);
+        QCOMPARE(r->client()->id, qint64(501));
+        QCOMPARE(r->brand()->id, qint64(11));
+        QCOMPARE(r->model()->id, qint64(1103));
         QCOMPARE(r->text("problem"), QString("Cracked "));
         QCOMPARE(r->text("total"), QString("99,5"));
         QCOMPARE(r->technicianId(), std::optional<qint64>(12));
@@ -872,7 +867,7 @@ private slots:
         // typed problem is written under the same name.
         auto fromCustomer = open({{"client", kOmar}});
         QVERIFY(!fromCustomer->draftRestored());
-        QCOMPARE(fromCustomer->client()->value("c_id").toInt(), 501);
+        QCOMPARE(fromCustomer->client()->id, qint64(501));
         QVERIFY(!fromCustomer->dirty());
         fromCustomer->setText("problem", "new");
         QTRY_COMPARE(AppStorage::draft(RepairFormController::draftName())->value("problem").toString(), QString("new"));
@@ -958,7 +953,7 @@ private slots:
         if (change.startsWith("client"))
             c->pickClient(change == "client same" ? QVariantMap{{"c_id", 501.0}, {"c_name", "Omar Haddad"}} : QVariantMap{{"c_id", 502}});
         if (change == "device")
-            awaitTask(c->pickDevice(kWatch));
+            awaitTask(c->pickDevice(RepairDevice::fromJson(kWatch)));
         if (change == "model")
             c->pickModel(*c->model());
         if (change == "status")
@@ -989,9 +984,9 @@ private slots:
         QFETCH(QVariant, selected);
         QVariantList list;
         for (int i = 1; i <= rows; ++i)
-            list.append(QVariantMap{{"m_id", i}, {"m_name", QString::number(i)}});
-        const QVariantMap chips = RepairFormView::chips(list, "m_id", selected);
-        QTEST(chips.value("rows").toList().first().toMap().value("m_id").toInt(), "firstId");
+            list.append(QVariant::fromValue(RepairModel{i, QString::number(i)}));
+        const QVariantMap chips = RepairFormView::chips(list, selected);
+        QTEST(int(chips.value("rows").toList().first().value<RepairModel>().id), "firstId");
         QTEST(int(chips.value("rows").toList().size()), "shown");
         QTEST(chips.value("more").toInt(), "more");
         QCOMPARE(RepairFormView::deviceColumns(561), 5);

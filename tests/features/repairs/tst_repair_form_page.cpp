@@ -143,7 +143,7 @@ private slots:
             walkFocus({name}, true);
         key(Qt::Key_Return);
         QTRY_VERIFY(c->brand().has_value());
-        QCOMPARE(c->brand()->value("b_name").toString(), QString("Garmin"));
+        QCOMPARE(c->brand()->name, QString("Garmin"));
         QTRY_VERIFY(item("chip_m_id_4101"));
         // A phone: four brands, Apple's 18 models behind "+n more".
         QVERIFY(h->clickItem(item("deviceTile_1")));
@@ -166,7 +166,7 @@ private slots:
         openForm();
         c = form();
         QVERIFY(c->draftRestored());
-        QCOMPARE(c->brand()->value("b_id").toInt(), 11);
+        QCOMPARE(c->brand()->id, qint64(11));
         QTRY_VERIFY(item("draftBar"));
         shot("repair_form_draft_bar");
         QVERIFY(h->clickItem(item("draftDiscard")));

@@ -12,6 +12,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
 #include "core/utils/bidi.h"
+#include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/parts/part_destination_controller.h"
@@ -57,14 +58,14 @@ public:
         const int id = m_id;
         const QPointer<FakeDetail> self(this);
         t.search = [id](QString q) { return RepairParts::search(id, std::move(q)); };
-        t.add = [id, self](QVariantMap item, int qty) { return addTask(id, std::move(item), qty, self); };
+        t.add = [id, self](PartSearchItem item, int qty) { return addTask(id, std::move(item), qty, self); };
         t.currency = "USD";
         return t;
     }
     int added = 0;
 
 private:
-    static QCoro::Task<bool> addTask(int id, QVariantMap item, int qty, QPointer<FakeDetail> self)
+    static QCoro::Task<bool> addTask(int id, PartSearchItem item, int qty, QPointer<FakeDetail> self)
     {
         if (!self)
             co_return false;
@@ -82,11 +83,11 @@ struct Outcome
     QVariant value;
 };
 
-QCoro::Task<void> captureChoice(QCoro::Task<std::optional<QVariantMap>> task, std::shared_ptr<Outcome> out)
+QCoro::Task<void> captureChoice(QCoro::Task<std::optional<PartDestination>> task, std::shared_ptr<Outcome> out)
 {
-    const std::optional<QVariantMap> choice = co_await std::move(task);
+    const std::optional<PartDestination> choice = co_await std::move(task);
     if (choice)
-        out->value = *choice;
+        out->value = choice->toJson();
     out->done = true;
 }
 
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(RepairParts::optionsBody(42, 88),
                  (QVariantMap{{"action", "remove_options"}, {"repair_id", 42}, {"rp_id", 88}}));
         // The destination choice goes on top of the removal's own keys.
-        QCOMPARE(RepairParts::removeBody(42, 88, {{"dest", "supplier"}, {"supplier", 7}, {"note", ""}}),
+        QCOMPARE(RepairParts::removeBody(42, 88, PartDestination{"supplier", 7, ""}),
                  (QVariantMap{{"action", "remove"}, {"repair_id", 42}, {"rp_id", 88}, {"dest", "supplier"},
                               {"supplier", 7}, {"note", ""}}));
     }
@@ -178,8 +179,8 @@ private slots:
     {
         service.on("repairs_parts", TestReply::ok({{"items", QVariantList{stock().at(0), "junk", 5, stock().at(1)}}}));
         QSignalSpy ticks(&DataSync::I(), &DataSync::tickChanged);
-        const QVariantList items = awaitTask(RepairParts::search(42, QStringLiteral("  iphone ")));
-        QCOMPARE(items, stock());
+        const QList<PartSearchItem> items = awaitTask(RepairParts::search(42, QStringLiteral("  iphone ")));
+        QCOMPARE(items, RepairParts::itemsOf(JsonRead::listOf(stock())));
         const RecordedRequest req = service.last("repairs_parts");
         QCOMPARE(req.method, QString("POST"));
         QCOMPARE(req.json(), (QVariantMap{{"action", "search"}, {"repair_id", 42}, {"q", "iphone"}}));
@@ -194,7 +195,7 @@ private slots:
         // The removal options are a read too, and they also raise the bus.
         service.on("repairs_parts", TestReply::ok(removeOptions()));
         SheetHost::I().setScriptedAnswers({QVariant()});
-        const auto none = awaitTask(askPartDestination(42, {{"rp_id", 88}, {"name", "Screen"}}));
+        const auto none = awaitTask(askPartDestination(42, 88));
         QVERIFY(!none);
         QCOMPARE(lastBody(), (QVariantMap{{"action", "remove_options"}, {"repair_id", 42}, {"rp_id", 88}}));
         QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 2, 2000);
@@ -254,18 +255,18 @@ private slots:
         m_running.push_back(c.search("slow"));
         m_running.push_back(c.search("fast"));
         QTRY_COMPARE(c.count(), 1);
-        QCOMPARE(c.itemAt(0).value("part_name").toString(), QString("Fast part"));
+        QCOMPARE(c.itemAt(0).value<PartSearchItem>().name, QString("Fast part"));
         QVERIFY(!c.loading());
         QTRY_VERIFY(m_running.front().isReady()); // the slow answer arrives
         QCOMPARE(service.count("repairs_parts"), 2);
-        QCOMPARE(c.itemAt(0).value("part_name").toString(), QString("Fast part"));
+        QCOMPARE(c.itemAt(0).value<PartSearchItem>().name, QString("Fast part"));
         QVERIFY(!c.loading());
 
         m_running.push_back(c.search("slow"));
         QVERIFY(c.loading());
         c.close();
         QTRY_VERIFY(m_running.back().isReady()); // the slow answer arrives
-        QCOMPARE(c.itemAt(0).value("part_name").toString(), QString("Fast part"));
+        QCOMPARE(c.itemAt(0).value<PartSearchItem>().name, QString("Fast part"));
         QVERIFY(c.loading()); // nothing changes once closed
     }
 
@@ -309,12 +310,12 @@ private slots:
         QFETCH(bool, finance);
         QFETCH(QVariantMap, item);
         signIn(finance);
-        PartSearchController c([item](QString) -> QCoro::Task<QVariantList> { co_return QVariantList{item}; }, "USD");
+        PartSearchController c([item](QString) -> QCoro::Task<QList<PartSearchItem>> { co_return RepairParts::itemsOf({item}); }, "USD");
         awaitTask(c.search(QString()));
-        const QVariantMap row = c.rows().value(0).toMap();
-        QCOMPARE(row.value("title").toString(), item.value("part_name").toString());
-        QTEST(Bidi::plain(row.value("subtitle").toString()), "subtitle");
-        QTEST(row.value("cost").toString(), "cost");
+        const PartSearchRow row = c.rows().value(0);
+        QCOMPARE(row.title, item.value("part_name").toString());
+        QTEST(Bidi::plain(row.subtitle), "subtitle");
+        QTEST(row.cost, "cost");
     }
 
     // ---- quantity ---------------------------------------------------------------------------
@@ -336,7 +337,7 @@ private slots:
         QVariantMap it{{"part_id", 1}};
         if (quantity.isValid())
             it.insert("quantity", quantity);
-        QTEST(RepairParts::maxQuantity(it), "max");
+        QTEST(PartSearchItem::fromJson(it).maxQuantity(), "max");
     }
 
     void stepper()
@@ -439,13 +440,13 @@ private slots:
         QFETCH(QVariant, choice);
         service.on("repairs_parts", TestReply::ok(removeOptions()));
         SheetHost::I().setScriptedAnswers({answer});
-        const auto got = awaitTask(askPartDestination(42, {{"rp_id", 88}, {"name", "Screen"}, {"qty", 2}}));
-        QCOMPARE(got ? QVariant(*got) : QVariant(), choice);
+        const auto got = awaitTask(askPartDestination(42, 88));
+        QCOMPARE(got ? QVariant(got->toJson()) : QVariant(), choice);
         const auto requests = SheetHost::I().scriptedRequests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).kind, QString("dialog"));
         QCOMPARE(requests.at(0).name, QString("PartDestDialog"));
-        QCOMPARE(requests.at(0).args.value("options").toMap().value("suggested").toInt(), 7);
+        QCOMPARE(requests.at(0).args.value("options").value<PartRemoveOptions>().suggested, std::optional<qint64>(7));
     }
 
     // A failed options query shows the error toast and opens no dialog.
@@ -453,7 +454,7 @@ private slots:
     {
         service.on("repairs_parts", TestReply::refusal("not_found", 404));
         SheetHost::I().setScriptedAnswers({QVariantMap{{"dest", "stock"}}});
-        const auto got = awaitTask(askPartDestination(42, {{"rp_id", 88}}));
+        const auto got = awaitTask(askPartDestination(42, 88));
         QVERIFY(!got);
         QVERIFY(SheetHost::I().scriptedRequests().isEmpty());
         QCOMPARE(Toast::I().kind(), QString("error"));
@@ -479,10 +480,10 @@ private slots:
         if (canSupplier.isValid())
             options.insert("can_supplier", canSupplier);
         PartDestinationController c;
-        c.setOptions(options);
+        c.setOptions(PartRemoveOptions::fromJson(options));
         QStringList keys;
         for (const QVariant &d : c.destinations())
-            keys.append(d.toMap().value("key").toString());
+            keys.append(d.value<PartDestOption>().key);
         QCOMPARE(keys, offered);
         QCOMPARE(c.dest(), QString("stock"));
         c.choose("supplier"); // only when offered
@@ -509,16 +510,16 @@ private slots:
         if (suggested.isValid())
             options.insert("suggested", suggested);
         PartDestinationController c;
-        c.setOptions(options);
+        c.setOptions(PartRemoveOptions::fromJson(options));
         QCOMPARE(c.supplier(), chosen);
         int markedId = 0;
         int selectedId = 0;
         for (const QVariant &s : c.suppliers()) {
-            const QVariantMap m = s.toMap();
-            if (m.value("suggested").toBool())
-                markedId = m.value("id").toInt();
-            if (m.value("selected").toBool())
-                selectedId = m.value("id").toInt();
+            const PartSupplierChip chip = s.value<PartSupplierChip>();
+            if (chip.suggested)
+                markedId = int(chip.id);
+            if (chip.selected)
+                selectedId = int(chip.id);
         }
         QCOMPARE(markedId, marked);
         QCOMPARE(selectedId, chosen.isValid() ? chosen.toInt() : 0);
@@ -529,7 +530,7 @@ private slots:
         QVariantMap options = removeOptions();
         options.remove("suggested");
         PartDestinationController c;
-        c.setOptions(options);
+        c.setOptions(PartRemoveOptions::fromJson(options));
         QCOMPARE(c.partTitle(), QString("Screen ×2"));
         QCOMPARE(c.costText(), QString("$85.50"));
 
@@ -553,7 +554,7 @@ private slots:
         lone.insert("suppliers", QVariantList{});
         lone.insert("part", QVariantMap{{"name", "Battery"}, {"qty", "1"}, {"cost", "22"}});
         PartDestinationController d;
-        d.setOptions(lone);
+        d.setOptions(PartRemoveOptions::fromJson(lone));
         QVERIFY(!d.hasSuppliers());
         QCOMPARE(d.partTitle(), QString("Battery"));
         d.choose("supplier");
@@ -628,8 +629,8 @@ private slots:
 
         QVERIFY(clickItem("partRow_1"));
         QTRY_VERIFY(out->done);
-        QCOMPARE(out->value.toMap().value("part_name").toString(), QString("iPhone 13 battery"));
-        QCOMPARE(JsonRead::intOf(out->value.toMap().value("part_id")), 502);
+        QCOMPARE(out->value.value<PartSearchItem>().name, QString("iPhone 13 battery"));
+        QCOMPARE(out->value.value<PartSearchItem>().partId, 502);
         delete c;
     }
 
@@ -667,7 +668,7 @@ private slots:
             o->value = co_await std::move(t);
             o->done = true;
         }(SheetHost::I().showSheet(QStringLiteral("PartQtySheet"),
-                                   {{"item", item(501, "iPhone 13 screen (OLED)", 3)}, {"max", 3}}),
+                                   {{"item", QVariant::fromValue(PartSearchItem::fromJson(item(501, "iPhone 13 screen (OLED)", 3)))}, {"max", 3}}),
                                    out));
         QTRY_VERIFY(findItem("qtyValue"));
         QVERIFY(m_h->settle());
@@ -698,7 +699,7 @@ private slots:
         service.on("repairs_parts", TestReply::ok(removeOptions()));
         loadLayer();
         auto out = std::make_shared<Outcome>();
-        m_running.push_back(captureChoice(askPartDestination(42, {{"rp_id", 88}}), out));
+        m_running.push_back(captureChoice(askPartDestination(42, 88), out));
         QTRY_VERIFY(findItem("dest_supplier"));
         QVERIFY(m_h->settle());
         m_h->grab(QStringLiteral("parts_destination_dialog_") + language);
@@ -720,7 +721,7 @@ private slots:
         service.on("repairs_parts", TestReply::ok(removeOptions()));
         loadLayer();
         auto out = std::make_shared<Outcome>();
-        m_running.push_back(captureChoice(askPartDestination(42, {{"rp_id", 88}}), out));
+        m_running.push_back(captureChoice(askPartDestination(42, 88), out));
         QTRY_VERIFY(findItem("destCancel"));
         QVERIFY(m_h->settle());
         QVERIFY(clickItem("destCancel"));

@@ -773,15 +773,15 @@ private slots:
 
         auto c = lookups.ensure();
         auto d = lookups.ensure();
-        QCOMPARE(awaitTask(std::move(c)).value("technicians").toList().size(), 4);
-        QCOMPARE(awaitTask(std::move(d)).value("technicians").toList().size(), 4);
+        QCOMPARE(awaitTask(std::move(c)).technicians.size(), 4);
+        QCOMPARE(awaitTask(std::move(d)).technicians.size(), 4);
         QCOMPARE(service.count("lookup_repair_form"), 2);
         QVERIFY(lookups.loaded());
-        QCOMPARE(lookups.technicians().at(1).value("u_name").toString(), QString("Deniz Yılmaz"));
+        QCOMPARE(lookups.technicians().at(1).name, QString("Deniz Yılmaz"));
 
         // Reused answers stay whole: the third reuse is as full as the first.
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(awaitTask(lookups.ensure()).value("technicians").toList().size(), 4);
+            QCOMPARE(awaitTask(lookups.ensure()).technicians.size(), 4);
         QCOMPARE(lookups.technicians().size(), 4);
         QCOMPARE(service.count("lookup_repair_form"), 2);
         awaitTask(lookups.ensure(true));

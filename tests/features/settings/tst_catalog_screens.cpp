@@ -43,7 +43,7 @@ QStringList deviceNames(const QVariantList &rows)
 {
     QStringList out;
     for (const QVariant &r : rows)
-        out.append(r.toMap().value("d_name").toString());
+        out.append(r.value<RepairDevice>().name);
     return out;
 }
 } // namespace
@@ -262,7 +262,7 @@ private slots:
         c->choose("device", camera, camera, 0, "toggle");
         QTRY_COMPARE(service.last("categories_toggle").json().value("status").toString(), QString("draft"));
         QTRY_VERIFY(c->item("device", camera)->value("status") == "draft");
-        const QStringList form = deviceNames(awaitTask(RepairLookups::I()->ensure()).value("devices").toList());
+        const QStringList form = deviceNames(qmlRows(awaitTask(RepairLookups::I()->ensure()).devices));
         QVERIFY(form.contains("Speaker"));
         QVERIFY(!form.contains("Camera"));
 
@@ -399,7 +399,7 @@ private slots:
         QTRY_COMPARE(NavState::I().shellCurrent(), QString("/settings/catalog"));
         QTRY_VERIFY(service.count("categories_list") > loads);
         QTRY_VERIFY(rowNamed("Desktop"));
-        const QStringList form = deviceNames(awaitTask(RepairLookups::I()->ensure(true)).value("devices").toList());
+        const QStringList form = deviceNames(qmlRows(awaitTask(RepairLookups::I()->ensure(true)).devices));
         QVERIFY(form.contains("Desktop"));
     }
 };

@@ -8,6 +8,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
+#include "domain/repairs/repair_lookups.h"
 #include "features/debts/debts_controller.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
@@ -330,7 +331,7 @@ private slots:
             second = opened(rowAt(1));
         } else if (place == "client") {
             QTRY_VERIFY(item("clientResult_1"));
-            second = item("clientResult_1")->property("client").toMap().value("c_name");
+            second = item("clientResult_1")->property("client").value<IntakeClient>().name;
         } else if (place == "sale") {
             QTRY_VERIFY(item("pickRows") && item("pickRows")->property("count").toInt() >= 2);
             QVERIFY(h->settle());
@@ -372,8 +373,8 @@ private slots:
         if (place == "client") {
             QObject *form = item("clientStep")->property("c").value<QObject *>();
             QVERIFY(form);
-            QTRY_VERIFY(form->property("client").toMap().contains("c_name"));
-            QCOMPARE(form->property("client").toMap().value("c_name"), second);
+            QTRY_VERIFY(form->property("client").canConvert<IntakeClient>());
+            QCOMPARE(QVariant(form->property("client").value<IntakeClient>().name), second);
         } else if (place == "customers" || place == "debts") {
             QTRY_VERIFY(item(place == "debts" ? "route:/debts/account" : "route:/customers/detail"));
             QCOMPARE(NavState::I().stack(NavState::Stack::Shell).last().args.toLongLong(), second.toLongLong());

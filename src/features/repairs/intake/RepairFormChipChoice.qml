@@ -1,20 +1,20 @@
 import QtQuick
 import Morvelta
 
-// A wrapping row of choice chips over `rows` (RepairFormView.chips decides which show); a
+// A wrapping row of choice chips over `rows`, the form's brands or models (RepairFormView.chips
+// decides which show; `idKey` names the chips); a
 // "+n more" chip opens the whole list in a search sheet; the add chip (with `addLabel`)
 // calls `add` without a name.
 Flow {
     id: choice
     property var rows: []
     property string idKey
-    property string nameKey
     property var selectedId: null
     property var pick: null
     property string title
     property string addLabel
     property var add: null
-    readonly property var shown: RepairFormView.chips(rows, idKey, selectedId)
+    readonly property var shown: RepairFormView.chips(rows, selectedId)
     readonly property int rev: AppTranslations.revision
 
     width: parent ? parent.width : 300
@@ -24,11 +24,11 @@ Flow {
         // Each chip carries its row and the picker's answers about it.
         model: choice.shown.rows.map(r => ({
             row: r,
-            id: RepairFormView.idOf(r[choice.idKey]),
-            name: String(r[choice.nameKey] || ""),
+            id: r.id,
+            name: r.name,
             idKey: choice.idKey,
             selected: () => choice.selectedId !== null && choice.selectedId !== undefined
-                            && RepairFormView.idOf(r[choice.idKey]) === RepairFormView.idOf(choice.selectedId),
+                            && r.id === RepairFormView.idOf(choice.selectedId),
             pick: () => choice.pick(r)
         }))
         delegate: FilterChoiceChip {
@@ -66,7 +66,7 @@ Flow {
         Pressable {
             tap: function () {
                 SheetHost.openSheet(Sheets.repairFormSearchList,
-                                    { title: choice.title, rows: choice.rows, nameKey: choice.nameKey,
+                                    { title: choice.title, rows: choice.rows,
                                       canAdd: choice.addLabel.length > 0 },
                                     function (picked) {
                                         if (!picked)

@@ -122,7 +122,7 @@ Column {
             RepairFormAvatar {
                 id: pickedAvatar
                 size: 50
-                name: step.c.client ? String(step.c.client.c_name || "") : ""
+                name: step.c.client ? step.c.client.name : ""
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             }
             Column {
@@ -130,7 +130,7 @@ Column {
                 anchors { left: pickedAvatar.right; leftMargin: 12; right: changeBtn.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 KitText {
                     width: parent.width
-                    text: step.c.client ? String(step.c.client.c_name || "") : ""
+                    text: step.c.client ? step.c.client.name : ""
                     font.pixelSize: 16
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
@@ -139,7 +139,7 @@ Column {
                 }
                 KitText {
                     width: parent.width
-                    text: step.c.client ? RepairGlyphs.ltr(String(step.c.client.c_phone || "")) : ""
+                    text: step.c.client ? RepairGlyphs.ltr(step.c.client.phone) : ""
                     color: AppColors.muted
                 }
             }
@@ -207,18 +207,19 @@ Column {
             visible: count > 0
             interactive: false
             spacing: 8
-            // Each card carries its customer and the picking of them.
-            model: step.c.clientResults.map(r => ({ client: r, pick: () => step.c.pickClient(r) }))
+            // A card picks its customer through the list.
+            model: step.c.clientResults
+            function pickAt(index: int) { step.c.pickClient(step.c.clientResults[index]) }
             highlight: ResultRing { radius: 22 }
             highlightMoveDuration: 0
             delegate: AppCard {
                 id: resultCard
-                required property var modelData
+                required property intakeClient modelData
                 required property int index
-                readonly property var client: modelData.client
+                readonly property intakeClient client: modelData
                 objectName: "clientResult_" + index
                 width: ListView.view ? ListView.view.width : 0
-                tap: function () { resultCard.modelData.pick() }
+                tap: function () { resultCard.ListView.view.pickAt(resultCard.index) }
                 // Cards fade in one after another, 30 ms apart, rising by a tenth of their height.
                 opacity: 0
                 transform: Translate { id: rise; objectName: "resultRise" }
@@ -235,11 +236,11 @@ Column {
                 Item {
                     width: parent.width
                     height: 42
-                    RepairFormAvatar { id: av; size: 40; name: String(resultCard.client.c_name || ""); anchors { left: parent.left; verticalCenter: parent.verticalCenter } }
+                    RepairFormAvatar { id: av; size: 40; name: resultCard.client.name; anchors { left: parent.left; verticalCenter: parent.verticalCenter } }
                     Column {
                         anchors { left: av.right; leftMargin: 12; right: plus.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        KitText { width: parent.width; text: String(resultCard.client.c_name || ""); font.weight: Font.Bold; elide: Text.ElideRight; maximumLineCount: 1 }
-                        KitText { width: parent.width; text: RepairGlyphs.ltr(String(resultCard.client.c_phone || "")); color: AppColors.muted; font.pixelSize: 12 }
+                        KitText { width: parent.width; text: resultCard.client.name; font.weight: Font.Bold; elide: Text.ElideRight; maximumLineCount: 1 }
+                        KitText { width: parent.width; text: RepairGlyphs.ltr(resultCard.client.phone); color: AppColors.muted; font.pixelSize: 12 }
                     }
                     IconGlyph { id: plus; icon: KitGlyphs.plus; size: 18; color: AppColors.brand; anchors { right: parent.right; verticalCenter: parent.verticalCenter } }
                 }

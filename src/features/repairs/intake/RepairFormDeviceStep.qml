@@ -29,23 +29,20 @@ Column {
         width: parent.width
         spacing: 10
         Repeater {
-            // Each tile carries its device and the step's answers about it.
-            model: step.devices.map(d => ({
-                device: d,
-                width: () => step.tileWidth,
-                selected: () => step.c.device !== null && RepairFormView.idOf(step.c.device.d_id) === RepairFormView.idOf(d.d_id),
-                choose: () => step.c.chooseDevice(d)
-            }))
+            // Each tile sizes itself on, and is chosen through, the step handed to it.
+            model: step.devices
+            onItemAdded: (index, item) => item.host = step
             delegate: RepairFormDeviceTile {
                 id: tile
-                required property var modelData
+                required property repairDevice modelData
                 required property int index
-                objectName: "deviceTile_" + RepairFormView.idOf(modelData.device.d_id)
-                width: modelData.width()
+                property RepairFormDeviceStep host: null
+                objectName: "deviceTile_" + modelData.id
+                width: host ? host.tileWidth : 0
                 height: width * 0.95
-                row: modelData.device
-                selected: modelData.selected()
-                action: function () { tile.modelData.choose() }
+                row: modelData
+                selected: host !== null && host.c.device !== null && host.c.device.id === modelData.id
+                action: function () { if (tile.host) tile.host.c.chooseDevice(tile.modelData) }
                 opacity: 0
                 scale: 0.9
                 SequentialAnimation {
@@ -83,8 +80,7 @@ Column {
             visible: !step.c.brandsLoading && (step.c.brands.length > 0 || step.c.canCatalog)
             rows: step.c.brands
             idKey: "b_id"
-            nameKey: "b_name"
-            selectedId: step.c.brand ? step.c.brand.b_id : null
+            selectedId: step.c.brand ? step.c.brand.id : null
             pick: function (row) { step.c.chooseBrand(row) }
             title: AppTranslations.t("repair_form.brand", step.rev)
             addLabel: step.c.canCatalog ? AppTranslations.t("repair_form.qa_brand", step.rev) : ""
@@ -122,8 +118,7 @@ Column {
             visible: !step.c.modelsLoading && (step.c.models.length > 0 || step.c.canCatalog)
             rows: step.c.models
             idKey: "m_id"
-            nameKey: "m_name"
-            selectedId: step.c.model ? step.c.model.m_id : null
+            selectedId: step.c.model ? step.c.model.id : null
             pick: function (row) { step.c.chooseModel(row) }
             title: AppTranslations.t("repair_form.model", step.rev)
             addLabel: step.c.canCatalog ? AppTranslations.t("repair_form.qa_model", step.rev) : ""

@@ -6,10 +6,10 @@ import Morvelta
 // the add tile (a plus and the label).
 Rectangle {
     id: tile
-    property var row: ({})
+    property repairDevice row
     property bool selected: false
     property bool adding: false
-    property string label: adding ? "" : String(row.d_name || "")
+    property string label: adding ? "" : row.name
     property var action: null
     radius: 18
     color: selected ? AppColors.brand : adding ? AppColors.alpha(AppColors.brand, 0.05) : AppColors.surface
@@ -31,7 +31,7 @@ Rectangle {
                 width: parent.height
                 height: parent.height
                 visible: !tile.adding && loaded
-                source: tile.adding ? "" : String(tile.row.icon_url || "")
+                source: tile.adding ? "" : tile.row.iconUrl
                 // On the dark fill of a selected tile the picture is drawn in lime.
                 tint: tile.selected ? AppColors.lime : "transparent"
             }

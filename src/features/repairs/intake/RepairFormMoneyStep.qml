@@ -11,7 +11,7 @@ Column {
     property var c
     readonly property int rev: AppTranslations.revision
     property int fieldsRev: 0
-    readonly property var shown: c.sections(rev + fieldsRev)
+    readonly property repairFormSections shown: c.sections(rev + fieldsRev)
     readonly property string currency: c.lookups ? c.lookups.currency : ""
     spacing: 14
 
@@ -118,7 +118,7 @@ Column {
         Rectangle {
             id: dueBox
             objectName: "dueBox"
-            readonly property var texts: step.c.dueTexts(step.rev + step.fieldsRev)
+            readonly property repairDueTexts texts: step.c.dueTexts(step.rev + step.fieldsRev)
             width: parent.width
             height: 58
             radius: 14
@@ -145,15 +145,17 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its preset and the picking of it.
-                model: step.c.dueChips(step.rev + step.fieldsRev).map(d => ({ chip: d, pick: () => step.c.pickDuePreset(d.key) }))
+                // Each chip picks its preset on the form handed to it.
+                model: step.c.dueChips(step.rev + step.fieldsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: dueChip
-                    required property var modelData
-                    objectName: "due_" + modelData.chip.key.split(".")[1]
-                    label: modelData.chip.label
-                    selected: modelData.chip.selected
-                    action: function () { dueChip.modelData.pick() }
+                    required property repairDueChip modelData
+                    property RepairFormController form: null
+                    objectName: "due_" + modelData.key.split(".")[1]
+                    label: modelData.label
+                    selected: modelData.selected
+                    action: function () { if (dueChip.form) dueChip.form.pickDuePreset(dueChip.modelData.key) }
                 }
             }
         }
@@ -176,20 +178,17 @@ Column {
                 action: function () { step.c.technicianId = null }
             }
             Repeater {
-                // Each chip carries its technician and the form's answers about them.
-                model: (step.c.lookups ? step.c.lookups.technicians : []).map(t => ({
-                    id: RepairFormView.idOf(t.u_id),
-                    name: String(t.u_name || ""),
-                    selected: () => step.c.technicianId !== null && RepairFormView.idOf(step.c.technicianId) === RepairFormView.idOf(t.u_id),
-                    pick: () => { step.c.technicianId = RepairFormView.idOf(t.u_id) }
-                }))
+                // Each chip assigns its technician on the form handed to it.
+                model: step.c.lookups ? step.c.lookups.technicianRows : []
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: techChip
-                    required property var modelData
+                    required property intakeTechnician modelData
+                    property RepairFormController form: null
                     objectName: "tech_" + modelData.id
                     label: modelData.name
-                    selected: modelData.selected()
-                    action: function () { techChip.modelData.pick() }
+                    selected: form !== null && form.technicianId !== null && RepairFormView.idOf(form.technicianId) === modelData.id
+                    action: function () { if (techChip.form) techChip.form.technicianId = techChip.modelData.id }
                 }
             }
         }
@@ -224,20 +223,16 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its status and the form's answers about it.
-                model: step.c.statusChoices(step.rev + step.fieldsRev).map(st => ({
-                    status: st,
-                    selected: () => st === step.c.status,
-                    tone: () => AppColors.status(st, step.rev),
-                    label: () => AppTranslations.t("status." + st, step.rev),
-                    pick: () => { step.c.status = st }
-                }))
+                // Each chip sets its status on the form handed to it.
+                model: step.c.statusChoices(step.rev + step.fieldsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: Rectangle {
                     id: chip
-                    required property var modelData
-                    readonly property string status: modelData.status
-                    readonly property bool selected: modelData.selected()
-                    readonly property color tone: modelData.tone()
+                    required property string modelData
+                    property RepairFormController form: null
+                    readonly property string status: modelData
+                    readonly property bool selected: form !== null && form.status === status
+                    readonly property color tone: AppColors.status(status, AppTranslations.revision)
                     objectName: "status_" + status
                     implicitWidth: chipRow.implicitWidth + 26
                     implicitHeight: 36
@@ -253,14 +248,14 @@ Column {
                         spacing: 6
                         IconGlyph { icon: AppIcons.status(chip.status); size: 15; color: chip.selected ? "#FFFFFF" : chip.tone; anchors.verticalCenter: parent.verticalCenter }
                         KitText {
-                            text: chip.modelData.label()
+                            text: AppTranslations.t("status." + chip.status, AppTranslations.revision)
                             color: chip.selected ? "#FFFFFF" : AppColors.ink
                             font.pixelSize: 13
                             font.weight: Font.Bold
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    Pressable { tap: function () { chip.modelData.pick() } }
+                    Pressable { tap: function () { if (chip.form) chip.form.status = chip.status } }
                 }
             }
         }
@@ -302,11 +297,13 @@ Column {
             spacing: 4
             KitText { width: parent.width; text: AppTranslations.t("repair_form.summary", step.rev); font.weight: Font.Bold; font.pixelSize: 15 }
             Repeater {
-                // Each row carries its summary and the move to its step.
-                model: step.c.summary(step.rev + step.fieldsRev).map(r => ({ step: r.step, text: r.text, go: () => step.c.goTo(r.step) }))
+                // Each row leads back to its step on the form handed to it.
+                model: step.c.summary(step.rev + step.fieldsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: Item {
                     id: summaryRow
-                    required property var modelData
+                    required property repairSummaryRow modelData
+                    property RepairFormController form: null
                     objectName: "summary_" + modelData.step
                     width: parent ? parent.width : 0
                     height: Math.max(40, summaryText.implicitHeight + 12)
@@ -326,7 +323,7 @@ Column {
                         elide: Text.ElideRight
                     }
                     IconGlyph { id: chev; icon: KitGlyphs.chevronEnd; size: 16; color: AppColors.muted; anchors { right: parent.right; verticalCenter: parent.verticalCenter } }
-                    Pressable { tap: function () { summaryRow.modelData.go() } }
+                    Pressable { tap: function () { if (summaryRow.form) summaryRow.form.goTo(summaryRow.modelData.step) } }
                 }
             }
         }

@@ -9,7 +9,7 @@ Column {
     objectName: "problemStep"
     property var c
     readonly property int rev: AppTranslations.revision
-    readonly property var shown: c.sections(rev + lookupsRev)
+    readonly property repairFormSections shown: c.sections(rev + lookupsRev)
     property int lookupsRev: 0
     property bool detailsOpen: ["serial", "plate", "vin", "mileage"].some(k => String(c.texts[k] || "").length > 0)
     readonly property string currency: c.lookups ? c.lookups.currency : ""
@@ -24,6 +24,13 @@ Column {
         function onFieldsChanged() { step.lookupsRev++ }
     }
     Component.onCompleted: c.clearPresets()
+
+    // A preset row taken: the search emptied, the focus back on the step, then the preset applied.
+    function takePreset(preset) {
+        presetField.text = ""
+        step.forceActiveFocus()
+        step.c.pickPreset(preset)
+    }
 
     KitText {
         width: parent.width
@@ -87,20 +94,14 @@ Column {
                 }
             }
             Repeater {
-                // Each row carries its preset and its taking: the search emptied, the focus
-                // back on the step, then the preset applied.
-                model: step.c.presetResults.map(p => ({
-                    preset: p,
-                    take: () => {
-                        presetField.text = ""
-                        step.forceActiveFocus()
-                        step.c.pickPreset(p)
-                    }
-                }))
+                // Each row is taken by the step handed to it.
+                model: step.c.presetResults
+                onItemAdded: (index, item) => item.host = step
                 delegate: Rectangle {
                     id: presetRow
-                    required property var modelData
+                    required property faultPreset modelData
                     required property int index
+                    property RepairFormProblemStep host: null
                     objectName: "preset_" + index
                     width: parent ? parent.width : 0
                     height: 44
@@ -110,19 +111,19 @@ Column {
                     IconGlyph { id: pIcon; icon: KitGlyphs.wrench; size: 16; color: AppColors.brand; anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter } }
                     KitText {
                         anchors { left: pIcon.right; leftMargin: 8; right: price.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        text: String(presetRow.modelData.preset.title || "")
+                        text: presetRow.modelData.title
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
                     KitText {
                         id: price
                         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: RepairGlyphs.ltr(Fmt.money(Number(presetRow.modelData.preset.cost) || 0, String(presetRow.modelData.preset.currency || "")))
+                        text: RepairGlyphs.ltr(Fmt.money(presetRow.modelData.cost, presetRow.modelData.currency))
                         font.weight: Font.Bold
                     }
                     Pressable {
                         // The row goes with the results: everything it needs first.
-                        tap: function () { presetRow.modelData.take() }
+                        tap: function () { if (presetRow.host) presetRow.host.takePreset(presetRow.modelData) }
                     }
                 }
             }
@@ -142,9 +143,9 @@ Column {
 
     GuideSuggest {
         width: parent.width
-        device: step.c.device ? RepairFormView.idOf(step.c.device.d_id) : 0
-        brand: step.c.brand ? RepairFormView.idOf(step.c.brand.b_id) : 0
-        model: step.c.model ? RepairFormView.idOf(step.c.model.m_id) : 0
+        device: step.c.device ? step.c.device.id : 0
+        brand: step.c.brand ? step.c.brand.id : 0
+        model: step.c.model ? step.c.model.id : 0
     }
 
     RepairPhotoPicker {
@@ -166,15 +167,17 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its name, its state and its tap.
-                model: step.c.faultChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.tapFaultType(ch.name) }))
+                // A chip picks or drops its fault type on the form handed to it.
+                model: step.c.faultChips(step.lookupsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: faultChip
-                    required property var modelData
+                    required property repairChoiceChip modelData
+                    property RepairFormController form: null
                     objectName: "fault_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { faultChip.modelData.tap() }
+                    action: function () { if (faultChip.form) faultChip.form.tapFaultType(faultChip.modelData.name) }
                 }
             }
             RepairFormAddChip {
@@ -197,15 +200,17 @@ Column {
             width: parent.width
             spacing: 8
             Repeater {
-                // Each chip carries its name, its state and its tap.
-                model: step.c.extraChips(step.lookupsRev).map(ch => Object.assign({}, ch, { tap: () => step.c.toggleExtra(ch.name) }))
+                // A chip adds or drops its accessory on the form handed to it.
+                model: step.c.extraChips(step.lookupsRev)
+                onItemAdded: (index, item) => item.form = step.c
                 delegate: FilterChoiceChip {
                     id: extraChip
-                    required property var modelData
+                    required property repairChoiceChip modelData
+                    property RepairFormController form: null
                     objectName: "extra_" + modelData.name
                     label: modelData.name
                     selected: modelData.selected
-                    action: function () { extraChip.modelData.tap() }
+                    action: function () { if (extraChip.form) extraChip.form.toggleExtra(extraChip.modelData.name) }
                 }
             }
             RepairFormAddChip {

@@ -9,7 +9,6 @@ Item {
     objectName: "searchListSheet"
     property string title
     property var rows: []
-    property string nameKey: "name"
     property bool canAdd: false
     readonly property int rev: AppTranslations.revision
     readonly property string typed: search.text.trim()
@@ -18,7 +17,7 @@ Item {
 
     SearchPickerModel {
         id: picker
-        options: RepairFormView.options(sheet.rows, sheet.nameKey)
+        options: RepairFormView.options(sheet.rows)
     }
     ResultCursor {
         id: cursor

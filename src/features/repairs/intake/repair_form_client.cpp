@@ -26,7 +26,7 @@ void RepairFormClient::setNew(bool on)
     emit changed();
 }
 
-void RepairFormClient::pick(std::optional<QVariantMap> row)
+void RepairFormClient::pick(std::optional<IntakeClient> row)
 {
     m_picked = std::move(row);
     emit changed();
@@ -68,7 +68,7 @@ QCoro::Task<void> RepairFormClient::runSearch(QString q)
     QPointer<RepairLookups> lookups = m_lookups;
     if (lookups) {
         try {
-            const QList<QVariantMap> rows = co_await lookups->customers(q.trimmed());
+            const QList<IntakeClient> rows = co_await lookups->customers(q.trimmed());
             if (self && m_search.isCurrent(run)) {
                 m_results = rows;
                 emit searchChanged();
@@ -98,13 +98,13 @@ QCoro::Task<void> RepairFormClient::checkWarranty()
     m_warrantyOf.reset();
     if (had)
         emit warrantyChanged();
-    const qint64 cId = _id(m_picked, "c_id");
+    const qint64 cId = _id(m_picked);
     if (m_editing || cId <= 0 || !SessionService::I().warrantyOn())
         co_return;
     try {
         const QVariantMap query{{QStringLiteral("client"), cId}};
         const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("repairs_warranty_check"), query);
-        if (!self || !m_warrantyAnswer.isCurrent(run) || _id(m_picked, "c_id") != cId)
+        if (!self || !m_warrantyAnswer.isCurrent(run) || _id(m_picked) != cId)
             co_return;
         m_warrantyHits = JsonRead::listv(answer, QStringLiteral("items"));
         emit warrantyChanged();

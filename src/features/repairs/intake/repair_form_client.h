@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/newest_answer.h"
+#include "domain/repairs/repair_lookups.h"
 
 #include <QList>
 #include <QObject>
@@ -13,8 +14,6 @@
 #include <optional>
 
 #include <QCoro/QCoroTask>
-
-class RepairLookups;
 
 // The repair form's client step: a picked customer or a new one, the customer search (320 ms
 // after the last change, the newest answer wins, a failed search keeps the last results) and
@@ -33,19 +32,20 @@ public:
 
     bool isNew() const { return m_new; }
     void setNew(bool on);
-    std::optional<QVariantMap> picked() const { return m_picked; }
+    std::optional<IntakeClient> picked() const { return m_picked; }
     // Another customer (or none): the warranty hits and claim go, the check runs again.
-    void pick(std::optional<QVariantMap> row);
+    void pick(std::optional<IntakeClient> row);
     // A new customer instead of the picked one.
     void startNew();
 
-    QList<QVariantMap> results() const { return m_results; }
+    QList<IntakeClient> results() const { return m_results; }
     bool searching() const { return m_searching; }
     // Blank text clears at once.
     void search(const QString &text);
     void dropSearch();
     void stop() { m_searchTimer.stop(); }
 
+    // The hits as the service sent them (the hits box reads them so).
     QList<QVariantMap> warrantyHits() const { return m_warrantyHits; }
     std::optional<qint64> warrantyOf() const { return m_warrantyOf; }
     void setWarrantyOf(std::optional<qint64> id);
@@ -62,8 +62,8 @@ private:
     QPointer<RepairLookups> m_lookups;
     bool m_editing = false;
     bool m_new = false;
-    std::optional<QVariantMap> m_picked;
-    QList<QVariantMap> m_results;
+    std::optional<IntakeClient> m_picked;
+    QList<IntakeClient> m_results;
     bool m_searching = false;
     QTimer m_searchTimer;
     QString m_pendingQuery;

@@ -1,6 +1,6 @@
 #include "features/repairs/intake/repair_form_controller.h"
-#include "core/nav/sheet_names.h"
 #include "features/repairs/intake/repair_form_shared.h"
+#include "features/repairs/intake/repair_form_sheets.h"
 
 #include "domain/repairs/repair_lookups.h"
 #include "domain/repairs/repair_statuses.h"
@@ -108,8 +108,6 @@ RepairFormController::RepairFormController(QObject *parent)
       m_draftPart({[this] { return drafting() && !m_saved && m_ready; }, [this] { return dirty(); }, [this] { return draftMap(); }}),
       m_requestId(makeRequestId())
 {
-    for (const QString &k : textKeys())
-        m_texts.insert(k, QString());
     setLookups(RepairLookups::I());
     connect(&m_clientPart, &RepairFormClient::changed, this, &RepairFormController::clientChanged);
     connect(&m_clientPart, &RepairFormClient::searchChanged, this, &RepairFormController::searchChanged);
@@ -152,7 +150,7 @@ void RepairFormController::setArgs(const QVariant &args)
         if (id.isValid() && !id.isNull())
             m_id = JsonRead::intOf(id);
         m_repair = _mapArg(map->value(QStringLiteral("repair")));
-        m_initialClient = _mapArg(map->value(QStringLiteral("client")));
+        m_initialClient = _rowArg<IntakeClient>(map->value(QStringLiteral("client")));
     }
     m_clientPart.setEditing(m_id.has_value());
     emit argsChanged();
@@ -175,9 +173,9 @@ QVariant RepairFormController::loadErrorValue() const
 
 void RepairFormController::setText(const QString &key, const QString &value)
 {
-    if (!m_texts.contains(key) || m_texts.value(key).toString() == value)
+    if (!RepairFormTexts::has(key) || m_texts.value(key) == value)
         return;
-    m_texts.insert(key, value);
+    m_texts.set(key, value);
     emit textsChanged();
     if (key == QLatin1String("clientName"))
         removeError(QStringLiteral("client_name"));
@@ -197,22 +195,28 @@ QVariant RepairFormController::clientValue() const { return _opt(client()); }
 
 void RepairFormController::setClientValue(const QVariant &v)
 {
-    setClient(_mapArg(v));
+    setClient(_rowArg<IntakeClient>(v));
 }
 
-void RepairFormController::setClient(std::optional<QVariantMap> c)
+void RepairFormController::setClient(std::optional<IntakeClient> c)
 {
     m_clientPart.pick(std::move(c));
 }
 
-QVariantList RepairFormController::clientResultList() const { return _plain(clientResults()); }
+QVariantList RepairFormController::clientResultList() const { return qmlRows(clientResults()); }
 QVariant RepairFormController::deviceValue() const { return _opt(device()); }
 QVariant RepairFormController::brandValue() const { return _opt(brand()); }
 QVariant RepairFormController::modelValue() const { return _opt(model()); }
-QVariantList RepairFormController::brandList() const { return _plain(brands()); }
-QVariantList RepairFormController::modelList() const { return _plain(models()); }
-QVariantList RepairFormController::warrantyHitList() const { return _plain(warrantyHits()); }
-QVariantList RepairFormController::presetResultList() const { return _plain(presetResults()); }
+QVariantList RepairFormController::brandList() const { return qmlRows(brands()); }
+QVariantList RepairFormController::modelList() const { return qmlRows(models()); }
+QVariantList RepairFormController::warrantyHitList() const
+{
+    QVariantList out;
+    for (const QVariantMap &hit : warrantyHits())
+        out.append(hit);
+    return out;
+}
+QVariantList RepairFormController::presetResultList() const { return qmlRows(presetResults()); }
 QVariant RepairFormController::technicianValue() const { return _opt(m_technicianId); }
 QVariant RepairFormController::warrantyOfValue() const { return _opt(warrantyOf()); }
 
@@ -255,11 +259,11 @@ void RepairFormController::setWarrantyOfValue(const QVariant &v)
 
 void RepairFormController::removeError(const QString &key)
 {
-    if (m_errors.remove(key) > 0)
+    if (m_errors.remove(key))
         emit errorsChanged();
 }
 
-void RepairFormController::setErrors(const QVariantMap &e)
+void RepairFormController::setErrors(const RepairFormErrors &e)
 {
     if (e == m_errors)
         return;
@@ -267,9 +271,9 @@ void RepairFormController::setErrors(const QVariantMap &e)
     emit errorsChanged();
 }
 
-void RepairFormController::addError(QVariantMap &errors, const QString &key, const QString &message) const
+void RepairFormController::addError(RepairFormErrors &errors, const QString &key, const QString &message) const
 {
-    errors.insert(key, _tr(message));
+    errors.set(key, _tr(message));
 }
 
 void RepairFormController::setSaving(bool on)
@@ -350,21 +354,16 @@ void RepairFormController::fill()
     const QVariantMap &r = *m_repair;
     const QVariantMap c = JsonRead::mapv(r, QStringLiteral("client"));
     if (!c.isEmpty())
-        setClient(QVariantMap{{QStringLiteral("c_id"), c.value(QStringLiteral("id"))},
-                              {QStringLiteral("c_name"), c.value(QStringLiteral("name"))},
-                              {QStringLiteral("c_phone"), c.value(QStringLiteral("phone"))},
-                              {QStringLiteral("c_address"), c.value(QStringLiteral("address"))}});
+        setClient(IntakeClient::fromTicket(c));
     const qint64 deviceId = JsonRead::intv(r, QStringLiteral("device_id"));
     if (deviceId > 0) {
-        const std::optional<QVariantMap> known = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", deviceId);
-        m_devicePart.setDevice(known ? *known
-                                     : QVariantMap{{QStringLiteral("d_id"), deviceId},
-                                                   {QStringLiteral("d_name"), JsonRead::str(r, QStringLiteral("device"))}});
+        const std::optional<RepairDevice> known = m_lookups ? m_lookups->data().device(deviceId) : std::nullopt;
+        m_devicePart.setDevice(known ? *known : RepairDevice{deviceId, JsonRead::str(r, QStringLiteral("device")), QString()});
     }
     for (const char *key : {"problem", "pass", "serial", "plate", "vin", "notes", "mileage"})
-        m_texts.insert(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
+        m_texts.set(QString::fromLatin1(key), JsonRead::str(r, QString::fromLatin1(key)));
     for (const char *key : {"total", "paid", "cost"})
-        m_texts.insert(QString::fromLatin1(key), numText(JsonRead::dbl(r, QString::fromLatin1(key))));
+        m_texts.set(QString::fromLatin1(key), numText(JsonRead::dbl(r, QString::fromLatin1(key))));
     emit textsChanged();
     m_faultType = JsonRead::str(r, QStringLiteral("fault_type"));
     m_pattern = JsonRead::str(r, QStringLiteral("pattern"));
@@ -398,16 +397,16 @@ void RepairFormController::fill()
 QCoro::Task<void> RepairFormController::loadTicketChoice(qint64 brandId, std::optional<qint64> modelId)
 {
     QPointer<RepairFormController> self(this);
-    const qint64 deviceId = _id(device(), "d_id");
+    const qint64 deviceId = _id(device());
     m_settling = true;
     co_await m_devicePart.loadBrands(brandId, modelId);
     if (!self)
         co_return;
     m_settling = false;
     // What the lists made of the ticket's brand and model is what was loaded.
-    if (m_loaded && _id(device(), "d_id") == deviceId) {
-        m_loaded->insert(QStringLiteral("brand"), _id(brand(), "b_id"));
-        m_loaded->insert(QStringLiteral("model"), _id(model(), "m_id"));
+    if (m_loaded && _id(device()) == deviceId) {
+        m_loaded->insert(QStringLiteral("brand"), _id(brand()));
+        m_loaded->insert(QStringLiteral("model"), _id(model()));
     }
 }
 
@@ -415,7 +414,7 @@ QCoro::Task<void> RepairFormController::loadTicketChoice(qint64 brandId, std::op
 
 bool RepairFormController::validate(int step)
 {
-    QVariantMap e;
+    RepairFormErrors e;
     switch (step) {
     case 0:
         if (newClient()) {
@@ -442,7 +441,7 @@ bool RepairFormController::validate(int step)
         // An amount beyond the largest is refused, never sent as another number.
         for (const char *key : {"total", "paid", "cost"})
             if (const QString tooLarge = moneyError(text(QString::fromLatin1(key))); !tooLarge.isEmpty())
-                e.insert(QString::fromLatin1(key), tooLarge);
+                e.set(QString::fromLatin1(key), tooLarge);
         break;
     }
     default:
@@ -507,12 +506,12 @@ QVariantMap RepairFormController::payload() const
         body.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")).trimmed());
         body.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")).trimmed());
     } else {
-        const std::optional<QVariantMap> picked = client();
-        body.insert(QStringLiteral("client"), picked ? picked->value(QStringLiteral("c_id")) : QVariant());
+        const std::optional<IntakeClient> picked = client();
+        body.insert(QStringLiteral("client"), picked ? QVariant(picked->id) : QVariant());
     }
-    body.insert(QStringLiteral("device"), _id(device(), "d_id"));
-    body.insert(QStringLiteral("brand"), _id(brand(), "b_id"));
-    body.insert(QStringLiteral("model"), _id(model(), "m_id"));
+    body.insert(QStringLiteral("device"), _id(device()));
+    body.insert(QStringLiteral("brand"), _id(brand()));
+    body.insert(QStringLiteral("model"), _id(model()));
     body.insert(QStringLiteral("problem"), text(QStringLiteral("problem")).trimmed());
     body.insert(QStringLiteral("fault_type"), m_faultType);
     body.insert(QStringLiteral("extras"), QVariant(m_extras));
@@ -595,31 +594,32 @@ void RepairFormController::toggleExtra(const QString &name)
     emit fieldsChanged();
 }
 
-QCoro::Task<void> RepairFormController::applyPreset(QVariantMap preset)
+QCoro::Task<void> RepairFormController::applyPreset(FaultPreset preset)
 {
     QPointer<RepairFormController> self(this);
-    const QString title = JsonRead::str(preset, QStringLiteral("title"));
+    const QString title = preset.title;
     const QString problem = text(QStringLiteral("problem"));
     if (problem.trimmed().isEmpty())
         setText(QStringLiteral("problem"), title);
     else if (!problem.contains(title))
         setText(QStringLiteral("problem"), problem.trimmed() + u'\n' + title);
-    const double cost = JsonRead::dbl(preset, QStringLiteral("cost"));
+    const double cost = preset.cost;
     if (cost <= 0)
         co_return;
     const double total = readNum(text(QStringLiteral("total")));
     if (total > 0 && total != cost) {
-        const QVariantMap args{{QStringLiteral("title"), _tr(QStringLiteral("repair_form.preset_overwrite"))},
-                               {QStringLiteral("ok"), _tr(QStringLiteral("common.yes"))},
-                               {QStringLiteral("cancel"), _tr(QStringLiteral("common.no"))}};
-        const QVariant answer = co_await showAppDialog(Sheets::ConfirmDialog, args);
-        if (!self || !confirmed(answer))
+        FormConfirm question;
+        question.title = _tr(QStringLiteral("repair_form.preset_overwrite"));
+        question.ok = _tr(QStringLiteral("common.yes"));
+        question.cancel = _tr(QStringLiteral("common.no"));
+        const bool replace = co_await askFormConfirm(question);
+        if (!self || !replace)
             co_return;
     }
     setText(QStringLiteral("total"), numText(cost));
 }
 
-QCoro::Task<void> RepairFormController::choosePreset(QVariantMap preset)
+QCoro::Task<void> RepairFormController::choosePreset(FaultPreset preset)
 {
     QPointer<RepairFormController> self(this);
     co_await applyPreset(preset);
@@ -629,43 +629,30 @@ QCoro::Task<void> RepairFormController::choosePreset(QVariantMap preset)
 
 void RepairFormController::pickPreset(const QVariant &preset)
 {
-    if (const auto m = _mapArg(preset))
-        runDetached(choosePreset(*m), kArea);
+    if (const auto p = _rowArg<FaultPreset>(preset))
+        runDetached(choosePreset(*p), kArea);
 }
-
-namespace {
-QStringList _names(const QList<QVariantMap> &rows)
-{
-    QStringList out;
-    for (const QVariantMap &r : rows) {
-        const QString name = JsonRead::str(r, QStringLiteral("name"));
-        if (!name.isEmpty())
-            out.append(name);
-    }
-    return out;
-}
-} // namespace
 
 QVariantList RepairFormController::faultChips(int) const
 {
-    QStringList names = _names(m_lookups ? m_lookups->faultTypes() : QList<QVariantMap>{});
+    QStringList names = m_lookups ? m_lookups->data().faultNames() : QStringList();
     if (!m_faultType.isEmpty() && !names.contains(m_faultType))
         names.prepend(m_faultType);
     QVariantList out;
     for (const QString &n : names)
-        out.append(QVariantMap{{QStringLiteral("name"), n}, {QStringLiteral("selected"), n == m_faultType}});
+        out.append(QVariant::fromValue(RepairChoiceChip{n, n == m_faultType}));
     return out;
 }
 
 QVariantList RepairFormController::extraChips(int) const
 {
-    QStringList names = _names(m_lookups ? m_lookups->accessories() : QList<QVariantMap>{});
+    QStringList names = m_lookups ? m_lookups->data().accessoryNames() : QStringList();
     for (const QString &e : m_extras)
         if (!names.contains(e))
             names.append(e);
     QVariantList out;
     for (const QString &n : names)
-        out.append(QVariantMap{{QStringLiteral("name"), n}, {QStringLiteral("selected"), m_extras.contains(n)}});
+        out.append(QVariant::fromValue(RepairChoiceChip{n, m_extras.contains(n)}));
     return out;
 }
 
@@ -674,33 +661,32 @@ void RepairFormController::tapFaultType(const QString &name)
     setFaultType(name == m_faultType ? QString() : name);
 }
 
-QVariantMap RepairFormController::sections(int) const
+RepairFormSections RepairFormController::sections(int) const
 {
     const SessionService &s = SessionService::I();
     auto show = [this](const char *key) { return !m_lookups || m_lookups->show(QString::fromLatin1(key)); };
     const bool admin = s.isAdmin();
-    const bool hasFaults = !_names(m_lookups ? m_lookups->faultTypes() : QList<QVariantMap>{}).isEmpty() || !m_faultType.isEmpty();
-    const bool hasExtras = !_names(m_lookups ? m_lookups->accessories() : QList<QVariantMap>{}).isEmpty() || !m_extras.isEmpty();
-    QVariantMap out;
-    out.insert(QStringLiteral("presets"), m_lookups && m_lookups->presetsEnabled());
-    out.insert(QStringLiteral("photo"), !m_id && show("photo"));
-    out.insert(QStringLiteral("fault_type"), show("fault_type") && (hasFaults || admin));
-    out.insert(QStringLiteral("extras"), show("extras") && (hasExtras || admin));
-    out.insert(QStringLiteral("quick_add"), admin);
-    out.insert(QStringLiteral("pass"), show("pass"));
-    out.insert(QStringLiteral("pattern"), show("pattern"));
-    bool details = false;
-    for (const char *key : {"serial", "plate", "vin", "mileage"}) {
-        out.insert(QString::fromLatin1(key), show(key));
-        details = details || show(key);
-    }
-    out.insert(QStringLiteral("details"), details);
-    out.insert(QStringLiteral("cost"), s.can(QStringLiteral("finance")));
-    out.insert(QStringLiteral("technician"),
-               show("technician") && m_lookups && !m_lookups->technicians().isEmpty() && !s.isTechnician());
-    out.insert(QStringLiteral("warranty"), s.warrantyOn());
-    out.insert(QStringLiteral("notes"), show("notes"));
-    out.insert(QStringLiteral("parts_note"), !m_id);
+    const RepairFormLookups lists = m_lookups ? m_lookups->data() : RepairFormLookups();
+    const bool hasFaults = !lists.faultNames().isEmpty() || !m_faultType.isEmpty();
+    const bool hasExtras = !lists.accessoryNames().isEmpty() || !m_extras.isEmpty();
+    RepairFormSections out;
+    out.presets = m_lookups && m_lookups->presetsEnabled();
+    out.photo = !m_id && show("photo");
+    out.fault_type = show("fault_type") && (hasFaults || admin);
+    out.extras = show("extras") && (hasExtras || admin);
+    out.quick_add = admin;
+    out.pass = show("pass");
+    out.pattern = show("pattern");
+    out.serial = show("serial");
+    out.plate = show("plate");
+    out.vin = show("vin");
+    out.mileage = show("mileage");
+    out.details = out.serial || out.plate || out.vin || out.mileage;
+    out.cost = s.can(QStringLiteral("finance"));
+    out.technician = show("technician") && m_lookups && !m_lookups->technicians().isEmpty() && !s.isTechnician();
+    out.warranty = s.warrantyOn();
+    out.notes = show("notes");
+    out.parts_note = !m_id;
     return out;
 }
 
@@ -728,17 +714,16 @@ QStringList RepairFormController::statusChoices(int) const { return repairStatus
 
 QVariantList RepairFormController::summary(int) const
 {
-    const std::optional<QVariantMap> picked = client();
-    const QString name = newClient() ? text(QStringLiteral("clientName")).trimmed()
-                                     : (picked ? JsonRead::str(*picked, QStringLiteral("c_name")) : QString());
+    const std::optional<IntakeClient> picked = client();
+    const QString name = newClient() ? text(QStringLiteral("clientName")).trimmed() : (picked ? picked->name : QString());
     QStringList names;
-    for (const auto &[row, key] : {std::pair{device(), "d_name"}, std::pair{brand(), "b_name"}, std::pair{model(), "m_name"}}) {
-        const QString part = row ? JsonRead::str(*row, QString::fromLatin1(key)) : QString();
+    for (const QString &part : {device() ? device()->name : QString(), brand() ? brand()->name : QString(),
+                                model() ? model()->name : QString()}) {
         if (!part.isEmpty())
             names.append(part);
     }
     auto row = [](int step, const QString &t) {
-        return QVariantMap{{QStringLiteral("step"), step}, {QStringLiteral("text"), t.isEmpty() ? QStringLiteral("—") : t}};
+        return QVariant::fromValue(RepairSummaryRow{step, t.isEmpty() ? QStringLiteral("—") : t});
     };
     return {row(0, name), row(1, Bidi::join(names)), row(2, text(QStringLiteral("problem")).trimmed())};
 }
@@ -779,15 +764,12 @@ QCoro::Task<bool> RepairFormController::confirmLeave()
             if (m_leaving)
                 co_return false;
             m_leaving = true;
-            const QVariantMap args{{QStringLiteral("title"), _tr(QStringLiteral("repair_form.leave_title"))},
-                                   {QStringLiteral("text"), _tr(QStringLiteral("repair_form.leave_text"))},
-                                   {QStringLiteral("danger"), true},
-                                   {QStringLiteral("ok"), _tr(QStringLiteral("repair_form.leave"))},
-                                   {QStringLiteral("cancel"), _tr(QStringLiteral("repair_form.stay"))}};
-            const QVariant answer = co_await showAppDialog(Sheets::ConfirmDialog, args);
+            const FormConfirm question{_tr(QStringLiteral("repair_form.leave_title")), _tr(QStringLiteral("repair_form.leave_text")),
+                                       true, _tr(QStringLiteral("repair_form.leave")), _tr(QStringLiteral("repair_form.stay"))};
+            const bool leave = co_await askFormConfirm(question);
             if (self)
                 self->m_leaving = false;
-            if (!confirmed(answer))
+            if (!leave)
                 co_return false;
         }
     }

@@ -7,6 +7,7 @@
 #include "features/repairs/intake/repair_form_draft_keeper.h"
 #include "features/repairs/intake/repair_form_due.h"
 #include "features/repairs/intake/repair_form_presets.h"
+#include "features/repairs/intake/repair_form_values.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -51,7 +52,7 @@ class RepairFormController : public QObject
     Q_PROPERTY(bool forward READ forward NOTIFY stepChanged)
 
     // The 14 text fields by name (see textKeys()); written with setText.
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(RepairFormTexts texts READ texts NOTIFY textsChanged)
 
     Q_PROPERTY(bool newClient READ newClient WRITE setNewClient NOTIFY clientChanged)
     Q_PROPERTY(QVariant client READ clientValue WRITE setClientValue NOTIFY clientChanged)
@@ -81,7 +82,7 @@ class RepairFormController : public QObject
     Q_PROPERTY(QVariantList warrantyHits READ warrantyHitList NOTIFY warrantyChanged)
     Q_PROPERTY(QVariant warrantyOf READ warrantyOfValue WRITE setWarrantyOfValue NOTIFY warrantyChanged)
 
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(RepairFormErrors errors READ errors NOTIFY errorsChanged)
 
     // The preset search of the problem step.
     Q_PROPERTY(QVariantList presetResults READ presetResultList NOTIFY presetsChanged)
@@ -119,30 +120,30 @@ public:
     int step() const { return m_step; }
     bool forward() const { return m_forward; }
 
-    QVariantMap texts() const { return m_texts; }
-    QString text(const QString &key) const { return m_texts.value(key).toString(); }
+    RepairFormTexts texts() const { return m_texts; }
+    QString text(const QString &key) const { return m_texts.value(key); }
     // Typing: a client name or phone loses its message.
     Q_INVOKABLE void setText(const QString &key, const QString &value);
 
     bool newClient() const { return m_clientPart.isNew(); }
     // The client step's switch: also empties the messages.
     void setNewClient(bool on);
-    std::optional<QVariantMap> client() const { return m_clientPart.picked(); }
+    std::optional<IntakeClient> client() const { return m_clientPart.picked(); }
     QVariant clientValue() const;
     // QML: the picked card's "Change" sets nothing (null).
     void setClientValue(const QVariant &v);
-    QList<QVariantMap> clientResults() const { return m_clientPart.results(); }
+    QList<IntakeClient> clientResults() const { return m_clientPart.results(); }
     QVariantList clientResultList() const;
     bool searching() const { return m_clientPart.searching(); }
 
-    std::optional<QVariantMap> device() const { return m_devicePart.device(); }
-    std::optional<QVariantMap> brand() const { return m_devicePart.brand(); }
-    std::optional<QVariantMap> model() const { return m_devicePart.model(); }
+    std::optional<RepairDevice> device() const { return m_devicePart.device(); }
+    std::optional<RepairBrand> brand() const { return m_devicePart.brand(); }
+    std::optional<RepairModel> model() const { return m_devicePart.model(); }
     QVariant deviceValue() const;
     QVariant brandValue() const;
     QVariant modelValue() const;
-    QList<QVariantMap> brands() const { return m_devicePart.brands(); }
-    QList<QVariantMap> models() const { return m_devicePart.models(); }
+    QList<RepairBrand> brands() const { return m_devicePart.brands(); }
+    QList<RepairModel> models() const { return m_devicePart.models(); }
     QVariantList brandList() const;
     QVariantList modelList() const;
     bool brandsLoading() const { return m_devicePart.brandsLoading(); }
@@ -176,7 +177,7 @@ public:
     std::optional<qint64> warrantyOf() const { return m_clientPart.warrantyOf(); }
     QVariant warrantyOfValue() const;
     void setWarrantyOfValue(const QVariant &v);
-    QVariantMap errors() const { return m_errors; }
+    RepairFormErrors errors() const { return m_errors; }
 
     // --- life ---
     // Start hook: the store's warranty default, the warranty watcher, the load, the draft
@@ -201,13 +202,13 @@ public:
     Q_INVOKABLE void startNewClient();
 
     // --- device, brand, model (RepairFormDevice) ---
-    QCoro::Task<void> pickDevice(QVariantMap row) { return m_devicePart.pickDevice(std::move(row)); }
-    QCoro::Task<void> pickBrand(QVariantMap row, std::optional<qint64> modelId = std::nullopt)
+    QCoro::Task<void> pickDevice(RepairDevice row) { return m_devicePart.pickDevice(std::move(row)); }
+    QCoro::Task<void> pickBrand(RepairBrand row, std::optional<qint64> modelId = std::nullopt)
     {
         return m_devicePart.pickBrand(std::move(row), modelId);
     }
     // The new value of `model` (nothing when the chosen one was picked again).
-    std::optional<QVariantMap> pickModel(const QVariantMap &row) { return m_devicePart.pickModel(row); }
+    std::optional<RepairModel> pickModel(const RepairModel &row) { return m_devicePart.pickModel(row); }
     QCoro::Task<void> quickAddDevice() { return m_devicePart.quickAddDevice(); }
     QCoro::Task<void> quickAddBrand(QString name = {}) { return m_devicePart.quickAddBrand(std::move(name)); }
     QCoro::Task<void> quickAddModel(QString name = {}) { return m_devicePart.quickAddModel(std::move(name)); }
@@ -222,44 +223,42 @@ public:
 
     // --- problem step ---
     Q_INVOKABLE void toggleExtra(const QString &name);
-    QCoro::Task<void> applyPreset(QVariantMap preset);
+    QCoro::Task<void> applyPreset(FaultPreset preset);
     // The preset box (RepairFormPresets).
     Q_INVOKABLE void presetQuery(const QString &text) { m_presetPart.query(text); }
-    QList<QVariantMap> presetResults() const { return m_presetPart.results(); }
+    QList<FaultPreset> presetResults() const { return m_presetPart.results(); }
     QVariantList presetResultList() const;
     bool presetsBusy() const { return m_presetPart.busy(); }
     // A result row: applies it (with its question), then the results are emptied.
-    QCoro::Task<void> choosePreset(QVariantMap preset);
+    QCoro::Task<void> choosePreset(FaultPreset preset);
     Q_INVOKABLE void pickPreset(const QVariant &preset);
     Q_INVOKABLE void clearPresets() { m_presetPart.clear(); }
-    // Fault type chips: the store's names (a current one missing from them first):
-    // {"name", "selected"}.
+    // Fault type chips (RepairChoiceChip): the store's names (a current one missing from
+    // them first).
     Q_INVOKABLE QVariantList faultChips(int rev = 0) const;
-    // Accessory chips: the store's names, then the picked ones it lacks: {"name", "selected"}.
+    // Accessory chips (RepairChoiceChip): the store's names, then the picked ones it lacks.
     Q_INVOKABLE QVariantList extraChips(int rev = 0) const;
     // Fault type chip: picks it, or empties the choice when it was the chosen one.
     Q_INVOKABLE void tapFaultType(const QString &name);
     // What the problem and money steps show for the store's field map, the lists, the role
-    // and the permissions: a map of section -> bool ("photo", "fault_type", "extras", "pass",
-    // "pattern", "details", "serial", "plate", "vin", "mileage", "cost", "technician",
-    // "warranty", "notes", "parts_note", "quick_add").
-    Q_INVOKABLE QVariantMap sections(int rev = 0) const;
+    // and the permissions.
+    Q_INVOKABLE RepairFormSections sections(int rev = 0) const;
 
     // --- money step ---
     Q_INVOKABLE void paidInFull();
-    // The due date (RepairFormDue): the four chips {"key", "label", "at", "selected"}, the
-    // pickers' start value and selectable days, a picked day with a picked time, the box's
-    // texts {"when", "relative"}. A pick takes the due date's message away.
+    // The due date (RepairFormDue): the four chips (RepairDueChip), the pickers' start value
+    // and selectable days, a picked day with a picked time, the box's texts. A pick takes the
+    // due date's message away.
     Q_INVOKABLE QVariantList dueChips(int = 0) const { return m_duePart.chips(); }
     Q_INVOKABLE void pickDuePreset(const QString &key);
     Q_INVOKABLE QDateTime dueStart() const { return m_duePart.start(); }
     Q_INVOKABLE QString dueFirstDay() const { return m_duePart.firstDay(); }
     Q_INVOKABLE QString dueLastDay() const { return m_duePart.lastDay(); }
     Q_INVOKABLE void pickDue(const QString &day, int hour = -1, int minute = -1);
-    Q_INVOKABLE QVariantMap dueTexts(int = 0) const { return m_duePart.texts(); }
+    Q_INVOKABLE RepairDueTexts dueTexts(int = 0) const { return m_duePart.texts(); }
     // The statuses offered for the current one.
     Q_INVOKABLE QStringList statusChoices(int rev = 0) const;
-    // The summary's rows: {"step", "text"} for the client, the device and the problem.
+    // The summary's rows (RepairSummaryRow) for the client, the device and the problem.
     Q_INVOKABLE QVariantList summary(int rev = 0) const;
 
     // --- body ---
@@ -309,13 +308,12 @@ signals:
 private:
     void fill();
     void setStep(int step, bool forward);
-    void setClient(std::optional<QVariantMap> c);
+    void setClient(std::optional<IntakeClient> c);
     void removeError(const QString &key);
-    void setErrors(const QVariantMap &e);
-    void addError(QVariantMap &errors, const QString &key, const QString &message) const;
+    void setErrors(const RepairFormErrors &e);
+    void addError(RepairFormErrors &errors, const QString &key, const QString &message) const;
     QCoro::Task<void> restoreDraft();
     void setSaving(bool on);
-    QVariantMap copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const;
     // The body an edit would send, ids as whole numbers: compared with the loaded one.
     QVariantMap editState() const;
     // An edit's brand and model from the ticket; then they are part of the loaded state.
@@ -326,7 +324,7 @@ private:
     QPointer<QObject> m_page;
     std::optional<qint64> m_id;
     std::optional<QVariantMap> m_repair;
-    std::optional<QVariantMap> m_initialClient;
+    std::optional<IntakeClient> m_initialClient;
     QPointer<RepairLookups> m_lookups;
     bool m_started = false;
 
@@ -334,7 +332,7 @@ private:
     std::optional<ApiException> m_loadError;
     int m_step = 0;
     bool m_forward = true;
-    QVariantMap m_texts;
+    RepairFormTexts m_texts;
     RepairFormClient m_clientPart;
     RepairFormDevice m_devicePart;
     QString m_faultType;
@@ -347,7 +345,7 @@ private:
     RepairFormPresets m_presetPart;
     QString m_payMethod = QStringLiteral("cash");
     int m_warrantyDays = 0;
-    QVariantMap m_errors;
+    RepairFormErrors m_errors;
     bool m_saving = false;
     bool m_draftRestored = false;
     RepairFormDraftKeeper m_draftPart;

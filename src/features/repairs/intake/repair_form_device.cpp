@@ -5,12 +5,11 @@
 #include "domain/repairs/repair_lookups.h"
 
 #include "core/api/api_exception.h"
-#include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
 
 using namespace RepairFormShared;
 
-void RepairFormDevice::setDevice(const QVariantMap &row)
+void RepairFormDevice::setDevice(const RepairDevice &row)
 {
     m_device = row;
     emit changed();
@@ -29,9 +28,9 @@ void RepairFormDevice::clear()
     emit changed();
 }
 
-QCoro::Task<void> RepairFormDevice::pickDevice(QVariantMap row)
+QCoro::Task<void> RepairFormDevice::pickDevice(RepairDevice row)
 {
-    if (m_device && _id(m_device, "d_id") == JsonRead::intv(row, QStringLiteral("d_id")))
+    if (m_device && m_device->id == row.id)
         co_return;
     m_device = row;
     m_brand.reset();
@@ -56,14 +55,14 @@ QCoro::Task<void> RepairFormDevice::loadBrands(std::optional<qint64> selectId, s
     m_brandsLoading = true;
     emit changed();
     try {
-        const QList<QVariantMap> rows = co_await lookups->brands(_id(m_device, "d_id"));
+        const QList<RepairBrand> rows = co_await lookups->brands(m_device->id);
         if (!self || !m_brandsAnswer.isCurrent(run))
             co_return;
         m_brands = rows;
         m_brandsLoading = false;
         emit changed();
         if (selectId) {
-            if (const auto found = _rowWithId(rows, "b_id", *selectId))
+            if (const auto found = rowWithId(rows, *selectId))
                 co_await pickBrand(*found, modelId);
         } else if (rows.size() == 1) {
             co_await pickBrand(rows.first(), std::nullopt);
@@ -79,7 +78,7 @@ QCoro::Task<void> RepairFormDevice::loadBrands(std::optional<qint64> selectId, s
     }
 }
 
-QCoro::Task<void> RepairFormDevice::pickBrand(QVariantMap row, std::optional<qint64> modelId)
+QCoro::Task<void> RepairFormDevice::pickBrand(RepairBrand row, std::optional<qint64> modelId)
 {
     QPointer<RepairFormDevice> self(this);
     QPointer<RepairLookups> lookups = m_lookups;
@@ -92,9 +91,9 @@ QCoro::Task<void> RepairFormDevice::pickBrand(QVariantMap row, std::optional<qin
     emit chosen(QStringLiteral("brand"));
     if (!lookups)
         co_return;
-    QList<QVariantMap> rows;
+    QList<RepairModel> rows;
     try {
-        rows = co_await lookups->models(JsonRead::intv(row, QStringLiteral("b_id")));
+        rows = co_await lookups->models(row.id);
     } catch (const ApiException &) {
         rows.clear(); // no models shown, no message
     }
@@ -102,14 +101,14 @@ QCoro::Task<void> RepairFormDevice::pickBrand(QVariantMap row, std::optional<qin
         co_return;
     m_models = rows;
     if (modelId)
-        m_model = _rowWithId(rows, "m_id", *modelId);
+        m_model = rowWithId(rows, *modelId);
     m_modelsLoading = false;
     emit changed();
 }
 
-std::optional<QVariantMap> RepairFormDevice::pickModel(const QVariantMap &row)
+std::optional<RepairModel> RepairFormDevice::pickModel(const RepairModel &row)
 {
-    if (m_model && _id(m_model, "m_id") == JsonRead::intv(row, QStringLiteral("m_id")))
+    if (m_model && m_model->id == row.id)
         m_model.reset();
     else
         m_model = row;
@@ -125,7 +124,7 @@ QCoro::Task<void> RepairFormDevice::quickAddDevice()
         co_return;
     try {
         QPointer<RepairLookups> lookups = m_lookups;
-        const QVariantMap entry = co_await lookups->addDevice(*name);
+        const RepairDevice entry = co_await lookups->addDevice(*name);
         if (!self)
             co_return;
         co_await pickDevice(entry);
@@ -140,19 +139,19 @@ QCoro::Task<void> RepairFormDevice::quickAddBrand(QString given)
     if (!m_device)
         co_return;
     QPointer<RepairFormDevice> self(this);
-    const qint64 deviceId = _id(m_device, "d_id");
+    const qint64 deviceId = m_device->id;
     std::optional<QString> name = given.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(given.trimmed());
     if (!name)
-        name = co_await askQuickName(_tr(QStringLiteral("repair_form.qa_brand")), JsonRead::str(*m_device, QStringLiteral("d_name")));
-    if (!name || !self || !m_lookups || _id(m_device, "d_id") != deviceId)
+        name = co_await askQuickName(_tr(QStringLiteral("repair_form.qa_brand")), m_device->name);
+    if (!name || !self || !m_lookups || _id(m_device) != deviceId)
         co_return;
     try {
         QPointer<RepairLookups> lookups = m_lookups;
-        const QVariantMap entry = co_await lookups->addBrand(deviceId, *name);
+        const RepairBrand entry = co_await lookups->addBrand(deviceId, *name);
         if (!lookups)
             co_return;
-        const QList<QVariantMap> rows = co_await lookups->brands(deviceId);
-        if (!self || _id(m_device, "d_id") != deviceId)
+        const QList<RepairBrand> rows = co_await lookups->brands(deviceId);
+        if (!self || _id(m_device) != deviceId)
             co_return;
         m_brands = rows;
         m_brandsAnswer.drop();
@@ -170,20 +169,20 @@ QCoro::Task<void> RepairFormDevice::quickAddModel(QString given)
     if (!m_device || !m_brand)
         co_return;
     QPointer<RepairFormDevice> self(this);
-    const qint64 deviceId = _id(m_device, "d_id");
-    const qint64 brandId = _id(m_brand, "b_id");
+    const qint64 deviceId = m_device->id;
+    const qint64 brandId = m_brand->id;
     std::optional<QString> name = given.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(given.trimmed());
     if (!name)
-        name = co_await askQuickName(_tr(QStringLiteral("repair_form.qa_model")), JsonRead::str(*m_brand, QStringLiteral("b_name")));
-    if (!name || !self || !m_lookups || _id(m_brand, "b_id") != brandId)
+        name = co_await askQuickName(_tr(QStringLiteral("repair_form.qa_model")), m_brand->name);
+    if (!name || !self || !m_lookups || _id(m_brand) != brandId)
         co_return;
     try {
         QPointer<RepairLookups> lookups = m_lookups;
-        const QVariantMap entry = co_await lookups->addModel(deviceId, brandId, *name);
+        const RepairModel entry = co_await lookups->addModel(deviceId, brandId, *name);
         if (!lookups)
             co_return;
-        const QList<QVariantMap> rows = co_await lookups->models(brandId);
-        if (!self || _id(m_brand, "b_id") != brandId)
+        const QList<RepairModel> rows = co_await lookups->models(brandId);
+        if (!self || _id(m_brand) != brandId)
             co_return;
         m_models = rows;
         m_modelsAnswer.drop();

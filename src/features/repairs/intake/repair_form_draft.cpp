@@ -17,7 +17,7 @@ QVariantMap RepairFormController::editState() const
 {
     QVariantMap state = payload();
     if (!newClient())
-        state.insert(QStringLiteral("client"), _id(client(), "c_id"));
+        state.insert(QStringLiteral("client"), _id(client()));
     return state;
 }
 
@@ -40,33 +40,20 @@ bool RepairFormController::dirty() const
     return device().has_value() && !m_id;
 }
 
-QVariantMap RepairFormController::copyRow(const std::optional<QVariantMap> &row, const QStringList &keys) const
-{
-    QVariantMap out;
-    if (!row)
-        return out;
-    for (const QString &k : keys) {
-        const QVariant v = row->value(k);
-        if (v.isValid() && !v.isNull())
-            out.insert(k, v);
-    }
-    return out;
-}
-
 QVariantMap RepairFormController::draftMap() const
 {
     // The device password and the unlock pattern never go to disk.
     QVariantMap d;
     d.insert(QStringLiteral("step"), m_step);
-    const std::optional<QVariantMap> picked = client();
-    d.insert(QStringLiteral("client"), picked ? QVariant(copyRow(picked, {"c_id", "c_name", "c_phone", "c_address"})) : _null());
+    const std::optional<IntakeClient> picked = client();
+    d.insert(QStringLiteral("client"), picked ? QVariant(picked->toJson()) : _null());
     d.insert(QStringLiteral("new_client"), newClient());
     d.insert(QStringLiteral("client_name"), text(QStringLiteral("clientName")));
     d.insert(QStringLiteral("client_phone"), text(QStringLiteral("clientPhone")));
     d.insert(QStringLiteral("client_address"), text(QStringLiteral("clientAddress")));
-    d.insert(QStringLiteral("device"), device() ? QVariant(copyRow(device(), {"d_id", "d_name", "icon_url"})) : _null());
-    d.insert(QStringLiteral("brand"), brand() ? QVariant(_id(brand(), "b_id")) : _null());
-    d.insert(QStringLiteral("model"), model() ? QVariant(_id(model(), "m_id")) : _null());
+    d.insert(QStringLiteral("device"), device() ? QVariant(device()->toJson()) : _null());
+    d.insert(QStringLiteral("brand"), brand() ? QVariant(brand()->id) : _null());
+    d.insert(QStringLiteral("model"), model() ? QVariant(model()->id) : _null());
     d.insert(QStringLiteral("problem"), text(QStringLiteral("problem")));
     d.insert(QStringLiteral("fault_type"), m_faultType);
     d.insert(QStringLiteral("extras"), QVariant(m_extras));
@@ -101,13 +88,13 @@ QCoro::Task<void> RepairFormController::restoreDraft()
         if (!isNone(client) && !RouteArgs::isMap(client))
             return; // an unexpected value ends the restore here
         if (!isNone(client))
-            setClient(JsonRead::asMap(client));
+            setClient(IntakeClient::fromJson(JsonRead::asMap(client)));
         m_clientPart.setNew(d.value(QStringLiteral("new_client")).typeId() == QMetaType::Bool && d.value(QStringLiteral("new_client")).toBool());
         emit clientChanged();
-        m_texts.insert(QStringLiteral("clientName"), textOf("client_name"));
-        m_texts.insert(QStringLiteral("clientPhone"), textOf("client_phone"));
-        m_texts.insert(QStringLiteral("clientAddress"), textOf("client_address"));
-        m_texts.insert(QStringLiteral("problem"), textOf("problem"));
+        m_texts.clientName = textOf("client_name");
+        m_texts.clientPhone = textOf("client_phone");
+        m_texts.clientAddress = textOf("client_address");
+        m_texts.problem = textOf("problem");
         m_faultType = textOf("fault_type");
         const QVariant extras = d.value(QStringLiteral("extras"));
         if (!isNone(extras) && extras.typeId() != QMetaType::QVariantList && extras.typeId() != QMetaType::QStringList)
@@ -116,7 +103,7 @@ QCoro::Task<void> RepairFormController::restoreDraft()
         for (const QVariant &v : extras.toList())
             m_extras.append(JsonRead::strOf(v));
         for (const char *key : {"serial", "plate", "vin", "mileage", "total", "paid", "cost", "notes"})
-            m_texts.insert(QString::fromLatin1(key), textOf(key));
+            m_texts.set(QString::fromLatin1(key), textOf(key));
         emit textsChanged();
         const QDateTime due = QDateTime::fromString(textOf("due_at"), Qt::ISODate);
         if (due.isValid())
@@ -138,9 +125,8 @@ QCoro::Task<void> RepairFormController::restoreDraft()
     if (complete) {
         const QVariant device = d.value(QStringLiteral("device"));
         if (RouteArgs::isMap(device)) {
-            const QVariantMap kept = JsonRead::asMap(device);
-            const qint64 dId = JsonRead::intv(kept, QStringLiteral("d_id"));
-            const auto known = _rowWithId(m_lookups ? m_lookups->devices() : QList<QVariantMap>{}, "d_id", dId);
+            const RepairDevice kept = RepairDevice::fromJson(JsonRead::asMap(device));
+            const std::optional<RepairDevice> known = m_lookups ? m_lookups->data().device(kept.id) : std::nullopt;
             m_devicePart.setDevice(known ? *known : kept);
             const QVariant brand = d.value(QStringLiteral("brand"));
             const QVariant model = d.value(QStringLiteral("model"));
@@ -165,8 +151,7 @@ void RepairFormController::discardDraft()
     m_draftPart.setQuiet(true);
     m_clientPart.setNew(false);
     setClient(std::nullopt);
-    for (const QString &k : textKeys())
-        m_texts.insert(k, QString());
+    m_texts.clear();
     emit textsChanged();
     m_clientPart.dropSearch();
     m_devicePart.clear();

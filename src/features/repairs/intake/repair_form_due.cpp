@@ -63,10 +63,7 @@ QVariantList RepairFormDue::chips() const
 {
     QVariantList out;
     for (const auto &[key, at] : presets(Clock::now()))
-        out.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("label"), AppTranslations::I().tr(key)},
-                               {QStringLiteral("at"), at},
-                               {QStringLiteral("selected"), sameMinute(m_at, at)}});
+        out.append(QVariant::fromValue(RepairDueChip{key, AppTranslations::I().tr(key), at, sameMinute(m_at, at)}));
     return out;
 }
 
@@ -102,9 +99,9 @@ void RepairFormDue::pick(const QString &day, int hour, int minute)
     set(QDateTime(date, time.isValid() ? time : QTime(from.time().hour(), from.time().minute())));
 }
 
-QVariantMap RepairFormDue::texts() const
+RepairDueTexts RepairFormDue::texts() const
 {
     if (!m_at.isValid())
-        return {{QStringLiteral("when"), QStringLiteral("—")}, {QStringLiteral("relative"), QString()}};
-    return {{QStringLiteral("when"), Fmt::dateTime(m_at)}, {QStringLiteral("relative"), Fmt::relative(m_at)}};
+        return {QStringLiteral("—"), QString()};
+    return {Fmt::dateTime(m_at), Fmt::relative(m_at)};
 }

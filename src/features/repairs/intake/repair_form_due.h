@@ -6,7 +6,8 @@
 #include <QPair>
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
+
+#include "features/repairs/intake/repair_form_values.h"
 
 // The repair form's due date: the value, the four preset chips and the day and time pickers,
 // all read from the injectable clock. Sent and shown as "yyyy-MM-dd HH:mm", local time.
@@ -28,7 +29,7 @@ public:
     static QString format(const QDateTime &at);
     static QDateTime parse(const QString &text);
 
-    // {"key", "label", "at", "selected"} per preset.
+    // One RepairDueChip per preset.
     QVariantList chips() const;
     void pickPreset(const QString &key);
     // The pickers' start value: the due date, else now plus a day.
@@ -37,8 +38,8 @@ public:
     QString lastDay() const;
     // A picked day with a picked time; no time (or an invalid one) keeps the start's.
     void pick(const QString &day, int hour, int minute);
-    // {"when", "relative"}: "—" and "" when none.
-    QVariantMap texts() const;
+    // "—" and "" when none.
+    RepairDueTexts texts() const;
 
 signals:
     void changed();

@@ -22,10 +22,10 @@ void RepairFormController::onClientQuery(const QString &text)
 
 void RepairFormController::pickClient(const QVariant &row)
 {
-    const std::optional<QVariantMap> map = _mapArg(row);
-    if (!map)
+    const std::optional<IntakeClient> picked = _rowArg<IntakeClient>(row);
+    if (!picked)
         return;
-    setClient(map);
+    setClient(picked);
     removeError(QStringLiteral("client"));
 }
 
@@ -66,19 +66,19 @@ QCoro::Task<void> RepairFormController::quickAddList(QString list)
 
 void RepairFormController::chooseDevice(const QVariant &row)
 {
-    if (const auto m = _mapArg(row))
-        runDetached(pickDevice(*m), kArea);
+    if (const auto d = _rowArg<RepairDevice>(row))
+        runDetached(pickDevice(*d), kArea);
 }
 
 void RepairFormController::chooseBrand(const QVariant &row)
 {
-    if (const auto m = _mapArg(row))
-        runDetached(pickBrand(*m, std::nullopt), kArea);
+    if (const auto b = _rowArg<RepairBrand>(row))
+        runDetached(pickBrand(*b, std::nullopt), kArea);
 }
 
 void RepairFormController::chooseModel(const QVariant &row)
 {
-    if (const auto m = _mapArg(row))
+    if (const auto m = _rowArg<RepairModel>(row))
         pickModel(*m);
 }
 

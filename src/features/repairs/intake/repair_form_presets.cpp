@@ -34,7 +34,7 @@ QCoro::Task<void> RepairFormPresets::run(QString q)
     m_busy = true;
     emit changed();
     try {
-        const QList<QVariantMap> rows = co_await lookups->presets(q);
+        const QList<FaultPreset> rows = co_await lookups->presets(q);
         if (self && m_answer.isCurrent(ticket))
             m_results = rows;
     } catch (const ApiException &) {

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "core/utils/newest_answer.h"
+#include "domain/repairs/repair_lookups.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
-
-class RepairLookups;
 
 // The problem step's preset search: a search 300 ms after the last change (blank text clears
 // at once); only the newest search's answer shows, and a failed search keeps the last results.
@@ -24,7 +22,7 @@ public:
     explicit RepairFormPresets(QObject *parent = nullptr);
 
     void setLookups(RepairLookups *lookups) { m_lookups = lookups; }
-    QList<QVariantMap> results() const { return m_results; }
+    QList<FaultPreset> results() const { return m_results; }
     bool busy() const { return m_busy; }
 
     void query(const QString &text);
@@ -38,7 +36,7 @@ private:
     QCoro::Task<void> run(QString q);
 
     QPointer<RepairLookups> m_lookups;
-    QList<QVariantMap> m_results;
+    QList<FaultPreset> m_results;
     bool m_busy = false;
     QString m_text;
     QTimer m_timer;

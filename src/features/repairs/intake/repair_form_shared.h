@@ -4,7 +4,6 @@
 #include "core/nav/route_table.h"
 #include "core/utils/json_read.h"
 
-#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -19,17 +18,15 @@ inline QString _tr(const QString &key) { return AppTranslations::I().tr(key); }
 
 inline QVariant _null() { return QVariant::fromValue(nullptr); }
 
-inline QVariant _opt(const std::optional<QVariantMap> &m) { return m ? QVariant(*m) : _null(); }
 inline QVariant _opt(const std::optional<qint64> &n) { return n ? QVariant(*n) : _null(); }
-
-inline QVariantList _plain(const QList<QVariantMap> &rows)
+// A row held by the form, or null for QML.
+template <typename Row>
+QVariant _opt(const std::optional<Row> &row)
 {
-    QVariantList out;
-    for (const QVariantMap &m : rows)
-        out.append(m);
-    return out;
+    return row ? QVariant::fromValue(*row) : _null();
 }
 
+// A map argument from QML or a route (a value that is not a map is nothing).
 inline std::optional<QVariantMap> _mapArg(const QVariant &v)
 {
     const QVariant plain = RouteArgs::plain(v);
@@ -38,17 +35,21 @@ inline std::optional<QVariantMap> _mapArg(const QVariant &v)
     return JsonRead::asMap(plain);
 }
 
-inline qint64 _id(const std::optional<QVariantMap> &row, const char *key)
+// A row from QML: the value type itself, or a map of the service's keys.
+template <typename Row>
+std::optional<Row> _rowArg(const QVariant &v)
 {
-    return row ? JsonRead::intv(*row, QString::fromLatin1(key)) : 0;
+    const QVariant plain = RouteArgs::plain(v);
+    if (plain.metaType() == QMetaType::fromType<Row>())
+        return plain.value<Row>();
+    if (const std::optional<QVariantMap> m = _mapArg(plain))
+        return Row::fromJson(*m);
+    return std::nullopt;
 }
 
-inline std::optional<QVariantMap> _rowWithId(const QList<QVariantMap> &rows, const char *key, qint64 id)
+template <typename Row>
+qint64 _id(const std::optional<Row> &row)
 {
-    for (const QVariantMap &r : rows) {
-        if (JsonRead::intv(r, QString::fromLatin1(key)) == id)
-            return r;
-    }
-    return std::nullopt;
+    return row ? row->id : 0;
 }
 } // namespace RepairFormShared

@@ -20,7 +20,29 @@ qint64 RepairFormView::idOf(const QVariant &value)
     return JsonRead::intOf(RouteArgs::plain(value));
 }
 
-QVariantMap RepairFormView::chips(const QVariantList &rows, const QString &idKey, const QVariant &selectedId)
+namespace {
+// A property of one of the form's values; a map's entry of that name.
+QVariant _rowProperty(const QVariant &row, const char *name)
+{
+    const QMetaObject *meta = row.metaType().metaObject();
+    if (!meta || !(row.metaType().flags() & QMetaType::IsGadget))
+        return JsonRead::asMap(RouteArgs::plain(row)).value(QString::fromLatin1(name));
+    const int index = meta->indexOfProperty(name);
+    return index < 0 ? QVariant() : meta->property(index).readOnGadget(row.constData());
+}
+} // namespace
+
+qint64 RepairFormView::rowId(const QVariant &row)
+{
+    return JsonRead::intOf(_rowProperty(row, "id"));
+}
+
+QString RepairFormView::rowName(const QVariant &row)
+{
+    return JsonRead::strOf(_rowProperty(row, "name"));
+}
+
+QVariantMap RepairFormView::chips(const QVariantList &rows, const QVariant &selectedId)
 {
     const QVariant selected = RouteArgs::plain(selectedId);
     const bool hasSelected = selected.isValid() && !selected.isNull();
@@ -31,10 +53,10 @@ QVariantMap RepairFormView::chips(const QVariantList &rows, const QString &idKey
         const qint64 id = idOf(selected);
         bool among = false;
         for (const QVariant &r : shown)
-            among = among || JsonRead::intv(JsonRead::asMap(r), idKey) == id;
+            among = among || rowId(r) == id;
         if (!among) {
             for (const QVariant &r : rows) {
-                if (JsonRead::intv(JsonRead::asMap(r), idKey) == id) {
+                if (rowId(r) == id) {
                     shown.prepend(r);
                     break;
                 }
@@ -54,12 +76,12 @@ QString RepairFormView::phoneHint(const QString &callingCode)
     return callingCode + QStringLiteral(" 5xx xxx xx xx");
 }
 
-QVariantList RepairFormView::options(const QVariantList &rows, const QString &nameKey)
+QVariantList RepairFormView::options(const QVariantList &rows)
 {
     QVariantList out;
     for (const QVariant &r : rows)
         out.append(QVariantMap{{QStringLiteral("value"), r},
-                               {QStringLiteral("label"), JsonRead::str(JsonRead::asMap(r), nameKey)},
+                               {QStringLiteral("label"), rowName(r)},
                                {QStringLiteral("subtitle"), QString()},
                                {QStringLiteral("leading"), QString()},
                                {QStringLiteral("code"), QString()}});

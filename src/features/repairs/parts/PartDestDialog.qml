@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: dialog
     objectName: "partDestDialog"
-    property var options: ({})
+    property partRemoveOptions options
 
     implicitWidth: 420
     implicitHeight: Math.min(flick.contentHeight, Window.height - 48)
@@ -76,16 +76,14 @@ Item {
             }
 
             Repeater {
-                // Each option carries its destination and the dialog's answers about it.
-                model: ctl.destinations.map(d => ({
-                    key: d.key, title: d.title, hint: d.hint,
-                    chosen: () => ctl.dest === d.key,
-                    choose: () => ctl.choose(d.key)
-                }))
+                // Each option is chosen on the dialog's state handed to it.
+                model: ctl.destinations
+                onItemAdded: (index, item) => item.host = ctl
                 delegate: Rectangle {
                     id: option
-                    required property var modelData
-                    readonly property bool chosen: modelData.chosen()
+                    required property partDestOption modelData
+                    property PartDestinationController host: null
+                    readonly property bool chosen: host !== null && host.dest === modelData.key
                     objectName: "dest_" + modelData.key
                     width: parent ? parent.width : 0
                     height: optionTexts.implicitHeight + 24
@@ -148,7 +146,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: option.modelData.choose()
+                        onClicked: if (option.host) option.host.choose(option.modelData.key)
                     }
                 }
             }
@@ -169,15 +167,14 @@ Item {
                     spacing: 8
                     visible: ctl.hasSuppliers
                     Repeater {
-                        // Each chip carries its supplier and the picking of them.
-                        model: ctl.suppliers.map(r => ({
-                            id: r.id, name: r.name, selected: r.selected, suggested: r.suggested,
-                            pick: () => ctl.pickSupplier(r.id)
-                        }))
+                        // Each chip is picked on the dialog's state handed to it.
+                        model: ctl.suppliers
+                        onItemAdded: (index, item) => item.host = ctl
                         delegate: Rectangle {
                             id: chip
-                            required property var modelData
+                            required property partSupplierChip modelData
                             required property int index
+                            property PartDestinationController host: null
                             readonly property real room: parent ? parent.width : 0
                             objectName: "supplierChip_" + modelData.id
                             width: Math.min(chipText.implicitWidth + 28, room)
@@ -200,7 +197,7 @@ Item {
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: chip.modelData.pick()
+                                onClicked: if (chip.host) chip.host.pickSupplier(chip.modelData.id)
                             }
                         }
                     }

@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "partQtySheet"
-    property var item: ({})
+    property partSearchItem item
     property int max: 1
 
     implicitHeight: column.implicitHeight + 28
@@ -31,7 +31,7 @@ Item {
             objectName: "partQtyTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: sheet.item ? (sheet.item.part_name || "") : ""
+            text: sheet.item.name
             font.pixelSize: 18
             font.weight: Font.Bold
             wrapMode: Text.Wrap

@@ -93,17 +93,15 @@ Item {
         spacing: 2
         clip: true
         visible: sheet.controller ? sheet.controller.showList : false
-        // Each row carries its texts and the closing of the sheet with its item.
-        model: sheet.controller ? sheet.controller.rows.map((r, i) => Object.assign({}, r, {
-            pick: () => AppNav.close(sheet, sheet.controller.itemAt(i))
-        })) : []
+        // A row closes the sheet (the list's parent) with its item.
+        model: sheet.controller ? sheet.controller.rows : []
         boundsBehavior: Flickable.StopAtBounds
         highlight: ResultRing {}
         highlightMoveDuration: 0
         delegate: Rectangle {
             id: row
             required property int index
-            required property var modelData
+            required property partSearchRow modelData
             objectName: "partRow_" + index
             width: ListView.view.width
             height: Math.max(62, texts.implicitHeight + 20)
@@ -161,7 +159,7 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: row.modelData.pick()
+                onClicked: AppNav.close(row.ListView.view.parent, row.modelData.item)
             }
         }
     }

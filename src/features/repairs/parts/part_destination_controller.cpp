@@ -12,20 +12,19 @@ PartDestinationController::PartDestinationController(QObject *parent)
 {
 }
 
-void PartDestinationController::setOptions(const QVariantMap &options)
+void PartDestinationController::setOptions(const PartRemoveOptions &options)
 {
     m_options = options;
     m_dest = QString::fromLatin1(RepairParts::kStock);
-    m_supplier = RepairParts::suggestedSupplier(options);
+    m_supplier = options.suggested;
     emit optionsChanged();
     emit choiceChanged();
 }
 
 QString PartDestinationController::partTitle() const
 {
-    const QVariantMap part = JsonRead::mapv(m_options, QStringLiteral("part"));
-    QString title = JsonRead::str(part, QStringLiteral("name"));
-    const int qty = JsonRead::intv(part, QStringLiteral("qty"));
+    QString title = m_options.partName;
+    const qint64 qty = m_options.partQty;
     if (qty >= 2)
         title += QStringLiteral(" ×") + QString::number(qty);
     return title;
@@ -33,45 +32,35 @@ QString PartDestinationController::partTitle() const
 
 QString PartDestinationController::costText() const
 {
-    const QVariantMap part = JsonRead::mapv(m_options, QStringLiteral("part"));
-    return Fmt::money(part.value(QStringLiteral("cost")), JsonRead::str(m_options, QStringLiteral("currency")));
+    return Fmt::money(m_options.partCost, m_options.currency);
 }
 
-bool PartDestinationController::canSupplier() const
-{
-    const QVariant v = m_options.value(QStringLiteral("can_supplier"));
-    return v.metaType().id() == QMetaType::Bool && v.toBool();
-}
-
-QVariantList PartDestinationController::destinations() const
+QList<PartDestOption> PartDestinationController::destinationList() const
 {
     auto entry = [](const char *key) {
         const QString k = QString::fromLatin1(key);
-        return QVariantMap{{QStringLiteral("key"), k},
-                           {QStringLiteral("title"), QStringLiteral("repair.dest_") + k},
-                           {QStringLiteral("hint"), QStringLiteral("repair.dest_") + k + QStringLiteral("_hint")}};
+        return PartDestOption{k, QStringLiteral("repair.dest_") + k, QStringLiteral("repair.dest_") + k + QStringLiteral("_hint")};
     };
-    QVariantList out{entry(RepairParts::kStock), entry(RepairParts::kDamaged)};
+    QList<PartDestOption> out{entry(RepairParts::kStock), entry(RepairParts::kDamaged)};
     if (canSupplier())
         out.append(entry(RepairParts::kSupplier));
     return out;
 }
 
-bool PartDestinationController::hasSuppliers() const
+QVariantList PartDestinationController::destinations() const
 {
-    return !JsonRead::listv(m_options, QStringLiteral("suppliers")).isEmpty();
+    QVariantList out;
+    for (const PartDestOption &d : destinationList())
+        out.append(QVariant::fromValue(d));
+    return out;
 }
 
 QVariantList PartDestinationController::suppliers() const
 {
-    const std::optional<qint64> suggested = RepairParts::suggestedSupplier(m_options);
+    const std::optional<qint64> suggested = m_options.suggested;
     QVariantList out;
-    for (const QVariantMap &s : JsonRead::listv(m_options, QStringLiteral("suppliers"))) {
-        const qint64 id = RepairParts::supplierId(s.value(QStringLiteral("id")));
-        out.append(QVariantMap{{QStringLiteral("id"), id},
-                               {QStringLiteral("name"), JsonRead::str(s, QStringLiteral("name"))},
-                               {QStringLiteral("suggested"), suggested && *suggested == id},
-                               {QStringLiteral("selected"), m_supplier && *m_supplier == id}});
+    for (const PartSupplier &s : m_options.suppliers) {
+        out.append(QVariant::fromValue(PartSupplierChip{s.id, s.name, suggested && *suggested == s.id, m_supplier && *m_supplier == s.id}));
     }
     return out;
 }
@@ -79,8 +68,8 @@ QVariantList PartDestinationController::suppliers() const
 void PartDestinationController::choose(const QString &dest)
 {
     bool offered = false;
-    for (const QVariant &d : destinations())
-        offered = offered || d.toMap().value(QStringLiteral("key")).toString() == dest;
+    for (const PartDestOption &d : destinationList())
+        offered = offered || d.key == dest;
     if (!offered || dest == m_dest)
         return;
     m_dest = dest;
@@ -103,9 +92,8 @@ QVariant PartDestinationController::confirm(const QString &note)
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("repair.dest_pick_supplier")));
         return {};
     }
-    QVariantMap out{{QStringLiteral("dest"), m_dest}};
+    PartDestination out{m_dest, std::nullopt, note.trimmed().left(kNoteMax)};
     if (toSupplier)
-        out.insert(QStringLiteral("supplier"), *m_supplier);
-    out.insert(QStringLiteral("note"), note.trimmed().left(kNoteMax));
-    return out;
+        out.supplier = m_supplier;
+    return out.toJson();
 }

@@ -6,7 +6,6 @@
 #include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
 #include "features/repairs/parts/repair_parts.h"
 
 #include <QDebug>
@@ -49,38 +48,39 @@ void PartSearchController::close()
     m_timer.stop();
 }
 
-QVariantMap PartSearchController::itemAt(int index) const
+QVariant PartSearchController::itemAt(int index) const
 {
     if (index < 0 || index >= m_items.size())
         return {};
-    return m_items.at(index).toMap();
+    return QVariant::fromValue(m_items.at(index));
 }
 
-QString PartSearchController::subtitleOf(const QVariantMap &item)
+QVariantList PartSearchController::rowList() const
+{
+    QVariantList out;
+    for (const PartSearchRow &r : m_rows)
+        out.append(QVariant::fromValue(r));
+    return out;
+}
+
+QString PartSearchController::subtitleOf(const PartSearchItem &item)
 {
     QStringList parts;
-    const QString category = JsonRead::str(item, QStringLiteral("part_category")).trimmed();
+    const QString category = item.category.trimmed();
     if (!category.isEmpty())
         parts.append(category);
     parts.append(AppTranslations::I().tr(QStringLiteral("repair.available")) + QStringLiteral(": ")
-                 + Bidi::isolate(Fmt::number(item.value(QStringLiteral("quantity")))));
+                 + Bidi::isolate(Fmt::number(item.quantity)));
     return Bidi::join(parts);
 }
 
-void PartSearchController::setItems(const QVariantList &items)
+void PartSearchController::setItems(const QList<PartSearchItem> &items)
 {
     m_items = items;
     m_rows.clear();
     const bool finance = SessionService::I().can(QStringLiteral("finance"));
-    for (const QVariant &v : items) {
-        const QVariantMap item = v.toMap();
-        m_rows.append(QVariantMap{
-            {QStringLiteral("title"), JsonRead::str(item, QStringLiteral("part_name"))},
-            {QStringLiteral("subtitle"), subtitleOf(item)},
-            {QStringLiteral("cost"),
-             finance ? Fmt::money(item.value(QStringLiteral("unit_cost")), m_currency) : QString()},
-            {QStringLiteral("item"), item}});
-    }
+    for (const PartSearchItem &item : items)
+        m_rows.append({item.name, subtitleOf(item), finance ? Fmt::money(item.unitCost, m_currency) : QString(), item});
 }
 
 QCoro::Task<void> PartSearchController::search(QString text)
@@ -91,7 +91,7 @@ QCoro::Task<void> PartSearchController::search(QString text)
     m_loading = true;
     emit changed();
     QPointer<PartSearchController> self(this);
-    QVariantList items;
+    QList<PartSearchItem> items;
     bool ok = false;
     try {
         if (!m_search)
@@ -105,7 +105,7 @@ QCoro::Task<void> PartSearchController::search(QString text)
     if (!self || m_closed || mine != m_seq)
         co_return;
     if (ok) {
-        setItems(RepairParts::mapsOf(items));
+        setItems(items);
         m_failed = false;
     } else {
         m_failed = true;

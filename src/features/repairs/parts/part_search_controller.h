@@ -5,11 +5,30 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <functional>
 
 #include <QCoro/QCoroTask>
+
+#include "features/repairs/parts/repair_parts.h"
+
+// A row of the part search as shown: the item's name, its subtitle, its cost ("" without the
+// finance permission) and the item.
+class PartSearchRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(partSearchRow)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
+    Q_PROPERTY(QString cost MEMBER cost FINAL)
+    Q_PROPERTY(PartSearchItem item MEMBER item FINAL)
+public:
+    QString title;
+    QString subtitle;
+    QString cost;
+    PartSearchItem item;
+};
+Q_DECLARE_METATYPE(PartSearchRow)
 
 // The state of the part search sheet: the items of the newest search, a loading flag, the
 // last failure and the 320 ms quiet period after typing. Only the newest search may change
@@ -19,8 +38,8 @@ class PartSearchController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the part picker")
-    // Rows as shown: {"title", "subtitle", "cost" ("" without the finance permission), "item"}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Rows as shown (PartSearchRow).
+    Q_PROPERTY(QVariantList rows READ rowList NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
@@ -29,14 +48,15 @@ class PartSearchController : public QObject
     // The translation key of the empty body: "repair.no_parts_found" or "err.generic".
     Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY changed)
 public:
-    using Search = std::function<QCoro::Task<QVariantList>(QString)>;
+    using Search = std::function<QCoro::Task<QList<PartSearchItem>>(QString)>;
     static constexpr int kDebounceMs = 320;
 
     explicit PartSearchController(Search search, QString currency = {}, QObject *parent = nullptr);
 
-    QVariantList rows() const { return m_rows; }
+    QList<PartSearchRow> rows() const { return m_rows; }
+    QVariantList rowList() const;
     int count() const { return int(m_items.size()); }
-    QVariantList items() const { return m_items; }
+    QList<PartSearchItem> items() const { return m_items; }
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed; }
     bool showList() const { return !m_items.isEmpty() || m_loading; }
@@ -51,8 +71,8 @@ public:
     Q_INVOKABLE void edit(const QString &text);
     // The sheet closed: the timer stops and later answers are dropped.
     Q_INVOKABLE void close();
-    // The item of row `index` (an empty map when out of range).
-    Q_INVOKABLE QVariantMap itemAt(int index) const;
+    // The item of row `index` (nothing when out of range).
+    Q_INVOKABLE QVariant itemAt(int index) const;
 
     // One search; only the newest one started changes the state.
     QCoro::Task<void> search(QString text);
@@ -60,18 +80,18 @@ public:
     void setDebounceMs(int ms) { m_timer.setInterval(ms); }
 
     // A row's subtitle: the category (when not empty) and "Available: n", joined by " · ".
-    static QString subtitleOf(const QVariantMap &item);
+    static QString subtitleOf(const PartSearchItem &item);
 
 signals:
     void changed();
 
 private:
-    void setItems(const QVariantList &items);
+    void setItems(const QList<PartSearchItem> &items);
 
     Search m_search;
     QString m_currency;
-    QVariantList m_items;
-    QVariantList m_rows;
+    QList<PartSearchItem> m_items;
+    QList<PartSearchRow> m_rows;
     bool m_loading = true;
     bool m_failed = false;
     bool m_closed = false;

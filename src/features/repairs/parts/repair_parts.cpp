@@ -2,175 +2,206 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
+#include "core/nav/route_table.h"
 #include "core/nav/sheet_names.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/repairs/parts/part_search_controller.h"
 
-#include <QDebug>
-
 #include <algorithm>
 
 namespace {
 QString _endpoint() { return QString::fromLatin1(RepairParts::kEndpoint); }
-QString _searchSheet() { return Sheets::PartSearchSheet; }
-QString _qtySheet() { return Sheets::PartQtySheet; }
-QString _destDialog() { return Sheets::PartDestDialog; }
-
-QVariantMap _qtyArgs(const QVariantMap &item)
-{
-    return {{QStringLiteral("item"), item}, {QStringLiteral("max"), RepairParts::maxQuantity(item)}};
-}
-
-QVariantMap _searchArgs(QObject *controller)
-{
-    return {{QStringLiteral("controller"), QVariant::fromValue(controller)}};
-}
-
-QVariantMap _dialogArgs(const QVariantMap &options) { return {{QStringLiteral("options"), options}}; }
+QString _s(const char *key) { return QString::fromLatin1(key); }
 } // namespace
+
+// --- records -----------------------------------------------------------------------------------
+
+PartSearchItem PartSearchItem::fromJson(const QVariantMap &m)
+{
+    PartSearchItem i;
+    i.partId = JsonRead::intv(m, _s("part_id"));
+    i.name = JsonRead::str(m, _s("part_name"));
+    i.category = JsonRead::str(m, _s("part_category"));
+    i.quantity = JsonRead::dbl(m, _s("quantity"));
+    i.unitCost = JsonRead::dbl(m, _s("unit_cost"));
+    return i;
+}
+
+std::optional<PartSearchItem> PartSearchItem::fromAnswer(const QVariant &answer)
+{
+    const QVariant plain = RouteArgs::plain(answer);
+    if (plain.metaType() == QMetaType::fromType<PartSearchItem>())
+        return plain.value<PartSearchItem>();
+    const QVariantMap m = JsonRead::asMap(plain);
+    if (m.isEmpty())
+        return std::nullopt;
+    return fromJson(m);
+}
+
+QVariantMap PartSearchItem::toJson() const
+{
+    return {{_s("part_id"), partId}, {_s("part_name"), name}, {_s("part_category"), category},
+            {_s("quantity"), quantity}, {_s("unit_cost"), unitCost}};
+}
+
+int PartSearchItem::maxQuantity() const
+{
+    return int(std::clamp<qint64>(JsonRead::intOf(quantity), 1, 9999));
+}
+
+PartRemoveOptions PartRemoveOptions::fromJson(const QVariantMap &m)
+{
+    PartRemoveOptions o;
+    const QVariantMap part = JsonRead::mapv(m, _s("part"));
+    o.partName = JsonRead::str(part, _s("name"));
+    o.partQty = JsonRead::intv(part, _s("qty"));
+    o.partCost = JsonRead::dbl(part, _s("cost"));
+    o.currency = JsonRead::str(m, _s("currency"));
+    const QVariant can = m.value(_s("can_supplier"));
+    o.canSupplier = can.metaType().id() == QMetaType::Bool && can.toBool();
+    for (const QVariantMap &s : JsonRead::listv(m, _s("suppliers")))
+        o.suppliers.append({RepairParts::supplierId(s.value(_s("id"))), JsonRead::str(s, _s("name"))});
+    const QVariant suggested = m.value(_s("suggested"));
+    if (JsonRead::isNumber(suggested))
+        o.suggested = JsonRead::intOf(suggested);
+    return o;
+}
+
+PartRemoveOptions PartRemoveOptions::fromValue(const QVariant &v)
+{
+    const QVariant plain = RouteArgs::plain(v);
+    if (plain.metaType() == QMetaType::fromType<PartRemoveOptions>())
+        return plain.value<PartRemoveOptions>();
+    return fromJson(JsonRead::asMap(plain));
+}
+
+QVariantMap PartDestination::toJson() const
+{
+    QVariantMap out{{_s("dest"), dest}};
+    if (supplier)
+        out.insert(_s("supplier"), *supplier);
+    out.insert(_s("note"), note);
+    return out;
+}
+
+// --- requests ----------------------------------------------------------------------------------
 
 namespace RepairParts {
 
 QVariantMap searchBody(qint64 repairId, const QString &query)
 {
-    return {{QStringLiteral("action"), QStringLiteral("search")},
-            {QStringLiteral("repair_id"), repairId},
-            {QStringLiteral("q"), query.trimmed()}};
+    return {{_s("action"), _s("search")}, {_s("repair_id"), repairId}, {_s("q"), query.trimmed()}};
 }
 
-QVariantMap addBody(qint64 repairId, const QVariant &partId, int quantity)
+QVariantMap addBody(qint64 repairId, qint64 partId, int quantity)
 {
-    return {{QStringLiteral("action"), QStringLiteral("add")},
-            {QStringLiteral("repair_id"), repairId},
-            {QStringLiteral("part_id"), partId},
-            {QStringLiteral("qty"), quantity}};
+    return {{_s("action"), _s("add")}, {_s("repair_id"), repairId}, {_s("part_id"), partId}, {_s("qty"), quantity}};
 }
 
-QVariantMap optionsBody(qint64 repairId, const QVariant &rpId)
+QVariantMap optionsBody(qint64 repairId, qint64 rpId)
 {
-    return {{QStringLiteral("action"), QStringLiteral("remove_options")},
-            {QStringLiteral("repair_id"), repairId},
-            {QStringLiteral("rp_id"), rpId}};
+    return {{_s("action"), _s("remove_options")}, {_s("repair_id"), repairId}, {_s("rp_id"), rpId}};
 }
 
-QVariantMap removeBody(qint64 repairId, const QVariant &rpId, const QVariantMap &choice)
+QVariantMap removeBody(qint64 repairId, qint64 rpId, const PartDestination &choice)
 {
-    QVariantMap body{{QStringLiteral("action"), QStringLiteral("remove")},
-                     {QStringLiteral("repair_id"), repairId},
-                     {QStringLiteral("rp_id"), rpId}};
-    for (auto it = choice.begin(); it != choice.end(); ++it)
-        body.insert(it.key(), it.value());
+    QVariantMap body{{_s("action"), _s("remove")}, {_s("repair_id"), repairId}, {_s("rp_id"), rpId}};
+    body.insert(choice.toJson());
     return body;
 }
 
-QCoro::Task<QVariantList> search(qint64 repairId, QString query)
+QCoro::Task<QList<PartSearchItem>> search(qint64 repairId, QString query)
 {
     const QString endpoint = _endpoint();
     const QVariantMap body = searchBody(repairId, query);
     const QVariantMap answer = co_await ApiClient::I().post(endpoint, body);
-    const QString key = QStringLiteral("items");
-    co_return mapsOf(answer.value(key));
+    co_return itemsOf(JsonRead::listv(answer, _s("items")));
 }
 
-QCoro::Task<void> add(qint64 repairId, QVariantMap item, int quantity)
+QCoro::Task<void> add(qint64 repairId, PartSearchItem item, int quantity)
 {
     const QString endpoint = _endpoint();
-    const QVariantMap body = addBody(repairId, item.value(QStringLiteral("part_id")), quantity);
+    const QVariantMap body = addBody(repairId, item.partId, quantity);
     co_await ApiClient::I().post(endpoint, body);
 }
 
-int maxQuantity(const QVariantMap &item)
+QList<PartSearchItem> itemsOf(const QList<QVariantMap> &list)
 {
-    return int(std::clamp<qint64>(JsonRead::intv(item, QStringLiteral("quantity")), 1, 9999));
+    QList<PartSearchItem> out;
+    out.reserve(list.size());
+    for (const QVariantMap &m : list)
+        out.append(PartSearchItem::fromJson(m));
+    return out;
 }
 
 qint64 supplierId(const QVariant &value) { return JsonRead::intOf(value); }
 
-std::optional<qint64> suggestedSupplier(const QVariantMap &options)
-{
-    const QVariant v = options.value(QStringLiteral("suggested"));
-    if (!JsonRead::isNumber(v))
-        return std::nullopt;
-    return JsonRead::intOf(v);
-}
-
-std::optional<QVariantMap> destinationChoice(const QVariant &result)
+std::optional<PartDestination> destinationChoice(const QVariant &result)
 {
     if (!result.isValid() || result.isNull())
         return std::nullopt;
     const QVariantMap m = JsonRead::asMap(result);
-    const QString dest = JsonRead::str(m, QStringLiteral("dest"));
-    if (dest != QLatin1String(kStock) && dest != QLatin1String(kDamaged) && dest != QLatin1String(kSupplier))
+    PartDestination out;
+    out.dest = JsonRead::str(m, _s("dest"));
+    if (out.dest != QLatin1String(kStock) && out.dest != QLatin1String(kDamaged) && out.dest != QLatin1String(kSupplier))
         return std::nullopt;
-    QVariantMap out{{QStringLiteral("dest"), dest}};
-    if (dest == QLatin1String(kSupplier)) {
-        const QVariant supplier = m.value(QStringLiteral("supplier"));
+    if (out.dest == QLatin1String(kSupplier)) {
+        const QVariant supplier = m.value(_s("supplier"));
         if (!supplier.isValid() || supplier.isNull())
             return std::nullopt;
-        out.insert(QStringLiteral("supplier"), supplierId(supplier));
+        out.supplier = supplierId(supplier);
     }
-    out.insert(QStringLiteral("note"), JsonRead::str(m, QStringLiteral("note")).trimmed());
-    return out;
-}
-
-QVariantList mapsOf(const QList<QVariantMap> &list)
-{
-    QVariantList out;
-    for (const QVariantMap &m : list)
-        out.append(m);
-    return out;
-}
-
-QVariantList mapsOf(const QVariant &list)
-{
-    QVariantList out;
-    for (const QVariantMap &m : JsonRead::listOf(list))
-        out.append(m);
+    out.note = JsonRead::str(m, _s("note")).trimmed();
     return out;
 }
 
 } // namespace RepairParts
+
+// --- flows -------------------------------------------------------------------------------------
 
 QCoro::Task<bool> showPartPicker(PartPickerTarget target)
 {
     const bool hadOwner = !target.owner.isNull();
     auto *search = new PartSearchController(target.search, target.currency);
     QPointer<PartSearchController> searchGuard(search);
-    const QString searchSheet = _searchSheet();
-    const QVariant picked = co_await SheetHost::I().showSheet(searchSheet, _searchArgs(search));
+    const QString searchSheet = Sheets::PartSearchSheet;
+    const QVariantMap searchArgs{{QStringLiteral("controller"), QVariant::fromValue<QObject *>(search)}};
+    const QVariant picked = co_await SheetHost::I().showSheet(searchSheet, searchArgs);
     if (searchGuard) {
         searchGuard->close();
         searchGuard->deleteLater();
     }
-    const QVariantMap item = JsonRead::asMap(picked);
-    if (item.isEmpty())
+    const std::optional<PartSearchItem> item = PartSearchItem::fromAnswer(picked);
+    if (!item)
         co_return false;
 
-    const QString qtySheet = _qtySheet();
-    const QVariant answered = co_await SheetHost::I().showSheet(qtySheet, _qtyArgs(item));
-    const int quantity = int(std::min<qint64>(JsonRead::intOf(answered), RepairParts::maxQuantity(item)));
+    const QString qtySheet = Sheets::PartQtySheet;
+    const QVariantMap qtyArgs{{QStringLiteral("item"), QVariant::fromValue(*item)}, {QStringLiteral("max"), item->maxQuantity()}};
+    const QVariant answered = co_await SheetHost::I().showSheet(qtySheet, qtyArgs);
+    const int quantity = int(std::min<qint64>(JsonRead::intOf(answered), item->maxQuantity()));
     if (quantity <= 0)
         co_return false;
     if ((hadOwner && !target.owner) || !target.add)
         co_return false;
-    const bool added = co_await target.add(item, quantity);
+    const bool added = co_await target.add(*item, quantity);
     co_return added;
 }
 
-QCoro::Task<std::optional<QVariantMap>> askPartDestination(qint64 repairId, QVariantMap line)
+QCoro::Task<std::optional<PartDestination>> askPartDestination(qint64 repairId, qint64 rpId)
 {
     const QString endpoint = _endpoint();
-    const QVariantMap body = RepairParts::optionsBody(repairId, line.value(QStringLiteral("rp_id")));
-    QVariantMap options;
+    const QVariantMap body = RepairParts::optionsBody(repairId, rpId);
+    PartRemoveOptions options;
     try {
-        options = co_await ApiClient::I().post(endpoint, body);
+        options = PartRemoveOptions::fromJson(co_await ApiClient::I().post(endpoint, body));
     } catch (const ApiException &e) {
         Toast::I().error(e);
         co_return std::nullopt;
     }
-    const QString dialog = _destDialog();
-    const QVariant result = co_await SheetHost::I().showDialog(dialog, _dialogArgs(options));
+    const QString dialog = Sheets::PartDestDialog;
+    const QVariantMap dialogArgs{{QStringLiteral("options"), QVariant::fromValue(options)}};
+    const QVariant result = co_await SheetHost::I().showDialog(dialog, dialogArgs);
     co_return RepairParts::destinationChoice(result);
 }
