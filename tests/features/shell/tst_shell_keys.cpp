@@ -8,6 +8,8 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
+#include "features/invoices/invoice_record.h"
+#include "features/links/links_controller.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -313,10 +315,10 @@ private slots:
             if (place == "debts")
                 return row->property("row").toMap().value("client");
             if (place == "invoices")
-                return row->property("modelData").toMap().value("id");
+                return row->property("modelData").value<InvoiceHit>().id;
             if (place == "guide")
                 return row->property("fault").toMap().value("id");
-            return row->property("tile").toMap().value("link").toMap().value("url");
+            return row->property("tile").value<LinkTileView>().link.url;
         };
         const auto rowAt = [this, &rowsName](int index) {
             QQuickItem *row = nullptr;
