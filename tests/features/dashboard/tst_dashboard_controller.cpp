@@ -41,8 +41,8 @@ QVariantMap ann(const QVariant &id, const QString &title)
 QStringList titles(const DashboardController &c)
 {
     QStringList out;
-    for (const QVariantMap &a : c.announcements())
-        out.append(a.value("title").toString());
+    for (const Announcement &a : c.announcements())
+        out.append(a.title);
     return out;
 }
 
