@@ -168,12 +168,12 @@ private slots:
             else
                 QCOMPARE(shown, JsonRead::strOf(value));
         }
-        QCOMPARE(ReportRead::otherCurrencies({{"other_currencies", value}}), figure);
+        QCOMPARE(ReportAnswer::fromJson({{"other_currencies", value}}).otherCurrencies, figure);
         const ReportTableData table = ReportTableData::read(
             {{"cols", QVariantList{QVariantMap{{"label", "A"}, {"type", "money"}}}}, {"blank", QVariantList{value}}});
         const bool fits = whole >= 0 && whole <= std::numeric_limits<int>::max();
         QCOMPARE(table.blank, fits ? QSet<int>{int(whole)} : QSet<int>{});
-        const std::optional<RpFmt::Delta> delta = RpFmt::delta({{"value", value}, {"prev", -amount}, {"type", "money"}});
+        const std::optional<RpFmt::Delta> delta = ReportKpi::fromJson({{"value", value}, {"prev", -amount}, {"type", "money"}}).delta();
         if (delta)
             QVERIFY2(sane(delta->text), qPrintable(delta->text));
     }

@@ -6,15 +6,15 @@ import Morvelta
 Rectangle {
     id: ann
     objectName: "dashAnnouncement"
-    property var entry: ({})
+    property announcement entry
     property int rev: 0
-    readonly property string level: Dashboard.level(entry.level || "")
+    readonly property string level: Dashboard.level(entry.level)
     readonly property color tone: level === "warning" ? AppColors.warning
                                                      : level === "success" ? AppColors.success : AppColors.info
-    readonly property string titleText: entry.title ? String(entry.title) : ""
-    readonly property string messageText: entry.message ? String(entry.message) : ""
-    readonly property string linkUrl: entry.link_url ? String(entry.link_url) : ""
-    readonly property string linkText: entry.link_text ? String(entry.link_text) : ""
+    readonly property string titleText: entry.title
+    readonly property string messageText: entry.message
+    readonly property string linkUrl: entry.linkUrl
+    readonly property string linkText: entry.linkText
     signal closed(var id)
 
     height: Math.max(texts.height, 36) + 28
@@ -94,6 +94,6 @@ Rectangle {
         icon: KitGlyphs.close
         mirrorIcon: false
         tooltip: AppTranslations.t("common.close", ann.rev)
-        action: function () { ann.closed(ann.entry.id === undefined ? 0 : ann.entry.id) }
+        action: function () { ann.closed(ann.entry.id) }
     }
 }

@@ -70,7 +70,7 @@ AppCard {
             model: ob.steps
             Item {
                 id: step
-                required property var modelData
+                required property dashStep modelData
                 objectName: "obStep_" + modelData.key
                 width: parent ? parent.width : 0
                 height: 40

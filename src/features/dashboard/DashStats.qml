@@ -15,7 +15,7 @@ Flow {
 
     Repeater {
         // Each card carries the width the row gives it.
-        model: stats.cards.map(c => Object.assign({ width: () => stats.cardWidth }, c))
+        model: stats.cards.map(c => ({ status: c.status, label: c.label, count: c.count, width: () => stats.cardWidth }))
         AppCard {
             id: card
             required property var modelData

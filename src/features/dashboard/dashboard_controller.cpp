@@ -83,22 +83,44 @@ QList<QVariantMap> DashboardController::latest() const
 }
 QVariantList DashboardController::latestValue() const { return _plain(latest()); }
 
-QList<QVariantMap> DashboardController::announcements() const
+Announcement Announcement::fromJson(const QVariantMap &m)
 {
-    QList<QVariantMap> out;
-    if (!m_data)
-        return out;
-    for (const QVariantMap &a : JsonRead::listv(*m_data, QStringLiteral("announcements"))) {
-        if (!m_hidden.contains(JsonRead::intv(a, QStringLiteral("id"))))
+    Announcement a;
+    a.id = JsonRead::intv(m, QStringLiteral("id"));
+    a.level = JsonRead::str(m, QStringLiteral("level"));
+    a.title = JsonRead::str(m, QStringLiteral("title"));
+    a.message = JsonRead::str(m, QStringLiteral("message"));
+    a.linkUrl = JsonRead::str(m, QStringLiteral("link_url"));
+    a.linkText = JsonRead::str(m, QStringLiteral("link_text"));
+    return a;
+}
+
+QList<Announcement> DashboardController::announcements() const
+{
+    QList<Announcement> out;
+    for (const Announcement &a : m_announcements) {
+        if (!m_hidden.contains(a.id))
             out.append(a);
     }
     return out;
 }
-QVariantList DashboardController::announcementsValue() const { return _plain(announcements()); }
+
+QVariantList DashboardController::announcementsValue() const
+{
+    QVariantList out;
+    for (const Announcement &a : announcements())
+        out.append(QVariant::fromValue(a));
+    return out;
+}
 
 void DashboardController::takeReply()
 {
     m_data = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
+    m_announcements.clear();
+    if (m_data) {
+        for (const QVariantMap &a : JsonRead::listv(*m_data, QStringLiteral("announcements")))
+            m_announcements.append(Announcement::fromJson(a));
+    }
     ++m_replyId;
     emit dataChanged();
     emit announcementsChanged();

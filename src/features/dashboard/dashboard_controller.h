@@ -17,6 +17,29 @@
 // closed on this computer, and a reload on every data-change tick (the loads are a
 // OneReplyController's; `loading` is set only while there is no answer yet). Found or created
 // through scoped(); lives until the scoped controllers are cleared.
+// A notice of the service on the home screen ("id", "level", "title", "message",
+// "link_url", "link_text").
+class Announcement
+{
+    Q_GADGET
+    QML_VALUE_TYPE(announcement)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString level MEMBER level FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString message MEMBER message FINAL)
+    Q_PROPERTY(QString linkUrl MEMBER linkUrl FINAL)
+    Q_PROPERTY(QString linkText MEMBER linkText FINAL)
+public:
+    static Announcement fromJson(const QVariantMap &m);
+    qint64 id = 0;
+    QString level;
+    QString title;
+    QString message;
+    QString linkUrl;
+    QString linkText;
+};
+Q_DECLARE_METATYPE(Announcement)
+
 class DashboardController : public QObject
 {
     Q_OBJECT
@@ -62,7 +85,8 @@ public:
     QVariant onboarding() const;
     QList<QVariantMap> latest() const;
     QVariantList latestValue() const;
-    QList<QVariantMap> announcements() const;
+    // The announcements not closed on this computer.
+    QList<Announcement> announcements() const;
     QVariantList announcementsValue() const;
 
     // Subscribes to the data-change bus, then loads.
@@ -84,6 +108,7 @@ private:
 
     OneReplyController *m_fetch;
     std::optional<QVariantMap> m_data;
+    QList<Announcement> m_announcements;
     int m_replyId = 0;
     bool m_loading = true;
     QList<qint64> m_hidden;

@@ -22,7 +22,7 @@ QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 void _go(const QString &route, const QVariant &arg = {}) { ShellController::put()->go(route, arg); }
 } // namespace
 
-QVariantList DashboardView::statusCards(const QStringList &enabled, const QVariantMap &counts)
+QList<DashStatusCard> DashboardView::statusCards(const QStringList &enabled, const QVariantMap &counts)
 {
     auto count = [&counts](const QString &s) { return JsonRead::intv(counts, s); };
     QStringList order{QStringLiteral("ready"), QStringLiteral("pending"), QStringLiteral("progress")};
@@ -31,11 +31,9 @@ QVariantList DashboardView::statusCards(const QStringList &enabled, const QVaria
             order.append(s);
     }
     order << QStringLiteral("delivered") << QStringLiteral("cancelled") << QStringLiteral("overdue");
-    QVariantList out;
+    QList<DashStatusCard> out;
     for (const QString &s : order)
-        out.append(QVariantMap{{QStringLiteral("status"), s},
-                               {QStringLiteral("label"), _t(QStringLiteral("status.") + s)},
-                               {QStringLiteral("count"), count(s)}});
+        out.append({s, _t(QStringLiteral("status.") + s), count(s)});
     return out;
 }
 
@@ -65,16 +63,13 @@ QString DashboardView::firstName(const QString &name)
     return space < 0 ? name : name.left(space);
 }
 
-QVariantList DashboardView::onboardingSteps(const QVariantMap &onboarding)
+QList<DashStep> DashboardView::onboardingSteps(const QVariantMap &onboarding)
 {
-    QVariantList out;
+    QList<DashStep> out;
     for (const QString &key : kSteps) {
         const QVariant v = onboarding.value(key);
         const bool done = v.typeId() == QMetaType::Bool && v.toBool();
-        out.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("label"), _t(QStringLiteral("dash.ob_") + key)},
-                               {QStringLiteral("done"), done},
-                               {QStringLiteral("tappable"), !done && key != QLatin1String("store")}});
+        out.append({key, _t(QStringLiteral("dash.ob_") + key), done, !done && key != QLatin1String("store")});
     }
     return out;
 }
@@ -82,17 +77,15 @@ QVariantList DashboardView::onboardingSteps(const QVariantMap &onboarding)
 int DashboardView::onboardingDone(const QVariantMap &onboarding)
 {
     int n = 0;
-    for (const QVariant &step : onboardingSteps(onboarding))
-        n += step.toMap().value(QStringLiteral("done")).toBool() ? 1 : 0;
+    for (const DashStep &step : onboardingSteps(onboarding))
+        n += step.done ? 1 : 0;
     return n;
 }
 
-QVariantMap DashboardView::stepTarget(const QString &key)
+std::optional<DashStepTarget> DashboardView::stepTarget(const QString &key)
 {
     auto target = [](const char *route, const QVariant &arg = {}, bool full = false) {
-        return QVariantMap{{QStringLiteral("route"), QString::fromLatin1(route)},
-                           {QStringLiteral("arg"), arg},
-                           {QStringLiteral("full"), full}};
+        return std::optional<DashStepTarget>(DashStepTarget{QString::fromLatin1(route), arg, full});
     };
     if (key == QLatin1String("customer"))
         return target("/customers");
@@ -104,7 +97,7 @@ QVariantMap DashboardView::stepTarget(const QString &key)
         return target("/repairs");
     if (key == QLatin1String("invoice"))
         return target("/invoices");
-    return {};
+    return std::nullopt;
 }
 
 QString DashboardView::level(const QString &level)
@@ -142,7 +135,10 @@ QString DashboardViewQml::subtitle(int) const { return Fmt::dateOf(Clock::now())
 
 QVariantList DashboardViewQml::statusCards(const QVariantMap &counts, int) const
 {
-    return DashboardView::statusCards(repairStatuses(), counts);
+    QVariantList out;
+    for (const DashStatusCard &c : DashboardView::statusCards(repairStatuses(), counts))
+        out.append(QVariant::fromValue(c));
+    return out;
 }
 
 bool DashboardViewQml::showAddRepair(bool wide, int) const
@@ -152,7 +148,10 @@ bool DashboardViewQml::showAddRepair(bool wide, int) const
 
 QVariantList DashboardViewQml::onboardingSteps(const QVariantMap &onboarding, int) const
 {
-    return DashboardView::onboardingSteps(onboarding);
+    QVariantList out;
+    for (const DashStep &s : DashboardView::onboardingSteps(onboarding))
+        out.append(QVariant::fromValue(s));
+    return out;
 }
 
 int DashboardViewQml::onboardingDone(const QVariantMap &onboarding) const
@@ -172,13 +171,13 @@ void DashboardViewQml::openLowStock() const { _go(QStringLiteral("/products"), Q
 
 void DashboardViewQml::openStep(const QString &key) const
 {
-    const QVariantMap t = DashboardView::stepTarget(key);
-    if (t.isEmpty())
+    const std::optional<DashStepTarget> t = DashboardView::stepTarget(key);
+    if (!t)
         return;
-    if (t.value(QStringLiteral("full")).toBool())
-        runDetached(AppNav::full(t.value(QStringLiteral("route")).toString()), kArea);
+    if (t->full)
+        runDetached(AppNav::full(t->route), kArea);
     else
-        _go(t.value(QStringLiteral("route")).toString(), t.value(QStringLiteral("arg")));
+        _go(t->route, t->arg);
 }
 
 void DashboardViewQml::openRepair(const QVariant &rId) const

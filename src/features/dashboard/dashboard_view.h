@@ -7,7 +7,53 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <QMetaType>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
 class DashboardController;
+
+// A status card: the status, its label and the tickets counted.
+class DashStatusCard
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashStatusCard)
+    Q_PROPERTY(QString status MEMBER status FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(qint64 count MEMBER count FINAL)
+public:
+    QString status;
+    QString label;
+    qint64 count = 0;
+};
+Q_DECLARE_METATYPE(DashStatusCard)
+
+// A getting-started step; only a step not done and not "store" leads somewhere.
+class DashStep
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashStep)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(bool done MEMBER done FINAL)
+    Q_PROPERTY(bool tappable MEMBER tappable FINAL)
+public:
+    QString key;
+    QString label;
+    bool done = false;
+    bool tappable = false;
+};
+Q_DECLARE_METATYPE(DashStep)
+
+// Where a step leads: a section route with its argument, or a full-screen route.
+struct DashStepTarget
+{
+    QString route;
+    QVariant arg;
+    bool full = false;
+};
 
 // The home screen's rules: the status cards and their widths, the greeting, the header's
 // "Add repair" button, the getting-started steps, and where each card leads.
@@ -15,8 +61,8 @@ class DashboardView
 {
 public:
     // The status cards in their fixed order: ready, pending, progress; awaiting and rejected
-    // when enabled or counted; delivered, cancelled, overdue. Each {status, label, count}.
-    static QVariantList statusCards(const QStringList &enabled, const QVariantMap &counts);
+    // when enabled or counted; delivered, cancelled, overdue.
+    static QList<DashStatusCard> statusCards(const QStringList &enabled, const QVariantMap &counts);
     // Status cards per row for an available width: all of them from 1100, four from 560, else two.
     static int perRow(double width, int cards);
     // One card's width with 12 between cards.
@@ -26,12 +72,12 @@ public:
     // The first word of the name as written (the text before the first space).
     static QString firstName(const QString &name);
     static bool showAddRepair(bool wide, bool canAdd) { return wide && canAdd; }
-    // The getting-started steps in order, each {key, label, done}; a step is done only when
-    // its value is the boolean true.
-    static QVariantList onboardingSteps(const QVariantMap &onboarding);
+    // The getting-started steps in order; a step is done only when its value is the boolean
+    // true.
+    static QList<DashStep> onboardingSteps(const QVariantMap &onboarding);
     static int onboardingDone(const QVariantMap &onboarding);
-    // The route and argument a step opens ({} for "store"): {route, arg, full}.
-    static QVariantMap stepTarget(const QString &key);
+    // The route and argument a step opens (none for "store").
+    static std::optional<DashStepTarget> stepTarget(const QString &key);
     // "warning", "success" or "info".
     static QString level(const QString &level);
 };

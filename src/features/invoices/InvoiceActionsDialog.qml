@@ -35,7 +35,7 @@ Item {
             model: dialog.choices
             delegate: AppCard {
                 id: choice
-                required property var modelData
+                required property invoiceChoice modelData
                 objectName: "choice_" + modelData.key
                 width: parent ? parent.width : 0
                 inset: 14

@@ -6,7 +6,7 @@ import Morvelta
 Rectangle {
     id: paper
     objectName: "invoicePaper"
-    property var p: ({})
+    property paperText p
     property bool voided: false
     readonly property int rev: AppTranslations.revision
 
@@ -36,7 +36,7 @@ Rectangle {
                 RemotePicture {
                     objectName: "paperLogo"
                     visible: loaded
-                    source: paper.p.logo || ""
+                    source: paper.p.logo
                     radius: 0
                     fit: true
                     height: visible ? 48 : 0
@@ -46,23 +46,23 @@ Rectangle {
                 KitText {
                     objectName: "paperStore"
                     width: parent.width
-                    text: paper.p.storeName || ""
+                    text: paper.p.storeName
                     color: "#212121"
                     font.pixelSize: 19
                     font.weight: Font.ExtraBold
                     wrapMode: Text.Wrap
                 }
                 KitText {
-                    visible: (paper.p.storePhone || "").length > 0
+                    visible: paper.p.storePhone.length > 0
                     width: parent.width
-                    text: "\u200E" + (paper.p.storePhone || "") + "\u200E"
+                    text: "\u200E" + paper.p.storePhone + "\u200E"
                     color: "#616161"
                     font.pixelSize: 12
                 }
                 KitText {
                     visible: text.length > 0
                     width: parent.width
-                    text: paper.p.storeAddress || ""
+                    text: paper.p.storeAddress
                     color: "#616161"
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
@@ -82,14 +82,14 @@ Rectangle {
                 KitText {
                     objectName: "paperNumber"
                     anchors.right: parent.right
-                    text: "\u200E" + (paper.p.number || "") + "\u200E"
+                    text: "\u200E" + paper.p.number + "\u200E"
                     color: "#212121"
                     font.pixelSize: 12
                     font.weight: Font.Bold
                 }
                 KitText {
                     anchors.right: parent.right
-                    text: paper.p.date || ""
+                    text: paper.p.date
                     color: "#616161"
                     font.pixelSize: 12
                 }
@@ -111,15 +111,15 @@ Rectangle {
             KitText {
                 objectName: "paperBillName"
                 width: parent.width
-                text: paper.p.billName || ""
+                text: paper.p.billName
                 color: "#212121"
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }
             KitText {
-                visible: (paper.p.billPhone || "").length > 0
+                visible: paper.p.billPhone.length > 0
                 width: parent.width
-                text: "\u200E" + (paper.p.billPhone || "") + "\u200E"
+                text: "\u200E" + paper.p.billPhone + "\u200E"
                 color: "#212121"
                 font.pixelSize: 12
             }
@@ -127,7 +127,7 @@ Rectangle {
                 objectName: "paperTracking"
                 width: parent.width
                 visible: text.length > 0
-                text: paper.p.tracking || ""
+                text: paper.p.tracking
                 color: "#616161"
                 font.pixelSize: 12
             }
@@ -162,7 +162,7 @@ Rectangle {
                 KitText {
                     objectName: "paperDescription"
                     width: parent.width
-                    text: paper.p.description || ""
+                    text: paper.p.description
                     color: "#212121"
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -170,7 +170,7 @@ Rectangle {
                 KitText {
                     visible: text.length > 0
                     width: parent.width
-                    text: paper.p.notes || ""
+                    text: paper.p.notes
                     color: "#616161"
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
@@ -179,7 +179,7 @@ Rectangle {
             KitText {
                 id: lineAmount
                 anchors { right: parent.right; rightMargin: 12 }
-                text: "\u200E" + (paper.p.amount || "") + "\u200E"
+                text: "\u200E" + paper.p.amount + "\u200E"
                 color: "#212121"
                 font.weight: Font.Bold
             }
@@ -188,15 +188,15 @@ Rectangle {
         Rectangle { width: parent.width; height: 1; color: "#E0E0E0" }
 
         Repeater {
-            model: paper.p.rows || []
+            model: paper.p.rows
             delegate: Item {
                 id: paperRow
-                required property var modelData
+                required property paperRow modelData
                 objectName: "paperRow"
                 width: parent ? parent.width : 0
                 height: 26
-                readonly property color tone: modelData.tone === "success" ? "#1F9D6B"
-                                              : (modelData.tone === "warning" ? "#C27A12" : "#212121")
+                readonly property color tone: paperRow.modelData.tone === "success" ? "#1F9D6B"
+                                              : (paperRow.modelData.tone === "warning" ? "#C27A12" : "#212121")
                 KitText {
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     text: paperRow.modelData.label

@@ -143,7 +143,7 @@ PageScaffold {
             delegate: AppCard {
                 id: rowCard
                 objectName: "invoiceRow"
-                required property var modelData
+                required property invoiceHit modelData
                 required property int index
                 width: parent ? parent.width : 0
                 inset: 12

@@ -6,8 +6,6 @@
 #include "core/print/pdf_layout.h"
 #include "core/print/pdf_text.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
-#include "features/invoices/invoice_record.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -31,7 +29,7 @@ constexpr double kSmall = 10;
 class InvoiceLayout
 {
 public:
-    InvoiceLayout(const QVariantMap &invoice, const QImage &logo, const PdfText::Theme &theme, bool rtl)
+    InvoiceLayout(const Invoice &invoice, const QImage &logo, const PdfText::Theme &theme, bool rtl)
         : m_inv(invoice), m_logo(logo), m_fonts(theme.base, theme.bold), m_rtl(rtl)
     {
     }
@@ -43,7 +41,7 @@ public:
         QPdfWriter writer(&buffer);
         writer.setResolution(PdfUnits::kDpi);
         writer.setCreator(QStringLiteral("Morvelta"));
-        writer.setTitle(JsonRead::str(m_inv, QStringLiteral("invoice_no")));
+        writer.setTitle(m_inv.number);
         const QPageSize a4 = PdfPage::fixed(QSizeF(PdfPage::kA4WidthPt, PdfPage::kA4HeightPt));
         if (!writer.setPageLayout(QPageLayout(a4, QPageLayout::Portrait, QMarginsF())))
             throw std::runtime_error("The PDF writer refused the page size");
@@ -78,10 +76,7 @@ public:
 
 private:
     static QString tr(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
-    QString money(const QString &key) const
-    {
-        return Fmt::money(JsonRead::dbl(m_inv, key), InvoiceRecord::currency(m_inv));
-    }
+    QString money(double amount) const { return Fmt::money(amount, m_inv.currencyOrStore()); }
     Qt::Alignment startAlign() const { return m_rtl ? PdfAlign::kRight : PdfAlign::kLeft; }
     Qt::Alignment endAlign() const { return m_rtl ? PdfAlign::kLeft : PdfAlign::kRight; }
 
@@ -102,10 +97,9 @@ private:
 
     double header(QPainter &p, double y)
     {
-        const QVariantMap store = JsonRead::mapv(m_inv, QStringLiteral("store"));
         const QString title = tr("invoices.invoice").toUpper();
-        const QString number = JsonRead::str(m_inv, QStringLiteral("invoice_no"));
-        const QString date = Fmt::date(m_inv.value(QStringLiteral("date")));
+        const QString number = m_inv.number;
+        const QString date = Fmt::date(m_inv.date);
         const double endW = std::min(std::max({natural(title, 26, true), natural(number, kText, false),
                                                natural(date, kText, false)}) + pt(1),
                                      m_w * 0.45);
@@ -132,16 +126,16 @@ private:
             sy += boxH;
         }
         sy += pt(6);
-        const PdfPara name = own(JsonRead::str(store, QStringLiteral("name")), 16, true, kInk, startW);
+        const PdfPara name = own(m_inv.storeName, 16, true, kInk, startW);
         name.draw(p, QPointF(startX, sy));
         sy += name.height();
-        const QString phone = JsonRead::str(store, QStringLiteral("phone"));
+        const QString phone = m_inv.storePhone;
         if (!phone.isEmpty()) {
             const PdfPara t = para(phone, kSmall, false, kGrey, Qt::LeftToRight, startAlign(), startW);
             t.draw(p, QPointF(startX, sy));
             sy += t.height();
         }
-        const QString address = JsonRead::str(store, QStringLiteral("address"));
+        const QString address = m_inv.storeAddress;
         if (!address.isEmpty()) {
             const PdfPara t = own(address, kSmall, false, kGrey, startW);
             t.draw(p, QPointF(startX, sy));
@@ -167,23 +161,22 @@ private:
 
     double billTo(QPainter &p, double y) const
     {
-        const QVariantMap bill = JsonRead::mapv(m_inv, QStringLiteral("bill_to"));
         const PdfPara label = own(tr("invoices.bill_to"), kSmall, false, kGrey, m_w);
         label.draw(p, QPointF(m_x, y));
         y += label.height();
-        QString name = JsonRead::str(bill, QStringLiteral("name"));
+        QString name = m_inv.billName;
         if (name.isEmpty())
             name = QStringLiteral("-");
         const PdfPara n = own(name, 13, true, kInk, m_w);
         n.draw(p, QPointF(m_x, y));
         y += n.height();
-        const QString phone = JsonRead::str(bill, QStringLiteral("phone"));
+        const QString phone = m_inv.billPhone;
         if (!phone.isEmpty()) {
             const PdfPara t = para(phone, kText, false, kInk, Qt::LeftToRight, startAlign(), m_w);
             t.draw(p, QPointF(m_x, y));
             y += t.height();
         }
-        const QString tracking = JsonRead::str(m_inv, QStringLiteral("tracking"));
+        const QString tracking = m_inv.tracking;
         if (!tracking.isEmpty()) {
             const QString cap = tr("invoices.tracking") + QStringLiteral(": ");
             const double capW = std::min(natural(cap, kText, false), m_w / 2.0);
@@ -240,20 +233,19 @@ private:
 
     double line(QPainter &p, double y) const
     {
-        const QVariantMap item = JsonRead::mapv(m_inv, QStringLiteral("line"));
-        const QString amount = Fmt::money(JsonRead::dbl(item, QStringLiteral("amount")),
-                                          InvoiceRecord::currency(m_inv));
+        const InvoiceLine &item = m_inv.line;
+        const QString amount = money(item.amount);
         const double endW = std::min(natural(amount, kText, false), m_w / 2.0);
         const PdfPara end = para(amount, kText, false, kInk, Qt::LeftToRight, endAlign(), endW);
         const Pair row = pair(end, endW, pt(10), [&](double w) {
-            return own(JsonRead::str(item, QStringLiteral("description")), kText, false, kInk, w);
+            return own(item.description, kText, false, kInk, w);
         });
         const double top = y + pt(10);
         double sy = top + std::max(0.0, row.end.ascent() - row.start.ascent());
         const double ey = top + std::max(0.0, row.start.ascent() - row.end.ascent());
         row.start.draw(p, QPointF(row.startX, sy));
         sy += row.start.height();
-        const QString notes = JsonRead::str(item, QStringLiteral("notes"));
+        const QString notes = item.notes;
         if (!notes.isEmpty()) {
             const double w = row.start.height() > 0 ? m_w - 2 * pt(10) - endW - pt(8) : m_w;
             const PdfPara n = own(notes, kSmall, false, kGrey, w);
@@ -271,17 +263,17 @@ private:
         struct Row
         {
             const char *key;
-            QString field;
+            double amount;
             bool bold;
         };
-        QList<Row> rows{{"invoices.total", QStringLiteral("total"), true}};
-        if (InvoiceRecord::hasRow(m_inv, QStringLiteral("paid")))
-            rows.append({"invoices.paid", QStringLiteral("paid"), false});
-        if (InvoiceRecord::hasRow(m_inv, QStringLiteral("due")))
-            rows.append({"invoices.due", QStringLiteral("due"), true});
+        QList<Row> rows{{"invoices.total", m_inv.total, true}};
+        if (m_inv.hasPaid)
+            rows.append({"invoices.paid", m_inv.paid, false});
+        if (m_inv.hasDue)
+            rows.append({"invoices.due", m_inv.due, true});
         for (const Row &r : rows) {
             const QString label = tr(r.key);
-            const QString amount = money(r.field);
+            const QString amount = money(r.amount);
             const double amountW = std::min(natural(amount, kText, r.bold), blockW / 2.0);
             const double labelW = blockW - amountW - pt(8);
             const PdfPara l = para(label, kText, false, kGrey, PdfText::dir(label), startAlign(), labelW);
@@ -296,7 +288,7 @@ private:
         }
     }
 
-    const QVariantMap m_inv;
+    const Invoice m_inv;
     const QImage m_logo;
     const PdfFonts m_fonts;
     const bool m_rtl;
@@ -307,17 +299,17 @@ private:
 
 } // namespace
 
-QCoro::Task<QByteArray> InvoicePdf::build(QVariantMap invoice)
+QCoro::Task<QByteArray> InvoicePdf::build(Invoice invoice)
 {
     const bool rtl = AppTranslations::I().language() == QLatin1String("ar");
-    const QString address = InvoiceRecord::logoAddress(invoice);
+    const QString address = invoice.logoAddress();
     QImage logo;
     if (!address.isEmpty())
         logo = co_await ImageLoader::I().fetchOnce(address);
     co_return co_await build(std::move(invoice), logo, rtl);
 }
 
-QCoro::Task<QByteArray> InvoicePdf::build(QVariantMap invoice, QImage logo, bool rightToLeft)
+QCoro::Task<QByteArray> InvoicePdf::build(Invoice invoice, QImage logo, bool rightToLeft)
 {
     const PdfText::Theme theme = co_await PdfText::theme();
     InvoiceLayout layout(invoice, logo, theme, rightToLeft);

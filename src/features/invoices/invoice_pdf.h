@@ -1,8 +1,9 @@
 #pragma once
 
+#include "features/invoices/invoice_record.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
@@ -17,7 +18,7 @@ public:
 
     // Loads the fonts and the logo (any failure of the logo only leaves it out) and returns
     // the document's bytes. Failures of the fonts or of the writer are thrown.
-    static QCoro::Task<QByteArray> build(QVariantMap invoice);
+    static QCoro::Task<QByteArray> build(Invoice invoice);
     // The same with the logo already at hand (null: none) and the page direction given.
-    static QCoro::Task<QByteArray> build(QVariantMap invoice, QImage logo, bool rightToLeft);
+    static QCoro::Task<QByteArray> build(Invoice invoice, QImage logo, bool rightToLeft);
 };

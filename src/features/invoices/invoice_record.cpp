@@ -3,6 +3,7 @@
 #include "core/session/session_service.h"
 #include "core/utils/app_config.h"
 #include "core/utils/file_export.h"
+#include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 
 #include <QUrl>
@@ -13,9 +14,56 @@ bool _web(const QUrl &u)
     const QString scheme = u.scheme().toLower();
     return u.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty();
 }
+
+bool _exactlyTrue(const QVariant &v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
+
+bool _present(const QVariant &v) { return v.isValid() && !v.isNull(); }
+
+QString _storeCurrencyUnless(const QString &own)
+{
+    return own.isEmpty() ? SessionService::I().currency() : own;
+}
 } // namespace
 
-QString InvoiceRecord::logoAddress(const QString &logo, const QString &serviceBase)
+InvoiceLine InvoiceLine::fromJson(const QVariantMap &m)
+{
+    InvoiceLine l;
+    l.description = JsonRead::str(m, QStringLiteral("description"));
+    l.notes = JsonRead::str(m, QStringLiteral("notes"));
+    l.amount = JsonRead::dbl(m, QStringLiteral("amount"));
+    return l;
+}
+
+Invoice Invoice::fromJson(const QVariantMap &m)
+{
+    Invoice inv;
+    const QVariant store = m.value(QStringLiteral("store"));
+    const QVariant bill = m.value(QStringLiteral("bill_to"));
+    const QVariant wa = m.value(QStringLiteral("wa"));
+    inv.number = JsonRead::str(m, QStringLiteral("invoice_no"));
+    inv.date = m.value(QStringLiteral("date"));
+    inv.currency = JsonRead::str(m, QStringLiteral("currency")).trimmed();
+    inv.storeName = JsonRead::str(store, QStringLiteral("name"));
+    inv.storePhone = JsonRead::str(store, QStringLiteral("phone"));
+    inv.storeAddress = JsonRead::str(store, QStringLiteral("address"));
+    inv.storeLogo = JsonRead::str(store, QStringLiteral("logo"));
+    inv.billName = JsonRead::str(bill, QStringLiteral("name"));
+    inv.billPhone = JsonRead::str(bill, QStringLiteral("phone"));
+    inv.tracking = JsonRead::str(m, QStringLiteral("tracking"));
+    inv.line = InvoiceLine::fromJson(JsonRead::mapv(m, QStringLiteral("line")));
+    inv.total = JsonRead::dbl(m, QStringLiteral("total"));
+    inv.hasPaid = _present(m.value(QStringLiteral("paid")));
+    inv.paid = JsonRead::dbl(m, QStringLiteral("paid"));
+    inv.hasDue = _present(m.value(QStringLiteral("due")));
+    inv.due = JsonRead::dbl(m, QStringLiteral("due"));
+    inv.voided = _exactlyTrue(m.value(QStringLiteral("voided")));
+    inv.canManage = _exactlyTrue(m.value(QStringLiteral("can_manage")));
+    inv.waPhone = JsonRead::str(wa, QStringLiteral("phone"));
+    inv.waText = JsonRead::str(wa, QStringLiteral("text"));
+    return inv;
+}
+
+QString Invoice::logoAddress(const QString &logo, const QString &serviceBase)
 {
     const QString value = logo.trimmed();
     if (value.isEmpty())
@@ -40,52 +88,25 @@ QString InvoiceRecord::logoAddress(const QString &logo, const QString &serviceBa
     return joined;
 }
 
-QString InvoiceRecord::logoAddress(const QVariantMap &invoice)
-{
-    return logoAddress(JsonRead::str(JsonRead::mapv(invoice, QStringLiteral("store")), QStringLiteral("logo")),
-                       AppConfig::serviceBase());
-}
+QString Invoice::logoAddress() const { return logoAddress(storeLogo, AppConfig::serviceBase()); }
 
-QString InvoiceRecord::fileName(const QVariantMap &invoice)
+QString Invoice::fileName() const
 {
-    const QString number = JsonRead::str(invoice, QStringLiteral("invoice_no"));
     if (number.isEmpty())
         return QStringLiteral("invoice.pdf");
     return FileExport::safeFileName(number) + QStringLiteral(".pdf");
 }
 
-bool InvoiceRecord::voided(const QVariantMap &invoice)
+QString Invoice::currencyOrStore() const { return _storeCurrencyUnless(currency); }
+
+InvoiceHit InvoiceHit::fromJson(const QVariantMap &m)
 {
-    const QVariant v = invoice.value(QStringLiteral("voided"));
-    return v.typeId() == QMetaType::Bool && v.toBool();
+    InvoiceHit h;
+    h.id = JsonRead::intv(m, QStringLiteral("id"));
+    h.label = JsonRead::str(m, QStringLiteral("label"));
+    h.total = m.value(QStringLiteral("total"));
+    h.currency = JsonRead::str(m, QStringLiteral("currency")).trimmed();
+    return h;
 }
 
-bool InvoiceRecord::canManage(const QVariantMap &invoice)
-{
-    const QVariant v = invoice.value(QStringLiteral("can_manage"));
-    return v.typeId() == QMetaType::Bool && v.toBool();
-}
-
-bool InvoiceRecord::hasRow(const QVariantMap &invoice, const QString &key)
-{
-    const QVariant v = invoice.value(key);
-    return v.isValid() && !v.isNull();
-}
-
-InvoiceRules &InvoiceRules::I()
-{
-    static auto *instance = new InvoiceRules();
-    return *instance;
-}
-
-InvoiceRules *InvoiceRules::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(&I(), QJSEngine::CppOwnership);
-    return &I();
-}
-
-QString InvoiceRecord::currency(const QVariantMap &invoice)
-{
-    const QString own = JsonRead::str(invoice, QStringLiteral("currency")).trimmed();
-    return own.isEmpty() ? SessionService::I().currency() : own;
-}
+QString InvoiceHit::amount() const { return Fmt::money(total, _storeCurrencyUnless(currency)); }

@@ -13,7 +13,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/invoices/invoice_pdf.h"
-#include "features/invoices/invoice_record.h"
+#include "features/invoices/invoice_sheets.h"
 
 #include <QPointer>
 
@@ -49,52 +49,45 @@ QVariantMap InvoiceViewController::query() const
 
 QString InvoiceViewController::title() const
 {
-    return hasReply() ? JsonRead::str(reply(), QStringLiteral("invoice_no")) : _t(QStringLiteral("invoices.invoice"));
+    return hasReply() ? m_invoice.number : _t(QStringLiteral("invoices.invoice"));
 }
 
-bool InvoiceViewController::voided() const { return InvoiceRecord::voided(reply()); }
+bool InvoiceViewController::voided() const { return hasReply() && m_invoice.voided; }
 
-bool InvoiceViewController::canManage() const { return InvoiceRecord::canManage(reply()); }
+bool InvoiceViewController::canManage() const { return hasReply() && m_invoice.canManage; }
 
-QVariantMap InvoiceViewController::paper() const
+QVariantList PaperText::rowValues() const
 {
-    const QVariantMap inv = reply();
-    const QVariantMap store = JsonRead::mapv(inv, QStringLiteral("store"));
-    const QVariantMap bill = JsonRead::mapv(inv, QStringLiteral("bill_to"));
-    const QVariantMap line = JsonRead::mapv(inv, QStringLiteral("line"));
-    const QString currency = InvoiceRecord::currency(inv);
-    auto money = [&](const QVariantMap &m, const QString &key) { return Fmt::money(JsonRead::dbl(m, key), currency); };
-    QVariantList rows{QVariantMap{{QStringLiteral("label"), _t(QStringLiteral("invoices.total"))},
-                                  {QStringLiteral("value"), money(inv, QStringLiteral("total"))},
-                                  {QStringLiteral("bold"), true},
-                                  {QStringLiteral("tone"), QString()}}};
-    if (InvoiceRecord::hasRow(inv, QStringLiteral("paid")))
-        rows.append(QVariantMap{{QStringLiteral("label"), _t(QStringLiteral("invoices.paid"))},
-                                {QStringLiteral("value"), money(inv, QStringLiteral("paid"))},
-                                {QStringLiteral("bold"), false},
-                                {QStringLiteral("tone"), QStringLiteral("success")}});
-    if (InvoiceRecord::hasRow(inv, QStringLiteral("due")))
-        rows.append(QVariantMap{{QStringLiteral("label"), _t(QStringLiteral("invoices.due"))},
-                                {QStringLiteral("value"), money(inv, QStringLiteral("due"))},
-                                {QStringLiteral("bold"), true},
-                                {QStringLiteral("tone"), JsonRead::dbl(inv, QStringLiteral("due")) > 0 ? QStringLiteral("warning")
-                                                                                                         : QStringLiteral("success")}});
-    const QString billName = JsonRead::str(bill, QStringLiteral("name"));
-    const QString tracking = JsonRead::str(inv, QStringLiteral("tracking"));
-    return {{QStringLiteral("logo"), InvoiceRecord::logoAddress(inv)},
-            {QStringLiteral("storeName"), JsonRead::str(store, QStringLiteral("name"))},
-            {QStringLiteral("storePhone"), JsonRead::str(store, QStringLiteral("phone"))},
-            {QStringLiteral("storeAddress"), JsonRead::str(store, QStringLiteral("address"))},
-            {QStringLiteral("number"), JsonRead::str(inv, QStringLiteral("invoice_no"))},
-            {QStringLiteral("date"), Fmt::date(inv.value(QStringLiteral("date")))},
-            {QStringLiteral("billName"), billName.isEmpty() ? QStringLiteral("\u2014") : billName},
-            {QStringLiteral("billPhone"), JsonRead::str(bill, QStringLiteral("phone"))},
-            {QStringLiteral("tracking"),
-             tracking.isEmpty() ? QString() : _t(QStringLiteral("invoices.tracking")) + QStringLiteral(": ") + tracking},
-            {QStringLiteral("description"), JsonRead::str(line, QStringLiteral("description"))},
-            {QStringLiteral("notes"), JsonRead::str(line, QStringLiteral("notes"))},
-            {QStringLiteral("amount"), money(line, QStringLiteral("amount"))},
-            {QStringLiteral("rows"), rows}};
+    QVariantList out;
+    for (const PaperRow &r : rows)
+        out.append(QVariant::fromValue(r));
+    return out;
+}
+
+PaperText InvoiceViewController::paper() const
+{
+    const Invoice &inv = m_invoice;
+    const QString currency = inv.currencyOrStore();
+    PaperText p;
+    p.rows.append({_t(QStringLiteral("invoices.total")), Fmt::money(inv.total, currency), true, QString()});
+    if (inv.hasPaid)
+        p.rows.append({_t(QStringLiteral("invoices.paid")), Fmt::money(inv.paid, currency), false, QStringLiteral("success")});
+    if (inv.hasDue)
+        p.rows.append({_t(QStringLiteral("invoices.due")), Fmt::money(inv.due, currency), true,
+                       inv.due > 0 ? QStringLiteral("warning") : QStringLiteral("success")});
+    p.logo = inv.logoAddress();
+    p.storeName = inv.storeName;
+    p.storePhone = inv.storePhone;
+    p.storeAddress = inv.storeAddress;
+    p.number = inv.number;
+    p.date = Fmt::date(inv.date);
+    p.billName = inv.billName.isEmpty() ? QStringLiteral("\u2014") : inv.billName;
+    p.billPhone = inv.billPhone;
+    p.tracking = inv.tracking.isEmpty() ? QString() : _t(QStringLiteral("invoices.tracking")) + QStringLiteral(": ") + inv.tracking;
+    p.description = inv.line.description;
+    p.notes = inv.line.notes;
+    p.amount = Fmt::money(inv.line.amount, currency);
+    return p;
 }
 
 void InvoiceViewController::setBusy(bool on)
@@ -110,8 +103,8 @@ QCoro::Task<bool> InvoiceViewController::outTask(bool share)
     if (m_busy || !hasReply())
         co_return false;
     QPointer<InvoiceViewController> self(this);
-    const QVariantMap invoice = reply();
-    const QString name = InvoiceRecord::fileName(invoice);
+    const Invoice invoice = m_invoice;
+    const QString name = invoice.fileName();
     setBusy(true);
     bool done = false;
     try {
@@ -129,19 +122,15 @@ QCoro::Task<bool> InvoiceViewController::outTask(bool share)
     co_return done;
 }
 
-QVariantList InvoiceViewController::removeChoices() const
+QList<InvoiceChoice> InvoiceViewController::removeChoices() const
 {
     const QString kind = m_type == QLatin1String("sale") ? QStringLiteral("sale") : QStringLiteral("repair");
-    QVariantList out;
+    QList<InvoiceChoice> out;
     if (!voided())
-        out.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("void")},
-                               {QStringLiteral("title"), _t(QStringLiteral("invoice_actions.void_") + kind)},
-                               {QStringLiteral("sub"), _t(QStringLiteral("invoice_actions.void_") + kind + QStringLiteral("_sub"))},
-                               {QStringLiteral("danger"), false}});
-    out.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("delete")},
-                           {QStringLiteral("title"), _t(QStringLiteral("invoice_actions.delete_") + kind)},
-                           {QStringLiteral("sub"), _t(QStringLiteral("invoice_actions.delete_") + kind + QStringLiteral("_sub"))},
-                           {QStringLiteral("danger"), true}});
+        out.append({QStringLiteral("void"), _t(QStringLiteral("invoice_actions.void_") + kind),
+                    _t(QStringLiteral("invoice_actions.void_") + kind + QStringLiteral("_sub")), false});
+    out.append({QStringLiteral("delete"), _t(QStringLiteral("invoice_actions.delete_") + kind),
+                _t(QStringLiteral("invoice_actions.delete_") + kind + QStringLiteral("_sub")), true});
     return out;
 }
 
@@ -150,11 +139,11 @@ QCoro::Task<void> InvoiceViewController::removeTask()
     if (m_busy || !hasReply() || !canManage())
         co_return;
     QPointer<InvoiceViewController> self(this);
-    const QVariantMap args{{QStringLiteral("title"), _t(QStringLiteral("invoice_actions.title"))},
-                           {QStringLiteral("sub"), _t(QStringLiteral("invoice_actions.sub"))},
-                           {QStringLiteral("choices"), removeChoices()}};
-    const QVariant picked = co_await showAppDialog(Sheets::InvoiceActionsDialog, args);
-    const QString act = picked.typeId() == QMetaType::QString ? picked.toString() : QString();
+    InvoiceActionsArgs args;
+    args.title = _t(QStringLiteral("invoice_actions.title"));
+    args.sub = _t(QStringLiteral("invoice_actions.sub"));
+    args.choices = removeChoices();
+    const QString act = co_await showInvoiceActionsDialog(std::move(args));
     if (!self || (act != QLatin1String("void") && act != QLatin1String("delete")))
         co_return;
     if (act == QLatin1String("delete")) {
@@ -197,13 +186,12 @@ void InvoiceViewController::print()
 
 void InvoiceViewController::whatsapp()
 {
-    const QVariantMap wa = JsonRead::mapv(reply(), QStringLiteral("wa"));
-    const QString phone = JsonRead::str(wa, QStringLiteral("phone")).trimmed();
+    const QString phone = m_invoice.waPhone.trimmed();
     if (phone.isEmpty()) {
         Toast::I().error(_t(QStringLiteral("wa_send.no_phone")));
         return;
     }
-    runDetached(Launch::whatsapp(phone, JsonRead::str(wa, QStringLiteral("text"))), _area());
+    runDetached(Launch::whatsapp(phone, m_invoice.waText), _area());
 }
 
 void InvoiceViewController::edit()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/invoices/invoice_record.h"
+
+#include <QList>
 
 #include <QCoro/QCoroTask>
 
@@ -8,6 +11,77 @@
 // document shared or printed, the customer message, the link to the record it comes from,
 // and cancelling or deleting that record (leaving the view, or reloading it for a cancelled
 // repair invoice).
+// A total row of the paper: the label, the amount as written, bold or not, and its tone
+// ("", "success" or "warning").
+class PaperRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(paperRow)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QString value MEMBER value FINAL)
+    Q_PROPERTY(bool bold MEMBER bold FINAL)
+    Q_PROPERTY(QString tone MEMBER tone FINAL)
+public:
+    QString label;
+    QString value;
+    bool bold = false;
+    QString tone;
+};
+Q_DECLARE_METATYPE(PaperRow)
+
+// The paper's texts as shown: store, bill-to, line and totals.
+class PaperText
+{
+    Q_GADGET
+    QML_VALUE_TYPE(paperText)
+    Q_PROPERTY(QString logo MEMBER logo FINAL)
+    Q_PROPERTY(QString storeName MEMBER storeName FINAL)
+    Q_PROPERTY(QString storePhone MEMBER storePhone FINAL)
+    Q_PROPERTY(QString storeAddress MEMBER storeAddress FINAL)
+    Q_PROPERTY(QString number MEMBER number FINAL)
+    Q_PROPERTY(QString date MEMBER date FINAL)
+    Q_PROPERTY(QString billName MEMBER billName FINAL)
+    Q_PROPERTY(QString billPhone MEMBER billPhone FINAL)
+    Q_PROPERTY(QString tracking MEMBER tracking FINAL)
+    Q_PROPERTY(QString description MEMBER description FINAL)
+    Q_PROPERTY(QString notes MEMBER notes FINAL)
+    Q_PROPERTY(QString amount MEMBER amount FINAL)
+    Q_PROPERTY(QVariantList rows READ rowValues FINAL)
+public:
+    QVariantList rowValues() const;
+    QString logo;
+    QString storeName;
+    QString storePhone;
+    QString storeAddress;
+    QString number;
+    QString date;
+    QString billName;
+    QString billPhone;
+    QString tracking;
+    QString description;
+    QString notes;
+    QString amount;
+    QList<PaperRow> rows;
+};
+Q_DECLARE_METATYPE(PaperText)
+
+// One choice of the cancel or delete dialog.
+class InvoiceChoice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(invoiceChoice)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString sub MEMBER sub FINAL)
+    Q_PROPERTY(bool danger MEMBER danger FINAL)
+public:
+    QString key;
+    QString title;
+    QString sub;
+    bool danger = false;
+};
+Q_DECLARE_METATYPE(InvoiceChoice)
+
 class InvoiceViewController : public OneReplyController
 {
     Q_OBJECT
@@ -17,8 +91,9 @@ class InvoiceViewController : public OneReplyController
     Q_PROPERTY(QString title READ title NOTIFY replyChanged)
     Q_PROPERTY(bool voided READ voided NOTIFY replyChanged)
     Q_PROPERTY(bool canManage READ canManage NOTIFY replyChanged)
-    // The paper's texts: store, bill-to, line, totals ("rows": label, value, bold, tone).
-    Q_PROPERTY(QVariantMap paper READ paper NOTIFY replyChanged)
+    Q_PROPERTY(Invoice invoice READ invoice NOTIFY replyChanged)
+    // The paper's texts: store, bill-to, line, totals.
+    Q_PROPERTY(PaperText paper READ paper NOTIFY replyChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit InvoiceViewController(QObject *parent = nullptr);
@@ -31,11 +106,12 @@ public:
     QString title() const;
     bool voided() const;
     bool canManage() const;
-    QVariantMap paper() const;
+    const Invoice &invoice() const { return m_invoice; }
+    PaperText paper() const;
     bool busy() const { return m_busy; }
 
-    // The choices of the cancel or delete dialog: {"key", "title", "sub", "danger"}.
-    QVariantList removeChoices() const;
+    // The choices of the cancel or delete dialog.
+    QList<InvoiceChoice> removeChoices() const;
 
     // Builds the document; shares it (FileExport) or prints it (the print channel).
     QCoro::Task<bool> outTask(bool share);
@@ -52,10 +128,12 @@ signals:
 
 protected:
     QVariantMap query() const override;
+    void onReply(const QVariantMap &reply) override { m_invoice = Invoice::fromJson(reply); }
 
 private:
     void setBusy(bool on);
 
+    Invoice m_invoice;
     QString m_type = QStringLiteral("repair");
     qint64 m_id = 0;
     bool m_busy = false;

@@ -3,7 +3,6 @@
 #include "core/nav/app_nav.h"
 #include "core/nav/route_names.h"
 #include "core/utils/detached.h"
-#include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/min_wait.h"
 #include "features/invoices/invoice_record.h"
@@ -21,11 +20,18 @@ InvoicesController::InvoicesController(QObject *parent)
 QVariantList InvoicesController::rows() const
 {
     QVariantList out;
-    for (const QVariantMap &r : JsonRead::listv(reply(), QStringLiteral("data")))
-        out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(r, QStringLiteral("id"))},
-                               {QStringLiteral("label"), JsonRead::str(r, QStringLiteral("label"))},
-                               {QStringLiteral("amount"), Fmt::money(r.value(QStringLiteral("total")), InvoiceRecord::currency(r))}});
+    if (!hasReply())
+        return out;
+    for (const InvoiceHit &h : m_hits)
+        out.append(QVariant::fromValue(h));
     return out;
+}
+
+void InvoicesController::onReply(const QVariantMap &reply)
+{
+    m_hits.clear();
+    for (const QVariantMap &r : JsonRead::listv(reply, QStringLiteral("data")))
+        m_hits.append(InvoiceHit::fromJson(r));
 }
 
 QVariantMap InvoicesController::query() const
@@ -85,10 +91,8 @@ void InvoicesController::search()
 
 void InvoicesController::open(int index)
 {
-    const QList<QVariantMap> found = JsonRead::listv(reply(), QStringLiteral("data"));
-    if (index < 0 || index >= found.size())
+    if (index < 0 || index >= m_hits.size() || !hasReply())
         return;
-    const QVariantMap args{{QStringLiteral("type"), m_type},
-                           {QStringLiteral("id"), JsonRead::intv(found.at(index), QStringLiteral("id"))}};
+    const QVariantMap args{{QStringLiteral("type"), m_type}, {QStringLiteral("id"), m_hits.at(index).id}};
     runDetached(AppNav::to(Routes::InvoiceView, args), QStringLiteral("invoices"));
 }

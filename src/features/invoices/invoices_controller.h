@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/invoices/invoice_record.h"
+
+#include <QList>
 
 #include <QObject>
 #include <QQmlEngine>
@@ -31,8 +34,9 @@ public:
 
     QString type() const { return m_type; }
     QString text() const { return m_text; }
-    // Result rows with "id", "label" and "amount" (the total and the currency as sent).
+    // The invoices found, as InvoiceHit values.
     QVariantList rows() const;
+    const QList<InvoiceHit> &hits() const { return m_hits; }
     bool hasRows() const { return hasReply(); }
     bool busy() const { return loading(); }
 
@@ -58,8 +62,10 @@ signals:
 protected:
     QVariantMap query() const override;
     QString area() const override { return QStringLiteral("invoices"); }
+    void onReply(const QVariantMap &reply) override;
 
 private:
+    QList<InvoiceHit> m_hits;
     QString m_type = QStringLiteral("repair");
     QString m_text;
     QTimer m_timer;

@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "linkActionSheet"
-    property var link: ({})
+    property linkRecord link
     property var actions: []
 
     implicitHeight: column.implicitHeight + 24
@@ -18,7 +18,7 @@ Item {
 
         KitText {
             width: parent.width
-            text: sheet.link.title || ""
+            text: sheet.link.title
             font.pixelSize: 17
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -26,7 +26,8 @@ Item {
         }
         Repeater {
             // Each action carries its way to close the sheet with it.
-            model: sheet.actions.map(a => Object.assign({ pick: () => AppNav.close(sheet, a.key) }, a))
+            model: sheet.actions.map(a => ({ key: a.key, label: a.label, icon: a.icon, danger: a.danger,
+                                              pick: () => AppNav.close(sheet, a.key) }))
             delegate: Rectangle {
                 id: row
                 required property var modelData

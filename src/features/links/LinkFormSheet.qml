@@ -6,12 +6,12 @@ import Morvelta
 Item {
     id: sheet
     objectName: "linkFormSheet"
-    property var link: ({})
+    property linkRecord link
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision
-    property string url: link.url || ""
-    property string name: link.title || ""
-    property string note: link.note || ""
+    property string url: link.url
+    property string name: link.title
+    property string note: link.note
 
     implicitHeight: body.implicitHeight + 28
 
@@ -22,7 +22,7 @@ Item {
 
     LinkFormController {
         id: st
-        link: sheet.link || ({})
+        link: sheet.link
         onSaved: AppNav.close(sheet, true)
     }
 
@@ -83,8 +83,8 @@ Item {
                 spacing: 8
                 Repeater {
                     // Each chip carries the form's answers about its category.
-                    model: st.categories.map(k => Object.assign({ chosen: () => st.cat === k.key, choose: () => { st.cat = k.key },
-                                                                  labelText: () => sheet.tr(k.label) }, k))
+                    model: st.categories.map(k => ({ key: k.key, icon: k.icon, chosen: () => st.cat === k.key,
+                                                     choose: () => { st.cat = k.key }, labelText: () => sheet.tr(k.label) }))
                     delegate: Rectangle {
                         id: chip
                         required property var modelData

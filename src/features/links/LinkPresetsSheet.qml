@@ -49,9 +49,9 @@ Item {
                                          toggle: () => picks.toggle(p) }))
         delegate: TickRow {
             required property var modelData
-            objectName: "preset:" + modelData.preset.i
+            objectName: "preset:" + modelData.preset.id
             width: ListView.view ? ListView.view.width : 0
-            text: modelData.preset.title || ""
+            text: modelData.preset.title
             subtitle: modelData.subtitle()
             locked: modelData.locked()
             checked: modelData.ticked()

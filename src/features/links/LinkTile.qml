@@ -6,7 +6,7 @@ import Morvelta
 // "more" button opens the link's menu. `tile` is a LinksController tile.
 Rectangle {
     id: tile
-    property var tile: ({})
+    property linkTile tile
     signal opened()
     signal menu()
 
@@ -29,7 +29,7 @@ Rectangle {
             objectName: "linkIcon"
             anchors.centerIn: parent
             visible: !favicon.loaded
-            icon: tile.tile.icon || ""
+            icon: tile.tile.icon
             size: 20
             mirror: false
             color: AppColors.brand
@@ -40,7 +40,7 @@ Rectangle {
             anchors.centerIn: parent
             width: 24
             height: 24
-            source: tile.tile.favicon || ""
+            source: tile.tile.favicon
         }
     }
     Column {
@@ -50,7 +50,7 @@ Rectangle {
         KitText {
             objectName: "linkTitle"
             width: parent.width
-            text: tile.tile.title || ""
+            text: tile.tile.title
             font.pixelSize: 14
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -58,7 +58,7 @@ Rectangle {
         }
         KitText {
             width: parent.width
-            text: tile.tile.host || ""
+            text: tile.tile.host
             color: AppColors.muted
             font.pixelSize: 12
             elide: Text.ElideRight
@@ -67,8 +67,8 @@ Rectangle {
         }
         KitText {
             width: parent.width
-            visible: (tile.tile.note || "").length > 0
-            text: tile.tile.note || ""
+            visible: tile.tile.note.length > 0
+            text: tile.tile.note
             color: AppColors.muted
             font.pixelSize: 12
             elide: Text.ElideRight

@@ -8,7 +8,7 @@ PageScaffold {
     id: page
     objectName: "linksPage"
     readonly property int rev: AppTranslations.revision
-    readonly property var board: ctl.board
+    readonly property linkBoard board: ctl.board
 
     title: tr("links.title")
     subtitle: tr("links.sub")
@@ -180,8 +180,9 @@ PageScaffold {
                     spacing: 8
                     Repeater {
                         // Each chip carries its label and its choice.
-                        model: page.board.chips.map(c => Object.assign({ text: () => page.tr(c.label) + " (" + c.count + ")",
-                                                                         choose: () => ctl.choose(c.key) }, c))
+                        model: page.board.chips.map(c => ({ key: c.key, icon: c.icon, selected: c.selected,
+                                                            text: () => page.tr(c.label) + " (" + c.count + ")",
+                                                            choose: () => ctl.choose(c.key) }))
                         delegate: Rectangle {
                             id: chip
                             required property var modelData

@@ -7,13 +7,11 @@
 namespace {
 QString glyph(char16_t code) { return QString(QChar(code)); }
 
-QString lower(const QVariant &link, const char *key) { return JsonRead::str(link, QString::fromLatin1(key)).toLower(); }
-
-bool matches(const QVariant &link, const QString &q)
+bool matches(const Link &link, const QString &q)
 {
     if (q.isEmpty())
         return true;
-    const QString text = lower(link, "title") + u' ' + lower(link, "host") + u' ' + lower(link, "note");
+    const QString text = link.title.toLower() + u' ' + link.host.toLower() + u' ' + link.note.toLower();
     return text.contains(q);
 }
 
@@ -56,7 +54,7 @@ QString LinksBoard::categoryIcon(const QString &key)
     return icons.value(key, icons.value(QStringLiteral("other")));
 }
 
-LinksBoard::Board LinksBoard::derive(const QVariantList &links, const QString &selected, const QString &search)
+LinksBoard::Board LinksBoard::derive(const QList<Link> &links, const QString &selected, const QString &search)
 {
     const QString q = search.trimmed().toLower();
     Board board;
@@ -64,15 +62,15 @@ LinksBoard::Board LinksBoard::derive(const QVariantList &links, const QString &s
     board.chips.append({QString(), int(links.size()), selected.isEmpty()});
     for (const QString &key : categories()) {
         int count = 0;
-        for (const QVariant &link : links)
-            count += JsonRead::str(link, QStringLiteral("cat")) == key ? 1 : 0;
+        for (const Link &link : links)
+            count += link.cat == key ? 1 : 0;
         if (count > 0)
             board.chips.append({key, count, selected == key});
     }
 
     if (selected.isEmpty() && q.isEmpty()) {
-        for (const QVariant &link : links) {
-            if (JsonRead::boolv(link, QStringLiteral("pin")))
+        for (const Link &link : links) {
+            if (link.pin)
                 board.pinned.append(link);
         }
     }
@@ -81,8 +79,8 @@ LinksBoard::Board LinksBoard::derive(const QVariantList &links, const QString &s
         if (!selected.isEmpty() && selected != key)
             continue;
         Section section{key, {}};
-        for (const QVariant &link : links) {
-            if (effectiveCategory(JsonRead::str(link, QStringLiteral("cat"))) == key && matches(link, q))
+        for (const Link &link : links) {
+            if (effectiveCategory(link.cat) == key && matches(link, q))
                 section.links.append(link);
         }
         if (!section.links.isEmpty())
@@ -159,13 +157,7 @@ QString LinksBoard::faviconUrl(const QString &host, const QString &service)
     return service + QString::fromLatin1(QUrl::toPercentEncoding(plain));
 }
 
-QString LinksBoard::formCategory(const QVariantMap &link)
-{
-    const QVariant cat = link.value(QStringLiteral("cat"));
-    if (!cat.isValid() || cat.isNull())
-        return QStringLiteral("other");
-    return JsonRead::strOf(cat);
-}
+QString LinksBoard::formCategory(const Link &link) { return link.hasCat ? link.cat : QStringLiteral("other"); }
 
 QVariantMap LinksBoard::saveBody(const std::optional<qint64> &id, const QString &url, const QString &title,
                                  const QString &note, const QString &cat, bool pin)
@@ -194,14 +186,45 @@ QVariantMap LinksBoard::presetsBody(const QList<qint64> &ids)
     return {{QStringLiteral("action"), QStringLiteral("presets")}, {QStringLiteral("pre"), pre}};
 }
 
-qint64 LinksBoard::presetId(const QVariant &preset) { return JsonRead::intv(preset, QStringLiteral("i")); }
-
-QList<qint64> LinksBoard::initialPicks(const QVariantList &presets)
+QList<qint64> LinksBoard::initialPicks(const QList<LinkPreset> &presets)
 {
     QList<qint64> out;
-    for (const QVariant &p : presets) {
-        if (!JsonRead::boolv(p, QStringLiteral("have")))
-            out.append(presetId(p));
+    for (const LinkPreset &p : presets) {
+        if (!p.have)
+            out.append(p.id);
     }
     return out;
+}
+
+Link Link::fromJson(const QVariantMap &m)
+{
+    Link l;
+    l.present = !m.isEmpty();
+    l.id = JsonRead::intv(m, QStringLiteral("id"));
+    l.url = JsonRead::str(m, QStringLiteral("url"));
+    l.title = JsonRead::str(m, QStringLiteral("title"));
+    l.note = JsonRead::str(m, QStringLiteral("note"));
+    const QVariant cat = m.value(QStringLiteral("cat"));
+    l.hasCat = cat.isValid() && !cat.isNull();
+    l.cat = JsonRead::strOf(cat);
+    l.host = JsonRead::str(m, QStringLiteral("host"));
+    l.pin = JsonRead::boolv(m, QStringLiteral("pin"));
+    l.canEdit = JsonRead::boolv(m, QStringLiteral("can_edit"));
+    return l;
+}
+
+LinkPreset LinkPreset::fromJson(const QVariantMap &m)
+{
+    LinkPreset p;
+    p.id = JsonRead::intv(m, QStringLiteral("i"));
+    p.title = JsonRead::str(m, QStringLiteral("title"));
+    p.host = JsonRead::str(m, QStringLiteral("host"));
+    p.cat = JsonRead::str(m, QStringLiteral("cat"));
+    p.have = JsonRead::boolv(m, QStringLiteral("have"));
+    return p;
+}
+
+LinkPreset LinkPreset::of(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<LinkPreset>() ? v.value<LinkPreset>() : LinkPreset();
 }

@@ -1,13 +1,68 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+// A link of the board as the service sends it ("id", "url", "title", "note", "cat", "pin",
+// "host", "can_edit").
+class Link
+{
+    Q_GADGET
+    QML_VALUE_TYPE(linkRecord)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString url MEMBER url FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString note MEMBER note FINAL)
+    Q_PROPERTY(QString host MEMBER host FINAL)
+    Q_PROPERTY(bool pin MEMBER pin FINAL)
+    Q_PROPERTY(bool canEdit MEMBER canEdit FINAL)
+public:
+    static Link fromJson(const QVariantMap &m);
+    friend bool operator==(const Link &, const Link &) = default;
+
+    bool present = false; // decoded from a record (not a new link)
+    qint64 id = 0;
+    QString url;
+    QString title;
+    QString note;
+    QString cat;         // "" when missing or null
+    bool hasCat = false; // "cat" present and not null
+    QString host;
+    bool pin = false;
+    bool canEdit = false;
+};
+Q_DECLARE_METATYPE(Link)
+
+// A suggested link ("i", "title", "host", "cat", "have": already on the board).
+class LinkPreset
+{
+    Q_GADGET
+    QML_VALUE_TYPE(linkPreset)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString host MEMBER host FINAL)
+    Q_PROPERTY(bool have MEMBER have FINAL)
+public:
+    static LinkPreset fromJson(const QVariantMap &m);
+    // The preset held in a value (a LinkPreset); anything else is an empty one.
+    static LinkPreset of(const QVariant &v);
+    friend bool operator==(const LinkPreset &, const LinkPreset &) = default;
+
+    qint64 id = 0;
+    QString title;
+    QString host;
+    QString cat;
+    bool have = false;
+};
+Q_DECLARE_METATYPE(LinkPreset)
 
 // The links board's rules: the seven categories, what the board shows for a search and a
 // chosen category, the columns of a section, the icon of a host and the bodies sent to
@@ -34,19 +89,19 @@ struct Chip
 struct Section
 {
     QString key;
-    QVariantList links;
+    QList<Link> links;
 };
 
 struct Board
 {
     QList<Chip> chips;   // all first, then each category with links, in order
-    QVariantList pinned; // only without a search and without a chosen category
+    QList<Link> pinned;  // only without a search and without a chosen category
     QList<Section> sections;
 };
 
 // What the board shows. A link matches when the lower-cased "title host note" holds the
 // trimmed, lower-cased search. Chip counts ignore the search and count exact `cat` values.
-Board derive(const QVariantList &links, const QString &selected, const QString &search);
+Board derive(const QList<Link> &links, const QString &selected, const QString &search);
 // The chosen category after a tap on a chip: the chip's key, or none when it was chosen.
 QString toggled(const QString &selected, const QString &chip);
 
@@ -66,7 +121,7 @@ QString plainHost(const QString &host);
 QString faviconUrl(const QString &host, const QString &service);
 
 // The form's category: the link's `cat`, "other" when the link has none (or is new).
-QString formCategory(const QVariantMap &link);
+QString formCategory(const Link &link);
 // POST "links" {action "save", id (editing only), url, title, note (trimmed), cat, pin 1/0}.
 QVariantMap saveBody(const std::optional<qint64> &id, const QString &url, const QString &title,
                      const QString &note, const QString &cat, bool pin);
@@ -74,6 +129,5 @@ QVariantMap actionBody(const QString &action, qint64 id);
 QVariantMap presetsBody(const QList<qint64> &ids);
 
 // The presets sheet: ids ticked at first (every preset not `have`).
-QList<qint64> initialPicks(const QVariantList &presets);
-qint64 presetId(const QVariant &preset);
+QList<qint64> initialPicks(const QList<LinkPreset> &presets);
 }

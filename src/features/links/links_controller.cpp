@@ -2,7 +2,6 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/nav/sheet_names.h"
 #include "core/utils/app_config.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/toast.h"
 #include "features/common/plain_share.h"
 #include "features/links/links_board.h"
+#include "features/links/links_sheets.h"
 
 #include <QPointer>
 
@@ -34,13 +34,20 @@ QCoro::Task<void> reportClick(qint64 id)
     }
 }
 
-qint64 idOf(const QVariantMap &link) { return JsonRead::intv(link, QStringLiteral("id")); }
-
-QVariantList tiles(const QVariantList &links)
+QVariantList tiles(const QList<Link> &links)
 {
     QVariantList out;
-    for (const QVariant &l : links)
-        out.append(LinksController::tile(l.toMap()));
+    for (const Link &l : links)
+        out.append(QVariant::fromValue(LinksController::tile(l)));
+    return out;
+}
+
+template<typename T>
+QVariantList values(const QList<T> &list)
+{
+    QVariantList out;
+    for (const T &v : list)
+        out.append(QVariant::fromValue(v));
     return out;
 }
 } // namespace
@@ -58,55 +65,59 @@ void LinksController::setSearch(const QString &text)
     emit changed();
 }
 
-QVariantMap LinksController::tile(const QVariantMap &link)
+QVariantList LinksController::links() const { return values(m_links); }
+
+QVariantList LinksController::presets() const { return values(m_presets); }
+
+LinkTileView LinksController::tile(const Link &link)
 {
-    const QString host = JsonRead::str(link, QStringLiteral("host"));
-    const QString kind = LinksBoard::hostKind(host);
-    return {{QStringLiteral("link"), link},
-            {QStringLiteral("id"), idOf(link)},
-            {QStringLiteral("title"), JsonRead::str(link, QStringLiteral("title"))},
-            {QStringLiteral("host"), host},
-            {QStringLiteral("note"), JsonRead::str(link, QStringLiteral("note"))},
-            {QStringLiteral("icon"), LinksBoard::hostIcon(kind)},
-            {QStringLiteral("branded"), !kind.isEmpty()},
-            {QStringLiteral("favicon"), LinksBoard::faviconUrl(host, AppConfig::faviconService())}};
+    const QString kind = LinksBoard::hostKind(link.host);
+    LinkTileView t;
+    t.link = link;
+    t.id = link.id;
+    t.title = link.title;
+    t.host = link.host;
+    t.note = link.note;
+    t.icon = LinksBoard::hostIcon(kind);
+    t.branded = !kind.isEmpty();
+    t.favicon = LinksBoard::faviconUrl(link.host, AppConfig::faviconService());
+    return t;
 }
 
-QVariantMap LinksController::board() const
+LinkBoardView LinksController::board() const
 {
     const LinksBoard::Board b = LinksBoard::derive(m_links, m_selected, m_search);
-    QVariantList chips;
+    LinkBoardView out;
     for (const LinksBoard::Chip &c : b.chips) {
-        const QString label = c.key.isEmpty() ? QStringLiteral("links.all") : LinksBoard::categoryLabel(c.key);
-        chips.append(QVariantMap{{QStringLiteral("key"), c.key},
-                                 {QStringLiteral("label"), label},
-                                 {QStringLiteral("icon"), c.key.isEmpty() ? QString() : LinksBoard::categoryIcon(c.key)},
-                                 {QStringLiteral("count"), c.count},
-                                 {QStringLiteral("selected"), c.selected}});
+        LinkChip chip;
+        chip.key = c.key;
+        chip.label = c.key.isEmpty() ? QStringLiteral("links.all") : LinksBoard::categoryLabel(c.key);
+        chip.icon = c.key.isEmpty() ? QString() : LinksBoard::categoryIcon(c.key);
+        chip.count = c.count;
+        chip.selected = c.selected;
+        out.chips.append(QVariant::fromValue(chip));
     }
-    QVariantList sections;
-    for (const LinksBoard::Section &s : b.sections)
-        sections.append(QVariantMap{{QStringLiteral("key"), s.key},
-                                    {QStringLiteral("label"), LinksBoard::categoryLabel(s.key)},
-                                    {QStringLiteral("icon"), LinksBoard::categoryIcon(s.key)},
-                                    {QStringLiteral("links"), tiles(s.links)}});
-    return {{QStringLiteral("chips"), chips},
-            {QStringLiteral("pinned"), tiles(b.pinned)},
-            {QStringLiteral("sections"), sections}};
+    for (const LinksBoard::Section &s : b.sections) {
+        LinkChip section;
+        section.key = s.key;
+        section.label = LinksBoard::categoryLabel(s.key);
+        section.icon = LinksBoard::categoryIcon(s.key);
+        section.links = tiles(s.links);
+        out.sections.append(QVariant::fromValue(section));
+    }
+    out.pinned = tiles(b.pinned);
+    return out;
 }
 
-QVariantList LinksController::menuActions(const QVariantMap &link)
+QList<LinkAction> LinksController::menuActions(const Link &link)
 {
     const auto entry = [](const char *key, const char *label, char16_t icon, bool danger = false) {
-        return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                           {QStringLiteral("label"), QString::fromLatin1(label)},
-                           {QStringLiteral("icon"), glyph(icon)},
-                           {QStringLiteral("danger"), danger}};
+        return LinkAction{QString::fromLatin1(key), QString::fromLatin1(label), glyph(icon), danger};
     };
-    QVariantList out{entry("open", "links.open", 0xE5DE), entry("copy", "links.copy", 0xE1CA)};
-    if (!JsonRead::boolv(link, QStringLiteral("can_edit")))
+    QList<LinkAction> out{entry("open", "links.open", 0xE5DE), entry("copy", "links.copy", 0xE1CA)};
+    if (!link.canEdit)
         return out;
-    if (JsonRead::boolv(link, QStringLiteral("pin")))
+    if (link.pin)
         out.append(entry("pin", "links.unpin", 0xE3E2));
     else
         out.append(entry("pin", "links.pin", 0xE3E2));
@@ -136,10 +147,10 @@ QCoro::Task<void> LinksController::loadTask()
     if (reply) {
         m_links.clear();
         for (const QVariantMap &l : JsonRead::listv(*reply, QStringLiteral("data")))
-            m_links.append(l);
+            m_links.append(Link::fromJson(l));
         m_presets.clear();
         for (const QVariantMap &p : JsonRead::listv(*reply, QStringLiteral("presets")))
-            m_presets.append(p);
+            m_presets.append(LinkPreset::fromJson(p));
     } else {
         m_error = failureValue(failure);
     }
@@ -161,10 +172,10 @@ QCoro::Task<bool> LinksController::postTask(QVariantMap body)
     co_return true;
 }
 
-QCoro::Task<void> LinksController::openTask(QVariantMap link)
+QCoro::Task<void> LinksController::openTask(Link link)
 {
-    runDetached(reportClick(idOf(link)), kArea);
-    const QString url = JsonRead::str(link, QStringLiteral("url"));
+    runDetached(reportClick(link.id), kArea);
+    const QString url = link.url;
     if (!Launch::allowed(url)) {
         Toast::I().error(t(QStringLiteral("err.bad_url")));
         co_return;
@@ -172,27 +183,24 @@ QCoro::Task<void> LinksController::openTask(QVariantMap link)
     co_await Launch::url(url);
 }
 
-QCoro::Task<void> LinksController::menuTask(QVariantMap link)
+QCoro::Task<void> LinksController::menuTask(Link link)
 {
     QPointer<LinksController> self(this);
-    QVariantMap args;
-    args.insert(QStringLiteral("link"), link);
-    args.insert(QStringLiteral("actions"), menuActions(link));
-    const QVariant chosen = co_await showAppSheet(Sheets::LinkActionSheet, args);
-    if (!self || chosen.typeId() != QMetaType::QString)
+    const QString chosen = co_await showLinkActionSheet(link, menuActions(link));
+    if (!self || chosen.isNull())
         co_return;
-    co_await self->actTask(chosen.toString(), link);
+    co_await self->actTask(chosen, link);
 }
 
-QCoro::Task<void> LinksController::actTask(QString action, QVariantMap link)
+QCoro::Task<void> LinksController::actTask(QString action, Link link)
 {
     QPointer<LinksController> self(this);
-    const qint64 id = idOf(link);
-    const bool canEdit = JsonRead::boolv(link, QStringLiteral("can_edit"));
+    const qint64 id = link.id;
+    const bool canEdit = link.canEdit;
     if (action == QLatin1String("open")) {
         co_await openTask(link);
     } else if (action == QLatin1String("copy")) {
-        PlainShare::copy(JsonRead::str(link, QStringLiteral("url")));
+        PlainShare::copy(link.url);
         Toast::I().success(t(QStringLiteral("links.copied")));
     } else if (action == QLatin1String("pin") && canEdit) {
         co_await postTask(LinksBoard::actionBody(QStringLiteral("pin"), id));
@@ -206,28 +214,19 @@ QCoro::Task<void> LinksController::actTask(QString action, QVariantMap link)
     }
 }
 
-QCoro::Task<void> LinksController::editTask(QVariantMap link)
+QCoro::Task<void> LinksController::editTask(Link link)
 {
     QPointer<LinksController> self(this);
-    QVariantMap args;
-    args.insert(QStringLiteral("link"), link);
-    const QVariant result = co_await showAppSheet(Sheets::LinkFormSheet, args);
-    if (self && result.typeId() == QMetaType::Bool && result.toBool())
+    const bool saved = co_await showLinkFormSheet(link);
+    if (self && saved)
         co_await self->loadTask();
 }
 
 QCoro::Task<void> LinksController::presetsTask()
 {
     QPointer<LinksController> self(this);
-    QVariantMap args;
-    args.insert(QStringLiteral("presets"), m_presets);
-    const QVariant result = co_await showAppSheet(Sheets::LinkPresetsSheet, args);
-    if (!self)
-        co_return;
-    QList<qint64> ids;
-    for (const QVariant &v : result.toList())
-        ids.append(v.toLongLong());
-    if (ids.isEmpty())
+    const QList<qint64> ids = co_await showLinkPresetsSheet(m_presets);
+    if (!self || ids.isEmpty())
         co_return;
     const bool posted = co_await self->postTask(LinksBoard::presetsBody(ids));
     if (posted)
@@ -242,9 +241,9 @@ void LinksController::choose(const QString &chip)
     emit changed();
 }
 
-void LinksController::open(const QVariantMap &link) { runDetached(openTask(link), kArea); }
-void LinksController::menu(const QVariantMap &link) { runDetached(menuTask(link), kArea); }
-void LinksController::edit(const QVariantMap &link) { runDetached(editTask(link), kArea); }
+void LinksController::open(const Link &link) { runDetached(openTask(link), kArea); }
+void LinksController::menu(const Link &link) { runDetached(menuTask(link), kArea); }
+void LinksController::edit(const Link &link) { runDetached(editTask(link), kArea); }
 void LinksController::addPresets() { runDetached(presetsTask(), kArea); }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,11 +251,11 @@ void LinksController::addPresets() { runDetached(presetsTask(), kArea); }
 
 LinkFormController::LinkFormController(QObject *parent) : QObject(parent) {}
 
-void LinkFormController::setLink(const QVariantMap &link)
+void LinkFormController::setLink(const Link &link)
 {
     m_link = link;
     m_cat = LinksBoard::formCategory(link);
-    m_pin = JsonRead::boolv(link, QStringLiteral("pin"));
+    m_pin = link.pin;
     emit changed();
 }
 
@@ -279,10 +278,13 @@ void LinkFormController::setPin(bool pin)
 QVariantList LinkFormController::categories() const
 {
     QVariantList out;
-    for (const QString &key : LinksBoard::categories())
-        out.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("label"), LinksBoard::categoryLabel(key)},
-                               {QStringLiteral("icon"), LinksBoard::categoryIcon(key)}});
+    for (const QString &key : LinksBoard::categories()) {
+        LinkChip c;
+        c.key = key;
+        c.label = LinksBoard::categoryLabel(key);
+        c.icon = LinksBoard::categoryIcon(key);
+        out.append(QVariant::fromValue(c));
+    }
     return out;
 }
 
@@ -297,7 +299,7 @@ QCoro::Task<bool> LinkFormController::saveTask(QString url, QString title, QStri
     m_urlError.clear();
     m_busy = true;
     emit changed();
-    const std::optional<qint64> id = isNew() ? std::nullopt : std::optional<qint64>(idOf(m_link));
+    const std::optional<qint64> id = isNew() ? std::nullopt : std::optional<qint64>(m_link.id);
     const QVariantMap body = LinksBoard::saveBody(id, url, title, note, m_cat, m_pin);
     bool saved = false;
     try {
@@ -325,7 +327,17 @@ void LinkFormController::save(const QString &url, const QString &title, const QS
 // ---------------------------------------------------------------------------------------------
 // LinkPresetPicks
 
+QVariantList LinkPresetPicks::presets() const { return values(m_presets); }
+
 void LinkPresetPicks::setPresets(const QVariantList &presets)
+{
+    QList<LinkPreset> list;
+    for (const QVariant &p : presets)
+        list.append(LinkPreset::of(p));
+    setPresetList(list);
+}
+
+void LinkPresetPicks::setPresetList(const QList<LinkPreset> &presets)
 {
     m_presets = presets;
     m_picked = LinksBoard::initialPicks(presets);
@@ -341,18 +353,13 @@ QVariantList LinkPresetPicks::picked() const
     return out;
 }
 
-bool LinkPresetPicks::locked(const QVariantMap &preset) { return JsonRead::boolv(preset, QStringLiteral("have")); }
+bool LinkPresetPicks::ticked(const LinkPreset &preset, int) const { return locked(preset) || m_picked.contains(preset.id); }
 
-bool LinkPresetPicks::ticked(const QVariantMap &preset, int) const
-{
-    return locked(preset) || m_picked.contains(LinksBoard::presetId(preset));
-}
-
-void LinkPresetPicks::toggle(const QVariantMap &preset)
+void LinkPresetPicks::toggle(const LinkPreset &preset)
 {
     if (locked(preset))
         return;
-    const qint64 id = LinksBoard::presetId(preset);
+    const qint64 id = preset.id;
     if (m_picked.contains(id))
         m_picked.removeAll(id);
     else
@@ -361,8 +368,7 @@ void LinkPresetPicks::toggle(const QVariantMap &preset)
     emit changed();
 }
 
-QString LinkPresetPicks::subtitle(const QVariantMap &preset, int)
+QString LinkPresetPicks::subtitle(const LinkPreset &preset, int)
 {
-    return JsonRead::str(preset, QStringLiteral("host")) + QStringLiteral(" · ")
-           + t(LinksBoard::categoryLabel(JsonRead::str(preset, QStringLiteral("cat"))));
+    return preset.host + QStringLiteral(" · ") + t(LinksBoard::categoryLabel(preset.cat));
 }

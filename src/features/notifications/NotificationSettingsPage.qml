@@ -183,7 +183,7 @@ PageScaffold {
                     }
                     Rectangle { width: parent.width; height: 1; color: AppColors.line }
                     StatusRow {
-                        readonly property var line: page.ctl.pushStatus(PushService.hasPushToken, PushService.messagingReady)
+                        readonly property pushLine line: page.ctl.pushStatus(PushService.hasPushToken, PushService.messagingReady)
                         objectName: "pushStatus"
                         good: line.good
                         warning: line.warning
@@ -225,7 +225,7 @@ PageScaffold {
                     Repeater {
                         // Each row carries the controller's answers about its kind.
                         model: page.ctl.types.map(t => ({ entry: t, on: () => page.ctl.mineOn(t, page.rev),
-                                                          locked: () => page.ctl.isLocked(t),
+                                                          locked: () => t.locked,
                                                           flip: value => page.ctl.toggleMine(t.type, value) }))
                         delegate: Item {
                             id: mineRow
@@ -280,7 +280,7 @@ PageScaffold {
                     model: page.ctl.canEditStore ? page.ctl.storeGroups(page.rev) : []
                     delegate: Column {
                         id: group
-                        required property var modelData
+                        required property notifEntry modelData
                         objectName: "storeGroup:" + modelData.key
                         width: parent.width
                         spacing: 10
@@ -293,7 +293,7 @@ PageScaffold {
                         Repeater {
                             model: group.modelData.types
                             delegate: StoreTypeCard {
-                                required property var modelData
+                                required property notifKind modelData
                                 width: parent ? parent.width : 0
                                 type: modelData
                             }

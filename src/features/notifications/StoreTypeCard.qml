@@ -6,13 +6,13 @@ import Morvelta
 // chip per team role, and the assigned technician when the kind allows him.
 AppCard {
     id: card
-    property var type: ({})
+    property notifKind type
     property NotificationSettingsController ctl: Inbox.settings()
     property int rev: ctl ? ctl.revision + AppTranslations.revision : 0
-    readonly property string kind: type.type || ""
-    readonly property bool locked: ctl ? ctl.isLocked(type) : false
+    readonly property string kind: type.type
+    readonly property bool locked: type.locked
     readonly property bool on: ctl ? ctl.storeOn(kind, rev) : false
-    readonly property bool showReceivers: ctl ? ctl.flag(type, "has_roles") && (on || locked) : false
+    readonly property bool showReceivers: ctl ? type.hasRoles && (on || locked) : false
 
     objectName: "storeType:" + kind
     inset: 14
@@ -81,7 +81,7 @@ AppCard {
                     width: parent.width
                     spacing: 8
                     KitText {
-                        text: card.type.label || ""
+                        text: card.type.label
                         font.pixelSize: 14
                         font.weight: Font.Bold
                     }
@@ -105,7 +105,7 @@ AppCard {
                 KitText {
                     width: parent.width
                     visible: text.length > 0
-                    text: card.type.desc || ""
+                    text: card.type.desc
                     color: AppColors.muted
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
@@ -163,7 +163,7 @@ AppCard {
             Chip {
                 id: techChip
                 objectName: "techChip"
-                visible: card.ctl ? card.ctl.flag(card.type, "has_tech") : false
+                visible: card.ctl ? card.type.hasTech : false
                 icon: KitGlyphs.wrench
                 label: AppTranslations.t("notif.also_tech", AppTranslations.revision)
                 selected: card.ctl ? card.ctl.techChosen(card.kind, card.rev) : false

@@ -30,11 +30,21 @@ bool isOn(const QVariant &v)
     return ok && n == 1;
 }
 
-QVariantList plainList(const QVariant &v)
+template<typename T>
+QList<T> records(const QVariant &v)
+{
+    QList<T> out;
+    for (const QVariantMap &m : JsonRead::listOf(v))
+        out.append(T::fromJson(m));
+    return out;
+}
+
+template<typename T>
+QVariantList values(const QList<T> &list)
 {
     QVariantList out;
-    for (const QVariantMap &m : JsonRead::listOf(v))
-        out.append(m);
+    for (const T &v : list)
+        out.append(QVariant::fromValue(v));
     return out;
 }
 
@@ -50,6 +60,41 @@ QStringList texts(const QVariant &v)
     return out;
 }
 } // namespace
+
+NotifKind NotifKind::fromJson(const QVariantMap &m)
+{
+    NotifKind k;
+    k.type = JsonRead::str(m, QStringLiteral("type"));
+    k.label = JsonRead::str(m, QStringLiteral("label"));
+    k.desc = JsonRead::str(m, QStringLiteral("desc"));
+    k.group = JsonRead::str(m, QStringLiteral("group"));
+    k.store = JsonRead::boolv(m, QStringLiteral("store"));
+    k.locked = JsonRead::boolv(m, QStringLiteral("locked"));
+    k.hasRoles = JsonRead::boolv(m, QStringLiteral("has_roles"));
+    k.hasTech = JsonRead::boolv(m, QStringLiteral("has_tech"));
+    return k;
+}
+
+NotifEntry NotifEntry::fromJson(const QVariantMap &m)
+{
+    NotifEntry e;
+    e.key = JsonRead::str(m, QStringLiteral("key"));
+    e.label = JsonRead::str(m, QStringLiteral("label"));
+    return e;
+}
+
+StoreSetting StoreSetting::fromJson(const QVariantMap &m)
+{
+    StoreSetting s;
+    s.on = m.value(QStringLiteral("on"));
+    s.hasRoles = m.contains(QStringLiteral("roles"));
+    s.roles = m.value(QStringLiteral("roles"));
+    if (s.roles.typeId() == QMetaType::QVariantList)
+        s.roles = texts(s.roles);
+    s.hasTech = m.contains(QStringLiteral("tech"));
+    s.tech = m.value(QStringLiteral("tech"));
+    return s;
+}
 
 NotificationSettingsController::NotificationSettingsController(QObject *parent) : QObject(parent) {}
 
@@ -108,20 +153,15 @@ QCoro::Task<void> NotificationSettingsController::loadTask()
 
 void NotificationSettingsController::_apply(const QVariantMap &reply)
 {
-    m_types = plainList(reply.value(QStringLiteral("types")));
-    m_roles = plainList(reply.value(QStringLiteral("roles")));
-    m_groups = plainList(reply.value(QStringLiteral("groups")));
+    m_types = records<NotifKind>(reply.value(QStringLiteral("types")));
+    m_roles = records<NotifEntry>(reply.value(QStringLiteral("roles")));
+    m_groups = records<NotifEntry>(reply.value(QStringLiteral("groups")));
     m_canEditStore = JsonRead::boolv(reply, QStringLiteral("can_edit_store"));
     m_store.clear();
     const QVariantMap store = JsonRead::mapv(reply, QStringLiteral("store"));
     for (auto it = store.cbegin(); it != store.cend(); ++it) {
-        if (it.value().typeId() != QMetaType::QVariantMap)
-            continue;
-        QVariantMap setting = it.value().toMap();
-        const QVariant roles = setting.value(QStringLiteral("roles"));
-        if (roles.typeId() == QMetaType::QVariantList)
-            setting.insert(QStringLiteral("roles"), texts(roles));
-        m_store.insert(it.key(), setting);
+        if (it.value().typeId() == QMetaType::QVariantMap)
+            m_store.insert(it.key(), StoreSetting::fromJson(it.value().toMap()));
     }
     m_mute = texts(reply.value(QStringLiteral("mute")));
     PushService::I().setPushServer(JsonRead::boolv(reply, QStringLiteral("push_server")));
@@ -138,18 +178,29 @@ void NotificationSettingsController::toggleMine(const QString &kind, bool on)
     touch();
 }
 
+QVariantList NotificationSettingsController::types() const { return values(m_types); }
+QVariantList NotificationSettingsController::roles() const { return values(m_roles); }
+QVariantList NotificationSettingsController::groups() const { return values(m_groups); }
+
 void NotificationSettingsController::setStore(const QString &kind, const QString &key, const QVariant &value)
 {
-    QVariantMap setting = JsonRead::mapv(m_store, kind);
-    setting.insert(key, value);
-    m_store.insert(kind, setting);
+    StoreSetting &setting = m_store[kind];
+    if (key == QLatin1String("on")) {
+        setting.on = value;
+    } else if (key == QLatin1String("roles")) {
+        setting.hasRoles = true;
+        setting.roles = value;
+    } else if (key == QLatin1String("tech")) {
+        setting.hasTech = true;
+        setting.tech = value;
+    }
     m_dirty = true;
     touch();
 }
 
 void NotificationSettingsController::toggleRole(const QString &kind, const QString &key)
 {
-    QStringList roles = texts(JsonRead::mapv(m_store, kind).value(QStringLiteral("roles")));
+    QStringList roles = texts(m_store.value(kind).roles);
     if (roles.contains(key))
         roles.removeAll(key);
     else
@@ -159,19 +210,20 @@ void NotificationSettingsController::toggleRole(const QString &kind, const QStri
 
 QVariantMap NotificationSettingsController::saveBody() const { return saveBody(m_mute, m_store, m_canEditStore); }
 
-QVariantMap NotificationSettingsController::saveBody(const QStringList &mute, const QVariantMap &store, bool canEditStore)
+QVariantMap NotificationSettingsController::saveBody(const QStringList &mute, const QMap<QString, StoreSetting> &store,
+                                                     bool canEditStore)
 {
     QVariantMap body{{QStringLiteral("mute"), QVariantList(mute.cbegin(), mute.cend())}};
     if (!canEditStore)
         return body;
     QVariantMap out;
     for (auto it = store.cbegin(); it != store.cend(); ++it) {
-        const QVariantMap setting = it.value().toMap();
-        QVariantMap kind{{QStringLiteral("on"), isOn(setting.value(QStringLiteral("on"))) ? 1 : 0}};
-        if (setting.contains(QStringLiteral("roles")))
-            kind.insert(QStringLiteral("roles"), setting.value(QStringLiteral("roles")));
-        if (setting.contains(QStringLiteral("tech")))
-            kind.insert(QStringLiteral("tech"), isOn(setting.value(QStringLiteral("tech"))) ? 1 : 0);
+        const StoreSetting &setting = it.value();
+        QVariantMap kind{{QStringLiteral("on"), isOn(setting.on) ? 1 : 0}};
+        if (setting.hasRoles)
+            kind.insert(QStringLiteral("roles"), setting.roles);
+        if (setting.hasTech)
+            kind.insert(QStringLiteral("tech"), isOn(setting.tech) ? 1 : 0);
         out.insert(it.key(), kind);
     }
     body.insert(QStringLiteral("store"), out);
@@ -203,11 +255,9 @@ QCoro::Task<void> NotificationSettingsController::saveTask()
     touch();
 }
 
-QVariantMap NotificationSettingsController::testOutcome(const QVariantMap &reply, bool pushActive)
+NotificationSettingsController::Outcome NotificationSettingsController::testOutcome(const QVariantMap &reply, bool pushActive)
 {
-    const auto tell = [](const char *kind, const QString &text) {
-        return QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kind)}, {QStringLiteral("text"), text}};
-    };
+    const auto tell = [](const char *kind, const QString &text) { return Outcome{QString::fromLatin1(kind), text}; };
     if (!JsonRead::boolv(reply, QStringLiteral("push_server")))
         return tell("info", t("notif.test_inapp"));
     if (JsonRead::intv(reply, QStringLiteral("sent")) < 1) {
@@ -234,9 +284,9 @@ QCoro::Task<void> NotificationSettingsController::testTask()
         co_return;
     if (reply) {
         PushService::I().raiseBump();
-        const QVariantMap told = testOutcome(*reply, PushService::I().hasPushToken());
-        const QString text = told.value(QStringLiteral("text")).toString();
-        if (told.value(QStringLiteral("kind")) == QLatin1String("success"))
+        const Outcome told = testOutcome(*reply, PushService::I().hasPushToken());
+        const QString text = told.text;
+        if (told.kind == QLatin1String("success"))
             Toast::I().success(text);
         else
             Toast::I().info(text);
@@ -247,13 +297,9 @@ QCoro::Task<void> NotificationSettingsController::testTask()
     touch();
 }
 
-QVariantMap NotificationSettingsController::pushStatus(bool pushActive, bool messagingReady)
+PushLine NotificationSettingsController::pushStatus(bool pushActive, bool messagingReady)
 {
-    const auto line = [](const char *key, bool good) {
-        return QVariantMap{{QStringLiteral("text"), QString::fromLatin1(key)},
-                           {QStringLiteral("good"), good},
-                           {QStringLiteral("warning"), !good}};
-    };
+    const auto line = [](const char *key, bool good) { return PushLine{QString::fromLatin1(key), good, !good}; };
     if (pushActive)
         return line("notif.st_push", true);
     if (messagingReady)
@@ -261,55 +307,41 @@ QVariantMap NotificationSettingsController::pushStatus(bool pushActive, bool mes
     return line("notif.st_no_firebase", false);
 }
 
-bool NotificationSettingsController::flag(const QVariantMap &type, const QString &key)
+bool NotificationSettingsController::mineOn(const NotifKind &type, int) const
 {
-    return JsonRead::boolv(type, key);
+    return type.locked || !m_mute.contains(type.type);
 }
 
-bool NotificationSettingsController::isLocked(const QVariantMap &type)
-{
-    return flag(type, QStringLiteral("locked"));
-}
+QVariantList NotificationSettingsController::storeGroups(int) const { return values(storeGroups(m_types, m_groups)); }
 
-bool NotificationSettingsController::mineOn(const QVariantMap &type, int) const
+QList<NotifEntry> NotificationSettingsController::storeGroups(const QList<NotifKind> &types, const QList<NotifEntry> &groups)
 {
-    return isLocked(type) || !m_mute.contains(JsonRead::str(type, QStringLiteral("type")));
-}
-
-QVariantList NotificationSettingsController::storeGroups(int) const { return storeGroups(m_types, m_groups); }
-
-QVariantList NotificationSettingsController::storeGroups(const QVariantList &types, const QVariantList &groups)
-{
-    QVariantList out;
-    for (const QVariant &g : groups) {
-        const QString key = JsonRead::str(g, QStringLiteral("key"));
-        QVariantList kinds;
-        for (const QVariant &type : types) {
-            if (JsonRead::str(type, QStringLiteral("group")) == key && JsonRead::boolv(type, QStringLiteral("store")))
-                kinds.append(type);
+    QList<NotifEntry> out;
+    for (const NotifEntry &g : groups) {
+        NotifEntry group{g.key, g.label, {}};
+        for (const NotifKind &type : types) {
+            if (type.group == g.key && type.store)
+                group.types.append(QVariant::fromValue(type));
         }
-        if (kinds.isEmpty())
-            continue;
-        out.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("label"), JsonRead::str(g, QStringLiteral("label"))},
-                               {QStringLiteral("types"), kinds}});
+        if (!group.types.isEmpty())
+            out.append(group);
     }
     return out;
 }
 
 bool NotificationSettingsController::storeOn(const QString &kind, int) const
 {
-    return isOn(JsonRead::mapv(m_store, kind).value(QStringLiteral("on")));
+    return isOn(m_store.value(kind).on);
 }
 
 bool NotificationSettingsController::roleChosen(const QString &kind, const QString &role, int) const
 {
-    return texts(JsonRead::mapv(m_store, kind).value(QStringLiteral("roles"))).contains(role);
+    return texts(m_store.value(kind).roles).contains(role);
 }
 
 bool NotificationSettingsController::techChosen(const QString &kind, int) const
 {
-    return isOn(JsonRead::mapv(m_store, kind).value(QStringLiteral("tech")));
+    return isOn(m_store.value(kind).tech);
 }
 
 void NotificationSettingsController::load() { runDetached(loadTask(), kArea); }

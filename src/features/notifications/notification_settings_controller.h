@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMap>
+#include <QMetaType>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -13,6 +15,75 @@
 #include <QCoro/QCoroTask>
 
 class ApiException;
+
+// A kind of notification ("type", "label", "desc", "group", and the flags "store", "locked",
+// "has_roles", "has_tech": true, 1, "1" or "true").
+class NotifKind
+{
+    Q_GADGET
+    QML_VALUE_TYPE(notifKind)
+    Q_PROPERTY(QString type MEMBER type FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QString desc MEMBER desc FINAL)
+    Q_PROPERTY(bool locked MEMBER locked FINAL)
+    Q_PROPERTY(bool hasRoles MEMBER hasRoles FINAL)
+    Q_PROPERTY(bool hasTech MEMBER hasTech FINAL)
+public:
+    static NotifKind fromJson(const QVariantMap &m);
+    QString type;
+    QString label;
+    QString desc;
+    QString group;
+    bool store = false; // belongs to the store section
+    bool locked = false; // cannot be switched off
+    bool hasRoles = false;
+    bool hasTech = false;
+};
+Q_DECLARE_METATYPE(NotifKind)
+
+// A role that can receive the store's notifications, or a group of kinds (with its kinds of
+// the store section in `types`).
+class NotifEntry
+{
+    Q_GADGET
+    QML_VALUE_TYPE(notifEntry)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QVariantList types MEMBER types FINAL)
+public:
+    static NotifEntry fromJson(const QVariantMap &m);
+    QString key;
+    QString label;
+    QVariantList types; // NotifKind values
+};
+Q_DECLARE_METATYPE(NotifEntry)
+
+// The store's setting of one kind: "on" (1 or true), and the receivers "roles" and "tech"
+// when it has them; values as given (role lists as texts).
+struct StoreSetting
+{
+    static StoreSetting fromJson(const QVariantMap &m);
+    QVariant on;
+    bool hasRoles = false;
+    QVariant roles;
+    bool hasTech = false;
+    QVariant tech;
+};
+
+// The push channel's line on the page: a translation key, good or a warning.
+class PushLine
+{
+    Q_GADGET
+    QML_VALUE_TYPE(pushLine)
+    Q_PROPERTY(QString text MEMBER text FINAL)
+    Q_PROPERTY(bool good MEMBER good FINAL)
+    Q_PROPERTY(bool warning MEMBER warning FINAL)
+public:
+    QString text;
+    bool good = false;
+    bool warning = false;
+};
+Q_DECLARE_METATYPE(PushLine)
 
 // The notification settings of the signed-in user ("notifications_settings"): the kinds he
 // mutes, and, when the service lets him, the store's automatic notifications (which kinds
@@ -34,7 +105,6 @@ class NotificationSettingsController : public QObject
     Q_PROPERTY(QVariantList roles READ roles NOTIFY changed)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(bool canEditStore READ canEditStore NOTIFY changed)
-    Q_PROPERTY(QVariantMap store READ store NOTIFY changed)
     Q_PROPERTY(QStringList mute READ mute NOTIFY changed)
     // Grows with every change; bindings that call the functions below pass it.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
@@ -53,11 +123,12 @@ public:
     QVariant errorValue() const { return m_error; }
     bool dirty() const { return m_dirty; }
     QString device() const { return m_device; }
-    QVariantList types() const { return m_types; }
-    QVariantList roles() const { return m_roles; }
-    QVariantList groups() const { return m_groups; }
+    // NotifKind and NotifEntry values.
+    QVariantList types() const;
+    QVariantList roles() const;
+    QVariantList groups() const;
     bool canEditStore() const { return m_canEditStore; }
-    QVariantMap store() const { return m_store; }
+    const QMap<QString, StoreSetting> &store() const { return m_store; }
     QStringList mute() const { return m_mute; }
     int revision() const { return m_revision; }
 
@@ -66,7 +137,7 @@ public:
     void _apply(const QVariantMap &reply);
     // On takes the kind out of the muted ones, off adds it last.
     Q_INVOKABLE void toggleMine(const QString &kind, bool on);
-    // store[kind][key] = value, on a copy of the kind's setting.
+    // The kind's setting's "on", "roles" or "tech" set to `value`.
     Q_INVOKABLE void setStore(const QString &kind, const QString &key, const QVariant &value);
     // Adds the role to the kind's receivers, or takes it out.
     Q_INVOKABLE void toggleRole(const QString &kind, const QString &key);
@@ -75,24 +146,25 @@ public:
 
     // The body of the save: `mute`, and `store` only with the right to edit it.
     QVariantMap saveBody() const;
-    static QVariantMap saveBody(const QStringList &mute, const QVariantMap &store, bool canEditStore);
+    static QVariantMap saveBody(const QStringList &mute, const QMap<QString, StoreSetting> &store, bool canEditStore);
 
-    // The toast a test answer gives: {"kind": "info" | "success", "text": ...}.
-    static QVariantMap testOutcome(const QVariantMap &reply, bool pushActive);
-    // The push channel's line: {"text": key, "good": bool, "warning": bool}.
-    Q_INVOKABLE static QVariantMap pushStatus(bool pushActive, bool messagingReady);
+    // The toast a test answer gives: kind "info" or "success", and its text.
+    struct Outcome
+    {
+        QString kind;
+        QString text;
+    };
+    static Outcome testOutcome(const QVariantMap &reply, bool pushActive);
+    // The push channel's line.
+    Q_INVOKABLE static PushLine pushStatus(bool pushActive, bool messagingReady);
 
     // The page's reading of the state.
     // A kind of "What I receive" is on when it is locked or not muted.
-    Q_INVOKABLE bool mineOn(const QVariantMap &type, int rev = 0) const;
-    // A flag of a kind record (true, 1, "1" or "true").
-    Q_INVOKABLE static bool flag(const QVariantMap &type, const QString &key);
-    // A kind that cannot be switched off.
-    Q_INVOKABLE static bool isLocked(const QVariantMap &type);
-    // The store section's groups in order, each {key, label, types} with the kinds of the
+    Q_INVOKABLE bool mineOn(const NotifKind &type, int rev = 0) const;
+    // The store section's groups in order (NotifEntry values), each with the kinds of the
     // group that belong to the store section; groups without one are left out.
     Q_INVOKABLE QVariantList storeGroups(int rev = 0) const;
-    static QVariantList storeGroups(const QVariantList &types, const QVariantList &groups);
+    static QList<NotifEntry> storeGroups(const QList<NotifKind> &types, const QList<NotifEntry> &groups);
     Q_INVOKABLE bool storeOn(const QString &kind, int rev = 0) const;
     Q_INVOKABLE bool roleChosen(const QString &kind, const QString &role, int rev = 0) const;
     Q_INVOKABLE bool techChosen(const QString &kind, int rev = 0) const;
@@ -114,11 +186,11 @@ private:
     QVariant m_error;
     bool m_dirty = false;
     QString m_device;
-    QVariantList m_types;
-    QVariantList m_roles;
-    QVariantList m_groups;
+    QList<NotifKind> m_types;
+    QList<NotifEntry> m_roles;
+    QList<NotifEntry> m_groups;
     bool m_canEditStore = false;
-    QVariantMap m_store;
+    QMap<QString, StoreSetting> m_store;
     QStringList m_mute;
     int m_revision = 0;
 };

@@ -46,6 +46,22 @@ enum View { Nid, Icon, Tone, Title, Body, Picture, Time, Unread, HasTarget, Day,
 QString t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 } // namespace
 
+Notification Notification::fromJson(const QVariantMap &m)
+{
+    Notification n;
+    n.id = JsonRead::intv(m, QStringLiteral("id"));
+    n.rowKey = m.value(QStringLiteral("id")).toString();
+    n.type = JsonRead::str(m, QStringLiteral("type"));
+    n.level = JsonRead::str(m, QStringLiteral("level"));
+    n.title = JsonRead::str(m, QStringLiteral("title"));
+    n.body = JsonRead::str(m, QStringLiteral("body"));
+    n.image = m.value(QStringLiteral("image"));
+    n.created = m.value(QStringLiteral("created"));
+    n.read = JsonRead::boolv(m, QStringLiteral("read"));
+    n.target = JsonRead::mapv(m, QStringLiteral("data"));
+    return n;
+}
+
 NotificationsController::NotificationsController(QObject *parent)
     : PagedController(QStringLiteral("notifications_list"), 30, QStringLiteral("id"), parent)
 {
@@ -142,19 +158,20 @@ QList<QByteArray> NotificationsController::viewRoleNames() const
     return {"nid", "icon", "tone", "title", "body", "picture", "time", "unread", "hasTarget", "day", "header"};
 }
 
-QVariantList NotificationsController::rowView(const QVariantMap &r) const
+QVariantList NotificationsController::rowView(const QVariantMap &record) const
 {
+    const Notification n = Notification::fromJson(record);
     QVariantList v(ViewCount);
-    v[Nid] = JsonRead::intv(r, QStringLiteral("id"));
-    v[Icon] = NotificationRules::notifIcon(JsonRead::str(r, QStringLiteral("type")));
-    v[Tone] = NotificationRules::tone(JsonRead::str(r, QStringLiteral("level")));
-    v[Title] = JsonRead::str(r, QStringLiteral("title"));
-    v[Body] = JsonRead::str(r, QStringLiteral("body")).trimmed();
-    v[Picture] = NotificationRules::picture(r.value(QStringLiteral("image")));
-    v[Time] = Fmt::relative(r.value(QStringLiteral("created")));
-    v[Unread] = !JsonRead::boolv(r, QStringLiteral("read"));
-    v[HasTarget] = !JsonRead::mapv(r, QStringLiteral("data")).isEmpty();
-    v[Day] = NotificationRules::dayLabel(r.value(QStringLiteral("created")), Clock::now());
+    v[Nid] = n.id;
+    v[Icon] = NotificationRules::notifIcon(n.type);
+    v[Tone] = NotificationRules::tone(n.level);
+    v[Title] = n.title;
+    v[Body] = n.body.trimmed();
+    v[Picture] = NotificationRules::picture(n.image);
+    v[Time] = Fmt::relative(n.created);
+    v[Unread] = !n.read;
+    v[HasTarget] = !n.target.isEmpty();
+    v[Day] = NotificationRules::dayLabel(n.created, Clock::now());
     v[Header] = QString();
     return v;
 }
@@ -192,37 +209,38 @@ void NotificationsController::lowerUnread()
         push.setUnread(push.unread() - 1);
 }
 
-void NotificationsController::open(const QVariantMap &record)
+void NotificationsController::open(const Notification &entry)
 {
-    if (!JsonRead::boolv(record, QStringLiteral("read"))) {
-        patchById(record.value(idKey()).toString(), {{QStringLiteral("read"), true}});
+    if (!entry.read) {
+        patchById(entry.rowKey, {{QStringLiteral("read"), true}});
         lowerUnread();
-        runDetached(_post(readBody(JsonRead::intv(record, QStringLiteral("id")), false)), kArea);
+        runDetached(_post(readBody(entry.id, false)), kArea);
     }
-    const QVariantMap target = JsonRead::mapv(record, QStringLiteral("data"));
-    if (!target.isEmpty() && opener)
-        opener(target);
+    if (!entry.target.isEmpty() && opener)
+        opener(entry.target);
 }
 
-QCoro::Task<void> NotificationsController::removeTask(QVariantMap record)
+QCoro::Task<void> NotificationsController::removeTask(Notification entry)
 {
-    removeById(record.value(idKey()).toString());
+    removeById(entry.rowKey);
     setTotal(std::max(0, total() - 1));
-    if (!JsonRead::boolv(record, QStringLiteral("read")))
+    if (!entry.read)
         lowerUnread();
-    const QVariantMap body = readBody(JsonRead::intv(record, QStringLiteral("id")), true);
+    const QVariantMap body = readBody(entry.id, true);
     co_await _post(body);
 }
 
 QCoro::Task<void> NotificationsController::markAllTask()
 {
     QPointer<NotificationsController> self(this);
-    const QVariantMap read{{QStringLiteral("read"), true}};
-    const QList<QVariantMap> rows = items();
-    for (const QVariantMap &r : rows) {
-        if (!JsonRead::boolv(r, QStringLiteral("read")))
-            patchById(r.value(idKey()).toString(), read);
+    QList<Notification> unread;
+    for (const QVariantMap &r : items()) {
+        const Notification n = Notification::fromJson(r);
+        if (!n.read)
+            unread.append(n);
     }
+    for (const Notification &n : std::as_const(unread))
+        patchById(n.rowKey, {{QStringLiteral("read"), true}});
     PushService::I().setUnread(0);
     const QVariantMap body = allBody(false);
     co_await _post(body);
@@ -271,13 +289,13 @@ QCoro::Task<void> NotificationsController::_post(QVariantMap body)
 void NotificationsController::openAt(int row)
 {
     if (row >= 0 && row < count())
-        open(items().at(row));
+        open(Notification::fromJson(items().at(row)));
 }
 
 void NotificationsController::removeAt(int row)
 {
     if (row >= 0 && row < count())
-        runDetached(removeTask(items().at(row)), kArea);
+        runDetached(removeTask(Notification::fromJson(items().at(row))), kArea);
 }
 
 void NotificationsController::removeId(qint64 id)

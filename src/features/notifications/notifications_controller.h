@@ -4,8 +4,26 @@
 
 #include <QMetaObject>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
+
+// An entry of the inbox ("id", "type", "level", "title", "body", "image", "created", "read",
+// "data": what it opens, for the notification router).
+struct Notification
+{
+    static Notification fromJson(const QVariantMap &m);
+    qint64 id = 0;
+    QString rowKey; // the id as the list keys its rows
+    QString type;
+    QString level;
+    QString title;
+    QString body;
+    QVariant image;   // as sent
+    QVariant created; // as sent
+    bool read = false;
+    QVariantMap target; // "data"; empty when it opens nothing
+};
 
 // The notifications inbox ("notifications_list", 30 a page, rows by "id"). A first page
 // sets the push service's unread counter; the inbox reloads a moment after the push
@@ -44,9 +62,9 @@ public:
     void setBumpDelayMs(int ms) { m_bumpTimer.setInterval(ms); }
 
     // A tap on an entry: marks it read (the post is not awaited) and opens its target.
-    void open(const QVariantMap &record);
+    void open(const Notification &entry);
     // A swipe: the row goes at once, then "delete one" is awaited.
-    QCoro::Task<void> removeTask(QVariantMap record);
+    QCoro::Task<void> removeTask(Notification entry);
     // Every loaded row read and the counter at 0, then "mark all read"; the unread filter
     // reloads after the answer.
     QCoro::Task<void> markAllTask();

@@ -5,8 +5,8 @@ import Morvelta
 // or "No data in this period".
 AppCard {
     id: card
-    objectName: "rpChart_" + (chart.key || "")
-    property var chart: ({})
+    objectName: "rpChart_" + chart.key
+    property rpChart chart
     property string currency
     inset: 16
     implicitHeight: column.implicitHeight + 2 * inset
@@ -17,7 +17,7 @@ AppCard {
         spacing: 12
         KitText {
             width: parent.width
-            text: card.chart.title || ""
+            text: card.chart.title
             font.pixelSize: 15
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -33,8 +33,8 @@ AppCard {
     // The loaded chart takes its data from the card.
     Binding { target: chartView.item; when: card.chart.kind === "donut"; property: "slices"; value: card.chart.slices }
     Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "points"; value: card.chart.points }
-    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "labelA"; value: card.chart.labelA || "" }
-    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "labelB"; value: card.chart.labelB || "" }
+    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "labelA"; value: card.chart.labelA }
+    Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "labelB"; value: card.chart.labelB }
     Binding { target: chartView.item; when: card.chart.kind === "trend"; property: "currency"; value: card.currency }
     Binding { target: chartView.item; when: card.chart.kind === "bars"; property: "rows"; value: card.chart.rows }
 

@@ -7,10 +7,10 @@ import Morvelta
 Rectangle {
     id: tile
     objectName: "rpKpi"
-    property var kpi: ({})
-    readonly property color toneColor: kpi.tone === "good" ? "#1F9D6B" : kpi.tone === "bad" ? "#C2413A"
-                                     : kpi.tone === "warn" ? "#C27A12" : AppColors.ink
-    readonly property color pillColor: kpi.deltaGood === 1 ? "#1F9D6B" : kpi.deltaGood === 0 ? "#C2413A" : AppColors.muted
+    property rpKpi kpi
+    readonly property color toneColor: tile.kpi.tone === "good" ? "#1F9D6B" : tile.kpi.tone === "bad" ? "#C2413A"
+                                     : tile.kpi.tone === "warn" ? "#C27A12" : AppColors.ink
+    readonly property color pillColor: tile.kpi.deltaGood === 1 ? "#1F9D6B" : tile.kpi.deltaGood === 0 ? "#C2413A" : AppColors.muted
     property bool tapped: false
 
     implicitHeight: 92
@@ -21,7 +21,7 @@ Rectangle {
 
     Timer { id: tipTimer; interval: 5000; onTriggered: tile.tapped = false }
     HoverHandler { id: hover }
-    KitToolTip { text: tile.kpi.hint || ""; shown: hover.hovered || tile.tapped }
+    KitToolTip { text: tile.kpi.hint; shown: hover.hovered || tile.tapped }
     Pressable {
         target: null
         tap: function () { tile.tapped = true; tipTimer.restart() }
@@ -32,7 +32,7 @@ Rectangle {
         spacing: 4
         KitText {
             width: parent.width
-            text: tile.kpi.label || ""
+            text: tile.kpi.label
             color: AppColors.muted
             font.pixelSize: 12
             font.weight: Font.DemiBold
@@ -46,7 +46,7 @@ Rectangle {
             KitText {
                 objectName: "rpKpiValue"
                 anchors.fill: parent
-                text: tile.kpi.value || ""
+                text: tile.kpi.value
                 color: tile.toneColor
                 font.pixelSize: 22
                 font.weight: Font.Black
@@ -62,7 +62,7 @@ Rectangle {
             Rectangle {
                 id: deltaPill
                 objectName: "rpKpiPill"
-                visible: (tile.kpi.delta || "") !== ""
+                visible: tile.kpi.delta !== ""
                 width: visible ? pillText.implicitWidth + 12 : 0
                 height: 20
                 radius: 10
@@ -71,7 +71,7 @@ Rectangle {
                     id: pillText
                     anchors.centerIn: parent
                     LayoutMirroring.enabled: false
-                    text: tile.kpi.delta || ""
+                    text: tile.kpi.delta
                     color: tile.pillColor
                     font.pixelSize: 11
                     font.weight: Font.Black
@@ -82,7 +82,7 @@ Rectangle {
                 // What the pill leaves, on whichever side it stands.
                 width: parent.width - (deltaPill.visible ? deltaPill.width + parent.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
-                text: tile.kpi.bottom || ""
+                text: tile.kpi.bottom
                 color: AppColors.hint
                 font.pixelSize: 11
                 elide: Text.ElideRight

@@ -54,10 +54,10 @@ Column {
             model: section.kpis
             ReportKpiTile {
                 id: kpiTile
-                required property var modelData
+                required property rpKpi modelData
                 required property int index
                 width: parent ? Reports.itemWidth(parent.width, Reports.tilesPerRow(parent.width), 10) : 0
-                kpi: modelData
+                kpi: kpiTile.modelData
                 Enter { index: kpiTile.index }
             }
         }
@@ -71,30 +71,29 @@ Column {
         spacing: 12
         visible: section.charts.length > 0
         Repeater {
-            // Each card with what it shows besides its chart: the cards read only their row.
-            model: section.charts.map((c, i) => ({ chart: c, currency: section.controller ? section.controller.currency : "",
-                                                   enterAt: section.kpis.length + i }))
+            // Each card reads only its row, which carries its currency and entrance.
+            model: section.charts
             ReportChartCard {
                 id: chartCard
-                required property var modelData
+                required property rpChart modelData
                 width: parent ? Reports.itemWidth(parent.width, Reports.chartsPerRow(parent.width), 12) : 0
-                chart: modelData.chart
-                currency: modelData.currency
+                chart: chartCard.modelData
+                currency: chartCard.modelData.currency
                 Enter { index: chartCard.modelData.enterAt }
             }
         }
     }
 
     Repeater {
-        model: section.tables.map((t, i) => ({ table: t, enterAt: section.kpis.length + section.charts.length + i }))
+        model: section.tables
         Column {
             id: tableBlock
-            required property var modelData
+            required property ReportTableModel modelData
             width: parent ? parent.width : 0
             Item { width: 1; height: 14 }
             ReportTableCard {
                 width: parent.width
-                table: tableBlock.modelData.table
+                table: tableBlock.modelData
                 Enter { index: tableBlock.modelData.enterAt }
             }
         }
@@ -136,7 +135,7 @@ Column {
             Repeater {
                 model: section.notesOpen ? section.notes : []
                 KitText {
-                    required property var modelData
+                    required property string modelData
                     objectName: "rpNote"
                     width: parent ? parent.width : 0
                     text: "•  " + modelData

@@ -10,7 +10,7 @@ import Morvelta
 AppCard {
     id: card
     objectName: "rpTable"
-    property var table: null
+    property ReportTableModel table: null
     readonly property int rev: AppTranslations.revision
     readonly property real rowHeight: 36
     readonly property real maxBodyHeight: 26 * rowHeight

@@ -31,10 +31,10 @@ Item {
             model: sheet.rows
             Column {
                 id: entry
-                required property var modelData
+                required property rpExportRow modelData
                 width: parent ? parent.width : 0
                 Rectangle {
-                    visible: entry.modelData.divider === true
+                    visible: entry.modelData.divider
                     width: parent.width
                     height: visible ? 13 : 0
                     color: "transparent"
@@ -76,7 +76,7 @@ Item {
                         KitText {
                             width: parent.width
                             visible: text !== ""
-                            text: entry.modelData.sub || ""
+                            text: entry.modelData.sub
                             color: AppColors.muted
                             font.pixelSize: 12
                             wrapMode: Text.Wrap

@@ -60,9 +60,9 @@ PageScaffold {
             model: page.controller.presetChips
             chip: Component {
                 FilterChoiceChip {
-                    required property var modelData
+                    required property rpChip modelData
                     objectName: "rpPreset_" + modelData.key
-                    label: modelData.label
+                    label: modelData.title
                     selected: modelData.selected
                     action: modelData.key === "custom" ? null : function () { page.controller.setPreset(modelData.key) }
                 }
@@ -78,7 +78,7 @@ PageScaffold {
             model: page.controller.sectionChips
             chip: Component {
                 SectionChip {
-                    required property var modelData
+                    required property rpChip modelData
                     objectName: "rpSection_" + modelData.key
                     entry: modelData
                     action: function () { page.controller.setSection(modelData.key) }
@@ -172,9 +172,9 @@ PageScaffold {
 
     component SectionChip: Rectangle {
         id: sc
-        property var entry: ({})
+        property rpChip entry
         property var action: null
-        readonly property bool selected: entry.selected === true
+        readonly property bool selected: entry.selected
         implicitWidth: row.implicitWidth + 26
         implicitHeight: 36
         radius: 99
@@ -187,14 +187,14 @@ PageScaffold {
             spacing: 6
             IconGlyph {
                 anchors.verticalCenter: parent.verticalCenter
-                icon: sc.entry.icon || ""
+                icon: sc.entry.icon
                 size: 16
                 mirror: false
                 color: sc.selected ? "#FFFFFF" : AppColors.brand
             }
             KitText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: sc.entry.title || ""
+                text: sc.entry.title
                 color: sc.selected ? "#FFFFFF" : AppColors.ink
                 font.pixelSize: 13
                 font.weight: Font.Bold

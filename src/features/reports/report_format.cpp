@@ -87,31 +87,30 @@ QString RpFmt::value(const QVariant &raw, const QString &type, const QString &cu
     return _text(raw);
 }
 
-std::optional<RpFmt::Delta> RpFmt::delta(const QVariantMap &kpi)
+std::optional<RpFmt::Delta> ReportKpi::delta() const
 {
-    const std::optional<double> p = _num(kpi.value(QStringLiteral("prev")));
+    const std::optional<double> p = RpFmt::_num(prev);
     if (!p)
         return std::nullopt;
-    const double v = _num(kpi.value(QStringLiteral("value"))).value_or(0);
-    const bool down = JsonRead::str(kpi, QStringLiteral("better")) == QLatin1String("down");
-    const QString type = JsonRead::str(kpi, QStringLiteral("type"));
+    const double v = RpFmt::_num(value).value_or(0);
+    const bool down = better == QLatin1String("down");
     const auto good = [down](double d) { return down ? !(d > 0) : d > 0; };
     if (std::fabs(*p) >= 0.0001) {
         double d = 0;
         QString text;
         if (type == QLatin1String("pct")) {
             d = _round((v - *p) * 10) / 10;
-            text = (d >= 0 ? QStringLiteral("+") : QString()) + _trim(1, d) + QStringLiteral(" pt");
+            text = (d >= 0 ? QStringLiteral("+") : QString()) + RpFmt::_trim(1, d) + QStringLiteral(" pt");
         } else {
             d = _round((v - *p) * 1000 / std::fabs(*p)) / 10;
-            text = (d >= 0 ? QStringLiteral("▲") : QStringLiteral("▼")) + u' ' + _trim(1, std::fabs(d)) + u'%';
+            text = (d >= 0 ? QStringLiteral("▲") : QStringLiteral("▼")) + u' ' + RpFmt::_trim(1, std::fabs(d)) + u'%';
         }
         if (std::fabs(d) >= 0.05)
-            return Delta{text, good(d)};
+            return RpFmt::Delta{text, good(d)};
     } else if (std::fabs(v) >= 0.0001) {
-        return Delta{_t(QStringLiteral("rp.new")), good(v)};
+        return RpFmt::Delta{_t(QStringLiteral("rp.new")), good(v)};
     }
-    return Delta{QStringLiteral("= 0%"), std::nullopt};
+    return RpFmt::Delta{QStringLiteral("= 0%"), std::nullopt};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,55 +192,84 @@ QVariantMap ReportRead::query(const QString &section, const QVariantMap &period)
     return q;
 }
 
-QList<QVariantMap> ReportRead::sections(const QVariantMap &reply)
+ReportKpi ReportKpi::fromJson(const QVariantMap &m)
 {
-    return JsonRead::listv(reply, QStringLiteral("sections"));
+    ReportKpi k;
+    k.label = JsonRead::str(m, QStringLiteral("label"));
+    k.type = JsonRead::str(m, QStringLiteral("type"));
+    k.better = JsonRead::str(m, QStringLiteral("better"));
+    k.hint = JsonRead::str(m, QStringLiteral("hint"));
+    k.tone = JsonRead::str(m, QStringLiteral("tone"));
+    k.value = m.value(QStringLiteral("value"));
+    k.prev = m.value(QStringLiteral("prev"));
+    return k;
 }
 
-QVariantMap ReportRead::section(const QVariantMap &reply) { return JsonRead::mapv(reply, QStringLiteral("section")); }
-
-qint64 ReportRead::otherCurrencies(const QVariantMap &reply)
+ReportChart ReportChart::fromJson(const QVariantMap &m)
 {
-    const std::optional<double> n = RpFmt::_num(reply.value(QStringLiteral("other_currencies")));
-    return n ? Bounded::toInt64(*n) : 0;
+    ReportChart c;
+    c.key = JsonRead::str(m, QStringLiteral("key"));
+    c.title = JsonRead::str(m, QStringLiteral("title"));
+    c.type = JsonRead::str(m, QStringLiteral("type"));
+    for (const QVariant &l : m.value(QStringLiteral("labels")).toList())
+        c.labels.append(JsonRead::strOf(l));
+    for (const QVariant &e : m.value(QStringLiteral("series")).toList()) {
+        c.values.append(RpFmt::_num(e).value_or(0));
+        if (e.typeId() != QMetaType::QVariantMap)
+            continue;
+        Series line{JsonRead::str(e, QStringLiteral("name")), {}};
+        for (const QVariant &v : e.toMap().value(QStringLiteral("data")).toList())
+            line.data.append(RpFmt::_num(v).value_or(0));
+        c.series.append(line);
+    }
+    return c;
 }
 
-QString ReportRead::periodText(const QVariantMap &reply)
+ReportSection ReportSection::fromJson(const QVariantMap &m)
 {
-    const auto from = Fmt::parse(reply.value(QStringLiteral("from")));
-    const auto to = Fmt::parse(reply.value(QStringLiteral("to")));
-    if (!from && !to)
-        return JsonRead::str(reply, QStringLiteral("period"));
-    return Fmt::dateRangeOf(from, to);
+    ReportSection s;
+    s.key = JsonRead::str(m, QStringLiteral("key"));
+    s.title = JsonRead::str(m, QStringLiteral("title"));
+    for (const QVariantMap &k : JsonRead::listv(m, QStringLiteral("kpis")))
+        s.kpis.append(ReportKpi::fromJson(k));
+    for (const QVariantMap &c : JsonRead::listv(m, QStringLiteral("charts")))
+        s.charts.append(ReportChart::fromJson(c));
+    for (const QVariantMap &t : JsonRead::listv(m, QStringLiteral("tables")))
+        s.tables.append(ReportTableData::read(t));
+    for (const QVariant &n : m.value(QStringLiteral("notes")).toList())
+        s.notes.append(_text(n));
+    return s;
 }
 
-QList<QVariantMap> ReportRead::kpis(const QVariantMap &section) { return JsonRead::listv(section, QStringLiteral("kpis")); }
-QList<QVariantMap> ReportRead::charts(const QVariantMap &section)
+ReportAnswer ReportAnswer::fromJson(const QVariantMap &m)
 {
-    return JsonRead::listv(section, QStringLiteral("charts"));
-}
-QList<QVariantMap> ReportRead::tables(const QVariantMap &section)
-{
-    return JsonRead::listv(section, QStringLiteral("tables"));
-}
-
-QStringList ReportRead::notes(const QVariantMap &section)
-{
-    QStringList out;
-    for (const QVariant &n : section.value(QStringLiteral("notes")).toList())
-        out.append(_text(n));
-    return out;
-}
-
-bool ReportRead::has(const QVariantMap &map, const QString &key)
-{
-    const QVariant v = map.value(key);
-    return v.isValid() && !v.isNull();
+    ReportAnswer r;
+    r.currency = JsonRead::str(m, QStringLiteral("currency"));
+    r.from = m.value(QStringLiteral("from"));
+    r.to = m.value(QStringLiteral("to"));
+    r.prevFrom = m.value(QStringLiteral("prev_from"));
+    r.prevTo = m.value(QStringLiteral("prev_to"));
+    r.period = JsonRead::str(m, QStringLiteral("period"));
+    const std::optional<double> other = RpFmt::_num(m.value(QStringLiteral("other_currencies")));
+    r.otherCurrencies = other ? Bounded::toInt64(*other) : 0;
+    for (const QVariantMap &s : JsonRead::listv(m, QStringLiteral("sections")))
+        r.sections.append({JsonRead::str(s, QStringLiteral("key")), JsonRead::str(s, QStringLiteral("title"))});
+    r.section = ReportSection::fromJson(JsonRead::mapv(m, QStringLiteral("section")));
+    return r;
 }
 
-QString ReportRead::fileName(const QString &which, const QString &extension, const QVariantMap &reply)
+QString ReportAnswer::periodText() const
+{
+    const auto f = Fmt::parse(from);
+    const auto t = Fmt::parse(to);
+    if (!f && !t)
+        return period;
+    return Fmt::dateRangeOf(f, t);
+}
+
+QString ReportAnswer::fileName(const QString &which, const QString &extension) const
 {
     const QString what = which == QLatin1String("all") ? QStringLiteral("reports") : which;
-    return QStringLiteral("morvelta-") + what + u'-' + JsonRead::str(reply, QStringLiteral("from")) + u'_'
-           + JsonRead::str(reply, QStringLiteral("to")) + u'.' + extension;
+    return QStringLiteral("morvelta-") + what + u'-' + JsonRead::strOf(from) + u'_' + JsonRead::strOf(to) + u'.'
+           + extension;
 }

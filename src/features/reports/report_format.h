@@ -30,8 +30,6 @@ public:
     // "days" 1 decimal and the word.
     static QString value(const QVariant &raw, const QString &type, const QString &currency = {});
     static bool isNumeric(const QString &type);
-    // None when `prev` is missing or not a number.
-    static std::optional<Delta> delta(const QVariantMap &kpi);
 
     // A number as itself; a text whose trimmed form is not empty parsed as a real number;
     // anything else (or what does not parse) none.
@@ -68,7 +66,86 @@ struct ReportTableData
     bool negative(const QVariantList &row, int column) const;
 };
 
-// The request and the reply of "reports_v2" and the file names of the exports.
+// One key figure of a section ("label", "value", "prev", "type", "better", "hint", "tone").
+struct ReportKpi
+{
+    QString label;
+    QString type;
+    QString better;
+    QString hint;
+    QString tone;
+    QVariant value; // as sent
+    QVariant prev;  // as sent; null or missing when there is none
+
+    static ReportKpi fromJson(const QVariantMap &m);
+    bool hasPrev() const { return prev.isValid() && !prev.isNull(); }
+    // The change against the previous period; none when `prev` is missing or not a number.
+    std::optional<RpFmt::Delta> delta() const;
+};
+
+// One chart of a section as sent ("key", "title", "type", "labels", "series": numbers for a
+// donut, else series objects with "name" and "data").
+struct ReportChart
+{
+    struct Series
+    {
+        QString name;
+        QList<double> data; // each entry read as a number, 0 when it is none
+    };
+    QString key;
+    QString title;
+    QString type;
+    QStringList labels;
+    QList<double> values; // each entry of "series" read as a number, 0 when it is none
+    QList<Series> series; // the entries of "series" that are objects
+
+    static ReportChart fromJson(const QVariantMap &m);
+};
+
+// One section of the report ("section": "key", "title", "kpis", "charts", "tables", "notes").
+// Entries of the lists that are not objects are skipped.
+struct ReportSection
+{
+    QString key;
+    QString title;
+    QList<ReportKpi> kpis;
+    QList<ReportChart> charts;
+    QList<ReportTableData> tables;
+    QStringList notes;
+
+    static ReportSection fromJson(const QVariantMap &m);
+};
+
+// An entry of the reply's "sections" list.
+struct ReportSectionRef
+{
+    QString key;
+    QString title;
+};
+
+// The reply of "reports_v2": the period, the currency, the sections there are and the one
+// asked for.
+struct ReportAnswer
+{
+    QString currency;
+    QVariant from; // as sent
+    QVariant to;
+    QVariant prevFrom;
+    QVariant prevTo;
+    QString period; // the service's own text
+    qint64 otherCurrencies = 0;
+    QList<ReportSectionRef> sections; // the entries that are objects
+    ReportSection section;
+
+    static ReportAnswer fromJson(const QVariantMap &m);
+    // The period in the interface language, from the "from" and "to" days; the service's
+    // "period" text only when those days are missing.
+    QString periodText() const;
+    // "morvelta-<which or reports>-<from>_<to>.<extension>".
+    QString fileName(const QString &which, const QString &extension) const;
+};
+
+// The request of "reports_v2".
 class ReportRead
 {
 public:
@@ -76,21 +153,4 @@ public:
     // {"p": preset}, or {"from", "to"} as YYYY-MM-DD for a custom range.
     static QVariantMap period(const QString &preset, const std::optional<QPair<QDate, QDate>> &range);
     static QVariantMap query(const QString &section, const QVariantMap &period);
-
-    // The entries of `sections` that are maps: {key, title}.
-    static QList<QVariantMap> sections(const QVariantMap &reply);
-    static QVariantMap section(const QVariantMap &reply);
-    static qint64 otherCurrencies(const QVariantMap &reply);
-    // The period in the interface language, from the reply's "from" and "to" days; the
-    // service's "period" text only when those days are missing.
-    static QString periodText(const QVariantMap &reply);
-    static QList<QVariantMap> kpis(const QVariantMap &section);
-    static QList<QVariantMap> charts(const QVariantMap &section);
-    static QList<QVariantMap> tables(const QVariantMap &section);
-    static QStringList notes(const QVariantMap &section);
-    // True when the map holds the key with a value that is not null.
-    static bool has(const QVariantMap &map, const QString &key);
-
-    // "morvelta-<which or reports>-<from>_<to>.<extension>".
-    static QString fileName(const QString &which, const QString &extension, const QVariantMap &reply);
 };

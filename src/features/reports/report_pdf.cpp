@@ -8,7 +8,6 @@
 #include "core/utils/bidi.h"
 #include "core/utils/clock.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
 #include "features/reports/report_format.h"
 
 #include <QBuffer>
@@ -59,7 +58,7 @@ class ReportLayout
 {
 public:
     ReportLayout(const PdfText::Theme &theme, ReportPdf::Options options, QString currency, QString period,
-                 QList<QVariantMap> sections, std::optional<QString> title)
+                 QList<ReportSection> sections, std::optional<QString> title)
         : m_fonts(theme.base, theme.bold), m_opt(std::move(options)), m_currency(std::move(currency)),
           m_period(std::move(period)), m_sections(std::move(sections)), m_title(std::move(title))
     {
@@ -118,7 +117,7 @@ private:
         if (m_title)
             return *m_title;
         if (m_sections.size() == 1)
-            return JsonRead::str(m_sections.first(), QStringLiteral("title"));
+            return m_sections.first().title;
         return _t(QStringLiteral("nav.reports"));
     }
 
@@ -260,7 +259,7 @@ private:
         return ratio(w);
     }
 
-    void kpiTable(const QList<QVariantMap> &kpis)
+    void kpiTable(const QList<ReportKpi> &kpis)
     {
         const QList<double> widths = ratio({3, 2, 2, 6});
         m_items.append(row({{_t(QStringLiteral("rp.summary")), true, false},
@@ -268,23 +267,19 @@ private:
                             {_t(QStringLiteral("rp.prev_period")), true, true},
                             {_t(QStringLiteral("rp.explain")), true, false}},
                            widths, true));
-        for (const QVariantMap &k : kpis) {
-            const QString type = JsonRead::str(k, QStringLiteral("type"));
-            const QString prev = ReportRead::has(k, QStringLiteral("prev"))
-                                     ? RpFmt::value(k.value(QStringLiteral("prev")), type, m_currency)
-                                     : QString();
-            m_items.append(row({{JsonRead::str(k, QStringLiteral("label")), true, false},
-                                {RpFmt::value(k.value(QStringLiteral("value")), type, m_currency), true, true},
+        for (const ReportKpi &k : kpis) {
+            const QString prev = k.hasPrev() ? RpFmt::value(k.prev, k.type, m_currency) : QString();
+            m_items.append(row({{k.label, true, false},
+                                {RpFmt::value(k.value, k.type, m_currency), true, true},
                                 {prev, false, true},
-                                {JsonRead::str(k, QStringLiteral("hint")), false, false}},
+                                {k.hint, false, false}},
                                widths, false));
         }
         gap(10);
     }
 
-    void dataTable(const QVariantMap &map)
+    void dataTable(const ReportTableData &t)
     {
-        const ReportTableData t = ReportTableData::read(map);
         const int id = m_tableCount++;
         gap(6);
         text(t.title, 10, true, kBrand);
@@ -344,19 +339,18 @@ private:
         }
     }
 
-    void section(const QVariantMap &s, bool withHeading, bool newPage)
+    void section(const ReportSection &s, bool withHeading, bool newPage)
     {
         const qsizetype start = m_items.size();
         if (withHeading) {
-            text(JsonRead::str(s, QStringLiteral("title")), 13, true, kBrand);
+            text(s.title, 13, true, kBrand);
             gap(6);
         }
-        const QList<QVariantMap> kpis = ReportRead::kpis(s);
-        if (!kpis.isEmpty())
-            kpiTable(kpis);
-        for (const QVariantMap &t : ReportRead::tables(s))
+        if (!s.kpis.isEmpty())
+            kpiTable(s.kpis);
+        for (const ReportTableData &t : s.tables)
             dataTable(t);
-        const QStringList notes = ReportRead::notes(s);
+        const QStringList &notes = s.notes;
         if (!notes.isEmpty()) {
             gap(8);
             text(_t(QStringLiteral("rp.how")), 9, true, kBrand);
@@ -405,7 +399,7 @@ private:
     ReportPdf::Options m_opt;
     QString m_currency;
     QString m_period;
-    QList<QVariantMap> m_sections;
+    QList<ReportSection> m_sections;
     std::optional<QString> m_title;
     QPaintDevice *m_device = nullptr;
     double m_x = 0;
@@ -417,7 +411,7 @@ private:
 
 } // namespace
 
-QCoro::Task<QByteArray> ReportPdf::build(QString currency, QString period, QList<QVariantMap> sections,
+QCoro::Task<QByteArray> ReportPdf::build(QString currency, QString period, QList<ReportSection> sections,
                                          std::optional<QString> title)
 {
     Options options;
@@ -428,7 +422,7 @@ QCoro::Task<QByteArray> ReportPdf::build(QString currency, QString period, QList
                              std::move(options));
 }
 
-QCoro::Task<QByteArray> ReportPdf::build(QString currency, QString period, QList<QVariantMap> sections,
+QCoro::Task<QByteArray> ReportPdf::build(QString currency, QString period, QList<ReportSection> sections,
                                          std::optional<QString> title, Options options)
 {
     const PdfText::Theme theme = co_await PdfText::theme();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "features/reports/report_format.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -18,7 +19,7 @@ class ReportPdf
 {
 public:
     // `title` none: the one section's title, or "Reports" for several.
-    static QCoro::Task<QByteArray> build(QString currency, QString period, QList<QVariantMap> sections,
+    static QCoro::Task<QByteArray> build(QString currency, QString period, QList<ReportSection> sections,
                                          std::optional<QString> title = std::nullopt);
 
     struct Options
@@ -27,6 +28,6 @@ public:
         QString storeName;
         QDateTime stamp;
     };
-    static QCoro::Task<QByteArray> build(QString currency, QString period, QList<QVariantMap> sections,
+    static QCoro::Task<QByteArray> build(QString currency, QString period, QList<ReportSection> sections,
                                          std::optional<QString> title, Options options);
 };

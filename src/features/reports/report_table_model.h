@@ -41,6 +41,8 @@ class ReportTableModel : public QAbstractTableModel
     Q_PROPERTY(int sortColumn READ sortColumnValue NOTIFY viewChanged)
     Q_PROPERTY(bool ascending READ ascending NOTIFY viewChanged)
     Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
+    // Its place in the order the section's tiles, charts and tables enter.
+    Q_PROPERTY(int enterAt READ enterAt CONSTANT)
     // numeric() and sortable() of every view column, for bindings on the headings.
     Q_PROPERTY(QVariantList numericColumns READ numericColumns NOTIFY viewChanged)
     Q_PROPERTY(QVariantList sortableColumns READ sortableColumns NOTIFY viewChanged)
@@ -82,6 +84,8 @@ public:
     const ReportTableData &table() const { return m_table; }
     bool mirrored() const { return m_mirrored; }
     void setMirrored(bool on);
+    int enterAt() const { return m_enterAt; }
+    void setEnterAt(int at) { m_enterAt = at; }
     // View column <-> table column (the same map both ways); -1 outside the columns.
     int logicalColumn(int column) const;
     int viewColumn(int column) const { return logicalColumn(column); }
@@ -136,4 +140,5 @@ private:
     mutable QList<QList<double>> m_numeric; // sort keys per numeric table column
     double m_widthSum = 0;
     bool m_mirrored = false;
+    int m_enterAt = 0;
 };

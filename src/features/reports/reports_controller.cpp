@@ -2,7 +2,6 @@
 
 #include "core/api/api_client.h"
 #include "core/i18n/app_translations.h"
-#include "core/nav/sheet_names.h"
 #include "core/session/scoped.h"
 #include "core/storage/private_temp.h"
 #include "core/utils/bidi.h"
@@ -12,9 +11,9 @@
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/failure_view.h"
-#include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/reports/report_pdf.h"
+#include "features/reports/report_sheets.h"
 
 #include <QFile>
 #include <QPointer>
@@ -30,15 +29,10 @@ const QString kArea = QStringLiteral("reports");
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 QString glyph(char16_t code) { return QString(QChar(code)); }
 
-double _n(const QVariant &v) { return RpFmt::_num(v).value_or(0); }
-
-QVariantMap _row(const QString &key, const QString &title, const QString &sub, char16_t icon, bool divider,
+RpExportRow _row(const QString &key, const QString &title, const QString &sub, char16_t icon, bool divider,
                  const QString &action, const QString &which)
 {
-    return {{QStringLiteral("key"), key},       {QStringLiteral("title"), title},
-            {QStringLiteral("sub"), sub},       {QStringLiteral("icon"), glyph(icon)},
-            {QStringLiteral("divider"), divider}, {QStringLiteral("action"), action},
-            {QStringLiteral("which"), which}};
+    return {key, title, sub, glyph(icon), divider, action, which};
 }
 } // namespace
 
@@ -68,25 +62,22 @@ QString ReportsView::sectionIcon(const QString &key)
     return glyph(icons.value(key, 0xE150));
 }
 
-QVariantMap ReportsView::kpi(const QVariantMap &kpi, const QString &currency)
+RpKpiView ReportsView::kpi(const ReportKpi &kpi, const QString &currency)
 {
-    const QString type = JsonRead::str(kpi, QStringLiteral("type"));
-    const QString hint = JsonRead::str(kpi, QStringLiteral("hint"));
-    const QString tone = JsonRead::str(kpi, QStringLiteral("tone"));
-    const std::optional<RpFmt::Delta> d = RpFmt::delta(kpi);
-    const bool hasPrev = ReportRead::has(kpi, QStringLiteral("prev"));
-    return {{QStringLiteral("label"), JsonRead::str(kpi, QStringLiteral("label"))},
-            {QStringLiteral("value"), Bidi::isolate(RpFmt::value(kpi.value(QStringLiteral("value")), type, currency))},
-            {QStringLiteral("tone"),
-             tone == QLatin1String("good") || tone == QLatin1String("bad") || tone == QLatin1String("warn") ? tone
-                                                                                                              : QString()},
-            {QStringLiteral("delta"), d ? Bidi::isolate(d->text) : QString()},
-            {QStringLiteral("deltaGood"), d && d->good ? (*d->good ? 1 : 0) : -1},
-            {QStringLiteral("bottom"),
-             hasPrev ? _t(QStringLiteral("rp.before")) + QStringLiteral(": ")
-                           + Bidi::isolate(RpFmt::value(kpi.value(QStringLiteral("prev")), type, currency))
-                     : hint},
-            {QStringLiteral("hint"), hint}};
+    const std::optional<RpFmt::Delta> d = kpi.delta();
+    RpKpiView v;
+    v.label = kpi.label;
+    v.value = Bidi::isolate(RpFmt::value(kpi.value, kpi.type, currency));
+    v.tone = kpi.tone == QLatin1String("good") || kpi.tone == QLatin1String("bad") || kpi.tone == QLatin1String("warn")
+                 ? kpi.tone
+                 : QString();
+    v.delta = d ? Bidi::isolate(d->text) : QString();
+    v.deltaGood = d && d->good ? (*d->good ? 1 : 0) : -1;
+    v.bottom = kpi.hasPrev() ? _t(QStringLiteral("rp.before")) + QStringLiteral(": ")
+                                   + Bidi::isolate(RpFmt::value(kpi.prev, kpi.type, currency))
+                             : kpi.hint;
+    v.hint = kpi.hint;
+    return v;
 }
 
 const QStringList &ReportsView::palette()
@@ -96,49 +87,36 @@ const QStringList &ReportsView::palette()
     return colors;
 }
 
-QVariantMap ReportsView::chart(const QVariantMap &chart)
+RpChartView ReportsView::chart(const ReportChart &chart)
 {
-    const QString key = JsonRead::str(chart, QStringLiteral("key"));
-    const QString type = JsonRead::str(chart, QStringLiteral("type"));
-    QStringList labels;
-    for (const QVariant &l : chart.value(QStringLiteral("labels")).toList())
-        labels.append(JsonRead::strOf(l));
-    const QVariantList series = chart.value(QStringLiteral("series")).toList();
-    QVariantMap out{{QStringLiteral("key"), key},
-                    {QStringLiteral("title"), JsonRead::str(chart, QStringLiteral("title"))},
-                    {QStringLiteral("kind"), QStringLiteral("empty")}};
+    const QString &key = chart.key;
+    const QString &type = chart.type;
+    const QStringList &labels = chart.labels;
+    RpChartView out;
+    out.key = key;
+    out.title = chart.title;
 
     if (type == QLatin1String("donut")) {
         QVariantList slices;
-        const qsizetype n = std::min(labels.size(), series.size());
+        const qsizetype n = std::min(labels.size(), chart.values.size());
         for (qsizetype i = 0; i < n; ++i) {
-            const double v = _n(series.at(i));
+            const double v = chart.values.at(i);
             if (v > 0)
                 slices.append(QVariantMap{{QStringLiteral("label"), labels.at(i)},
                                           {QStringLiteral("value"), v},
                                           {QStringLiteral("color"), palette().at(int(i % 8))}});
         }
         if (!slices.isEmpty()) {
-            out.insert(QStringLiteral("kind"), QStringLiteral("donut"));
-            out.insert(QStringLiteral("slices"), slices);
+            out.kind = QStringLiteral("donut");
+            out.slices = slices;
         }
         return out;
     }
 
-    QList<QVariantMap> maps;
-    for (const QVariant &s : series) {
-        if (s.typeId() == QMetaType::QVariantMap)
-            maps.append(s.toMap());
-    }
-    const auto dataOf = [](const QVariantMap &s) {
-        QList<double> values;
-        for (const QVariant &v : s.value(QStringLiteral("data")).toList())
-            values.append(_n(v));
-        return values;
-    };
-    const QList<double> a = maps.isEmpty() ? QList<double>() : dataOf(maps.first());
-    const qsizetype bAt = maps.size() < 3 ? 1 : maps.size() - 1;
-    const QList<double> b = bAt < maps.size() ? dataOf(maps.at(bAt)) : QList<double>();
+    const QList<ReportChart::Series> &lines = chart.series;
+    const QList<double> a = lines.isEmpty() ? QList<double>() : lines.first().data;
+    const qsizetype bAt = lines.size() < 3 ? 1 : lines.size() - 1;
+    const QList<double> b = bAt < lines.size() ? lines.at(bAt).data : QList<double>();
     const auto zero = [](const QList<double> &l) { return std::all_of(l.cbegin(), l.cend(), [](double v) { return v == 0; }); };
     if (a.isEmpty() || (zero(a) && zero(b)))
         return out;
@@ -152,27 +130,26 @@ QVariantMap ReportsView::chart(const QVariantMap &chart)
                 p.insert(QStringLiteral("value2"), b.at(i));
             points.append(p);
         }
-        out.insert(QStringLiteral("kind"), QStringLiteral("trend"));
-        out.insert(QStringLiteral("points"), points);
-        out.insert(QStringLiteral("labelA"), JsonRead::str(maps.first(), QStringLiteral("name")));
-        out.insert(QStringLiteral("labelB"),
-                   bAt < maps.size() ? JsonRead::str(maps.at(bAt), QStringLiteral("name")) : QString());
+        out.kind = QStringLiteral("trend");
+        out.points = points;
+        out.labelA = lines.first().name;
+        out.labelB = bAt < lines.size() ? lines.at(bAt).name : QString();
         return out;
     }
     QVariantList rows;
     for (qsizetype i = 0; i < n; ++i)
         rows.append(QVariantMap{{QStringLiteral("label"), labels.at(i)}, {QStringLiteral("value"), a.at(i)}});
-    out.insert(QStringLiteral("kind"), QStringLiteral("bars"));
-    out.insert(QStringLiteral("rows"), rows);
+    out.kind = QStringLiteral("bars");
+    out.rows = rows;
     return out;
 }
 
-QVariantList ReportsView::exportRows(const QString &section, const QString &title)
+QList<RpExportRow> ReportsView::exportRows(const QString &section, const QString &title)
 {
     const auto with = [&title](const char *key) {
         return AppTranslations::I().trParams(QString::fromLatin1(key), {{QStringLiteral("s"), title}});
     };
-    QVariantList rows{_row("excel_this", with("rp.excel_this"), {}, 0xE154, false, "excel", section),
+    QList<RpExportRow> rows{_row("excel_this", with("rp.excel_this"), {}, 0xE154, false, "excel", section),
                       _row("pdf_this", with("rp.pdf_this"), {}, 0xE23A, false, "pdf", section),
                       _row("print_this", with("rp.print_this"), {}, 0xE3DC, false, "print", section)};
     if (section == QLatin1String("stock")) {
@@ -231,20 +208,9 @@ QVariant ReportsController::errorValue() const
     return m_fetch->error() ? QVariant(failureValue(*m_fetch->error())) : QVariant();
 }
 
-QVariantMap ReportsController::rangeValue() const
-{
-    if (!m_range)
-        return {};
-    return {{QStringLiteral("from"), Fmt::serviceDay(m_range->first)},
-            {QStringLiteral("to"), Fmt::serviceDay(m_range->second)}};
-}
-
 QVariantMap ReportsController::period() const { return ReportRead::period(m_preset, m_range); }
-QVariantMap ReportsController::sec() const { return m_data ? ReportRead::section(*m_data) : QVariantMap(); }
-QString ReportsController::currency() const
-{
-    return m_data ? JsonRead::str(*m_data, QStringLiteral("currency")) : QString();
-}
+ReportSection ReportsController::sec() const { return m_data ? m_data->section : ReportSection(); }
+QString ReportsController::currency() const { return m_data ? m_data->currency : QString(); }
 
 QVariantList ReportsController::presetChips() const
 {
@@ -253,9 +219,7 @@ QVariantList ReportsController::presetChips() const
         keys.append(QStringLiteral("custom"));
     QVariantList out;
     for (const QString &k : keys)
-        out.append(QVariantMap{{QStringLiteral("key"), k},
-                               {QStringLiteral("label"), _t(QStringLiteral("rp.p_") + k)},
-                               {QStringLiteral("selected"), k == m_preset}});
+        out.append(QVariant::fromValue(RpChip{k, _t(QStringLiteral("rp.p_") + k), QString(), k == m_preset}));
     return out;
 }
 
@@ -264,14 +228,9 @@ QVariantList ReportsController::sectionChips() const
     QVariantList out;
     if (!m_data)
         return out;
-    for (const QVariantMap &s : ReportRead::sections(*m_data)) {
-        const QString key = JsonRead::str(s, QStringLiteral("key"));
-        const QString title = JsonRead::str(s, QStringLiteral("title"));
-        out.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("title"), title.isEmpty() ? key : title},
-                               {QStringLiteral("icon"), ReportsView::sectionIcon(key)},
-                               {QStringLiteral("selected"), key == m_section}});
-    }
+    for (const ReportSectionRef &s : m_data->sections)
+        out.append(QVariant::fromValue(
+            RpChip{s.key, s.title.isEmpty() ? s.key : s.title, ReportsView::sectionIcon(s.key), s.key == m_section}));
     return out;
 }
 
@@ -279,15 +238,14 @@ QString ReportsController::subtitle() const
 {
     if (!m_data)
         return {};
-    const QString compared =
-        Fmt::dateRange(m_data->value(QStringLiteral("prev_from")), m_data->value(QStringLiteral("prev_to")));
-    return Bidi::join({ReportRead::periodText(*m_data),
+    const QString compared = Fmt::dateRange(m_data->prevFrom, m_data->prevTo);
+    return Bidi::join({m_data->periodText(),
                        AppTranslations::I().trParams(QStringLiteral("rp.compared"), {{QStringLiteral("p"), compared}})});
 }
 
 QString ReportsController::otherNote() const
 {
-    const qint64 n = m_data ? ReportRead::otherCurrencies(*m_data) : 0;
+    const qint64 n = m_data ? m_data->otherCurrencies : 0;
     if (n <= 0)
         return {};
     return AppTranslations::I().trCount(QStringLiteral("rp.other_cur"), n, {{QStringLiteral("c"), currency()}});
@@ -296,17 +254,26 @@ QString ReportsController::otherNote() const
 QVariantList ReportsController::kpis() const
 {
     QVariantList out;
+    if (!m_data)
+        return out;
     const QString cur = currency();
-    for (const QVariantMap &k : ReportRead::kpis(sec()))
-        out.append(ReportsView::kpi(k, cur));
+    for (const ReportKpi &k : m_data->section.kpis)
+        out.append(QVariant::fromValue(ReportsView::kpi(k, cur)));
     return out;
 }
 
 QVariantList ReportsController::charts() const
 {
     QVariantList out;
-    for (const QVariantMap &c : ReportRead::charts(sec()))
-        out.append(ReportsView::chart(c));
+    if (!m_data)
+        return out;
+    const QList<ReportChart> &charts = m_data->section.charts;
+    for (int i = 0; i < charts.size(); ++i) {
+        RpChartView v = ReportsView::chart(charts.at(i));
+        v.currency = m_data->currency;
+        v.enterAt = int(m_data->section.kpis.size()) + i;
+        out.append(QVariant::fromValue(v));
+    }
     return out;
 }
 
@@ -318,23 +285,23 @@ QVariantList ReportsController::tablesValue() const
     return out;
 }
 
-QStringList ReportsController::notes() const { return ReportRead::notes(sec()); }
+QStringList ReportsController::notes() const { return m_data ? m_data->section.notes : QStringList(); }
 
 void ReportsController::rebuildTables()
 {
     const QList<ReportTableModel *> old = m_tables;
     m_tables.clear();
     if (m_data) {
-        const QVariantMap s = sec();
-        const QString identity = JsonRead::str(s, QStringLiteral("key")) + u'\x1f'
-                                 + JsonRead::str(*m_data, QStringLiteral("from")) + u'\x1f'
-                                 + JsonRead::str(*m_data, QStringLiteral("to")) + u'\x1f';
-        for (const QVariantMap &t : ReportRead::tables(s)) {
-            ReportTableData table = ReportTableData::read(t);
+        const ReportSection &s = m_data->section;
+        const QString identity = s.key + u'\x1f' + JsonRead::strOf(m_data->from) + u'\x1f' + JsonRead::strOf(m_data->to)
+                                 + u'\x1f';
+        const int before = int(s.kpis.size() + s.charts.size());
+        for (const ReportTableData &table : s.tables) {
             std::shared_ptr<ReportTableState> &state = m_tableStates[identity + table.key];
             if (!state)
                 state = std::make_shared<ReportTableState>();
-            auto *m = new ReportTableModel(std::move(table), state, this);
+            auto *m = new ReportTableModel(table, state, this);
+            m->setEnterAt(before + int(m_tables.size()));
             m->setMirrored(AppTranslations::I().rtl());
             m_tables.append(m);
         }
@@ -345,7 +312,7 @@ void ReportsController::rebuildTables()
 
 void ReportsController::takeReply()
 {
-    m_data = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
+    m_data = m_fetch->hasReply() ? std::optional<ReportAnswer>(ReportAnswer::fromJson(m_fetch->reply())) : std::nullopt;
     rebuildTables();
     emit dataChanged();
     updateLoading();
@@ -407,18 +374,14 @@ QCoro::Task<void> ReportsController::pickRangeTask()
     const QDate first(today.year() - 6, 1, 1);
     const QDate start = m_range ? m_range->first : QDate(today.year(), today.month(), 1);
     const QDate end = m_range ? m_range->second : today;
-    const QVariantMap args{{QStringLiteral("first"), Fmt::serviceDay(first)},
-                           {QStringLiteral("last"), Fmt::serviceDay(today)},
-                           {QStringLiteral("start"), Fmt::serviceDay(start)},
-                           {QStringLiteral("end"), Fmt::serviceDay(end)}};
-    const QVariant result = co_await showAppDialog(Sheets::ReportsRangeDialog, args);
-    if (!self)
-        co_return;
-    const QVariantMap r = result.toMap();
-    const QDate from = QDate::fromString(r.value(QStringLiteral("from")).toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(r.value(QStringLiteral("to")).toString(), Qt::ISODate);
-    if (from.isValid() && to.isValid())
-        self->setRange(from, std::max(from, to));
+    ReportsRangeArgs args;
+    args.first = first;
+    args.last = today;
+    args.start = start;
+    args.end = end;
+    const std::optional<QPair<QDate, QDate>> picked = co_await showReportsRangeDialog(std::move(args));
+    if (self && picked)
+        self->setRange(picked->first, picked->second);
 }
 
 void ReportsController::openExport() { runDetached(openExportTask(), kArea); }
@@ -428,14 +391,11 @@ QCoro::Task<void> ReportsController::openExportTask()
     if (!m_data || !m_busy.isEmpty())
         co_return;
     QPointer<ReportsController> self(this);
-    const QString title = JsonRead::str(sec(), QStringLiteral("title"));
-    const QVariantMap args{{QStringLiteral("rows"), ReportsView::exportRows(m_section, title)}};
-    const QVariant result = co_await showAppSheet(Sheets::ReportsExportSheet, args);
-    if (!self)
+    const std::optional<RpExportRow> row = co_await showReportsExportSheet(ReportsView::exportRows(m_section, m_data->section.title));
+    if (!self || !row)
         co_return;
-    const QVariantMap row = result.toMap();
-    const QString action = row.value(QStringLiteral("action")).toString();
-    const QString which = row.value(QStringLiteral("which")).toString();
+    const QString action = row->action;
+    const QString which = row->which;
     if (which.isEmpty())
         co_return;
     if (action == QLatin1String("excel"))
@@ -446,7 +406,7 @@ QCoro::Task<void> ReportsController::openExportTask()
 
 QString ReportsController::_fileName(const QString &which, const QString &extension) const
 {
-    return FileExport::safeFileName(ReportRead::fileName(which, extension, m_data.value_or(QVariantMap())));
+    return FileExport::safeFileName(m_data.value_or(ReportAnswer()).fileName(which, extension));
 }
 
 void ReportsController::pdf(const QString &which, bool print) { runDetached(pdfTask(which, print), kArea); }
@@ -460,7 +420,7 @@ QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
     ReportsBusy guard(this);
     Toast::I().info(_t(QStringLiteral("rp.preparing")));
     // What the export reads is taken now: the reply may change while it runs.
-    const QVariantMap reply = *m_data;
+    const ReportAnswer reply = *m_data;
     const QString shown = m_section;
     const QVariantMap periodQuery = period();
     const QString cur = currency();
@@ -468,27 +428,27 @@ QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
     try {
         QStringList keys;
         if (which == QLatin1String("all")) {
-            for (const QVariantMap &s : ReportRead::sections(reply))
-                keys.append(JsonRead::str(s, QStringLiteral("key")));
+            for (const ReportSectionRef &s : reply.sections)
+                keys.append(s.key);
             keys.append(QStringLiteral("stocktake"));
         } else {
             keys.append(which);
         }
-        QList<QVariantMap> sections;
+        QList<ReportSection> sections;
         for (const QString &key : std::as_const(keys)) {
             if (key == shown) {
-                sections.append(ReportRead::section(reply));
+                sections.append(reply.section);
                 continue;
             }
             const QString endpoint = QStringLiteral("reports_v2");
             const QVariantMap query = ReportRead::query(key, periodQuery);
             const QVariantMap answer = co_await ApiClient::I().get(endpoint, query);
-            sections.append(ReportRead::section(answer));
+            sections.append(ReportSection::fromJson(JsonRead::mapv(answer, QStringLiteral("section"))));
         }
         const std::optional<QString> title =
             which == QLatin1String("all") ? std::optional<QString>(_t(QStringLiteral("nav.reports"))) : std::nullopt;
         const QByteArray bytes =
-            co_await ReportPdf::build(cur, ReportRead::periodText(reply), sections, title);
+            co_await ReportPdf::build(cur, reply.periodText(), sections, title);
         if (print)
             co_await FileExport::print(bytes, name, name);
         else

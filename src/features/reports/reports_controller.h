@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/data/one_reply_controller.h"
 #include "features/reports/report_table_model.h"
+#include "features/reports/report_view_types.h"
 
 #include <QDate>
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -24,16 +24,13 @@ class ReportsView
 {
 public:
     static QString sectionIcon(const QString &key);
-    // {label, value, tone, delta ("" for none), deltaGood (1 good, 0 bad, -1 neutral),
-    //  bottom, hint} for one key figure.
-    static QVariantMap kpi(const QVariantMap &kpi, const QString &currency);
-    // {key, title, kind: "donut" | "trend" | "bars" | "empty", slices [{label, value, color}],
-    //  points [{label, value, value2}], labelA, labelB, rows [{label, value}]}.
-    static QVariantMap chart(const QVariantMap &chart);
+    // The tile of one key figure.
+    static RpKpiView kpi(const ReportKpi &kpi, const QString &currency);
+    // One chart mapped onto the kit's charts.
+    static RpChartView chart(const ReportChart &chart);
     static const QStringList &palette();
-    // The export sheet's rows for the shown section: {key, title, sub, icon, divider,
-    // action ("excel" | "pdf" | "print"), which}.
-    static QVariantList exportRows(const QString &section, const QString &title);
+    // The export sheet's rows for the shown section.
+    static QList<RpExportRow> exportRows(const QString &section, const QString &title);
     // Tiles per row (4 over 1,000, 3 over 640, else 2) and chart cards per row (2 over 900).
     static int tilesPerRow(double width);
     static int chartsPerRow(double width);
@@ -50,7 +47,6 @@ class ReportsController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("ReportsController is scoped: ReportsController.scoped()")
-    Q_PROPERTY(QVariant data READ dataValue NOTIFY dataChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY dataChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
@@ -58,7 +54,6 @@ class ReportsController : public QObject
     Q_PROPERTY(QString busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString preset READ preset NOTIFY choiceChanged)
     Q_PROPERTY(QString section READ section NOTIFY choiceChanged)
-    Q_PROPERTY(QVariantMap range READ rangeValue NOTIFY choiceChanged)
     Q_PROPERTY(QVariantList presetChips READ presetChips NOTIFY choiceChanged)
     Q_PROPERTY(QVariantList sectionChips READ sectionChips NOTIFY viewChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY viewChanged)
@@ -74,8 +69,7 @@ public:
     // The session's controller, created (subscribed and loading) when there is none.
     static ReportsController *scoped();
 
-    const std::optional<QVariantMap> &data() const { return m_data; }
-    QVariant dataValue() const { return m_data ? QVariant(*m_data) : QVariant(); }
+    const std::optional<ReportAnswer> &data() const { return m_data; }
     bool hasData() const { return m_data.has_value(); }
     bool loading() const { return m_loading; }
     const std::optional<ApiException> &error() const { return m_fetch->error(); }
@@ -85,12 +79,11 @@ public:
     QString preset() const { return m_preset; }
     QString section() const { return m_section; }
     std::optional<QPair<QDate, QDate>> range() const { return m_range; }
-    QVariantMap rangeValue() const;
 
     // The period part of a query: {from, to} for a custom range, else {p}.
     QVariantMap period() const;
-    // The reply's section map (empty without one) and currency.
-    QVariantMap sec() const;
+    // The reply's section (empty without one) and currency.
+    ReportSection sec() const;
     QString currency() const;
 
     QVariantList presetChips() const;
@@ -143,7 +136,7 @@ private:
     void setBusy(const QString &busy);
     void rebuildTables();
 
-    std::optional<QVariantMap> m_data;
+    std::optional<ReportAnswer> m_data;
     bool m_loading = true;
     OneReplyController *m_fetch;
     QString m_busy;

@@ -100,15 +100,16 @@ QCoro::Task<void> SplashController::run()
             finish(QStringLiteral("/maintenance"));
             co_return;
         }
-        if (const auto args = UpdateCheck::required(*ping)) {
+        const VersionPing versions = VersionPing::fromJson(*ping);
+        if (const auto update = UpdateCheck::required(versions)) {
             co_await waitMinimum(started);
             if (!onScreen())
                 co_return;
-            AppNav::replaceAll(QStringLiteral("/update"), *args);
+            AppNav::replaceAll(QStringLiteral("/update"), update->routeArgs());
             finish(QStringLiteral("/update"));
             co_return;
         }
-        UpdateCheck::I().offer(*ping);
+        UpdateCheck::I().offer(versions);
     }
 
     // 2. The first screen, once the credential store has answered (a locked one waits for

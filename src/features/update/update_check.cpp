@@ -22,14 +22,10 @@
 #include <QCoro/QCoroTimer>
 
 namespace {
-QVariantMap _mapOf(const QVariant &v)
+// The value under `key` of a map value; invalid when `v` is no map.
+QVariant _at(const QVariant &v, const QString &key)
 {
-    return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
-}
-
-QVariantMap _mac(const QVariantMap &ping)
-{
-    return _mapOf(_mapOf(ping.value(QStringLiteral("updates"))).value(QStringLiteral("mac")));
+    return v.typeId() == QMetaType::QVariantMap ? v.toMap().value(key) : QVariant();
 }
 
 QString _text(const QVariant &v)
@@ -49,8 +45,6 @@ QList<int> _parts(const QString &version)
 }
 
 QString _pingEndpoint() { return QStringLiteral("ping"); }
-QString _offerDialog() { return Sheets::UpdateOfferDialog; }
-
 // Routes on which no check runs and no offer shows.
 bool _quietRoute()
 {
@@ -129,10 +123,10 @@ QCoro::Task<void> UpdateCheck::check()
         co_return;
     }
     QPointer<UpdateCheck> self(this);
-    QVariantMap ping;
+    QVariantMap answer;
     try {
         const QString endpoint = _pingEndpoint();
-        ping = co_await withTimeLimit(ApiClient::I().get(endpoint), m_pingLimitMs);
+        answer = co_await withTimeLimit(ApiClient::I().get(endpoint), m_pingLimitMs);
     } catch (const std::exception &e) {
         qCDebug(lcUpdate) << "check failed:" << e.what();
         if (self)
@@ -141,40 +135,58 @@ QCoro::Task<void> UpdateCheck::check()
     }
     if (!self)
         co_return;
-    if (const auto block = MaintenancePage::fromPing(ping)) {
+    const VersionPing ping = VersionPing::fromJson(answer);
+    if (const auto block = MaintenancePage::fromPing(answer)) {
         MaintenancePage::open(block);
-    } else if (const auto args = required(ping)) {
+    } else if (const auto update = required(ping)) {
         if (AppNav::current() != QLatin1String("/update"))
-            AppNav::replaceAll(QStringLiteral("/update"), *args);
+            AppNav::replaceAll(QStringLiteral("/update"), update->routeArgs());
     } else {
         offer(ping, 0);
     }
     emit checked();
 }
 
-std::optional<QVariantMap> UpdateCheck::required(const QVariantMap &ping)
+VersionPing VersionPing::fromJson(const QVariantMap &ping)
 {
-    const QVariantMap mac = _mac(ping);
-    const QString minimum = mac.contains(QStringLiteral("min")) && !mac.value(QStringLiteral("min")).isNull()
-        ? _text(mac.value(QStringLiteral("min")))
-        : _text(ping.value(QStringLiteral("min_app_version")));
-    if (minimum.isEmpty() || !versionLower(minimum))
-        return std::nullopt;
-    const QVariantMap stores = _mapOf(ping.value(QStringLiteral("store_urls")));
-    return QVariantMap{{QStringLiteral("min"), minimum},
-                       {QStringLiteral("url"), _text(mac.value(QStringLiteral("url")))},
-                       {QStringLiteral("android"), stores.value(QStringLiteral("android"))},
-                       {QStringLiteral("ios"), stores.value(QStringLiteral("ios"))}};
+    VersionPing p;
+    const QVariant mac = _at(ping.value(QStringLiteral("updates")), QStringLiteral("mac"));
+    const QVariant macMin = _at(mac, QStringLiteral("min"));
+    p.minimum = macMin.isValid() && !macMin.isNull() ? _text(macMin) : _text(ping.value(QStringLiteral("min_app_version")));
+    p.latest = _text(_at(mac, QStringLiteral("latest")));
+    p.url = _text(_at(mac, QStringLiteral("url")));
+    const QVariant stores = ping.value(QStringLiteral("store_urls"));
+    p.android = _at(stores, QStringLiteral("android"));
+    p.ios = _at(stores, QStringLiteral("ios"));
+    return p;
 }
 
-std::optional<QVariantMap> UpdateCheck::optional(const QVariantMap &ping)
+QVariantMap RequiredUpdate::routeArgs() const
 {
-    const QVariantMap mac = _mac(ping);
-    const QString latest = _text(mac.value(QStringLiteral("latest")));
-    const QString url = _text(mac.value(QStringLiteral("url")));
-    if (latest.isEmpty() || url.isEmpty() || !versionLower(latest) || AppStorage::updateSkipped() == latest)
+    return {{QStringLiteral("min"), min}, {QStringLiteral("url"), url}, {QStringLiteral("android"), android},
+            {QStringLiteral("ios"), ios}};
+}
+
+std::optional<RequiredUpdate> UpdateCheck::required(const VersionPing &ping)
+{
+    if (ping.minimum.isEmpty() || !versionLower(ping.minimum))
         return std::nullopt;
-    return QVariantMap{{QStringLiteral("latest"), latest}, {QStringLiteral("url"), url}};
+    return RequiredUpdate{ping.minimum, ping.url, ping.android, ping.ios};
+}
+
+std::optional<UpdateOffer> UpdateCheck::optional(const VersionPing &ping)
+{
+    if (ping.latest.isEmpty() || ping.url.isEmpty() || !versionLower(ping.latest)
+        || AppStorage::updateSkipped() == ping.latest)
+        return std::nullopt;
+    return UpdateOffer{ping.latest, ping.url};
+}
+
+QCoro::Task<QString> showUpdateOfferDialog(UpdateOffer offer)
+{
+    const QVariantMap args{{QStringLiteral("latest"), offer.latest}, {QStringLiteral("url"), offer.url}};
+    const QVariant answer = co_await SheetHost::I().showDialog(Sheets::UpdateOfferDialog, args);
+    co_return answer.toString();
 }
 
 QString UpdateCheck::runningVersion()
@@ -208,12 +220,12 @@ bool UpdateCheck::versionLower(const QString &running, const QString &version)
     return false;
 }
 
-void UpdateCheck::offer(QVariantMap ping, int delayMs)
+void UpdateCheck::offer(VersionPing ping, int delayMs)
 {
     runDetached(offerTask(std::move(ping), delayMs), QStringLiteral("update offer"));
 }
 
-QCoro::Task<void> UpdateCheck::offerTask(QVariantMap ping, int delayMs)
+QCoro::Task<void> UpdateCheck::offerTask(VersionPing ping, int delayMs)
 {
     const auto update = optional(ping);
     if (!update || m_offered)
@@ -229,17 +241,15 @@ QCoro::Task<void> UpdateCheck::offerTask(QVariantMap ping, int delayMs)
         m_offered = false;
         co_return;
     }
-    const QString dialog = _offerDialog();
-    const QVariantMap args = *update;
-    const QVariant answer = co_await SheetHost::I().showDialog(dialog, args);
-    co_await applyOfferAnswer(answer.toString(), *update);
+    const QString answer = co_await showUpdateOfferDialog(*update);
+    co_await applyOfferAnswer(answer, *update);
 }
 
-QCoro::Task<void> UpdateCheck::applyOfferAnswer(QString answer, QVariantMap update)
+QCoro::Task<void> UpdateCheck::applyOfferAnswer(QString answer, UpdateOffer update)
 {
     // "later" remembers the version; "now" opens the download page; a dismissal keeps nothing.
-    const QString latest = update.value(QStringLiteral("latest")).toString();
-    const QString url = update.value(QStringLiteral("url")).toString();
+    const QString latest = update.latest;
+    const QString url = update.url;
     if (answer == QLatin1String("later"))
         co_await AppStorage::setUpdateSkipped(latest);
     else if (answer == QLatin1String("now"))

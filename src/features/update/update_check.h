@@ -7,10 +7,51 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 #include <QCoro/QCoroTask>
+
+// What a "ping" answer says about versions: the mac entry of "updates" ("min", "latest",
+// "url"), "min_app_version" and "store_urls".
+struct VersionPing
+{
+    static VersionPing fromJson(const QVariantMap &ping);
+    QString minimum; // the mac "min" when present and not null, else "min_app_version"
+    QString latest;
+    QString url;
+    QVariant android; // the store pages, as sent
+    QVariant ios;
+};
+
+// A newer version offered: its number and its download page.
+class UpdateOffer
+{
+    Q_GADGET
+    QML_VALUE_TYPE(updateOffer)
+    Q_PROPERTY(QString latest MEMBER latest FINAL)
+    Q_PROPERTY(QString url MEMBER url FINAL)
+public:
+    friend bool operator==(const UpdateOffer &, const UpdateOffer &) = default;
+    QString latest;
+    QString url;
+};
+Q_DECLARE_METATYPE(UpdateOffer)
+
+// A required update: the minimum version and where to get it.
+struct RequiredUpdate
+{
+    QString min;
+    QString url;
+    QVariant android;
+    QVariant ios;
+    // The "/update" route's arguments {"min", "url", "android", "ios"}.
+    QVariantMap routeArgs() const;
+};
+
+// The offer dialog: "later", "now", or "" when dismissed.
+QCoro::Task<QString> showUpdateOfferDialog(UpdateOffer offer);
 
 // Asks the service regularly ("ping") whether this version may still work: a maintenance
 // answer opens the maintenance screen, a minimum above the running version replaces
@@ -33,13 +74,13 @@ public:
 
     // One check. Never throws.
     QCoro::Task<void> check();
-    // The required-update arguments {"min", "url", "android", "ios"}, or nothing.
-    static std::optional<QVariantMap> required(const QVariantMap &ping);
-    // The optional update {"latest", "url"}, or nothing.
-    static std::optional<QVariantMap> optional(const QVariantMap &ping);
+    // The required update, or nothing.
+    static std::optional<RequiredUpdate> required(const VersionPing &ping);
+    // The optional update, or nothing.
+    static std::optional<UpdateOffer> optional(const VersionPing &ping);
     // Offers the optional update of `ping` once per run, after `delayMs`.
-    void offer(QVariantMap ping, int delayMs = 2000);
-    QCoro::Task<void> offerTask(QVariantMap ping, int delayMs = 2000);
+    void offer(VersionPing ping, int delayMs = 2000);
+    QCoro::Task<void> offerTask(VersionPing ping, int delayMs = 2000);
     // True when the running version is lower than `version` (first three parts count).
     static bool versionLower(const QString &version);
     static bool versionLower(const QString &running, const QString &version);
@@ -48,7 +89,7 @@ public:
     void onLifecycle(const QVariant &event);
 
     // What the offer dialog closed with: "later", "now" or nothing.
-    static QCoro::Task<void> applyOfferAnswer(QString answer, QVariantMap update);
+    static QCoro::Task<void> applyOfferAnswer(QString answer, UpdateOffer update);
 
     static QString runningVersion();
     // The required-update screen's button: the download page, or support without one.

@@ -41,16 +41,16 @@ QVariantMap ann(const QVariant &id, const QString &title)
 QStringList titles(const DashboardController &c)
 {
     QStringList out;
-    for (const QVariantMap &a : c.announcements())
-        out.append(a.value("title").toString());
+    for (const Announcement &a : c.announcements())
+        out.append(a.title);
     return out;
 }
 
-QStringList statuses(const QVariantList &cards)
+QStringList statuses(const QList<DashStatusCard> &cards)
 {
     QStringList out;
-    for (const QVariant &c : cards)
-        out.append(c.toMap().value("status").toString());
+    for (const DashStatusCard &c : cards)
+        out.append(c.status);
     return out;
 }
 } // namespace
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QStringList, cards);
         QFETCH(int, perRow);
         QFETCH(double, cardWidth);
-        const QVariantList got = DashboardView::statusCards(enabled, counts);
+        const QList<DashStatusCard> got = DashboardView::statusCards(enabled, counts);
         QCOMPARE(statuses(got), cards);
         const int n = DashboardView::perRow(width, int(got.size()));
         QCOMPARE(n, perRow);
@@ -252,12 +252,12 @@ private slots:
 
     void statusCardFields()
     {
-        const QVariantList cards = DashboardView::statusCards({}, {{"ready", 2.7}, {"overdue", "4"}});
-        const QVariantMap ready = cards.first().toMap();
-        QCOMPARE(ready.value("label").toString(), QString("Ready"));
-        QCOMPARE(ready.value("count").toLongLong(), 2LL);
-        QCOMPARE(cards.last().toMap().value("label").toString(), QString("Overdue"));
-        QCOMPARE(cards.last().toMap().value("count").toLongLong(), 4LL);
+        const QList<DashStatusCard> cards = DashboardView::statusCards({}, {{"ready", 2.7}, {"overdue", "4"}});
+        const DashStatusCard ready = cards.first();
+        QCOMPARE(ready.label, QString("Ready"));
+        QCOMPARE(ready.count, 2LL);
+        QCOMPARE(cards.last().label, QString("Overdue"));
+        QCOMPARE(cards.last().count, 4LL);
     }
 
     void skeletonPerRow()
@@ -320,10 +320,10 @@ private slots:
         QCOMPARE(DashboardView::onboardingDone(onboarding), done);
         QStringList keys;
         QStringList taps;
-        for (const QVariant &s : DashboardView::onboardingSteps(onboarding)) {
-            keys.append(s.toMap().value("key").toString());
-            if (s.toMap().value("tappable").toBool())
-                taps.append(s.toMap().value("key").toString());
+        for (const DashStep &s : DashboardView::onboardingSteps(onboarding)) {
+            keys.append(s.key);
+            if (s.tappable)
+                taps.append(s.key);
         }
         QCOMPARE(keys, (QStringList{"store", "customer", "device", "repair", "whatsapp", "invoice"}));
         QCOMPARE(taps, tappable);
@@ -388,7 +388,7 @@ private slots:
         nav.replaceAll("/app");
         nav.mountShell(&shell, "/dashboard");
         DashboardViewQml::I().openStep("store");
-        QVERIFY(DashboardView::stepTarget("store").isEmpty());
+        QVERIFY(!DashboardView::stepTarget("store"));
         QCOMPARE(nav.shellCurrent(), QString("/dashboard"));
         QCOMPARE(nav.current(), QString("/app"));
     }

@@ -37,7 +37,7 @@ QVariantMap invoice()
 
 QByteArray build(const QVariantMap &inv, bool rtl = false)
 {
-    return awaitTask(InvoicePdf::build(inv, QImage(), rtl), 20000);
+    return awaitTask(InvoicePdf::build(Invoice::fromJson(inv), QImage(), rtl), 20000);
 }
 } // namespace
 
@@ -198,7 +198,7 @@ private slots:
         QFETCH(QString, logo);
         QFETCH(QString, base);
         QFETCH(QString, address);
-        QCOMPARE(InvoiceRecord::logoAddress(logo, base), address);
+        QCOMPARE(Invoice::logoAddress(logo, base), address);
     }
 
     void logoFetchedFromThePath()
@@ -206,7 +206,7 @@ private slots:
         service.on("logo", TestReply::raw(TestImages::png({200, 80}, QColor("#1565c0")), "image/png"));
         QVariantMap inv = invoice();
         inv.insert("store", QVariantMap{{"name", "Phone Care Center"}, {"logo", "/app/api_mobile/logo.php"}});
-        const QByteArray with = awaitTask(InvoicePdf::build(inv), 20000);
+        const QByteArray with = awaitTask(InvoicePdf::build(Invoice::fromJson(inv)), 20000);
         QCOMPARE(service.count("logo"), 1);
         QVERIFY(!service.last("logo").hasHeader("authorization"));
         PdfReader pdf(with);
@@ -225,7 +225,7 @@ private slots:
         service.on("logo", TestReply::refusal("gone", 404));
         QVariantMap inv = invoice();
         inv.insert("store", QVariantMap{{"name", "Phone Care Center"}, {"logo", "/app/api_mobile/logo.php"}});
-        PdfReader pdf(awaitTask(InvoicePdf::build(inv), 20000));
+        PdfReader pdf(awaitTask(InvoicePdf::build(Invoice::fromJson(inv)), 20000));
         QVERIFY(pdf.ok());
         QCOMPARE(pdf.pages(), 1);
         QVERIFY(pdf.text(0).contains("Phone Care Center"));
@@ -247,7 +247,7 @@ private slots:
         QVariantMap inv;
         if (number.isValid())
             inv.insert("invoice_no", number);
-        QTEST(InvoiceRecord::fileName(inv), "name");
+        QTEST(Invoice::fromJson(inv).fileName(), "name");
     }
 
     void images()

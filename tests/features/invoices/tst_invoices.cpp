@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(service.last("invoices_search").query, (QVariantMap{{"type", "repair"}, {"q", ""}}));
         QCOMPARE(c.rows().size(), 2);
         // Amounts as every screen writes them; a row without a currency in the store's.
-        QCOMPARE(c.rows().at(0).toMap().value("amount").toString(), QStringLiteral("$12.50"));
-        QCOMPARE(c.rows().at(1).toMap().value("amount").toString(), Fmt::money(7, SessionService::I().currency()));
+        QCOMPARE(c.rows().at(0).value<InvoiceHit>().amount(), QStringLiteral("$12.50"));
+        QCOMPARE(c.rows().at(1).value<InvoiceHit>().amount(), Fmt::money(7, SessionService::I().currency()));
 
         // Three keystrokes within the quiet period: one search with the trimmed text.
         c.onTextChanged("a");
@@ -149,10 +149,10 @@ private slots:
         c.setType("sale");
         QCOMPARE(c.hasRows(), false);
         QTRY_VERIFY(c.hasRows());
-        QCOMPARE(c.rows().at(0).toMap().value("label").toString(), QStringLiteral("sale"));
+        QCOMPARE(c.rows().at(0).value<InvoiceHit>().label, QStringLiteral("sale"));
         Quiet::Answers answers(QStringLiteral("invoices_search"));
         QTRY_COMPARE(answers.count(), 1);
-        QCOMPARE(c.rows().at(0).toMap().value("label").toString(), QStringLiteral("sale"));
+        QCOMPARE(c.rows().at(0).value<InvoiceHit>().label, QStringLiteral("sale"));
         QVERIFY(!c.busy());
         // Tapping the selected type does nothing.
         c.setType("sale");
@@ -201,11 +201,11 @@ private slots:
         awaitTask(c.loadTask());
         const QString cur = SessionService::I().currency();
         QVERIFY(!cur.isEmpty());
-        const QVariantMap paper = c.paper();
-        QCOMPARE(paper.value("amount").toString(), Fmt::money(120, cur));
+        const PaperText paper = c.paper();
+        QCOMPARE(paper.amount, Fmt::money(120, cur));
         QStringList values;
-        for (const QVariant &row : paper.value("rows").toList())
-            values.append(row.toMap().value("value").toString());
+        for (const PaperRow &row : paper.rows)
+            values.append(row.value);
         QCOMPARE(values, (QStringList{Fmt::money(120, cur), Fmt::money(120, cur), Fmt::money(0, cur)}));
         QVERIFY(values.last() != QStringLiteral("0"));
     }
@@ -270,8 +270,8 @@ private slots:
         QCOMPARE(shown(h->findVisible("voidStamp")), voided);
         InvoiceViewController *c = view();
         QStringList offered;
-        for (const QVariant &v : c->removeChoices())
-            offered.append(v.toMap().value("key").toString());
+        for (const InvoiceChoice &v : c->removeChoices())
+            offered.append(v.key);
         QCOMPARE(offered, choices);
 
         QVariantList answers{act.isEmpty() ? QVariant() : QVariant(act)};

@@ -33,21 +33,24 @@ QVariantMap link(qint64 id, const QVariant &cat, const QString &title, const QSt
     return l;
 }
 
-QVariantList fixture()
+QList<Link> fixture()
 {
-    return {link(1, "official", "Samsung support", "samsung.com", "", true),
+    QList<Link> out;
+    for (const QVariantMap &m : {link(1, "official", "Samsung support", "samsung.com", "", true),
             link(2, "firmware", "SamMobile", "sammobile.com", "Free account"),
             link(3, "forums", "Fix forum", "fixforum.example"),
             link(4, QVariant(), "Old archive", "old.example", "", "1"),
             link(5, "groups", "Parts group", "wa.me"),
-            link(6, "official", "Apple", "apple.com")};
+            link(6, "official", "Apple", "apple.com")})
+        out.append(Link::fromJson(m));
+    return out;
 }
 
-QString ids(const QVariantList &links)
+QString ids(const QList<Link> &links)
 {
     QStringList out;
-    for (const QVariant &l : links)
-        out.append(QString::number(l.toMap().value("id").toLongLong()));
+    for (const Link &l : links)
+        out.append(QString::number(l.id));
     return out.join(',');
 }
 
@@ -209,15 +212,15 @@ private slots:
         QFETCH(QString, url);
         QCOMPARE(LinksBoard::faviconUrl(host, service), url);
         AppConfig::setFaviconService(service);
-        QCOMPARE(LinksController::tile({{"host", host}}).value("favicon").toString(), url);
+        QCOMPARE(LinksController::tile(Link::fromJson({{"host", host}})).favicon, url);
     }
 
     void formCategoryAndBody()
     {
-        QCOMPARE(LinksBoard::formCategory({}), QString("other"));
-        QCOMPARE(LinksBoard::formCategory({{"cat", QVariant()}}), QString("other"));
-        QCOMPARE(LinksBoard::formCategory({{"cat", "forums"}}), QString("forums"));
-        QCOMPARE(LinksBoard::formCategory({{"cat", "tools"}}), QString("tools"));
+        QCOMPARE(LinksBoard::formCategory(Link::fromJson({})), QString("other"));
+        QCOMPARE(LinksBoard::formCategory(Link::fromJson({{"cat", QVariant()}})), QString("other"));
+        QCOMPARE(LinksBoard::formCategory(Link::fromJson({{"cat", "forums"}})), QString("forums"));
+        QCOMPARE(LinksBoard::formCategory(Link::fromJson({{"cat", "tools"}})), QString("tools"));
 
         const QVariantMap added = LinksBoard::saveBody(std::nullopt, "  https://a.example ", " A ", " n ", "tools", true);
         QCOMPARE(added, (QVariantMap{{"action", "save"}, {"url", "https://a.example"}, {"title", "A"}, {"note", "n"},
@@ -231,10 +234,10 @@ private slots:
     void presetPicks()
     {
         LinkPresetPicks picks;
-        const QVariantMap have{{"i", 1}, {"have", true}, {"host", "samsung.com"}, {"cat", "official"}};
-        const QVariantMap text{{"i", "4"}, {"have", "0"}};
-        const QVariantMap junk{{"i", "x"}};
-        picks.setPresets({have, text, junk});
+        const LinkPreset have = LinkPreset::fromJson({{"i", 1}, {"have", true}, {"host", "samsung.com"}, {"cat", "official"}});
+        const LinkPreset text = LinkPreset::fromJson({{"i", "4"}, {"have", "0"}});
+        const LinkPreset junk = LinkPreset::fromJson({{"i", "x"}});
+        picks.setPresetList({have, text, junk});
         QCOMPARE(picks.picked(), (QVariantList{qint64(4), qint64(0)}));
         QVERIFY(picks.ticked(have) && LinkPresetPicks::locked(have));
         picks.toggle(have); // locked: stays
@@ -245,25 +248,25 @@ private slots:
         QVERIFY(picks.ticked(text));
         QCOMPARE(LinkPresetPicks::subtitle(have), QString("samsung.com · Official sites"));
 
-        picks.setPresets({have});
+        picks.setPresetList({have});
         QVERIFY(picks.picked().isEmpty());
     }
 
     void menuEntries()
     {
-        const auto keys = [](const QVariantList &actions) {
+        const auto keys = [](const QList<LinkAction> &actions) {
             QStringList out;
-            for (const QVariant &a : actions)
-                out.append(a.toMap().value("label").toString());
+            for (const LinkAction &a : actions)
+                out.append(a.label);
             return out;
         };
         QVariantMap l = link(1, "tools", "T", "t.example");
-        QCOMPARE(keys(LinksController::menuActions(l)),
+        QCOMPARE(keys(LinksController::menuActions(Link::fromJson(l))),
                  (QStringList{"links.open", "links.copy", "links.pin", "links.edit", "links.delete"}));
         l.insert("pin", "true");
-        QCOMPARE(keys(LinksController::menuActions(l)).at(2), QString("links.unpin"));
+        QCOMPARE(keys(LinksController::menuActions(Link::fromJson(l))).at(2), QString("links.unpin"));
         l.insert("can_edit", 0);
-        QCOMPARE(keys(LinksController::menuActions(l)), (QStringList{"links.open", "links.copy"}));
+        QCOMPARE(keys(LinksController::menuActions(Link::fromJson(l))), (QStringList{"links.open", "links.copy"}));
     }
 
     void loadsAndDerives()
@@ -275,15 +278,15 @@ private slots:
         QVERIFY(c.error().isNull());
         QCOMPARE(c.links().size(), 11);
         QCOMPARE(c.presets().size(), 8);
-        const QVariantMap board = c.board();
+        const LinkBoardView board = c.board();
         QStringList pinned;
-        for (const QVariant &tile : board.value("pinned").toList())
-            pinned.append(QString::number(tile.toMap().value("id").toLongLong()));
+        for (const QVariant &tile : board.pinned)
+            pinned.append(QString::number(tile.value<LinkTileView>().id));
         QCOMPARE(pinned, (QStringList{"1", "3", "8"}));
         c.setSearch("whatsapp");
-        const QVariantList sections = c.board().value("sections").toList();
+        const QVariantList sections = c.board().sections;
         QCOMPARE(sections.size(), 1);
-        QCOMPARE(sections.first().toMap().value("key").toString(), QString("groups"));
+        QCOMPARE(sections.first().value<LinkChip>().key, QString("groups"));
 
         service.on("links", TestReply::refusal("server_error", 500));
         awaitTask(c.loadTask());
@@ -301,7 +304,7 @@ private slots:
         Quiet::roundTrip(service);
         QCOMPARE(service.count("links"), 0);
 
-        form.setLink(link(4, "forums", "Fix forum", "fixforum.example", "", 1));
+        form.setLink(Link::fromJson(link(4, "forums", "Fix forum", "fixforum.example", "", 1)));
         QVERIFY(!form.isNew());
         QCOMPARE(form.cat(), QString("forums"));
         QVERIFY(form.pin());
@@ -326,7 +329,7 @@ private slots:
         FakeChannel launcher(QString::fromLatin1(Channels::UrlLauncher), [](const QString &, const QVariant &) { return true; });
         service.on("links", TestReply::stalled());
         LinksController c;
-        awaitTask(c.openTask(link(3, "tools", "3u", "www.3u.com")));
+        awaitTask(c.openTask(Link::fromJson(link(3, "tools", "3u", "www.3u.com"))));
         QCOMPARE(launcher.methods().count("launch"), 1);
         QCOMPARE(launcher.calls.last().args.toMap().value("url").toString(), QString("https://www.3u.com"));
         QTRY_COMPARE(service.count("links"), 1);
@@ -339,7 +342,7 @@ private slots:
         LinksController c;
         QVariantMap l = link(11, {}, "Old", "old.example");
         l.insert("url", "ftp://old.example/flash");
-        awaitTask(c.openTask(l));
+        awaitTask(c.openTask(Link::fromJson(l)));
         QVERIFY(launcher.calls.isEmpty());
         QCOMPARE(Toast::I().kind(), QString("error"));
         QCOMPARE(Toast::I().message(), AppTranslations::I().tr("err.bad_url"));
@@ -365,7 +368,7 @@ private slots:
         awaitTask(c.loadTask());
         const int loads = service.count("links");
         auto presenter = SheetHost::I().setScriptedAnswers(answers);
-        awaitTask(c.menuTask(c.links().at(1).toMap()));
+        awaitTask(c.menuTask(c.linkList().at(1)));
         QCOMPARE(presenter->requests.first().name, QString("LinkActionSheet"));
         if (action.isEmpty()) {
             Quiet::roundTrip(service);

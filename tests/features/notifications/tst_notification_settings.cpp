@@ -44,11 +44,19 @@ QVariantMap notificationSettingsReply(bool canEditStore)
             {"push_server", 1}};
 }
 
-QStringList keysOf(const QVariantList &list, const char *field)
+QStringList groupKeys(const QVariantList &list)
 {
     QStringList out;
     for (const QVariant &v : list)
-        out.append(v.toMap().value(QString::fromLatin1(field)).toString());
+        out.append(v.value<NotifEntry>().key);
+    return out;
+}
+
+QStringList kindKeys(const QVariantList &list)
+{
+    QStringList out;
+    for (const QVariant &v : list)
+        out.append(v.value<NotifKind>().type);
     return out;
 }
 } // namespace
@@ -98,13 +106,13 @@ private slots:
         QVERIFY(PushService::I().pushServer());
         // Entries that are not maps are dropped; role keys become texts; keys stay as sent.
         QCOMPARE(c->store().keys(), (QStringList{"Odd-Key", "low_stock", "repair_new"}));
-        QCOMPARE(c->store().value("repair_new").toMap().value("roles").toStringList(), (QStringList{"cashier", "7"}));
+        QCOMPARE(c->store().value("repair_new").roles.toStringList(), (QStringList{"cashier", "7"}));
         QCOMPARE(c->mute(), (QStringList{"offer", "security_login"}));
         QVERIFY(!c->dirty());
         // A locked kind that was muted still reads as on.
-        QVERIFY(c->mineOn(c->types().at(1).toMap()));
-        QVERIFY(!c->mineOn(c->types().at(3).toMap()));
-        QVERIFY(c->mineOn(c->types().at(0).toMap()));
+        QVERIFY(c->mineOn(c->types().at(1).value<NotifKind>()));
+        QVERIFY(!c->mineOn(c->types().at(3).value<NotifKind>()));
+        QVERIFY(c->mineOn(c->types().at(0).value<NotifKind>()));
         QVERIFY(c->storeOn("repair_new"));
         QVERIFY(!c->storeOn("low_stock"));
         QVERIFY(c->techChosen("repair_new"));
@@ -117,8 +125,8 @@ private slots:
     {
         auto c = loaded(true);
         const QVariantList groups = c->storeGroups();
-        QCOMPARE(keysOf(groups, "key"), (QStringList{"repairs", "stock"}));
-        QCOMPARE(keysOf(groups.at(0).toMap().value("types").toList(), "type"), QStringList{"repair_new"});
+        QCOMPARE(groupKeys(groups), (QStringList{"repairs", "stock"}));
+        QCOMPARE(kindKeys(groups.at(0).value<NotifEntry>().types), QStringList{"repair_new"});
     }
 
     // Switching a muted kind on and off again leaves it muted, last, and the page dirty.
@@ -132,13 +140,15 @@ private slots:
         QCOMPARE(c->mute(), (QStringList{"security_login", "offer"}));
         c->toggleRole("repair_new", "technician");
         c->toggleRole("repair_new", "cashier");
-        QCOMPARE(c->store().value("repair_new").toMap().value("roles").toStringList(), (QStringList{"7", "technician"}));
+        QCOMPARE(c->store().value("repair_new").roles.toStringList(), (QStringList{"7", "technician"}));
         c->toggleRole("new_kind", "cashier");
-        QCOMPARE(c->store().value("new_kind").toMap(), (QVariantMap{{"roles", QStringList{"cashier"}}}));
+        const StoreSetting fresh = c->store().value("new_kind");
+        QVERIFY(fresh.hasRoles && !fresh.hasTech && !fresh.on.isValid());
+        QCOMPARE(fresh.roles.toStringList(), QStringList{"cashier"});
         // Switching a store kind off keeps its receivers.
         c->setStore("repair_new", "on", false);
         QVERIFY(!c->storeOn("repair_new"));
-        QCOMPARE(c->store().value("repair_new").toMap().value("roles").toStringList(), (QStringList{"7", "technician"}));
+        QCOMPARE(c->store().value("repair_new").roles.toStringList(), (QStringList{"7", "technician"}));
     }
 
     void saveBody_data()
@@ -177,9 +187,9 @@ private slots:
     // Saving turns true into 1 and sends `tech` only where the setting has one.
     void saveBodyValues()
     {
-        const QVariantMap store{{"a", QVariantMap{{"on", true}, {"tech", false}}},
-                                {"b", QVariantMap{{"on", "true"}, {"roles", QStringList{}}}},
-                                {"c", QVariantMap{{"on", 1.0}}}};
+        const QMap<QString, StoreSetting> store{{"a", StoreSetting::fromJson({{"on", true}, {"tech", false}})},
+                                                {"b", StoreSetting::fromJson({{"on", "true"}, {"roles", QStringList{}}})},
+                                                {"c", StoreSetting::fromJson({{"on", 1.0}})}};
         const QVariantMap body = NotificationSettingsController::saveBody({}, store, true);
         QCOMPARE(body.value("store").toMap(),
                  (QVariantMap{{"a", QVariantMap{{"on", 1}, {"tech", 0}}},
@@ -239,9 +249,9 @@ private slots:
         QFETCH(bool, pushActive);
         QFETCH(QString, kind);
         QFETCH(QString, text);
-        const QVariantMap told = NotificationSettingsController::testOutcome(answer, pushActive);
-        QCOMPARE(told.value("kind").toString(), kind);
-        QCOMPARE(told.value("text").toString(), text);
+        const NotificationSettingsController::Outcome told = NotificationSettingsController::testOutcome(answer, pushActive);
+        QCOMPARE(told.kind, kind);
+        QCOMPARE(told.text, text);
     }
 
     // A test raises the change counter (an open inbox reloads) and tells the outcome; a
@@ -278,10 +288,10 @@ private slots:
         QFETCH(bool, ready);
         QFETCH(QString, text);
         QFETCH(bool, good);
-        const QVariantMap line = NotificationSettingsController::pushStatus(active, ready);
-        QCOMPARE(line.value("text").toString(), text);
-        QCOMPARE(line.value("good").toBool(), good);
-        QCOMPARE(line.value("warning").toBool(), !good);
+        const PushLine line = NotificationSettingsController::pushStatus(active, ready);
+        QCOMPARE(line.text, text);
+        QCOMPARE(line.good, good);
+        QCOMPARE(line.warning, !good);
     }
 
     // An answer arriving after the page's controller is gone changes nothing.

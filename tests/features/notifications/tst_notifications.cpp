@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(headers(), (QStringList{"Today", "Yesterday", "", "May 8, 2024"}));
         // Removing the first of a day hands its header to the next row, and says so.
         QSignalSpy changed(&c, &QAbstractItemModel::dataChanged);
-        awaitTask(c.removeTask(c.items().at(1)));
+        awaitTask(c.removeTask(Notification::fromJson(c.items().at(1))));
         QCOMPARE(headers(), (QStringList{"Today", "Yesterday", "May 8, 2024"}));
         QVERIFY(!changed.isEmpty());
         QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);

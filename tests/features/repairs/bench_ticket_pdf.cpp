@@ -145,12 +145,13 @@ int main(int argc, char **argv)
                                  {"amount", 1250}}},
             {"currency", arabic ? "IQD" : "USD"}, {"invoice_no", "INV-2024-0042"}, {"date", "2024-05-03"},
             {"tracking", "R24-00123"}, {"total", 1250}, {"paid", 250}, {"due", 1000}};
+        const Invoice record = Invoice::fromJson(invoice);
         double best = 1e18, total = 0;
         qsizetype size = 0;
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer t;
             t.start();
-            const QByteArray pdf = awaitTask(InvoicePdf::build(invoice, invoiceLogo, arabic), 60000);
+            const QByteArray pdf = awaitTask(InvoicePdf::build(record, invoiceLogo, arabic), 60000);
             const double ms = t.nsecsElapsed() / 1e6;
             best = std::min(best, ms);
             total += ms;

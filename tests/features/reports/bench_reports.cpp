@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     {
         QElapsedTimer t;
         t.start();
-        const QByteArray pdf = awaitTask(ReportPdf::build("USD", "May 2025", {section}, std::nullopt, {}), 600000);
+        const QByteArray pdf = awaitTask(ReportPdf::build("USD", "May 2025", {ReportSection::fromJson(section)}, std::nullopt, {}), 600000);
         const double build = ms(t);
         const qsizetype pages = pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/");
         std::printf("PDF of %d rows: %.1f ms, %lld pages, %lld bytes\n", rows, build, static_cast<long long>(pages),

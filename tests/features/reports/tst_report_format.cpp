@@ -183,7 +183,7 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(QString, text);
         QFETCH(int, good);
-        const std::optional<RpFmt::Delta> d = RpFmt::delta(kpi);
+        const std::optional<RpFmt::Delta> d = ReportKpi::fromJson(kpi).delta();
         QCOMPARE(d.has_value(), shown);
         if (!shown)
             return;
@@ -236,7 +236,7 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(QVariantMap, reply);
         QFETCH(QString, expected);
-        QCOMPARE(ReportRead::fileName(which, extension, reply), expected);
+        QCOMPARE(ReportAnswer::fromJson(reply).fileName(which, extension), expected);
     }
 
     void periodQuery()

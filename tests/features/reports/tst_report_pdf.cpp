@@ -22,7 +22,10 @@ ReportPdf::Options options(bool rtl = false)
 
 QByteArray reportPdfBuild(const QList<QVariantMap> &sections, std::optional<QString> title = std::nullopt, bool rtl = false)
 {
-    return awaitTask(ReportPdf::build("USD", "1 May 2025 – 31 May 2025", sections, title, options(rtl)), 60000);
+    QList<ReportSection> typed;
+    for (const QVariantMap &s : sections)
+        typed.append(ReportSection::fromJson(s));
+    return awaitTask(ReportPdf::build("USD", "1 May 2025 – 31 May 2025", typed, title, options(rtl)), 60000);
 }
 
 // Page texts with their white space made single blanks.

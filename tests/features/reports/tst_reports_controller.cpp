@@ -116,7 +116,7 @@ private slots:
         QTRY_VERIFY(c->hasData());
         QVERIFY(!c->loading());
         QCOMPARE(service.last("reports_v2").query, (QVariantMap{{"section", "overview"}, {"p", "this_month"}}));
-        QCOMPARE(c->sec().value("key").toString(), QString("overview"));
+        QCOMPARE(c->sec().key, QString("overview"));
         QCOMPARE(c->currency(), QString("USD"));
         // The period in the program's own words and date style, the same on both sides.
         QCOMPARE(Bidi::plain(c->subtitle()), QString("May 1, 2025 – May 31, 2025 · compared with Apr 1, 2025 – Apr 30, 2025"));
@@ -126,7 +126,7 @@ private slots:
         AppTranslations::I().setLanguage("en");
         QCOMPARE(c->otherNote(), QString("3 records in a currency other than USD are not counted in these numbers"));
         QCOMPARE(c->sectionChips().size(), DemoReports::sectionKeys().size());
-        QVERIFY(c->sectionChips().first().toMap().value("selected").toBool());
+        QVERIFY(c->sectionChips().first().value<RpChip>().selected);
         // The same controller comes back on the next visit.
         QCOMPARE(ReportsController::scoped(), c);
     }
@@ -137,14 +137,14 @@ private slots:
         QSignalSpy loads(&service, &TestService::received);
         c->setPreset("last_month");
         QTRY_COMPARE(service.last("reports_v2").query, (QVariantMap{{"section", "overview"}, {"p", "last_month"}}));
-        QTRY_COMPARE(c->data().value().value("from").toString(), QString("2025-04-01"));
+        QTRY_COMPARE(c->data()->from.toString(), QString("2025-04-01"));
 
         c->setRange(QDate(2025, 3, 3), QDate(2025, 3, 9));
         QTRY_COMPARE(service.last("reports_v2").query,
                      (QVariantMap{{"section", "overview"}, {"from", "2025-03-03"}, {"to", "2025-03-09"}}));
         QCOMPARE(c->presetChips().size(), 9);
-        QCOMPARE(c->presetChips().last().toMap().value("key").toString(), QString("custom"));
-        QVERIFY(c->presetChips().last().toMap().value("selected").toBool());
+        QCOMPARE(c->presetChips().last().value<RpChip>().key, QString("custom"));
+        QVERIFY(c->presetChips().last().value<RpChip>().selected);
         c->setPreset("7d");
         QCOMPARE(c->presetChips().size(), 8);
         QTRY_COMPARE(service.last("reports_v2").query, (QVariantMap{{"section", "overview"}, {"p", "7d"}}));
@@ -157,7 +157,7 @@ private slots:
         QTRY_COMPARE(service.count("reports_v2"), before + 1);
         c->setSection("sales");
         QTRY_COMPARE(service.last("reports_v2").query, (QVariantMap{{"section", "sales"}, {"p", "7d"}}));
-        QTRY_COMPARE(c->sec().value("key").toString(), QString("sales"));
+        QTRY_COMPARE(c->sec().key, QString("sales"));
         // A data change anywhere reloads the shown section and period.
         DataSync::I().setDebounceMs(10);
         DataSync::I().changed("sales_create");
@@ -174,11 +174,11 @@ private slots:
         c->setSection("cash");
         QTRY_COMPARE(service.count("reports_v2"), 2);
         c->setSection("stock");
-        QTRY_COMPARE(c->sec().value("key").toString(), QString("stock"));
+        QTRY_COMPARE(c->sec().key, QString("stock"));
         // The older, slower cash answer arrives after the stock one and is dropped.
         QTRY_COMPARE(answers.count(), 2);
         QCoreApplication::processEvents();
-        QCOMPARE(c->sec().value("key").toString(), QString("stock"));
+        QCOMPARE(c->sec().key, QString("stock"));
         QVERIFY(!c->loading());
     }
 
@@ -197,17 +197,17 @@ private slots:
         service.once("reports_v2", TestReply::refusal("server_busy", 500));
         c->setSection("sales");
         QTRY_VERIFY(c->hasError());
-        QCOMPARE(c->sec().value("key").toString(), QString("overview"));
+        QCOMPARE(c->sec().key, QString("overview"));
         QCOMPARE(c->section(), QString("sales"));
         QCOMPARE(Toast::I().kind(), QString("error"));
-        QVERIFY(!c->sectionChips().first().toMap().value("selected").toBool());
+        QVERIFY(!c->sectionChips().first().value<RpChip>().selected);
     }
 
     void tableStateSurvivesReload()
     {
         ReportsController *c = loaded();
         c->setSection("sales");
-        QTRY_COMPARE(c->sec().value("key").toString(), QString("sales"));
+        QTRY_COMPARE(c->sec().key, QString("sales"));
         ReportTableModel *m = c->tables().first();
         QCOMPARE(m->count(), 32 - 1); // the element that is not a list is skipped
         m->sortBy(2);
@@ -224,11 +224,11 @@ private slots:
         QCOMPARE(m->text(0, 0), top);
         // Another period starts afresh; coming back finds the kept state.
         c->setPreset("last_month");
-        QTRY_COMPARE(c->data().value().value("from").toString(), QString("2025-04-01"));
+        QTRY_COMPARE(c->data()->from.toString(), QString("2025-04-01"));
         QCOMPARE(c->tables().first()->sortColumnValue(), -1);
         QCOMPARE(c->tables().first()->query(), QString());
         c->setPreset("this_month");
-        QTRY_COMPARE(c->data().value().value("from").toString(), QString("2025-05-01"));
+        QTRY_COMPARE(c->data()->from.toString(), QString("2025-05-01"));
         QCOMPARE(c->tables().first()->query(), QString("screen"));
     }
 
@@ -238,7 +238,7 @@ private slots:
     {
         ReportsController *c = loaded();
         c->setSection("sales");
-        QTRY_COMPARE(c->sec().value("key").toString(), QString("sales"));
+        QTRY_COMPARE(c->sec().key, QString("sales"));
         ReportTableModel *m = c->tables().first();
         const int n = m->columnCount();
         QVERIFY(n >= 3);
@@ -275,7 +275,7 @@ private slots:
                  (QVariantMap{{"first", "2019-01-01"}, {"last", "2025-05-20"}, {"start", "2025-05-01"}, {"end", "2025-05-20"}}));
         awaitTask(c->pickRangeTask());
         QCOMPARE(c->preset(), QString("custom"));
-        QCOMPARE(c->rangeValue(), (QVariantMap{{"from", "2025-03-03"}, {"to", "2025-03-09"}}));
+        QCOMPARE(c->range(), std::optional(qMakePair(QDate(2025, 3, 3), QDate(2025, 3, 9))));
         QTRY_COMPARE(service.last("reports_v2").query.value("from").toString(), QString("2025-03-03"));
         // The next dialog opens on the chosen range.
         SheetHost::I().setScriptedAnswers({QVariant()});
@@ -320,45 +320,45 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QVariantList, items);
         QFETCH(QString, labelB);
-        const QVariantMap v = ReportsView::chart(chart);
-        QCOMPARE(v.value("kind").toString(), kind);
-        const QString list = kind == "donut" ? "slices" : kind == "trend" ? "points" : "rows";
-        QCOMPARE(v.value(list).toList(), items);
+        const RpChartView v = ReportsView::chart(ReportChart::fromJson(chart));
+        QCOMPARE(v.kind, kind);
+        QCOMPARE(kind == "donut" ? v.slices : kind == "trend" ? v.points : v.rows, items);
         if (kind == "trend")
-            QCOMPARE(v.value("labelB").toString(), labelB);
+            QCOMPARE(v.labelB, labelB);
     }
 
     void keyFigureTiles()
     {
-        const QVariantMap same = ReportsView::kpi({{"label", "L"}, {"value", 10}, {"prev", 10}, {"type", "money"}, {"hint", "H"},
-                                                   {"tone", "good"}},
+        const RpKpiView same = ReportsView::kpi(ReportKpi::fromJson({{"label", "L"}, {"value", 10}, {"prev", 10}, {"type", "money"}, {"hint", "H"},
+                                                   {"tone", "good"}}),
                                                   "USD");
-        QCOMPARE(Bidi::plain(same.value("value").toString()), QString("$10"));
-        QCOMPARE(Bidi::plain(same.value("delta").toString()), QString("= 0%"));
-        QCOMPARE(same.value("deltaGood").toInt(), -1);
-        QCOMPARE(Bidi::plain(same.value("bottom").toString()), QString("Before: $10"));
-        QCOMPARE(same.value("tone").toString(), QString("good"));
-        const QVariantMap noPrev = ReportsView::kpi({{"label", "L"}, {"value", 3}, {"type", "int"}, {"hint", "H"}, {"tone", "odd"}}, "");
-        QCOMPARE(Bidi::plain(noPrev.value("delta").toString()), QString());
-        QCOMPARE(Bidi::plain(noPrev.value("bottom").toString()), QString("H"));
-        QCOMPARE(noPrev.value("tone").toString(), QString());
+        QCOMPARE(Bidi::plain(same.value), QString("$10"));
+        QCOMPARE(Bidi::plain(same.delta), QString("= 0%"));
+        QCOMPARE(same.deltaGood, -1);
+        QCOMPARE(Bidi::plain(same.bottom), QString("Before: $10"));
+        QCOMPARE(same.tone, QString("good"));
+        const RpKpiView noPrev =
+            ReportsView::kpi(ReportKpi::fromJson({{"label", "L"}, {"value", 3}, {"type", "int"}, {"hint", "H"}, {"tone", "odd"}}), "");
+        QCOMPARE(Bidi::plain(noPrev.delta), QString());
+        QCOMPARE(Bidi::plain(noPrev.bottom), QString("H"));
+        QCOMPARE(noPrev.tone, QString());
     }
 
     void exportRows()
     {
-        const auto keys = [](const QVariantList &rows) {
+        const auto keys = [](const QList<RpExportRow> &rows) {
             QStringList out;
-            for (const QVariant &r : rows)
-                out.append(r.toMap().value("key").toString());
+            for (const RpExportRow &r : rows)
+                out.append(r.key);
             return out;
         };
         QCOMPARE(keys(ReportsView::exportRows("sales", "Sales")),
                  (QStringList{"excel_this", "pdf_this", "print_this", "excel_all", "pdf_all"}));
-        const QVariantList stock = ReportsView::exportRows("stock", "Stock");
+        const QList<RpExportRow> stock = ReportsView::exportRows("stock", "Stock");
         QCOMPARE(keys(stock), (QStringList{"excel_this", "pdf_this", "print_this", "count_pdf", "count_excel", "excel_all", "pdf_all"}));
-        QCOMPARE(stock.first().toMap().value("title").toString(), QString("Excel · Stock"));
-        QVERIFY(stock.at(3).toMap().value("divider").toBool());
-        QCOMPARE(stock.at(3).toMap().value("which").toString(), QString("stocktake"));
+        QCOMPARE(stock.first().title, QString("Excel · Stock"));
+        QVERIFY(stock.at(3).divider);
+        QCOMPARE(stock.at(3).which, QString("stocktake"));
     }
 
     void pdfOfShownSectionSendsNoRequest()
@@ -390,7 +390,7 @@ private slots:
         for (const RecordedRequest &r : service.requestsTo("reports_v2"))
             QCOMPARE(r.query.value("p").toString(), QString("this_month"));
         QVERIFY(sharedPath().endsWith("/morvelta-reports-2025-05-01_2025-05-31.pdf"));
-        QCOMPARE(c->sec().value("key").toString(), QString("overview"));
+        QCOMPARE(c->sec().key, QString("overview"));
     }
 
     void printGoesToThePrintChannelOnly()
@@ -460,7 +460,7 @@ private slots:
     {
         ReportsController *c = loaded();
         c->setPreset("last_month");
-        QTRY_COMPARE(c->data().value().value("from").toString(), QString("2025-04-01"));
+        QTRY_COMPARE(c->data()->from.toString(), QString("2025-04-01"));
         awaitTask(c->excelTask("sales"));
         QCOMPARE(service.last("reports_export").query, (QVariantMap{{"which", "sales"}, {"p", "last_month"}}));
         QCOMPARE(share->calls.size(), 1);
@@ -500,11 +500,14 @@ private slots:
     {
         ReportsController *c = loaded();
         c->setSection("stock");
-        QTRY_COMPARE(c->sec().value("key").toString(), QString("stock"));
-        const QVariantList rows = ReportsView::exportRows("stock", "Stock");
-        auto scripted = SheetHost::I().setScriptedAnswers({rows.at(4)}); // count sheet, Excel
+        QTRY_COMPARE(c->sec().key, QString("stock"));
+        const QList<RpExportRow> rows = ReportsView::exportRows("stock", "Stock");
+        auto scripted = SheetHost::I().setScriptedAnswers({QVariant::fromValue(rows.at(4))}); // count sheet, Excel
         awaitTask(c->openExportTask());
-        QCOMPARE(scripted->requests.first().args.value("rows").toList(), rows);
+        QVariantList offered;
+        for (const RpExportRow &r : rows)
+            offered.append(QVariant::fromValue(r));
+        QCOMPARE(scripted->requests.first().args.value("rows").toList(), offered);
         QCOMPARE(service.last("reports_export").query.value("which").toString(), QString("stocktake"));
         QVERIFY(sharedPath().endsWith("/morvelta-stocktake-2025-05-01_2025-05-31.xlsx"));
         // A dismissed sheet starts nothing.
@@ -520,7 +523,7 @@ private slots:
             return TestReply::ok({{"from", "../../etc"}, {"to", "x/y"}, {"section", QVariantMap{{"key", "overview"}}}});
         });
         c->load();
-        QTRY_COMPARE(c->data().value().value("from").toString(), QString("../../etc"));
+        QTRY_COMPARE(c->data()->from.toString(), QString("../../etc"));
         QCOMPARE(c->_fileName("a/b", "pdf"), QString("morvelta-a_b-.._.._etc_x_y.pdf"));
     }
 };

@@ -3,12 +3,14 @@
 // charts, a long table sorted, filtered and expanded with the mouse and the keyboard, the
 // export sheet, and the cells made while thousands of rows are shown.
 #include "core/i18n/app_translations.h"
+#include "core/platform/channels.h"
 #include "core/session/scoped.h"
 #include "core/utils/clock.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/sheet_host.h"
 #include "features/reports/reports_controller.h"
 #include "support/demo_reports.h"
+#include "support/fake_channels.h"
 #include "support/qml_harness.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -197,7 +199,7 @@ private slots:
         QTRY_VERIFY(h->findVisible("rpPreset_custom"));
         QVERIFY(h->findVisible("rpPreset_custom")->property("selected").toBool());
         QVERIFY(h->clickVisible("rpSection_expenses"));
-        QTRY_COMPARE(controller()->sec().value("key").toString(), QString("expenses"));
+        QTRY_COMPARE(controller()->sec().key, QString("expenses"));
         // A donut with a zero slice, and a bar chart with more labels than values.
         QTRY_VERIFY(h->findVisible("rpChart_cats"));
         // The export sheet offers the shown section's rows; Escape closes it.
@@ -210,6 +212,14 @@ private slots:
         QTest::keyClick(&h->view(), Qt::Key_Escape);
         QTRY_VERIFY(!h->findVisible("reportsExportSheet"));
         QCOMPARE(service.count("reports_export"), 0);
+        // A row pressed on the sheet starts its action.
+        FakeChannel share(Channels::Share, [](const QString &, const QVariant &) { return QVariant(true); });
+        QVERIFY(h->clickVisible("rpExport"));
+        QTRY_VERIFY(h->findVisible("rpExport_excel_this"));
+        QVERIFY(h->settle());
+        QVERIFY(h->clickVisible("rpExport_excel_this"));
+        QTRY_COMPARE(share.calls.size(), 1);
+        QCOMPARE(service.last("reports_export").query.value("which").toString(), QString("expenses"));
     }
 
     void longTableSortFilterShowAll()
@@ -218,7 +228,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         controller()->setSection("sales");
-        QTRY_COMPARE(controller()->sec().value("key").toString(), QString("sales"));
+        QTRY_COMPARE(controller()->sec().key, QString("sales"));
         QTRY_VERIFY(h->findVisible("rpTableView"));
         QVERIFY(h->settle());
         QQuickItem *view = h->findVisible("rpTableView");
@@ -277,7 +287,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         controller()->setSection(section);
-        QTRY_COMPARE(controller()->sec().value("key").toString(), section);
+        QTRY_COMPARE(controller()->sec().key, section);
         QTRY_VERIFY(h->findVisible("rpTableView"));
         ReportTableModel *m = controller()->tables().first();
         QVERIFY(m->mirrored());
@@ -337,7 +347,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         controller()->setSection("stock");
-        QTRY_COMPARE(controller()->sec().value("key").toString(), QString("stock"));
+        QTRY_COMPARE(controller()->sec().key, QString("stock"));
         QTRY_VERIFY(h->findVisible("rpTableView"));
         ReportTableModel *m = controller()->tables().first();
         m->toggleShowAll();

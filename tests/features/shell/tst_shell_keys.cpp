@@ -10,6 +10,8 @@
 #include "core/widgets/sheet_host.h"
 #include "domain/repairs/repair_lookups.h"
 #include "features/debts/debts_controller.h"
+#include "features/invoices/invoice_record.h"
+#include "features/links/links_controller.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -315,10 +317,10 @@ private slots:
             if (place == "debts")
                 return QVariant(row->property("row").value<DebtRow>().client);
             if (place == "invoices")
-                return row->property("modelData").toMap().value("id");
+                return row->property("modelData").value<InvoiceHit>().id;
             if (place == "guide")
                 return row->property("fault").toMap().value("id");
-            return row->property("tile").toMap().value("link").toMap().value("url");
+            return row->property("tile").value<LinkTileView>().link.url;
         };
         const auto rowAt = [this, &rowsName](int index) {
             QQuickItem *row = nullptr;

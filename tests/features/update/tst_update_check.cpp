@@ -97,34 +97,35 @@ private slots:
         QFETCH(QVariant, min);
         QFETCH(QString, url);
         ping.insert("store_urls", QVariantMap{{"android", "https://play/x"}, {"ios", "https://apps/x"}});
-        const auto args = UpdateCheck::required(ping);
-        QCOMPARE(args.has_value(), min.isValid());
-        if (args) {
-            QCOMPARE(args->value("min"), min);
-            QCOMPARE(args->value("url").toString(), url);
-            QCOMPARE(args->value("android").toString(), QString("https://play/x"));
-            QCOMPARE(args->value("ios").toString(), QString("https://apps/x"));
+        const auto update = UpdateCheck::required(VersionPing::fromJson(ping));
+        QCOMPARE(update.has_value(), min.isValid());
+        if (update) {
+            const QVariantMap args = update->routeArgs();
+            QCOMPARE(args.value("min"), min);
+            QCOMPARE(args.value("url").toString(), url);
+            QCOMPARE(args.value("android").toString(), QString("https://play/x"));
+            QCOMPARE(args.value("ios").toString(), QString("https://apps/x"));
         }
     }
 
     void optionalUpdate()
     {
         // No download page on the desktop: nothing to offer.
-        QVERIFY(!UpdateCheck::optional(mac({{"latest", "2.2.0"}})));
-        QVERIFY(!UpdateCheck::optional(mac({{"latest", "2.1.2"}, {"url", "https://u"}})));
-        const auto offer = UpdateCheck::optional(mac({{"latest", "2.2.0"}, {"url", "https://u"}}));
+        QVERIFY(!UpdateCheck::optional(VersionPing::fromJson(mac({{"latest", "2.2.0"}}))));
+        QVERIFY(!UpdateCheck::optional(VersionPing::fromJson(mac({{"latest", "2.1.2"}, {"url", "https://u"}}))));
+        const auto offer = UpdateCheck::optional(VersionPing::fromJson(mac({{"latest", "2.2.0"}, {"url", "https://u"}})));
         QVERIFY(offer);
-        QCOMPARE(*offer, (QVariantMap{{"latest", "2.2.0"}, {"url", "https://u"}}));
+        QCOMPARE(*offer, (UpdateOffer{"2.2.0", "https://u"}));
         awaitTask(AppStorage::setUpdateSkipped(QString("2.2.0")));
-        QVERIFY(!UpdateCheck::optional(mac({{"latest", "2.2.0"}, {"url", "https://u"}})));
-        QVERIFY(UpdateCheck::optional(mac({{"latest", "2.3.0"}, {"url", "https://u"}})));
+        QVERIFY(!UpdateCheck::optional(VersionPing::fromJson(mac({{"latest", "2.2.0"}, {"url", "https://u"}}))));
+        QVERIFY(UpdateCheck::optional(VersionPing::fromJson(mac({{"latest", "2.3.0"}, {"url", "https://u"}}))));
     }
 
     void laterRemembersTheVersion()
     {
         nav.replaceAll("/app");
         auto presenter = SheetHost::I().setScriptedAnswers({QVariant("later")});
-        awaitTask(check.offerTask(mac({{"latest", "2.2.0"}, {"url", "https://u"}}), 0));
+        awaitTask(check.offerTask(VersionPing::fromJson(mac({{"latest", "2.2.0"}, {"url", "https://u"}})), 0));
         QCOMPARE(presenter->requests.size(), 1);
         QCOMPARE(presenter->requests[0].kind, QString("dialog"));
         QCOMPARE(presenter->requests[0].args.value("latest").toString(), QString("2.2.0"));
@@ -132,9 +133,9 @@ private slots:
 
         // The same version is not offered again; a newer one is, in a later run.
         check.resetForTests();
-        awaitTask(check.offerTask(mac({{"latest", "2.2.0"}, {"url", "https://u"}}), 0));
+        awaitTask(check.offerTask(VersionPing::fromJson(mac({{"latest", "2.2.0"}, {"url", "https://u"}})), 0));
         QCOMPARE(presenter->requests.size(), 1);
-        awaitTask(check.offerTask(mac({{"latest", "2.3.0"}, {"url", "https://u"}}), 0));
+        awaitTask(check.offerTask(VersionPing::fromJson(mac({{"latest", "2.3.0"}, {"url", "https://u"}})), 0));
         QCOMPARE(presenter->requests.size(), 2);
     }
 
@@ -142,7 +143,7 @@ private slots:
     {
         nav.replaceAll("/app");
         auto presenter = SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
-        const QVariantMap ping = mac({{"latest", "2.2.0"}, {"url", "https://u"}});
+        const VersionPing ping = VersionPing::fromJson(mac({{"latest", "2.2.0"}, {"url", "https://u"}}));
         awaitTask(check.offerTask(ping, 0));
         awaitTask(check.offerTask(ping, 0));
         QCOMPARE(presenter->requests.size(), 1);
@@ -153,7 +154,7 @@ private slots:
     {
         nav.replaceAll("/splash");
         auto presenter = SheetHost::I().setScriptedAnswers({QVariant(), QVariant()});
-        const QVariantMap ping = mac({{"latest", "2.2.0"}, {"url", "https://u"}});
+        const VersionPing ping = VersionPing::fromJson(mac({{"latest", "2.2.0"}, {"url", "https://u"}}));
         awaitTask(check.offerTask(ping, 30));
         QCOMPARE(presenter->requests.size(), 0);
         QVERIFY(!check.offered());

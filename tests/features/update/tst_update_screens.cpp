@@ -102,7 +102,7 @@ private slots:
         QVERIFY(screen);
         QmlHarness &h = *screen;
         UpdateCheck::I().resetForTests();
-        UpdateCheck::I().offer({{"updates", QVariantMap{{"mac", QVariantMap{{"latest", "2.3.0"}, {"url", "https://u"}}}}}}, 0);
+        UpdateCheck::I().offer(VersionPing::fromJson({{"updates", QVariantMap{{"mac", QVariantMap{{"latest", "2.3.0"}, {"url", "https://u"}}}}}}), 0);
         QTRY_VERIFY(item(h, "updateOfferDialog"));
         QVERIFY(h.settle());
         h.grab("update_offer_en_wide");
