@@ -2,6 +2,7 @@
 
 #include "core/data/one_reply_controller.h"
 #include "core/theme/mv_color.h"
+#include "features/settings/team_member.h"
 
 #include <QColor>
 #include <QObject>
@@ -47,13 +48,16 @@ private:
 // Starts a profile refresh nobody waits for; its failure is dropped.
 void refreshProfileQuietly();
 
+// The add or edit sheet of an account (a member without an id adds one); true once it saved.
+QCoro::Task<bool> showUserFormSheet(TeamMember member);
+
 // The add and edit form of a user account (the team page's sheet).
 class UserFormController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The account edited; an empty map for a new one.
-    Q_PROPERTY(QVariantMap record READ record WRITE setRecord NOTIFY recordChanged)
+    // The account edited; one without an id for a new one.
+    Q_PROPERTY(TeamMember member READ member WRITE setMember NOTIFY recordChanged)
     Q_PROPERTY(bool isNew READ isNew NOTIFY recordChanged)
     Q_PROPERTY(bool isMe READ isMe NOTIFY recordChanged)
     Q_PROPERTY(QString role READ role WRITE setRole NOTIFY roleChanged)
@@ -63,23 +67,21 @@ class UserFormController : public QObject
 public:
     explicit UserFormController(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariantMap record() const { return m_record; }
-    void setRecord(const QVariantMap &record);
-    bool isNew() const { return m_record.isEmpty(); }
+    TeamMember member() const { return m_member; }
+    void setMember(const TeamMember &member);
+    bool isNew() const { return m_member.isNew(); }
     bool isMe() const;
     QString role() const { return m_role; }
     void setRole(const QString &role);
     QVariantMap errors() const { return m_errors; }
     bool busy() const { return m_busy; }
 
-    // The role a form starts with: the record's `u_role`, "technician" when it has none.
-    static QString startRole(const QVariantMap &record);
     // The local checks: name required, the account e-mail pattern, a password of 6+ characters
     // (always for a new account, when one was typed for an edit).
     static QVariantMap fieldErrors(const QString &name, const QString &email, const QString &password, bool isNew);
     // The "users_save" body: texts trimmed; `id` and `new_password` (only when typed) for an
     // edit, `password` for a new account.
-    static QVariantMap saveBody(const QVariantMap &record, const QString &name, const QString &email,
+    static QVariantMap saveBody(const TeamMember &member, const QString &name, const QString &email,
                                 const QString &phone, const QString &role, const QString &password);
 
     // True when the service took it (the sheet then closes with true).
@@ -94,7 +96,7 @@ signals:
     void saved();
 
 private:
-    QVariantMap m_record;
+    TeamMember m_member;
     QString m_role = QStringLiteral("technician");
     QVariantMap m_errors;
     bool m_busy = false;
@@ -106,28 +108,27 @@ class TeamController : public OneReplyController
 {
     Q_OBJECT
     QML_ELEMENT
-    // [{record, id, name, email, phone, role, active, photoUrl, isMe, canEnter}]
+    // The accounts, each a TeamMember.
     Q_PROPERTY(QVariantList users READ users NOTIFY replyChanged)
 public:
     explicit TeamController(QObject *parent = nullptr);
 
     QVariantList users() const { return m_users; }
 
-    static bool isActive(const QVariantMap &user);
+    // The members of a "users_list" data list, each a TeamMember.
     static QVariantList rows(const QVariantList &data);
-    // {id, status}: "blocked" for an active account, else "active".
-    static QVariantMap statusBody(const QVariantMap &user);
+    QList<TeamMember> members() const;
 
-    QCoro::Task<void> formTask(QVariantMap user);
-    QCoro::Task<void> toggleTask(QVariantMap user);
-    QCoro::Task<void> enterTask(QVariantMap user);
-    QCoro::Task<void> photoTask(QVariantMap user);
+    QCoro::Task<void> formTask(TeamMember user);
+    QCoro::Task<void> toggleTask(TeamMember user);
+    QCoro::Task<void> enterTask(TeamMember user);
+    QCoro::Task<void> photoTask(TeamMember user);
 
-    // QML entry points; they never throw. An empty map opens the form for a new account.
-    Q_INVOKABLE void openForm(const QVariantMap &user = {});
-    Q_INVOKABLE void toggle(const QVariantMap &user);
-    Q_INVOKABLE void enter(const QVariantMap &user);
-    Q_INVOKABLE void photo(const QVariantMap &user);
+    // QML entry points; they never throw. A member without an id opens the form for a new account.
+    Q_INVOKABLE void openForm(const TeamMember &user = {});
+    Q_INVOKABLE void toggle(const TeamMember &user);
+    Q_INVOKABLE void enter(const TeamMember &user);
+    Q_INVOKABLE void photo(const TeamMember &user);
 
 protected:
     void onReply(const QVariantMap &reply) override;

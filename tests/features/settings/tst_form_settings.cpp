@@ -330,7 +330,7 @@ private slots:
 
     void templateBodies()
     {
-        const QVariantMap existing{{"tmpl_id", "t-9"}, {"tmpl_title", "Old"}, {"tmpl_body", "Old text"}};
+        const MessageTemplate existing = MessageTemplate::fromJson({{"tmpl_id", "t-9"}, {"tmpl_title", "Old"}, {"tmpl_body", "Old text"}});
         // Adding: no id; the texts trimmed of spaces, tabs and line breaks.
         QCOMPARE(TemplateFormController::saveBody({}, "  Ready \t", "\nYour {device} is ready. \n").value(),
                  (QVariantMap{{"action", "add"}, {"title", "Ready"}, {"body", "Your {device} is ready."}}));
@@ -357,9 +357,9 @@ private slots:
 
         // A blank name: the required message under the text, nothing sent.
         TemplateFormController form;
-        form.setPlaceholders(page.placeholders());
-        QCOMPARE(form.chips(), (QVariantList{QVariantMap{{"token", "{client}"}, {"label", "Client"}},
-                                             QVariantMap{{"token", "{track}"}, {"label", "5"}}}));
+        form.setTokens(page.tokens());
+        QCOMPARE(page.tokens(), (QList<TemplateToken>{{"{client}", "Client"}, {"{track}", "5"}}));
+        QCOMPARE(form.chips().size(), 2);
         QVERIFY(form.isNew());
         QVERIFY(!awaitTask(form.saveTask("  ", "Text")));
         QCOMPARE(form.bodyError(), QString("This field is required"));
@@ -375,14 +375,14 @@ private slots:
         // The page opens the sheet with the template and the tokens, and reloads only when
         // the sheet closed with true.
         auto sheets = SheetHost::I().setScriptedAnswers({QVariant(), true});
-        awaitTask(page.formTask(page.templates().at(0).toMap()));
+        awaitTask(page.formTask(page.templateList().at(0)));
         Quiet::roundTrip(service);
         QCOMPARE(service.count("templates"), 2); // dismissed: no reload
         awaitTask(page.formTask({}));
         QTRY_COMPARE(service.count("templates"), 3);
         QCOMPARE(sheets->requests.at(0).name, QString("TemplateFormSheet"));
-        QCOMPARE(sheets->requests.at(0).args.value("templ").toMap().value("tmpl_id").toInt(), 4);
-        QCOMPARE(sheets->requests.at(0).args.value("placeholders").toMap().size(), 2);
+        QCOMPARE(sheets->requests.at(0).args.value("templ").value<MessageTemplate>().id.toInt(), 4);
+        QCOMPARE(sheets->requests.at(0).args.value("chips").toList().size(), 2);
 
         // Deleting asks first; yes sends the id, then reloads.
         SheetHost::I().setScriptedAnswers({false, true});
