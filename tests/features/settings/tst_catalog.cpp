@@ -568,10 +568,10 @@ private slots:
         QVERIFY(c.expanded(1));
 
         // A brand whose models are all had offers no "All".
-        const QVariantMap google = c.rows()->rows().last();
-        QCOMPARE(google.value("name").toString(), QString("Google"));
-        QVERIFY(google.value("allHad").toBool());
-        QVERIFY(!google.value("hasAvailable").toBool());
+        const ReadyRow google = c.rows()->rows().last();
+        QCOMPARE(google.name, QString("Google"));
+        QVERIFY(google.allHad);
+        QVERIFY(!google.hasAvailable);
 
         c.toggleModel(12);
         c.toggleBrandPick(2);
@@ -611,16 +611,16 @@ private slots:
         c.setSearch(search);
         QStringList listed;
         QStringList chips;
-        const QList<QVariantMap> rows = c.rows()->rows();
-        QCOMPARE(rows.first().value("kind").toString(), QString("device"));
-        for (const QVariantMap &r : rows) {
-            if (r.value("kind") != "brand")
+        const QList<ReadyRow> rows = c.rows()->rows();
+        QCOMPARE(rows.first().kind, QString("device"));
+        for (const ReadyRow &r : rows) {
+            if (r.kind != "brand")
                 continue;
-            listed.append(r.value("name").toString());
-            if (r.value("name") == "Apple")
-                for (const QVariant &chip : r.value("chips").toList())
-                    chips.append(chip.toMap().value("name").toString());
-            QCOMPARE(r.value("expanded").toBool(), !search.trimmed().isEmpty() && r.value("hasModels").toBool());
+            listed.append(r.name);
+            if (r.name == "Apple")
+                for (const ReadyChip &chip : r.chips)
+                    chips.append(chip.name);
+            QCOMPARE(r.expanded, !search.trimmed().isEmpty() && r.hasModels);
         }
         QCOMPARE(listed, brands);
         QCOMPARE(chips, appleChips);
