@@ -281,25 +281,42 @@ PermissionsController::Loaded PermissionsController::read(const QVariantMap &ans
     Loaded out;
     for (const QVariant &k : keys.toList())
         out.keys.append(k.toString());
-    const QVariantMap matrix = answer.value(QStringLiteral("matrix")).toMap();
-    for (auto it = matrix.begin(); it != matrix.end(); ++it) {
-        if (it.value().typeId() != QMetaType::QVariantMap)
-            throw ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QStringLiteral("role is not an object"));
-        const QVariantMap role = it.value().toMap();
-        QVariantMap flags;
-        for (auto f = role.begin(); f != role.end(); ++f)
-            flags.insert(f.key(), f.value().typeId() == QMetaType::Bool && f.value().toBool());
-        out.matrix.insert(it.key(), flags);
-    }
+    out.matrix = RoleMatrix::fromJson(answer.value(QStringLiteral("matrix")).toMap());
     const QVariant scope = answer.value(QStringLiteral("repairs_scope"));
     if (scope.typeId() == QMetaType::QString)
         out.scope = scope.toString();
     return out;
 }
 
-QVariantMap PermissionsController::saveBody(const QVariantMap &matrix, const std::optional<QString> &scope)
+RoleMatrix RoleMatrix::fromJson(const QVariantMap &matrix)
 {
-    QVariantMap body{{QStringLiteral("matrix"), matrix}};
+    RoleMatrix out;
+    for (auto it = matrix.begin(); it != matrix.end(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            throw ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QStringLiteral("role is not an object"));
+        QMap<QString, bool> &flags = out.m_roles[it.key()];
+        const QVariantMap role = it.value().toMap();
+        for (auto f = role.begin(); f != role.end(); ++f)
+            flags.insert(f.key(), f.value().typeId() == QMetaType::Bool && f.value().toBool());
+    }
+    return out;
+}
+
+QVariantMap RoleMatrix::toJson() const
+{
+    QVariantMap out;
+    for (auto it = m_roles.begin(); it != m_roles.end(); ++it) {
+        QVariantMap flags;
+        for (auto f = it.value().begin(); f != it.value().end(); ++f)
+            flags.insert(f.key(), f.value());
+        out.insert(it.key(), flags);
+    }
+    return out;
+}
+
+QVariantMap PermissionsController::saveBody(const RoleMatrix &matrix, const std::optional<QString> &scope)
+{
+    QVariantMap body{{QStringLiteral("matrix"), matrix.toJson()}};
     if (scope)
         body.insert(QStringLiteral("repairs_scope"), *scope);
     return body;
@@ -326,14 +343,12 @@ QString PermissionsController::scopeIcon(const QString &scope)
 
 bool PermissionsController::value(const QString &role, const QString &key, int) const
 {
-    return m_matrix.value(role).toMap().value(key).toBool();
+    return m_matrix.value(role, key);
 }
 
 void PermissionsController::setValue(const QString &role, const QString &key, bool on)
 {
-    QVariantMap flags = m_matrix.value(role).toMap();
-    flags.insert(key, on);
-    m_matrix.insert(role, flags);
+    m_matrix.set(role, key, on);
     m_dirty = true;
     ++m_revision;
     emit matrixChanged();

@@ -137,6 +137,23 @@ private:
     QVariantList m_users;
 };
 
+// The permission keys each role has: only an exact true of the answer is on.
+class RoleMatrix
+{
+public:
+    // Throws ApiException("generic") when a role is not an object.
+    static RoleMatrix fromJson(const QVariantMap &matrix);
+    // The "matrix" a save sends: every role with its keys.
+    QVariantMap toJson() const;
+
+    bool value(const QString &role, const QString &key) const { return m_roles.value(role).value(key); }
+    // A missing role is made with that key alone.
+    void set(const QString &role, const QString &key, bool on) { m_roles[role].insert(key, on); }
+
+private:
+    QMap<QString, QMap<QString, bool>> m_roles;
+};
+
 // The role permissions page ("settings_permissions"): the keys in the answer's order, the
 // matrix of every role, the technicians' repairs scope, and the save.
 class PermissionsController : public QObject
@@ -144,7 +161,6 @@ class PermissionsController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList keys READ keys NOTIFY loadedChanged)
-    Q_PROPERTY(QVariantMap matrix READ matrix NOTIFY matrixChanged)
     // Grows with every change of the matrix or the scope (bindings that call value()).
     Q_PROPERTY(int revision READ revision NOTIFY matrixChanged)
     // "own", "view", "all", or "" when the answer had none.
@@ -158,7 +174,7 @@ public:
     explicit PermissionsController(QObject *parent = nullptr) : QObject(parent) {}
 
     QStringList keys() const { return m_keys; }
-    QVariantMap matrix() const { return m_matrix; }
+    const RoleMatrix &matrix() const { return m_matrix; }
     QString scope() const { return m_scope.value_or(QString()); }
     bool hasScope() const { return m_scope.has_value(); }
     bool loaded() const { return m_loaded; }
@@ -173,12 +189,12 @@ public:
     struct Loaded
     {
         QStringList keys;
-        QVariantMap matrix;
+        RoleMatrix matrix;
         std::optional<QString> scope;
     };
     static Loaded read(const QVariantMap &answer);
     // {matrix, repairs_scope (only with a scope)}.
-    static QVariantMap saveBody(const QVariantMap &matrix, const std::optional<QString> &scope);
+    static QVariantMap saveBody(const RoleMatrix &matrix, const std::optional<QString> &scope);
     // The icon of a permission key (a default one for keys not known here).
     static QString keyIcon(const QString &key);
     static QString scopeIcon(const QString &scope);
@@ -202,7 +218,7 @@ signals:
 
 private:
     QStringList m_keys;
-    QVariantMap m_matrix;
+    RoleMatrix m_matrix;
     std::optional<QString> m_scope;
     bool m_loaded = false;
     QVariant m_error;

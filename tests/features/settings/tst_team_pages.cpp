@@ -418,7 +418,7 @@ private slots:
             return;
         QCOMPARE(c.keys(), keys);
         QStringList cells;
-        const QVariantMap got = c.matrix();
+        const QVariantMap got = c.matrix().toJson();
         for (auto r = got.begin(); r != got.end(); ++r) {
             const QVariantMap flags = r.value().toMap();
             for (auto k = flags.begin(); k != flags.end(); ++k)
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(c.dirty());
         // A missing role is made with that key alone.
         c.setValue("viewer", "reports", true);
-        QCOMPARE(c.matrix().value("viewer").toMap(), (QVariantMap{{"reports", true}}));
+        QCOMPARE(c.matrix().toJson().value("viewer").toMap(), (QVariantMap{{"reports", true}}));
         QVERIFY(!c.value("ghost", "reports"));
 
         c.setValue("technician", "trading", true);
@@ -475,8 +475,8 @@ private slots:
     void permissionSaveBodyWithoutScope()
     {
         const QVariantMap m{{"cashier", QVariantMap{{"sales", true}}}};
-        QCOMPARE(PermissionsController::saveBody(m, std::nullopt), (QVariantMap{{"matrix", m}}));
-        QCOMPARE(PermissionsController::saveBody(m, QString("own")),
+        QCOMPARE(PermissionsController::saveBody(RoleMatrix::fromJson(m), std::nullopt), (QVariantMap{{"matrix", m}}));
+        QCOMPARE(PermissionsController::saveBody(RoleMatrix::fromJson(m), QString("own")),
                  (QVariantMap{{"matrix", m}, {"repairs_scope", "own"}}));
         QVERIFY(PermissionsController::keyIcon("sales") != PermissionsController::keyIcon("debts"));
         QCOMPARE(PermissionsController::keyIcon("unknown_one"), PermissionsController::keyIcon("another_one"));
@@ -514,7 +514,7 @@ private slots:
         awaitTask(c.loadTask());
         QVERIFY(c.loaded());
         QCOMPARE(reset.size(), 1);
-        QCOMPARE(reset.last().first().toMap().value("name").toString(), QString("Demo Repair Shop"));
+        QCOMPARE(reset.last().first().value<StoreProfile>().name, QString("Demo Repair Shop"));
         QCOMPARE(c.countryLabel(), QString::fromUtf8("🇺🇸  United States"));
         QCOMPARE(c.currency(), QString("USD"));
         QVERIFY(c.hasPublicPage());
@@ -546,7 +546,7 @@ private slots:
                                            {"country", 964}}));
         QCOMPARE(SessionService::I().storeName(), QString("Baghdad Fix"));
         QCOMPARE(SessionService::I().currency(), QString("IQD"));
-        QCOMPARE(reset.last().first().toMap().value("name").toString(), QString("Baghdad Fix"));
+        QCOMPARE(reset.last().first().value<StoreProfile>().name, QString("Baghdad Fix"));
 
         // With a logo: one multipart upload with the fields beside the file.
         FakeChannel panels(Channels::FilePanels, [this](const QString &, const QVariant &) { return picture(1600, 1200); });
@@ -562,7 +562,7 @@ private slots:
         QVERIFY(up.body.contains("name=\"country\"\r\n\r\n964\r\n"));
         QVERIFY(c.pickedLogo().isEmpty());
         QVERIFY(!SessionService::I().logoUrl().isEmpty());
-        QCOMPARE(c.store().value("logo_url").toString(), SessionService::I().logoUrl());
+        QCOMPARE(c.store().logoUrl, SessionService::I().logoUrl());
 
         // A failed refresh keeps the picked logo for another try, and no reload happens.
         awaitTask(c.pickLogoTask());
