@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(posts.at(0).json(), (QVariantMap{{"action", "add"}, {"list", "accessory"}, {"name", "Charger"}}));
         QCOMPARE(service.count("store_lists"), 3); // GET, POST, GET
         QCOMPARE(c.items().size(), 2);
-        QCOMPARE(c.items().at(1).toMap().value("name").toString(), QString("Charger"));
+        QCOMPARE(c.items().at(1).value<ListEntry>().name, QString("Charger"));
 
         // Deleting sends the id exactly as it came: a text here, a number on the other tab.
         c.remove(0);
