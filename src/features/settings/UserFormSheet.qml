@@ -106,7 +106,7 @@ Item {
             label: sheet.tr("team.name")
             icon: KitGlyphs.user
             text: sheet.member.name
-            errorText: form.errors.name || ""
+            errorText: form.errors.name
             autofocus: form.isNew
         }
         AppTextField {
@@ -118,7 +118,7 @@ Item {
             keyboardType: "email"
             ltr: true
             text: sheet.member.email
-            errorText: form.errors.email || ""
+            errorText: form.errors.email
         }
         AppTextField {
             id: phoneField
@@ -140,7 +140,7 @@ Item {
             icon: KitGlyphs.lock
             password: true
             ltr: true
-            errorText: form.errors.pass || ""
+            errorText: form.errors.pass
         }
         AppButton {
             objectName: "userSave"

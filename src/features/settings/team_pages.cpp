@@ -100,18 +100,26 @@ void UserFormController::setRole(const QString &role)
     emit roleChanged();
 }
 
-QVariantMap UserFormController::fieldErrors(const QString &name, const QString &email, const QString &password,
-                                            bool isNew)
+QStringList UserFormErrors::keys() const
 {
-    QVariantMap errors;
-    if (const QString e = V::required(name); !e.isEmpty())
-        errors.insert(QStringLiteral("name"), e);
-    if (const QString e = accountEmailError(email); !e.isEmpty())
-        errors.insert(QStringLiteral("email"), e);
-    if (isNew || !password.isEmpty()) {
-        if (const QString e = V::password(password); !e.isEmpty())
-            errors.insert(QStringLiteral("pass"), e);
-    }
+    QStringList out;
+    if (!email.isEmpty())
+        out.append(QStringLiteral("email"));
+    if (!name.isEmpty())
+        out.append(QStringLiteral("name"));
+    if (!pass.isEmpty())
+        out.append(QStringLiteral("pass"));
+    return out;
+}
+
+UserFormErrors UserFormController::fieldErrors(const QString &name, const QString &email, const QString &password,
+                                               bool isNew)
+{
+    UserFormErrors errors;
+    errors.name = V::required(name);
+    errors.email = accountEmailError(email);
+    if (isNew || !password.isEmpty())
+        errors.pass = V::password(password);
     return errors;
 }
 

@@ -51,6 +51,24 @@ void refreshProfileQuietly();
 // The add or edit sheet of an account (a member without an id adds one); true once it saved.
 QCoro::Task<bool> showUserFormSheet(TeamMember member);
 
+// The messages of the user form's local checks; empty where a field is fine.
+class UserFormErrors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(userFormErrors)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString email MEMBER email FINAL)
+    Q_PROPERTY(QString pass MEMBER pass FINAL)
+public:
+    QString name;
+    QString email;
+    QString pass;
+    bool isEmpty() const { return name.isEmpty() && email.isEmpty() && pass.isEmpty(); }
+    // The fields with a message: "email", "name", "pass", in that order.
+    QStringList keys() const;
+};
+Q_DECLARE_METATYPE(UserFormErrors)
+
 // The add and edit form of a user account (the team page's sheet).
 class UserFormController : public QObject
 {
@@ -61,8 +79,7 @@ class UserFormController : public QObject
     Q_PROPERTY(bool isNew READ isNew NOTIFY recordChanged)
     Q_PROPERTY(bool isMe READ isMe NOTIFY recordChanged)
     Q_PROPERTY(QString role READ role WRITE setRole NOTIFY roleChanged)
-    // "name", "email", "pass" -> message.
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(UserFormErrors errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit UserFormController(QObject *parent = nullptr) : QObject(parent) {}
@@ -73,12 +90,12 @@ public:
     bool isMe() const;
     QString role() const { return m_role; }
     void setRole(const QString &role);
-    QVariantMap errors() const { return m_errors; }
+    UserFormErrors errors() const { return m_errors; }
     bool busy() const { return m_busy; }
 
     // The local checks: name required, the account e-mail pattern, a password of 6+ characters
     // (always for a new account, when one was typed for an edit).
-    static QVariantMap fieldErrors(const QString &name, const QString &email, const QString &password, bool isNew);
+    static UserFormErrors fieldErrors(const QString &name, const QString &email, const QString &password, bool isNew);
     // The "users_save" body: texts trimmed; `id` and `new_password` (only when typed) for an
     // edit, `password` for a new account.
     static QVariantMap saveBody(const TeamMember &member, const QString &name, const QString &email,
@@ -98,7 +115,7 @@ signals:
 private:
     TeamMember m_member;
     QString m_role = QStringLiteral("technician");
-    QVariantMap m_errors;
+    UserFormErrors m_errors;
     bool m_busy = false;
 };
 

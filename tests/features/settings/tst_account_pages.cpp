@@ -94,10 +94,10 @@ private slots:
         QFETCH(QString, next);
         QFETCH(QString, confirm);
         QFETCH(QStringList, errors);
-        const QVariantMap got = ProfileController::fieldErrors(current, next, confirm);
+        const PasswordErrors got = ProfileController::fieldErrors(current, next, confirm);
         QStringList flat;
-        for (auto it = got.begin(); it != got.end(); ++it)
-            flat.append(it.key() + '=' + it.value().toString());
+        for (const QString &key : got.keys())
+            flat.append(key + '=' + (key == "confirm" ? got.confirm : key == "cur" ? got.cur : got.next));
         QCOMPARE(flat, errors);
     }
 

@@ -40,11 +40,11 @@ QVariantMap teamPagesOwnerProfile()
     return p;
 }
 
-QStringList teamPagesFlat(const QVariantMap &errors)
+QStringList teamPagesFlat(const UserFormErrors &errors)
 {
     QStringList out;
-    for (auto it = errors.begin(); it != errors.end(); ++it)
-        out.append(it.key() + '=' + it.value().toString());
+    for (const QString &key : errors.keys())
+        out.append(key + '=' + (key == "email" ? errors.email : key == "name" ? errors.name : errors.pass));
     return out;
 }
 
