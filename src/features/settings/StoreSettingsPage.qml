@@ -181,7 +181,7 @@ PageScaffold {
                         width: parent.width
                         label: page.tr("set.store_name")
                         icon: "\ue470"
-                        errorText: ctl.errors.name || ""
+                        errorText: ctl.errors.name
                         onSubmitted: phoneField.editor.forceActiveFocus()
                     }
                     AppTextField {

@@ -173,9 +173,7 @@ QCoro::Task<bool> StoreSettingsController::saveTask(QString name, QString phone,
     if (m_busy || !loaded())
         co_return false;
     QPointer<StoreSettingsController> self(this);
-    m_errors.clear();
-    if (const QString e = V::required(name); !e.isEmpty())
-        m_errors.insert(QStringLiteral("name"), e);
+    m_errors.name = V::required(name);
     emit errorsChanged();
     if (!m_errors.isEmpty())
         co_return false;

@@ -48,6 +48,20 @@ public:
 };
 Q_DECLARE_METATYPE(StoreProfile)
 
+// The message of the store form's local check; empty while the name is fine.
+class StoreFormErrors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(storeFormErrors)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+public:
+    QString name;
+    bool isEmpty() const { return name.isEmpty(); }
+    // The fields with a message.
+    QStringList keys() const { return name.isEmpty() ? QStringList() : QStringList{QStringLiteral("name")}; }
+};
+Q_DECLARE_METATYPE(StoreFormErrors)
+
 class StoreSettingsController : public QObject
 {
     Q_OBJECT
@@ -62,7 +76,7 @@ class StoreSettingsController : public QObject
     Q_PROPERTY(QString currency READ currency NOTIFY choiceChanged)
     // The picked logo as a data address, "" when none is picked.
     Q_PROPERTY(QString pickedLogo READ pickedLogo NOTIFY choiceChanged)
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(StoreFormErrors errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit StoreSettingsController(QObject *parent = nullptr) : QObject(parent) {}
@@ -74,7 +88,7 @@ public:
     QString countryLabel() const;
     QString currency() const { return m_currency; }
     QString pickedLogo() const;
-    QVariantMap errors() const { return m_errors; }
+    StoreFormErrors errors() const { return m_errors; }
     bool busy() const { return m_busy; }
     std::optional<qint64> country() const { return m_country; }
     bool hasPickedLogo() const { return !m_logo.isEmpty(); }
@@ -123,6 +137,6 @@ private:
     std::optional<qint64> m_country;
     QString m_currency;
     QByteArray m_logo;
-    QVariantMap m_errors;
+    StoreFormErrors m_errors;
     bool m_busy = false;
 };
