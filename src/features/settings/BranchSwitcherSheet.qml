@@ -30,11 +30,11 @@ Item {
         Repeater {
             model: sheet.rows
             delegate: BranchTile {
-                required property var modelData
+                required property branchRecord modelData
                 objectName: "switcherBranch_" + modelData.sCode
                 width: parent ? parent.width : 0
                 branch: modelData
-                tap: modelData.current ? null : function () { AppNav.close(sheet, {"switch": modelData.record}) }
+                tap: modelData.current ? null : function () { AppNav.close(sheet, {"switch": modelData}) }
             }
         }
 

@@ -5,10 +5,10 @@ import Morvelta
 // account, a swap glyph when a tap switches to it, and an optional trailing control.
 Rectangle {
     id: tile
-    property var branch: ({})
+    property branchRecord branch
     property var tap: null
     default property alias trailing: trailingHolder.data
-    readonly property bool current: Boolean(branch.current)
+    readonly property bool current: branch.current
     readonly property bool tappable: typeof tap === "function"
 
     width: parent ? parent.width : 300
@@ -50,7 +50,7 @@ Rectangle {
                 id: logo
                 anchors.fill: parent
                 radius: 12
-                source: tile.branch.logoUrl || ""
+                source: tile.branch.logoUrl
             }
         }
 
@@ -60,7 +60,7 @@ Rectangle {
             spacing: 2
             KitText {
                 width: parent.width
-                text: tile.branch.name || ""
+                text: tile.branch.name
                 font.pixelSize: 15
                 font.weight: Font.Bold
                 elide: Text.ElideRight

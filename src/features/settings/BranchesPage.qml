@@ -119,22 +119,23 @@ PageScaffold {
 
                     Repeater {
                         // Each tile carries the page's words and what unlinking it does.
-                        model: ctl.branches.map(b => Object.assign({}, b, {
+                        model: ctl.branches.map(b => ({
+                            branch: b,
                             busy: () => ctl.busy, unlinkText: () => page.tr("branches.unlink"),
-                            unlink: () => ctl.unlink(b.record)
+                            unlink: () => ctl.unlink(b)
                         }))
                         delegate: BranchTile {
                             id: tile
                             required property var modelData
                             required property int index
-                            objectName: "branch_" + modelData.sCode
+                            objectName: "branch_" + tile.branch.sCode
                             width: parent ? parent.width : 0
-                            branch: modelData
-                            tap: modelData.current ? null : function () { Branches.switchTo(tile.modelData.record) }
+                            branch: tile.modelData.branch
+                            tap: tile.branch.current ? null : function () { Branches.switchTo(tile.branch) }
                             Enter { index: tile.index; target: tile }
 
                             Item {
-                                objectName: "branchUnlink_" + tile.modelData.sCode
+                                objectName: "branchUnlink_" + tile.branch.sCode
                                 width: 38
                                 height: 38
                                 opacity: tile.modelData.busy() ? 0.4 : 1

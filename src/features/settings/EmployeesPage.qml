@@ -21,7 +21,7 @@ PageScaffold {
         compact: true
         icon: KitGlyphs.plus
         label: page.tr("team.add")
-        action: function () { ctl.openForm({}) }
+        action: function () { ctl.openForm() }
     }
 
     TeamController {
@@ -97,17 +97,19 @@ PageScaffold {
 
             Repeater {
                 // Each card carries the page's words and mirroring and what its buttons do.
-                model: ctl.users.map(u => Object.assign({}, u, {
+                model: ctl.users.map(u => ({
+                    member: u,
                     roleColor: () => RoleLook.color(u.role, page.rev), adminColor: () => RoleLook.color("admin", page.rev), roleLabel: () => RoleLook.label(u.role, page.rev),
                     tr: k => page.tr(k), mirrored: () => page.LayoutMirroring.enabled,
-                    open: () => ctl.openForm(u.record), photo: () => ctl.photo(u.record),
-                    enter: () => ctl.enter(u.record), toggle: () => ctl.toggle(u.record)
+                    open: () => ctl.openForm(u), photo: () => ctl.photo(u),
+                    enter: () => ctl.enter(u), toggle: () => ctl.toggle(u)
                 }))
                 delegate: AppCard {
                     id: card
-                    objectName: "teamCard_" + modelData.id
+                    objectName: "teamCard_" + card.member.id
                     required property var modelData
                     required property int index
+                    readonly property teamMember member: modelData.member
                     readonly property color roleColor: modelData.roleColor()
                     width: parent ? parent.width : 0
                     height: row.implicitHeight + 2 * inset
@@ -127,26 +129,26 @@ PageScaffold {
                             height: 46
                             anchors.verticalCenter: parent.verticalCenter
                             UserAvatar {
-                                objectName: "teamAvatar_" + card.modelData.id
+                                objectName: "teamAvatar_" + card.member.id
                                 size: 46
-                                name: card.modelData.name
-                                photoUrl: card.modelData.photoUrl
+                                name: card.member.name
+                                photoUrl: card.member.photoUrl
                                 color: card.roleColor
                             }
                             Pressable {
-                                objectName: "teamPhoto_" + card.modelData.id
+                                objectName: "teamPhoto_" + card.member.id
                                 target: avatarBox
                                 focusRadius: 23
                                 tap: card.modelData.photo
                             }
                             Rectangle {
-                                objectName: "teamStatusDot_" + card.modelData.id
+                                objectName: "teamStatusDot_" + card.member.id
                                 width: 13
                                 height: 13
                                 radius: 6.5
                                 anchors.right: parent.right
                                 y: parent.height - height
-                                color: card.modelData.active ? "#1F9D6B" : "#C2413A"
+                                color: card.member.active ? "#1F9D6B" : "#C2413A"
                                 border.width: 2
                                 border.color: "#FFFFFF"
                             }
@@ -162,7 +164,7 @@ PageScaffold {
                                 KitText {
                                     id: nameText
                                     width: Math.min(implicitWidth, parent.width - (you.visible ? you.width + 6 : 0))
-                                    text: card.modelData.name
+                                    text: card.member.name
                                     font.pixelSize: 15
                                     font.weight: Font.Bold
                                     elide: Text.ElideRight
@@ -170,8 +172,8 @@ PageScaffold {
                                 }
                                 KitText {
                                     id: you
-                                    objectName: "teamYou_" + card.modelData.id
-                                    visible: card.modelData.isMe
+                                    objectName: "teamYou_" + card.member.id
+                                    visible: card.member.isMe
                                     text: card.modelData.tr("team.you")
                                     color: card.modelData.adminColor()
                                     font.pixelSize: 13
@@ -179,9 +181,9 @@ PageScaffold {
                                 }
                             }
                             KitText {
-                                objectName: "teamEmail_" + card.modelData.id
+                                objectName: "teamEmail_" + card.member.id
                                 width: parent.width
-                                text: card.modelData.email
+                                text: card.member.email
                                 color: AppColors.muted
                                 font.pixelSize: 12
                                 elide: Text.ElideRight
@@ -192,7 +194,7 @@ PageScaffold {
                                 width: parent.width
                                 spacing: 8
                                 Rectangle {
-                                    objectName: "teamRole_" + card.modelData.id
+                                    objectName: "teamRole_" + card.member.id
                                     height: 22
                                     width: pill.implicitWidth + 16
                                     radius: 11
@@ -203,7 +205,7 @@ PageScaffold {
                                         spacing: 4
                                         IconGlyph {
                                             anchors.verticalCenter: parent.verticalCenter
-                                            icon: RoleLook.icon(card.modelData.role)
+                                            icon: RoleLook.icon(card.member.role)
                                             size: 12
                                             mirror: false
                                             color: card.roleColor
@@ -218,8 +220,8 @@ PageScaffold {
                                     }
                                 }
                                 KitText {
-                                    objectName: "teamBlocked_" + card.modelData.id
-                                    visible: !card.modelData.active
+                                    objectName: "teamBlocked_" + card.member.id
+                                    visible: !card.member.active
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: card.modelData.tr("team.blocked")
                                     color: AppColors.danger
@@ -234,25 +236,25 @@ PageScaffold {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             IconAction {
-                                objectName: "teamEnter_" + card.modelData.id
-                                visible: card.modelData.canEnter
+                                objectName: "teamEnter_" + card.member.id
+                                visible: card.member.canEnter
                                 icon: "\ue42a"
                                 tooltip: card.modelData.tr("staff_switch.enter")
                                 action: card.modelData.enter
                             }
                             IconAction {
-                                objectName: "teamCall_" + card.modelData.id
-                                visible: card.modelData.phone.length > 0
+                                objectName: "teamCall_" + card.member.id
+                                visible: card.member.phone.length > 0
                                 icon: KitGlyphs.phone
-                                tooltip: card.modelData.phone
-                                action: function () { Launch.call(card.modelData.phone) }
+                                tooltip: card.member.phone
+                                action: function () { Launch.call(card.member.phone) }
                             }
                             IconAction {
-                                objectName: "teamToggle_" + card.modelData.id
-                                visible: !card.modelData.isMe
-                                icon: card.modelData.active ? "\ue4f8" : KitGlyphs.checkCircle
-                                tone: card.modelData.active ? AppColors.danger : AppColors.success
-                                tooltip: card.modelData.tr(card.modelData.active ? "team.block" : "team.unblock")
+                                objectName: "teamToggle_" + card.member.id
+                                visible: !card.member.isMe
+                                icon: card.member.active ? "\ue4f8" : KitGlyphs.checkCircle
+                                tone: card.member.active ? AppColors.danger : AppColors.success
+                                tooltip: card.modelData.tr(card.member.active ? "team.block" : "team.unblock")
                                 action: card.modelData.toggle
                             }
                         }

@@ -59,8 +59,10 @@ PageScaffold {
 
             Repeater {
                 // Each row carries the controller's answers about its switch.
-                model: ctl.sections.map(s => Object.assign({}, s, {
-                    rows: s.rows.map(r => Object.assign({}, r, {
+                model: ctl.sections.map(s => ({
+                    showHeading: s.showHeading, heading: s.heading,
+                    rows: s.rows.map(r => ({
+                        key: r.key, icon: r.icon, label: r.label,
                         tint: () => r.status.length > 0 ? AppColors.status(r.status, page.rev) : AppColors.brand,
                         on: () => ctl.switches[r.key] === true, flip: value => ctl.toggle(r.key, value)
                     }))

@@ -116,8 +116,8 @@ PageScaffold {
                     spacing: 8
                     Repeater {
                         // Each chip carries the controller's answers about it and its removal.
-                        model: ctl.items.map((it, i) => Object.assign({}, it, {
-                            canEdit: () => ctl.canEdit, busy: () => ctl.busy, remove: () => ctl.remove(i)
+                        model: ctl.items.map((it, i) => ({
+                            name: it.name, canEdit: () => ctl.canEdit, busy: () => ctl.busy, remove: () => ctl.remove(i)
                         }))
                         delegate: Rectangle {
                             id: chip

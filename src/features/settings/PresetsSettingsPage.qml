@@ -121,7 +121,7 @@ PageScaffold {
                     model: ctl.rows
                     delegate: AppCard {
                         id: row
-                        required property var modelData
+                        required property presetRow modelData
                         required property int index
                         objectName: "preset:" + index
                         width: parent.width

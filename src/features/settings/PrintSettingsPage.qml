@@ -11,8 +11,8 @@ PageScaffold {
     id: page
     objectName: "printSettingsPage"
     readonly property int rev: AppTranslations.revision
-    readonly property var v: ctl.view
-    readonly property var scan: ctl.scanView
+    readonly property printProfileView v: ctl.view
+    readonly property printScanView scan: ctl.scanView
     // The custom size fields are made anew for each profile that shows them.
     readonly property string customKey: v.custom ? ctl.tab : ""
 
@@ -168,10 +168,10 @@ PageScaffold {
                             CardTitle { text: page.tr("pset.paper") }
                             Repeater {
                                 // Each group and paper carries the page's answers about it.
-                                model: ctl.paperGroups.map(g => Object.assign({}, g, {
-                                    headingText: () => page.tr(g.heading),
-                                    papers: g.papers.map(p => Object.assign({}, p, { selected: () => page.v.paper === p.key,
-                                                                                     choose: () => ctl.choosePaper(p.key) }))
+                                model: ctl.paperGroups.map(g => ({
+                                    group: g.group, headingText: () => page.tr(g.heading),
+                                    papers: g.choices.map(p => ({ key: p.key, label: p.label, selected: () => page.v.paper === p.key,
+                                                                  choose: () => ctl.choosePaper(p.key) }))
                                 }))
                                 delegate: Column {
                                     id: paperGroup
@@ -270,7 +270,7 @@ PageScaffold {
                                 delegate: Column {
                                     id: sliderRow
                                     required property var modelData
-                                    readonly property var s: modelData.slider()
+                                    readonly property printSliderRow s: modelData.slider()
                                     objectName: "slider:" + s.key
                                     width: parent ? parent.width : 0
                                     Item {
@@ -381,10 +381,10 @@ PageScaffold {
                             Note { text: page.tr("pset.fields_hint") }
                             Repeater {
                                 // Each group and field carries the page's answers about it.
-                                model: ctl.fieldGroups.map(g => Object.assign({}, g, {
-                                    headingText: () => page.tr(g.heading),
-                                    fields: g.fields.map(f => Object.assign({}, f, { selected: () => page.v.fields[f.key] === true,
-                                                                                     flip: () => ctl.setField(f.key, page.v.fields[f.key] !== true) }))
+                                model: ctl.fieldGroups.map(g => ({
+                                    group: g.group, headingText: () => page.tr(g.heading),
+                                    fields: g.choices.map(f => ({ key: f.key, label: f.label, selected: () => page.v.fields[f.key] === true,
+                                                                  flip: () => ctl.setField(f.key, page.v.fields[f.key] !== true) }))
                                 }))
                                 delegate: Column {
                                     id: fieldGroup

@@ -116,7 +116,7 @@ PageScaffold {
                     ltr: true
                     inputAction: "next"
                     autofillHints: ["password"]
-                    errorText: ctl.errors.cur || ""
+                    errorText: ctl.errors.cur
                 }
                 AppTextField {
                     id: nextField
@@ -128,7 +128,7 @@ PageScaffold {
                     ltr: true
                     inputAction: "next"
                     autofillHints: ["newPassword"]
-                    errorText: ctl.errors.next || ""
+                    errorText: ctl.errors.next
                 }
                 AppTextField {
                     id: confirmField
@@ -139,7 +139,7 @@ PageScaffold {
                     password: true
                     ltr: true
                     autofillHints: ["newPassword"]
-                    errorText: ctl.errors.confirm || ""
+                    errorText: ctl.errors.confirm
                     onSubmitted: ctl.change(currentField.text, nextField.text, confirmField.text)
                 }
                 SwitchRow {

@@ -8,7 +8,7 @@ PageScaffold {
     id: page
     objectName: "referralPage"
     readonly property int rev: AppTranslations.revision
-    readonly property var v: ctl.shown
+    readonly property referralView v: ctl.shown
 
     title: tr("nav.referral")
     scrollable: true
@@ -109,7 +109,7 @@ PageScaffold {
                                 LayoutMirroring.enabled: false
                                 KitText {
                                     objectName: "referralCodeText"
-                                    text: page.v.code || ""
+                                    text: page.v.code
                                     color: AppColors.lime
                                     font.pixelSize: 22
                                     font.weight: Font.Bold
@@ -164,7 +164,7 @@ PageScaffold {
                             y: 8
                             width: 110
                             height: 110
-                            text: page.v.link || ""
+                            text: page.v.link
                             color: AppColors.deep
                         }
                     }
@@ -182,8 +182,8 @@ PageScaffold {
                         { label: "ref.withdrawn", icon: "\ue68a", accent: AppColors.info },
                         { label: "ref.available", icon: "\uea8c", accent: AppColors.brand }
                     ].map((s, i) => Object.assign({ labelText: () => page.tr(s.label),
-                                                    value: () => page.v.figures ? page.v.figures[i] : 0,
-                                                    currency: () => page.v.currency || "" }, s))
+                                                    value: () => page.v.figures.length > i ? page.v.figures[i] : 0,
+                                                    currency: () => page.v.currency }, s))
                     delegate: StatTile {
                         id: stat
                         required property var modelData
@@ -210,7 +210,7 @@ PageScaffold {
                 objectName: "referralMinimum"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: AppTranslations.tp("ref.minimum", ["a", page.v.minimum || ""], page.rev)
+                text: AppTranslations.tp("ref.minimum", ["a", page.v.minimum], page.rev)
                 color: AppColors.muted
                 font.pixelSize: 12
             }
@@ -221,17 +221,17 @@ PageScaffold {
                 title: page.tr("ref.referred")
             }
             KitText {
-                visible: !page.v.people || page.v.people.length === 0
+                visible: page.v.people.length === 0
                 width: parent.width
                 text: page.tr("ref.none")
                 color: AppColors.muted
                 font.pixelSize: 13
             }
             Repeater {
-                model: page.v.people || []
+                model: page.v.people
                 delegate: AppCard {
                     id: person
-                    required property var modelData
+                    required property referredShop modelData
                     required property int index
                     objectName: "referralPerson:" + index
                     width: parent ? parent.width : 0
@@ -285,11 +285,12 @@ PageScaffold {
             Repeater {
                 id: withdrawalRows
                 // Each request carries its status in the page's words.
-                model: (page.v.withdrawals || []).map(w => Object.assign({ statusText: () => page.tr(w.status) }, w))
+                model: page.v.withdrawals.map(w => ({ request: w, statusText: () => page.tr(w.status) }))
                 delegate: AppCard {
                     id: request
                     required property var modelData
                     required property int index
+                    readonly property referralWithdrawal item: modelData.request
                     objectName: "referralWithdrawal:" + index
                     width: parent ? parent.width : 0
                     inset: 14
@@ -300,18 +301,18 @@ PageScaffold {
                         spacing: 12
                         StatusIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            done: request.modelData.paid
+                            done: request.item.paid
                         }
                         Column {
                             width: parent.width - 34
                             KitText {
-                                text: request.modelData.amount
+                                text: request.item.amount
                                 font.pixelSize: 14
                                 font.weight: Font.Bold
                             }
                             KitText {
                                 width: parent.width
-                                text: Bidi.join([request.modelData.statusText(), request.modelData.requested])
+                                text: Bidi.join([request.modelData.statusText(), request.item.requested])
                                 color: AppColors.muted
                                 font.pixelSize: 12
                                 elide: Text.ElideRight

@@ -103,7 +103,7 @@ PageScaffold {
                             radius: 21
                             fit: true
                             visible: !ctl.pickedLogo
-                            source: ctl.store.logo_url || ""
+                            source: ctl.store.logoUrl
                         }
                         Image {
                             objectName: "storePickedLogo"
@@ -146,7 +146,7 @@ PageScaffold {
                         KitText {
                             objectName: "storeHeaderName"
                             width: parent.width
-                            text: ctl.store.name || ""
+                            text: ctl.store.name
                             font.pixelSize: 18
                             font.weight: Font.ExtraBold
                             wrapMode: Text.Wrap
@@ -181,7 +181,7 @@ PageScaffold {
                         width: parent.width
                         label: page.tr("set.store_name")
                         icon: "\ue470"
-                        errorText: ctl.errors.name || ""
+                        errorText: ctl.errors.name
                         onSubmitted: phoneField.editor.forceActiveFocus()
                     }
                     AppTextField {

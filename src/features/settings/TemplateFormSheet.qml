@@ -7,8 +7,8 @@ import Morvelta
 Item {
     id: sheet
     objectName: "templateFormSheet"
-    property var templ: ({})
-    property var placeholders: ({})
+    property messageTemplate templ
+    property alias chips: st.chips
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision
     // Qt's text area reports a caret at 0 before it ever had one: inserting then goes to the end.
@@ -32,8 +32,7 @@ Item {
 
     TemplateFormController {
         id: st
-        templ: sheet.templ || ({})
-        placeholders: sheet.placeholders || ({})
+        templ: sheet.templ
         onSaved: AppNav.close(sheet, true)
     }
 
@@ -65,7 +64,7 @@ Item {
                 objectName: "templateName"
                 label: sheet.tr("set.template_title")
                 icon: "\ue478"
-                text: st.templ.tmpl_title || ""
+                text: st.templ.title
             }
 
             AppTextField {
@@ -74,7 +73,7 @@ Item {
                 label: sheet.tr("set.template_body")
                 maxLines: 6
                 keyboardType: "multiline"
-                text: st.templ.tmpl_body || ""
+                text: st.templ.body
                 errorText: st.bodyError
                 onFocusedChanged: if (focused) sheet.bodyFocused = true
             }
@@ -96,7 +95,7 @@ Item {
                     model: st.chips
                     delegate: Rectangle {
                         id: tokenChip
-                        required property var modelData
+                        required property templateToken modelData
                         objectName: "token:" + modelData.token
                         width: tokenRow.implicitWidth + 24
                         height: 34

@@ -76,7 +76,7 @@ PageScaffold {
                 model: ctl.templates
                 delegate: AppCard {
                     id: card
-                    required property var modelData
+                    required property messageTemplate modelData
                     required property int index
                     objectName: "template:" + index
                     width: parent ? parent.width : 0
@@ -102,7 +102,7 @@ PageScaffold {
                             KitText {
                                 objectName: "templateTitle"
                                 anchors { left: chatIcon.right; leftMargin: 10; right: trash.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                                text: card.modelData.tmpl_title || ""
+                                text: card.modelData.title
                                 font.pixelSize: 15
                                 font.weight: Font.Bold
                                 elide: Text.ElideRight
@@ -126,7 +126,7 @@ PageScaffold {
                                 anchors.leftMargin: 12
                                 y: 10
                                 width: parent.width - 24
-                                text: card.modelData.tmpl_body || ""
+                                text: card.modelData.body
                                 color: AppColors.ink
                                 font.pixelSize: 13
                                 wrapMode: Text.Wrap

@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "userFormSheet"
-    property var record: ({})
+    property teamMember member
     readonly property int rev: AppTranslations.revision
 
     implicitHeight: body.implicitHeight + 28
@@ -17,7 +17,7 @@ Item {
 
     UserFormController {
         id: form
-        record: sheet.record
+        member: sheet.member
         onSaved: AppNav.close(sheet, true)
     }
 
@@ -105,8 +105,8 @@ Item {
             width: parent.width
             label: sheet.tr("team.name")
             icon: KitGlyphs.user
-            text: sheet.record.u_name || ""
-            errorText: form.errors.name || ""
+            text: sheet.member.name
+            errorText: form.errors.name
             autofocus: form.isNew
         }
         AppTextField {
@@ -117,8 +117,8 @@ Item {
             icon: "\ue214"
             keyboardType: "email"
             ltr: true
-            text: sheet.record.u_email || ""
-            errorText: form.errors.email || ""
+            text: sheet.member.email
+            errorText: form.errors.email
         }
         AppTextField {
             id: phoneField
@@ -129,7 +129,7 @@ Item {
             keyboardType: "phone"
             ltr: true
             optional: true
-            text: sheet.record.u_phone || ""
+            text: sheet.member.phone
         }
         AppTextField {
             id: passField
@@ -140,7 +140,7 @@ Item {
             icon: KitGlyphs.lock
             password: true
             ltr: true
-            errorText: form.errors.pass || ""
+            errorText: form.errors.pass
         }
         AppButton {
             objectName: "userSave"

@@ -21,10 +21,10 @@ const QString kArea = QStringLiteral("branches");
 QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 } // namespace
 
-QCoro::Task<void> switchBranch(QVariantMap branch)
+QCoro::Task<void> switchBranch(BranchRecord branch)
 {
-    const qint64 code = JsonRead::intv(branch, QStringLiteral("s_code"));
-    const QString name = JsonRead::str(branch, QStringLiteral("name"));
+    const qint64 code = branch.sCode;
+    const QString name = branch.name;
     try {
         co_await SessionService::I().switchBranch(code);
     } catch (...) {
@@ -42,9 +42,9 @@ QCoro::Task<void> showBranchSwitcher()
         co_await AppNav::to(Routes::SettingsBranches);
         co_return;
     }
-    const QVariantMap branch = choice.toMap().value(QStringLiteral("switch")).toMap();
-    if (!branch.isEmpty() && !JsonRead::boolv(branch, QStringLiteral("current")))
-        co_await switchBranch(branch);
+    const QVariant picked = choice.toMap().value(QStringLiteral("switch"));
+    if (picked.canConvert<BranchRecord>() && !picked.value<BranchRecord>().current)
+        co_await switchBranch(picked.value<BranchRecord>());
 }
 
 QVariantList BranchRows::rows(const QVariantList &branches)
@@ -53,12 +53,7 @@ QVariantList BranchRows::rows(const QVariantList &branches)
     for (const QVariant &v : branches) {
         if (v.typeId() != QMetaType::QVariantMap)
             continue;
-        const QVariantMap b = v.toMap();
-        out.append(QVariantMap{{QStringLiteral("record"), b},
-                               {QStringLiteral("sCode"), JsonRead::intv(b, QStringLiteral("s_code"))},
-                               {QStringLiteral("name"), JsonRead::str(b, QStringLiteral("name"))},
-                               {QStringLiteral("logoUrl"), JsonRead::str(b, QStringLiteral("logo_url"))},
-                               {QStringLiteral("current"), JsonRead::boolv(b, QStringLiteral("current"))}});
+        out.append(QVariant::fromValue(BranchRecord::fromJson(v.toMap())));
     }
     return out;
 }
@@ -70,7 +65,7 @@ BranchesQml *BranchesQml::create(QQmlEngine *, QJSEngine *)
     return instance;
 }
 
-void BranchesQml::switchTo(const QVariantMap &branch) const { runDetached(switchBranch(branch), kArea); }
+void BranchesQml::switchTo(const BranchRecord &branch) const { runDetached(switchBranch(branch), kArea); }
 
 void BranchesQml::openSwitcher() const { runDetached(showBranchSwitcher(), kArea); }
 
@@ -81,13 +76,13 @@ BranchesController::BranchesController(QObject *parent) : OneReplyController(QSt
     setFollowsBus(false);
 }
 
-QString BranchesController::code() const { return JsonRead::str(m_shown, QStringLiteral("code")); }
+QString BranchesController::code() const { return m_code; }
 
 void BranchesController::onReply(const QVariantMap &reply) { show(reply); }
 
 void BranchesController::show(const QVariantMap &reply)
 {
-    m_shown = reply;
+    m_code = JsonRead::str(reply, QStringLiteral("code"));
     m_rows = BranchRows::rows(reply.value(QStringLiteral("branches")).toList());
     emit shownChanged();
 }
@@ -98,18 +93,6 @@ std::optional<QVariantMap> BranchesController::linkBody(const QString &typed)
     if (code.isEmpty())
         return std::nullopt;
     return QVariantMap{{QStringLiteral("action"), QStringLiteral("link")}, {QStringLiteral("code"), code}};
-}
-
-QVariantMap BranchesController::unlinkBody(const QVariantMap &branch)
-{
-    return {{QStringLiteral("action"), QStringLiteral("unlink")},
-            {QStringLiteral("s_code"), JsonRead::intv(branch, QStringLiteral("s_code"))}};
-}
-
-QString BranchesController::unlinkQuestion(const QVariantMap &branch)
-{
-    return JsonRead::boolv(branch, QStringLiteral("current")) ? QStringLiteral("branches.sure_leave")
-                                                              : QStringLiteral("branches.sure_unlink");
 }
 
 QCoro::Task<bool> BranchesController::postTask(QVariantMap body, QString ok)
@@ -148,13 +131,13 @@ QCoro::Task<bool> BranchesController::linkTask(QString typed)
     co_return true;
 }
 
-QCoro::Task<void> BranchesController::unlinkTask(QVariantMap branch)
+QCoro::Task<void> BranchesController::unlinkTask(BranchRecord branch)
 {
     QPointer<BranchesController> self(this);
     const QString title = _t("branches.unlink");
-    const bool sure = co_await confirmDialog(title, true, title, AppTranslations::I().tr(unlinkQuestion(branch)));
+    const bool sure = co_await confirmDialog(title, true, title, AppTranslations::I().tr(branch.unlinkQuestion()));
     if (sure && self)
-        co_await self->postTask(unlinkBody(branch), _t("branches.unlinked"));
+        co_await self->postTask(branch.unlinkBody(), _t("branches.unlinked"));
 }
 
 QCoro::Task<void> BranchesController::regenTask()
@@ -168,7 +151,7 @@ QCoro::Task<void> BranchesController::regenTask()
 }
 
 void BranchesController::link(const QString &typed) { runDetached(linkTask(typed), kArea); }
-void BranchesController::unlink(const QVariantMap &branch) { runDetached(unlinkTask(branch), kArea); }
+void BranchesController::unlink(const BranchRecord &branch) { runDetached(unlinkTask(branch), kArea); }
 void BranchesController::regen() { runDetached(regenTask(), kArea); }
 
 void BranchesController::copyCode() const

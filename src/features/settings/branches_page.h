@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/settings/branch_record.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,15 +14,15 @@
 
 #include <QCoro/QCoroTask>
 
-// Switches the session to a branch (a branch record: `s_code`, `name`); on success the toast
-// names the branch tapped. A failure shows a toast; nothing throws.
-QCoro::Task<void> switchBranch(QVariantMap branch);
+// Switches the session to a branch; on success the toast names the branch tapped. A failure
+// shows a toast; nothing throws.
+QCoro::Task<void> switchBranch(BranchRecord branch);
 // The sheet of the session's branches: a branch that is not current switches to it, "manage"
 // opens the branches page. Completes when the sheet has closed and its choice ran.
 QCoro::Task<void> showBranchSwitcher();
 
 namespace BranchRows {
-// The rows of branch tiles: {record, sCode, name, logoUrl, current}; non-maps skipped.
+// The branches of a list, each a BranchRecord; non-maps skipped.
 QVariantList rows(const QVariantList &branches);
 } // namespace BranchRows
 
@@ -38,7 +39,7 @@ public:
     {
         return BranchRows::rows(branches);
     }
-    Q_INVOKABLE void switchTo(const QVariantMap &branch) const;
+    Q_INVOKABLE void switchTo(const BranchRecord &branch) const;
     Q_INVOKABLE void openSwitcher() const;
 
 private:
@@ -51,7 +52,7 @@ class BranchesController : public OneReplyController
 {
     Q_OBJECT
     QML_ELEMENT
-    // What is shown: the last reply of a load or of an action.
+    // What is shown: the last reply of a load or of an action; branches are BranchRecords.
     Q_PROPERTY(QString code READ code NOTIFY shownChanged)
     Q_PROPERTY(QVariantList branches READ branches NOTIFY shownChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -64,21 +65,18 @@ public:
 
     // {action: "link", code: trimmed with Latin digits}; nothing for a blank text.
     static std::optional<QVariantMap> linkBody(const QString &typed);
-    static QVariantMap unlinkBody(const QVariantMap &branch);
-    // The unlink question's text key: leaving the group for the current account.
-    static QString unlinkQuestion(const QVariantMap &branch);
 
     // One action: busy while it runs; the answer replaces the reply, `ok` (a translated
     // text) shows as a toast, and the profile refresh starts in the background.
     QCoro::Task<bool> postTask(QVariantMap body, QString ok = {});
     // True when a link was sent (the page then empties the code field, also after a failure).
     QCoro::Task<bool> linkTask(QString typed);
-    QCoro::Task<void> unlinkTask(QVariantMap branch);
+    QCoro::Task<void> unlinkTask(BranchRecord branch);
     QCoro::Task<void> regenTask();
 
     // QML entry points; they never throw. `linked` is signalled when the field should empty.
     Q_INVOKABLE void link(const QString &typed);
-    Q_INVOKABLE void unlink(const QVariantMap &branch);
+    Q_INVOKABLE void unlink(const BranchRecord &branch);
     Q_INVOKABLE void regen();
     Q_INVOKABLE void copyCode() const;
 
@@ -92,7 +90,7 @@ protected:
 
 private:
     void show(const QVariantMap &reply);
-    QVariantMap m_shown;
+    QString m_code;
     QVariantList m_rows;
     bool m_busy = false;
 };

@@ -84,20 +84,15 @@ QVariantList FieldsSettingsController::sectionsOf(const QVariantMap &reply)
         for (const QString &key : keys) {
             if (!fields.contains(key))
                 continue;
-            rows.append(QVariantMap{{QStringLiteral("key"), key},
-                                    {QStringLiteral("label"), JsonRead::str(labels, key, key)},
-                                    {QStringLiteral("icon"), iconOf(key)},
-                                    {QStringLiteral("status"), key.startsWith(QLatin1String("st_")) ? key.mid(3) : QString()}});
+            rows.append(QVariant::fromValue(FieldSwitchRow{key, JsonRead::str(labels, key, key), iconOf(key),
+                                                           key.startsWith(QLatin1String("st_")) ? key.mid(3) : QString()}));
         }
         return rows;
     };
 
     QVariantList out;
     if (groups.isEmpty()) {
-        out.append(QVariantMap{{QStringLiteral("key"), QString()},
-                               {QStringLiteral("heading"), QString()},
-                               {QStringLiteral("showHeading"), false},
-                               {QStringLiteral("rows"), rowsOf(fields.keys())}});
+        out.append(QVariant::fromValue(FieldSection{QString(), QString(), false, rowsOf(fields.keys())}));
         return out;
     }
     for (auto it = groups.begin(); it != groups.end(); ++it) {
@@ -106,10 +101,7 @@ QVariantList FieldsSettingsController::sectionsOf(const QVariantMap &reply)
             for (const QVariant &k : it.value().toList())
                 keys.append(k.toString());
         }
-        out.append(QVariantMap{{QStringLiteral("key"), it.key()},
-                               {QStringLiteral("heading"), JsonRead::str(headings, it.key())},
-                               {QStringLiteral("showHeading"), !out.isEmpty()},
-                               {QStringLiteral("rows"), rowsOf(keys)}});
+        out.append(QVariant::fromValue(FieldSection{it.key(), JsonRead::str(headings, it.key()), !out.isEmpty(), rowsOf(keys)}));
     }
     return out;
 }

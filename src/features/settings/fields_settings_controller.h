@@ -12,14 +12,47 @@
 // form offers and which optional repair statuses the shop uses ("st_" + status). The page
 // edits a switch map and saves it whole; a save refreshes the signed-in profile (which
 // carries the field visibility) and makes the intake form's lookups reload.
+// One switch row of the fields page.
+class FieldSwitchRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(fieldSwitchRow)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QString icon MEMBER icon FINAL)
+    Q_PROPERTY(QString status MEMBER status FINAL)
+public:
+    QString key;
+    QString label; // the reply's label, else the key
+    QString icon;
+    QString status; // the status name of an "st_" key, else empty
+};
+Q_DECLARE_METATYPE(FieldSwitchRow)
+
+// A section of the fields page.
+class FieldSection
+{
+    Q_GADGET
+    QML_VALUE_TYPE(fieldSection)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString heading MEMBER heading FINAL)
+    Q_PROPERTY(bool showHeading MEMBER showHeading FINAL)
+    Q_PROPERTY(QVariantList rows MEMBER rows FINAL)
+public:
+    QString key;
+    QString heading;
+    bool showHeading = false;
+    QVariantList rows; // FieldSwitchRows
+};
+Q_DECLARE_METATYPE(FieldSection)
+
 class FieldsSettingsController : public OneReplyController
 {
     Q_OBJECT
     QML_ELEMENT
     // Key -> bool, in reply order.
     Q_PROPERTY(QVariantMap switches READ switches NOTIFY switchesChanged)
-    // [{key, heading, showHeading, rows: [{key, label, icon, status}]}]; `status` is the
-    // status name of an "st_" key, else empty.
+    // FieldSections.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY replyChanged)
     Q_PROPERTY(bool dirty READ dirty NOTIFY stateChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)

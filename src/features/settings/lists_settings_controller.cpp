@@ -35,11 +35,24 @@ void ListsSettingsController::setTab(const QString &tab)
     emit itemsChanged();
 }
 
+ListEntry ListEntry::fromJson(const QVariantMap &m)
+{
+    return {m.value(QStringLiteral("id")), JsonRead::str(m, QStringLiteral("name"))};
+}
+
+QList<ListEntry> ListsSettingsController::entries() const
+{
+    QList<ListEntry> out;
+    for (const QVariantMap &entry : JsonRead::listv(reply(), listKey(m_tab)))
+        out.append(ListEntry::fromJson(entry));
+    return out;
+}
+
 QVariantList ListsSettingsController::items() const
 {
     QVariantList out;
-    for (const QVariantMap &entry : JsonRead::listv(reply(), listKey(m_tab)))
-        out.append(entry);
+    for (const ListEntry &e : entries())
+        out.append(QVariant::fromValue(e));
     return out;
 }
 
@@ -80,10 +93,10 @@ bool ListsSettingsController::add(const QString &text)
 
 void ListsSettingsController::remove(int index)
 {
-    const QList<QVariantMap> entries = JsonRead::listv(reply(), listKey(m_tab));
-    if (index < 0 || index >= entries.size())
+    const QList<ListEntry> all = entries();
+    if (index < 0 || index >= all.size())
         return;
-    runDetached(postTask(deleteBody(m_tab, entries.at(index).value(QStringLiteral("id")))), kEndpoint);
+    runDetached(postTask(deleteBody(m_tab, all.at(index).id)), kEndpoint);
 }
 
 void ListsSettingsController::setBusy(bool on)

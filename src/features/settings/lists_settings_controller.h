@@ -8,6 +8,20 @@
 
 #include <QCoro/QCoroTask>
 
+// An entry of the fault types or accessories list.
+class ListEntry
+{
+    Q_GADGET
+    QML_VALUE_TYPE(listEntry)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+public:
+    static ListEntry fromJson(const QVariantMap &m);
+    QVariant id; // as received; a delete sends it back
+    QString name;
+};
+Q_DECLARE_METATYPE(ListEntry)
+
+
 // The repair form's two ready lists ("store_lists"): fault types and accessories. Everyone
 // who reaches the page sees both; users the service allows (`can_edit`) add and delete
 // entries, each change written at once, then the form's lookups and the lists reloaded.
@@ -17,7 +31,7 @@ class ListsSettingsController : public OneReplyController
     QML_ELEMENT
     // "fault" or "accessory".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
-    // The entries of the current tab: {id, name} as received.
+    // The ListEntries of the current tab.
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     // Tab -> number of entries in the last reply.
     Q_PROPERTY(QVariantMap counts READ counts NOTIFY replyChanged)
@@ -29,6 +43,7 @@ public:
     QString tab() const { return m_tab; }
     void setTab(const QString &tab);
     QVariantList items() const;
+    QList<ListEntry> entries() const;
     QVariantMap counts() const;
     bool canEdit() const;
     bool busy() const { return m_busy; }

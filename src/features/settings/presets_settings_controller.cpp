@@ -22,12 +22,11 @@ PresetsSettingsController::PresetsSettingsController(QObject *parent) : OneReply
     connect(&SessionService::I(), &SessionService::profileChanged, this, &PresetsSettingsController::rowsChanged);
 }
 
-QVariantMap PresetsSettingsController::rowOf(const QVariantMap &preset, const QString &storeCurrency)
+PresetRow PresetsSettingsController::rowOf(const QVariantMap &preset, const QString &storeCurrency)
 {
     const QString own = JsonRead::str(preset, QStringLiteral("currency"));
-    return {{QStringLiteral("title"), JsonRead::str(preset, QStringLiteral("title"))},
-            {QStringLiteral("amount"),
-             Fmt::money(JsonRead::dbl(preset, QStringLiteral("cost")), own.isEmpty() ? storeCurrency : own)}};
+    return {JsonRead::str(preset, QStringLiteral("title")),
+            Fmt::money(JsonRead::dbl(preset, QStringLiteral("cost")), own.isEmpty() ? storeCurrency : own)};
 }
 
 QVariantList PresetsSettingsController::rows() const
@@ -35,7 +34,7 @@ QVariantList PresetsSettingsController::rows() const
     QVariantList out;
     const QString currency = SessionService::I().currency();
     for (const QVariantMap &p : JsonRead::listv(reply(), QStringLiteral("data")))
-        out.append(rowOf(p, currency));
+        out.append(QVariant::fromValue(rowOf(p, currency)));
     return out;
 }
 

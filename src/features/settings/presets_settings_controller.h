@@ -11,13 +11,27 @@
 
 #include <QCoro/QCoroTask>
 
+// A fault preset as its list shows it: the amount with the preset's own currency, else the store's.
+class PresetRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(presetRow)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString amount MEMBER amount FINAL)
+public:
+    QString title;
+    QString amount;
+};
+Q_DECLARE_METATYPE(PresetRow)
+
+
 // The fixed-price faults ("fault_presets") that the repair form's fault search offers: the
 // list, the add card (a name and an amount) and the delete.
 class PresetsSettingsController : public OneReplyController
 {
     Q_OBJECT
     QML_ELEMENT
-    // [{title, amount}]: the amount with the preset's own currency, else the store's.
+    // PresetRows.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
@@ -27,7 +41,7 @@ public:
     bool busy() const { return m_busy; }
 
     // The row of one preset with the store's currency as the fallback.
-    static QVariantMap rowOf(const QVariantMap &preset, const QString &storeCurrency);
+    static PresetRow rowOf(const QVariantMap &preset, const QString &storeCurrency);
     // {action: "add", title: trimmed, cost: parseMoney of the amount}; nothing for a blank name.
     static std::optional<QVariantMap> addBody(const QString &title, const QString &amount);
 

@@ -81,17 +81,15 @@ QVariantList PrintSettingsController::paperGroupsOf(const QVariantMap &papers)
     QVariantList out;
     for (const char *group : {"roll", "label", "sheet", "custom"}) {
         const QString g = QString::fromLatin1(group);
-        QVariantList chips;
+        PrintChoiceGroup chips{g, QStringLiteral("pset.group_") + g, {}};
         for (auto it = papers.begin(); it != papers.end(); ++it) {
             const QVariantMap paper = JsonRead::asMap(it.value());
             if (JsonRead::str(paper, QStringLiteral("group")) != g)
                 continue;
-            chips.append(QVariantMap{{QStringLiteral("key"), it.key()}, {QStringLiteral("label"), paperLabel(it.key(), paper)}});
+            chips.choices.append(QVariant::fromValue(PrintChoice{it.key(), paperLabel(it.key(), paper)}));
         }
-        if (!chips.isEmpty())
-            out.append(QVariantMap{{QStringLiteral("group"), g},
-                                   {QStringLiteral("heading"), QStringLiteral("pset.group_") + g},
-                                   {QStringLiteral("papers"), chips}});
+        if (!chips.choices.isEmpty())
+            out.append(QVariant::fromValue(chips));
     }
     return out;
 }
@@ -105,14 +103,11 @@ QVariantList PrintSettingsController::fieldGroupsOf(const QVariantMap &fields)
         const QString group = JsonRead::str(field, QStringLiteral("group"));
         if (!byGroup.contains(group))
             order.append(group);
-        byGroup[group].append(QVariantMap{{QStringLiteral("key"), it.key()},
-                                          {QStringLiteral("label"), JsonRead::str(field, QStringLiteral("label"), it.key())}});
+        byGroup[group].append(QVariant::fromValue(PrintChoice{it.key(), JsonRead::str(field, QStringLiteral("label"), it.key())}));
     }
     QVariantList out;
     for (const QString &group : std::as_const(order))
-        out.append(QVariantMap{{QStringLiteral("group"), group},
-                               {QStringLiteral("heading"), QStringLiteral("pset.fg_") + group},
-                               {kFields, byGroup.value(group)}});
+        out.append(QVariant::fromValue(PrintChoiceGroup{group, QStringLiteral("pset.fg_") + group, byGroup.value(group)}));
     return out;
 }
 
@@ -134,47 +129,47 @@ double PrintSettingsController::sliderValue(const QVariantMap &profile, const Sl
     return std::clamp(std::isfinite(v) ? v : 0.0, slider.from, slider.to);
 }
 
-QVariantMap PrintSettingsController::profileView(const QVariantMap &profile)
+PrintProfileView PrintSettingsController::profileView(const QVariantMap &profile)
 {
-    const QString paper = JsonRead::str(profile, QStringLiteral("paper"));
+    PrintProfileView v;
+    v.paper = JsonRead::str(profile, QStringLiteral("paper"));
+    v.custom = v.paper == QLatin1String("custom");
+    v.width = JsonRead::dbl(profile, QStringLiteral("width_mm"));
+    v.height = JsonRead::dbl(profile, QStringLiteral("height_mm"));
     const QString orientation = JsonRead::str(profile, QStringLiteral("orientation"));
+    v.orientation = orientation.isEmpty() ? QStringLiteral("portrait") : orientation;
     const qint64 copies = JsonRead::intv(profile, kCopies);
-    QVariantList sliderRows;
+    v.copies = std::clamp<qint64>(copies, 1, 10);
+    v.canLess = copies > 1;
+    v.canMore = copies < 10;
     for (const Slider &s : sliders()) {
-        const double v = sliderValue(profile, s);
-        sliderRows.append(QVariantMap{{QStringLiteral("key"), s.key},
-                                      {QStringLiteral("label"), s.label},
-                                      {QStringLiteral("unit"), s.unit},
-                                      {QStringLiteral("from"), s.from},
-                                      {QStringLiteral("to"), s.to},
-                                      {QStringLiteral("step"), s.step()},
-                                      {QStringLiteral("value"), v},
-                                      {QStringLiteral("text"), numberText(v) + u' ' + s.unit}});
+        PrintSliderRow row;
+        row.key = s.key;
+        row.label = s.label;
+        row.unit = s.unit;
+        row.from = s.from;
+        row.to = s.to;
+        row.step = s.step();
+        row.value = sliderValue(profile, s);
+        row.text = numberText(row.value) + u' ' + s.unit;
+        v.sliders.append(QVariant::fromValue(row));
     }
-    QVariantMap fields;
     const QVariantMap stored = JsonRead::mapv(profile, kFields);
     for (auto it = stored.begin(); it != stored.end(); ++it) {
-        const QVariant v = it.value();
-        fields.insert(it.key(), v.typeId() == QMetaType::Bool && v.toBool());
+        const QVariant f = it.value();
+        v.fields.insert(it.key(), f.typeId() == QMetaType::Bool && f.toBool());
     }
-    return {{QStringLiteral("paper"), paper},
-            {QStringLiteral("custom"), paper == QLatin1String("custom")},
-            {QStringLiteral("width"), JsonRead::dbl(profile, QStringLiteral("width_mm"))},
-            {QStringLiteral("height"), JsonRead::dbl(profile, QStringLiteral("height_mm"))},
-            {QStringLiteral("orientation"), orientation.isEmpty() ? QStringLiteral("portrait") : orientation},
-            {kCopies, std::clamp<qint64>(copies, 1, 10)},
-            {QStringLiteral("canLess"), copies > 1},
-            {QStringLiteral("canMore"), copies < 10},
-            {QStringLiteral("sliders"), sliderRows},
-            {kFields, fields}};
+    return v;
 }
 
-QVariantMap PrintSettingsController::scanViewOf(const QVariantMap &scan)
+PrintScanView PrintSettingsController::scanViewOf(const QVariantMap &scan)
 {
+    PrintScanView v;
     const QString action = JsonRead::str(scan, QStringLiteral("action"));
-    return {{QStringLiteral("action"), action.isEmpty() ? QStringLiteral("edit") : action},
-            {QStringLiteral("phone"), JsonRead::boolv(scan, QStringLiteral("phone"))},
-            {QStringLiteral("usb"), JsonRead::boolv(scan, QStringLiteral("usb"))}};
+    v.action = action.isEmpty() ? QStringLiteral("edit") : action;
+    v.phone = JsonRead::boolv(scan, QStringLiteral("phone"));
+    v.usb = JsonRead::boolv(scan, QStringLiteral("usb"));
+    return v;
 }
 
 void PrintSettingsController::onReply(const QVariantMap &reply)

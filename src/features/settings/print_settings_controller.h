@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/settings/print_profile_view.h"
 
 #include <QList>
 #include <QString>
@@ -26,10 +27,9 @@ class PrintSettingsController : public OneReplyController
     Q_PROPERTY(QString tab READ tab NOTIFY tabChanged)
     Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
     // What the current profile's editor shows (see profileView).
-    Q_PROPERTY(QVariantMap view READ view NOTIFY settingsChanged)
-    // {action, phone, usb} of the scan block.
-    Q_PROPERTY(QVariantMap scanView READ scanView NOTIFY settingsChanged)
-    // [{group, heading, papers: [{key, label}]}] and [{group, heading, fields: [{key, label}]}].
+    Q_PROPERTY(PrintProfileView view READ view NOTIFY settingsChanged)
+    Q_PROPERTY(PrintScanView scanView READ scanView NOTIFY settingsChanged)
+    // PrintChoiceGroups: the papers and the printable fields.
     Q_PROPERTY(QVariantList paperGroups READ paperGroups NOTIFY replyChanged)
     Q_PROPERTY(QVariantList fieldGroups READ fieldGroups NOTIFY replyChanged)
     Q_PROPERTY(QString titleText READ titleText WRITE setTitleText NOTIFY textsChanged)
@@ -56,8 +56,8 @@ public:
 
     QString tab() const { return m_tab; }
     QVariantMap settings() const { return m_settings; }
-    QVariantMap view() const { return profileView(profile()); }
-    QVariantMap scanView() const { return scanViewOf(block(m_settings, QStringLiteral("scan"))); }
+    PrintProfileView view() const { return profileView(profile()); }
+    PrintScanView scanView() const { return scanViewOf(block(m_settings, QStringLiteral("scan"))); }
     QVariantList paperGroups() const;
     QVariantList fieldGroups() const;
     QString titleText() const { return m_title; }
@@ -85,12 +85,8 @@ public:
     static double oneDecimal(double value);
     // The value a slider shows: the stored number (0 when missing) held into its range.
     static double sliderValue(const QVariantMap &profile, const Slider &slider);
-    // {paper, custom, width, height, orientation, copies (1..10), canLess, canMore,
-    //  sliders: [{key, label, unit, from, to, step, value, text}], fields: {key: bool},
-    //  title, footer}.
-    static QVariantMap profileView(const QVariantMap &profile);
-    // {action ("edit" when absent), phone, usb}.
-    static QVariantMap scanViewOf(const QVariantMap &scan);
+    static PrintProfileView profileView(const QVariantMap &profile);
+    static PrintScanView scanViewOf(const QVariantMap &scan);
 
     // Leaves the current tab (its texts go into its profile, not a change), then fills the
     // fields from the new tab's profile.

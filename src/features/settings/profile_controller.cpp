@@ -37,16 +37,26 @@ void ProfileController::setLogoutOthers(bool on)
     emit changed();
 }
 
-QVariantMap ProfileController::fieldErrors(const QString &current, const QString &next, const QString &confirm)
+QStringList PasswordErrors::keys() const
 {
-    QVariantMap errors;
+    QStringList out;
+    if (!confirm.isEmpty())
+        out.append(QStringLiteral("confirm"));
+    if (!cur.isEmpty())
+        out.append(QStringLiteral("cur"));
+    if (!next.isEmpty())
+        out.append(QStringLiteral("next"));
+    return out;
+}
+
+PasswordErrors ProfileController::fieldErrors(const QString &current, const QString &next, const QString &confirm)
+{
+    PasswordErrors errors;
     if (current.isEmpty())
-        errors.insert(QStringLiteral("cur"), t("val.required"));
-    const QString weak = V::password(next);
-    if (!weak.isEmpty())
-        errors.insert(QStringLiteral("next"), weak);
+        errors.cur = t("val.required");
+    errors.next = V::password(next);
     if (confirm != next)
-        errors.insert(QStringLiteral("confirm"), t("prof.mismatch"));
+        errors.confirm = t("prof.mismatch");
     return errors;
 }
 

@@ -7,6 +7,25 @@
 
 #include <QCoro/QCoroTask>
 
+// The messages of the password change's local checks; empty where a field is fine.
+class PasswordErrors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(passwordErrors)
+    Q_PROPERTY(QString cur MEMBER cur FINAL)
+    Q_PROPERTY(QString next MEMBER next FINAL)
+    Q_PROPERTY(QString confirm MEMBER confirm FINAL)
+public:
+    QString cur;
+    QString next;
+    QString confirm;
+    bool isEmpty() const { return cur.isEmpty() && next.isEmpty() && confirm.isEmpty(); }
+    // The fields with a message: "confirm", "cur", "next", in that order.
+    QStringList keys() const;
+};
+Q_DECLARE_METATYPE(PasswordErrors)
+
+
 // The signed-in user's own page: who is signed in, the password change, signing out.
 // Everything shown comes from the session; the page loads nothing.
 class ProfileController : public QObject
@@ -20,7 +39,7 @@ class ProfileController : public QObject
     Q_PROPERTY(QString roleKey READ roleKey NOTIFY identityChanged)
     Q_PROPERTY(QString storeName READ storeName NOTIFY identityChanged)
     // Field key ("cur", "next", "confirm") -> message.
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY changed)
+    Q_PROPERTY(PasswordErrors errors READ errors NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool logoutOthers READ logoutOthers WRITE setLogoutOthers NOTIFY changed)
 public:
@@ -31,14 +50,14 @@ public:
     QString initial() const;
     QString roleKey() const;
     QString storeName() const;
-    QVariantMap errors() const { return m_errors; }
+    PasswordErrors errors() const { return m_errors; }
     bool busy() const { return m_busy; }
     bool logoutOthers() const { return m_logoutOthers; }
     void setLogoutOthers(bool on);
 
     // The local checks: "cur" when the current password is empty, "next" when the new one
     // is shorter than 6 characters, "confirm" when the repeat differs.
-    static QVariantMap fieldErrors(const QString &current, const QString &next, const QString &confirm);
+    static PasswordErrors fieldErrors(const QString &current, const QString &next, const QString &confirm);
     // The body of "auth_change_password": the passwords as typed, logout_others 1 or 0.
     static QVariantMap changeBody(const QString &current, const QString &next, const QString &confirm,
                                   bool logoutOthers);
@@ -59,7 +78,7 @@ signals:
     void passwordChanged();
 
 private:
-    QVariantMap m_errors;
+    PasswordErrors m_errors;
     bool m_busy = false;
     bool m_logoutOthers = true;
 };

@@ -29,7 +29,7 @@ ReferralController::ReferralController(QObject *parent) : OneReplyController(kRe
 
 bool ReferralController::canWithdraw(double available, double minimum) { return available >= minimum && available > 0; }
 
-QVariantMap ReferralController::view(const QVariantMap &reply)
+ReferralView ReferralController::view(const QVariantMap &reply)
 {
     const QVariantMap minimum = JsonRead::mapv(reply, QStringLiteral("minimum"));
     const QString currency = JsonRead::str(minimum, QStringLiteral("currency"));
@@ -37,38 +37,34 @@ QVariantMap ReferralController::view(const QVariantMap &reply)
     const double available = JsonRead::dbl(reply, QStringLiteral("available"));
     const auto money = [&](const char *key) { return Fmt::money(JsonRead::dbl(reply, QString::fromLatin1(key)), currency); };
 
-    QVariantList people;
-    for (const QVariantMap &p : JsonRead::listv(reply, QStringLiteral("referred")))
-        people.append(QVariantMap{
-            {QStringLiteral("name"), JsonRead::str(p, QStringLiteral("name"))},
-            {QStringLiteral("joined"), Fmt::date(p.value(QStringLiteral("joined")))},
-            {QStringLiteral("commission"), Fmt::money(JsonRead::dbl(p, QStringLiteral("commission")),
-                                                      JsonRead::str(p, QStringLiteral("currency")))},
-            {QStringLiteral("confirmed"), !JsonRead::str(p, QStringLiteral("confirmed_at")).isEmpty()}});
-
-    QVariantList withdrawals;
+    ReferralView v;
+    for (const QVariantMap &p : JsonRead::listv(reply, QStringLiteral("referred"))) {
+        ReferredShop shop;
+        shop.name = JsonRead::str(p, QStringLiteral("name"));
+        shop.joined = Fmt::date(p.value(QStringLiteral("joined")));
+        shop.commission = Fmt::money(JsonRead::dbl(p, QStringLiteral("commission")), JsonRead::str(p, QStringLiteral("currency")));
+        shop.confirmed = !JsonRead::str(p, QStringLiteral("confirmed_at")).isEmpty();
+        v.people.append(QVariant::fromValue(shop));
+    }
     for (const QVariantMap &w : JsonRead::listv(reply, QStringLiteral("withdrawals"))) {
         const QString status = JsonRead::str(w, QStringLiteral("status"), QStringLiteral("pending"));
-        withdrawals.append(QVariantMap{
-            {QStringLiteral("amount"), Fmt::money(JsonRead::dbl(w, QStringLiteral("amount")),
-                                                  JsonRead::str(w, QStringLiteral("currency")))},
-            {QStringLiteral("status"), QStringLiteral("ref.st_") + (status.isEmpty() ? QStringLiteral("pending") : status)},
-            {QStringLiteral("paid"), status == QLatin1String("paid")},
-            {QStringLiteral("requested"), Fmt::date(w.value(QStringLiteral("requested_at")))}});
+        ReferralWithdrawal r;
+        r.amount = Fmt::money(JsonRead::dbl(w, QStringLiteral("amount")), JsonRead::str(w, QStringLiteral("currency")));
+        r.status = QStringLiteral("ref.st_") + (status.isEmpty() ? QStringLiteral("pending") : status);
+        r.paid = status == QLatin1String("paid");
+        r.requested = Fmt::date(w.value(QStringLiteral("requested_at")));
+        v.withdrawals.append(QVariant::fromValue(r));
     }
-
-    return {{QStringLiteral("code"), JsonRead::str(reply, QStringLiteral("code"))},
-            {QStringLiteral("link"), JsonRead::str(reply, QStringLiteral("link"))},
-            {QStringLiteral("earned"), money("earned")},
-            {QStringLiteral("withdrawn"), money("withdrawn")},
-            {QStringLiteral("available"), money("available")},
-            {QStringLiteral("minimum"), Fmt::money(least, currency)},
-            {QStringLiteral("currency"), currency},
-            {QStringLiteral("figures"), QVariantList{JsonRead::dbl(reply, QStringLiteral("earned")),
-                                                     JsonRead::dbl(reply, QStringLiteral("withdrawn")), available}},
-            {QStringLiteral("canWithdraw"), canWithdraw(available, least)},
-            {QStringLiteral("people"), people},
-            {QStringLiteral("withdrawals"), withdrawals}};
+    v.code = JsonRead::str(reply, QStringLiteral("code"));
+    v.link = JsonRead::str(reply, QStringLiteral("link"));
+    v.earned = money("earned");
+    v.withdrawn = money("withdrawn");
+    v.available = money("available");
+    v.minimum = Fmt::money(least, currency);
+    v.currency = currency;
+    v.figures = {JsonRead::dbl(reply, QStringLiteral("earned")), JsonRead::dbl(reply, QStringLiteral("withdrawn")), available};
+    v.canWithdraw = canWithdraw(available, least);
+    return v;
 }
 
 std::optional<QVariantMap> ReferralController::withdrawBody(const QString &payoutInfo)

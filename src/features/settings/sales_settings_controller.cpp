@@ -18,32 +18,35 @@ SalesSettingsController::SalesSettingsController(QObject *parent) : OneReplyCont
     setFollowsBus(false);
 }
 
-QVariantMap SalesSettingsController::formOf(const QVariantMap &reply)
+SalesReceiptSettings SalesReceiptSettings::fromJson(const QVariantMap &reply)
 {
     const QVariantMap receipt = JsonRead::mapv(reply, QStringLiteral("receipt"));
     const QVariant autoPrint = receipt.value(QStringLiteral("auto_print"));
-    return {{QStringLiteral("enabled"), JsonRead::boolv(reply, QStringLiteral("enabled"))},
-            {QStringLiteral("paper"), JsonRead::str(receipt, QStringLiteral("paper"), QStringLiteral("roll_80"))},
-            {QStringLiteral("footer"), JsonRead::str(receipt, QStringLiteral("footer"))},
-            // Only the JSON false switches it off.
-            {QStringLiteral("autoPrint"), !(autoPrint.typeId() == QMetaType::Bool && !autoPrint.toBool())}};
+    SalesReceiptSettings s;
+    s.enabled = JsonRead::boolv(reply, QStringLiteral("enabled"));
+    s.paper = JsonRead::str(receipt, QStringLiteral("paper"), QStringLiteral("roll_80"));
+    s.footer = JsonRead::str(receipt, QStringLiteral("footer"));
+    // Only the JSON false switches it off.
+    s.autoPrint = !(autoPrint.typeId() == QMetaType::Bool && !autoPrint.toBool());
+    return s;
 }
 
-QVariantMap SalesSettingsController::saveBody(bool enabled, const QString &paper, const QString &footer, bool autoPrint)
+QVariantMap SalesReceiptSettings::toJson() const
 {
-    return {{QStringLiteral("enabled"), enabled},
-            {QStringLiteral("receipt"), QVariantMap{{QStringLiteral("paper"), paper},
-                                                    {QStringLiteral("footer"), footer.trimmed()},
-                                                    {QStringLiteral("auto_print"), autoPrint}}}};
+    QVariantMap receipt;
+    receipt.insert(QStringLiteral("paper"), paper);
+    receipt.insert(QStringLiteral("footer"), footer.trimmed());
+    receipt.insert(QStringLiteral("auto_print"), autoPrint);
+    return {{QStringLiteral("enabled"), enabled}, {QStringLiteral("receipt"), receipt}};
 }
 
 void SalesSettingsController::onReply(const QVariantMap &reply)
 {
-    const QVariantMap form = formOf(reply);
-    m_enabled = form.value(QStringLiteral("enabled")).toBool();
-    m_paper = form.value(QStringLiteral("paper")).toString();
-    m_footer = form.value(QStringLiteral("footer")).toString();
-    m_autoPrint = form.value(QStringLiteral("autoPrint")).toBool();
+    const SalesReceiptSettings form = formOf(reply);
+    m_enabled = form.enabled;
+    m_paper = form.paper;
+    m_footer = form.footer;
+    m_autoPrint = form.autoPrint;
     emit formChanged();
     emit loaded();
 }

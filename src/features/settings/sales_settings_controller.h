@@ -7,6 +7,28 @@
 
 #include <QCoro/QCoroTask>
 
+// The selling switch and the receipt settings as "sales_settings" gives and takes them.
+class SalesReceiptSettings
+{
+    Q_GADGET
+    QML_VALUE_TYPE(salesReceiptSettings)
+    Q_PROPERTY(bool enabled MEMBER enabled FINAL)
+    Q_PROPERTY(QString paper MEMBER paper FINAL)
+    Q_PROPERTY(QString footer MEMBER footer FINAL)
+    Q_PROPERTY(bool autoPrint MEMBER autoPrint FINAL)
+public:
+    // `paper` "roll_80" when missing; automatic printing off only for the JSON false.
+    static SalesReceiptSettings fromJson(const QVariantMap &reply);
+    // {enabled, receipt: {paper, footer (trimmed), auto_print}}.
+    QVariantMap toJson() const;
+
+    bool enabled = true;
+    QString paper = QStringLiteral("roll_80");
+    QString footer;
+    bool autoPrint = true;
+};
+Q_DECLARE_METATYPE(SalesReceiptSettings)
+
 // The shop's selling switch and receipt settings ("sales_settings"): selling on or off, and
 // the receipt's paper, footer text and automatic printing (the point of sale's receipt
 // settings, sent under `receipt`). A save refreshes the signed-in profile, whose "sales"
@@ -34,9 +56,12 @@ public:
     bool saving() const { return m_saving; }
 
     // The form a reply gives: {enabled, paper, footer, autoPrint}.
-    static QVariantMap formOf(const QVariantMap &reply);
+    static SalesReceiptSettings formOf(const QVariantMap &reply) { return SalesReceiptSettings::fromJson(reply); }
     // {enabled, receipt: {paper, footer (trimmed), auto_print}}.
-    static QVariantMap saveBody(bool enabled, const QString &paper, const QString &footer, bool autoPrint);
+    static QVariantMap saveBody(bool enabled, const QString &paper, const QString &footer, bool autoPrint)
+    {
+        return SalesReceiptSettings{enabled, paper, footer, autoPrint}.toJson();
+    }
 
     // POST, profile refresh, toast; a failure keeps the form.
     QCoro::Task<void> saveTask();

@@ -22,12 +22,22 @@ const QString kArea = QStringLiteral("store settings");
 QString _t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 } // namespace
 
-QVariantMap StoreSettingsController::store() const
+StoreProfile StoreProfile::fromJson(const QVariantMap &m)
 {
-    return JsonRead::mapv(m_settings.value_or(QVariantMap()), QStringLiteral("store"));
+    StoreProfile s;
+    s.name = JsonRead::str(m, QStringLiteral("name"));
+    s.phone = JsonRead::str(m, QStringLiteral("phone"));
+    s.email = JsonRead::str(m, QStringLiteral("email"));
+    s.city = JsonRead::str(m, QStringLiteral("city"));
+    s.address = JsonRead::str(m, QStringLiteral("address"));
+    s.currency = JsonRead::str(m, QStringLiteral("currency"));
+    s.slug = JsonRead::str(m, QStringLiteral("slug"));
+    s.logoUrl = JsonRead::str(m, QStringLiteral("logo_url"));
+    s.country = StoreSettingsController::countryId(m.value(QStringLiteral("country")));
+    return s;
 }
 
-bool StoreSettingsController::hasPublicPage() const { return !JsonRead::str(store(), QStringLiteral("slug")).isEmpty(); }
+bool StoreSettingsController::hasPublicPage() const { return m_store.hasPublicPage(); }
 
 QString StoreSettingsController::countryLabel() const
 {
@@ -113,18 +123,15 @@ QCoro::Task<void> StoreSettingsController::loadTask()
         emit errorChanged();
         co_return;
     }
-    m_settings = got[0].value;
+    m_loaded = true;
+    m_store = StoreProfile::fromJson(JsonRead::mapv(got[0].value, QStringLiteral("store")));
+    m_currencies = got[0].value.value(QStringLiteral("currencies")).toList();
     m_countries = got[1].value.value(QStringLiteral("data")).toList();
-    const QVariantMap s = store();
-    const qint64 country = countryId(s.value(QStringLiteral("country")));
-    m_country = country != 0 ? std::optional<qint64>(country) : std::nullopt;
-    m_currency = JsonRead::str(s, QStringLiteral("currency"));
+    m_country = m_store.country != 0 ? std::optional<qint64>(m_store.country) : std::nullopt;
+    m_currency = m_store.currency;
     emit loadedChanged();
     emit choiceChanged();
-    QVariantMap fields;
-    for (const char *key : {"name", "phone", "email", "city", "address"})
-        fields.insert(QString::fromLatin1(key), JsonRead::str(s, QString::fromLatin1(key)));
-    emit fieldsReset(fields);
+    emit fieldsReset(m_store);
 }
 
 QCoro::Task<void> StoreSettingsController::pickCountryTask()
@@ -141,7 +148,7 @@ QCoro::Task<void> StoreSettingsController::pickCountryTask()
 QCoro::Task<void> StoreSettingsController::pickCurrencyTask()
 {
     QPointer<StoreSettingsController> self(this);
-    const QVariantList codes = m_settings.value_or(QVariantMap()).value(QStringLiteral("currencies")).toList();
+    const QVariantList codes = m_currencies;
     const QVariant selected = m_currency.isEmpty() ? QVariant() : QVariant(m_currency);
     const QVariant picked = co_await showSearchPicker(currencyItems(codes, m_currency), _t("set.currency"), selected);
     if (!self || !picked.isValid() || picked.isNull())
@@ -166,9 +173,7 @@ QCoro::Task<bool> StoreSettingsController::saveTask(QString name, QString phone,
     if (m_busy || !loaded())
         co_return false;
     QPointer<StoreSettingsController> self(this);
-    m_errors.clear();
-    if (const QString e = V::required(name); !e.isEmpty())
-        m_errors.insert(QStringLiteral("name"), e);
+    m_errors.name = V::required(name);
     emit errorsChanged();
     if (!m_errors.isEmpty())
         co_return false;

@@ -75,14 +75,22 @@ void refreshProfileQuietly() { runDetached(refreshIgnoringFailure(), QStringLite
 
 // --- user form ---
 
-void UserFormController::setRecord(const QVariantMap &record)
+QCoro::Task<bool> showUserFormSheet(TeamMember member)
 {
-    m_record = record;
-    emit recordChanged();
-    setRole(startRole(record));
+    QVariantMap args;
+    args.insert(QStringLiteral("member"), QVariant::fromValue(member));
+    const QVariant result = co_await showAppSheet(Sheets::UserFormSheet, args);
+    co_return result.toBool();
 }
 
-bool UserFormController::isMe() const { return JsonRead::boolv(m_record, QStringLiteral("is_me")); }
+void UserFormController::setMember(const TeamMember &member)
+{
+    m_member = member;
+    emit recordChanged();
+    setRole(member.startRole());
+}
+
+bool UserFormController::isMe() const { return m_member.isMe; }
 
 void UserFormController::setRole(const QString &role)
 {
@@ -92,38 +100,40 @@ void UserFormController::setRole(const QString &role)
     emit roleChanged();
 }
 
-QString UserFormController::startRole(const QVariantMap &record)
+QStringList UserFormErrors::keys() const
 {
-    const QString role = JsonRead::str(record, QStringLiteral("u_role"));
-    return role.isEmpty() ? QStringLiteral("technician") : role;
+    QStringList out;
+    if (!email.isEmpty())
+        out.append(QStringLiteral("email"));
+    if (!name.isEmpty())
+        out.append(QStringLiteral("name"));
+    if (!pass.isEmpty())
+        out.append(QStringLiteral("pass"));
+    return out;
 }
 
-QVariantMap UserFormController::fieldErrors(const QString &name, const QString &email, const QString &password,
-                                            bool isNew)
+UserFormErrors UserFormController::fieldErrors(const QString &name, const QString &email, const QString &password,
+                                               bool isNew)
 {
-    QVariantMap errors;
-    if (const QString e = V::required(name); !e.isEmpty())
-        errors.insert(QStringLiteral("name"), e);
-    if (const QString e = accountEmailError(email); !e.isEmpty())
-        errors.insert(QStringLiteral("email"), e);
-    if (isNew || !password.isEmpty()) {
-        if (const QString e = V::password(password); !e.isEmpty())
-            errors.insert(QStringLiteral("pass"), e);
-    }
+    UserFormErrors errors;
+    errors.name = V::required(name);
+    errors.email = accountEmailError(email);
+    if (isNew || !password.isEmpty())
+        errors.pass = V::password(password);
     return errors;
 }
 
-QVariantMap UserFormController::saveBody(const QVariantMap &record, const QString &name, const QString &email,
+QVariantMap UserFormController::saveBody(const TeamMember &member, const QString &name, const QString &email,
                                          const QString &phone, const QString &role, const QString &password)
 {
     QVariantMap body{{QStringLiteral("name"), name.trimmed()},
                      {QStringLiteral("email"), email.trimmed()},
                      {QStringLiteral("phone"), phone.trimmed()},
                      {QStringLiteral("role"), role}};
-    if (record.isEmpty()) {
+    if (member.isNew()) {
         body.insert(QStringLiteral("password"), password);
     } else {
-        body.insert(QStringLiteral("id"), JsonRead::intv(record, QStringLiteral("u_id")));
+        body.insert(QStringLiteral("id"), member.id);
         if (!password.isEmpty())
             body.insert(QStringLiteral("new_password"), password);
     }
@@ -141,7 +151,7 @@ QCoro::Task<bool> UserFormController::saveTask(QString name, QString email, QStr
         co_return false;
     m_busy = true;
     emit busyChanged();
-    const QVariantMap body = saveBody(m_record, name, email, phone, m_role, password);
+    const QVariantMap body = saveBody(m_member, name, email, phone, m_role, password);
     bool done = false;
     try {
         co_await ApiClient::I().post(QStringLiteral("users_save"), body);
@@ -171,34 +181,20 @@ TeamController::TeamController(QObject *parent) : OneReplyController(QStringLite
     setFollowsBus(false);
 }
 
-bool TeamController::isActive(const QVariantMap &user)
-{
-    return JsonRead::str(user, QStringLiteral("u_status")) == QLatin1String("active");
-}
-
 QVariantList TeamController::rows(const QVariantList &data)
 {
     QVariantList out;
-    for (const QVariant &v : data) {
-        const QVariantMap u = v.toMap();
-        out.append(QVariantMap{{QStringLiteral("record"), u},
-                               {QStringLiteral("id"), JsonRead::intv(u, QStringLiteral("u_id"))},
-                               {QStringLiteral("name"), JsonRead::str(u, QStringLiteral("u_name"))},
-                               {QStringLiteral("email"), JsonRead::str(u, QStringLiteral("u_email"))},
-                               {QStringLiteral("phone"), JsonRead::str(u, QStringLiteral("u_phone"))},
-                               {QStringLiteral("role"), JsonRead::str(u, QStringLiteral("u_role"))},
-                               {QStringLiteral("active"), isActive(u)},
-                               {QStringLiteral("photoUrl"), JsonRead::str(u, QStringLiteral("photo_url"))},
-                               {QStringLiteral("isMe"), JsonRead::boolv(u, QStringLiteral("is_me"))},
-                               {QStringLiteral("canEnter"), JsonRead::boolv(u, QStringLiteral("can_enter"))}});
-    }
+    for (const QVariant &v : data)
+        out.append(QVariant::fromValue(TeamMember::fromJson(v.toMap())));
     return out;
 }
 
-QVariantMap TeamController::statusBody(const QVariantMap &user)
+QList<TeamMember> TeamController::members() const
 {
-    return {{QStringLiteral("id"), JsonRead::intv(user, QStringLiteral("u_id"))},
-            {QStringLiteral("status"), isActive(user) ? QStringLiteral("blocked") : QStringLiteral("active")}};
+    QList<TeamMember> out;
+    for (const QVariant &v : m_users)
+        out.append(v.value<TeamMember>());
+    return out;
 }
 
 void TeamController::onReply(const QVariantMap &reply)
@@ -206,27 +202,25 @@ void TeamController::onReply(const QVariantMap &reply)
     m_users = rows(reply.value(QStringLiteral("data")).toList());
 }
 
-QCoro::Task<void> TeamController::formTask(QVariantMap user)
+QCoro::Task<void> TeamController::formTask(TeamMember user)
 {
     QPointer<TeamController> self(this);
-    QVariantMap args;
-    args.insert(QStringLiteral("record"), user);
-    const QVariant result = co_await showAppSheet(Sheets::UserFormSheet, args);
-    if (self && result.toBool())
+    const bool saved = co_await showUserFormSheet(user);
+    if (self && saved)
         co_await self->loadTask();
 }
 
-QCoro::Task<void> TeamController::toggleTask(QVariantMap user)
+QCoro::Task<void> TeamController::toggleTask(TeamMember user)
 {
     QPointer<TeamController> self(this);
-    const bool active = isActive(user);
+    const bool active = user.active();
     const bool sure = co_await confirmDialog(_t(active ? "team.block_q" : "team.unblock_q"), active,
                                              _t(active ? "team.block" : "team.unblock"),
-                                             JsonRead::str(user, QStringLiteral("u_name")));
+                                             user.name);
     if (!sure)
         co_return;
     try {
-        co_await ApiClient::I().post(QStringLiteral("users_status"), statusBody(user));
+        co_await ApiClient::I().post(QStringLiteral("users_status"), user.statusBody());
     } catch (...) {
         Toast::I().error(std::current_exception());
         co_return;
@@ -236,16 +230,16 @@ QCoro::Task<void> TeamController::toggleTask(QVariantMap user)
         co_await self->loadTask();
 }
 
-QCoro::Task<void> TeamController::enterTask(QVariantMap user)
+QCoro::Task<void> TeamController::enterTask(TeamMember user)
 {
-    const QString name = JsonRead::str(user, QStringLiteral("u_name"));
+    const QString name = user.name;
     const QString title = _t("staff_switch.enter");
     const QString text = AppTranslations::I().trParams(QStringLiteral("staff_switch.confirm"), {{QStringLiteral("name"), name}});
     const bool sure = co_await confirmDialog(title, false, title, text);
     if (!sure)
         co_return;
     try {
-        co_await SessionService::I().enterStaff(int(JsonRead::intv(user, QStringLiteral("u_id"))));
+        co_await SessionService::I().enterStaff(int(user.id));
     } catch (...) {
         Toast::I().error(std::current_exception());
         co_return;
@@ -253,7 +247,7 @@ QCoro::Task<void> TeamController::enterTask(QVariantMap user)
     Toast::I().success(AppTranslations::I().trParams(QStringLiteral("staff_switch.entered"), {{QStringLiteral("name"), name}}));
 }
 
-QCoro::Task<void> TeamController::photoTask(QVariantMap user)
+QCoro::Task<void> TeamController::photoTask(TeamMember user)
 {
     QPointer<TeamController> self(this);
     const std::optional<QByteArray> jpeg = co_await pickRepairPhoto();
@@ -266,7 +260,7 @@ QCoro::Task<void> TeamController::photoTask(QVariantMap user)
         co_return;
     }
     const QString path = file->fileName();
-    const QVariantMap fields{{QStringLiteral("user_id"), JsonRead::intv(user, QStringLiteral("u_id"))}};
+    const QVariantMap fields{{QStringLiteral("user_id"), user.id}};
     try {
         co_await ApiClient::I().upload(QStringLiteral("users_photo"), path, QStringLiteral("photo"), fields);
     } catch (...) {
@@ -274,16 +268,16 @@ QCoro::Task<void> TeamController::photoTask(QVariantMap user)
         co_return;
     }
     Toast::I().success(_t("staff_photo.saved"));
-    if (JsonRead::boolv(user, QStringLiteral("is_me")))
+    if (user.isMe)
         refreshProfileQuietly();
     if (self)
         co_await self->loadTask();
 }
 
-void TeamController::openForm(const QVariantMap &user) { runDetached(formTask(user), kTeam); }
-void TeamController::toggle(const QVariantMap &user) { runDetached(toggleTask(user), kTeam); }
-void TeamController::enter(const QVariantMap &user) { runDetached(enterTask(user), kTeam); }
-void TeamController::photo(const QVariantMap &user) { runDetached(photoTask(user), kTeam); }
+void TeamController::openForm(const TeamMember &user) { runDetached(formTask(user), kTeam); }
+void TeamController::toggle(const TeamMember &user) { runDetached(toggleTask(user), kTeam); }
+void TeamController::enter(const TeamMember &user) { runDetached(enterTask(user), kTeam); }
+void TeamController::photo(const TeamMember &user) { runDetached(photoTask(user), kTeam); }
 
 // --- role permissions ---
 
@@ -295,25 +289,42 @@ PermissionsController::Loaded PermissionsController::read(const QVariantMap &ans
     Loaded out;
     for (const QVariant &k : keys.toList())
         out.keys.append(k.toString());
-    const QVariantMap matrix = answer.value(QStringLiteral("matrix")).toMap();
-    for (auto it = matrix.begin(); it != matrix.end(); ++it) {
-        if (it.value().typeId() != QMetaType::QVariantMap)
-            throw ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QStringLiteral("role is not an object"));
-        const QVariantMap role = it.value().toMap();
-        QVariantMap flags;
-        for (auto f = role.begin(); f != role.end(); ++f)
-            flags.insert(f.key(), f.value().typeId() == QMetaType::Bool && f.value().toBool());
-        out.matrix.insert(it.key(), flags);
-    }
+    out.matrix = RoleMatrix::fromJson(answer.value(QStringLiteral("matrix")).toMap());
     const QVariant scope = answer.value(QStringLiteral("repairs_scope"));
     if (scope.typeId() == QMetaType::QString)
         out.scope = scope.toString();
     return out;
 }
 
-QVariantMap PermissionsController::saveBody(const QVariantMap &matrix, const std::optional<QString> &scope)
+RoleMatrix RoleMatrix::fromJson(const QVariantMap &matrix)
 {
-    QVariantMap body{{QStringLiteral("matrix"), matrix}};
+    RoleMatrix out;
+    for (auto it = matrix.begin(); it != matrix.end(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            throw ApiException(QStringLiteral("generic"), std::nullopt, std::nullopt, QStringLiteral("role is not an object"));
+        QMap<QString, bool> &flags = out.m_roles[it.key()];
+        const QVariantMap role = it.value().toMap();
+        for (auto f = role.begin(); f != role.end(); ++f)
+            flags.insert(f.key(), f.value().typeId() == QMetaType::Bool && f.value().toBool());
+    }
+    return out;
+}
+
+QVariantMap RoleMatrix::toJson() const
+{
+    QVariantMap out;
+    for (auto it = m_roles.begin(); it != m_roles.end(); ++it) {
+        QVariantMap flags;
+        for (auto f = it.value().begin(); f != it.value().end(); ++f)
+            flags.insert(f.key(), f.value());
+        out.insert(it.key(), flags);
+    }
+    return out;
+}
+
+QVariantMap PermissionsController::saveBody(const RoleMatrix &matrix, const std::optional<QString> &scope)
+{
+    QVariantMap body{{QStringLiteral("matrix"), matrix.toJson()}};
     if (scope)
         body.insert(QStringLiteral("repairs_scope"), *scope);
     return body;
@@ -340,14 +351,12 @@ QString PermissionsController::scopeIcon(const QString &scope)
 
 bool PermissionsController::value(const QString &role, const QString &key, int) const
 {
-    return m_matrix.value(role).toMap().value(key).toBool();
+    return m_matrix.value(role, key);
 }
 
 void PermissionsController::setValue(const QString &role, const QString &key, bool on)
 {
-    QVariantMap flags = m_matrix.value(role).toMap();
-    flags.insert(key, on);
-    m_matrix.insert(role, flags);
+    m_matrix.set(role, key, on);
     m_dirty = true;
     ++m_revision;
     emit matrixChanged();

@@ -2,6 +2,7 @@
 
 #include "core/data/one_reply_controller.h"
 #include "core/theme/mv_color.h"
+#include "features/settings/team_member.h"
 
 #include <QColor>
 #include <QObject>
@@ -47,39 +48,57 @@ private:
 // Starts a profile refresh nobody waits for; its failure is dropped.
 void refreshProfileQuietly();
 
+// The add or edit sheet of an account (a member without an id adds one); true once it saved.
+QCoro::Task<bool> showUserFormSheet(TeamMember member);
+
+// The messages of the user form's local checks; empty where a field is fine.
+class UserFormErrors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(userFormErrors)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString email MEMBER email FINAL)
+    Q_PROPERTY(QString pass MEMBER pass FINAL)
+public:
+    QString name;
+    QString email;
+    QString pass;
+    bool isEmpty() const { return name.isEmpty() && email.isEmpty() && pass.isEmpty(); }
+    // The fields with a message: "email", "name", "pass", in that order.
+    QStringList keys() const;
+};
+Q_DECLARE_METATYPE(UserFormErrors)
+
 // The add and edit form of a user account (the team page's sheet).
 class UserFormController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The account edited; an empty map for a new one.
-    Q_PROPERTY(QVariantMap record READ record WRITE setRecord NOTIFY recordChanged)
+    // The account edited; one without an id for a new one.
+    Q_PROPERTY(TeamMember member READ member WRITE setMember NOTIFY recordChanged)
     Q_PROPERTY(bool isNew READ isNew NOTIFY recordChanged)
     Q_PROPERTY(bool isMe READ isMe NOTIFY recordChanged)
     Q_PROPERTY(QString role READ role WRITE setRole NOTIFY roleChanged)
-    // "name", "email", "pass" -> message.
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(UserFormErrors errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit UserFormController(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariantMap record() const { return m_record; }
-    void setRecord(const QVariantMap &record);
-    bool isNew() const { return m_record.isEmpty(); }
+    TeamMember member() const { return m_member; }
+    void setMember(const TeamMember &member);
+    bool isNew() const { return m_member.isNew(); }
     bool isMe() const;
     QString role() const { return m_role; }
     void setRole(const QString &role);
-    QVariantMap errors() const { return m_errors; }
+    UserFormErrors errors() const { return m_errors; }
     bool busy() const { return m_busy; }
 
-    // The role a form starts with: the record's `u_role`, "technician" when it has none.
-    static QString startRole(const QVariantMap &record);
     // The local checks: name required, the account e-mail pattern, a password of 6+ characters
     // (always for a new account, when one was typed for an edit).
-    static QVariantMap fieldErrors(const QString &name, const QString &email, const QString &password, bool isNew);
+    static UserFormErrors fieldErrors(const QString &name, const QString &email, const QString &password, bool isNew);
     // The "users_save" body: texts trimmed; `id` and `new_password` (only when typed) for an
     // edit, `password` for a new account.
-    static QVariantMap saveBody(const QVariantMap &record, const QString &name, const QString &email,
+    static QVariantMap saveBody(const TeamMember &member, const QString &name, const QString &email,
                                 const QString &phone, const QString &role, const QString &password);
 
     // True when the service took it (the sheet then closes with true).
@@ -94,9 +113,9 @@ signals:
     void saved();
 
 private:
-    QVariantMap m_record;
+    TeamMember m_member;
     QString m_role = QStringLiteral("technician");
-    QVariantMap m_errors;
+    UserFormErrors m_errors;
     bool m_busy = false;
 };
 
@@ -106,34 +125,50 @@ class TeamController : public OneReplyController
 {
     Q_OBJECT
     QML_ELEMENT
-    // [{record, id, name, email, phone, role, active, photoUrl, isMe, canEnter}]
+    // The accounts, each a TeamMember.
     Q_PROPERTY(QVariantList users READ users NOTIFY replyChanged)
 public:
     explicit TeamController(QObject *parent = nullptr);
 
     QVariantList users() const { return m_users; }
 
-    static bool isActive(const QVariantMap &user);
+    // The members of a "users_list" data list, each a TeamMember.
     static QVariantList rows(const QVariantList &data);
-    // {id, status}: "blocked" for an active account, else "active".
-    static QVariantMap statusBody(const QVariantMap &user);
+    QList<TeamMember> members() const;
 
-    QCoro::Task<void> formTask(QVariantMap user);
-    QCoro::Task<void> toggleTask(QVariantMap user);
-    QCoro::Task<void> enterTask(QVariantMap user);
-    QCoro::Task<void> photoTask(QVariantMap user);
+    QCoro::Task<void> formTask(TeamMember user);
+    QCoro::Task<void> toggleTask(TeamMember user);
+    QCoro::Task<void> enterTask(TeamMember user);
+    QCoro::Task<void> photoTask(TeamMember user);
 
-    // QML entry points; they never throw. An empty map opens the form for a new account.
-    Q_INVOKABLE void openForm(const QVariantMap &user = {});
-    Q_INVOKABLE void toggle(const QVariantMap &user);
-    Q_INVOKABLE void enter(const QVariantMap &user);
-    Q_INVOKABLE void photo(const QVariantMap &user);
+    // QML entry points; they never throw. A member without an id opens the form for a new account.
+    Q_INVOKABLE void openForm(const TeamMember &user = {});
+    Q_INVOKABLE void toggle(const TeamMember &user);
+    Q_INVOKABLE void enter(const TeamMember &user);
+    Q_INVOKABLE void photo(const TeamMember &user);
 
 protected:
     void onReply(const QVariantMap &reply) override;
 
 private:
     QVariantList m_users;
+};
+
+// The permission keys each role has: only an exact true of the answer is on.
+class RoleMatrix
+{
+public:
+    // Throws ApiException("generic") when a role is not an object.
+    static RoleMatrix fromJson(const QVariantMap &matrix);
+    // The "matrix" a save sends: every role with its keys.
+    QVariantMap toJson() const;
+
+    bool value(const QString &role, const QString &key) const { return m_roles.value(role).value(key); }
+    // A missing role is made with that key alone.
+    void set(const QString &role, const QString &key, bool on) { m_roles[role].insert(key, on); }
+
+private:
+    QMap<QString, QMap<QString, bool>> m_roles;
 };
 
 // The role permissions page ("settings_permissions"): the keys in the answer's order, the
@@ -143,7 +178,6 @@ class PermissionsController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList keys READ keys NOTIFY loadedChanged)
-    Q_PROPERTY(QVariantMap matrix READ matrix NOTIFY matrixChanged)
     // Grows with every change of the matrix or the scope (bindings that call value()).
     Q_PROPERTY(int revision READ revision NOTIFY matrixChanged)
     // "own", "view", "all", or "" when the answer had none.
@@ -157,7 +191,7 @@ public:
     explicit PermissionsController(QObject *parent = nullptr) : QObject(parent) {}
 
     QStringList keys() const { return m_keys; }
-    QVariantMap matrix() const { return m_matrix; }
+    const RoleMatrix &matrix() const { return m_matrix; }
     QString scope() const { return m_scope.value_or(QString()); }
     bool hasScope() const { return m_scope.has_value(); }
     bool loaded() const { return m_loaded; }
@@ -172,12 +206,12 @@ public:
     struct Loaded
     {
         QStringList keys;
-        QVariantMap matrix;
+        RoleMatrix matrix;
         std::optional<QString> scope;
     };
     static Loaded read(const QVariantMap &answer);
     // {matrix, repairs_scope (only with a scope)}.
-    static QVariantMap saveBody(const QVariantMap &matrix, const std::optional<QString> &scope);
+    static QVariantMap saveBody(const RoleMatrix &matrix, const std::optional<QString> &scope);
     // The icon of a permission key (a default one for keys not known here).
     static QString keyIcon(const QString &key);
     static QString scopeIcon(const QString &scope);
@@ -201,7 +235,7 @@ signals:
 
 private:
     QStringList m_keys;
-    QVariantMap m_matrix;
+    RoleMatrix m_matrix;
     std::optional<QString> m_scope;
     bool m_loaded = false;
     QVariant m_error;

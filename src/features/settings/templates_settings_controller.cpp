@@ -40,42 +40,59 @@ TemplatesSettingsController::TemplatesSettingsController(QObject *parent) : OneR
     setFollowsBus(false);
 }
 
-QVariantList TemplatesSettingsController::templates() const
+QList<MessageTemplate> TemplatesSettingsController::templateList() const
 {
-    QVariantList out;
+    QList<MessageTemplate> out;
     for (const QVariantMap &m : JsonRead::listv(reply(), QStringLiteral("data")))
-        out.append(m);
+        out.append(MessageTemplate::fromJson(m));
     return out;
 }
 
-QVariantMap TemplatesSettingsController::placeholders() const
+QVariantList TemplatesSettingsController::templates() const
 {
-    return JsonRead::mapv(reply(), QStringLiteral("placeholders"));
+    QVariantList out;
+    for (const MessageTemplate &t : templateList())
+        out.append(QVariant::fromValue(t));
+    return out;
 }
 
-QCoro::Task<void> TemplatesSettingsController::formTask(QVariantMap templ)
+QList<TemplateToken> TemplatesSettingsController::tokens() const
+{
+    return TemplateToken::listOf(reply().value(QStringLiteral("placeholders")));
+}
+
+QCoro::Task<bool> showTemplateFormSheet(MessageTemplate templ, QList<TemplateToken> tokens)
+{
+    QVariantList chips;
+    for (const TemplateToken &t : tokens)
+        chips.append(QVariant::fromValue(t));
+    QVariantMap args;
+    args.insert(QStringLiteral("templ"), QVariant::fromValue(templ));
+    args.insert(QStringLiteral("chips"), chips);
+    const QVariant result = co_await SheetHost::I().showSheet(Sheets::TemplateFormSheet, args);
+    co_return result.typeId() == QMetaType::Bool && result.toBool();
+}
+
+QCoro::Task<void> TemplatesSettingsController::formTask(MessageTemplate templ)
 {
     QPointer<TemplatesSettingsController> self(this);
-    const QVariantMap args{{QStringLiteral("templ"), templ}, {QStringLiteral("placeholders"), placeholders()}};
-    const QString sheet = Sheets::TemplateFormSheet;
-    const QVariant result = co_await SheetHost::I().showSheet(sheet, args);
-    if (self && result.typeId() == QMetaType::Bool && result.toBool())
+    const bool saved = co_await showTemplateFormSheet(templ, tokens());
+    if (self && saved)
         self->load();
 }
 
 QCoro::Task<void> TemplatesSettingsController::removeTask(int index)
 {
     QPointer<TemplatesSettingsController> self(this);
-    const QList<QVariantMap> all = JsonRead::listv(reply(), QStringLiteral("data"));
+    const QList<MessageTemplate> all = templateList();
     if (index < 0 || index >= all.size())
         co_return;
-    const QVariantMap templ = all.at(index);
-    const bool yes = co_await SheetHost::I().confirm(t("set.delete_template"), true, {},
-                                                     JsonRead::str(templ, QStringLiteral("tmpl_title")));
+    const MessageTemplate templ = all.at(index);
+    const bool yes = co_await SheetHost::I().confirm(t("set.delete_template"), true, {}, templ.title);
     if (!yes)
         co_return;
     const QVariantMap body{{QStringLiteral("action"), QStringLiteral("delete")},
-                           {QStringLiteral("id"), templ.value(QStringLiteral("tmpl_id"))}};
+                           {QStringLiteral("id"), templ.id}};
     try {
         co_await ApiClient::I().post(kEndpoint, body);
     } catch (...) {
@@ -86,10 +103,7 @@ QCoro::Task<void> TemplatesSettingsController::removeTask(int index)
         self->load();
 }
 
-void TemplatesSettingsController::openForm(const QVariant &templ)
-{
-    runDetached(formTask(JsonRead::asMap(templ)), kEndpoint);
-}
+void TemplatesSettingsController::openForm(const MessageTemplate &templ) { runDetached(formTask(templ), kEndpoint); }
 
 void TemplatesSettingsController::remove(int index) { runDetached(removeTask(index), kEndpoint); }
 
@@ -97,27 +111,27 @@ void TemplatesSettingsController::remove(int index) { runDetached(removeTask(ind
 
 TemplateFormController::TemplateFormController(QObject *parent) : QObject(parent) {}
 
-void TemplateFormController::setTempl(const QVariantMap &templ)
+void TemplateFormController::setTempl(const MessageTemplate &templ)
 {
     m_templ = templ;
     emit templChanged();
 }
 
-void TemplateFormController::setPlaceholders(const QVariantMap &placeholders)
+void TemplateFormController::setChips(const QVariantList &chips)
 {
-    m_placeholders = placeholders;
+    m_chips = chips;
     emit placeholdersChanged();
 }
 
-QVariantList TemplateFormController::chips() const
+void TemplateFormController::setTokens(const QList<TemplateToken> &tokens)
 {
-    QVariantList out;
-    for (auto it = m_placeholders.begin(); it != m_placeholders.end(); ++it)
-        out.append(QVariantMap{{QStringLiteral("token"), it.key()}, {QStringLiteral("label"), JsonRead::strOf(it.value())}});
-    return out;
+    QVariantList chips;
+    for (const TemplateToken &t : tokens)
+        chips.append(QVariant::fromValue(t));
+    setChips(chips);
 }
 
-std::optional<QVariantMap> TemplateFormController::saveBody(const QVariantMap &templ, const QString &title,
+std::optional<QVariantMap> TemplateFormController::saveBody(const MessageTemplate &templ, const QString &title,
                                                             const QString &body)
 {
     // Spaces, tabs and line breaks off both ends.
@@ -126,20 +140,23 @@ std::optional<QVariantMap> TemplateFormController::saveBody(const QVariantMap &t
     if (name.isEmpty() || text.isEmpty())
         return std::nullopt;
     QVariantMap out{{QStringLiteral("title"), name}, {QStringLiteral("body"), text}};
-    if (templ.isEmpty()) {
+    if (templ.isNew()) {
         out.insert(QStringLiteral("action"), QStringLiteral("add"));
     } else {
         out.insert(QStringLiteral("action"), QStringLiteral("edit"));
-        out.insert(QStringLiteral("id"), templ.value(QStringLiteral("tmpl_id")));
+        out.insert(QStringLiteral("id"), templ.id);
     }
     return out;
 }
 
-QVariantMap TemplateFormController::insert(const QString &text, int selectionStart, int selectionEnd,
-                                           const QString &token) const
+TokenInsertResult TemplateFormController::insert(const QString &text, int selectionStart, int selectionEnd,
+                                                 const QString &token) const
 {
     const TokenInsert::Result r = TokenInsert::apply(text, selectionStart, selectionEnd, token);
-    return {{QStringLiteral("text"), r.text}, {QStringLiteral("caret"), r.caret}};
+    TokenInsertResult out;
+    out.text = r.text;
+    out.caret = r.caret;
+    return out;
 }
 
 QCoro::Task<bool> TemplateFormController::saveTask(QString title, QString body)

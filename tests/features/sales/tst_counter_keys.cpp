@@ -317,7 +317,7 @@ private slots:
             QCOMPARE(sent.value("email").toString(), QString("nour@demo.test"));
             QCOMPARE(sent.value("password").toString(), QString("secret1"));
         } else if (sheet == "template" || sheet == "templateText") {
-            tasks.push_back(showAndKeep("TemplateFormSheet", {{"templ", QVariantMap{}}, {"placeholders", QVariantMap{}}}, answer));
+            tasks.push_back(showAndKeep("TemplateFormSheet", {}, answer));
             QTRY_VERIFY(item("templateText"));
             QVERIFY(h->settle());
             typeInto("templateText", "Ready");

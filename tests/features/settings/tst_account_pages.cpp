@@ -94,10 +94,10 @@ private slots:
         QFETCH(QString, next);
         QFETCH(QString, confirm);
         QFETCH(QStringList, errors);
-        const QVariantMap got = ProfileController::fieldErrors(current, next, confirm);
+        const PasswordErrors got = ProfileController::fieldErrors(current, next, confirm);
         QStringList flat;
-        for (auto it = got.begin(); it != got.end(); ++it)
-            flat.append(it.key() + '=' + it.value().toString());
+        for (const QString &key : got.keys())
+            flat.append(key + '=' + (key == "confirm" ? got.confirm : key == "cur" ? got.cur : got.next));
         QCOMPARE(flat, errors);
     }
 
@@ -327,30 +327,30 @@ private slots:
         signIn("admin", kOwner);
         ReferralController c;
         awaitTask(c.loadTask());
-        const QVariantMap v = c.shown();
-        QCOMPARE(v.value("code").toString(), QString("MORV-DEMO1"));
-        QCOMPARE(v.value("available").toString(), QString("$125.50"));
-        QCOMPARE(v.value("minimum").toString(), QString("$50"));
-        QVERIFY(v.value("canWithdraw").toBool());
-        const QVariantList people = v.value("people").toList();
+        const ReferralView v = c.shown();
+        QCOMPARE(v.code, QString("MORV-DEMO1"));
+        QCOMPARE(v.available, QString("$125.50"));
+        QCOMPARE(v.minimum, QString("$50"));
+        QVERIFY(v.canWithdraw);
+        const QVariantList people = v.people;
         QCOMPARE(people.size(), 3);
-        QCOMPARE(people.at(1).toMap().value("commission").toString(), QString("$79.60")); // sent as text
-        QVERIFY(people.at(0).toMap().value("confirmed").toBool());
-        QVERIFY(!people.at(2).toMap().value("confirmed").toBool());
-        const QVariantList requests = v.value("withdrawals").toList();
+        QCOMPARE(people.at(1).value<ReferredShop>().commission, QString("$79.60")); // sent as text
+        QVERIFY(people.at(0).value<ReferredShop>().confirmed);
+        QVERIFY(!people.at(2).value<ReferredShop>().confirmed);
+        const QVariantList requests = v.withdrawals;
         QStringList statuses;
         for (const QVariant &w : requests)
-            statuses.append(w.toMap().value("status").toString() + (w.toMap().value("paid").toBool() ? "+" : ""));
+            statuses.append(w.value<ReferralWithdrawal>().status + (w.value<ReferralWithdrawal>().paid ? "+" : ""));
         QCOMPARE(statuses, (QStringList{"ref.st_paid+", "ref.st_paid+", "ref.st_rejected", "ref.st_pending"}));
 
         // No minimum: bare numbers, enabled exactly above 0; dates "—" when missing.
-        const QVariantMap bare = ReferralController::view(
+        const ReferralView bare = ReferralController::view(
             {{"available", 3}, {"withdrawals", QVariantList{QVariantMap{{"amount", "x"}}}}});
-        QCOMPARE(bare.value("available").toString(), QString("3"));
-        QCOMPARE(bare.value("minimum").toString(), QString("0"));
-        QVERIFY(bare.value("canWithdraw").toBool());
-        QCOMPARE(bare.value("withdrawals").toList().first().toMap().value("requested").toString(), QString("—"));
-        QVERIFY(!ReferralController::view({}).value("canWithdraw").toBool());
+        QCOMPARE(bare.available, QString("3"));
+        QCOMPARE(bare.minimum, QString("0"));
+        QVERIFY(bare.canWithdraw);
+        QCOMPARE(bare.withdrawals.first().value<ReferralWithdrawal>().requested, QString("—"));
+        QVERIFY(!ReferralController::view({}).canWithdraw);
     }
 
     void withdrawBody()
@@ -398,8 +398,8 @@ private slots:
         if (sent && toast == "Request sent") {
             QCOMPARE(posts.first().json(), (QVariantMap{{"payout_info", "PayPal shop@demo.test"}}));
             // The page reloads and shows the request.
-            QTRY_COMPARE(c.shown().value("withdrawals").toList().size(), 5);
-            QVERIFY(!c.shown().value("canWithdraw").toBool());
+            QTRY_COMPARE(c.shown().withdrawals.size(), 5);
+            QVERIFY(!c.shown().canWithdraw);
         }
     }
 

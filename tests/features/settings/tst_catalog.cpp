@@ -214,7 +214,7 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("body");
         QTest::addColumn<QVariantMap>("expected");
-        const QVariantMap apple{{"b_id", "11"}, {"name", "Apple"}, {"status", "draft"}};
+        const CatalogEntry apple = CatalogEntry::fromJson({{"b_id", "11"}, {"name", "Apple"}, {"status", "draft"}}, "brand");
         QTest::newRow("add device with icon")
             << saveBody("device", " Phone ", std::nullopt, std::nullopt, std::nullopt, "icons/phone.png")
             << QVariantMap{{"type", "device"}, {"name", "Phone"}, {"status", "public"}, {"icon", "icons/phone.png"}};
@@ -228,15 +228,15 @@ private slots:
             << saveBody("brand", "Apple Inc", apple, 4, 11)
             << QVariantMap{{"type", "brand"}, {"id", "11"}, {"name", "Apple Inc"}, {"status", "draft"}};
         QTest::newRow("rename without status")
-            << saveBody("model", "X", QVariantMap{{"m_id", 5}, {"name", "Y"}})
+            << saveBody("model", "X", CatalogEntry::fromJson({{"m_id", 5}, {"name", "Y"}}, "model"))
             << QVariantMap{{"type", "model"}, {"id", 5}, {"name", "X"}, {"status", "public"}};
-        QTest::newRow("hide public") << toggleBody("device", {{"d_id", 1}, {"status", "public"}})
+        QTest::newRow("hide public") << toggleBody("device", CatalogEntry::fromJson({{"d_id", 1}, {"status", "public"}}, "device"))
                                      << QVariantMap{{"type", "device"}, {"id", 1}, {"status", "draft"}};
-        QTest::newRow("show draft") << toggleBody("brand", {{"b_id", 2}, {"status", "draft"}})
+        QTest::newRow("show draft") << toggleBody("brand", CatalogEntry::fromJson({{"b_id", 2}, {"status", "draft"}}, "brand"))
                                     << QVariantMap{{"type", "brand"}, {"id", 2}, {"status", "public"}};
-        QTest::newRow("show any other") << toggleBody("model", {{"m_id", "3"}})
+        QTest::newRow("show any other") << toggleBody("model", CatalogEntry::fromJson({{"m_id", "3"}}, "model"))
                                         << QVariantMap{{"type", "model"}, {"id", "3"}, {"status", "public"}};
-        QTest::newRow("delete") << deleteBody("model", {{"m_id", 7}, {"name", "Z"}}) << QVariantMap{{"type", "model"}, {"id", 7}};
+        QTest::newRow("delete") << deleteBody("model", CatalogEntry::fromJson({{"m_id", 7}, {"name", "Z"}}, "model")) << QVariantMap{{"type", "model"}, {"id", 7}};
     }
     void bodies()
     {
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(service.count("categories_list"), loads);
         const SheetRequest asked = SheetHost::I().scriptedRequests().value(0);
         QCOMPARE(asked.name, QString("CatalogImportSheet"));
-        QCOMPARE(asked.args.value("device").toMap().value("d_id").toLongLong(), qint64(2));
+        QCOMPARE(asked.args.value("device").value<CatalogEntry>().id, qint64(2));
         SheetHost::I().setScriptedAnswers({true});
         awaitTask(c->importTask(*c->item("device", 2)));
         QCOMPARE(service.count("categories_list"), loads + 1);
@@ -426,8 +426,8 @@ private slots:
         QVERIFY(!icons.loading());
         QCOMPARE(icons.icons().size(), 2);
         QCOMPARE(service.last("catalog_shared").query, QVariantMap{});
-        QCOMPARE(CatalogIconsController::pathOf(icons.icons().at(0).toMap()), QString("icons/p.png"));
-        QCOMPARE(CatalogIconsController::pathOf(icons.icons().at(1).toMap()), QString());
+        QCOMPARE(icons.icons().at(0).value<SharedIcon>().path, QString("icons/p.png"));
+        QCOMPARE(icons.icons().at(1).value<SharedIcon>().path, QString());
         service.on("catalog_shared", TestReply::refusal("server_error", 500));
         CatalogIconsController failed;
         awaitTask(failed.loadTask());
@@ -446,7 +446,7 @@ private slots:
             return q == "ap" ? reply.after(400) : reply;
         });
         CatalogImportController c;
-        c.setDevice({{"d_id", 4}, {"name", "Phone"}});
+        c.setDevice(CatalogEntry::fromJson({{"d_id", 4}, {"name", "Phone"}}, "device"));
         c.start();
         QCOMPARE(service.count("catalog_shared"), 0); // sent, not yet received
         QTRY_VERIFY(c.answered());
@@ -460,10 +460,10 @@ private slots:
         // A newer search while the slow one is out: its answer wins, the slow one is dropped.
         c.edit("apple");
         QTRY_COMPARE(service.count("catalog_shared"), 3);
-        QTRY_COMPARE(c.brands().value(0).toMap().value("name").toString(), QString("For apple"));
+        QTRY_COMPARE(c.brands().value(0).value<SharedBrand>().name, QString("For apple"));
         // The slow answer has come back by now, and changed nothing.
         QVERIFY(Quiet::settled(service, 450));
-        QCOMPARE(c.brands().value(0).toMap().value("name").toString(), QString("For apple"));
+        QCOMPARE(c.brands().value(0).value<SharedBrand>().name, QString("For apple"));
         QCOMPARE(service.count("catalog_shared"), 3);
     }
 
@@ -472,13 +472,13 @@ private slots:
     {
         service.on("catalog_shared", TestReply::ok({{"models_added", 12}}).after(150));
         CatalogImportController c;
-        c.setDevice({{"d_id", "4"}, {"name", "Phone"}});
+        c.setDevice(CatalogEntry::fromJson({{"d_id", "4"}, {"name", "Phone"}}, "device"));
         QSignalSpy imported(&c, &CatalogImportController::imported);
-        const QVariantMap apple{{"sb_id", "7"}, {"name", "Apple"}, {"models", 12}};
+        const SharedBrand apple = SharedBrand::fromJson({{"sb_id", "7"}, {"name", "Apple"}, {"models", 12}});
         c.importBrand(apple);
         QVERIFY(c.busy());
         QCOMPARE(c.importing(), qint64(7));
-        c.importBrand({{"sb_id", 8}, {"name", "LG"}});
+        c.importBrand(SharedBrand::fromJson({{"sb_id", 8}, {"name", "LG"}}));
         QTRY_COMPARE(imported.count(), 1);
         QVERIFY(Quiet::settled(service));
         QCOMPARE(service.count("catalog_shared"), 1);
@@ -568,10 +568,10 @@ private slots:
         QVERIFY(c.expanded(1));
 
         // A brand whose models are all had offers no "All".
-        const QVariantMap google = c.rows()->rows().last();
-        QCOMPARE(google.value("name").toString(), QString("Google"));
-        QVERIFY(google.value("allHad").toBool());
-        QVERIFY(!google.value("hasAvailable").toBool());
+        const ReadyRow google = c.rows()->rows().last();
+        QCOMPARE(google.name, QString("Google"));
+        QVERIFY(google.allHad);
+        QVERIFY(!google.hasAvailable);
 
         c.toggleModel(12);
         c.toggleBrandPick(2);
@@ -611,16 +611,16 @@ private slots:
         c.setSearch(search);
         QStringList listed;
         QStringList chips;
-        const QList<QVariantMap> rows = c.rows()->rows();
-        QCOMPARE(rows.first().value("kind").toString(), QString("device"));
-        for (const QVariantMap &r : rows) {
-            if (r.value("kind") != "brand")
+        const QList<ReadyRow> rows = c.rows()->rows();
+        QCOMPARE(rows.first().kind, QString("device"));
+        for (const ReadyRow &r : rows) {
+            if (r.kind != "brand")
                 continue;
-            listed.append(r.value("name").toString());
-            if (r.value("name") == "Apple")
-                for (const QVariant &chip : r.value("chips").toList())
-                    chips.append(chip.toMap().value("name").toString());
-            QCOMPARE(r.value("expanded").toBool(), !search.trimmed().isEmpty() && r.value("hasModels").toBool());
+            listed.append(r.name);
+            if (r.name == "Apple")
+                for (const ReadyChip &chip : r.chips)
+                    chips.append(chip.name);
+            QCOMPARE(r.expanded, !search.trimmed().isEmpty() && r.hasModels);
         }
         QCOMPARE(listed, brands);
         QCOMPARE(chips, appleChips);

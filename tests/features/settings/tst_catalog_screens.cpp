@@ -261,7 +261,7 @@ private slots:
         const qint64 camera = c->rows()->catalogue()->devices.at(c->rows()->catalogue()->devices.size() - 2).id;
         c->choose("device", camera, camera, 0, "toggle");
         QTRY_COMPARE(service.last("categories_toggle").json().value("status").toString(), QString("draft"));
-        QTRY_VERIFY(c->item("device", camera)->value("status") == "draft");
+        QTRY_VERIFY(c->item("device", camera)->status == "draft");
         const QStringList form = deviceNames(qmlRows(awaitTask(RepairLookups::I()->ensure()).devices));
         QVERIFY(form.contains("Speaker"));
         QVERIFY(!form.contains("Camera"));
@@ -341,7 +341,14 @@ private slots:
         QTRY_COMPARE(Toast::I().kind(), QString("success"));
         // Lenovo of the laptops now holds the shared models.
         CatalogController *c = page();
-        QTRY_VERIFY(c->item("brand", 31) && c->item("brand", 31)->value("models").toList().size() == 3);
+        const auto modelsOf = [c](qint64 brand) {
+            for (const CatalogTree::Device &d : c->rows()->catalogue() ? c->rows()->catalogue()->devices : QList<CatalogTree::Device>())
+                for (const CatalogTree::Brand &b : d.brands)
+                    if (b.id == brand)
+                        return b.models.size();
+            return qsizetype(-1);
+        };
+        QTRY_COMPARE(modelsOf(31), qsizetype(3));
         QVERIFY(h->clickItem(rowNamed("Lenovo")));
         QTRY_VERIFY(rowNamed("ThinkPad T14"));
     }

@@ -30,11 +30,11 @@ QStringList formSettingsShape(const QVariantList &sections)
 {
     QStringList out;
     for (const QVariant &s : sections) {
-        const QVariantMap m = s.toMap();
+        const FieldSection m = s.value<FieldSection>();
         QStringList keys;
-        for (const QVariant &r : m.value("rows").toList())
-            keys.append(r.toMap().value("key").toString());
-        out.append((m.value("showHeading").toBool() ? m.value("heading").toString() : QString("-")) + '|' + keys.join(','));
+        for (const QVariant &r : m.rows)
+            keys.append(r.value<FieldSwitchRow>().key);
+        out.append((m.showHeading ? m.heading : QString("-")) + '|' + keys.join(','));
     }
     return out;
 }
@@ -110,14 +110,14 @@ private slots:
     void fieldRows()
     {
         const QVariantList sections = FieldsSettingsController::sectionsOf(fieldsReply());
-        const QVariantMap first = sections.at(0).toMap().value("rows").toList().at(0).toMap();
-        QCOMPARE(first.value("label").toString(), QString("Password"));
-        QCOMPARE(first.value("status").toString(), QString());
-        const QVariantMap status = sections.at(1).toMap().value("rows").toList().at(0).toMap();
-        QCOMPARE(status.value("key").toString(), QString("st_awaiting"));
-        QCOMPARE(status.value("status").toString(), QString("awaiting"));
+        const FieldSwitchRow first = sections.at(0).value<FieldSection>().rows.at(0).value<FieldSwitchRow>();
+        QCOMPARE(first.label, QString("Password"));
+        QCOMPARE(first.status, QString());
+        const FieldSwitchRow status = sections.at(1).value<FieldSection>().rows.at(0).value<FieldSwitchRow>();
+        QCOMPARE(status.key, QString("st_awaiting"));
+        QCOMPARE(status.status, QString("awaiting"));
         // A key without a name shows the key.
-        QCOMPARE(sections.at(1).toMap().value("rows").toList().at(1).toMap().value("label").toString(), QString("st_rejected"));
+        QCOMPARE(sections.at(1).value<FieldSection>().rows.at(1).value<FieldSwitchRow>().label, QString("st_rejected"));
         // Known inputs have their own icons; the vehicle keys and unknown keys share one.
         QVERIFY(FieldsSettingsController::iconOf("pass") != FieldsSettingsController::iconOf("serial"));
         QCOMPARE(FieldsSettingsController::iconOf("vin"), FieldsSettingsController::iconOf("anything"));
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(posts.at(0).json(), (QVariantMap{{"action", "add"}, {"list", "accessory"}, {"name", "Charger"}}));
         QCOMPARE(service.count("store_lists"), 3); // GET, POST, GET
         QCOMPARE(c.items().size(), 2);
-        QCOMPARE(c.items().at(1).toMap().value("name").toString(), QString("Charger"));
+        QCOMPARE(c.items().at(1).value<ListEntry>().name, QString("Charger"));
 
         // Deleting sends the id exactly as it came: a text here, a number on the other tab.
         c.remove(0);
@@ -330,7 +330,7 @@ private slots:
 
     void templateBodies()
     {
-        const QVariantMap existing{{"tmpl_id", "t-9"}, {"tmpl_title", "Old"}, {"tmpl_body", "Old text"}};
+        const MessageTemplate existing = MessageTemplate::fromJson({{"tmpl_id", "t-9"}, {"tmpl_title", "Old"}, {"tmpl_body", "Old text"}});
         // Adding: no id; the texts trimmed of spaces, tabs and line breaks.
         QCOMPARE(TemplateFormController::saveBody({}, "  Ready \t", "\nYour {device} is ready. \n").value(),
                  (QVariantMap{{"action", "add"}, {"title", "Ready"}, {"body", "Your {device} is ready."}}));
@@ -357,9 +357,9 @@ private slots:
 
         // A blank name: the required message under the text, nothing sent.
         TemplateFormController form;
-        form.setPlaceholders(page.placeholders());
-        QCOMPARE(form.chips(), (QVariantList{QVariantMap{{"token", "{client}"}, {"label", "Client"}},
-                                             QVariantMap{{"token", "{track}"}, {"label", "5"}}}));
+        form.setTokens(page.tokens());
+        QCOMPARE(page.tokens(), (QList<TemplateToken>{{"{client}", "Client"}, {"{track}", "5"}}));
+        QCOMPARE(form.chips().size(), 2);
         QVERIFY(form.isNew());
         QVERIFY(!awaitTask(form.saveTask("  ", "Text")));
         QCOMPARE(form.bodyError(), QString("This field is required"));
@@ -375,14 +375,14 @@ private slots:
         // The page opens the sheet with the template and the tokens, and reloads only when
         // the sheet closed with true.
         auto sheets = SheetHost::I().setScriptedAnswers({QVariant(), true});
-        awaitTask(page.formTask(page.templates().at(0).toMap()));
+        awaitTask(page.formTask(page.templateList().at(0)));
         Quiet::roundTrip(service);
         QCOMPARE(service.count("templates"), 2); // dismissed: no reload
         awaitTask(page.formTask({}));
         QTRY_COMPARE(service.count("templates"), 3);
         QCOMPARE(sheets->requests.at(0).name, QString("TemplateFormSheet"));
-        QCOMPARE(sheets->requests.at(0).args.value("templ").toMap().value("tmpl_id").toInt(), 4);
-        QCOMPARE(sheets->requests.at(0).args.value("placeholders").toMap().size(), 2);
+        QCOMPARE(sheets->requests.at(0).args.value("templ").value<MessageTemplate>().id.toInt(), 4);
+        QCOMPARE(sheets->requests.at(0).args.value("chips").toList().size(), 2);
 
         // Deleting asks first; yes sends the id, then reloads.
         SheetHost::I().setScriptedAnswers({false, true});
@@ -420,10 +420,9 @@ private slots:
     void presetRowsAndFlow()
     {
         // A cost that is no number shows 0; a preset's own currency wins over the store's.
-        QCOMPARE(PresetsSettingsController::rowOf({{"title", "A"}, {"cost", "n/a"}}, "USD").value("amount").toString(),
+        QCOMPARE(PresetsSettingsController::rowOf({{"title", "A"}, {"cost", "n/a"}}, "USD").amount,
                  QString("$0"));
-        QCOMPARE(PresetsSettingsController::rowOf({{"title", "B"}, {"cost", "12.5"}, {"currency", "EUR"}}, "USD")
-                     .value("amount").toString(),
+        QCOMPARE(PresetsSettingsController::rowOf({{"title", "B"}, {"cost", "12.5"}, {"currency", "EUR"}}, "USD").amount,
                  QString("€12.50"));
         QVERIFY(!PresetsSettingsController::addBody("   ", "10"));
 
@@ -449,7 +448,9 @@ private slots:
 
         QVERIFY(awaitTask(c.addTask("Battery", "45")));
         QCOMPARE(added.size(), 1);
-        QCOMPARE(c.rows(), (QVariantList{QVariantMap{{"title", "Battery"}, {"amount", "$45"}}}));
+        QCOMPARE(c.rows().size(), 1);
+        QCOMPARE(c.rows().at(0).value<PresetRow>().title, QString("Battery"));
+        QCOMPARE(c.rows().at(0).value<PresetRow>().amount, QString("$45"));
         QVERIFY(!c.busy());
 
         // A refusal keeps the fields (no signal) and does not reload.

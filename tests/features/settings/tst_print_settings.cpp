@@ -100,9 +100,9 @@ private slots:
         QStringList got;
         for (const QVariant &g : PrintSettingsController::paperGroupsOf(papers())) {
             QStringList keys;
-            for (const QVariant &p : g.toMap().value("papers").toList())
-                keys.append(p.toMap().value("key").toString());
-            got.append(g.toMap().value("heading").toString() + ':' + keys.join(','));
+            for (const QVariant &p : g.value<PrintChoiceGroup>().choices)
+                keys.append(p.value<PrintChoice>().key);
+            got.append(g.value<PrintChoiceGroup>().heading + ':' + keys.join(','));
         }
         QCOMPARE(got, (QStringList{"pset.group_roll:roll80", "pset.group_label:l50", "pset.group_sheet:a4,photo",
                                    "pset.group_custom:custom"}));
@@ -116,36 +116,35 @@ private slots:
              {"b_qr", QVariantMap{{"group", "codes"}}},
              {"c_name", QVariantMap{{"group", "store"}, {"label", "Name"}}}});
         QCOMPARE(groups.size(), 2);
-        QCOMPARE(groups.at(0).toMap().value("heading").toString(), QString("pset.fg_store"));
-        QCOMPARE(groups.at(0).toMap().value("fields").toList().size(), 2);
-        QCOMPARE(groups.at(1).toMap().value("fields").toList().at(0).toMap().value("label").toString(), QString("b_qr"));
+        QCOMPARE(groups.at(0).value<PrintChoiceGroup>().heading, QString("pset.fg_store"));
+        QCOMPARE(groups.at(0).value<PrintChoiceGroup>().choices.size(), 2);
+        QCOMPARE(groups.at(1).value<PrintChoiceGroup>().choices.at(0).value<PrintChoice>().label, QString("b_qr"));
     }
 
     void profileView()
     {
         // A missing text size shows 60 %, a margin of 12 shows 10 mm, copies 0 shows 1 with
         // minus off; the orientation shows portrait when absent.
-        const QVariantMap v = PrintSettingsController::profileView({{"margin_mm", 12}, {"copies", 0}, {"qr_size_mm", "24.5"}});
-        const QVariantList sliders = v.value("sliders").toList();
+        const PrintProfileView v = PrintSettingsController::profileView({{"margin_mm", 12}, {"copies", 0}, {"qr_size_mm", "24.5"}});
+        const QVariantList sliders = v.sliders;
         QCOMPARE(sliders.size(), 6);
-        QCOMPARE(sliders.at(0).toMap().value("text").toString(), QString("10 mm"));
-        QCOMPARE(sliders.at(1).toMap().value("text").toString(), QString("60 %"));
-        QCOMPARE(sliders.at(2).toMap().value("text").toString(), QString("24.5 mm"));
-        QCOMPARE(sliders.at(3).toMap().value("value").toDouble(), 5.0);
-        QCOMPARE(sliders.at(4).toMap().value("text").toString(), QString("0 mm"));
-        QCOMPARE(sliders.at(0).toMap().value("step").toDouble(), 0.5);
-        QCOMPARE(sliders.at(2).toMap().value("step").toDouble(), 2.0);
-        QCOMPARE(v.value("orientation").toString(), QString("portrait"));
-        QCOMPARE(v.value("copies").toInt(), 1);
-        QVERIFY(!v.value("canLess").toBool());
-        QVERIFY(v.value("canMore").toBool());
-        const QVariantMap ten = PrintSettingsController::profileView({{"copies", 10}, {"orientation", "landscape"}});
-        QVERIFY(!ten.value("canMore").toBool());
-        QVERIFY(ten.value("canLess").toBool());
-        QCOMPARE(ten.value("orientation").toString(), QString("landscape"));
+        QCOMPARE(sliders.at(0).value<PrintSliderRow>().text, QString("10 mm"));
+        QCOMPARE(sliders.at(1).value<PrintSliderRow>().text, QString("60 %"));
+        QCOMPARE(sliders.at(2).value<PrintSliderRow>().text, QString("24.5 mm"));
+        QCOMPARE(sliders.at(3).value<PrintSliderRow>().value, 5.0);
+        QCOMPARE(sliders.at(4).value<PrintSliderRow>().text, QString("0 mm"));
+        QCOMPARE(sliders.at(0).value<PrintSliderRow>().step, 0.5);
+        QCOMPARE(sliders.at(2).value<PrintSliderRow>().step, 2.0);
+        QCOMPARE(v.orientation, QString("portrait"));
+        QCOMPARE(v.copies, qint64(1));
+        QVERIFY(!v.canLess);
+        QVERIFY(v.canMore);
+        const PrintProfileView ten = PrintSettingsController::profileView({{"copies", 10}, {"orientation", "landscape"}});
+        QVERIFY(!ten.canMore);
+        QVERIFY(ten.canLess);
+        QCOMPARE(ten.orientation, QString("landscape"));
         // The scan block: "edit" when absent, the switches read as flags.
-        QCOMPARE(PrintSettingsController::scanViewOf({{"phone", "1"}}),
-                 (QVariantMap{{"action", "edit"}, {"phone", true}, {"usb", false}}));
+        QCOMPARE(PrintSettingsController::scanViewOf({{"phone", "1"}}), (PrintScanView{"edit", true, false}));
     }
 
     void editing()
@@ -162,9 +161,9 @@ private slots:
         QCOMPARE(c.profile().value("width_mm").toDouble(), 210.0);
         QCOMPARE(c.profile().value("height_mm").toDouble(), 297.0);
         c.choosePaper("custom");
-        QCOMPARE(c.view().value("width").toDouble(), 210.0);
-        QCOMPARE(c.view().value("height").toDouble(), 297.0);
-        QVERIFY(c.view().value("custom").toBool());
+        QCOMPARE(c.view().width, 210.0);
+        QCOMPARE(c.view().height, 297.0);
+        QVERIFY(c.view().custom);
         c.typeNumber("width_mm", "99,5");
         QCOMPARE(c.profile().value("width_mm").toDouble(), 99.5);
         c.typeNumber("height_mm", "x");
@@ -187,7 +186,7 @@ private slots:
 
         c.setField("track", true);
         c.setField("qr", true);
-        QCOMPARE(c.view().value("fields").toMap(), (QVariantMap{{"logo", true}, {"track", true}, {"qr", true}}));
+        QCOMPARE(c.view().fields, (QVariantMap{{"logo", true}, {"track", true}, {"qr", true}}));
         c.set("orientation", "landscape");
 
         // On "thermal" (copies 10) plus does nothing.

@@ -71,11 +71,11 @@ private slots:
         QFETCH(QString, paper);
         QFETCH(QString, footer);
         QFETCH(bool, autoPrint);
-        const QVariantMap form = SalesSettingsController::formOf(reply);
-        QCOMPARE(form.value("enabled").toBool(), enabled);
-        QCOMPARE(form.value("paper").toString(), paper);
-        QCOMPARE(form.value("footer").toString(), footer);
-        QCOMPARE(form.value("autoPrint").toBool(), autoPrint);
+        const SalesReceiptSettings form = SalesSettingsController::formOf(reply);
+        QCOMPARE(form.enabled, enabled);
+        QCOMPARE(form.paper, paper);
+        QCOMPARE(form.footer, footer);
+        QCOMPARE(form.autoPrint, autoPrint);
     }
 
     void save()

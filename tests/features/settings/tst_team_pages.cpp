@@ -40,19 +40,19 @@ QVariantMap teamPagesOwnerProfile()
     return p;
 }
 
-QStringList teamPagesFlat(const QVariantMap &errors)
+QStringList teamPagesFlat(const UserFormErrors &errors)
 {
     QStringList out;
-    for (auto it = errors.begin(); it != errors.end(); ++it)
-        out.append(it.key() + '=' + it.value().toString());
+    for (const QString &key : errors.keys())
+        out.append(key + '=' + (key == "email" ? errors.email : key == "name" ? errors.name : errors.pass));
     return out;
 }
 
-QVariantMap userOf(const QVariantList &rows, qint64 id)
+TeamMember userOf(const QVariantList &rows, qint64 id)
 {
     for (const QVariant &v : rows)
-        if (v.toMap().value("id").toLongLong() == id)
-            return v.toMap();
+        if (v.value<TeamMember>().id == id)
+            return v.value<TeamMember>();
     return {};
 }
 } // namespace
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QVariantMap, record);
         QFETCH(QString, password);
         QFETCH(QVariantMap, body);
-        QCOMPARE(UserFormController::saveBody(record, "  Ali ", " ali@shop.com ", "  ", "cashier", password), body);
+        QCOMPARE(UserFormController::saveBody(TeamMember::fromJson(record), "  Ali ", " ali@shop.com ", "  ", "cashier", password), body);
     }
 
     void userFormRoles()
@@ -195,13 +195,13 @@ private slots:
         UserFormController form;
         QCOMPARE(form.role(), QString("technician")); // a new account
         QVERIFY(form.isNew());
-        form.setRecord({{"u_id", 5}, {"u_role", "cashier"}});
+        form.setMember(TeamMember::fromJson({{"u_id", 5}, {"u_role", "cashier"}}));
         QCOMPARE(form.role(), QString("cashier"));
         QVERIFY(!form.isNew());
-        form.setRecord({{"u_id", 7}});
+        form.setMember(TeamMember::fromJson({{"u_id", 7}}));
         QCOMPARE(form.role(), QString("technician")); // no role in the record
         // The own account sends its role unchanged (the form shows no role cards).
-        form.setRecord({{"u_id", 1}, {"u_role", "admin"}, {"is_me", true}});
+        form.setMember(TeamMember::fromJson({{"u_id", 1}, {"u_role", "admin"}, {"is_me", true}}));
         QVERIFY(form.isMe());
         QVERIFY(awaitTask(form.saveTask("Demo Owner", "owner@demo.test", "", "")));
         QCOMPARE(service.last("users_save").json().value("role").toString(), QString("admin"));
@@ -234,11 +234,11 @@ private slots:
         TeamController team;
         awaitTask(team.loadTask());
         const QVariantList rows = team.users();
-        const QVariantMap lina = rows.last().toMap();
-        QCOMPARE(lina.value("name").toString(), QString("Lina"));
-        QCOMPARE(lina.value("email").toString(), QString("lina@shop.com"));
-        QCOMPARE(lina.value("role").toString(), QString("cashier"));
-        QVERIFY(lina.value("active").toBool());
+        const TeamMember lina = rows.last().value<TeamMember>();
+        QCOMPARE(lina.name, QString("Lina"));
+        QCOMPARE(lina.email, QString("lina@shop.com"));
+        QCOMPARE(lina.role, QString("cashier"));
+        QVERIFY(lina.active());
     }
 
     // --- team page ---
@@ -249,12 +249,12 @@ private slots:
             {QVariantMap{{"u_id", 9}, {"u_name", "A"}, {"u_status", "active"}, {"is_me", 1}, {"can_enter", "true"}},
              QVariantMap{{"u_id", 10}, {"u_status", "pending"}}});
         QCOMPARE(rows.size(), 2);
-        QVERIFY(rows[0].toMap().value("active").toBool());
-        QVERIFY(rows[0].toMap().value("isMe").toBool());
-        QVERIFY(rows[0].toMap().value("canEnter").toBool());
+        QVERIFY(rows[0].value<TeamMember>().active());
+        QVERIFY(rows[0].value<TeamMember>().isMe);
+        QVERIFY(rows[0].value<TeamMember>().canEnter);
         // Any status but "active" shows as blocked, and its button activates.
-        QVERIFY(!rows[1].toMap().value("active").toBool());
-        QCOMPARE(TeamController::statusBody(rows[1].toMap().value("record").toMap()),
+        QVERIFY(!rows[1].value<TeamMember>().active());
+        QCOMPARE(rows[1].value<TeamMember>().statusBody(),
                  (QVariantMap{{"id", 10}, {"status", "active"}}));
     }
 
@@ -267,11 +267,11 @@ private slots:
         awaitTask(team.loadTask());
         QVERIFY(!team.showError());
         QCOMPARE(team.users().size(), 6);
-        const QVariantMap me = userOf(team.users(), 1);
-        QVERIFY(me.value("isMe").toBool());
-        QVERIFY(!me.value("canEnter").toBool());
-        QVERIFY(userOf(team.users(), 5).value("canEnter").toBool());
-        QVERIFY(!userOf(team.users(), 6).value("active").toBool());
+        const TeamMember me = userOf(team.users(), 1);
+        QVERIFY(me.isMe);
+        QVERIFY(!me.canEnter);
+        QVERIFY(userOf(team.users(), 5).canEnter);
+        QVERIFY(!userOf(team.users(), 6).active());
         // A failed reload keeps the list and shows no error view.
         service.once("users_list", TestReply::dropped());
         awaitTask(team.loadTask());
@@ -283,7 +283,7 @@ private slots:
     {
         TeamController team;
         awaitTask(team.loadTask());
-        const QVariantMap omar = userOf(team.users(), 5).value("record").toMap();
+        const TeamMember omar = userOf(team.users(), 5);
 
         // Dismissed: nothing is sent.
         SheetHost::I().setScriptedAnswers({QVariant()});
@@ -300,15 +300,15 @@ private slots:
         awaitTask(team.toggleTask(omar));
         QCOMPARE(service.last("users_status").json(), (QVariantMap{{"id", 5}, {"status", "blocked"}}));
         QCOMPARE(Toast::I().message(), QString("Saved"));
-        QVERIFY(!userOf(team.users(), 5).value("active").toBool());
+        QVERIFY(!userOf(team.users(), 5).active());
 
         // The blocked one is asked about activation, without the danger look.
         SheetHost::I().setScriptedAnswers({true});
-        awaitTask(team.toggleTask(userOf(team.users(), 5).value("record").toMap()));
+        awaitTask(team.toggleTask(userOf(team.users(), 5)));
         QCOMPARE(asked()[0].args.value("title").toString(), QString("Activate this account?"));
         QVERIFY(!asked()[0].args.value("danger").toBool());
         QCOMPARE(service.last("users_status").json().value("status").toString(), QString("active"));
-        QVERIFY(userOf(team.users(), 5).value("active").toBool());
+        QVERIFY(userOf(team.users(), 5).active());
 
         // A refusal shows a toast and reloads nothing.
         const int lists = service.count("users_list");
@@ -327,11 +327,11 @@ private slots:
         SheetHost::I().setScriptedAnswers({QVariant(), true});
         awaitTask(team.formTask({}));
         QCOMPARE(service.count("users_list"), lists); // dismissed
-        awaitTask(team.formTask(userOf(team.users(), 3).value("record").toMap()));
+        awaitTask(team.formTask(userOf(team.users(), 3)));
         QCOMPARE(service.count("users_list"), lists + 1);
         QCOMPARE(asked().size(), 2);
         QCOMPARE(asked()[0].name, QString("UserFormSheet"));
-        QCOMPARE(asked()[1].args.value("record").toMap().value("u_id").toInt(), 3);
+        QCOMPARE(asked()[1].args.value("member").value<TeamMember>().id, 3);
     }
 
     void photoOfOwnAccountRefreshesProfile()
@@ -342,25 +342,25 @@ private slots:
 
         // Another account: uploaded with its id, no profile refresh.
         const int mes = service.count("auth_me");
-        awaitTask(team.photoTask(userOf(team.users(), 3).value("record").toMap()));
+        awaitTask(team.photoTask(userOf(team.users(), 3)));
         const RecordedRequest up = service.last("users_photo");
         QVERIFY(up.header("content-type").startsWith("multipart/form-data"));
         QVERIFY(up.body.contains("name=\"user_id\"\r\n\r\n3\r\n"));
         QVERIFY(up.body.contains("name=\"photo\""));
         QCOMPARE(Toast::I().message(), QString("Photo saved"));
-        QVERIFY(!userOf(team.users(), 3).value("photoUrl").toString().isEmpty());
+        QVERIFY(!userOf(team.users(), 3).photoUrl.isEmpty());
         Quiet::roundTrip(service);
         QCOMPARE(service.count("auth_me"), mes);
 
         // The own account: the profile follows in the background.
-        awaitTask(team.photoTask(userOf(team.users(), 1).value("record").toMap()));
+        awaitTask(team.photoTask(userOf(team.users(), 1)));
         QTRY_VERIFY(!SessionService::I().photoUrl().isEmpty());
-        QCOMPARE(SessionService::I().photoUrl(), userOf(team.users(), 1).value("photoUrl").toString());
+        QCOMPARE(SessionService::I().photoUrl(), userOf(team.users(), 1).photoUrl);
 
         // Nothing picked: nothing sent.
         panels.setAnswer([](const QString &, const QVariant &) { return QString(); });
         const int uploads = service.count("users_photo");
-        awaitTask(team.photoTask(userOf(team.users(), 3).value("record").toMap()));
+        awaitTask(team.photoTask(userOf(team.users(), 3)));
         QCOMPARE(service.count("users_photo"), uploads);
     }
 
@@ -368,7 +368,7 @@ private slots:
     {
         TeamController team;
         awaitTask(team.loadTask());
-        const QVariantMap tech = userOf(team.users(), 2).value("record").toMap();
+        const TeamMember tech = userOf(team.users(), 2);
         SheetHost::I().setScriptedAnswers({false, true});
         awaitTask(team.enterTask(tech));
         QCOMPARE(service.count("staff_login_as"), 0);
@@ -418,7 +418,7 @@ private slots:
             return;
         QCOMPARE(c.keys(), keys);
         QStringList cells;
-        const QVariantMap got = c.matrix();
+        const QVariantMap got = c.matrix().toJson();
         for (auto r = got.begin(); r != got.end(); ++r) {
             const QVariantMap flags = r.value().toMap();
             for (auto k = flags.begin(); k != flags.end(); ++k)
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(c.dirty());
         // A missing role is made with that key alone.
         c.setValue("viewer", "reports", true);
-        QCOMPARE(c.matrix().value("viewer").toMap(), (QVariantMap{{"reports", true}}));
+        QCOMPARE(c.matrix().toJson().value("viewer").toMap(), (QVariantMap{{"reports", true}}));
         QVERIFY(!c.value("ghost", "reports"));
 
         c.setValue("technician", "trading", true);
@@ -475,8 +475,8 @@ private slots:
     void permissionSaveBodyWithoutScope()
     {
         const QVariantMap m{{"cashier", QVariantMap{{"sales", true}}}};
-        QCOMPARE(PermissionsController::saveBody(m, std::nullopt), (QVariantMap{{"matrix", m}}));
-        QCOMPARE(PermissionsController::saveBody(m, QString("own")),
+        QCOMPARE(PermissionsController::saveBody(RoleMatrix::fromJson(m), std::nullopt), (QVariantMap{{"matrix", m}}));
+        QCOMPARE(PermissionsController::saveBody(RoleMatrix::fromJson(m), QString("own")),
                  (QVariantMap{{"matrix", m}, {"repairs_scope", "own"}}));
         QVERIFY(PermissionsController::keyIcon("sales") != PermissionsController::keyIcon("debts"));
         QCOMPARE(PermissionsController::keyIcon("unknown_one"), PermissionsController::keyIcon("another_one"));
@@ -514,7 +514,7 @@ private slots:
         awaitTask(c.loadTask());
         QVERIFY(c.loaded());
         QCOMPARE(reset.size(), 1);
-        QCOMPARE(reset.last().first().toMap().value("name").toString(), QString("Demo Repair Shop"));
+        QCOMPARE(reset.last().first().value<StoreProfile>().name, QString("Demo Repair Shop"));
         QCOMPARE(c.countryLabel(), QString::fromUtf8("🇺🇸  United States"));
         QCOMPARE(c.currency(), QString("USD"));
         QVERIFY(c.hasPublicPage());
@@ -546,7 +546,7 @@ private slots:
                                            {"country", 964}}));
         QCOMPARE(SessionService::I().storeName(), QString("Baghdad Fix"));
         QCOMPARE(SessionService::I().currency(), QString("IQD"));
-        QCOMPARE(reset.last().first().toMap().value("name").toString(), QString("Baghdad Fix"));
+        QCOMPARE(reset.last().first().value<StoreProfile>().name, QString("Baghdad Fix"));
 
         // With a logo: one multipart upload with the fields beside the file.
         FakeChannel panels(Channels::FilePanels, [this](const QString &, const QVariant &) { return picture(1600, 1200); });
@@ -562,7 +562,7 @@ private slots:
         QVERIFY(up.body.contains("name=\"country\"\r\n\r\n964\r\n"));
         QVERIFY(c.pickedLogo().isEmpty());
         QVERIFY(!SessionService::I().logoUrl().isEmpty());
-        QCOMPARE(c.store().value("logo_url").toString(), SessionService::I().logoUrl());
+        QCOMPARE(c.store().logoUrl, SessionService::I().logoUrl());
 
         // A failed refresh keeps the picked logo for another try, and no reload happens.
         awaitTask(c.pickLogoTask());
@@ -595,12 +595,12 @@ private slots:
         QVERIFY(!BranchesController::linkBody("   ").has_value());
         QCOMPARE(*BranchesController::linkBody(QString::fromUtf8(" airp-١٠٠٣ ")),
                  (QVariantMap{{"action", "link"}, {"code", "airp-1003"}}));
-        QCOMPARE(BranchesController::unlinkBody({{"s_code", "1002"}}), (QVariantMap{{"action", "unlink"}, {"s_code", 1002}}));
-        QCOMPARE(BranchesController::unlinkQuestion({{"current", "1"}}), QString("branches.sure_leave"));
-        QCOMPARE(BranchesController::unlinkQuestion({{"current", false}}), QString("branches.sure_unlink"));
+        QCOMPARE(BranchRecord::fromJson({{"s_code", "1002"}}).unlinkBody(), (QVariantMap{{"action", "unlink"}, {"s_code", 1002}}));
+        QCOMPARE(BranchRecord::fromJson({{"current", "1"}}).unlinkQuestion(), QString("branches.sure_leave"));
+        QCOMPARE(BranchRecord::fromJson({{"current", false}}).unlinkQuestion(), QString("branches.sure_unlink"));
         const QVariantList rows = BranchRows::rows({QVariantMap{{"s_code", 7}, {"name", "A"}, {"current", 1}}, "junk"});
         QCOMPARE(rows.size(), 1);
-        QVERIFY(rows[0].toMap().value("current").toBool());
+        QVERIFY(rows[0].value<BranchRecord>().current);
     }
 
     void branchActions()
@@ -642,7 +642,7 @@ private slots:
         QCOMPARE(Toast::I().message(), QString());
 
         // Unlinking another branch asks its own question; a dismissal sends nothing.
-        const QVariantMap airport = c.branches().last().toMap().value("record").toMap();
+        const BranchRecord airport = c.branches().last().value<BranchRecord>();
         SheetHost::I().setScriptedAnswers({QVariant(), true});
         awaitTask(c.unlinkTask(airport));
         QCOMPARE(service.requestsTo("branches").size(), gets + 1);
@@ -657,7 +657,7 @@ private slots:
 
         // The current account leaving is asked the other question.
         SheetHost::I().setScriptedAnswers({false});
-        awaitTask(c.unlinkTask(c.branches().first().toMap().value("record").toMap()));
+        awaitTask(c.unlinkTask(c.branches().first().value<BranchRecord>()));
         QCOMPARE(asked()[0].args.value("text").toString(), QString("Take this account out of the branch group?"));
     }
 
@@ -665,7 +665,7 @@ private slots:
     {
         SessionService::I().setClearDelay(0);
         // Dismissed, then the current branch tapped: nothing happens.
-        SheetHost::I().setScriptedAnswers({QVariant(), QVariantMap{{"switch", SessionService::I().branches().first()}}});
+        SheetHost::I().setScriptedAnswers({QVariant(), QVariantMap{{"switch", QVariant::fromValue(BranchRecord::fromJson(SessionService::I().branches().first().toMap()))}}});
         awaitTask(showBranchSwitcher());
         awaitTask(showBranchSwitcher());
         QCOMPARE(asked().size(), 2);
@@ -674,20 +674,20 @@ private slots:
         QCOMPARE(service.count("branches"), 0);
 
         // The other branch: switched, the toast names the branch tapped.
-        QVariantMap harbour = SessionService::I().branches().last().toMap();
-        harbour.insert("name", "Harbour as tapped");
-        SheetHost::I().setScriptedAnswers({QVariantMap{{"switch", harbour}}});
+        BranchRecord harbour = BranchRecord::fromJson(SessionService::I().branches().last().toMap());
+        harbour.name = "Harbour as tapped";
+        SheetHost::I().setScriptedAnswers({QVariantMap{{"switch", QVariant::fromValue(harbour)}}});
         awaitTask(showBranchSwitcher());
         QCOMPARE(service.last("branches").json(), (QVariantMap{{"action", "switch"}, {"s_code", 1002}}));
         QCOMPARE(Toast::I().message(), QString("Switched to Harbour as tapped"));
         QVERIFY(SessionService::I().branches().last().toMap().value("current").toBool());
 
         // A refused switch: the toast, the session as it was.
-        awaitTask(switchBranch({{"s_code", 4242}, {"name", "Nowhere"}}));
+        awaitTask(switchBranch(BranchRecord::fromJson({{"s_code", 4242}, {"name", "Nowhere"}})));
         QCOMPARE(Toast::I().message(), ApiException::errorText("invalid_id"));
         QVERIFY(SessionService::I().branches().last().toMap().value("current").toBool());
         // Back where the other tests expect the demo.
-        awaitTask(switchBranch(SessionService::I().branches().first().toMap()));
+        awaitTask(switchBranch(BranchRecord::fromJson(SessionService::I().branches().first().toMap())));
     }
 };
 

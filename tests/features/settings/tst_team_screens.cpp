@@ -145,6 +145,7 @@ private slots:
             QVERIFY(h->clickItem(item("teamCard_1")));
             QTRY_VERIFY(item("userFormSheet"));
             QVERIFY(!item("userFormRoles")); // the own account keeps its role
+            QCOMPARE(item("userEmail")->property("text").toString(), QString("owner@demo.test"));
             QVERIFY(h->settle());
             h->grab(QStringLiteral("user-form-own-%1").arg(language));
         }

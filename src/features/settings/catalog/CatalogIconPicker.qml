@@ -78,17 +78,18 @@ Item {
             }
             Repeater {
                 // Each icon carries the way to close the picker with it.
-                model: st.icons.map(i => Object.assign({ pick: () => AppNav.close(sheet, st.pathOf(i)) }, i))
+                model: st.icons.map(i => ({ icon: i, pick: () => AppNav.close(sheet, i.path) }))
                 delegate: Tile {
                     id: iconTile
                     required property var modelData
+                    readonly property sharedIcon icon: modelData.icon
                     objectName: "catalogIcon"
-                    tip: String(modelData.label || "")
+                    tip: iconTile.icon.label
                     tap: iconTile.modelData.pick
                     DeviceIcon {
                         anchors.fill: parent
                         anchors.margins: parent.width * 0.2
-                        source: String(iconTile.modelData.url || "")
+                        source: iconTile.icon.url
                         opacity: loaded ? 1 : 0
                         Behavior on opacity { NumberAnimation { duration: 200 } }
                     }

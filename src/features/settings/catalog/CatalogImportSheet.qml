@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "catalogImportSheet"
-    property var device: ({})
+    property catalogEntry device
     readonly property alias controller: st
     readonly property int rev: AppTranslations.revision
 
@@ -14,7 +14,7 @@ Item {
 
     CatalogImportController {
         id: st
-        device: sheet.device || ({})
+        device: sheet.device
         onImported: AppNav.close(sheet, true)
         Component.onCompleted: start()
         Component.onDestruction: stop()
@@ -30,7 +30,7 @@ Item {
             objectName: "catalogImportTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: AppTranslations.tp("cat.import_to", ["d", String(sheet.device.name || "")], sheet.rev)
+            text: AppTranslations.tp("cat.import_to", ["d", sheet.device.name], sheet.rev)
             font.pixelSize: 18
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -65,16 +65,18 @@ Item {
         anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; topMargin: 10 }
         clip: true
         // Each brand carries the sheet's words and the import's answers about it.
-        model: st.brands.map(b => Object.assign({
-            countText: () => AppTranslations.tn("cat.n_models", Number(b.models || 0), sheet.rev),
+        model: st.brands.map(b => ({
+            brand: b,
+            countText: () => AppTranslations.tn("cat.n_models", b.models, sheet.rev),
             buttonText: () => AppTranslations.t("cat.import_btn", sheet.rev),
-            importing: () => st.busy && st.importing === Number(b.sb_id || 0),
+            importing: () => st.busy && st.importing === b.id,
             busy: () => st.busy, bring: () => st.importBrand(b)
-        }, b))
+        }))
         boundsBehavior: Flickable.StopAtBounds
         delegate: Item {
             id: brandRow
             required property var modelData
+            readonly property sharedBrand brand: modelData.brand
             objectName: "catalogImportRow"
             width: ListView.view ? ListView.view.width : 0
             height: 64
@@ -91,7 +93,7 @@ Item {
                         id: logo
                         anchors.fill: parent
                         anchors.margins: 3
-                        source: String(brandRow.modelData.image_url || "")
+                        source: brandRow.brand.imageUrl
                         visible: loaded
                     }
                     IconGlyph {
@@ -108,7 +110,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     KitText {
                         width: parent.width
-                        text: String(brandRow.modelData.name || "")
+                        text: brandRow.brand.name
                         font.weight: Font.Bold
                         elide: Text.ElideRight
                     }

@@ -5,10 +5,10 @@ import Morvelta
 // count, "All" or the brand-only check, the chevron) and, while open, its model chips.
 Rectangle {
     id: box
-    property var row: ({})
+    property readyRow row
     property CatalogReadyController controller
     readonly property int rev: AppTranslations.revision
-    readonly property bool hasModels: !!row.hasModels
+    readonly property bool hasModels: row.hasModels
 
     objectName: "catalogReadyBrand"
     width: parent ? parent.width : 400
@@ -43,7 +43,7 @@ Rectangle {
                 color: box.row.allHad ? AppColors.alpha(AppColors.success, 0.16) : AppColors.alpha(AppColors.brand, 0.08)
                 KitText {
                     anchors.centerIn: parent
-                    text: String(box.row.letter || "?")
+                    text: box.row.letter || "?"
                     color: box.row.allHad ? AppColors.success : AppColors.brand
                     font.pixelSize: 16
                     font.weight: Font.Bold
@@ -54,7 +54,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 KitText {
                     width: parent.width
-                    text: String(box.row.name || "")
+                    text: box.row.name
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                 }
@@ -91,9 +91,9 @@ Rectangle {
                 }
                 CatalogCheck {
                     objectName: "catalogReadyAll"
-                    visible: box.hasModels && !!box.row.hasAvailable
+                    visible: box.hasModels && box.row.hasAvailable
                     anchors.verticalCenter: parent.verticalCenter
-                    checkState: Number(box.row.all || 0)
+                    checkState: box.row.all
                     label: AppTranslations.t("catalog_ready.all", box.rev)
                     tap: function () { box.controller.toggleAll(box.row.id) }
                 }
@@ -109,7 +109,7 @@ Rectangle {
                     Behavior on rotation { NumberAnimation { duration: 160 } }
                 }
                 CatalogHaveTag {
-                    visible: !box.hasModels && !!box.row.have
+                    visible: !box.hasModels && box.row.have
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 CatalogCheck {
@@ -126,7 +126,7 @@ Rectangle {
     Flow {
         id: chips
         objectName: "catalogReadyChips"
-        visible: box.hasModels && !!box.row.expanded
+        visible: box.hasModels && box.row.expanded
         anchors.left: parent.left
         anchors.leftMargin: 12
         y: header.height
@@ -136,7 +136,7 @@ Rectangle {
             model: chips.visible ? box.row.chips : []
             delegate: Rectangle {
                 id: chip
-                required property var modelData
+                required property readyChip modelData
                 readonly property bool on: modelData.have || modelData.picked
                 objectName: "catalogReadyChip"
                 width: chipRow.implicitWidth + 20
@@ -161,7 +161,7 @@ Rectangle {
                     }
                     KitText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: String(chip.modelData.name || "")
+                        text: chip.modelData.name
                         font.pixelSize: 13
                         color: chip.modelData.have ? AppColors.success : AppColors.ink
                     }

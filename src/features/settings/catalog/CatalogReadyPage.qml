@@ -215,7 +215,7 @@ PageScaffold {
                         model: c.rows
                         delegate: Item {
                             id: treeRow
-                            required property var row
+                            required property readyRow row
                             readonly property bool isDevice: row.kind === "device"
                             readonly property CatalogReadyController controller: parent ? (parent as CatalogReadyTree).controller : null
                             width: parent ? parent.width : 0
@@ -234,19 +234,19 @@ PageScaffold {
                                 }
                                 KitText {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: String(treeRow.row.name || "")
+                                    text: treeRow.row.name
                                     font.pixelSize: 15
                                     font.weight: Font.Bold
                                 }
                                 CatalogHaveTag {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    visible: !!treeRow.row.have
+                                    visible: treeRow.row.have
                                 }
                             }
                             CatalogReadyBrand {
                                 id: brandItem
                                 visible: !treeRow.isDevice
-                                row: treeRow.isDevice ? ({}) : treeRow.row
+                                row: treeRow.row
                                 controller: treeRow.controller
                             }
                         }

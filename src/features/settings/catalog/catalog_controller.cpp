@@ -8,6 +8,7 @@
 #include "core/session/scoped.h"
 #include "core/utils/detached.h"
 #include "core/widgets/sheet_host.h"
+#include "features/settings/catalog/catalog_sheets.h"
 #include "core/widgets/toast.h"
 #include "domain/repairs/repair_lookups.h"
 
@@ -71,21 +72,21 @@ void CatalogController::toggleBrand(qint64 id)
     rebuild();
 }
 
-std::optional<QVariantMap> CatalogController::item(const QString &type, qint64 id) const
+std::optional<CatalogEntry> CatalogController::item(const QString &type, qint64 id) const
 {
     if (!m_catalogue)
         return std::nullopt;
     for (const Device &d : m_catalogue->devices) {
         if (type == QLatin1String("device") && d.id == id)
-            return d.item;
+            return d;
         for (const Brand &b : d.brands) {
             if (type == QLatin1String("brand") && b.id == id)
-                return b.item;
+                return b;
             if (type != QLatin1String("model"))
                 continue;
             for (const Model &m : b.models) {
                 if (m.id == id)
-                    return m.item;
+                    return m;
             }
         }
     }
@@ -94,15 +95,15 @@ std::optional<QVariantMap> CatalogController::item(const QString &type, qint64 i
 
 QVariantList CatalogController::menu(const QString &type, qint64 id) const
 {
-    const std::optional<QVariantMap> found = item(type, id);
+    const std::optional<CatalogEntry> found = item(type, id);
     if (!found)
         return {};
-    return CatalogTree::menu(type, JsonRead::str(*found, QStringLiteral("status")), canDelete());
+    return CatalogTree::menu(type, found->status, canDelete());
 }
 
 void CatalogController::choose(const QString &type, qint64 id, qint64 device, qint64 brand, const QString &value)
 {
-    const std::optional<QVariantMap> found = item(type, id);
+    const std::optional<CatalogEntry> found = item(type, id);
     if (!found)
         return;
     if (value == QLatin1String("add_brand"))
@@ -128,7 +129,7 @@ void CatalogController::addModel(qint64 device, qint64 brand)
 
 void CatalogController::importInto(qint64 device)
 {
-    if (const std::optional<QVariantMap> d = item(QStringLiteral("device"), device))
+    if (const std::optional<CatalogEntry> d = item(QStringLiteral("device"), device))
         run(importTask(*d));
 }
 
@@ -146,11 +147,11 @@ QCoro::Task<std::optional<QString>> CatalogController::askName(QString type, QSt
     co_return std::optional<QString>(name);
 }
 
-QCoro::Task<void> CatalogController::saveTask(QString type, std::optional<QVariantMap> item, std::optional<qint64> device,
+QCoro::Task<void> CatalogController::saveTask(QString type, std::optional<CatalogEntry> item, std::optional<qint64> device,
                                               std::optional<qint64> brand, QString icon)
 {
     QPointer<CatalogController> self(this);
-    const QString current = item ? JsonRead::str(*item, QStringLiteral("name")) : QString();
+    const QString current = item ? item->name : QString();
     const std::optional<QString> name = co_await askName(type, current);
     if (!self || !name)
         co_return;
@@ -165,7 +166,7 @@ QCoro::Task<void> CatalogController::saveTask(QString type, std::optional<QVaria
         co_await self->changedTask();
 }
 
-QCoro::Task<void> CatalogController::toggleTask(QString type, QVariantMap item)
+QCoro::Task<void> CatalogController::toggleTask(QString type, CatalogEntry item)
 {
     QPointer<CatalogController> self(this);
     try {
@@ -178,10 +179,10 @@ QCoro::Task<void> CatalogController::toggleTask(QString type, QVariantMap item)
         co_await self->changedTask();
 }
 
-QCoro::Task<void> CatalogController::deleteTask(QString type, QVariantMap item)
+QCoro::Task<void> CatalogController::deleteTask(QString type, CatalogEntry item)
 {
     QPointer<CatalogController> self(this);
-    const bool ok = co_await confirmDialog(_t("cat.delete_q"), true, {}, JsonRead::str(item, QStringLiteral("name")));
+    const bool ok = co_await confirmDialog(_t("cat.delete_q"), true, {}, item.name);
     if (!self || !ok)
         co_return;
     try {
@@ -204,12 +205,11 @@ QCoro::Task<void> CatalogController::addDeviceTask()
     co_await self->saveTask(QStringLiteral("device"), std::nullopt, std::nullopt, std::nullopt, icon.toString());
 }
 
-QCoro::Task<void> CatalogController::importTask(QVariantMap device)
+QCoro::Task<void> CatalogController::importTask(CatalogEntry device)
 {
     QPointer<CatalogController> self(this);
-    const QVariantMap args{{QStringLiteral("device"), device}};
-    const QVariant done = co_await showAppSheet(Sheets::CatalogImportSheet, args);
-    if (self && done.toBool())
+    const bool done = co_await showCatalogImportSheet(device);
+    if (self && done)
         co_await self->changedTask();
 }
 

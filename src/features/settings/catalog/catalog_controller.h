@@ -38,8 +38,8 @@ public:
     Q_INVOKABLE void toggleDevice(qint64 id);
     Q_INVOKABLE void toggleBrand(qint64 id);
 
-    // The entry of a type by its id (a copy of the record as received).
-    std::optional<QVariantMap> item(const QString &type, qint64 id) const;
+    // The entry of a type by its id.
+    std::optional<CatalogEntry> item(const QString &type, qint64 id) const;
     // The row menu of an entry ([] when it is gone).
     Q_INVOKABLE QVariantList menu(const QString &type, qint64 id) const;
     // Runs a menu choice of an entry; `device` and `brand` are the ids of its row.
@@ -52,12 +52,12 @@ public:
 
     // The flows, awaited by tests. None throws.
     QCoro::Task<std::optional<QString>> askName(QString type, QString current);
-    QCoro::Task<void> saveTask(QString type, std::optional<QVariantMap> item, std::optional<qint64> device = std::nullopt,
+    QCoro::Task<void> saveTask(QString type, std::optional<CatalogEntry> item, std::optional<qint64> device = std::nullopt,
                                std::optional<qint64> brand = std::nullopt, QString icon = {});
-    QCoro::Task<void> toggleTask(QString type, QVariantMap item);
-    QCoro::Task<void> deleteTask(QString type, QVariantMap item);
+    QCoro::Task<void> toggleTask(QString type, CatalogEntry item);
+    QCoro::Task<void> deleteTask(QString type, CatalogEntry item);
     QCoro::Task<void> addDeviceTask();
-    QCoro::Task<void> importTask(QVariantMap device);
+    QCoro::Task<void> importTask(CatalogEntry device);
     QCoro::Task<void> changedTask();
     QCoro::Task<void> openReadyTask();
 

@@ -35,23 +35,39 @@ QStringList textList(const QVariant &value)
 }
 } // namespace
 
-// --- KeyedRowsModel ---
+// --- rows ---
+
+QVariantList ReadyRow::chipList() const
+{
+    QVariantList out;
+    for (const ReadyChip &c : chips)
+        out.append(QVariant::fromValue(c));
+    return out;
+}
+
+bool operator==(const ReadyRow &a, const ReadyRow &b)
+{
+    return a.key == b.key && a.kind == b.kind && a.id == b.id && a.name == b.name && a.letter == b.letter
+           && a.hasModels == b.hasModels && a.models == b.models && a.had == b.had && a.allHad == b.allHad
+           && a.picked == b.picked && a.hasAvailable == b.hasAvailable && a.all == b.all && a.have == b.have
+           && a.brandPicked == b.brandPicked && a.expanded == b.expanded && a.chips == b.chips;
+}
 
 QVariant KeyedRowsModel::data(const QModelIndex &index, int role) const
 {
     if (index.row() < 0 || index.row() >= m_rows.size())
         return {};
-    const QVariantMap &r = m_rows.at(index.row());
-    return role == KeyRole ? r.value(QStringLiteral("key")) : QVariant(r);
+    const ReadyRow &r = m_rows.at(index.row());
+    return role == KeyRole ? QVariant(r.key) : QVariant::fromValue(r);
 }
 
-void KeyedRowsModel::apply(const QList<QVariantMap> &rows)
+void KeyedRowsModel::apply(const QList<ReadyRow> &rows)
 {
-    const auto keys = [](const QList<QVariantMap> &list) {
+    const auto keys = [](const QList<ReadyRow> &list) {
         QStringList out;
         out.reserve(list.size());
-        for (const QVariantMap &m : list)
-            out.append(m.value(QStringLiteral("key")).toString());
+        for (const ReadyRow &r : list)
+            out.append(r.key);
         return out;
     };
     const qsizetype oldN = m_rows.size();
@@ -223,47 +239,40 @@ void CatalogReadyController::toggleExpanded(qint64 id)
 
 void CatalogReadyController::rebuild()
 {
-    QList<QVariantMap> rows;
+    QList<ReadyRow> rows;
     for (int di = 0; di < m_tree.size(); ++di) {
         const Device &d = m_tree.at(di);
-        rows.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("d%1").arg(di)},
-                     {QStringLiteral("kind"), QStringLiteral("device")},
-                     {QStringLiteral("name"), d.name},
-                     {QStringLiteral("have"), d.have}});
+        ReadyRow head;
+        head.key = QStringLiteral("d%1").arg(di);
+        head.kind = QStringLiteral("device");
+        head.name = d.name;
+        head.have = d.have;
+        rows.append(head);
         for (const Brand &b : d.brands) {
             if (!listed(b))
                 continue;
-            int had = 0;
-            int picked = 0;
-            QVariantList chips;
+            ReadyRow row;
             for (const Model &m : b.models) {
-                had += m.have ? 1 : 0;
+                row.had += m.have ? 1 : 0;
                 const bool on = m_pickedModels.contains(m.id);
-                picked += on ? 1 : 0;
+                row.picked += on ? 1 : 0;
                 if (match(b, m))
-                    chips.append(QVariantMap{{QStringLiteral("id"), m.id},
-                                             {QStringLiteral("name"), m.name},
-                                             {QStringLiteral("have"), m.have},
-                                             {QStringLiteral("picked"), on}});
+                    row.chips.append({m.id, m.name, m.have, on});
             }
-            const bool hasModels = !b.models.isEmpty();
-            const QString first = b.name.trimmed().isEmpty() ? QStringLiteral("?") : b.name.trimmed().left(1).toUpper();
-            rows.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("b%1").arg(b.id)},
-                         {QStringLiteral("kind"), QStringLiteral("brand")},
-                         {QStringLiteral("id"), b.id},
-                         {QStringLiteral("name"), b.name},
-                         {QStringLiteral("letter"), first},
-                         {QStringLiteral("hasModels"), hasModels},
-                         {QStringLiteral("models"), int(b.models.size())},
-                         {QStringLiteral("had"), had},
-                         {QStringLiteral("allHad"), hasModels && had == b.models.size()},
-                         {QStringLiteral("picked"), picked},
-                         {QStringLiteral("hasAvailable"), had < b.models.size()},
-                         {QStringLiteral("all"), int(allState(b))},
-                         {QStringLiteral("have"), b.have},
-                         {QStringLiteral("brandPicked"), m_pickedBrands.contains(b.id)},
-                         {QStringLiteral("expanded"), hasModels && expanded(b.id)},
-                         {QStringLiteral("chips"), chips}});
+            row.hasModels = !b.models.isEmpty();
+            row.key = QStringLiteral("b%1").arg(b.id);
+            row.kind = QStringLiteral("brand");
+            row.id = b.id;
+            row.name = b.name;
+            row.letter = b.name.trimmed().isEmpty() ? QStringLiteral("?") : b.name.trimmed().left(1).toUpper();
+            row.models = int(b.models.size());
+            row.allHad = row.hasModels && row.had == b.models.size();
+            row.hasAvailable = row.had < b.models.size();
+            row.all = int(allState(b));
+            row.have = b.have;
+            row.brandPicked = m_pickedBrands.contains(b.id);
+            row.expanded = row.hasModels && expanded(b.id);
+            rows.append(row);
         }
     }
     m_rows.apply(rows);

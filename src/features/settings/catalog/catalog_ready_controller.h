@@ -15,8 +15,75 @@
 
 #include <QCoro/QCoroTask>
 
-// Rows of plain maps with a "key": a new list is applied as the change it is (rows kept by key
-// at both ends stay, changed ones are updated in place), so a view keeps its place.
+// A model chip of a brand in the ready-made tree.
+class ReadyChip
+{
+    Q_GADGET
+    QML_VALUE_TYPE(readyChip)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(bool have MEMBER have FINAL)
+    Q_PROPERTY(bool picked MEMBER picked FINAL)
+public:
+    qint64 id = 0;
+    QString name;
+    bool have = false;
+    bool picked = false;
+    friend bool operator==(const ReadyChip &a, const ReadyChip &b)
+    {
+        return a.id == b.id && a.name == b.name && a.have == b.have && a.picked == b.picked;
+    }
+};
+Q_DECLARE_METATYPE(ReadyChip)
+
+// A row of the ready-made tree: a device header ("d" + index) or a brand ("b" + id) with its
+// counts, its boxes and its shown chips.
+class ReadyRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(readyRow)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString kind MEMBER kind FINAL)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString letter MEMBER letter FINAL)
+    Q_PROPERTY(bool hasModels MEMBER hasModels FINAL)
+    Q_PROPERTY(int models MEMBER models FINAL)
+    Q_PROPERTY(int had MEMBER had FINAL)
+    Q_PROPERTY(bool allHad MEMBER allHad FINAL)
+    Q_PROPERTY(int picked MEMBER picked FINAL)
+    Q_PROPERTY(bool hasAvailable MEMBER hasAvailable FINAL)
+    Q_PROPERTY(int all MEMBER all FINAL)
+    Q_PROPERTY(bool have MEMBER have FINAL)
+    Q_PROPERTY(bool brandPicked MEMBER brandPicked FINAL)
+    Q_PROPERTY(bool expanded MEMBER expanded FINAL)
+    Q_PROPERTY(QVariantList chips READ chipList FINAL)
+public:
+    QString key;
+    QString kind; // "device" or "brand"
+    qint64 id = 0;
+    QString name;
+    QString letter;
+    bool hasModels = false;
+    int models = 0;
+    int had = 0;
+    bool allHad = false;
+    int picked = 0;
+    bool hasAvailable = false;
+    int all = 0; // the "All" box: 0 none, 1 some, 2 every
+    bool have = false;
+    bool brandPicked = false;
+    bool expanded = false;
+    QList<ReadyChip> chips;
+
+    QVariantList chipList() const;
+    friend bool operator==(const ReadyRow &a, const ReadyRow &b);
+    friend bool operator!=(const ReadyRow &a, const ReadyRow &b) { return !(a == b); }
+};
+Q_DECLARE_METATYPE(ReadyRow)
+
+// Rows with a key: a new list is applied as the change it is (rows kept by key at both ends
+// stay, changed ones are updated in place), so a view keeps its place.
 class KeyedRowsModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -31,15 +98,15 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override { return {{RowRole, "row"}, {KeyRole, "key"}}; }
     int count() const { return int(m_rows.size()); }
-    const QList<QVariantMap> &rows() const { return m_rows; }
+    const QList<ReadyRow> &rows() const { return m_rows; }
 
-    void apply(const QList<QVariantMap> &rows);
+    void apply(const QList<ReadyRow> &rows);
 
 signals:
     void countChanged();
 
 private:
-    QList<QVariantMap> m_rows;
+    QList<ReadyRow> m_rows;
 };
 
 // The ready-made catalogue ("catalog_ready"): the shop types (picked and saved), the tree of

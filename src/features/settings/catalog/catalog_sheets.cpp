@@ -4,6 +4,8 @@
 #include "core/i18n/app_translations.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "core/nav/sheet_names.h"
+#include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 
 #include <QPointer>
@@ -12,19 +14,47 @@ namespace {
 const QString kEndpoint = QStringLiteral("catalog_shared");
 const QString kArea = QStringLiteral("catalog");
 
-QVariantList plain(const QList<QVariantMap> &rows)
+template <typename T>
+QVariantList typed(const QVariant &rows)
 {
     QVariantList out;
-    out.reserve(rows.size());
-    for (const QVariantMap &m : rows)
-        out.append(m);
+    for (const QVariantMap &m : JsonRead::listOf(rows))
+        out.append(QVariant::fromValue(T::fromJson(m)));
     return out;
 }
 } // namespace
 
-CatalogIconsController::CatalogIconsController(QObject *parent) : QObject(parent) {}
+SharedIcon SharedIcon::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::str(m, QStringLiteral("label")), JsonRead::str(m, QStringLiteral("url")),
+            JsonRead::str(m, QStringLiteral("path"))};
+}
 
-QString CatalogIconsController::pathOf(const QVariantMap &icon) { return JsonRead::str(icon, QStringLiteral("path")); }
+SharedBrand SharedBrand::fromJson(const QVariantMap &m)
+{
+    SharedBrand b;
+    b.sentId = m.value(QStringLiteral("sb_id"));
+    b.id = JsonRead::intv(m, QStringLiteral("sb_id"));
+    b.name = JsonRead::str(m, QStringLiteral("name"));
+    b.imageUrl = JsonRead::str(m, QStringLiteral("image_url"));
+    b.models = JsonRead::intv(m, QStringLiteral("models"));
+    return b;
+}
+
+QVariantMap SharedBrand::importBody(const CatalogEntry &device) const
+{
+    return {{QStringLiteral("shared_brand_id"), sentId}, {QStringLiteral("device"), device.sentId}};
+}
+
+QCoro::Task<bool> showCatalogImportSheet(CatalogEntry device)
+{
+    QVariantMap args;
+    args.insert(QStringLiteral("device"), QVariant::fromValue(device));
+    const QVariant done = co_await showAppSheet(Sheets::CatalogImportSheet, args);
+    co_return done.toBool();
+}
+
+CatalogIconsController::CatalogIconsController(QObject *parent) : QObject(parent) {}
 
 void CatalogIconsController::load() { runDetached(loadTask(), kArea); }
 
@@ -34,7 +64,7 @@ QCoro::Task<void> CatalogIconsController::loadTask()
     QVariantList icons;
     try {
         const QVariantMap reply = co_await ApiClient::I().get(kEndpoint);
-        icons = plain(JsonRead::listv(reply, QStringLiteral("icons")));
+        icons = typed<SharedIcon>(reply.value(QStringLiteral("icons")));
     } catch (const ApiException &) {
         // No icons: the no-icon cell stays.
     }
@@ -51,7 +81,7 @@ CatalogImportController::CatalogImportController(QObject *parent) : QObject(pare
     connect(&m_debounce, &SearchDebounce::search, this, [this](const QString &text) { runDetached(searchTask(text), kArea); });
 }
 
-void CatalogImportController::setDevice(const QVariantMap &device)
+void CatalogImportController::setDevice(const CatalogEntry &device)
 {
     m_device = device;
     emit deviceChanged();
@@ -76,7 +106,7 @@ QCoro::Task<void> CatalogImportController::searchTask(QString text)
     try {
         const QVariantMap query{{QStringLiteral("q"), text.trimmed()}};
         const QVariantMap reply = co_await ApiClient::I().get(kEndpoint, query);
-        brands = plain(JsonRead::listv(reply, QStringLiteral("brands")));
+        brands = typed<SharedBrand>(reply.value(QStringLiteral("brands")));
     } catch (const ApiException &) {
         // An empty list: the sheet says there are no results.
     }
@@ -94,21 +124,20 @@ void CatalogImportController::setImporting(bool busy, qint64 id)
     emit importingChanged();
 }
 
-void CatalogImportController::importBrand(const QVariantMap &brand)
+void CatalogImportController::importBrand(const SharedBrand &brand)
 {
     if (m_busy)
         return;
     runDetached(importTask(brand), kArea);
 }
 
-QCoro::Task<void> CatalogImportController::importTask(QVariantMap brand)
+QCoro::Task<void> CatalogImportController::importTask(SharedBrand brand)
 {
     if (m_busy)
         co_return;
     QPointer<CatalogImportController> self(this);
-    setImporting(true, JsonRead::intv(brand, QStringLiteral("sb_id")));
-    const QVariantMap body{{QStringLiteral("shared_brand_id"), brand.value(QStringLiteral("sb_id"))},
-                           {QStringLiteral("device"), m_device.value(QStringLiteral("d_id"))}};
+    setImporting(true, brand.id);
+    const QVariantMap body = brand.importBody(m_device);
     bool ok = false;
     try {
         const QVariantMap reply = co_await ApiClient::I().post(kEndpoint, body);

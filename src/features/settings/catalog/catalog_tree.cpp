@@ -10,6 +10,24 @@ const QString kStatus = QStringLiteral("status");
 const QString kName = QStringLiteral("name");
 } // namespace
 
+} // namespace CatalogTree
+
+CatalogEntry CatalogEntry::fromJson(const QVariantMap &m, const QString &type)
+{
+    CatalogEntry e;
+    const QString key = CatalogTree::idKey(type);
+    e.sentId = m.value(key);
+    e.id = JsonRead::intv(m, key);
+    e.name = JsonRead::str(m, QStringLiteral("name"));
+    e.status = JsonRead::str(m, QStringLiteral("status"));
+    const QVariant status = m.value(QStringLiteral("status"));
+    e.statusGiven = status.isValid() && !status.isNull();
+    e.iconUrl = JsonRead::str(m, QStringLiteral("icon_url"));
+    return e;
+}
+
+namespace CatalogTree {
+
 Catalogue parse(const QVariantMap &reply)
 {
     Catalogue c;
@@ -17,19 +35,16 @@ Catalogue parse(const QVariantMap &reply)
     const QList<QVariantMap> devices = JsonRead::listv(reply, QStringLiteral("data"));
     c.devices.reserve(devices.size());
     for (const QVariantMap &d : devices) {
-        Device dev{d,
-                   JsonRead::intv(d, QStringLiteral("d_id")),
-                   JsonRead::str(d, kName),
-                   JsonRead::str(d, QStringLiteral("icon_url")),
-                   JsonRead::str(d, kStatus),
-                   {},
-                   {}};
+        Device dev;
+        static_cast<CatalogEntry &>(dev) = CatalogEntry::fromJson(d, QStringLiteral("device"));
         dev.lowNames.append(dev.name.toLower());
         for (const QVariantMap &b : JsonRead::listv(d, QStringLiteral("brands"))) {
-            Brand brand{b, JsonRead::intv(b, QStringLiteral("b_id")), JsonRead::str(b, kName), JsonRead::str(b, kStatus), {}};
+            Brand brand;
+            static_cast<CatalogEntry &>(brand) = CatalogEntry::fromJson(b, QStringLiteral("brand"));
             dev.lowNames.append(brand.name.toLower());
             for (const QVariantMap &m : JsonRead::listv(b, QStringLiteral("models"))) {
-                Model model{m, JsonRead::intv(m, QStringLiteral("m_id")), JsonRead::str(m, kName), JsonRead::str(m, kStatus)};
+                Model model;
+                static_cast<CatalogEntry &>(model) = CatalogEntry::fromJson(m, QStringLiteral("model"));
                 dev.lowNames.append(model.name.toLower());
                 brand.models.append(std::move(model));
             }
@@ -172,13 +187,13 @@ QVariantList menu(const QString &type, const QString &status, bool canDelete)
     return out;
 }
 
-QVariantMap saveBody(const QString &type, const QString &name, const std::optional<QVariantMap> &item,
+QVariantMap saveBody(const QString &type, const QString &name, const std::optional<CatalogEntry> &item,
                      std::optional<qint64> device, std::optional<qint64> brand, const QString &icon)
 {
     QVariantMap body{{QStringLiteral("type"), type}, {kName, name.trimmed()}};
     if (item) {
-        body.insert(QStringLiteral("id"), item->value(idKey(type)));
-        body.insert(kStatus, JsonRead::str(*item, kStatus, kPublic));
+        body.insert(QStringLiteral("id"), item->sentId);
+        body.insert(kStatus, item->keptStatus());
     } else {
         body.insert(kStatus, kPublic);
         if (device)
@@ -191,16 +206,16 @@ QVariantMap saveBody(const QString &type, const QString &name, const std::option
     return body;
 }
 
-QVariantMap toggleBody(const QString &type, const QVariantMap &item)
+QVariantMap toggleBody(const QString &type, const CatalogEntry &item)
 {
     return {{QStringLiteral("type"), type},
-            {QStringLiteral("id"), item.value(idKey(type))},
-            {kStatus, JsonRead::str(item, kStatus) == kPublic ? QStringLiteral("draft") : kPublic}};
+            {QStringLiteral("id"), item.sentId},
+            {kStatus, item.status == kPublic ? QStringLiteral("draft") : kPublic}};
 }
 
-QVariantMap deleteBody(const QString &type, const QVariantMap &item)
+QVariantMap deleteBody(const QString &type, const CatalogEntry &item)
 {
-    return {{QStringLiteral("type"), type}, {QStringLiteral("id"), item.value(idKey(type))}};
+    return {{QStringLiteral("type"), type}, {QStringLiteral("id"), item.sentId}};
 }
 
 QString nameTitle(const QString &type, const QString &current)

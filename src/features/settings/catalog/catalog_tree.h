@@ -6,38 +6,51 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+// A device kind, brand or model of the store's catalogue as "categories_list" gives it.
+class CatalogEntry
+{
+    Q_GADGET
+    QML_VALUE_TYPE(catalogEntry)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString status MEMBER status FINAL)
+    Q_PROPERTY(QString iconUrl MEMBER iconUrl FINAL)
+public:
+    // `type` is "device", "brand" or "model" and names the id key ("d_id", "b_id", "m_id").
+    static CatalogEntry fromJson(const QVariantMap &m, const QString &type);
+
+    // The status a rename sends back: the one received, "public" when there was none.
+    QString keptStatus() const { return statusGiven ? status : QStringLiteral("public"); }
+
+    QVariant sentId; // the id as received; requests send it back as it came
+    qint64 id = 0;
+    QString name;
+    QString status;
+    bool statusGiven = false;
+    QString iconUrl;
+};
+Q_DECLARE_METATYPE(CatalogEntry)
 
 // The store's device catalogue ("categories_list"): device kinds, their brands and the
 // brands' models, read once per reply, and what the catalogue page derives from it: the
 // search filter, the flattened rows of the open tree, the row menus and the request bodies.
 namespace CatalogTree {
 
-struct Model
+struct Model : CatalogEntry
 {
-    QVariantMap item;
-    qint64 id = 0;
-    QString name;
-    QString status;
 };
 
-struct Brand
+struct Brand : CatalogEntry
 {
-    QVariantMap item;
-    qint64 id = 0;
-    QString name;
-    QString status;
     QList<Model> models;
 };
 
-struct Device
+struct Device : CatalogEntry
 {
-    QVariantMap item;
-    qint64 id = 0;
-    QString name;
-    QString iconUrl;
-    QString status;
     QList<Brand> brands;
     // Every name below it (its own, its brands', their models'), lower-cased, for the search.
     QStringList lowNames;
@@ -101,13 +114,13 @@ QString idKey(const QString &type);
 QVariantList menu(const QString &type, const QString &status, bool canDelete);
 
 // "categories_save": adds (no item) or renames (item given) an entry.
-QVariantMap saveBody(const QString &type, const QString &name, const std::optional<QVariantMap> &item,
+QVariantMap saveBody(const QString &type, const QString &name, const std::optional<CatalogEntry> &item,
                      std::optional<qint64> device = std::nullopt, std::optional<qint64> brand = std::nullopt,
                      const QString &icon = {});
 // "categories_toggle": public goes to "draft", anything else to "public".
-QVariantMap toggleBody(const QString &type, const QVariantMap &item);
+QVariantMap toggleBody(const QString &type, const CatalogEntry &item);
 // "categories_delete".
-QVariantMap deleteBody(const QString &type, const QVariantMap &item);
+QVariantMap deleteBody(const QString &type, const CatalogEntry &item);
 
 // The name dialog's title key: rename when there is a current name, else the type's add.
 QString nameTitle(const QString &type, const QString &current);
