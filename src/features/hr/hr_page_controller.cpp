@@ -167,11 +167,16 @@ QCoro::Task<void> HrPageController::loadTask()
             self->setError(std::current_exception());
         co_return;
     }
+    std::optional<HrBoard> board;
+    std::optional<HrSettings> settings;
     // The flag follows every answer, also one the page no longer waits for.
-    if (tab == kToday)
-        HrState::I().fromBoard(answer);
-    else if (tab == kSettings)
-        HrState::I().fromSettings(answer);
+    if (tab == kToday) {
+        board = HrBoard::fromJson(answer);
+        HrState::I().fromBoard(*board);
+    } else if (tab == kSettings) {
+        settings = HrSettings::fromJson(JsonRead::mapv(answer, QStringLiteral("settings")));
+        HrState::I().fromSettings(*settings);
+    }
     if (!self || !runs.isCurrent(run))
         co_return;
     if (tab == kToday) {
@@ -182,7 +187,7 @@ QCoro::Task<void> HrPageController::loadTask()
             co_await self->loadTask();
             co_return;
         }
-        self->m_board = HrBoard::fromJson(answer);
+        self->m_board = std::move(board);
         emit self->boardChanged();
     } else if (tab == kPayroll) {
         self->m_payroll = HrPayroll::fromJson(answer);
@@ -191,7 +196,7 @@ QCoro::Task<void> HrPageController::loadTask()
         QList<HrEmployeeRecord> employees;
         for (const QVariantMap &e : JsonRead::listv(answer, QStringLiteral("employees")))
             employees.append(HrEmployeeRecord::fromJson(e));
-        self->takeSettings(HrSettings::fromJson(JsonRead::mapv(answer, QStringLiteral("settings"))), employees);
+        self->takeSettings(*settings, employees);
     }
     emit self->errorChanged();
 }

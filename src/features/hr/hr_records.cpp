@@ -250,6 +250,8 @@ HrBoardEntry HrBoardEntry::fromJson(const QVariantMap &m)
 HrBoard HrBoard::fromJson(const QVariantMap &answer)
 {
     HrBoard b;
+    const QVariant on = answer.value(QStringLiteral("att_on"));
+    b.attOn = !(on.typeId() == QMetaType::Bool && !on.toBool());
     b.rows = _decode<HrBoardEntry>(_l(answer, "rows"));
     b.noAttendance = _decode<HrEmployeeRecord>(_l(answer, "no_attendance"));
     return b;

@@ -240,6 +240,7 @@ struct HrBoardEntry
 // The "board" answer.
 struct HrBoard
 {
+    bool attOn = true; // on unless `att_on` is the boolean false
     QList<HrBoardEntry> rows;
     QList<HrEmployeeRecord> noAttendance;
     static HrBoard fromJson(const QVariantMap &answer);
