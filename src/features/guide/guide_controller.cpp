@@ -118,7 +118,6 @@ void GuideFaultState::setFaultId(qint64 id)
 }
 
 QVariant GuideFaultState::failureValue() const { return m_failure ? QVariant(::failureValue(*m_failure)) : _null(); }
-QVariant GuideFaultState::entryValue() const { return m_entry ? QVariant(*m_entry) : _null(); }
 bool GuideFaultState::canNote() const { return GuideRules::canNote(); }
 
 void GuideFaultState::reload() { runDetached(load(), kArea); }
@@ -137,7 +136,7 @@ QCoro::Task<void> GuideFaultState::load()
             co_return;
         m_fault = JsonRead::mapv(answer, QStringLiteral("fault"));
         const QVariant my = m_fault.value(QStringLiteral("my"));
-        m_entry = RouteArgs::isMap(my) ? std::optional<QVariantMap>(JsonRead::asMap(my)) : std::nullopt;
+        m_entry = RouteArgs::isMap(my) ? std::optional<GuideEntry>(GuideEntry::fromJson(JsonRead::asMap(my))) : std::nullopt;
         m_loaded = true;
     } catch (const ApiException &e) {
         if (!self)
@@ -157,10 +156,8 @@ void GuideFaultState::setInputs(const QString &price, const QString &minutes, co
 
 void GuideFaultState::edit()
 {
-    auto textOf = [this](const char *key) {
-        return m_entry ? GuideView::text(m_entry->value(QString::fromLatin1(key))) : QString();
-    };
-    setInputs(textOf("price"), textOf("minutes"), textOf("note"));
+    const GuideEntry e = m_entry.value_or(GuideEntry());
+    setInputs(e.price, e.minutes, e.note);
     m_editing = true;
     emit changed();
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/utils/newest_answer.h"
+#include "features/guide/guide_rules.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -84,7 +85,8 @@ class GuideFaultState : public QObject
     Q_PROPERTY(QVariantMap fault READ fault NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
-    Q_PROPERTY(QVariant entry READ entryValue NOTIFY changed)
+    Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
+    Q_PROPERTY(GuideEntry entry READ entryValue NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(bool canNote READ canNote NOTIFY changed)
@@ -101,8 +103,9 @@ public:
     QVariantMap fault() const { return m_fault; }
     bool loaded() const { return m_loaded; }
     QVariant failureValue() const;
-    std::optional<QVariantMap> entry() const { return m_entry; }
-    QVariant entryValue() const;
+    std::optional<GuideEntry> entry() const { return m_entry; }
+    bool hasEntry() const { return m_entry.has_value(); }
+    GuideEntry entryValue() const { return m_entry.value_or(GuideEntry()); }
     bool editing() const { return m_editing; }
     bool saving() const { return m_saving; }
     bool canNote() const;
@@ -127,7 +130,7 @@ private:
     QVariantMap m_fault;
     bool m_loaded = false;
     std::optional<ApiException> m_failure;
-    std::optional<QVariantMap> m_entry;
+    std::optional<GuideEntry> m_entry;
     bool m_editing = false;
     bool m_saving = false;
     QString m_price;

@@ -63,20 +63,35 @@ QString GuideRules::deviceLabel(const QVariantMap &device)
            + QString::number(JsonRead::intv(device, QStringLiteral("count"))) + u')';
 }
 
-std::optional<QVariantMap> GuideRules::entryAfterSave(const QString &price, const QString &minutes, const QString &note)
+GuideEntry GuideEntry::fromJson(const QVariantMap &m)
+{
+    GuideEntry e;
+    e.hasPrice = m.contains(QStringLiteral("price"));
+    e.price = GuideView::text(m.value(QStringLiteral("price")));
+    e.hasMinutes = m.contains(QStringLiteral("minutes"));
+    e.minutes = GuideView::text(m.value(QStringLiteral("minutes")));
+    e.note = GuideView::text(m.value(QStringLiteral("note")));
+    return e;
+}
+
+std::optional<GuideEntry> GuideRules::entryAfterSave(const QString &price, const QString &minutes, const QString &note)
 {
     const QString p = price.trimmed(), m = minutes.trimmed(), n = note.trimmed();
     if (p.isEmpty() && m.isEmpty() && n.isEmpty())
         return std::nullopt;
-    QVariantMap entry;
+    GuideEntry entry;
     bool ok = false;
     const double priceValue = QString(p).replace(u',', u'.').toDouble(&ok);
-    if (ok && std::isfinite(priceValue))
-        entry.insert(QStringLiteral("price"), Money::round2(priceValue));
+    if (ok && std::isfinite(priceValue)) {
+        entry.hasPrice = true;
+        entry.price = JsonRead::strOf(Money::round2(priceValue));
+    }
     const qint64 minutesValue = m.toLongLong(&ok);
-    if (ok)
-        entry.insert(QStringLiteral("minutes"), minutesValue);
-    entry.insert(QStringLiteral("note"), n);
+    if (ok) {
+        entry.hasMinutes = true;
+        entry.minutes = QString::number(minutesValue);
+    }
+    entry.note = n;
     return entry;
 }
 

@@ -13,6 +13,28 @@
 
 // The fault guide's display rules, shared by the guide page, the fault sheet and the
 // suggestions of the repair form.
+// The shop's own entry on a fault ("my"): each value as its text; a value the entry does not
+// have is marked absent.
+class GuideEntry
+{
+    Q_GADGET
+    QML_VALUE_TYPE(guideEntry)
+    Q_PROPERTY(bool hasPrice MEMBER hasPrice FINAL)
+    Q_PROPERTY(QString price MEMBER price FINAL)
+    Q_PROPERTY(bool hasMinutes MEMBER hasMinutes FINAL)
+    Q_PROPERTY(QString minutes MEMBER minutes FINAL)
+    Q_PROPERTY(QString note MEMBER note FINAL)
+
+public:
+    static GuideEntry fromJson(const QVariantMap &m);
+    bool hasPrice = false;
+    QString price;
+    bool hasMinutes = false;
+    QString minutes;
+    QString note;
+};
+Q_DECLARE_METATYPE(GuideEntry)
+
 namespace GuideRules {
 // The icon-font glyph of a service icon key (exact match); any other key, the empty one
 // included, gives the repairs icon.
@@ -26,7 +48,7 @@ int columns(double width);
 QString deviceLabel(const QVariantMap &device);
 // The shop's entry after a save: nothing when all three texts are empty; the price read
 // with "," as "." and the minutes as a whole number are left out when they are not numbers.
-std::optional<QVariantMap> entryAfterSave(const QString &price, const QString &minutes, const QString &note);
+std::optional<GuideEntry> entryAfterSave(const QString &price, const QString &minutes, const QString &note);
 // Owners and cashiers may write the shop's entry.
 bool canNote();
 // The suggestions' request key: "<device>-<brand or 0>-<model or 0>".

@@ -8,13 +8,6 @@
 #include <algorithm>
 
 namespace {
-QString _s(const QVariantMap &m, const char *key) { return JsonRead::str(m, QString::fromLatin1(key)); }
-double _d(const QVariantMap &m, const char *key) { return JsonRead::dbl(m, QString::fromLatin1(key)); }
-qint64 _i(const QVariantMap &m, const char *key) { return JsonRead::intv(m, QString::fromLatin1(key)); }
-bool _b(const QVariantMap &m, const char *key) { return JsonRead::boolv(m, QString::fromLatin1(key)); }
-QVariantMap _m(const QVariantMap &m, const char *key) { return JsonRead::mapv(m, QString::fromLatin1(key)); }
-QList<QVariantMap> _l(const QVariantMap &m, const char *key) { return JsonRead::listv(m, QString::fromLatin1(key)); }
-
 std::optional<QString> _present(const QVariantMap &m, const char *key)
 {
     const QString k = QString::fromLatin1(key);
@@ -56,25 +49,25 @@ HrEmployeeRecord HrEmployeeRecord::fromJson(const QVariantMap &m)
     e.blank = m.isEmpty();
     e.idValue = m.value(QStringLiteral("id"));
     e.id = JsonRead::intOf(e.idValue);
-    e.name = _s(m, "name");
-    e.phone = _s(m, "phone");
-    e.job = _s(m, "job");
-    e.nationalId = _s(m, "national_id");
-    e.hired = _s(m, "hired");
-    e.notes = _s(m, "notes");
-    e.role = _s(m, "role");
+    e.name = JsonRead::str(m, QStringLiteral("name"));
+    e.phone = JsonRead::str(m, QStringLiteral("phone"));
+    e.job = JsonRead::str(m, QStringLiteral("job"));
+    e.nationalId = JsonRead::str(m, QStringLiteral("national_id"));
+    e.hired = JsonRead::str(m, QStringLiteral("hired"));
+    e.notes = JsonRead::str(m, QStringLiteral("notes"));
+    e.role = JsonRead::str(m, QStringLiteral("role"));
     e.status = _present(m, "status");
     e.payType = _present(m, "pay_type");
     e.repCommType = _present(m, "rep_comm_type");
     e.saleCommType = _present(m, "sale_comm_type");
     e.attFrom = _present(m, "att_from");
     e.attTo = _present(m, "att_to");
-    e.payAmount = _d(m, "pay_amount");
-    e.allowance = _d(m, "allowance");
-    e.repCommValue = _d(m, "rep_comm_value");
-    e.saleCommValue = _d(m, "sale_comm_value");
-    e.targetAmount = _d(m, "target_amount");
-    e.targetPct = _d(m, "target_pct");
+    e.payAmount = JsonRead::dbl(m, QStringLiteral("pay_amount"));
+    e.allowance = JsonRead::dbl(m, QStringLiteral("allowance"));
+    e.repCommValue = JsonRead::dbl(m, QStringLiteral("rep_comm_value"));
+    e.saleCommValue = JsonRead::dbl(m, QStringLiteral("sale_comm_value"));
+    e.targetAmount = JsonRead::dbl(m, QStringLiteral("target_amount"));
+    e.targetPct = JsonRead::dbl(m, QStringLiteral("target_pct"));
     e.hasUser = m.contains(QStringLiteral("user_id")) && !m.value(QStringLiteral("user_id")).isNull();
     e.attEnabled = _on(m.value(QStringLiteral("att_enabled")));
     e.attSelf = _on(m.value(QStringLiteral("att_self")));
@@ -111,35 +104,35 @@ HrPayment HrPayment::fromJson(const QVariantMap &m)
 {
     HrPayment p;
     p.id = m.value(QStringLiteral("id"));
-    p.date = _s(m, "date");
+    p.date = JsonRead::str(m, QStringLiteral("date"));
     p.at = Fmt::parse(m.value(QStringLiteral("date")));
-    p.cash = _d(m, "cash");
-    p.advances = _d(m, "advances");
-    p.by = _s(m, "by");
-    p.note = _s(m, "note");
+    p.cash = JsonRead::dbl(m, QStringLiteral("cash"));
+    p.advances = JsonRead::dbl(m, QStringLiteral("advances"));
+    p.by = JsonRead::str(m, QStringLiteral("by"));
+    p.note = JsonRead::str(m, QStringLiteral("note"));
     return p;
 }
 
 HrAdvance HrAdvance::fromJson(const QVariantMap &m)
 {
     HrAdvance a;
-    a.date = _s(m, "date");
+    a.date = JsonRead::str(m, QStringLiteral("date"));
     a.at = Fmt::parse(m.value(QStringLiteral("date")));
-    a.note = _s(m, "note");
-    a.amount = _d(m, "amount");
+    a.note = JsonRead::str(m, QStringLiteral("note"));
+    a.amount = JsonRead::dbl(m, QStringLiteral("amount"));
     return a;
 }
 
 HrWorkRow HrWorkRow::fromJson(const QVariantMap &m)
 {
     HrWorkRow r;
-    r.track = _s(m, "track");
-    r.device = _s(m, "device");
-    r.no = _i(m, "no");
-    r.date = _s(m, "date");
+    r.track = JsonRead::str(m, QStringLiteral("track"));
+    r.device = JsonRead::str(m, QStringLiteral("device"));
+    r.no = JsonRead::intv(m, QStringLiteral("no"));
+    r.date = JsonRead::str(m, QStringLiteral("date"));
     r.at = Fmt::parse(m.value(QStringLiteral("date")));
-    r.profit = _d(m, "profit");
-    r.commission = _d(m, "commission");
+    r.profit = JsonRead::dbl(m, QStringLiteral("profit"));
+    r.commission = JsonRead::dbl(m, QStringLiteral("commission"));
     return r;
 }
 
@@ -147,24 +140,24 @@ HrDay HrDay::fromJson(const QVariantMap &m)
 {
     HrDay d;
     d.dateValue = m.value(QStringLiteral("date"));
-    d.date = _s(m, "date");
-    d.dow = _i(m, "dow");
-    d.status = _s(m, "status");
-    d.in = _s(m, "in");
-    d.out = _s(m, "out");
-    d.note = _s(m, "note");
-    d.late = _i(m, "late");
-    d.edited = _b(m, "edited");
+    d.date = JsonRead::str(m, QStringLiteral("date"));
+    d.dow = JsonRead::intv(m, QStringLiteral("dow"));
+    d.status = JsonRead::str(m, QStringLiteral("status"));
+    d.in = JsonRead::str(m, QStringLiteral("in"));
+    d.out = JsonRead::str(m, QStringLiteral("out"));
+    d.note = JsonRead::str(m, QStringLiteral("note"));
+    d.late = JsonRead::intv(m, QStringLiteral("late"));
+    d.edited = JsonRead::boolv(m, QStringLiteral("edited"));
     return d;
 }
 
 HrAttendanceTotals HrAttendanceTotals::fromJson(const QVariantMap &m)
 {
     HrAttendanceTotals t;
-    t.worked = _i(m, "worked");
-    t.hours = _d(m, "hours");
-    t.absent = _i(m, "absent");
-    t.lateMin = _i(m, "late_min");
+    t.worked = JsonRead::intv(m, QStringLiteral("worked"));
+    t.hours = JsonRead::dbl(m, QStringLiteral("hours"));
+    t.absent = JsonRead::intv(m, QStringLiteral("absent"));
+    t.lateMin = JsonRead::intv(m, QStringLiteral("late_min"));
     return t;
 }
 
@@ -172,36 +165,36 @@ HrStatement HrStatement::fromJson(const QVariantMap &m)
 {
     HrStatement s;
     s.hasCurrency = m.contains(QStringLiteral("currency"));
-    s.currency = _s(m, "currency");
-    s.month = _s(m, "month");
-    s.status = _s(m, "status");
-    s.gross = _d(m, "gross");
-    s.remaining = _d(m, "remaining");
-    s.advancesOpen = _d(m, "advances_open");
-    const QVariantMap lines = _m(m, "lines");
-    s.base = _d(lines, "base");
-    s.baseNote = _s(lines, "base_note");
-    s.allowance = _d(lines, "allowance");
-    s.repairCommission = _d(lines, "repair_commission");
-    s.saleCommission = _d(lines, "sale_commission");
-    s.targetBonus = _d(lines, "target_bonus");
-    const QVariantMap paid = _m(m, "paid");
-    s.paidCash = _d(paid, "cash");
-    s.paidAdvances = _d(paid, "advances");
-    const QVariantMap suggest = _m(m, "suggest");
-    s.suggestDeduct = _d(suggest, "deduct");
-    s.suggestCash = _d(suggest, "cash");
-    const QVariantMap repairs = _m(m, "repairs");
-    const QVariantMap sales = _m(m, "sales");
-    s.repairsCount = _i(repairs, "count");
-    s.salesCount = _i(sales, "count");
-    s.payments = _decode<HrPayment>(_l(m, "payments"));
-    s.advances = _decode<HrAdvance>(_l(m, "advances"));
-    s.repairs = _decode<HrWorkRow>(_l(repairs, "rows"));
-    s.sales = _decode<HrWorkRow>(_l(sales, "rows"));
-    const QVariantMap attendance = _m(m, "attendance");
-    s.totals = HrAttendanceTotals::fromJson(_m(attendance, "totals"));
-    s.days = _decode<HrDay>(_l(attendance, "days"));
+    s.currency = JsonRead::str(m, QStringLiteral("currency"));
+    s.month = JsonRead::str(m, QStringLiteral("month"));
+    s.status = JsonRead::str(m, QStringLiteral("status"));
+    s.gross = JsonRead::dbl(m, QStringLiteral("gross"));
+    s.remaining = JsonRead::dbl(m, QStringLiteral("remaining"));
+    s.advancesOpen = JsonRead::dbl(m, QStringLiteral("advances_open"));
+    const QVariantMap lines = JsonRead::mapv(m, QStringLiteral("lines"));
+    s.base = JsonRead::dbl(lines, QStringLiteral("base"));
+    s.baseNote = JsonRead::str(lines, QStringLiteral("base_note"));
+    s.allowance = JsonRead::dbl(lines, QStringLiteral("allowance"));
+    s.repairCommission = JsonRead::dbl(lines, QStringLiteral("repair_commission"));
+    s.saleCommission = JsonRead::dbl(lines, QStringLiteral("sale_commission"));
+    s.targetBonus = JsonRead::dbl(lines, QStringLiteral("target_bonus"));
+    const QVariantMap paid = JsonRead::mapv(m, QStringLiteral("paid"));
+    s.paidCash = JsonRead::dbl(paid, QStringLiteral("cash"));
+    s.paidAdvances = JsonRead::dbl(paid, QStringLiteral("advances"));
+    const QVariantMap suggest = JsonRead::mapv(m, QStringLiteral("suggest"));
+    s.suggestDeduct = JsonRead::dbl(suggest, QStringLiteral("deduct"));
+    s.suggestCash = JsonRead::dbl(suggest, QStringLiteral("cash"));
+    const QVariantMap repairs = JsonRead::mapv(m, QStringLiteral("repairs"));
+    const QVariantMap sales = JsonRead::mapv(m, QStringLiteral("sales"));
+    s.repairsCount = JsonRead::intv(repairs, QStringLiteral("count"));
+    s.salesCount = JsonRead::intv(sales, QStringLiteral("count"));
+    s.payments = _decode<HrPayment>(JsonRead::listv(m, QStringLiteral("payments")));
+    s.advances = _decode<HrAdvance>(JsonRead::listv(m, QStringLiteral("advances")));
+    s.repairs = _decode<HrWorkRow>(JsonRead::listv(repairs, QStringLiteral("rows")));
+    s.sales = _decode<HrWorkRow>(JsonRead::listv(sales, QStringLiteral("rows")));
+    const QVariantMap attendance = JsonRead::mapv(m, QStringLiteral("attendance"));
+    s.totals = HrAttendanceTotals::fromJson(JsonRead::mapv(attendance, QStringLiteral("totals")));
+    s.days = _decode<HrDay>(JsonRead::listv(attendance, QStringLiteral("days")));
     return s;
 }
 
@@ -221,29 +214,29 @@ qint64 HrStatement::expectedCents() const
 HrMe HrMe::fromJson(const QVariantMap &m)
 {
     HrMe me;
-    me.next = _s(m, "next");
-    me.in = _s(m, "in");
-    me.out = _s(m, "out");
-    me.shift = _s(m, "shift");
-    me.now = _s(m, "now");
-    me.geoRequired = _b(m, "geo_required");
-    me.radius = _i(m, "radius");
-    me.canSelf = _b(m, "can_self");
+    me.next = JsonRead::str(m, QStringLiteral("next"));
+    me.in = JsonRead::str(m, QStringLiteral("in"));
+    me.out = JsonRead::str(m, QStringLiteral("out"));
+    me.shift = JsonRead::str(m, QStringLiteral("shift"));
+    me.now = JsonRead::str(m, QStringLiteral("now"));
+    me.geoRequired = JsonRead::boolv(m, QStringLiteral("geo_required"));
+    me.radius = JsonRead::intv(m, QStringLiteral("radius"));
+    me.canSelf = JsonRead::boolv(m, QStringLiteral("can_self"));
     return me;
 }
 
 HrBoardEntry HrBoardEntry::fromJson(const QVariantMap &m)
 {
     HrBoardEntry r;
-    r.employee = HrEmployeeRecord::fromJson(_m(m, "employee"));
-    r.status = _s(m, "status");
-    r.in = _s(m, "in");
-    r.out = _s(m, "out");
-    r.late = _i(m, "late");
-    r.inSrc = _s(m, "in_src");
+    r.employee = HrEmployeeRecord::fromJson(JsonRead::mapv(m, QStringLiteral("employee")));
+    r.status = JsonRead::str(m, QStringLiteral("status"));
+    r.in = JsonRead::str(m, QStringLiteral("in"));
+    r.out = JsonRead::str(m, QStringLiteral("out"));
+    r.late = JsonRead::intv(m, QStringLiteral("late"));
+    r.inSrc = JsonRead::str(m, QStringLiteral("in_src"));
     if (m.contains(QStringLiteral("in_dist")) && !m.value(QStringLiteral("in_dist")).isNull())
-        r.inDist = _i(m, "in_dist");
-    r.next = _s(m, "next");
+        r.inDist = JsonRead::intv(m, QStringLiteral("in_dist"));
+    r.next = JsonRead::str(m, QStringLiteral("next"));
     return r;
 }
 
@@ -252,49 +245,49 @@ HrBoard HrBoard::fromJson(const QVariantMap &answer)
     HrBoard b;
     const QVariant on = answer.value(QStringLiteral("att_on"));
     b.attOn = !(on.typeId() == QMetaType::Bool && !on.toBool());
-    b.rows = _decode<HrBoardEntry>(_l(answer, "rows"));
-    b.noAttendance = _decode<HrEmployeeRecord>(_l(answer, "no_attendance"));
+    b.rows = _decode<HrBoardEntry>(JsonRead::listv(answer, QStringLiteral("rows")));
+    b.noAttendance = _decode<HrEmployeeRecord>(JsonRead::listv(answer, QStringLiteral("no_attendance")));
     return b;
 }
 
 HrPayrollEntry HrPayrollEntry::fromJson(const QVariantMap &m)
 {
     HrPayrollEntry r;
-    r.id = _i(m, "id");
-    r.name = _s(m, "name");
-    r.gross = _d(m, "gross");
-    r.commissions = _d(m, "commissions");
-    r.advancesOpen = _d(m, "advances_open");
-    r.remaining = _d(m, "remaining");
-    r.status = _s(m, "status");
+    r.id = JsonRead::intv(m, QStringLiteral("id"));
+    r.name = JsonRead::str(m, QStringLiteral("name"));
+    r.gross = JsonRead::dbl(m, QStringLiteral("gross"));
+    r.commissions = JsonRead::dbl(m, QStringLiteral("commissions"));
+    r.advancesOpen = JsonRead::dbl(m, QStringLiteral("advances_open"));
+    r.remaining = JsonRead::dbl(m, QStringLiteral("remaining"));
+    r.status = JsonRead::str(m, QStringLiteral("status"));
     return r;
 }
 
 HrPayroll HrPayroll::fromJson(const QVariantMap &answer)
 {
     HrPayroll p;
-    p.currency = _s(answer, "currency");
-    p.month = _s(answer, "month");
-    const QVariantMap totals = _m(answer, "totals");
-    p.gross = _d(totals, "gross");
-    p.paid = _d(totals, "paid");
-    p.remaining = _d(totals, "remaining");
-    p.rows = _decode<HrPayrollEntry>(_l(answer, "rows"));
+    p.currency = JsonRead::str(answer, QStringLiteral("currency"));
+    p.month = JsonRead::str(answer, QStringLiteral("month"));
+    const QVariantMap totals = JsonRead::mapv(answer, QStringLiteral("totals"));
+    p.gross = JsonRead::dbl(totals, QStringLiteral("gross"));
+    p.paid = JsonRead::dbl(totals, QStringLiteral("paid"));
+    p.remaining = JsonRead::dbl(totals, QStringLiteral("remaining"));
+    p.rows = _decode<HrPayrollEntry>(JsonRead::listv(answer, QStringLiteral("rows")));
     return p;
 }
 
 HrSettings HrSettings::fromJson(const QVariantMap &m)
 {
     HrSettings s;
-    s.attOn = _b(m, "att_on");
-    s.geoOn = _b(m, "geo_on");
-    s.showEarnings = _b(m, "show_earnings");
-    s.geoRadius = _d(m, "geo_radius");
+    s.attOn = JsonRead::boolv(m, QStringLiteral("att_on"));
+    s.geoOn = JsonRead::boolv(m, QStringLiteral("geo_on"));
+    s.showEarnings = JsonRead::boolv(m, QStringLiteral("show_earnings"));
+    s.geoRadius = JsonRead::dbl(m, QStringLiteral("geo_radius"));
     if (m.contains(QStringLiteral("tz")) && !m.value(QStringLiteral("tz")).isNull())
-        s.tz = _s(m, "tz");
+        s.tz = JsonRead::str(m, QStringLiteral("tz"));
     s.geoLat = _textOf(m.value(QStringLiteral("geo_lat")));
     s.geoLng = _textOf(m.value(QStringLiteral("geo_lng")));
-    s.graceMin = _i(m, "grace_min");
+    s.graceMin = JsonRead::intv(m, QStringLiteral("grace_min"));
     return s;
 }
 

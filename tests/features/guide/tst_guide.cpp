@@ -232,7 +232,7 @@ private slots:
         QTRY_VERIFY(s.loaded());
         QCOMPARE(service.last("guide").query.value("action").toString(), QString("fault"));
         QCOMPARE(service.last("guide").query.value("id").toString(), QString("9"));
-        QCOMPARE(s.entry()->value("price").toInt(), 40);
+        QCOMPARE(s.entry()->price, QString("40"));
 
         // Edit fills the fields from the entry; cancel keeps the entry.
         s.edit();
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(s.noteText(), QString("Check fuse"));
         s.setInputs("1", "2", "3");
         s.cancelEdit();
-        QCOMPARE(s.entry()->value("note").toString(), QString("Check fuse"));
+        QCOMPARE(s.entry()->note, QString("Check fuse"));
         s.edit();
         QCOMPARE(s.priceText(), QString("40"));
 
@@ -252,8 +252,8 @@ private slots:
         const QVariantMap body = service.last("guide").json();
         QCOMPARE(body, (QVariantMap{{"action", "note"}, {"id", 9}, {"price", "12,5"}, {"minutes", "soon"}, {"note", "Replace board"}}));
         QVERIFY(!s.editing());
-        QCOMPARE(s.entry()->value("price").toDouble(), 12.5);
-        QVERIFY(!s.entry()->contains("minutes"));
+        QCOMPARE(s.entry()->price, QString("12.5"));
+        QVERIFY(!s.entry()->hasMinutes);
         QCOMPARE(Toast::I().message(), QString("Saved"));
 
         // All empty removes the entry.
