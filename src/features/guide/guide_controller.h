@@ -24,6 +24,7 @@ class GuideController : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
+    // guideDevice, guideFault and guideGroup values.
     Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
     Q_PROPERTY(QVariantList faults READ faults NOTIFY changed)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
@@ -36,9 +37,11 @@ public:
 
     bool loading() const { return m_loading; }
     QVariant failureValue() const;
-    QVariantList devices() const { return m_devices; }
-    QVariantList faults() const { return m_faults; }
-    QVariantList groups() const { return m_groups; }
+    QVariantList devices() const;
+    QVariantList faults() const;
+    QVariantList groups() const;
+    QList<GuideFaultItem> faultList() const { return m_faults; }
+    QList<GuideGroup> groupList() const { return m_groups; }
     qint64 device() const { return m_device; }
     QString query() const { return m_query; }
     bool searchPending() const { return m_timer.isActive(); }
@@ -66,9 +69,9 @@ private:
     QCoro::Task<void> loadDetached();
     bool m_loading = true;
     std::optional<ApiException> m_failure;
-    QVariantList m_devices;
-    QVariantList m_faults;
-    QVariantList m_groups;
+    QList<GuideDevice> m_devices;
+    QList<GuideFaultItem> m_faults;
+    QList<GuideGroup> m_groups;
     qint64 m_device = 0;
     QString m_query;
     QTimer m_timer;
@@ -148,6 +151,7 @@ class GuideSuggestState : public QObject
     Q_PROPERTY(qint64 device READ device WRITE setDevice NOTIFY keyChanged)
     Q_PROPERTY(qint64 brand READ brand WRITE setBrand NOTIFY keyChanged)
     Q_PROPERTY(qint64 model READ model WRITE setModel NOTIFY keyChanged)
+    // guideFault values.
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
     Q_PROPERTY(bool hidden READ hidden NOTIFY changed)
 public:
@@ -159,7 +163,8 @@ public:
     void setDevice(qint64 v);
     void setBrand(qint64 v);
     void setModel(qint64 v);
-    QVariantList items() const { return m_items; }
+    QVariantList items() const;
+    QList<GuideFaultItem> itemList() const { return m_items; }
     bool hidden() const { return m_hidden; }
     QString lastKey() const { return m_lastKey; }
 
@@ -180,7 +185,7 @@ private:
     qint64 m_device = 0;
     qint64 m_brand = 0;
     qint64 m_model = 0;
-    QVariantList m_items;
+    QList<GuideFaultItem> m_items;
     bool m_hidden = false;
     QString m_lastKey;
     QTimer m_keyTimer; // one request for a device, brand and model set together

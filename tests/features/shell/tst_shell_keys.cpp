@@ -8,6 +8,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
+#include "features/guide/guide_rules.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -315,7 +316,7 @@ private slots:
             if (place == "invoices")
                 return row->property("modelData").toMap().value("id");
             if (place == "guide")
-                return row->property("fault").toMap().value("id");
+                return QVariant(row->property("fault").value<GuideFaultItem>().id);
             return row->property("tile").toMap().value("link").toMap().value("url");
         };
         const auto rowAt = [this, &rowsName](int index) {
