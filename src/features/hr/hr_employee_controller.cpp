@@ -196,12 +196,6 @@ QString HrEmployeeRules::cashFor(double remaining, const QString &deductText) co
     return HrEmployee::cashFor(remaining, deductText);
 }
 
-QVariantMap HrEmployeeRules::pickerStart(const QString &text) const
-{
-    const QTime t = HrEmployee::pickerStart(text);
-    return {{QStringLiteral("hour"), t.hour()}, {QStringLiteral("minute"), t.minute()}};
-}
-
 QString HrEmployeeRules::timeText(int hour, int minute) const { return HrEmployee::timeText(hour, minute); }
 
 QCoro::Task<void> HrSheetSender::sendTask(QString action, QVariantMap body)

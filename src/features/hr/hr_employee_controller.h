@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/newest_answer.h"
+#include "features/hr/hr_employee.h"
 #include "features/hr/hr_records.h"
 
 #include <QDate>
@@ -137,8 +138,9 @@ public:
     using QObject::QObject;
     // The pay sheet's cash for a deduct text.
     Q_INVOKABLE QString cashFor(double remaining, const QString &deductText) const;
-    // Where a time field's picker opens: {hour, minute}; and the text of a picked time.
-    Q_INVOKABLE QVariantMap pickerStart(const QString &text) const;
+    // Where a time field's picker opens (its hour and minute); and the text of a picked time.
+    Q_INVOKABLE int pickerHour(const QString &text) const { return HrEmployee::pickerStart(text).hour(); }
+    Q_INVOKABLE int pickerMinute(const QString &text) const { return HrEmployee::pickerStart(text).minute(); }
     Q_INVOKABLE QString timeText(int hour, int minute) const;
     // Where the hire date's picker opens: the field's date when it reads, else today, kept
     // within first..last; and the bounds ("YYYY-MM-DD").
