@@ -10,7 +10,6 @@
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <exception>
 #include <optional>

@@ -9,7 +9,8 @@
 
 // The rows the staff screens show, worked out in C++ (texts in the interface language).
 
-// One line of a pay statement: kind "line" or "divider"; the amount as shown ("− " first for a deduction); tone "default", "green" or "red".
+// One line of a pay statement: kind "line" or "divider"; the amount as shown ("− " first for
+// a deduction); tone "default", "green" or "red".
 class HrLine
 {
     Q_GADGET
