@@ -129,18 +129,19 @@ private slots:
         QCOMPARE(JsonRead::intOf(value), whole);
 
         // Pay statement: remaining − open advances (the opposite amount), never below 0.
-        const QVariantMap statement{{"currency", "USD"}, {"remaining", value}, {"advances_open", -amount}};
+        const HrStatement statement =
+            HrStatement::fromJson({{"currency", "USD"}, {"remaining", value}, {"advances_open", -amount}});
         const qint64 expected = std::clamp<qint64>(2 * cents, 0, kCents);
-        QCOMPARE(HrViews::expectedCents(statement), expected);
-        const QVariantList lines = HrViews::lines(statement, {}, true, "USD");
-        for (const QVariant &l : lines)
-            QVERIFY2(sane(l.toMap().value("amount").toString()), qPrintable(l.toMap().value("amount").toString()));
-        QCOMPARE(lines.last().toMap().value("amount").toString(), Fmt::money(Money::fromCents(expected), "USD"));
+        QCOMPARE(statement.expectedCents(), expected);
+        const QList<HrLine> lines = HrViews::lines(statement, HrEmployeeRecord(), true, "USD");
+        for (const HrLine &l : lines)
+            QVERIFY2(sane(l.amount), qPrintable(l.amount));
+        QCOMPARE(lines.last().amount, Fmt::money(Money::fromCents(expected), "USD"));
         // A payment of cash and advances both this amount.
-        const QVariantList paid =
-            HrEmployee::payments({{"payments", QVariantList{QVariantMap{{"cash", value}, {"advances", value}}}}}, "USD");
+        const QList<HrPaymentRow> paid = HrEmployee::payments(
+            HrStatement::fromJson({{"payments", QVariantList{QVariantMap{{"cash", value}, {"advances", value}}}}}), "USD");
         QCOMPARE(paid.size(), 1);
-        QCOMPARE(paid.first().toMap().value("amount").toString(),
+        QCOMPARE(paid.first().amount,
                  Fmt::money(Money::fromCents(std::clamp<qint64>(2 * cents, -kCents, kCents)), "USD"));
         // A deduction the other way round as large as it gets: the cash is the remaining.
         QCOMPARE(HrEmployee::cashFor(amount, "-1e300"), Money::fixed(Money::fromCents(std::max<qint64>(0, cents)), 2));

@@ -113,9 +113,9 @@ Item {
             objectName: "registerCountry"
             width: parent.width
             label: AppTranslations.t("reg.country", AppTranslations.revision)
-            value: step.ctl.hasCountry ? String(step.ctl.country.name) : ""
+            value: step.ctl.hasCountry ? step.ctl.country.name : ""
             hint: AppTranslations.t("reg.choose_country", AppTranslations.revision)
-            leading: step.ctl.hasCountry && step.ctl.country.flag ? String(step.ctl.country.flag) : ""
+            leading: step.ctl.hasCountry ? step.ctl.country.flag : ""
             icon: KitGlyphs.globe
             error: step.ctl.errors.s_country ? step.ctl.errors.s_country : ""
             tap: function () { step.ctl.chooseCountry() }

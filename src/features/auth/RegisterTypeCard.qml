@@ -5,11 +5,11 @@ import Morvelta
 // card is pale green with a dark teal border and a check in its top end corner.
 Rectangle {
     id: card
-    property var type: ({})
+    property storeTypeOption type
     property bool selected: false
     signal chosen()
 
-    readonly property var devices: Array.isArray(type.devices) ? type.devices : []
+    readonly property var devices: type.devices
 
     height: content.implicitHeight + 24
     radius: 18
@@ -32,7 +32,7 @@ Rectangle {
                 id: picture
                 anchors.fill: parent
                 anchors.margins: 7
-                source: card.type.icon_url ? card.type.icon_url : ""
+                source: card.type.iconUrl
                 fit: true
                 radius: 0
                 visible: loaded
@@ -48,7 +48,7 @@ Rectangle {
         Item { width: 1; height: 8 }
         KitText {
             width: parent.width
-            text: card.type.label ? card.type.label : ""
+            text: card.type.label
             font.pixelSize: 14
             font.weight: Font.Bold
             lineHeight: 1.25

@@ -19,23 +19,6 @@ namespace {
 QString _lookupEndpoint() { return QStringLiteral("lookup_signup"); }
 QString _registerEndpoint() { return QStringLiteral("auth_register"); }
 
-QVariantList _maps(const QVariantMap &reply, const QString &key)
-{
-    QVariantList out;
-    for (const QVariantMap &m : JsonRead::listv(reply, key))
-        out.append(m);
-    return out;
-}
-
-QVariantMap _texts(const QVariant &v)
-{
-    QVariantMap out;
-    const QVariantMap m = JsonRead::asMap(v);
-    for (auto it = m.cbegin(); it != m.cend(); ++it)
-        out.insert(it.key(), JsonRead::strOf(it.value()));
-    return out;
-}
-
 QString _countryFor(const QString &language)
 {
     if (language == QLatin1String("tr"))
@@ -155,9 +138,7 @@ QCoro::Task<void> RegisterController::loadOptions()
         const QString endpoint = _lookupEndpoint();
         const QVariantMap reply = co_await ApiClient::I().get(endpoint);
         if (self) {
-            m_storeTypes = _maps(reply, QStringLiteral("store_types"));
-            m_countries = _maps(reply, QStringLiteral("countries"));
-            m_currencies = _texts(reply.value(QStringLiteral("currencies")));
+            m_options = SignupOptions::fromJson(reply);
             defaultCountry();
         }
     } catch (...) {
@@ -177,21 +158,21 @@ void RegisterController::defaultCountry()
     const QString code = _countryFor(AppTranslations::I().language());
     if (code.isEmpty())
         return;
-    for (const QVariant &c : std::as_const(m_countries)) {
-        if (JsonRead::str(c, QStringLiteral("code")).toUpper() == code) {
-            pickCountry(c.toMap());
+    for (const SignupCountry &c : std::as_const(m_options.countries)) {
+        if (c.code.toUpper() == code) {
+            pickCountry(c);
             return;
         }
     }
 }
 
-void RegisterController::pickCountry(const QVariantMap &country)
+void RegisterController::pickCountry(const SignupCountry &country)
 {
     m_country = country;
     m_hasCountry = true;
     removeError(QStringLiteral("s_country"));
-    const QString usual = JsonRead::str(country, QStringLiteral("currency"));
-    if (m_currency.isEmpty() && !usual.isEmpty() && m_currencies.contains(usual))
+    const QString usual = country.currency;
+    if (m_currency.isEmpty() && !usual.isEmpty() && m_options.currencies.contains(usual))
         m_currency = usual;
     emit choicesChanged();
     emit fullPhoneChanged();
@@ -283,7 +264,7 @@ void RegisterController::goTo(int step)
 
 QString RegisterController::callingCode() const
 {
-    return m_hasCountry ? JsonRead::str(m_country, QStringLiteral("calling_code")) : QString();
+    return m_hasCountry ? m_country.callingCode : QString();
 }
 
 QString RegisterController::fullPhone() const
@@ -313,8 +294,8 @@ QVariantList RegisterController::reviewRows() const
                            {QStringLiteral("ltr"), isLtr}};
     };
     QStringList place;
-    if (m_hasCountry && !JsonRead::str(m_country, QStringLiteral("name")).isEmpty())
-        place.append(JsonRead::str(m_country, QStringLiteral("name")));
+    if (m_hasCountry && !m_country.name.isEmpty())
+        place.append(m_country.name);
     if (!m_city.trimmed().isEmpty())
         place.append(m_city.trimmed());
     return {row(QStringLiteral("reg.name"), m_name.trimmed(), QStringLiteral("user"), 0, false),
@@ -334,7 +315,7 @@ QVariantMap RegisterController::body() const
             {QStringLiteral("u_phone"), fullPhone()},
             {QStringLiteral("u_password"), m_password},
             {QStringLiteral("s_name"), m_storeName.trimmed()},
-            {QStringLiteral("s_country"), m_hasCountry ? m_country.value(QStringLiteral("id")) : QVariant()},
+            {QStringLiteral("s_country"), m_hasCountry ? m_country.idValue : QVariant()},
             {QStringLiteral("s_city"), m_city.trimmed()},
             {QStringLiteral("s_currency"), m_currency},
             {QStringLiteral("store_type"), m_storeType},
@@ -388,17 +369,25 @@ QCoro::Task<void> RegisterController::submit()
 
 QString RegisterController::storeTypeLabel() const
 {
-    for (const QVariant &t : m_storeTypes) {
-        if (!m_storeType.isEmpty() && JsonRead::str(t, QStringLiteral("key")) == m_storeType)
-            return JsonRead::str(t, QStringLiteral("label"));
+    for (const StoreTypeOption &t : m_options.storeTypes) {
+        if (!m_storeType.isEmpty() && t.key == m_storeType)
+            return t.label;
     }
     return {};
+}
+
+QVariantList RegisterController::storeTypesValue() const
+{
+    QVariantList out;
+    for (const StoreTypeOption &t : m_options.storeTypes)
+        out.append(QVariant::fromValue(t));
+    return out;
 }
 
 QVariantList RegisterController::currencyItems() const
 {
     QVariantList out;
-    for (auto it = m_currencies.cbegin(); it != m_currencies.cend(); ++it)
+    for (auto it = m_options.currencies.cbegin(); it != m_options.currencies.cend(); ++it)
         out.append(QVariantMap{{QStringLiteral("value"), it.key()}, {QStringLiteral("label"), it.value()}});
     return out;
 }
@@ -406,12 +395,12 @@ QVariantList RegisterController::currencyItems() const
 QVariantList RegisterController::countryItems() const
 {
     QVariantList out;
-    for (const QVariant &c : m_countries) {
-        out.append(QVariantMap{{QStringLiteral("value"), JsonRead::str(c, QStringLiteral("id"))},
-                               {QStringLiteral("label"), JsonRead::str(c, QStringLiteral("name"))},
-                               {QStringLiteral("subtitle"), JsonRead::str(c, QStringLiteral("calling_code"))},
-                               {QStringLiteral("leading"), JsonRead::str(c, QStringLiteral("flag"))},
-                               {QStringLiteral("code"), JsonRead::str(c, QStringLiteral("code"))}});
+    for (const SignupCountry &c : m_options.countries) {
+        out.append(QVariantMap{{QStringLiteral("value"), c.id},
+                               {QStringLiteral("label"), c.name},
+                               {QStringLiteral("subtitle"), c.callingCode},
+                               {QStringLiteral("leading"), c.flag},
+                               {QStringLiteral("code"), c.code}});
     }
     return out;
 }
@@ -430,13 +419,13 @@ QCoro::Task<void> RegisterController::chooseCountryTask()
 {
     QPointer<RegisterController> self(this);
     const QString title = AppTranslations::I().tr(QStringLiteral("reg.choose_country"));
-    const QVariant selected = m_hasCountry ? QVariant(JsonRead::str(m_country, QStringLiteral("id"))) : QVariant();
+    const QVariant selected = m_hasCountry ? QVariant(m_country.id) : QVariant();
     const QVariant picked = co_await showSearchPicker(countryItems(), title, selected);
     if (!self || !picked.isValid())
         co_return;
-    for (const QVariant &c : std::as_const(m_countries)) {
-        if (JsonRead::str(c, QStringLiteral("id")) == picked.toString()) {
-            pickCountry(c.toMap());
+    for (const SignupCountry &c : std::as_const(m_options.countries)) {
+        if (c.id == picked.toString()) {
+            pickCountry(c);
             break;
         }
     }

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "features/auth/signup_options.h"
+
 #include <QCoro/QCoroTask>
 
 // The three-step store registration (0 account, 1 store, 2 confirmation): loads the
@@ -30,11 +32,10 @@ class RegisterController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool loadingOptions READ loadingOptions NOTIFY optionsChanged)
     // The failure of the last load (a failure value for the error view), or nothing.
     Q_PROPERTY(QVariant optionsError READ optionsError NOTIFY optionsChanged)
-    Q_PROPERTY(QVariantList storeTypes READ storeTypes NOTIFY optionsChanged)
-    Q_PROPERTY(QVariantList countries READ countries NOTIFY optionsChanged)
-    Q_PROPERTY(QVariantMap currencies READ currencies NOTIFY optionsChanged)
+    // storeTypeOption values.
+    Q_PROPERTY(QVariantList storeTypes READ storeTypesValue NOTIFY optionsChanged)
     Q_PROPERTY(QString storeType READ storeType NOTIFY choicesChanged)
-    Q_PROPERTY(QVariantMap country READ country NOTIFY choicesChanged)
+    Q_PROPERTY(SignupCountry country READ country NOTIFY choicesChanged)
     Q_PROPERTY(bool hasCountry READ hasCountry NOTIFY choicesChanged)
     Q_PROPERTY(QString currency READ currency NOTIFY choicesChanged)
     Q_PROPERTY(QString callingCode READ callingCode NOTIFY choicesChanged)
@@ -75,11 +76,12 @@ public:
     int passwordStrength() const { return m_strength; }
     bool loadingOptions() const { return m_loadingOptions; }
     QVariant optionsError() const { return m_optionsError; }
-    QVariantList storeTypes() const { return m_storeTypes; }
-    QVariantList countries() const { return m_countries; }
-    QVariantMap currencies() const { return m_currencies; }
+    QList<StoreTypeOption> storeTypes() const { return m_options.storeTypes; }
+    QVariantList storeTypesValue() const;
+    QList<SignupCountry> countries() const { return m_options.countries; }
+    QMap<QString, QString> currencies() const { return m_options.currencies; }
     QString storeType() const { return m_storeType; }
-    QVariantMap country() const { return m_country; }
+    SignupCountry country() const { return m_country; }
     bool hasCountry() const { return m_hasCountry; }
     QString currency() const { return m_currency; }
     QVariantMap errors() const { return m_errors; }
@@ -113,7 +115,7 @@ public:
     // "flag" and "code".
     QVariantList countryItems() const;
 
-    Q_INVOKABLE void pickCountry(const QVariantMap &country);
+    Q_INVOKABLE void pickCountry(const SignupCountry &country);
     Q_INVOKABLE void pickCurrency(const QString &code);
     Q_INVOKABLE void pickType(const QString &key);
 
@@ -163,11 +165,9 @@ private:
     int m_strength = 0;
     bool m_loadingOptions = true;
     QVariant m_optionsError;
-    QVariantList m_storeTypes;
-    QVariantList m_countries;
-    QVariantMap m_currencies;
+    SignupOptions m_options;
     QString m_storeType;
-    QVariantMap m_country;
+    SignupCountry m_country;
     bool m_hasCountry = false;
     QString m_currency;
     QVariantMap m_errors;

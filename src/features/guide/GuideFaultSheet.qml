@@ -202,13 +202,13 @@ Item {
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             kind: "ghost"
                             compact: true
-                            label: AppTranslations.t(state.entry === null ? "guide.add_note" : "guide.edit", sheet.rev)
+                            label: AppTranslations.t(!state.hasEntry ? "guide.add_note" : "guide.edit", sheet.rev)
                             action: function () { state.edit() }
                         }
                     }
                     KitText {
                         objectName: "noteHint"
-                        visible: !state.editing && state.entry === null
+                        visible: !state.editing && !state.hasEntry
                         width: parent.width
                         text: AppTranslations.t(state.canNote ? "guide.note_hint" : "guide.no_note", sheet.rev)
                         color: AppColors.muted
@@ -216,25 +216,25 @@ Item {
                     }
                     Column {
                         objectName: "noteShown"
-                        visible: !state.editing && state.entry !== null
+                        visible: !state.editing && state.hasEntry
                         width: parent.width
                         spacing: 4
                         KitText {
                             width: parent.width
-                            visible: state.entry !== null && state.entry.price !== undefined
-                            text: AppTranslations.t("guide.price", sheet.rev) + ": " + (state.entry ? GuideView.text(state.entry.price) : "") + " " + SessionService.currency
+                            visible: state.hasEntry && state.entry.hasPrice
+                            text: AppTranslations.t("guide.price", sheet.rev) + ": " + state.entry.price + " " + SessionService.currency
                             font.weight: Font.Bold
                         }
                         KitText {
                             width: parent.width
-                            visible: state.entry !== null && state.entry.minutes !== undefined
-                            text: AppTranslations.t("guide.time", sheet.rev) + ": " + (state.entry ? GuideView.text(state.entry.minutes) : "")
+                            visible: state.hasEntry && state.entry.hasMinutes
+                            text: AppTranslations.t("guide.time", sheet.rev) + ": " + state.entry.minutes
                             font.weight: Font.Bold
                         }
                         KitText {
                             width: parent.width
                             visible: text.length > 0
-                            text: state.entry ? GuideView.text(state.entry.note) : ""
+                            text: state.entry.note
                             wrapMode: Text.Wrap
                         }
                     }

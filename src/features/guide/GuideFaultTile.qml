@@ -5,9 +5,9 @@ import Morvelta
 // summary and, when the shop has its own entry, "Your note".
 Rectangle {
     id: tile
-    property var fault: ({})
+    property guideFault fault
     property var action: null
-    objectName: "guideFault_" + RepairFormView.idOf(fault.id)
+    objectName: "guideFault_" + tile.fault.id
     implicitHeight: Math.max(72, texts.implicitHeight + 24)
     height: implicitHeight
     radius: 16
@@ -22,17 +22,17 @@ Rectangle {
         height: 44
         radius: 12
         color: AppColors.alpha(AppColors.brand, 0.1)
-        IconGlyph { anchors.centerIn: parent; icon: GuideView.icon(String(tile.fault.icon || "")); size: 22; color: AppColors.brand }
+        IconGlyph { anchors.centerIn: parent; icon: GuideView.icon(tile.fault.icon); size: 22; color: AppColors.brand }
     }
     Column {
         id: texts
         anchors { left: iconBox.right; leftMargin: 12; right: parent.right; rightMargin: 12; top: parent.top; topMargin: 12 }
         spacing: 3
-        KitText { width: parent.width; text: String(tile.fault.title || ""); font.weight: Font.Bold; wrapMode: Text.Wrap }
+        KitText { width: parent.width; text: tile.fault.title; font.weight: Font.Bold; wrapMode: Text.Wrap }
         KitText {
             width: parent.width
             visible: text.length > 0
-            text: String(tile.fault.summary || "")
+            text: tile.fault.summary
             color: AppColors.muted
             font.pixelSize: 12
             wrapMode: Text.Wrap
@@ -42,7 +42,7 @@ Rectangle {
         Row {
             objectName: "hasNote"
             anchors.left: parent.left
-            visible: GuideView.hasNote(tile.fault)
+            visible: tile.fault.hasNote
             spacing: 4
             IconGlyph { icon: "\ue470"; size: 13; color: AppColors.success }
             KitText { text: AppTranslations.t("guide.has_note", AppTranslations.revision); color: AppColors.success; font.pixelSize: 11; font.weight: Font.Bold }

@@ -103,7 +103,7 @@ PageScaffold {
                         delegate: FilterChoiceChip {
                             required property var modelData
                             objectName: "guideDevice_" + RepairFormView.idOf(modelData.device.id)
-                            label: GuideView.deviceLabel(modelData.device)
+                            label: modelData.device.label
                             selected: modelData.chosen()
                             action: function () { guide.pickDevice(modelData.device.id) }
                         }
@@ -131,7 +131,7 @@ PageScaffold {
                 model: guide.groups
                 delegate: Column {
                     id: group
-                    required property var modelData
+                    required property guideGroup modelData
                     required property int index
                     objectName: "guideGroup_" + index
                     width: parent ? parent.width : 0
@@ -154,7 +154,7 @@ PageScaffold {
                         Repeater {
                             model: group.modelData.items
                             delegate: GuideFaultTile {
-                                required property var modelData
+                                required property guideFault modelData
                                 width: parent ? (parent.width - 10 * (GuideView.columns(parent.width) - 1)) / GuideView.columns(parent.width) : 0
                                 fault: modelData
                                 action: function () { guide.open(modelData.id) }

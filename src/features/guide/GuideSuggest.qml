@@ -79,9 +79,9 @@ Item {
                     model: state.items
                     delegate: Rectangle {
                         id: chip
-                        required property var modelData
-                        objectName: "suggest_" + RepairFormView.idOf(modelData.id)
-                        readonly property bool fits: RepairFormView.idOf(modelData.fit) > 1
+                        required property guideFault modelData
+                        objectName: "suggest_" + chip.modelData.id
+                        readonly property bool fits: chip.modelData.fit > 1
                         implicitWidth: chipRow.implicitWidth + 24
                         implicitHeight: 34
                         width: implicitWidth
@@ -92,10 +92,10 @@ Item {
                             id: chipRow
                             anchors.centerIn: parent
                             spacing: 6
-                            IconGlyph { icon: GuideView.icon(String(chip.modelData.icon || "")); size: 15; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
-                            KitText { text: String(chip.modelData.title || ""); font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+                            IconGlyph { icon: GuideView.icon(chip.modelData.icon); size: 15; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
+                            KitText { text: chip.modelData.title; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
                         }
-                        Pressable { tap: function () { GuideView.openFault(RepairFormView.idOf(chip.modelData.id)) } }
+                        Pressable { tap: function () { GuideView.openFault(chip.modelData.id) } }
                     }
                 }
             }

@@ -37,6 +37,21 @@ void GuideController::reload() { runDetached(load(), kArea); }
 
 void GuideController::close() { m_timer.stop(); }
 
+namespace {
+template <typename T> QVariantList _values(const QList<T> &list)
+{
+    QVariantList out;
+    for (const T &v : list)
+        out.append(QVariant::fromValue(v));
+    return out;
+}
+} // namespace
+
+QVariantList GuideController::devices() const { return _values(m_devices); }
+QVariantList GuideController::faults() const { return _values(m_faults); }
+QVariantList GuideController::groups() const { return _values(m_groups); }
+QVariantList GuideSuggestState::items() const { return _values(m_items); }
+
 QCoro::Task<void> GuideController::load()
 {
     QPointer<GuideController> self(this);
@@ -53,10 +68,10 @@ QCoro::Task<void> GuideController::load()
             co_return;
         m_devices.clear();
         for (const QVariantMap &d : JsonRead::listv(answer, QStringLiteral("devices")))
-            m_devices.append(d);
+            m_devices.append(GuideDevice::fromJson(d));
         m_faults.clear();
         for (const QVariantMap &f : JsonRead::listv(answer, QStringLiteral("items")))
-            m_faults.append(f);
+            m_faults.append(GuideFaultItem::fromJson(f));
         m_groups = GuideRules::group(m_faults);
         if (m_query.trimmed().isEmpty())
             m_device = JsonRead::intv(answer, QStringLiteral("device"));
@@ -118,7 +133,6 @@ void GuideFaultState::setFaultId(qint64 id)
 }
 
 QVariant GuideFaultState::failureValue() const { return m_failure ? QVariant(::failureValue(*m_failure)) : _null(); }
-QVariant GuideFaultState::entryValue() const { return m_entry ? QVariant(*m_entry) : _null(); }
 bool GuideFaultState::canNote() const { return GuideRules::canNote(); }
 
 void GuideFaultState::reload() { runDetached(load(), kArea); }
@@ -137,7 +151,7 @@ QCoro::Task<void> GuideFaultState::load()
             co_return;
         m_fault = JsonRead::mapv(answer, QStringLiteral("fault"));
         const QVariant my = m_fault.value(QStringLiteral("my"));
-        m_entry = RouteArgs::isMap(my) ? std::optional<QVariantMap>(JsonRead::asMap(my)) : std::nullopt;
+        m_entry = RouteArgs::isMap(my) ? std::optional<GuideEntry>(GuideEntry::fromJson(JsonRead::asMap(my))) : std::nullopt;
         m_loaded = true;
     } catch (const ApiException &e) {
         if (!self)
@@ -157,10 +171,8 @@ void GuideFaultState::setInputs(const QString &price, const QString &minutes, co
 
 void GuideFaultState::edit()
 {
-    auto textOf = [this](const char *key) {
-        return m_entry ? GuideView::text(m_entry->value(QString::fromLatin1(key))) : QString();
-    };
-    setInputs(textOf("price"), textOf("minutes"), textOf("note"));
+    const GuideEntry e = m_entry.value_or(GuideEntry());
+    setInputs(e.price, e.minutes, e.note);
     m_editing = true;
     emit changed();
 }
@@ -252,7 +264,7 @@ QCoro::Task<void> GuideSuggestState::load()
             co_return;
         m_items.clear();
         for (const QVariantMap &m : JsonRead::listv(answer, QStringLiteral("items")))
-            m_items.append(m);
+            m_items.append(GuideFaultItem::fromJson(m));
     } catch (const ApiException &) {
         if (!self)
             co_return;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/utils/newest_answer.h"
+#include "features/guide/guide_rules.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -23,6 +24,7 @@ class GuideController : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
+    // guideDevice, guideFault and guideGroup values.
     Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
     Q_PROPERTY(QVariantList faults READ faults NOTIFY changed)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
@@ -35,9 +37,11 @@ public:
 
     bool loading() const { return m_loading; }
     QVariant failureValue() const;
-    QVariantList devices() const { return m_devices; }
-    QVariantList faults() const { return m_faults; }
-    QVariantList groups() const { return m_groups; }
+    QVariantList devices() const;
+    QVariantList faults() const;
+    QVariantList groups() const;
+    QList<GuideFaultItem> faultList() const { return m_faults; }
+    QList<GuideGroup> groupList() const { return m_groups; }
     qint64 device() const { return m_device; }
     QString query() const { return m_query; }
     bool searchPending() const { return m_timer.isActive(); }
@@ -65,9 +69,9 @@ private:
     QCoro::Task<void> loadDetached();
     bool m_loading = true;
     std::optional<ApiException> m_failure;
-    QVariantList m_devices;
-    QVariantList m_faults;
-    QVariantList m_groups;
+    QList<GuideDevice> m_devices;
+    QList<GuideFaultItem> m_faults;
+    QList<GuideGroup> m_groups;
     qint64 m_device = 0;
     QString m_query;
     QTimer m_timer;
@@ -84,7 +88,8 @@ class GuideFaultState : public QObject
     Q_PROPERTY(QVariantMap fault READ fault NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
-    Q_PROPERTY(QVariant entry READ entryValue NOTIFY changed)
+    Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
+    Q_PROPERTY(GuideEntry entry READ entryValue NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(bool canNote READ canNote NOTIFY changed)
@@ -101,8 +106,9 @@ public:
     QVariantMap fault() const { return m_fault; }
     bool loaded() const { return m_loaded; }
     QVariant failureValue() const;
-    std::optional<QVariantMap> entry() const { return m_entry; }
-    QVariant entryValue() const;
+    std::optional<GuideEntry> entry() const { return m_entry; }
+    bool hasEntry() const { return m_entry.has_value(); }
+    GuideEntry entryValue() const { return m_entry.value_or(GuideEntry()); }
     bool editing() const { return m_editing; }
     bool saving() const { return m_saving; }
     bool canNote() const;
@@ -127,7 +133,7 @@ private:
     QVariantMap m_fault;
     bool m_loaded = false;
     std::optional<ApiException> m_failure;
-    std::optional<QVariantMap> m_entry;
+    std::optional<GuideEntry> m_entry;
     bool m_editing = false;
     bool m_saving = false;
     QString m_price;
@@ -145,6 +151,7 @@ class GuideSuggestState : public QObject
     Q_PROPERTY(qint64 device READ device WRITE setDevice NOTIFY keyChanged)
     Q_PROPERTY(qint64 brand READ brand WRITE setBrand NOTIFY keyChanged)
     Q_PROPERTY(qint64 model READ model WRITE setModel NOTIFY keyChanged)
+    // guideFault values.
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
     Q_PROPERTY(bool hidden READ hidden NOTIFY changed)
 public:
@@ -156,7 +163,8 @@ public:
     void setDevice(qint64 v);
     void setBrand(qint64 v);
     void setModel(qint64 v);
-    QVariantList items() const { return m_items; }
+    QVariantList items() const;
+    QList<GuideFaultItem> itemList() const { return m_items; }
     bool hidden() const { return m_hidden; }
     QString lastKey() const { return m_lastKey; }
 
@@ -177,7 +185,7 @@ private:
     qint64 m_device = 0;
     qint64 m_brand = 0;
     qint64 m_model = 0;
-    QVariantList m_items;
+    QList<GuideFaultItem> m_items;
     bool m_hidden = false;
     QString m_lastKey;
     QTimer m_keyTimer; // one request for a device, brand and model set together

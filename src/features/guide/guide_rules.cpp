@@ -29,54 +29,85 @@ QString GuideRules::icon(const QString &key)
     return glyph(icons.value(key, 0xE5D4)); // the repairs icon
 }
 
-QVariantList GuideRules::group(const QVariantList &items)
+GuideFaultItem GuideFaultItem::fromJson(const QVariantMap &m)
 {
-    QVariantList groups;
+    GuideFaultItem f;
+    f.id = JsonRead::intv(m, QStringLiteral("id"));
+    f.icon = JsonRead::str(m, QStringLiteral("icon"));
+    f.title = JsonRead::str(m, QStringLiteral("title"));
+    f.summary = JsonRead::str(m, QStringLiteral("summary"));
+    f.hasNote = JsonRead::boolv(m, QStringLiteral("has_note"));
+    f.fit = JsonRead::intv(m, QStringLiteral("fit"));
+    f.category = JsonRead::str(m, QStringLiteral("category"));
+    f.categoryName = JsonRead::str(m, QStringLiteral("category_name"));
+    return f;
+}
+
+GuideDevice GuideDevice::fromJson(const QVariantMap &m)
+{
+    GuideDevice d;
+    d.id = JsonRead::intv(m, QStringLiteral("id"));
+    d.name = JsonRead::str(m, QStringLiteral("name"));
+    d.count = JsonRead::intv(m, QStringLiteral("count"));
+    return d;
+}
+
+QString GuideDevice::label() const { return name + QStringLiteral(" (") + QString::number(count) + u')'; }
+
+QVariantList GuideGroup::itemsValue() const
+{
+    QVariantList out;
+    for (const GuideFaultItem &f : items)
+        out.append(QVariant::fromValue(f));
+    return out;
+}
+
+QList<GuideGroup> GuideRules::group(const QList<GuideFaultItem> &items)
+{
+    QList<GuideGroup> groups;
     QHash<QString, qsizetype> at;
-    QList<QVariantList> members;
-    for (const QVariant &v : items) {
-        const QVariantMap item = JsonRead::asMap(v);
-        const QString key = JsonRead::str(item, QStringLiteral("category"));
-        auto it = at.constFind(key);
+    for (const GuideFaultItem &item : items) {
+        auto it = at.constFind(item.category);
         if (it == at.constEnd()) {
-            it = at.insert(key, groups.size());
-            groups.append(QVariantMap{{QStringLiteral("key"), key},
-                                      {QStringLiteral("name"), JsonRead::str(item, QStringLiteral("category_name"))},
-                                      {QStringLiteral("icon"), icon(JsonRead::str(item, QStringLiteral("icon")))}});
-            members.append(QVariantList());
+            it = at.insert(item.category, groups.size());
+            groups.append(GuideGroup{item.category, item.categoryName, icon(item.icon), {}});
         }
-        members[*it].append(item);
-    }
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        QVariantMap g = groups.at(i).toMap();
-        g.insert(QStringLiteral("items"), members.at(i));
-        groups[i] = g;
+        groups[*it].items.append(item);
     }
     return groups;
 }
 
 int GuideRules::columns(double width) { return width >= 900 ? 3 : width >= 560 ? 2 : 1; }
 
-QString GuideRules::deviceLabel(const QVariantMap &device)
+GuideEntry GuideEntry::fromJson(const QVariantMap &m)
 {
-    return JsonRead::str(device, QStringLiteral("name")) + QStringLiteral(" (")
-           + QString::number(JsonRead::intv(device, QStringLiteral("count"))) + u')';
+    GuideEntry e;
+    e.hasPrice = m.contains(QStringLiteral("price"));
+    e.price = GuideView::text(m.value(QStringLiteral("price")));
+    e.hasMinutes = m.contains(QStringLiteral("minutes"));
+    e.minutes = GuideView::text(m.value(QStringLiteral("minutes")));
+    e.note = GuideView::text(m.value(QStringLiteral("note")));
+    return e;
 }
 
-std::optional<QVariantMap> GuideRules::entryAfterSave(const QString &price, const QString &minutes, const QString &note)
+std::optional<GuideEntry> GuideRules::entryAfterSave(const QString &price, const QString &minutes, const QString &note)
 {
     const QString p = price.trimmed(), m = minutes.trimmed(), n = note.trimmed();
     if (p.isEmpty() && m.isEmpty() && n.isEmpty())
         return std::nullopt;
-    QVariantMap entry;
+    GuideEntry entry;
     bool ok = false;
     const double priceValue = QString(p).replace(u',', u'.').toDouble(&ok);
-    if (ok && std::isfinite(priceValue))
-        entry.insert(QStringLiteral("price"), Money::round2(priceValue));
+    if (ok && std::isfinite(priceValue)) {
+        entry.hasPrice = true;
+        entry.price = JsonRead::strOf(Money::round2(priceValue));
+    }
     const qint64 minutesValue = m.toLongLong(&ok);
-    if (ok)
-        entry.insert(QStringLiteral("minutes"), minutesValue);
-    entry.insert(QStringLiteral("note"), n);
+    if (ok) {
+        entry.hasMinutes = true;
+        entry.minutes = QString::number(minutesValue);
+    }
+    entry.note = n;
     return entry;
 }
 
@@ -115,7 +146,6 @@ GuideView *GuideView::create(QQmlEngine *, QJSEngine *)
 
 QString GuideView::guideGlyph() const { return glyph(0xE0E6); }
 
-bool GuideView::hasNote(const QVariantMap &fault) { return JsonRead::boolv(fault, QStringLiteral("has_note")); }
 
 QString GuideView::text(const QVariant &value)
 {

@@ -19,7 +19,7 @@ Column {
             model: board.controller ? board.controller.figures : []
             delegate: AppCard {
                 id: figure
-                required property var modelData
+                required property hrFigure modelData
                 required property int index
                 width: parent ? (parent.width - 30) / 4 : 0
                 height: 84
@@ -58,18 +58,23 @@ Column {
 
     Repeater {
         // Each row carries its ways to the employee and to his punch.
-        model: board.controller ? board.controller.boardRows.map(r => Object.assign({
-                                      open: () => board.controller.openEmployee({ id: r.id, tab: "att" }),
-                                      punch: () => board.controller.punchFor(r.employee, r.next) }, r)) : []
+        model: board.controller ? board.controller.boardRows : []
+        // A row asks for its employee's attendance or for his punch.
+        onItemAdded: (index, item) => {
+            item.opened.connect(id => board.controller.openEmployee(id, "att"))
+            item.punched.connect((employee, next) => board.controller.punchFor(employee, next))
+        }
         delegate: AppCard {
             id: row
-            required property var modelData
+            required property hrBoardRow modelData
+            signal opened(double id)
+            signal punched(hrEmployee employee, string next)
             readonly property int rev: AppTranslations.revision + AppColors.revision
             objectName: "hrBoardRow"
             width: parent ? parent.width : 0
             height: Math.max(avatar.height, info.height) + 2 * inset
             inset: 14
-            tap: row.modelData.open
+            tap: () => row.opened(row.modelData.id)
             HrAvatar {
                 id: avatar
                 name: row.modelData.name
@@ -144,7 +149,7 @@ Column {
                 compact: true
                 kind: row.modelData.next === "out" ? "lime" : "primary"
                 label: AppTranslations.t(row.modelData.next === "out" ? "hr.btn_out" : "hr.btn_in", row.rev)
-                action: row.modelData.punch
+                action: () => row.punched(row.modelData.employee, row.modelData.next)
             }
         }
     }
@@ -159,16 +164,17 @@ Column {
     }
     Repeater {
         // Each row carries its way to the employee.
-        model: board.controller ? board.controller.noAttendance.map(r => Object.assign({
-                                      open: () => board.controller.openEmployee({ id: r.id }) }, r)) : []
+        model: board.controller ? board.controller.noAttendance : []
+        onItemAdded: (index, item) => item.opened.connect(id => board.controller.openEmployee(id))
         delegate: AppCard {
             id: plainRow
-            required property var modelData
+            required property hrEmployee modelData
+            signal opened(double id)
             objectName: "hrNoAttendanceRow"
             width: parent ? parent.width : 0
             height: 42 + 2 * inset
             inset: 12
-            tap: plainRow.modelData.open
+            tap: () => plainRow.opened(plainRow.modelData.id)
             HrAvatar {
                 id: plain
                 name: plainRow.modelData.name

@@ -22,12 +22,14 @@ AppCard {
         id: column
         width: parent.width
         Repeater {
-            // Each row carries what a tap on it does (nothing unless the list is editable).
-            model: card.rows.map(r => Object.assign({ pick: card.editable ? () => card.dayPicked(r.day) : null }, r))
+            model: card.rows
+            // A row tells its day when the list is editable.
+            onItemAdded: (index, item) => item.picked.connect(day => card.dayPicked(day))
             delegate: Item {
                 id: row
-                required property var modelData
+                required property hrDayRow modelData
                 required property int index
+                signal picked(hrDay day)
                 objectName: "hrDay"
                 width: parent ? parent.width : 0
                 height: 52
@@ -99,7 +101,7 @@ AppCard {
                 Pressable {
                     target: row
                     pressScale: 1
-                    tap: row.modelData.pick
+                    tap: row.modelData.tappable ? () => row.picked(row.modelData.day) : null
                 }
             }
         }

@@ -13,7 +13,7 @@ PageScaffold {
     property var month
     readonly property int rev: AppTranslations.revision + AppColors.revision + SessionService.revision
     readonly property alias controller: c
-    readonly property var statement: c.statement
+    readonly property hrStatement statement: c.statement
 
     title: c.title
     subtitle: c.subtitle
@@ -62,7 +62,7 @@ PageScaffold {
             width: parent.width
             active: c.employeeId === 0
             visible: active
-            sourceComponent: HrProfileView { record: ({}) }
+            sourceComponent: HrProfileView { fresh: true }
             Connections {
                 target: newEmployee.item
                 // Later: the form goes away when the page becomes the saved employee's.
@@ -119,7 +119,7 @@ PageScaffold {
                     objectName: "hrPayStatus"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    status: page.statement.status || ""
+                    status: page.statement.status
                     prefix: "hr.pay_st_"
                 }
                 AppButton {
@@ -161,11 +161,13 @@ PageScaffold {
                 text: AppTranslations.t("hr.no_payments", page.rev)
             }
             Repeater {
-                // Each payment carries its way to be cancelled.
-                model: c.payments.map(p => Object.assign({ undo: () => c.undoPay(p.id) }, p))
+                model: c.payments
+                // A payment asks for its cancelling.
+                onItemAdded: (index, item) => item.undoPressed.connect(id => c.undoPay(id))
                 delegate: AppCard {
                     id: payCard
-                    required property var modelData
+                    required property hrPaymentRow modelData
+                    signal undoPressed(var id)
                     objectName: "hrPayment"
                     width: parent.width
                     height: Math.max(payTexts.implicitHeight, 40) + 2 * inset
@@ -195,7 +197,7 @@ PageScaffold {
                         size: 38
                         icon: KitGlyphs.close
                         tooltip: AppTranslations.t("hr.btn_undo_pay", AppTranslations.revision)
-                        action: payCard.modelData.undo
+                        action: () => payCard.undoPressed(payCard.modelData.id)
                     }
                 }
             }
@@ -218,7 +220,7 @@ PageScaffold {
                         model: c.advances
                         delegate: Item {
                             id: advRow
-                            required property var modelData
+                            required property hrAdvanceRow modelData
                             width: parent ? parent.width : 0
                             height: 24
                             KitText {
@@ -265,7 +267,7 @@ PageScaffold {
                         model: c.repairs
                         delegate: Item {
                             id: repairRow
-                            required property var modelData
+                            required property hrWorkLine modelData
                             width: parent ? parent.width : 0
                             height: repairTexts.implicitHeight
                             Column {
@@ -318,7 +320,7 @@ PageScaffold {
                         model: c.sales
                         delegate: Item {
                             id: saleRow
-                            required property var modelData
+                            required property hrWorkLine modelData
                             width: parent ? parent.width : 0
                             height: 24
                             KitText {
@@ -350,12 +352,12 @@ PageScaffold {
             spacing: 12
             HrTotals {
                 width: parent.width
-                totals: (page.statement.attendance || {}).totals || ({})
+                totals: page.statement.totals
             }
             Grey { text: AppTranslations.t("hr.click_day", page.rev) }
             HrDaysList {
                 width: parent.width
-                days: (page.statement.attendance || {}).days || []
+                days: page.statement.days
                 editable: true
                 onDayPicked: day => c.editDay(day)
             }

@@ -6,8 +6,8 @@ import Morvelta
 AppCard {
     id: card
     objectName: "hrLines"
-    property var statement: ({})
-    property var employee: ({})
+    property hrStatement statement
+    property hrEmployee employee
     property bool ownView: false
     readonly property int rev: AppTranslations.revision + AppColors.revision + SessionService.revision
 
@@ -22,9 +22,9 @@ AppCard {
             model: HrViews.lines(card.statement, card.employee, card.ownView, card.rev)
             delegate: Item {
                 id: line
-                required property var modelData
+                required property hrLine modelData
                 readonly property int rev: AppTranslations.revision + AppColors.revision + SessionService.revision
-                objectName: modelData.kind === "divider" ? "hrLineDivider" : "hrLine"
+                objectName: line.modelData.kind === "divider" ? "hrLineDivider" : "hrLine"
                 width: parent ? parent.width : 0
                 height: line.modelData.kind === "divider" ? 1 : Math.max(labels.height, amount.height)
                 Rectangle {
@@ -40,15 +40,15 @@ AppCard {
                     spacing: 2
                     KitText {
                         width: parent.width
-                        text: line.modelData.label || ""
+                        text: line.modelData.label
                         font.pixelSize: line.modelData.bold ? 16 : 14
                         font.weight: line.modelData.bold ? Font.Bold : Font.Normal
                         wrapMode: Text.Wrap
                     }
                     KitText {
-                        visible: (line.modelData.note || "").length > 0
+                        visible: line.modelData.note.length > 0
                         width: parent.width
-                        text: line.modelData.note || ""
+                        text: line.modelData.note
                         color: AppColors.muted
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
@@ -59,8 +59,8 @@ AppCard {
                     objectName: "hrLineAmount"
                     visible: line.modelData.kind !== "divider"
                     anchors.right: parent.right
-                    text: line.modelData.amount || ""
-                    color: HrViews.toneColor(line.modelData.tone || "", line.rev)
+                    text: line.modelData.amount
+                    color: HrViews.toneColor(line.modelData.tone, line.rev)
                     font.pixelSize: line.modelData.bold ? 17 : 14
                     font.weight: Font.Bold
                 }

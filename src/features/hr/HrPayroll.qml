@@ -73,16 +73,18 @@ Column {
 
     Repeater {
         // Each row carries its way to the employee's month.
-        model: payroll.controller ? payroll.controller.payrollRows.map(r => Object.assign({
-                                        open: () => payroll.controller.openEmployee({ id: r.id, month: r.month }) }, r)) : []
+        model: payroll.controller ? payroll.controller.payrollRows : []
+        // A row asks for its employee's page on its month.
+        onItemAdded: (index, item) => item.opened.connect((id, month) => payroll.controller.openEmployee(id, "", month))
         delegate: AppCard {
             id: row
-            required property var modelData
+            required property hrPayrollRow modelData
+            signal opened(double id, string month)
             objectName: "hrPayrollRow"
             width: parent ? parent.width : 0
             height: Math.max(42, info.height, figures.height) + 2 * inset
             inset: 14
-            tap: row.modelData.open
+            tap: () => row.opened(row.modelData.id, row.modelData.month)
             HrAvatar {
                 id: avatar
                 name: row.modelData.name

@@ -7,7 +7,9 @@ import Morvelta
 Column {
     id: view
     objectName: "hrProfileForm"
-    property var record: null
+    property hrEmployee record
+    // A new employee's file: takes the blank record at once.
+    property bool fresh: false
     signal saved(var id)
     readonly property alias form: f
     readonly property var v: f.values
@@ -17,13 +19,14 @@ Column {
     spacing: 14
 
     property bool _taken: false
+    property bool _given: false
     function _take() {
-        if (_taken || record === null || record === undefined)
+        if (_taken || !(fresh || _given))
             return
         _taken = true
         f.setup(record)
     }
-    onRecordChanged: _take()
+    onRecordChanged: { _given = true; _take() }
 
     HrProfileForm {
         id: f

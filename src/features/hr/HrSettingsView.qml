@@ -24,7 +24,7 @@ Column {
     HrSettingsForm {
         id: f
         Component.onCompleted: view._take()
-        onSaved: reply => view.controller.settingsSaved(reply)
+        onSaved: (settings, employees) => view.controller.settingsSaved(settings, employees)
     }
     Connections {
         target: view.controller
@@ -138,12 +138,14 @@ Column {
                 }
             }
             Repeater {
-                // Each person carries his tick's toggle.
-                model: f.attOn ? f.people.map(p => Object.assign({ toggle: () => f.toggle(p.id) }, p)) : []
+                model: f.attOn ? f.people : []
+                // A person asks for his tick to change.
+                onItemAdded: (index, item) => item.toggled.connect(id => f.toggle(id))
                 delegate: Item {
                     id: person
-                    required property var modelData
-                    objectName: "hrPerson_" + modelData.id
+                    required property hrPerson modelData
+                    signal toggled(double id)
+                    objectName: "hrPerson_" + person.modelData.id
                     width: parent ? parent.width : 0
                     height: 46
                     Rectangle {
@@ -187,7 +189,7 @@ Column {
                     Pressable {
                         target: person
                         pressScale: 1
-                        tap: person.modelData.toggle
+                        tap: () => person.toggled(person.modelData.id)
                     }
                 }
             }
@@ -286,14 +288,17 @@ Column {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    // Each zone carries its choice.
-                    model: f.zones.map(z => Object.assign({ choose: () => { f.tz = z.zone } }, z))
+                    model: f.zones
+                    // A zone asks to be chosen.
+                    onItemAdded: (index, item) => item.chosen.connect(zone => { f.tz = zone })
                     delegate: FilterChoiceChip {
-                        required property var modelData
-                        objectName: "hrZone_" + modelData.label
-                        label: modelData.label
-                        selected: modelData.selected
-                        action: modelData.choose
+                        id: zoneChip
+                        required property hrZone modelData
+                        signal chosen(string zone)
+                        objectName: "hrZone_" + zoneChip.modelData.label
+                        label: zoneChip.modelData.label
+                        selected: zoneChip.modelData.selected
+                        action: () => zoneChip.chosen(zoneChip.modelData.zone)
                     }
                 }
             }

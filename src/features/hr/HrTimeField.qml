@@ -14,8 +14,8 @@ AppTextField {
         icon: KitGlyphs.clock
         tooltip: field.label
         action: function () {
-            const start = HrEmployeeRules.pickerStart(field.text)
-            SheetHost.openDialog(Sheets.timePickerDialog, { hour: start.hour, minute: start.minute }, function (t) {
+            const start = { hour: HrEmployeeRules.pickerHour(field.text), minute: HrEmployeeRules.pickerMinute(field.text) }
+            SheetHost.openDialog(Sheets.timePickerDialog, start, function (t) {
                 if (t === undefined || t === null)
                     return
                 const picked = HrEmployeeRules.timeText(t.hour, t.minute)

@@ -5,7 +5,7 @@ import Morvelta
 Row {
     id: totals
     objectName: "hrTotals"
-    property var totals: ({})
+    property hrAttendanceTotals totals
     readonly property int rev: AppTranslations.revision + AppColors.revision
 
     width: parent ? parent.width : 300
@@ -15,7 +15,7 @@ Row {
         model: HrViews.totals(totals.totals, totals.rev)
         delegate: AppCard {
             id: total
-            required property var modelData
+            required property hrTotalCard modelData
             required property int index
             width: parent ? (parent.width - 30) / 4 : 0
             height: 84

@@ -14,12 +14,15 @@ Column {
         canNext: month.controller ? month.controller.canNext : false
         onStep: delta => month.controller.stepMonth(delta)
     }
-    HrTotals { totals: month.controller ? month.controller.totals : ({}) }
+    HrTotals { id: totals }
     HrLines {
+        id: lines
         visible: !!month.controller && month.controller.showEarnings
-        statement: month.controller ? month.controller.statement : ({})
-        employee: month.controller ? month.controller.employee : ({})
         ownView: true
     }
+    // The month's values once the controller is there.
+    Binding { target: totals; property: "totals"; when: !!month.controller; value: month.controller?.totals }
+    Binding { target: lines; property: "statement"; when: !!month.controller; value: month.controller?.statement }
+    Binding { target: lines; property: "employee"; when: !!month.controller; value: month.controller?.employee }
     HrDaysList { days: month.controller ? month.controller.days : [] }
 }

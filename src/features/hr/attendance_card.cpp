@@ -54,7 +54,7 @@ AttendanceCardState::AttendanceCardState(QObject *parent) : QObject(parent)
 
 AttendanceCardState::~AttendanceCardState() { m_timer.stop(); }
 
-QString AttendanceCardState::next() const { return JsonRead::str(m_me, QStringLiteral("next")); }
+QString AttendanceCardState::next() const { return m_me.next; }
 
 QString AttendanceCardState::dayLine() const
 {
@@ -64,34 +64,32 @@ QString AttendanceCardState::dayLine() const
     if (n == QLatin1String("in"))
         return _t(QStringLiteral("hr.pc_not_in"));
     if (n == QLatin1String("out"))
-        return _t(QStringLiteral("hr.pc_in_since"), {{QStringLiteral("t"), JsonRead::str(m_me, QStringLiteral("in"))}});
+        return _t(QStringLiteral("hr.pc_in_since"), {{QStringLiteral("t"), m_me.in}});
     if (n == QLatin1String("done"))
-        return _t(QStringLiteral("hr.pc_done"), {{QStringLiteral("a"), JsonRead::str(m_me, QStringLiteral("in"))},
-                                                 {QStringLiteral("b"), JsonRead::str(m_me, QStringLiteral("out"))}});
+        return _t(QStringLiteral("hr.pc_done"), {{QStringLiteral("a"), m_me.in},
+                                                 {QStringLiteral("b"), m_me.out}});
     return _t(QStringLiteral("hr.pc_day_marked"));
 }
 
 QString AttendanceCardState::shiftLine() const
 {
-    const QString shift = JsonRead::str(m_me, QStringLiteral("shift"));
-    if (shift.isEmpty())
+    if (m_me.shift.isEmpty())
         return {};
-    return _t(QStringLiteral("hr.pc_shift")) + u' ' + shift;
+    return _t(QStringLiteral("hr.pc_shift")) + u' ' + m_me.shift;
 }
 
 QString AttendanceCardState::geoNote() const
 {
-    if (!JsonRead::boolv(m_me, QStringLiteral("geo_required")))
+    if (!m_me.geoRequired)
         return {};
-    return _t(QStringLiteral("hr.pc_geo_note"),
-              {{QStringLiteral("m"), QString::number(JsonRead::intv(m_me, QStringLiteral("radius")))}});
+    return _t(QStringLiteral("hr.pc_geo_note"), {{QStringLiteral("m"), QString::number(m_me.radius)}});
 }
 
 QString AttendanceCardState::action() const
 {
     const QString n = next();
     if (n == QLatin1String("in") || n == QLatin1String("out"))
-        return JsonRead::boolv(m_me, QStringLiteral("can_self")) ? n : QStringLiteral("manager");
+        return m_me.canSelf ? n : QStringLiteral("manager");
     return QStringLiteral("done");
 }
 
@@ -102,7 +100,7 @@ QString AttendanceCardState::buttonLabel() const
     return _t(next() == QLatin1String("out") ? QStringLiteral("hr.btn_check_out") : QStringLiteral("hr.btn_check_in"));
 }
 
-void AttendanceCardState::setMe(const QVariantMap &me, bool has)
+void AttendanceCardState::setMe(const HrMe &me, bool has)
 {
     m_me = me;
     m_hasMe = has;
@@ -147,9 +145,10 @@ QCoro::Task<void> AttendanceCardState::loadTask()
     const QVariant me = answer.value(QStringLiteral("me"));
     const bool has = me.typeId() == QMetaType::QVariantMap;
     self->m_canManage = JsonRead::boolv(answer, QStringLiteral("can_manage"));
-    self->m_clockBase = has ? JsonRead::str(me, QStringLiteral("now")) : QString();
+    const HrMe decoded = has ? HrMe::fromJson(me.toMap()) : HrMe();
+    self->m_clockBase = decoded.now;
     self->setClock(self->m_clockBase);
-    self->setMe(has ? me.toMap() : QVariantMap(), has);
+    self->setMe(decoded, has);
     self->startClock();
 }
 
@@ -194,7 +193,7 @@ QCoro::Task<void> AttendanceCardState::punchTask()
         co_return;
     QPointer<AttendanceCardState> self(this);
     const QString expect = next();
-    const bool geo = JsonRead::boolv(m_me, QStringLiteral("geo_required"));
+    const bool geo = m_me.geoRequired;
     setBusy(true);
     std::exception_ptr failure;
     try {
@@ -210,7 +209,7 @@ QCoro::Task<void> AttendanceCardState::punchTask()
         Toast::I().success(JsonRead::str(reply, QStringLiteral("message")));
         const QVariant me = reply.value(QStringLiteral("me"));
         if (self && me.typeId() == QMetaType::QVariantMap)
-            self->setMe(me.toMap(), true);
+            self->setMe(HrMe::fromJson(me.toMap()), true);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -4,11 +4,12 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QTimer>
-#include <QVariantMap>
 
 #include <functional>
 
 #include <QCoro/QCoroTask>
+
+#include "features/hr/hr_records.h"
 
 // The punch clock of the signed-in user: today's state from "hr" status, the shop's time
 // moved on by this computer's monotonic clock, and one punch at a time through "punch"
@@ -18,7 +19,7 @@ class AttendanceCardState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap me READ me NOTIFY changed)
+    Q_PROPERTY(HrMe me READ me NOTIFY changed)
     Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
     Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -41,7 +42,7 @@ public:
     explicit AttendanceCardState(QObject *parent = nullptr);
     ~AttendanceCardState() override;
 
-    QVariantMap me() const { return m_me; }
+    HrMe me() const { return m_me; }
     bool hasMe() const { return m_hasMe; }
     bool canManage() const { return m_canManage; }
     bool busy() const { return m_busy; }
@@ -74,12 +75,12 @@ signals:
     void clockChanged();
 
 private:
-    void setMe(const QVariantMap &me, bool has);
+    void setMe(const HrMe &me, bool has);
     void setBusy(bool on);
     void setClock(const QString &text);
     void startClock();
 
-    QVariantMap m_me;
+    HrMe m_me;
     bool m_hasMe = false;
     bool m_canManage = false;
     bool m_busy = false;

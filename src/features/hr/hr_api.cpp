@@ -82,17 +82,6 @@ void HrState::setAttendanceOn(bool on)
     emit attendanceOnChanged();
 }
 
-void HrState::fromBoard(const QVariantMap &answer)
-{
-    const QVariant v = answer.value(QStringLiteral("att_on"));
-    setAttendanceOn(!(v.typeId() == QMetaType::Bool && !v.toBool()));
-}
-
-void HrState::fromSettings(const QVariantMap &answer)
-{
-    setAttendanceOn(JsonRead::boolv(JsonRead::mapv(answer, QStringLiteral("settings")), QStringLiteral("att_on")));
-}
-
 void HrState::fromEmployee(const QVariantMap &answer)
 {
     const QVariant v = answer.value(QStringLiteral("att_on"));

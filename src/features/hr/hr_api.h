@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "features/hr/hr_records.h"
+
 // The staff area's one endpoint, "hr": every call names its `action`. Failures come as
 // ApiException; errorText turns any failure of the staff area into the text shown.
 class HrApi
@@ -45,11 +47,10 @@ public:
     bool attendanceOn() const { return m_on; }
     void setAttendanceOn(bool on);
 
-    // The writers: a "board" answer (on unless `att_on` is the boolean false), a "settings"
-    // answer (its `settings.att_on` read tolerantly), an "employee" answer (its `att_on`
+    // The writers: a "board" answer, a "settings" answer, an "employee" answer (its `att_on`
     // only when that is a boolean).
-    void fromBoard(const QVariantMap &answer);
-    void fromSettings(const QVariantMap &answer);
+    void fromBoard(const HrBoard &board) { setAttendanceOn(board.attOn); }
+    void fromSettings(const HrSettings &settings) { setAttendanceOn(settings.attOn); }
     void fromEmployee(const QVariantMap &answer);
 
 signals:

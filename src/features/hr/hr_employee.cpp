@@ -17,18 +17,8 @@ QString _tp(const char *key, const QString &name, const QString &value)
 {
     return AppTranslations::I().trParams(QString::fromLatin1(key), {{name, value}});
 }
-QString _s(const QVariantMap &m, const char *key) { return JsonRead::str(m, QString::fromLatin1(key)); }
 // A day of the statement as the screens write dates; a text that is no date as it came.
-QString _day(const QVariantMap &m, const char *key)
-{
-    const auto at = Fmt::parse(m.value(QString::fromLatin1(key)));
-    return at ? Fmt::dateOf(at) : _s(m, key);
-}
-double _d(const QVariantMap &m, const char *key) { return JsonRead::dbl(m, QString::fromLatin1(key)); }
-QList<QVariantMap> _rows(const QVariantMap &statement, const char *section)
-{
-    return JsonRead::listv(JsonRead::mapv(statement, QString::fromLatin1(section)), QStringLiteral("rows"));
-}
+QString _day(const std::optional<QDateTime> &at, const QString &text) { return at ? Fmt::dateOf(at) : text; }
 } // namespace
 
 namespace HrEmployee {
@@ -49,85 +39,50 @@ QDate parseMonth(const QVariant &text, const QDate &today)
     return QDate(year, 1, 1).addMonths(month - 1);
 }
 
-QString currency(const std::optional<QVariantMap> &reply, const QString &storeCurrency)
+QList<HrPaymentRow> payments(const HrStatement &statement, const QString &cur)
 {
-    if (reply) {
-        const QVariantMap statement = JsonRead::mapv(*reply, QStringLiteral("statement"));
-        if (statement.contains(QStringLiteral("currency")))
-            return JsonRead::str(statement, QStringLiteral("currency"));
-    }
-    return storeCurrency;
-}
-
-QString subtitle(const QVariantMap &employee)
-{
-    const QString job = _s(employee, "job");
-    if (!job.isEmpty())
-        return job;
-    const QString role = _s(employee, "role");
-    return role.isEmpty() ? QString() : _t(QStringLiteral("hr.role_") + role);
-}
-
-QString title(qint64 id, const QVariantMap &employee)
-{
-    if (id == 0)
-        return _t(QStringLiteral("hr.add_worker"));
-    const QString name = _s(employee, "name");
-    return name.isEmpty() ? _t(QStringLiteral("hr.title")) : name;
-}
-
-QVariantList payments(const QVariantMap &statement, const QString &cur)
-{
-    QVariantList out;
-    for (const QVariantMap &p : JsonRead::listv(statement, QStringLiteral("payments"))) {
-        const qint64 adv = Money::toCents(_d(p, "advances"));
-        const qint64 total = Money::addCents(Money::toCents(_d(p, "cash")), adv);
-        QStringList parts{_day(p, "date")};
+    QList<HrPaymentRow> out;
+    for (const HrPayment &p : statement.payments) {
+        const qint64 adv = Money::toCents(p.advances);
+        const qint64 total = Money::addCents(Money::toCents(p.cash), adv);
+        QStringList parts{_day(p.at, p.date)};
         if (adv > 0)
             parts.append(_tp("hr.incl_adv", QStringLiteral("a"), Bidi::isolate(Fmt::money(Money::fromCents(adv), cur))));
-        for (const char *key : {"by", "note"})
-            if (const QString v = _s(p, key); !v.isEmpty())
+        for (const QString &v : {p.by, p.note})
+            if (!v.isEmpty())
                 parts.append(v);
-        out.append(QVariantMap{{QStringLiteral("id"), p.value(QStringLiteral("id"))},
-                               {QStringLiteral("amount"), Fmt::money(Money::fromCents(total), cur)},
-                               {QStringLiteral("line"), Bidi::join(parts)}});
+        out.append(HrPaymentRow{p.id, Fmt::money(Money::fromCents(total), cur), Bidi::join(parts)});
     }
     return out;
 }
 
-QVariantList advances(const QVariantMap &statement, const QString &cur)
+QList<HrAdvanceRow> advances(const HrStatement &statement, const QString &cur)
 {
-    QVariantList out;
-    for (const QVariantMap &a : JsonRead::listv(statement, QStringLiteral("advances")))
-        out.append(QVariantMap{{QStringLiteral("date"), _day(a, "date")},
-                               {QStringLiteral("note"), _s(a, "note")},
-                               {QStringLiteral("amount"), Fmt::money(_d(a, "amount"), cur)}});
+    QList<HrAdvanceRow> out;
+    for (const HrAdvance &a : statement.advances)
+        out.append(HrAdvanceRow{_day(a.at, a.date), a.note, Fmt::money(a.amount, cur)});
     return out;
 }
 
-QVariantList repairs(const QVariantMap &statement, const QString &cur)
+QList<HrWorkLine> repairs(const HrStatement &statement, const QString &cur)
 {
-    QVariantList out;
+    QList<HrWorkLine> out;
     const QString profit = _t(QStringLiteral("hr.profit"));
-    for (const QVariantMap &r : _rows(statement, "repairs"))
-        out.append(QVariantMap{
-            {QStringLiteral("title"), Bidi::join({u'#' + _s(r, "track"), _s(r, "device")})},
-            {QStringLiteral("line"),
-             Bidi::join({_day(r, "date"), profit + u' ' + Bidi::isolate(Fmt::money(_d(r, "profit"), cur))})},
-            {QStringLiteral("commission"), Fmt::money(_d(r, "commission"), cur)}});
+    for (const HrWorkRow &r : statement.repairs)
+        out.append(HrWorkLine{Bidi::join({u'#' + r.track, r.device}),
+                              Bidi::join({_day(r.at, r.date), profit + u' ' + Bidi::isolate(Fmt::money(r.profit, cur))}),
+                              Fmt::money(r.commission, cur)});
     return out;
 }
 
-QVariantList sales(const QVariantMap &statement, const QString &cur)
+QList<HrWorkLine> sales(const HrStatement &statement, const QString &cur)
 {
-    QVariantList out;
+    QList<HrWorkLine> out;
     const QString profit = _t(QStringLiteral("hr.profit"));
-    for (const QVariantMap &r : _rows(statement, "sales"))
-        out.append(QVariantMap{
-            {QStringLiteral("title"), Bidi::join({u'#' + QString::number(JsonRead::intv(r, QStringLiteral("no"))),
-                                                  _day(r, "date"),
-                                                  profit + u' ' + Bidi::isolate(Fmt::money(_d(r, "profit"), cur))})},
-            {QStringLiteral("commission"), Fmt::money(_d(r, "commission"), cur)}});
+    for (const HrWorkRow &r : statement.sales)
+        out.append(HrWorkLine{Bidi::join({u'#' + QString::number(r.no), _day(r.at, r.date),
+                                          profit + u' ' + Bidi::isolate(Fmt::money(r.profit, cur))}),
+                              QString(), Fmt::money(r.commission, cur)});
     return out;
 }
 
@@ -226,9 +181,10 @@ QDate hireStart(const QString &text, const QDate &today)
 
 QString dateText(const QDate &day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString numberText(const QVariant &value)
+QString numberText(const QVariant &value) { return numberText(JsonRead::dblOf(value)); }
+
+QString numberText(double d)
 {
-    const double d = JsonRead::dblOf(value);
     if (d == 0)
         return {};
     if (d == std::trunc(d) && std::abs(d) < 9.0e15)

@@ -7,11 +7,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <optional>
+#include "features/hr/hr_records.h"
+#include "features/hr/hr_rows.h"
 
 // One employee's page decided in C++: the month argument, the page currency, the rows of the
 // statement's sections, the pay sheet's cash, the request bodies of the money actions and the
-// day editor, and the time field's picker rules. Rows are plain maps for QML.
+// day editor, and the time field's picker rules.
 namespace HrEmployee {
 
 // The first day of the month named by "YYYY-MM"; an unreadable year is `today`'s, an
@@ -19,23 +20,13 @@ namespace HrEmployee {
 // `today`'s month.
 QDate parseMonth(const QVariant &text, const QDate &today);
 
-// The statement's `currency` when a reply is held and the statement has the key (even
-// empty), else the store's.
-QString currency(const std::optional<QVariantMap> &reply, const QString &storeCurrency);
 
-// "hr.role_<role>" subtitle unless the job is set; empty when both are.
-QString subtitle(const QVariantMap &employee);
-// The page title: "Add employee" for id 0, else the name or "Employees".
-QString title(qint64 id, const QVariantMap &employee);
-
-// Payment rows: {id (as received), amount (cash + advances as money), line}.
-QVariantList payments(const QVariantMap &statement, const QString &cur);
-// Open advance rows: {date, note, amount}.
-QVariantList advances(const QVariantMap &statement, const QString &cur);
-// Repair rows: {title, line, commission}.
-QVariantList repairs(const QVariantMap &statement, const QString &cur);
-// Sale rows: {title, commission}.
-QVariantList sales(const QVariantMap &statement, const QString &cur);
+// Payment rows: the amount is cash + advances as money.
+QList<HrPaymentRow> payments(const HrStatement &statement, const QString &cur);
+QList<HrAdvanceRow> advances(const HrStatement &statement, const QString &cur);
+QList<HrWorkLine> repairs(const HrStatement &statement, const QString &cur);
+// Sale rows: no line.
+QList<HrWorkLine> sales(const HrStatement &statement, const QString &cur);
 
 // Every "," made ".", nothing else touched.
 QString commas(const QString &typed);
@@ -74,5 +65,6 @@ QString dateText(const QDate &day);
 
 // A number as the profile form shows it: empty for 0, "1500" for 1500.0, "12.5" for 12.50.
 QString numberText(const QVariant &value);
+QString numberText(double value);
 
 } // namespace HrEmployee

@@ -29,31 +29,17 @@ HrEmployeeController::HrEmployeeController(QObject *parent) : QObject(parent)
 QString HrEmployeeController::monthKey() const { return hrMonth(m_month); }
 bool HrEmployeeController::canNext() const { return HrViews::canStepNext(m_month, Clock::now().date()); }
 QVariant HrEmployeeController::errorValue() const { return m_error ? failureValue(m_error) : QVariant(); }
-QVariantMap HrEmployeeController::employee() const
+QString HrEmployeeController::title() const { return m_employee.title(m_id); }
+QString HrEmployeeController::subtitle() const { return m_id == 0 ? QString() : m_employee.subtitle(); }
+QString HrEmployeeController::cur() const
 {
-    return JsonRead::mapv(m_reply.value_or(QVariantMap()), QStringLiteral("employee"));
+    const QString store = SessionService::I().currency();
+    return m_hasReply ? m_statement.currencyOr(store) : store;
 }
-QVariantMap HrEmployeeController::statement() const
-{
-    return JsonRead::mapv(m_reply.value_or(QVariantMap()), QStringLiteral("statement"));
-}
-QString HrEmployeeController::title() const { return HrEmployee::title(m_id, employee()); }
-QString HrEmployeeController::subtitle() const { return m_id == 0 ? QString() : HrEmployee::subtitle(employee()); }
-QString HrEmployeeController::cur() const { return HrEmployee::currency(m_reply, SessionService::I().currency()); }
-QVariantList HrEmployeeController::payments() const { return HrEmployee::payments(statement(), cur()); }
-QVariantList HrEmployeeController::advances() const { return HrEmployee::advances(statement(), cur()); }
-QVariantList HrEmployeeController::repairs() const { return HrEmployee::repairs(statement(), cur()); }
-QVariantList HrEmployeeController::sales() const { return HrEmployee::sales(statement(), cur()); }
-double HrEmployeeController::remaining() const { return JsonRead::dbl(statement(), QStringLiteral("remaining")); }
-double HrEmployeeController::advancesOpen() const { return JsonRead::dbl(statement(), QStringLiteral("advances_open")); }
-qint64 HrEmployeeController::repairsCount() const
-{
-    return JsonRead::intv(JsonRead::mapv(statement(), QStringLiteral("repairs")), QStringLiteral("count"));
-}
-qint64 HrEmployeeController::salesCount() const
-{
-    return JsonRead::intv(JsonRead::mapv(statement(), QStringLiteral("sales")), QStringLiteral("count"));
-}
+QVariantList HrEmployeeController::payments() const { return hrListValue(HrEmployee::payments(m_statement, cur())); }
+QVariantList HrEmployeeController::advances() const { return hrListValue(HrEmployee::advances(m_statement, cur())); }
+QVariantList HrEmployeeController::repairs() const { return hrListValue(HrEmployee::repairs(m_statement, cur())); }
+QVariantList HrEmployeeController::sales() const { return hrListValue(HrEmployee::sales(m_statement, cur())); }
 
 void HrEmployeeController::start(qint64 id, const QString &tab, const QVariant &month)
 {
@@ -91,7 +77,9 @@ QCoro::Task<void> HrEmployeeController::loadTask()
     HrState::I().fromEmployee(answer);
     if (!self || !self->m_runs.isCurrent(run))
         co_return;
-    self->m_reply = answer;
+    self->m_hasReply = true;
+    self->m_employee = HrEmployeeRecord::fromJson(JsonRead::mapv(answer, QStringLiteral("employee")));
+    self->m_statement = HrStatement::fromJson(JsonRead::mapv(answer, QStringLiteral("statement")));
     emit self->replyChanged();
 }
 
@@ -129,16 +117,14 @@ void HrEmployeeController::saved(qint64 id)
 
 void HrEmployeeController::pay()
 {
-    const QVariantMap s = statement();
-    const QVariantMap suggest = JsonRead::mapv(s, QStringLiteral("suggest"));
     HrPayArgs a;
     a.empId = m_id;
     a.cur = cur();
-    a.month = JsonRead::str(s, QStringLiteral("month"));
-    a.remaining = JsonRead::dbl(s, QStringLiteral("remaining"));
-    a.openAdvances = JsonRead::dbl(s, QStringLiteral("advances_open"));
-    a.deduct = HrEmployee::prefill(suggest.value(QStringLiteral("deduct")));
-    a.cash = HrEmployee::prefill(suggest.value(QStringLiteral("cash")));
+    a.month = m_statement.month;
+    a.remaining = m_statement.remaining;
+    a.openAdvances = m_statement.advancesOpen;
+    a.deduct = HrEmployee::prefill(m_statement.suggestDeduct);
+    a.cash = HrEmployee::prefill(m_statement.suggestCash);
     runDetached(reloadAfter(showHrPaySheet(a)), kArea);
 }
 
@@ -147,15 +133,15 @@ void HrEmployeeController::advance()
     runDetached(reloadAfter(showHrAdvanceSheet(m_id, cur())), kArea);
 }
 
-void HrEmployeeController::editDay(const QVariantMap &day)
+void HrEmployeeController::editDay(const HrDay &day)
 {
     HrDayArgs a;
     a.empId = m_id;
-    a.date = day.value(QStringLiteral("date"));
-    a.type = HrEmployee::dayType(JsonRead::str(day, QStringLiteral("status")));
-    a.checkIn = JsonRead::str(day, QStringLiteral("in"));
-    a.checkOut = JsonRead::str(day, QStringLiteral("out"));
-    a.reason = JsonRead::str(day, QStringLiteral("note"));
+    a.date = day.dateValue;
+    a.type = HrEmployee::dayType(day.status);
+    a.checkIn = day.in;
+    a.checkOut = day.out;
+    a.reason = day.note;
     runDetached(reloadAfter(showHrDaySheet(a)), kArea);
 }
 
@@ -208,12 +194,6 @@ void HrSheetSender::setDay(qint64 empId, const QVariant &date, const QString &ty
 QString HrEmployeeRules::cashFor(double remaining, const QString &deductText) const
 {
     return HrEmployee::cashFor(remaining, deductText);
-}
-
-QVariantMap HrEmployeeRules::pickerStart(const QString &text) const
-{
-    const QTime t = HrEmployee::pickerStart(text);
-    return {{QStringLiteral("hour"), t.hour()}, {QStringLiteral("minute"), t.minute()}};
 }
 
 QString HrEmployeeRules::timeText(int hour, int minute) const { return HrEmployee::timeText(hour, minute); }

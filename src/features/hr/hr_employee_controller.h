@@ -1,16 +1,16 @@
 #pragma once
 
 #include "core/utils/newest_answer.h"
+#include "features/hr/hr_employee.h"
+#include "features/hr/hr_records.h"
 
 #include <QDate>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <exception>
-#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -31,8 +31,8 @@ class HrEmployeeController : public QObject
     Q_PROPERTY(QString title READ title NOTIFY replyChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY replyChanged)
     Q_PROPERTY(QString cur READ cur NOTIFY replyChanged)
-    Q_PROPERTY(QVariantMap employee READ employee NOTIFY replyChanged)
-    Q_PROPERTY(QVariantMap statement READ statement NOTIFY replyChanged)
+    Q_PROPERTY(HrEmployeeRecord employee READ employee NOTIFY replyChanged)
+    Q_PROPERTY(HrStatement statement READ statement NOTIFY replyChanged)
     Q_PROPERTY(QVariantList payments READ payments NOTIFY replyChanged)
     Q_PROPERTY(QVariantList advances READ advances NOTIFY replyChanged)
     Q_PROPERTY(QVariantList repairs READ repairs NOTIFY replyChanged)
@@ -49,22 +49,22 @@ public:
     QDate month() const { return m_month; }
     QString monthKey() const;
     bool canNext() const;
-    bool hasReply() const { return m_reply.has_value(); }
+    bool hasReply() const { return m_hasReply; }
     bool hasError() const { return bool(m_error); }
     QVariant errorValue() const;
     QString title() const;
     QString subtitle() const;
     QString cur() const;
-    QVariantMap employee() const;
-    QVariantMap statement() const;
+    HrEmployeeRecord employee() const { return m_employee; }
+    HrStatement statement() const { return m_statement; }
     QVariantList payments() const;
     QVariantList advances() const;
     QVariantList repairs() const;
     QVariantList sales() const;
-    double remaining() const;
-    double advancesOpen() const;
-    qint64 repairsCount() const;
-    qint64 salesCount() const;
+    double remaining() const { return m_statement.remaining; }
+    double advancesOpen() const { return m_statement.advancesOpen; }
+    qint64 repairsCount() const { return m_statement.repairsCount; }
+    qint64 salesCount() const { return m_statement.salesCount; }
 
     // The route's arguments; loads once when the id is above 0.
     Q_INVOKABLE void start(qint64 id, const QString &tab, const QVariant &month);
@@ -80,7 +80,7 @@ public:
     // Money and day actions: each opens its sheet (or asks), sends, and reloads on success.
     Q_INVOKABLE void pay();
     Q_INVOKABLE void advance();
-    Q_INVOKABLE void editDay(const QVariantMap &day);
+    Q_INVOKABLE void editDay(const HrDay &day);
     Q_INVOKABLE void undoPay(const QVariant &payId);
     // Reloads once the sheet shown saved.
     QCoro::Task<void> reloadAfter(QCoro::Task<bool> saved);
@@ -94,7 +94,9 @@ private:
     qint64 m_id = 0;
     QString m_tab = QStringLiteral("pay");
     QDate m_month;
-    std::optional<QVariantMap> m_reply;
+    bool m_hasReply = false;
+    HrEmployeeRecord m_employee;
+    HrStatement m_statement;
     std::exception_ptr m_error;
     NewestAnswer m_runs;
 };
@@ -136,8 +138,9 @@ public:
     using QObject::QObject;
     // The pay sheet's cash for a deduct text.
     Q_INVOKABLE QString cashFor(double remaining, const QString &deductText) const;
-    // Where a time field's picker opens: {hour, minute}; and the text of a picked time.
-    Q_INVOKABLE QVariantMap pickerStart(const QString &text) const;
+    // Where a time field's picker opens (its hour and minute); and the text of a picked time.
+    Q_INVOKABLE int pickerHour(const QString &text) const { return HrEmployee::pickerStart(text).hour(); }
+    Q_INVOKABLE int pickerMinute(const QString &text) const { return HrEmployee::pickerStart(text).minute(); }
     Q_INVOKABLE QString timeText(int hour, int minute) const;
     // Where the hire date's picker opens: the field's date when it reads, else today, kept
     // within first..last; and the bounds ("YYYY-MM-DD").

@@ -40,107 +40,75 @@ QString HrPageController::firstTab(const QString &routeTab)
 QString HrPageController::monthKey() const { return hrMonth(m_month); }
 bool HrPageController::canNext() const { return HrViews::canStepNext(m_month, Clock::now().date()); }
 
-QVariantList HrPageController::figures() const
+QList<HrFigure> HrPageController::figureList() const
 {
     qint64 in = 0, left = 0, notYet = 0, late = 0;
-    for (const QVariantMap &r : JsonRead::listv(m_board.value_or(QVariantMap()), QStringLiteral("rows"))) {
-        const QString status = JsonRead::str(r, QStringLiteral("status"));
-        in += status == QLatin1String("in");
-        left += status == QLatin1String("left");
-        notYet += status == QLatin1String("not_yet");
-        late += JsonRead::intv(r, QStringLiteral("late")) > 0;
+    for (const HrBoardEntry &r : m_board.value_or(HrBoard()).rows) {
+        in += r.status == QLatin1String("in");
+        left += r.status == QLatin1String("left");
+        notYet += r.status == QLatin1String("not_yet");
+        late += r.late > 0;
     }
     const auto fig = [](const char *key, qint64 count, const char *tone) {
-        return QVariantMap{{QStringLiteral("label"), _t(QString::fromLatin1(key))},
-                           {QStringLiteral("count"), count},
-                           {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+        return HrFigure{_t(QString::fromLatin1(key)), count, QString::fromLatin1(tone)};
     };
     return {fig("hr.k_in_now", in, "green"), fig("hr.k_left", left, "default"), fig("hr.k_not_yet", notYet, "amber"),
             fig("hr.k_late_today", late, "red")};
 }
 
-QVariantList HrPageController::boardRows() const
+QVariantList HrPageController::figures() const { return hrListValue(figureList()); }
+
+QList<HrBoardRow> HrPageController::boardRowList() const
 {
-    QVariantList out;
-    for (const QVariantMap &r : JsonRead::listv(m_board.value_or(QVariantMap()), QStringLiteral("rows"))) {
-        const QVariantMap emp = JsonRead::mapv(r, QStringLiteral("employee"));
+    QList<HrBoardRow> out;
+    for (const HrBoardEntry &r : m_board.value_or(HrBoard()).rows) {
         QString dist;
-        if (JsonRead::str(r, QStringLiteral("in_src")) == QLatin1String("self") && r.contains(QStringLiteral("in_dist"))
-            && !r.value(QStringLiteral("in_dist")).isNull())
-            dist = AppTranslations::I().trParams(
-                QStringLiteral("hr.m"), {{QStringLiteral("m"), QString::number(JsonRead::intv(r, QStringLiteral("in_dist")))}});
-        const QString next = JsonRead::str(r, QStringLiteral("next"));
-        out.append(QVariantMap{
-            {QStringLiteral("id"), JsonRead::intv(emp, QStringLiteral("id"))},
-            {QStringLiteral("name"), JsonRead::str(emp, QStringLiteral("name"))},
-            {QStringLiteral("status"), JsonRead::str(r, QStringLiteral("status"))},
-            {QStringLiteral("times"), HrViews::timesText(JsonRead::str(r, QStringLiteral("in")),
-                                                         JsonRead::str(r, QStringLiteral("out")), false)},
-            {QStringLiteral("late"), HrViews::lateText(JsonRead::intv(r, QStringLiteral("late")))},
-            {QStringLiteral("dist"), dist},
-            {QStringLiteral("next"), next == QLatin1String("in") || next == QLatin1String("out") ? next : QString()},
-            {QStringLiteral("employee"), emp}});
+        if (r.inSrc == QLatin1String("self") && r.inDist)
+            dist = AppTranslations::I().trParams(QStringLiteral("hr.m"), {{QStringLiteral("m"), QString::number(*r.inDist)}});
+        const bool punchable = r.next == QLatin1String("in") || r.next == QLatin1String("out");
+        out.append(HrBoardRow{r.employee.id, r.employee.name, r.status, HrViews::timesText(r.in, r.out, false),
+                              HrViews::lateText(r.late), dist, punchable ? r.next : QString(), r.employee});
     }
     return out;
 }
 
-QVariantList HrPageController::noAttendance() const
-{
-    QVariantList out;
-    for (const QVariantMap &e : JsonRead::listv(m_board.value_or(QVariantMap()), QStringLiteral("no_attendance")))
-        out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(e, QStringLiteral("id"))},
-                               {QStringLiteral("name"), JsonRead::str(e, QStringLiteral("name"))}});
-    return out;
-}
+QVariantList HrPageController::boardRows() const { return hrListValue(boardRowList()); }
+
+QVariantList HrPageController::noAttendance() const { return hrEmployeesValue(m_board.value_or(HrBoard()).noAttendance); }
 
 QString HrPageController::payrollCurrency() const
 {
-    const QString c = m_payroll ? JsonRead::str(*m_payroll, QStringLiteral("currency")) : QString();
+    const QString c = m_payroll ? m_payroll->currency : QString();
     return c.isEmpty() ? SessionService::I().currency() : c;
 }
 
-QVariantMap HrPageController::payrollBand() const
+HrPayrollBand HrPageController::payrollBand() const
 {
-    const QVariantMap totals = m_payroll ? JsonRead::mapv(*m_payroll, QStringLiteral("totals")) : QVariantMap();
+    const HrPayroll p = m_payroll.value_or(HrPayroll());
     const QString cur = payrollCurrency();
-    return {{QStringLiteral("gross"), Fmt::money(JsonRead::dbl(totals, QStringLiteral("gross")), cur)},
-            {QStringLiteral("paid"), Fmt::money(JsonRead::dbl(totals, QStringLiteral("paid")), cur)},
-            {QStringLiteral("remaining"), Fmt::money(JsonRead::dbl(totals, QStringLiteral("remaining")), cur)}};
+    return HrPayrollBand{Fmt::money(p.gross, cur), Fmt::money(p.paid, cur), Fmt::money(p.remaining, cur)};
 }
 
-QVariantList HrPageController::payrollRows() const
+QList<HrPayrollRow> HrPageController::payrollRowList() const
 {
-    QVariantList out;
+    QList<HrPayrollRow> out;
     if (!m_payroll)
         return out;
     const QString cur = payrollCurrency();
-    const QString month = JsonRead::str(*m_payroll, QStringLiteral("month"));
-    for (const QVariantMap &r : JsonRead::listv(*m_payroll, QStringLiteral("rows"))) {
-        QStringList line{_t(QStringLiteral("hr.earned")) + u' '
-                         + Bidi::isolate(Fmt::money(JsonRead::dbl(r, QStringLiteral("gross")), cur))};
-        if (const double c = JsonRead::dbl(r, QStringLiteral("commissions")); c > 0)
-            line.append(_t(QStringLiteral("hr.comm_short")) + u' ' + Bidi::isolate(Fmt::money(c, cur)));
-        if (const double a = JsonRead::dbl(r, QStringLiteral("advances_open")); a > 0)
-            line.append(_t(QStringLiteral("hr.adv_short")) + u' ' + Bidi::isolate(Fmt::money(a, cur)));
-        const double remaining = JsonRead::dbl(r, QStringLiteral("remaining"));
-        out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(r, QStringLiteral("id"))},
-                               {QStringLiteral("name"), JsonRead::str(r, QStringLiteral("name"))},
-                               {QStringLiteral("line"), Bidi::join(line)},
-                               {QStringLiteral("remaining"), Fmt::money(remaining, cur)},
-                               {QStringLiteral("remainingTone"), remaining > 0 ? QStringLiteral("red") : QStringLiteral("green")},
-                               {QStringLiteral("status"), JsonRead::str(r, QStringLiteral("status"))},
-                               {QStringLiteral("month"), month}});
+    for (const HrPayrollEntry &r : m_payroll->rows) {
+        QStringList line{_t(QStringLiteral("hr.earned")) + u' ' + Bidi::isolate(Fmt::money(r.gross, cur))};
+        if (r.commissions > 0)
+            line.append(_t(QStringLiteral("hr.comm_short")) + u' ' + Bidi::isolate(Fmt::money(r.commissions, cur)));
+        if (r.advancesOpen > 0)
+            line.append(_t(QStringLiteral("hr.adv_short")) + u' ' + Bidi::isolate(Fmt::money(r.advancesOpen, cur)));
+        out.append(HrPayrollRow{r.id, r.name, Bidi::join(line), Fmt::money(r.remaining, cur),
+                                r.remaining > 0 ? QStringLiteral("red") : QStringLiteral("green"), r.status,
+                                m_payroll->month});
     }
     return out;
 }
 
-QVariantList HrPageController::employeesValue() const
-{
-    QVariantList out;
-    for (const QVariantMap &e : m_employees)
-        out.append(e);
-    return out;
-}
+QVariantList HrPageController::payrollRows() const { return hrListValue(payrollRowList()); }
 
 QVariant HrPageController::errorValue() const { return m_error ? failureValue(m_error) : QVariant(); }
 
@@ -173,10 +141,10 @@ void HrPageController::start(const QString &routeTab)
 
 void HrPageController::load() { runDetached(loadTask(), kArea); }
 
-void HrPageController::takeSettings(const QVariantMap &answer)
+void HrPageController::takeSettings(const HrSettings &settings, const QList<HrEmployeeRecord> &employees)
 {
-    m_settings = JsonRead::mapv(answer, QStringLiteral("settings"));
-    m_employees = JsonRead::listv(answer, QStringLiteral("employees"));
+    m_settings = settings;
+    m_employees = employees;
     emit settingsChanged();
 }
 
@@ -199,11 +167,16 @@ QCoro::Task<void> HrPageController::loadTask()
             self->setError(std::current_exception());
         co_return;
     }
+    std::optional<HrBoard> board;
+    std::optional<HrSettings> settings;
     // The flag follows every answer, also one the page no longer waits for.
-    if (tab == kToday)
-        HrState::I().fromBoard(answer);
-    else if (tab == kSettings)
-        HrState::I().fromSettings(answer);
+    if (tab == kToday) {
+        board = HrBoard::fromJson(answer);
+        HrState::I().fromBoard(*board);
+    } else if (tab == kSettings) {
+        settings = HrSettings::fromJson(JsonRead::mapv(answer, QStringLiteral("settings")));
+        HrState::I().fromSettings(*settings);
+    }
     if (!self || !runs.isCurrent(run))
         co_return;
     if (tab == kToday) {
@@ -214,13 +187,16 @@ QCoro::Task<void> HrPageController::loadTask()
             co_await self->loadTask();
             co_return;
         }
-        self->m_board = answer;
+        self->m_board = std::move(board);
         emit self->boardChanged();
     } else if (tab == kPayroll) {
-        self->m_payroll = answer;
+        self->m_payroll = HrPayroll::fromJson(answer);
         emit self->payrollChanged();
     } else {
-        self->takeSettings(answer);
+        QList<HrEmployeeRecord> employees;
+        for (const QVariantMap &e : JsonRead::listv(answer, QStringLiteral("employees")))
+            employees.append(HrEmployeeRecord::fromJson(e));
+        self->takeSettings(*settings, employees);
     }
     emit self->errorChanged();
 }
@@ -242,17 +218,17 @@ void HrPageController::stepMonth(int delta)
     load();
 }
 
-void HrPageController::punchFor(const QVariantMap &employee, const QString &expect)
+void HrPageController::punchFor(const HrEmployeeRecord &employee, const QString &expect)
 {
     runDetached(punchForTask(employee, expect), kArea);
 }
 
-QCoro::Task<void> HrPageController::punchForTask(QVariantMap employee, QString expect)
+QCoro::Task<void> HrPageController::punchForTask(HrEmployeeRecord employee, QString expect)
 {
     QPointer<HrPageController> self(this);
     try {
         const QString action = QStringLiteral("punch_for");
-        const QVariantMap body{{QStringLiteral("emp_id"), employee.value(QStringLiteral("id"))},
+        const QVariantMap body{{QStringLiteral("emp_id"), employee.idValue},
                                {QStringLiteral("expect"), expect}};
         const QVariantMap reply = co_await HrApi::post(action, body);
         Toast::I().success(JsonRead::str(reply, QStringLiteral("message")));
@@ -264,21 +240,29 @@ QCoro::Task<void> HrPageController::punchForTask(QVariantMap employee, QString e
         co_await self->loadTask();
 }
 
-void HrPageController::openEmployee(const QVariantMap &args) { runDetached(openEmployeeTask(args), kArea); }
+void HrPageController::openEmployee(qint64 id, const QString &tab, const QString &month)
+{
+    runDetached(openEmployeeTask(id, tab, month), kArea);
+}
 
-QCoro::Task<void> HrPageController::openEmployeeTask(QVariantMap args)
+QCoro::Task<void> HrPageController::openEmployeeTask(qint64 id, QString tab, QString month)
 {
     QPointer<HrPageController> self(this);
     const QString path = QStringLiteral("/employees/hr/employee");
+    QVariantMap args{{QStringLiteral("id"), id}};
+    if (!tab.isEmpty())
+        args.insert(QStringLiteral("tab"), tab);
+    if (!month.isEmpty())
+        args.insert(QStringLiteral("month"), month);
     co_await AppNav::to(path, args);
     if (self)
         self->load();
 }
 
-void HrPageController::settingsSaved(const QVariantMap &reply)
+void HrPageController::settingsSaved(const HrSettings &settings, const QVariantList &employees)
 {
     m_settingsRuns.drop(); // an older settings load must not replace the saved values
-    takeSettings(reply);
-    HrState::I().setAttendanceOn(JsonRead::boolv(m_settings.value_or(QVariantMap()), QStringLiteral("att_on")));
+    takeSettings(settings, hrEmployeesOf(employees));
+    HrState::I().setAttendanceOn(m_settings->attOn);
     emit errorChanged();
 }

@@ -2,13 +2,14 @@
 
 #include "core/data/data_sync.h"
 #include "core/utils/newest_answer.h"
+#include "features/hr/hr_records.h"
+#include "features/hr/hr_rows.h"
 
 #include <QDate>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <exception>
 #include <optional>
@@ -30,10 +31,10 @@ class HrPageController : public QObject
     Q_PROPERTY(QVariantList boardRows READ boardRows NOTIFY boardChanged)
     Q_PROPERTY(QVariantList noAttendance READ noAttendance NOTIFY boardChanged)
     Q_PROPERTY(bool hasPayroll READ hasPayroll NOTIFY payrollChanged)
-    Q_PROPERTY(QVariantMap payrollBand READ payrollBand NOTIFY payrollChanged)
+    Q_PROPERTY(HrPayrollBand payrollBand READ payrollBand NOTIFY payrollChanged)
     Q_PROPERTY(QVariantList payrollRows READ payrollRows NOTIFY payrollChanged)
     Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY settingsChanged)
-    Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
+    Q_PROPERTY(HrSettings settings READ settings NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList employees READ employeesValue NOTIFY settingsChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
@@ -50,16 +51,19 @@ public:
     QString monthKey() const;
     bool canNext() const;
     bool hasBoard() const { return m_board.has_value(); }
+    QList<HrFigure> figureList() const;
+    QList<HrBoardRow> boardRowList() const;
     QVariantList figures() const;
     QVariantList boardRows() const;
     QVariantList noAttendance() const;
     bool hasPayroll() const { return m_payroll.has_value(); }
-    QVariantMap payrollBand() const;
+    HrPayrollBand payrollBand() const;
+    QList<HrPayrollRow> payrollRowList() const;
     QVariantList payrollRows() const;
     bool hasSettings() const { return m_settings.has_value(); }
-    QVariantMap settings() const { return m_settings.value_or(QVariantMap()); }
-    QList<QVariantMap> employees() const { return m_employees; }
-    QVariantList employeesValue() const;
+    HrSettings settings() const { return m_settings.value_or(HrSettings()); }
+    QList<HrEmployeeRecord> employees() const { return m_employees; }
+    QVariantList employeesValue() const { return hrEmployeesValue(m_employees); }
     bool hasError() const { return bool(m_error); }
     QVariant errorValue() const;
     bool showError() const;
@@ -70,14 +74,15 @@ public:
     QCoro::Task<void> loadTask();
     Q_INVOKABLE void setTab(const QString &key);
     Q_INVOKABLE void stepMonth(int delta);
-    Q_INVOKABLE void punchFor(const QVariantMap &employee, const QString &expect);
-    QCoro::Task<void> punchForTask(QVariantMap employee, QString expect);
-    // The employee page with these arguments; the current tab reloads when it closes.
-    Q_INVOKABLE void openEmployee(const QVariantMap &args);
-    QCoro::Task<void> openEmployeeTask(QVariantMap args);
-    Q_INVOKABLE void addEmployee() { openEmployee({{QStringLiteral("id"), 0}, {QStringLiteral("tab"), QStringLiteral("profile")}}); }
-    // The settings form's save reply.
-    Q_INVOKABLE void settingsSaved(const QVariantMap &reply);
+    Q_INVOKABLE void punchFor(const HrEmployeeRecord &employee, const QString &expect);
+    QCoro::Task<void> punchForTask(HrEmployeeRecord employee, QString expect);
+    // The employee page on a tab and a month (the page's own when empty); the current tab
+    // reloads when it closes.
+    Q_INVOKABLE void openEmployee(qint64 id, const QString &tab = {}, const QString &month = {});
+    QCoro::Task<void> openEmployeeTask(qint64 id, QString tab, QString month);
+    Q_INVOKABLE void addEmployee() { openEmployee(0, QStringLiteral("profile")); }
+    // The rules and staff the settings form saved (hrEmployee values).
+    Q_INVOKABLE void settingsSaved(const HrSettings &settings, const QVariantList &employees);
 
 signals:
     void tabChanged();
@@ -89,15 +94,15 @@ signals:
 
 private:
     void setError(std::exception_ptr failure);
-    void takeSettings(const QVariantMap &answer);
+    void takeSettings(const HrSettings &settings, const QList<HrEmployeeRecord> &employees);
     QString payrollCurrency() const;
 
     QString m_tab = QStringLiteral("today");
     QDate m_month;
-    std::optional<QVariantMap> m_board;
-    std::optional<QVariantMap> m_payroll;
-    std::optional<QVariantMap> m_settings;
-    QList<QVariantMap> m_employees;
+    std::optional<HrBoard> m_board;
+    std::optional<HrPayroll> m_payroll;
+    std::optional<HrSettings> m_settings;
+    QList<HrEmployeeRecord> m_employees;
     std::exception_ptr m_error;
     NewestAnswer m_boardRuns;
     NewestAnswer m_payrollRuns;

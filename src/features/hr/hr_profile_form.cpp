@@ -14,56 +14,47 @@
 namespace {
 const QString kArea = QStringLiteral("employee file");
 
-// The record's key for each text field and the value when it is missing.
-struct Field
-{
-    const char *name;
-    const char *key;
-    const char *fallback;
-};
-constexpr Field kTexts[] = {{"name", "name", ""},           {"phone", "phone", ""},
-                            {"job", "job", ""},             {"nid", "national_id", ""},
-                            {"hired", "hired", ""},         {"status", "status", "active"},
-                            {"payType", "pay_type", "monthly"}, {"repType", "rep_comm_type", "none"},
-                            {"saleType", "sale_comm_type", "none"}, {"from", "att_from", "09:00"},
-                            {"to", "att_to", "18:00"},      {"notes", "notes", ""}};
-constexpr Field kNumbers[] = {{"payAmount", "pay_amount", ""}, {"allowance", "allowance", ""},
-                              {"repVal", "rep_comm_value", ""}, {"saleVal", "sale_comm_value", ""},
-                              {"target", "target_amount", ""},  {"targetPct", "target_pct", ""}};
-
-bool _on(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString s = v.toString();
-    return s == QLatin1String("1") || s == QLatin1String("true");
-}
 } // namespace
 
 HrProfileForm::HrProfileForm(QObject *parent) : QObject(parent)
 {
     connect(&HrState::I(), &HrState::attendanceOnChanged, this, &HrProfileForm::changed);
-    setup({});
+    setup(HrEmployeeRecord());
 }
 
-void HrProfileForm::setup(const QVariantMap &record)
+void HrProfileForm::setup(const HrEmployeeRecord &record)
 {
     m_record = record;
     m_values.clear();
-    m_hasUser = record.contains(QStringLiteral("user_id")) && !record.value(QStringLiteral("user_id")).isNull();
-    for (const Field &f : kTexts) {
-        const QString key = QString::fromLatin1(f.key);
-        m_values.insert(QString::fromLatin1(f.name),
-                        record.contains(key) ? JsonRead::strOf(record.value(key)) : QString::fromLatin1(f.fallback));
-    }
-    for (const Field &f : kNumbers)
-        m_values.insert(QString::fromLatin1(f.name), HrEmployee::numberText(record.value(QString::fromLatin1(f.key))));
-    m_values.insert(QStringLiteral("attOn"), record.isEmpty() || _on(record.value(QStringLiteral("att_enabled"))));
-    m_values.insert(QStringLiteral("attSelf"), _on(record.value(QStringLiteral("att_self"))));
+    m_hasUser = record.hasUser;
+    const auto text = [this](const char *field, const QString &value) { m_values.insert(QString::fromLatin1(field), value); };
+    const auto choice = [&](const char *field, const std::optional<QString> &value, const char *fallback) {
+        text(field, value.value_or(QString::fromLatin1(fallback)));
+    };
+    text("name", record.name);
+    text("phone", record.phone);
+    text("job", record.job);
+    text("nid", record.nationalId);
+    text("hired", record.hired);
+    choice("status", record.status, "active");
+    choice("payType", record.payType, "monthly");
+    choice("repType", record.repCommType, "none");
+    choice("saleType", record.saleCommType, "none");
+    choice("from", record.attFrom, "09:00");
+    choice("to", record.attTo, "18:00");
+    text("notes", record.notes);
+    text("payAmount", HrEmployee::numberText(record.payAmount));
+    text("allowance", HrEmployee::numberText(record.allowance));
+    text("repVal", HrEmployee::numberText(record.repCommValue));
+    text("saleVal", HrEmployee::numberText(record.saleCommValue));
+    text("target", HrEmployee::numberText(record.targetAmount));
+    text("targetPct", HrEmployee::numberText(record.targetPct));
+    m_values.insert(QStringLiteral("attOn"), record.blank || record.attEnabled);
+    m_values.insert(QStringLiteral("attSelf"), record.attSelf);
     m_days.clear();
-    if (record.contains(QStringLiteral("work_days"))) {
-        for (const QVariant &d : record.value(QStringLiteral("work_days")).toList())
-            m_days.insert(int(JsonRead::intOf(d)));
+    if (record.workDays) {
+        for (int d : *record.workDays)
+            m_days.insert(d);
     } else {
         m_days = {1, 2, 3, 4, 5, 6};
     }
@@ -140,8 +131,8 @@ QVariantMap HrProfileForm::body() const
                     {QStringLiteral("att_to"), trimmed("to")},
                     {QStringLiteral("work_days"), days.join(u',')},
                     {QStringLiteral("emp_notes"), trimmed("notes")}};
-    if (m_record.contains(QStringLiteral("id")))
-        out.insert(QStringLiteral("id"), m_record.value(QStringLiteral("id")));
+    if (m_record.idValue.isValid())
+        out.insert(QStringLiteral("id"), m_record.idValue);
     return out;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "features/hr/hr_records.h"
+
 // The employee file as the manager edits it: start values taken once from the record, the
 // fields by name (`values`, written with `set`), the work days, and one Save
 // ("save_employee") that sends every field, hidden or disabled ones included.
@@ -25,8 +27,8 @@ class HrProfileForm : public QObject
 public:
     explicit HrProfileForm(QObject *parent = nullptr);
 
-    // Start values from an employee record (an empty map for a new employee).
-    Q_INVOKABLE void setup(const QVariantMap &record);
+    // Start values from an employee record (a blank one for a new employee).
+    Q_INVOKABLE void setup(const HrEmployeeRecord &record);
 
     QVariantMap values() const { return m_values; }
     bool hasUser() const { return m_hasUser; }
@@ -54,7 +56,7 @@ signals:
     void saved(qint64 id);
 
 private:
-    QVariantMap m_record;
+    HrEmployeeRecord m_record;
     QVariantMap m_values;
     QSet<int> m_days;
     bool m_hasUser = false;

@@ -8,6 +8,7 @@
 #include "core/widgets/toast.h"
 #include "features/hr/hr_api.h"
 #include "features/hr/hr_location.h"
+#include "features/hr/hr_views.h"
 
 #include <QPointer>
 
@@ -18,15 +19,6 @@ namespace {
 const QString kArea = QStringLiteral("attendance settings");
 
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
-
-QString _textOf(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
 } // namespace
 
 const QStringList &HrSettingsForm::timeZones()
@@ -44,34 +36,27 @@ HrSettingsForm::HrSettingsForm(QObject *parent) : QObject(parent)
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &HrSettingsForm::changed);
 }
 
-void HrSettingsForm::setup(const QVariantMap &settings, const QVariantList &employees)
+void HrSettingsForm::setup(const HrSettings &settings, const QVariantList &employees)
 {
-    QList<QVariantMap> list;
-    for (const QVariant &e : employees) {
-        if (e.typeId() == QMetaType::QVariantMap)
-            list.append(e.toMap());
-    }
-    setup(settings, list);
+    setup(settings, hrEmployeesOf(employees));
 }
 
-void HrSettingsForm::setup(const QVariantMap &s, const QList<QVariantMap> &employees)
+void HrSettingsForm::setup(const HrSettings &s, const QList<HrEmployeeRecord> &employees)
 {
     m_employees = employees;
-    m_attOn = JsonRead::boolv(s, QStringLiteral("att_on"));
+    m_attOn = s.attOn;
     m_who.clear();
-    for (const QVariantMap &e : employees) {
-        if (JsonRead::boolv(e, QStringLiteral("att_enabled")))
-            m_who.insert(JsonRead::intv(e, QStringLiteral("id")));
+    for (const HrEmployeeRecord &e : employees) {
+        if (e.attEnabled)
+            m_who.insert(e.id);
     }
-    m_geoOn = JsonRead::boolv(s, QStringLiteral("geo_on"));
-    m_showEarn = JsonRead::boolv(s, QStringLiteral("show_earnings"));
-    m_radius = std::clamp(JsonRead::dbl(s, QStringLiteral("geo_radius")), kMinRadius, kMaxRadius);
-    m_tz = s.contains(QStringLiteral("tz")) && !s.value(QStringLiteral("tz")).isNull()
-               ? JsonRead::str(s, QStringLiteral("tz"))
-               : QStringLiteral("Europe/Istanbul");
-    m_lat = _textOf(s.value(QStringLiteral("geo_lat")));
-    m_lng = _textOf(s.value(QStringLiteral("geo_lng")));
-    m_grace = QString::number(JsonRead::intv(s, QStringLiteral("grace_min")));
+    m_geoOn = s.geoOn;
+    m_showEarn = s.showEarnings;
+    m_radius = std::clamp(s.geoRadius, kMinRadius, kMaxRadius);
+    m_tz = s.tz;
+    m_lat = s.geoLat;
+    m_lng = s.geoLng;
+    m_grace = QString::number(s.graceMin);
     m_accuracyNote.clear();
     emit changed();
     emit fieldsChanged();
@@ -97,40 +82,36 @@ QString HrSettingsForm::whoLine() const
 
 bool HrSettingsForm::allSelected() const { return m_who.size() == m_employees.size(); }
 
-QVariantList HrSettingsForm::people() const
+QList<HrPerson> HrSettingsForm::peopleList() const
 {
-    QVariantList out;
-    for (const QVariantMap &e : m_employees) {
-        const qint64 id = JsonRead::intv(e, QStringLiteral("id"));
-        const QString role = JsonRead::str(e, QStringLiteral("role"));
-        const QString job = JsonRead::str(e, QStringLiteral("job"));
-        QString sub = e.contains(QStringLiteral("role")) && !role.isEmpty() ? _t(QStringLiteral("hr.role_") + role)
-                      : !job.isEmpty()                                      ? job
-                                                                            : _t(QStringLiteral("hr.no_login"));
-        if (JsonRead::str(e, QStringLiteral("pay_type")) == QLatin1String("hourly"))
+    QList<HrPerson> out;
+    for (const HrEmployeeRecord &e : m_employees) {
+        QString sub = !e.role.isEmpty() ? _t(QStringLiteral("hr.role_") + e.role)
+                      : !e.job.isEmpty() ? e.job
+                                         : _t(QStringLiteral("hr.no_login"));
+        if (e.payTypeText() == QLatin1String("hourly"))
             sub = Bidi::join({sub, _t(QStringLiteral("hr.pay_type_hourly"))});
-        out.append(QVariantMap{{QStringLiteral("id"), id},
-                               {QStringLiteral("name"), JsonRead::str(e, QStringLiteral("name"))},
-                               {QStringLiteral("sub"), sub},
-                               {QStringLiteral("checked"), m_who.contains(id)}});
+        out.append(HrPerson{e.id, e.name, sub, m_who.contains(e.id)});
     }
     return out;
 }
 
-QVariantList HrSettingsForm::zones() const
+QList<HrZone> HrSettingsForm::zoneList() const
 {
     QStringList all = timeZones();
     if (!all.contains(m_tz))
         all.append(m_tz);
-    QVariantList out;
+    QList<HrZone> out;
     for (const QString &zone : all) {
         QString label = zone.mid(zone.lastIndexOf(u'/') + 1);
         label.replace(u'_', u' ');
-        out.append(QVariantMap{{QStringLiteral("zone"), zone}, {QStringLiteral("label"), label},
-                               {QStringLiteral("selected"), zone == m_tz}});
+        out.append(HrZone{zone, label, zone == m_tz});
     }
     return out;
 }
+
+QVariantList HrSettingsForm::people() const { return hrListValue(peopleList()); }
+QVariantList HrSettingsForm::zones() const { return hrListValue(zoneList()); }
 
 void HrSettingsForm::setAttOn(bool on)
 {
@@ -191,8 +172,8 @@ void HrSettingsForm::selectAll()
     if (allSelected()) {
         m_who.clear();
     } else {
-        for (const QVariantMap &e : std::as_const(m_employees))
-            m_who.insert(JsonRead::intv(e, QStringLiteral("id")));
+        for (const HrEmployeeRecord &e : std::as_const(m_employees))
+            m_who.insert(e.id);
     }
     emit changed();
 }
@@ -262,7 +243,11 @@ QCoro::Task<void> HrSettingsForm::saveTask()
         if (self) {
             self->m_saving = false;
             emit self->busyChanged();
-            emit self->saved(reply);
+            QList<HrEmployeeRecord> employees;
+            for (const QVariantMap &e : JsonRead::listv(reply, QStringLiteral("employees")))
+                employees.append(HrEmployeeRecord::fromJson(e));
+            emit self->saved(HrSettings::fromJson(JsonRead::mapv(reply, QStringLiteral("settings"))),
+                             hrEmployeesValue(employees));
         }
         co_return;
     } catch (...) {

@@ -10,6 +10,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include "features/hr/hr_records.h"
+#include "features/hr/hr_rows.h"
+
 // The attendance rules as the manager edits them: a local copy of the "settings" answer,
 // the shop's position from this computer's location, and one Save ("settings" POST) that
 // sends everything at once.
@@ -40,9 +43,9 @@ public:
 
     explicit HrSettingsForm(QObject *parent = nullptr);
 
-    // Start values from the answer's `settings` and `employees`.
-    Q_INVOKABLE void setup(const QVariantMap &settings, const QVariantList &employees);
-    void setup(const QVariantMap &settings, const QList<QVariantMap> &employees);
+    // Start values from the answer's `settings` and `employees` (hrEmployee values from QML).
+    Q_INVOKABLE void setup(const HrSettings &settings, const QVariantList &employees);
+    void setup(const HrSettings &settings, const QList<HrEmployeeRecord> &employees);
 
     bool attOn() const { return m_attOn; }
     bool geoOn() const { return m_geoOn; }
@@ -59,6 +62,8 @@ public:
     QList<qint64> who() const;
     QString whoLine() const;
     bool allSelected() const;
+    QList<HrPerson> peopleList() const;
+    QList<HrZone> zoneList() const;
     QVariantList people() const;
     QVariantList zones() const;
 
@@ -86,7 +91,8 @@ signals:
     void changed();
     void fieldsChanged();
     void busyChanged();
-    void saved(const QVariantMap &reply);
+    // The saved rules and staff as the answer gave them back.
+    void saved(const HrSettings &settings, const QVariantList &employees);
 
 private:
     bool m_attOn = false;
@@ -101,5 +107,5 @@ private:
     bool m_saving = false;
     QString m_accuracyNote;
     QSet<qint64> m_who;
-    QList<QVariantMap> m_employees;
+    QList<HrEmployeeRecord> m_employees;
 };

@@ -18,19 +18,15 @@ QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 
 const QString kMinus = QStringLiteral("− ");
 
-QVariantMap _line(const QString &label, double amount, const QString &currency, const QString &note = {},
-                  const QString &colour = {}, bool deduction = false, bool bold = false)
+HrLine _line(const QString &label, double amount, const QString &currency, const QString &note = {},
+             const QString &colour = {}, bool deduction = false, bool bold = false)
 {
     const QString tone = !colour.isEmpty() ? colour : deduction ? QStringLiteral("red") : QStringLiteral("default");
-    return {{QStringLiteral("kind"), QStringLiteral("line")},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("note"), note},
-            {QStringLiteral("amount"), (deduction ? kMinus : QString()) + Fmt::money(amount, currency)},
-            {QStringLiteral("tone"), tone},
-            {QStringLiteral("bold"), bold}};
+    return HrLine{QStringLiteral("line"), label, note, (deduction ? kMinus : QString()) + Fmt::money(amount, currency),
+                  tone, bold};
 }
 
-QVariantMap _divider() { return {{QStringLiteral("kind"), QStringLiteral("divider")}}; }
+HrLine _divider() { return HrLine{QStringLiteral("divider"), {}, {}, {}, {}, false}; }
 } // namespace
 
 MvColor hrStatusColor(const QString &status)
@@ -51,69 +47,39 @@ MvColor hrStatusColor(const QString &status)
 
 namespace HrViews {
 
-qint64 expectedCents(const QVariantMap &statement)
+QList<HrLine> lines(const HrStatement &s, const HrEmployeeRecord &employee, bool ownView, const QString &storeCurrency)
 {
-    const qint64 cents = Money::subCents(Money::toCents(JsonRead::dbl(statement, QStringLiteral("remaining"))),
-                                         Money::toCents(JsonRead::dbl(statement, QStringLiteral("advances_open"))));
-    return std::max<qint64>(0, cents);
-}
-
-QVariantList lines(const QVariantMap &statement, const QVariantMap &employee, bool ownView,
-                   const QString &storeCurrency)
-{
-    QString currency = JsonRead::str(statement, QStringLiteral("currency"));
-    if (currency.isEmpty())
-        currency = storeCurrency;
-    const QVariantMap l = JsonRead::mapv(statement, QStringLiteral("lines"));
-    const QVariantMap paid = JsonRead::mapv(statement, QStringLiteral("paid"));
-    QString payType = JsonRead::str(employee, QStringLiteral("pay_type"));
-    if (payType.isEmpty())
-        payType = QStringLiteral("monthly");
-    const auto commissionOn = [&](const char *key) {
-        return JsonRead::str(employee, QString::fromLatin1(key)) != QLatin1String("none");
-    };
+    const QString currency = s.currency.isEmpty() ? storeCurrency : s.currency;
     const QString green = QStringLiteral("green");
 
-    QVariantList out;
-    out.append(_line(_t(QStringLiteral("hr.line_base_") + payType), JsonRead::dbl(l, QStringLiteral("base")), currency,
-                     JsonRead::str(l, QStringLiteral("base_note"))));
-    if (const double v = JsonRead::dbl(l, QStringLiteral("allowance")); v > 0)
-        out.append(_line(_t(QStringLiteral("hr.line_allowance")), v, currency));
-    if (commissionOn("rep_comm_type"))
-        out.append(_line(_t(QStringLiteral("hr.line_repair_comm")), JsonRead::dbl(l, QStringLiteral("repair_commission")),
-                         currency,
-                         AppTranslations::I().trCount(QStringLiteral("hr.n_repairs"),
-                                                      JsonRead::intv(JsonRead::mapv(statement, QStringLiteral("repairs")),
-                                                                     QStringLiteral("count"))),
-                         green));
-    if (commissionOn("sale_comm_type"))
-        out.append(_line(_t(QStringLiteral("hr.line_sale_comm")), JsonRead::dbl(l, QStringLiteral("sale_commission")),
-                         currency,
-                         AppTranslations::I().trCount(QStringLiteral("hr.n_sales"),
-                                                      JsonRead::intv(JsonRead::mapv(statement, QStringLiteral("sales")),
-                                                                     QStringLiteral("count"))),
-                         green));
-    if (const double v = JsonRead::dbl(l, QStringLiteral("target_bonus")); v > 0)
-        out.append(_line(_t(QStringLiteral("hr.line_target")), v, currency, {}, green));
+    QList<HrLine> out;
+    out.append(_line(_t(QStringLiteral("hr.line_base_") + employee.payKind()), s.base, currency, s.baseNote));
+    if (s.allowance > 0)
+        out.append(_line(_t(QStringLiteral("hr.line_allowance")), s.allowance, currency));
+    if (employee.repairCommissionOn())
+        out.append(_line(_t(QStringLiteral("hr.line_repair_comm")), s.repairCommission, currency,
+                         AppTranslations::I().trCount(QStringLiteral("hr.n_repairs"), s.repairsCount), green));
+    if (employee.saleCommissionOn())
+        out.append(_line(_t(QStringLiteral("hr.line_sale_comm")), s.saleCommission, currency,
+                         AppTranslations::I().trCount(QStringLiteral("hr.n_sales"), s.salesCount), green));
+    if (s.targetBonus > 0)
+        out.append(_line(_t(QStringLiteral("hr.line_target")), s.targetBonus, currency, {}, green));
     out.append(_divider());
-    out.append(_line(_t(QStringLiteral("hr.line_gross")), JsonRead::dbl(statement, QStringLiteral("gross")), currency,
-                     {}, {}, false, true));
-    if (const double v = JsonRead::dbl(paid, QStringLiteral("cash")); v > 0)
-        out.append(_line(_t(ownView ? QStringLiteral("hr.line_received") : QStringLiteral("hr.line_paid_cash")), v,
-                         currency, {}, {}, true));
-    if (const double v = JsonRead::dbl(paid, QStringLiteral("advances")); v > 0)
-        out.append(_line(_t(QStringLiteral("hr.line_paid_adv")), v, currency, {}, {}, true));
-    const double open = JsonRead::dbl(statement, QStringLiteral("advances_open"));
-    if (ownView && open > 0)
-        out.append(_line(_t(QStringLiteral("hr.advances_open")), open, currency, {}, {}, true));
+    out.append(_line(_t(QStringLiteral("hr.line_gross")), s.gross, currency, {}, {}, false, true));
+    if (s.paidCash > 0)
+        out.append(_line(_t(ownView ? QStringLiteral("hr.line_received") : QStringLiteral("hr.line_paid_cash")),
+                         s.paidCash, currency, {}, {}, true));
+    if (s.paidAdvances > 0)
+        out.append(_line(_t(QStringLiteral("hr.line_paid_adv")), s.paidAdvances, currency, {}, {}, true));
+    if (ownView && s.advancesOpen > 0)
+        out.append(_line(_t(QStringLiteral("hr.advances_open")), s.advancesOpen, currency, {}, {}, true));
     out.append(_divider());
     if (ownView) {
-        out.append(_line(_t(QStringLiteral("hr.line_expected")), Money::fromCents(expectedCents(statement)), currency,
-                         {}, {}, false, true));
+        out.append(_line(_t(QStringLiteral("hr.line_expected")), Money::fromCents(s.expectedCents()), currency, {}, {},
+                         false, true));
     } else {
-        const double remaining = JsonRead::dbl(statement, QStringLiteral("remaining"));
-        out.append(_line(_t(QStringLiteral("hr.line_remaining")), remaining, currency, {},
-                         remaining > 0 ? QStringLiteral("red") : green, false, true));
+        out.append(_line(_t(QStringLiteral("hr.line_remaining")), s.remaining, currency, {},
+                         s.remaining > 0 ? QStringLiteral("red") : green, false, true));
     }
     return out;
 }
@@ -132,42 +98,28 @@ QString timesText(const QString &in, const QString &out, bool openEnd)
     return openEnd ? in + QStringLiteral(" – …") : in;
 }
 
-QVariantList days(const QList<QVariantMap> &list, bool tappable)
+QList<HrDayRow> days(const QList<HrDay> &list, bool tappable)
 {
     static const QStringList hidden{QStringLiteral("future"), QStringLiteral("rest"), QStringLiteral("not_employed")};
-    QVariantList out;
+    QList<HrDayRow> out;
     for (auto it = list.crbegin(); it != list.crend(); ++it) {
-        const QVariantMap &d = *it;
-        const QString status = JsonRead::str(d, QStringLiteral("status"));
-        if (!tappable && hidden.contains(status))
+        const HrDay &d = *it;
+        if (!tappable && hidden.contains(d.status))
             continue;
-        const QString in = JsonRead::str(d, QStringLiteral("in"));
-        out.append(QVariantMap{
-            {QStringLiteral("weekday"), _t(QStringLiteral("hr.dow_") + QString::number(JsonRead::intv(d, QStringLiteral("dow"))))},
-            {QStringLiteral("date"), JsonRead::str(d, QStringLiteral("date")).mid(5)},
-            {QStringLiteral("status"), status},
-            {QStringLiteral("times"), in.isEmpty() ? JsonRead::str(d, QStringLiteral("note"))
-                                                   : timesText(in, JsonRead::str(d, QStringLiteral("out")), true)},
-            {QStringLiteral("late"), lateText(JsonRead::intv(d, QStringLiteral("late")))},
-            {QStringLiteral("edited"), JsonRead::boolv(d, QStringLiteral("edited"))},
-            {QStringLiteral("day"), d}});
+        out.append(HrDayRow{_t(QStringLiteral("hr.dow_") + QString::number(d.dow)), d.date.mid(5), d.status,
+                            d.in.isEmpty() ? d.note : timesText(d.in, d.out, true), lateText(d.late), d.edited, d, tappable});
     }
     return out;
 }
 
-QVariantList totals(const QVariantMap &t)
+QList<HrTotalCard> totals(const HrAttendanceTotals &t)
 {
-    const qint64 absent = JsonRead::intv(t, QStringLiteral("absent"));
-    const qint64 late = JsonRead::intv(t, QStringLiteral("late_min"));
-    const auto card = [](const QString &key, const QString &value, bool alert) {
-        return QVariantMap{{QStringLiteral("label"), _t(key)}, {QStringLiteral("value"), value},
-                           {QStringLiteral("alert"), alert}};
-    };
-    return {card(QStringLiteral("hr.k_days"), QString::number(JsonRead::intv(t, QStringLiteral("worked"))), false),
-            card(QStringLiteral("hr.k_hours"), Fmt::number(JsonRead::dbl(t, QStringLiteral("hours"))), false),
-            card(QStringLiteral("hr.k_absent"), QString::number(absent), absent >= 1),
-            card(QStringLiteral("hr.k_late"), AppTranslations::I().trCount(QStringLiteral("hr.min"), late, {}, QStringLiteral("m")),
-                 late >= 1)};
+    const auto card = [](const QString &key, const QString &value, bool alert) { return HrTotalCard{_t(key), value, alert}; };
+    return {card(QStringLiteral("hr.k_days"), QString::number(t.worked), false),
+            card(QStringLiteral("hr.k_hours"), Fmt::number(t.hours), false),
+            card(QStringLiteral("hr.k_absent"), QString::number(t.absent), t.absent >= 1),
+            card(QStringLiteral("hr.k_late"), AppTranslations::I().trCount(QStringLiteral("hr.min"), t.lateMin, {}, QStringLiteral("m")),
+                 t.lateMin >= 1)};
 }
 
 QDate stepMonth(const QDate &month, int delta)
@@ -181,18 +133,17 @@ bool canStepNext(const QDate &month, const QDate &today)
     return !(month.year() == today.year() && month.month() == today.month());
 }
 
-QVariantList sectionChips(const QString &current, bool attendanceOn)
+QList<HrChip> sectionChips(const QString &current, bool attendanceOn)
 {
     static const QList<std::pair<QString, QString>> chips{{QStringLiteral("team"), QStringLiteral("hr.tab_team")},
                                                           {QStringLiteral("today"), QStringLiteral("hr.tab_today")},
                                                           {QStringLiteral("payroll"), QStringLiteral("hr.tab_payroll")},
                                                           {QStringLiteral("settings"), QStringLiteral("hr.tab_settings")}};
-    QVariantList out;
+    QList<HrChip> out;
     for (const auto &[key, label] : chips) {
         if (key == QLatin1String("today") && !attendanceOn && current != key)
             continue;
-        out.append(QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("label"), _t(label)},
-                               {QStringLiteral("selected"), key == current}});
+        out.append(HrChip{key, _t(label), key == current});
     }
     return out;
 }
@@ -228,27 +179,26 @@ QColor HrViewsQml::toneColor(const QString &tone, int) const
 
 QString HrViewsQml::badgeText(const QString &prefix, const QString &status, int) const { return _t(prefix + status); }
 
-QVariantList HrViewsQml::lines(const QVariantMap &statement, const QVariantMap &employee, bool ownView, int) const
+QVariantList HrViewsQml::lines(const HrStatement &statement, const HrEmployeeRecord &employee, bool ownView, int) const
 {
-    return HrViews::lines(statement, employee, ownView,
-                          SessionService::I().currency());
+    return hrListValue(HrViews::lines(statement, employee, ownView, SessionService::I().currency()));
 }
 
 QVariantList HrViewsQml::days(const QVariantList &days, bool tappable, int) const
 {
-    QList<QVariantMap> list;
+    QList<HrDay> list;
     for (const QVariant &d : days) {
-        if (d.typeId() == QMetaType::QVariantMap)
-            list.append(d.toMap());
+        if (d.metaType() == QMetaType::fromType<HrDay>())
+            list.append(d.value<HrDay>());
     }
-    return HrViews::days(list, tappable);
+    return hrListValue(HrViews::days(list, tappable));
 }
 
-QVariantList HrViewsQml::totals(const QVariantMap &totals, int) const { return HrViews::totals(totals); }
+QVariantList HrViewsQml::totals(const HrAttendanceTotals &totals, int) const { return hrListValue(HrViews::totals(totals)); }
 
 QVariantList HrViewsQml::sectionChips(const QString &current, bool attendanceOn, int) const
 {
-    return HrViews::sectionChips(current, attendanceOn);
+    return hrListValue(HrViews::sectionChips(current, attendanceOn));
 }
 
 bool HrViewsQml::tapChip(const QString &current, const QString &key, bool hasOnTab) const

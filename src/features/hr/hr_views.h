@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/theme/mv_color.h"
+#include "features/hr/hr_records.h"
+#include "features/hr/hr_rows.h"
 
 #include <QColor>
 #include <QDate>
@@ -8,40 +10,35 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 
 // The staff area's shared views decided in C++: the status colours, the pay statement's
 // lines, the rows of a month's days, the totals, the month stepper and the section chips.
-// Rows are plain maps for QML; texts are in the interface language.
+// Texts are in the interface language.
 
 // The colour of an attendance or pay status (grey for anything unknown).
 MvColor hrStatusColor(const QString &status);
 
 namespace HrViews {
 
-// One line of a pay statement: {kind: "line" | "divider", label, note, amount (the text,
-// "− " first for a deduction), tone: "default" | "green" | "red", bold}.
-QVariantList lines(const QVariantMap &statement, const QVariantMap &employee, bool ownView,
-                   const QString &storeCurrency);
-// What the own view says he should receive, in cents: remaining − open advances, never below 0
-// nor above Money::kMaxCents.
-qint64 expectedCents(const QVariantMap &statement);
+// The lines of a pay statement; the statement's currency unless it names none.
+QList<HrLine> lines(const HrStatement &statement, const HrEmployeeRecord &employee, bool ownView,
+                    const QString &storeCurrency);
 
-// The shown days, newest first: {weekday, date, status, times, late, edited, day}. Without
-// `tappable` future, rest and not-employed days are left out.
-QVariantList days(const QList<QVariantMap> &days, bool tappable);
+// The shown days, newest first. Without `tappable` future, rest and not-employed days are
+// left out.
+QList<HrDayRow> days(const QList<HrDay> &days, bool tappable);
 
-// The four totals cards: {label, value, alert}.
-QVariantList totals(const QVariantMap &totals);
+// The four totals cards.
+QList<HrTotalCard> totals(const HrAttendanceTotals &totals);
 
 // The first day of the month `delta` months from `month`.
 QDate stepMonth(const QDate &month, int delta);
 // Next is possible unless `month` is today's month.
 bool canStepNext(const QDate &month, const QDate &today);
 
-// The chips of the section bar: {key, label, selected}; "today" only while attendance is on
+// The chips of the section bar; "today" only while attendance is on
 // or it is the current one.
-QVariantList sectionChips(const QString &current, bool attendanceOn);
+QList<HrChip> sectionChips(const QString &current, bool attendanceOn);
 // What a tap on a chip does: "none" (the selected one), "team" (the user accounts page),
 // "tab" (the page's own tab switch) or "route" (the staff admin page on that tab).
 QString chipAction(const QString &current, const QString &key, bool hasOnTab);
@@ -52,6 +49,16 @@ QString lateText(qint64 minutes);
 QString timesText(const QString &in, const QString &out, bool openEnd);
 
 } // namespace HrViews
+
+// A list of rows as a QML list value.
+template <typename T> QVariantList hrListValue(const QList<T> &rows)
+{
+    QVariantList out;
+    out.reserve(rows.size());
+    for (const T &r : rows)
+        out.append(QVariant::fromValue(r));
+    return out;
+}
 
 // QML face of the shared views.
 class HrViewsQml : public QObject
@@ -66,10 +73,11 @@ public:
     Q_INVOKABLE QColor statusColor(const QString &status, int revision = 0) const;
     Q_INVOKABLE QColor toneColor(const QString &tone, int revision = 0) const;
     Q_INVOKABLE QString badgeText(const QString &prefix, const QString &status, int revision = 0) const;
-    Q_INVOKABLE QVariantList lines(const QVariantMap &statement, const QVariantMap &employee, bool ownView,
+    Q_INVOKABLE QVariantList lines(const HrStatement &statement, const HrEmployeeRecord &employee, bool ownView,
                                    int revision = 0) const;
+    // Days of a statement (hrDay values).
     Q_INVOKABLE QVariantList days(const QVariantList &days, bool tappable, int revision = 0) const;
-    Q_INVOKABLE QVariantList totals(const QVariantMap &totals, int revision = 0) const;
+    Q_INVOKABLE QVariantList totals(const HrAttendanceTotals &totals, int revision = 0) const;
     Q_INVOKABLE QVariantList sectionChips(const QString &current, bool attendanceOn, int revision = 0) const;
     // Runs a chip tap; true when the caller's own tab switch should run.
     Q_INVOKABLE bool tapChip(const QString &current, const QString &key, bool hasOnTab) const;

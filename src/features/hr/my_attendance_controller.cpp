@@ -23,30 +23,7 @@ MyAttendanceController::MyAttendanceController(QObject *parent) : QObject(parent
 QString MyAttendanceController::monthKey() const { return hrMonth(m_month); }
 bool MyAttendanceController::canNext() const { return HrViews::canStepNext(m_month, Clock::now().date()); }
 
-bool MyAttendanceController::showEarnings() const
-{
-    return m_data && JsonRead::boolv(*m_data, QStringLiteral("show_earnings"));
-}
-QVariantMap MyAttendanceController::statement() const
-{
-    return m_data ? JsonRead::mapv(*m_data, QStringLiteral("statement")) : QVariantMap();
-}
-QVariantMap MyAttendanceController::employee() const
-{
-    return m_data ? JsonRead::mapv(*m_data, QStringLiteral("employee")) : QVariantMap();
-}
-QVariantMap MyAttendanceController::totals() const
-{
-    return JsonRead::mapv(JsonRead::mapv(statement(), QStringLiteral("attendance")), QStringLiteral("totals"));
-}
-QVariantList MyAttendanceController::days() const
-{
-    QVariantList out;
-    for (const QVariantMap &d : JsonRead::listv(JsonRead::mapv(statement(), QStringLiteral("attendance")),
-                                                QStringLiteral("days")))
-        out.append(d);
-    return out;
-}
+QVariantList MyAttendanceController::days() const { return m_statement.daysValue(); }
 QVariant MyAttendanceController::errorValue() const { return m_error ? failureValue(m_error) : QVariant(); }
 
 void MyAttendanceController::load() { runDetached(loadTask(), kArea); }
@@ -72,7 +49,10 @@ QCoro::Task<void> MyAttendanceController::loadTask()
     if (!self || !self->m_newest.isCurrent(run))
         co_return;
     if (answer) {
-        self->m_data = std::move(answer);
+        self->m_hasData = true;
+        self->m_showEarnings = JsonRead::boolv(*answer, QStringLiteral("show_earnings"));
+        self->m_statement = HrStatement::fromJson(JsonRead::mapv(*answer, QStringLiteral("statement")));
+        self->m_employee = HrEmployeeRecord::fromJson(JsonRead::mapv(*answer, QStringLiteral("employee")));
         emit self->dataChanged();
     } else {
         self->m_error = failure;

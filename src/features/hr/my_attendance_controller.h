@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/utils/newest_answer.h"
+#include "features/hr/hr_records.h"
 
 #include <QDate>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <exception>
 #include <optional>
@@ -26,11 +26,10 @@ class MyAttendanceController : public QObject
     Q_PROPERTY(QString monthKey READ monthKey NOTIFY monthChanged)
     Q_PROPERTY(bool canNext READ canNext NOTIFY monthChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY dataChanged)
-    Q_PROPERTY(QVariant data READ dataValue NOTIFY dataChanged)
     Q_PROPERTY(bool showEarnings READ showEarnings NOTIFY dataChanged)
-    Q_PROPERTY(QVariantMap statement READ statement NOTIFY dataChanged)
-    Q_PROPERTY(QVariantMap employee READ employee NOTIFY dataChanged)
-    Q_PROPERTY(QVariantMap totals READ totals NOTIFY dataChanged)
+    Q_PROPERTY(HrStatement statement READ statement NOTIFY dataChanged)
+    Q_PROPERTY(HrEmployeeRecord employee READ employee NOTIFY dataChanged)
+    Q_PROPERTY(HrAttendanceTotals totals READ totals NOTIFY dataChanged)
     Q_PROPERTY(QVariantList days READ days NOTIFY dataChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
@@ -40,12 +39,11 @@ public:
     QDate month() const { return m_month; }
     QString monthKey() const;
     bool canNext() const;
-    bool hasData() const { return m_data.has_value(); }
-    QVariant dataValue() const { return m_data ? QVariant(*m_data) : QVariant(); }
-    bool showEarnings() const;
-    QVariantMap statement() const;
-    QVariantMap employee() const;
-    QVariantMap totals() const;
+    bool hasData() const { return m_hasData; }
+    bool showEarnings() const { return m_showEarnings; }
+    HrStatement statement() const { return m_statement; }
+    HrEmployeeRecord employee() const { return m_employee; }
+    HrAttendanceTotals totals() const { return m_statement.totals; }
     QVariantList days() const;
     bool hasError() const { return bool(m_error); }
     QVariant errorValue() const;
@@ -65,7 +63,10 @@ signals:
 
 private:
     QDate m_month;
-    std::optional<QVariantMap> m_data;
+    bool m_hasData = false;
+    bool m_showEarnings = false;
+    HrStatement m_statement;
+    HrEmployeeRecord m_employee;
     std::exception_ptr m_error;
     NewestAnswer m_newest;
 };

@@ -155,38 +155,6 @@ ShellQml *ShellQml::create(QQmlEngine *, QJSEngine *)
 
 QString ShellQml::version() const { return AppConfig::version(); }
 
-QVariantMap ShellQml::glyphs() const
-{
-    const auto glyph = [](char16_t code) { return QVariant(QString(QChar(code))); };
-    static const QVariantMap map{
-        {QStringLiteral("bell"), glyph(0xE0CE)},
-        {QStringLiteral("bellActive"), glyph(0xE5E8)},
-        {QStringLiteral("scan"), glyph(0xEBB6)},
-        {QStringLiteral("add"), glyph(0xE3D4)},
-        {QStringLiteral("more"), glyph(0xE464)},
-        {QStringLiteral("chat"), glyph(0xE16C)},
-        {QStringLiteral("signOut"), glyph(0xE42A)},
-        {QStringLiteral("camera"), glyph(0xE10E)},
-        {QStringLiteral("swap"), glyph(0xE0A0)},
-        {QStringLiteral("undo"), glyph(0xE08A)},
-        {QStringLiteral("copy"), glyph(0xE1CA)},
-        {QStringLiteral("share"), glyph(0xE406)},
-        {QStringLiteral("edit"), glyph(0xE3B4)},
-        {QStringLiteral("globe"), glyph(0xE288)},
-        {QStringLiteral("external"), glyph(0xE5DE)},
-        {QStringLiteral("chevron"), glyph(0xE13A)},
-        {QStringLiteral("headset"), glyph(0xE584)},
-        {QStringLiteral("offline"), glyph(0xE4F2)},
-        {QStringLiteral("online"), glyph(0xE4EA)},
-        {QStringLiteral("motionOn"), glyph(0xE2DE)},
-        {QStringLiteral("motionOff"), glyph(0xE2E0)},
-        {QStringLiteral("user"), glyph(0xE4C2)},
-        {QStringLiteral("gear"), glyph(0xE270)},
-        {QStringLiteral("monitor"), glyph(0xE32E)},
-    };
-    return map;
-}
-
 ShellController *ShellQml::controller() const { return ShellController::put(); }
 
 QVariantList ShellQml::navItems(int) const { return maps(visibleNav(SessionService::I())); }

@@ -45,6 +45,64 @@ public:
     static QColor backdropAt(double x, double y, double w, double h, bool dark);
 };
 
+// The shell's icon glyphs by name (icon-font characters).
+class ShellGlyphs
+{
+    Q_GADGET
+    QML_VALUE_TYPE(shellGlyphs)
+    Q_PROPERTY(QString bell MEMBER bell CONSTANT FINAL)
+    Q_PROPERTY(QString bellActive MEMBER bellActive CONSTANT FINAL)
+    Q_PROPERTY(QString scan MEMBER scan CONSTANT FINAL)
+    Q_PROPERTY(QString add MEMBER add CONSTANT FINAL)
+    Q_PROPERTY(QString more MEMBER more CONSTANT FINAL)
+    Q_PROPERTY(QString chat MEMBER chat CONSTANT FINAL)
+    Q_PROPERTY(QString signOut MEMBER signOut CONSTANT FINAL)
+    Q_PROPERTY(QString camera MEMBER camera CONSTANT FINAL)
+    Q_PROPERTY(QString swap MEMBER swap CONSTANT FINAL)
+    Q_PROPERTY(QString undo MEMBER undo CONSTANT FINAL)
+    Q_PROPERTY(QString copy MEMBER copy CONSTANT FINAL)
+    Q_PROPERTY(QString share MEMBER share CONSTANT FINAL)
+    Q_PROPERTY(QString edit MEMBER edit CONSTANT FINAL)
+    Q_PROPERTY(QString globe MEMBER globe CONSTANT FINAL)
+    Q_PROPERTY(QString external MEMBER external CONSTANT FINAL)
+    Q_PROPERTY(QString chevron MEMBER chevron CONSTANT FINAL)
+    Q_PROPERTY(QString headset MEMBER headset CONSTANT FINAL)
+    Q_PROPERTY(QString offline MEMBER offline CONSTANT FINAL)
+    Q_PROPERTY(QString online MEMBER online CONSTANT FINAL)
+    Q_PROPERTY(QString motionOn MEMBER motionOn CONSTANT FINAL)
+    Q_PROPERTY(QString motionOff MEMBER motionOff CONSTANT FINAL)
+    Q_PROPERTY(QString user MEMBER user CONSTANT FINAL)
+    Q_PROPERTY(QString gear MEMBER gear CONSTANT FINAL)
+    Q_PROPERTY(QString monitor MEMBER monitor CONSTANT FINAL)
+
+public:
+    QString bell = QString(QChar(char16_t(0xE0CE)));
+    QString bellActive = QString(QChar(char16_t(0xE5E8)));
+    QString scan = QString(QChar(char16_t(0xEBB6)));
+    QString add = QString(QChar(char16_t(0xE3D4)));
+    QString more = QString(QChar(char16_t(0xE464)));
+    QString chat = QString(QChar(char16_t(0xE16C)));
+    QString signOut = QString(QChar(char16_t(0xE42A)));
+    QString camera = QString(QChar(char16_t(0xE10E)));
+    QString swap = QString(QChar(char16_t(0xE0A0)));
+    QString undo = QString(QChar(char16_t(0xE08A)));
+    QString copy = QString(QChar(char16_t(0xE1CA)));
+    QString share = QString(QChar(char16_t(0xE406)));
+    QString edit = QString(QChar(char16_t(0xE3B4)));
+    QString globe = QString(QChar(char16_t(0xE288)));
+    QString external = QString(QChar(char16_t(0xE5DE)));
+    QString chevron = QString(QChar(char16_t(0xE13A)));
+    QString headset = QString(QChar(char16_t(0xE584)));
+    QString offline = QString(QChar(char16_t(0xE4F2)));
+    QString online = QString(QChar(char16_t(0xE4EA)));
+    QString motionOn = QString(QChar(char16_t(0xE2DE)));
+    QString motionOff = QString(QChar(char16_t(0xE2E0)));
+    QString user = QString(QChar(char16_t(0xE4C2)));
+    QString gear = QString(QChar(char16_t(0xE270)));
+    QString monitor = QString(QChar(char16_t(0xE32E)));
+};
+Q_DECLARE_METATYPE(ShellGlyphs)
+
 // QML face of the shell: the session's controller, the item lists with their translation
 // keys and icons, and the rules above. List calls take a revision argument so bindings
 // re-run when the profile changes: `Shell.navItems(SessionService.revision)`.
@@ -55,13 +113,13 @@ class ShellQml : public QObject
     QML_SINGLETON
     Q_PROPERTY(QString version READ version CONSTANT)
     // The shell's icon glyphs by name: `Shell.glyphs.bell`.
-    Q_PROPERTY(QVariantMap glyphs READ glyphs CONSTANT)
+    Q_PROPERTY(ShellGlyphs glyphs READ glyphs CONSTANT)
 public:
     static ShellQml &I();
     static ShellQml *create(QQmlEngine *, QJSEngine *);
 
     QString version() const;
-    QVariantMap glyphs() const;
+    ShellGlyphs glyphs() const { return {}; }
 
     // The session's shell controller, created when there is none.
     Q_INVOKABLE ShellController *controller() const;

@@ -101,48 +101,41 @@ QCoro::Task<void> SiteCardState::loadTask()
         const QVariantMap answer = co_await ApiClient::I().get(endpoint);
         if (!self)
             co_return;
-        setAnswer(answer);
+        setAnswer(SiteInfo::fromJson(answer));
     } catch (...) {
         // Offline or refused: the card stays empty.
     }
 }
 
-void SiteCardState::setAnswer(const QVariantMap &answer)
+SiteInfo SiteInfo::fromJson(const QVariantMap &answer)
+{
+    const auto flag = [&](const char *key) {
+        const QVariant v = answer.value(QString::fromLatin1(key));
+        return v.metaType().id() == QMetaType::Bool && v.toBool();
+    };
+    SiteInfo s;
+    s.available = flag("available");
+    s.url = JsonRead::str(answer, QStringLiteral("url"));
+    s.published = flag("published");
+    s.newBookings = Bounded::toInt(JsonRead::dbl(answer, QStringLiteral("new_bookings")));
+    return s;
+}
+
+void SiteCardState::setAnswer(const SiteInfo &answer)
 {
     m_answer = answer;
     emit changed();
 }
 
-bool SiteCardState::shown() const
-{
-    if (!m_answer)
-        return false;
-    const QVariant available = m_answer->value(QStringLiteral("available"));
-    return available.metaType().id() == QMetaType::Bool && available.toBool() && !url().isEmpty();
-}
+bool SiteCardState::shown() const { return m_answer && m_answer->available && !url().isEmpty(); }
 
-QString SiteCardState::url() const
-{
-    return m_answer ? JsonRead::str(*m_answer, QStringLiteral("url")) : QString();
-}
+QString SiteCardState::url() const { return m_answer ? m_answer->url : QString(); }
 
 QString SiteCardState::displayUrl() const { return ShellRules::stripScheme(url()); }
 
-bool SiteCardState::published() const
-{
-    if (!m_answer)
-        return false;
-    const QVariant v = m_answer->value(QStringLiteral("published"));
-    return v.metaType().id() == QMetaType::Bool && v.toBool();
-}
+bool SiteCardState::published() const { return m_answer && m_answer->published; }
 
-int SiteCardState::newBookings() const
-{
-    if (!m_answer)
-        return 0;
-    const double n = JsonRead::dbl(*m_answer, QStringLiteral("new_bookings"));
-    return Bounded::toInt(n);
-}
+int SiteCardState::newBookings() const { return m_answer ? m_answer->newBookings : 0; }
 
 void SiteCardState::copy()
 {

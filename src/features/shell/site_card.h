@@ -26,6 +26,16 @@ public:
     static QString noteText();
 };
 
+// The "site_info" answer: the switches count only as booleans.
+struct SiteInfo
+{
+    bool available = false;
+    QString url;
+    bool published = false;
+    int newBookings = 0;
+    static SiteInfo fromJson(const QVariantMap &answer);
+};
+
 // The state behind the store site card on the More page: the "site_info" answer of an owner.
 class SiteCardState : public QObject
 {
@@ -60,13 +70,13 @@ public:
     Q_INVOKABLE void edit();
 
     // Uses an answer as if it had come from the service (tests).
-    void setAnswer(const QVariantMap &answer);
+    void setAnswer(const SiteInfo &answer);
 
 signals:
     void changed();
 
 private:
-    std::optional<QVariantMap> m_answer;
+    std::optional<SiteInfo> m_answer;
     bool m_started = false;
 };
 

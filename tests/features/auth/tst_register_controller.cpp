@@ -53,7 +53,7 @@ private:
         c.setCity(" Izmir ");
         c.setPhone("0555 123 4567");
         c.pickType("phones");
-        c.pickCountry(c.countries()[0].toMap());
+        c.pickCountry(c.countries()[0]);
     }
 
 private slots:
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(!ctl.optionsError().isValid());
         QCOMPARE(ctl.storeTypes().size(), 2);
         QCOMPARE(ctl.countries().size(), 4);
-        QCOMPARE(ctl.currencies().value("USD"), QVariant("1"));
+        QCOMPARE(ctl.currencies().value("USD"), QString("1"));
         QCOMPARE(service.last("lookup_signup").method, QString("GET"));
         // English preselects no country.
         QVERIFY(!ctl.hasCountry());
@@ -125,7 +125,7 @@ private slots:
         AppTranslations::I().setLanguage(language);
         auto ctl = loaded();
         QCOMPARE(ctl->hasCountry(), !countryId.isEmpty());
-        QCOMPARE(ctl->country().value("id").toString(), countryId);
+        QCOMPARE(ctl->country().id, countryId);
         if (language == "tr")
             QCOMPARE(ctl->currency(), QString("TRY"));
     }
@@ -134,16 +134,16 @@ private slots:
     {
         auto ctl = loaded();
         ctl->pickCurrency("EUR");
-        ctl->pickCountry(ctl->countries()[0].toMap());
+        ctl->pickCountry(ctl->countries()[0]);
         QCOMPARE(ctl->currency(), QString("EUR"));
 
         auto other = loaded();
-        other->pickCountry(other->countries()[0].toMap());
+        other->pickCountry(other->countries()[0]);
         QCOMPARE(other->currency(), QString("TRY"));
 
         // A usual currency the service does not list is not chosen.
         auto third = loaded();
-        third->pickCountry(country("9", "XX", "+9", "XXX"));
+        third->pickCountry(SignupCountry::fromJson(country("9", "XX", "+9", "XXX")));
         QCOMPARE(third->currency(), QString());
     }
 
@@ -166,7 +166,7 @@ private slots:
         QFETCH(QString, sent);
         auto ctl = loaded();
         if (countryIndex >= 0)
-            ctl->pickCountry(ctl->countries()[countryIndex].toMap());
+            ctl->pickCountry(ctl->countries()[countryIndex]);
         ctl->setPhone(typed);
         QCOMPARE(ctl->fullPhone(), sent);
     }
@@ -209,7 +209,7 @@ private slots:
         // Each choice removes its own message.
         ctl->pickType("pc");
         QVERIFY(!ctl->errors().contains("store_type"));
-        ctl->pickCountry(ctl->countries()[1].toMap());
+        ctl->pickCountry(ctl->countries()[1]);
         QVERIFY(!ctl->errors().contains("s_country"));
         // The country brings its currency, but only choosing a currency removes that message.
         QCOMPARE(ctl->currency(), QString("EUR"));
@@ -230,7 +230,7 @@ private slots:
         auto ctl = loaded();
         auto presenter = SheetHost::I().setScriptedAnswers({QVariant("2"), QVariant(), QVariant("TRY")});
         awaitTask(ctl->chooseCountryTask());
-        QCOMPARE(ctl->country().value("code").toString(), QString("DE"));
+        QCOMPARE(ctl->country().code, QString("DE"));
         QCOMPARE(ctl->currency(), QString("EUR"));
         const QVariantList options = presenter->requests[0].args.value("options").toList();
         QCOMPARE(options.size(), 4);
@@ -238,7 +238,7 @@ private slots:
                                                   {"leading", "🏳"}, {"code", "DE"}}));
         // A dismissed picker changes nothing.
         awaitTask(ctl->chooseCountryTask());
-        QCOMPARE(ctl->country().value("code").toString(), QString("DE"));
+        QCOMPARE(ctl->country().code, QString("DE"));
         awaitTask(ctl->chooseCurrencyTask());
         QCOMPARE(ctl->currency(), QString("TRY"));
         QCOMPARE(presenter->requests[2].args.value("selected").toString(), QString("EUR"));
@@ -376,7 +376,7 @@ private slots:
         // The confirmation keeps e-mail and phone left to right; the place leaves out an empty city.
         fillAccount(*ctl);
         ctl->setPhone("0555 1234");
-        ctl->pickCountry(ctl->countries()[2].toMap());
+        ctl->pickCountry(ctl->countries()[2]);
         const QVariantList rows = ctl->reviewRows();
         QCOMPARE(rows.size(), 8);
         QCOMPARE(rows[1].toMap().value("value").toString(), QString::fromUtf16(u"\u2066sam@shop.test\u2069"));

@@ -46,11 +46,11 @@ TestReply listFor(const RecordedRequest &r, int delayMs = 0)
     return reply;
 }
 
-QStringList guideTitles(const QVariantList &items)
+QStringList guideTitles(const QList<GuideFaultItem> &items)
 {
     QStringList out;
-    for (const QVariant &v : items)
-        out.append(v.toMap().value("title").toString());
+    for (const GuideFaultItem &f : items)
+        out.append(f.title);
     return out;
 }
 } // namespace
@@ -105,22 +105,24 @@ private slots:
 
     void grouping()
     {
-        const QVariantList items{fault(1, "power"), fault(2, "screen", "monitor"), fault(3, "power", "drop"),
-                                 QVariantMap{{"id", 4}, {"title", "F4"}, {"category_name", "Other"}, {"icon", "x"}},
-                                 fault(5, "screen"), QVariantMap{{"id", 6}, {"title", "F6"}, {"category_name", "Ignored"}}};
-        const QVariantList groups = GuideRules::group(items);
+        QList<GuideFaultItem> items;
+        for (const QVariant &f : QVariantList{fault(1, "power"), fault(2, "screen", "monitor"), fault(3, "power", "drop"),
+                                              QVariantMap{{"id", 4}, {"title", "F4"}, {"category_name", "Other"}, {"icon", "x"}},
+                                              fault(5, "screen"), QVariantMap{{"id", 6}, {"title", "F6"}, {"category_name", "Ignored"}}})
+            items.append(GuideFaultItem::fromJson(f.toMap()));
+        const QList<GuideGroup> groups = GuideRules::group(items);
         QCOMPARE(groups.size(), 3);
         QStringList keys, names;
-        for (const QVariant &g : groups) {
-            keys.append(g.toMap().value("key").toString());
-            names.append(g.toMap().value("name").toString());
+        for (const GuideGroup &g : groups) {
+            keys.append(g.key);
+            names.append(g.name);
         }
         QCOMPARE(keys, (QStringList{"power", "screen", ""}));
         QCOMPARE(names, (QStringList{"POWER", "SCREEN", "Other"})); // the first fault's name
-        QCOMPARE(guideTitles(groups.at(0).toMap().value("items").toList()), (QStringList{"F1", "F3"}));
-        QCOMPARE(guideTitles(groups.at(2).toMap().value("items").toList()), (QStringList{"F4", "F6"}));
-        QCOMPARE(groups.at(1).toMap().value("icon").toString(), GuideRules::icon("monitor"));
-        QCOMPARE(groups.at(2).toMap().value("icon").toString(), GuideRules::icon("")); // unknown key
+        QCOMPARE(guideTitles(groups.at(0).items), (QStringList{"F1", "F3"}));
+        QCOMPARE(guideTitles(groups.at(2).items), (QStringList{"F4", "F6"}));
+        QCOMPARE(groups.at(1).icon, GuideRules::icon("monitor"));
+        QCOMPARE(groups.at(2).icon, GuideRules::icon("")); // unknown key
     }
 
     void columnsAndLabels()
@@ -129,8 +131,8 @@ private slots:
         QCOMPARE(GuideRules::columns(899), 2);
         QCOMPARE(GuideRules::columns(560), 2);
         QCOMPARE(GuideRules::columns(559), 1);
-        QCOMPARE(GuideRules::deviceLabel({{"name", "Phone"}, {"count", "x"}}), QString("Phone (0)"));
-        QCOMPARE(GuideRules::deviceLabel({{"name", "Phone"}, {"count", "12"}}), QString("Phone (12)"));
+        QCOMPARE(GuideDevice::fromJson({{"name", "Phone"}, {"count", "x"}}).label(), QString("Phone (0)"));
+        QCOMPARE(GuideDevice::fromJson({{"name", "Phone"}, {"count", "12"}}).label(), QString("Phone (12)"));
         QCOMPARE(GuideRules::suggestKey(4, 0, 0), QString("4-0-0"));
     }
 
@@ -163,7 +165,7 @@ private slots:
         c.pickDevice(3);
         QCOMPARE(c.query(), QString());
         QTRY_COMPARE(service.count("guide"), 3);
-        QTRY_COMPARE(guideTitles(c.faults()), (QStringList{"F30", "F31"}));
+        QTRY_COMPARE(guideTitles(c.faultList()), (QStringList{"F30", "F31"}));
         QVERIFY(c.chipSelected(3));
         QVERIFY(!c.searchPending());
         c.close();
@@ -180,10 +182,10 @@ private slots:
         GuideController c;
         c.pickDevice(2);  // slow
         c.pickDevice(3);  // fast, newer
-        QTRY_COMPARE(guideTitles(c.faults()), (QStringList{"F30", "F31"}));
+        QTRY_COMPARE(guideTitles(c.faultList()), (QStringList{"F30", "F31"}));
         QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000); // the slow answer has landed
         Quiet::roundTrip(service);
-        QCOMPARE(guideTitles(c.faults()), (QStringList{"F30", "F31"}));
+        QCOMPARE(guideTitles(c.faultList()), (QStringList{"F30", "F31"}));
         QCOMPARE(c.device(), qint64(3));
     }
 
@@ -196,7 +198,7 @@ private slots:
         service.on("guide", TestReply::refusal("server_error", 500));
         awaitTask(c.load());
         QVERIFY(!c.failureValue().isNull());
-        QCOMPARE(guideTitles(c.faults()), (QStringList{"F20", "F21"}));
+        QCOMPARE(guideTitles(c.faultList()), (QStringList{"F20", "F21"}));
         QCOMPARE(c.query(), QString("x"));
         service.on("guide", [](const RecordedRequest &r) { return listFor(r); });
         awaitTask(c.load());
@@ -232,7 +234,7 @@ private slots:
         QTRY_VERIFY(s.loaded());
         QCOMPARE(service.last("guide").query.value("action").toString(), QString("fault"));
         QCOMPARE(service.last("guide").query.value("id").toString(), QString("9"));
-        QCOMPARE(s.entry()->value("price").toInt(), 40);
+        QCOMPARE(s.entry()->price, QString("40"));
 
         // Edit fills the fields from the entry; cancel keeps the entry.
         s.edit();
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(s.noteText(), QString("Check fuse"));
         s.setInputs("1", "2", "3");
         s.cancelEdit();
-        QCOMPARE(s.entry()->value("note").toString(), QString("Check fuse"));
+        QCOMPARE(s.entry()->note, QString("Check fuse"));
         s.edit();
         QCOMPARE(s.priceText(), QString("40"));
 
@@ -252,8 +254,8 @@ private slots:
         const QVariantMap body = service.last("guide").json();
         QCOMPARE(body, (QVariantMap{{"action", "note"}, {"id", 9}, {"price", "12,5"}, {"minutes", "soon"}, {"note", "Replace board"}}));
         QVERIFY(!s.editing());
-        QCOMPARE(s.entry()->value("price").toDouble(), 12.5);
-        QVERIFY(!s.entry()->contains("minutes"));
+        QCOMPARE(s.entry()->price, QString("12.5"));
+        QVERIFY(!s.entry()->hasMinutes);
         QCOMPARE(Toast::I().message(), QString("Saved"));
 
         // All empty removes the entry.
@@ -302,12 +304,12 @@ private slots:
         QTRY_COMPARE(service.count("guide"), 1);
         QCOMPARE(service.last("guide").query.value("brand").toString(), QString("0"));
         QCOMPARE(service.last("guide").query.value("model").toString(), QString("0"));
-        QTRY_COMPARE(guideTitles(s.items()), QStringList{"T0"});
+        QTRY_COMPARE(guideTitles(s.itemList()), QStringList{"T0"});
         awaitTask(s.load()); // same key: nothing
         QCOMPARE(service.count("guide"), 1);
         s.setBrand(11);
         QTRY_COMPARE(service.count("guide"), 2);
-        QTRY_COMPARE(guideTitles(s.items()), QStringList{"T11"});
+        QTRY_COMPARE(guideTitles(s.itemList()), QStringList{"T11"});
 
         // Only the last key's answer counts; a failure of any empties the box.
         service.on("guide", [](const RecordedRequest &r) {
@@ -319,13 +321,13 @@ private slots:
         s.setBrand(12);
         QTRY_COMPARE(service.count("guide"), 3);
         s.setBrand(13);
-        QTRY_COMPARE(guideTitles(s.items()), QStringList{"B13"});
+        QTRY_COMPARE(guideTitles(s.itemList()), QStringList{"B13"});
         QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000); // the older answer has landed
         Quiet::roundTrip(service);
-        QCOMPARE(guideTitles(s.items()), QStringList{"B13"});
+        QCOMPARE(guideTitles(s.itemList()), QStringList{"B13"});
         service.on("guide", TestReply::refusal("server_error", 500));
         s.setModel(5);
-        QTRY_VERIFY(s.items().isEmpty());
+        QTRY_VERIFY(s.itemList().isEmpty());
     }
 
     void hiddenChoiceStored()

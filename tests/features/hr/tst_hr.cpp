@@ -8,6 +8,7 @@
 #include "core/platform/channels.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/app_config.h"
+#include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
 #include "features/hr/attendance_card.h"
 #include "features/hr/hr_api.h"
@@ -179,9 +180,9 @@ private slots:
         QFETCH(bool, after);
         HrState::I().setAttendanceOn(before);
         if (kind == "board")
-            HrState::I().fromBoard(answer);
+            HrState::I().fromBoard(HrBoard::fromJson(answer));
         else if (kind == "settings")
-            HrState::I().fromSettings(answer);
+            HrState::I().fromSettings(HrSettings::fromJson(JsonRead::mapv(answer, "settings")));
         else
             HrState::I().fromEmployee(answer);
         QCOMPARE(hrAttendanceOn(), after);

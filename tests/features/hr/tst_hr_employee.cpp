@@ -107,28 +107,25 @@ private slots:
 
     void pageCurrency()
     {
-        const auto reply = [](const QVariantMap &statement) {
-            return std::optional<QVariantMap>(QVariantMap{{"statement", statement}});
-        };
-        QCOMPARE(HrEmployee::currency(std::nullopt, "IQD"), QString("IQD"));
-        QCOMPARE(HrEmployee::currency(reply({}), "IQD"), QString("IQD"));
-        QCOMPARE(HrEmployee::currency(reply({{"currency", ""}}), "IQD"), QString());
-        QCOMPARE(HrEmployee::currency(reply({{"currency", "SAR"}}), "IQD"), QString("SAR"));
+        QCOMPARE(HrStatement::fromJson({}).currencyOr("IQD"), QString("IQD"));
+        QCOMPARE(HrStatement::fromJson({{"currency", ""}}).currencyOr("IQD"), QString());
+        QCOMPARE(HrStatement::fromJson({{"currency", "SAR"}}).currencyOr("IQD"), QString("SAR"));
     }
 
     void titles()
     {
-        QCOMPARE(HrEmployee::title(0, {{"name", "Sami"}}), employeeText("hr.add_worker"));
-        QCOMPARE(HrEmployee::title(3, {{"name", "Sami"}}), QString("Sami"));
-        QCOMPARE(HrEmployee::title(3, {}), employeeText("hr.title"));
-        QCOMPARE(HrEmployee::subtitle({{"job", "Courier"}, {"role", "admin"}}), QString("Courier"));
-        QCOMPARE(HrEmployee::subtitle({{"role", "technician"}}), employeeText("hr.role_technician"));
-        QCOMPARE(HrEmployee::subtitle({}), QString());
+        const auto employee = [](const QVariantMap &m) { return HrEmployeeRecord::fromJson(m); };
+        QCOMPARE(employee({{"name", "Sami"}}).title(0), employeeText("hr.add_worker"));
+        QCOMPARE(employee({{"name", "Sami"}}).title(3), QString("Sami"));
+        QCOMPARE(employee({}).title(3), employeeText("hr.title"));
+        QCOMPARE(employee({{"job", "Courier"}, {"role", "admin"}}).subtitle(), QString("Courier"));
+        QCOMPARE(employee({{"role", "technician"}}).subtitle(), employeeText("hr.role_technician"));
+        QCOMPARE(employee({}).subtitle(), QString());
     }
 
     void statementRows()
     {
-        const QVariantMap s{
+        const HrStatement s = HrStatement::fromJson({
             {"payments", QVariantList{QVariantMap{{"id", 11}, {"date", "2025-03-02"}, {"cash", 300}, {"advances", "200"},
                                                   {"by", "Ali"}, {"note", ""}},
                                       QVariantMap{{"id", 12}, {"date", "2025-03-05"}, {"cash", "0.1"}, {"advances", 0.2},
@@ -141,34 +138,29 @@ private slots:
                                                                       {"commission", "62.5"}}}}}},
             {"sales", QVariantMap{{"count", 1},
                                   {"rows", QVariantList{QVariantMap{{"no", "45"}, {"date", "2025-03-04"}, {"profit", 80},
-                                                                    {"commission", 4}}}}}}};
-        const QVariantList pays = HrEmployee::payments(s, "USD");
+                                                                    {"commission", 4}}}}}}});
+        const QList<HrPaymentRow> pays = HrEmployee::payments(s, "USD");
         QCOMPARE(pays.size(), 2);
-        QCOMPARE(pays[0].toMap().value("amount").toString(), QString("$500"));
-        QCOMPARE(Bidi::plain(pays[0].toMap().value("line").toString()), QString("Mar 2, 2025 · incl. $200 advances · Ali"));
-        QCOMPARE(pays[0].toMap().value("id"), QVariant(11));
+        QCOMPARE(pays[0].amount, QString("$500"));
+        QCOMPARE(Bidi::plain(pays[0].line), QString("Mar 2, 2025 · incl. $200 advances · Ali"));
+        QCOMPARE(pays[0].id, QVariant(11));
         // Cents, not binary doubles: 0.1 + 0.2 shows 0.30.
-        QCOMPARE(pays[1].toMap().value("amount").toString(), QString("$0.30"));
-        QCOMPARE(Bidi::plain(pays[1].toMap().value("line").toString()), QString("Mar 5, 2025 · incl. $0.20 advances · rest"));
+        QCOMPARE(pays[1].amount, QString("$0.30"));
+        QCOMPARE(Bidi::plain(pays[1].line), QString("Mar 5, 2025 · incl. $0.20 advances · rest"));
         // Rows as read: the isolate marks left out. Dates as on every screen, profits with their currency.
-        const auto plainRows = [](const QVariantList &rows) {
-            QVariantList out;
-            for (const QVariant &r : rows) {
-                QVariantMap m = r.toMap();
-                for (auto it = m.begin(); it != m.end(); ++it)
-                    it.value() = Bidi::plain(it.value().toString());
-                out.append(m);
-            }
+        const QList<HrAdvanceRow> advances = HrEmployee::advances(s, "USD");
+        QCOMPARE(advances.size(), 1);
+        QCOMPARE((QStringList{advances[0].date, advances[0].note, advances[0].amount}),
+                 (QStringList{"Mar 1, 2025", "rent", "$0"}));
+        const auto plain = [](const QList<HrWorkLine> &rows) {
+            QStringList out;
+            for (const HrWorkLine &r : rows)
+                out.append(Bidi::plain(r.title) + u'|' + Bidi::plain(r.line) + u'|' + Bidi::plain(r.commission));
             return out;
         };
-        QCOMPARE(plainRows(HrEmployee::advances(s, "USD")),
-                 (QVariantList{QVariantMap{{"date", "Mar 1, 2025"}, {"note", "rent"}, {"amount", "$0"}}}));
-        QCOMPARE(plainRows(HrEmployee::repairs(s, "USD")),
-                 (QVariantList{QVariantMap{{"title", "#A12 · iPhone 12"}, {"line", "Mar 3, 2025 · Profit $1,250"},
-                                           {"commission", "$62.50"}}}));
-        QCOMPARE(plainRows(HrEmployee::sales(s, "USD")),
-                 (QVariantList{QVariantMap{{"title", "#45 · Mar 4, 2025 · Profit $80"}, {"commission", "$4"}}}));
-        QVERIFY(HrEmployee::payments({}, "USD").isEmpty());
+        QCOMPARE(plain(HrEmployee::repairs(s, "USD")), (QStringList{"#A12 · iPhone 12|Mar 3, 2025 · Profit $1,250|$62.50"}));
+        QCOMPARE(plain(HrEmployee::sales(s, "USD")), (QStringList{"#45 · Mar 4, 2025 · Profit $80||$4"}));
+        QVERIFY(HrEmployee::payments(HrStatement(), "USD").isEmpty());
     }
 
     void payCash_data()
@@ -320,7 +312,7 @@ private slots:
     void profileNewEmployee()
     {
         HrProfileForm form;
-        form.setup({});
+        form.setup(HrEmployeeRecord());
         const QVariantMap v = form.values();
         QCOMPARE(v.value("status"), QVariant("active"));
         QCOMPARE(v.value("payType"), QVariant("monthly"));
@@ -345,9 +337,9 @@ private slots:
     void profileStartValues()
     {
         HrProfileForm form;
-        form.setup({{"id", 9}, {"user_id", 4}, {"name", ""}, {"pay_type", "hourly"}, {"pay_amount", 2500.0},
-                    {"allowance", 0}, {"rep_comm_value", "12.50"}, {"status", ""}, {"att_self", "1"},
-                    {"work_days", QVariantList{6, 1.0, "3"}}});
+        form.setup(HrEmployeeRecord::fromJson({{"id", 9}, {"user_id", 4}, {"name", ""}, {"pay_type", "hourly"},
+                                               {"pay_amount", 2500.0}, {"allowance", 0}, {"rep_comm_value", "12.50"},
+                                               {"status", ""}, {"att_self", "1"}, {"work_days", QVariantList{6, 1.0, "3"}}}));
         QVERIFY(form.hasUser());
         const QVariantMap v = form.values();
         QCOMPARE(v.value("payAmount"), QVariant("2500"));
@@ -366,7 +358,8 @@ private slots:
         QVERIFY(form.hourlyWarning());
         // An unlinked record with att_self shows it off yet keeps it.
         HrProfileForm unlinked;
-        unlinked.setup({{"id", 3}, {"user_id", QVariant::fromValue(nullptr)}, {"att_self", true}, {"att_enabled", 1}});
+        unlinked.setup(HrEmployeeRecord::fromJson(
+            {{"id", 3}, {"user_id", QVariant::fromValue(nullptr)}, {"att_self", true}, {"att_enabled", 1}}));
         QVERIFY(!unlinked.hasUser());
         QVERIFY(!unlinked.selfShownOn());
         QCOMPARE(unlinked.body().value("att_self"), QVariant(true));
@@ -376,7 +369,7 @@ private slots:
     {
         service.on("hr", TestReply::ok({{"message", "Saved"}, {"id", 31}}));
         HrProfileForm form;
-        form.setup({{"id", "9"}, {"user_id", 4}, {"name", "Sami"}, {"att_enabled", true}});
+        form.setup(HrEmployeeRecord::fromJson({{"id", "9"}, {"user_id", 4}, {"name", "Sami"}, {"att_enabled", true}}));
         const QList<std::pair<const char *, QVariant>> edits{
             {"name", " Sami K "},  {"phone", " 0770 "},  {"job", " Tech "},        {"nid", " 12 "},
             {"hired", "2024-03-07 "}, {"status", "left"}, {"payType", "none"},     {"payAmount", "1,5"},
@@ -432,7 +425,7 @@ private slots:
         c.setTab("pay");
         QCOMPARE(service.count("hr"), 1);
         c.setMonth(QDate(2025, 1, 20));
-        QTRY_COMPARE(c.statement().value("month"), QVariant("2025-01"));
+        QTRY_COMPARE(c.statement().month, QString("2025-01"));
         QCOMPARE(service.count("hr"), 2);
     }
 
@@ -451,7 +444,7 @@ private slots:
         c.setMonth(QDate(2025, 1, 1));
         QTRY_COMPARE(answers.count(), 3);
         QCOMPARE(c.monthKey(), QString("2025-01"));
-        QCOMPARE(c.statement().value("month"), QVariant("2025-01"));
+        QCOMPARE(c.statement().month, QString("2025-01"));
         QVERIFY(!hrAttendanceOn()); // written by the dropped answer too
     }
 
@@ -512,7 +505,7 @@ private slots:
         QTRY_COMPARE(service.count("hr"), 4);
         QCOMPARE(sent(service.requestsTo("hr").at(2), "undo_pay"), (QVariantMap{{"pay_id", 12}}));
         QCOMPARE(service.last("hr").method, QString("GET"));
-        c.editDay({{"date", "2025-03-03"}, {"status", "sick"}, {"in", "09:00"}});
+        c.editDay(HrDay::fromJson({{"date", "2025-03-03"}, {"status", "sick"}, {"in", "09:00"}}));
         QTRY_COMPARE(SheetHost::I().scriptedRequests().size(), 5);
         const QVariantMap dayArgs = SheetHost::I().scriptedRequests().at(4).args;
         QCOMPARE(dayArgs.value("type"), QVariant("sick"));

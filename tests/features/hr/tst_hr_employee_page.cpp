@@ -247,13 +247,13 @@ private slots:
         const QString first = QDate(DemoRepairs::today().year(), DemoRepairs::today().month(), 1).toString("yyyy-MM-dd");
         QCOMPARE(sent.value("date").toString(), first);
         const auto dayOf = [&](const QString &date) {
-            for (const QVariant &d : page()->statement().value("attendance").toMap().value("days").toList())
-                if (d.toMap().value("date") == date)
-                    return d.toMap();
-            return QVariantMap();
+            for (const HrDay &d : page()->statement().days)
+                if (d.date == date)
+                    return d;
+            return HrDay();
         };
-        QTRY_COMPARE(dayOf(first).value("in").toString(), QString("09:05"));
-        QCOMPARE(dayOf(first).value("edited").toBool(), true);
+        QTRY_COMPARE(dayOf(first).in, QString("09:05"));
+        QCOMPARE(dayOf(first).edited, true);
     }
 
     void employeeFiles_data() { languages_data(); }
@@ -296,8 +296,8 @@ private slots:
         h->grab("hr-employee-profile-" + language);
         QVERIFY(tap(item("hrFSave")));
         QTRY_COMPARE(Toast::I().kind(), QString("success"));
-        QTRY_COMPARE(page()->employee().value("pay_type").toString(), QString("hourly"));
-        QCOMPARE(page()->employee().value("att_enabled").toBool(), false);
+        QTRY_COMPARE(page()->employee().payTypeText(), QString("hourly"));
+        QCOMPARE(page()->employee().attEnabled, false);
     }
 };
 

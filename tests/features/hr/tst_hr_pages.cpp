@@ -163,7 +163,7 @@ private slots:
         QTRY_COMPARE(service.last("hr").query.value("month").toString(), text("hrMonthKey"));
         const QString earlier = text("hrMonthKey");
         // The rows shown are that month's once its answer is in.
-        QTRY_COMPARE(page()->payrollRows().value(0).toMap().value("month").toString(), earlier);
+        QTRY_COMPARE(page()->payrollRowList().value(0).month, earlier);
         QVERIFY(h->settle());
         h->grab("hr-payroll-" + language);
         QVERIFY(h->clickItem(item("hrPayrollRow")));

@@ -31,18 +31,15 @@ namespace {
 QString hrViewsText(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 
 // A line as "label|note|amount|tone|bold", a divider as "—".
-QStringList shape(const QVariantList &lines)
+QStringList shape(const QList<HrLine> &lines)
 {
     QStringList out;
-    for (const QVariant &v : lines) {
-        const QVariantMap l = v.toMap();
-        if (l.value("kind") == "divider") {
+    for (const HrLine &l : lines) {
+        if (l.kind == "divider") {
             out.append("—");
             continue;
         }
-        out.append(QStringList{l.value("label").toString(), l.value("note").toString(), l.value("amount").toString(),
-                               l.value("tone").toString(), l.value("bold").toBool() ? "bold" : ""}
-                       .join('|'));
+        out.append(QStringList{l.label, l.note, l.amount, l.tone, l.bold ? "bold" : ""}.join('|'));
     }
     return out;
 }
@@ -196,15 +193,17 @@ private slots:
         QFETCH(QVariantMap, employee);
         QFETCH(bool, own);
         QFETCH(QStringList, expected);
-        QCOMPARE(shape(HrViews::lines(statement, employee, own, "SAR")), expected);
+        QCOMPARE(shape(HrViews::lines(HrStatement::fromJson(statement), HrEmployeeRecord::fromJson(employee), own, "SAR")),
+                 expected);
     }
 
     void expectedCentsNeverFloat()
     {
         // 0.3 − 0.1 on doubles is 0.19999…; in cents it is exactly 20.
-        QCOMPARE(HrViews::expectedCents(statement({{"remaining", 0.3}, {"advances_open", 0.1}})), qint64(20));
-        QCOMPARE(HrViews::expectedCents(statement({{"remaining", "1500.50"}, {"advances_open", 0}})), qint64(150050));
-        QCOMPARE(HrViews::expectedCents(statement({{"remaining", 100}, {"advances_open", 100.01}})), qint64(0));
+        const auto expected = [](const QVariantMap &s) { return HrStatement::fromJson(s).expectedCents(); };
+        QCOMPARE(expected(statement({{"remaining", 0.3}, {"advances_open", 0.1}})), qint64(20));
+        QCOMPARE(expected(statement({{"remaining", "1500.50"}, {"advances_open", 0}})), qint64(150050));
+        QCOMPARE(expected(statement({{"remaining", 100}, {"advances_open", 100.01}})), qint64(0));
         QCOMPARE(Money::toCents(1.005), qint64(101));
         QCOMPARE(Money::toCents(-1.005), qint64(-101));
     }
@@ -227,30 +226,27 @@ private slots:
     {
         QFETCH(bool, tappable);
         QFETCH(QStringList, expected);
-        const QList<QVariantMap> list{day("2025-03-09", 7, "not_employed"),
+        QList<HrDay> list;
+        for (const QVariantMap &d : QList<QVariantMap>{day("2025-03-09", 7, "not_employed"),
                                       day("2025-03-10", 1, "present", {{"in", "08:58"}, {"out", "17:02"}, {"edited", "1"}}),
                                       day("2025-03-11", 2, "in", {{"in", "09:05"}, {"late", 5}}),
                                       day("2025-03-12", 3, "absent", {{"in", ""}, {"note", "sick child"}}),
-                                      day("2025-03-13", 4, "rest"), day("2025-03-14", 5, "future")};
+                                      day("2025-03-13", 4, "rest"), day("2025-03-14", 5, "future")})
+            list.append(HrDay::fromJson(d));
         QStringList got;
-        for (const QVariant &v : HrViews::days(list, tappable)) {
-            const QVariantMap r = v.toMap();
-            got.append(QStringList{r.value("weekday").toString(), r.value("date").toString(),
-                                   r.value("status").toString(), r.value("times").toString(),
-                                   r.value("late").toString(), r.value("edited").toBool() ? "edited" : ""}
-                           .join('|'));
-        }
+        for (const HrDayRow &r : HrViews::days(list, tappable))
+            got.append(QStringList{r.weekday, r.date, r.status, r.times, r.late, r.edited ? "edited" : ""}.join('|'));
         QCOMPARE(got, expected);
         // The row carries the day for a tap.
-        QCOMPARE(HrViews::days(list, true).last().toMap().value("day").toMap().value("date"), QVariant("2025-03-09"));
+        QCOMPARE(HrViews::days(list, true).last().day.dateValue, QVariant("2025-03-09"));
     }
 
     void totals()
     {
         const auto values = [](const QVariantMap &t) {
             QStringList out;
-            for (const QVariant &v : HrViews::totals(t))
-                out.append(v.toMap().value("value").toString() + (v.toMap().value("alert").toBool() ? "!" : ""));
+            for (const HrTotalCard &card : HrViews::totals(HrAttendanceTotals::fromJson(t)))
+                out.append(card.value + (card.alert ? "!" : ""));
             return out;
         };
         QCOMPARE(values({{"worked", 18}, {"hours", 151.5}, {"absent", 0}, {"late_min", 0}}),
@@ -297,10 +293,10 @@ private slots:
         QFETCH(QStringList, keys);
         QStringList got;
         QString selected;
-        for (const QVariant &v : HrViews::sectionChips(current, attOn)) {
-            got.append(v.toMap().value("key").toString());
-            if (v.toMap().value("selected").toBool())
-                selected += v.toMap().value("key").toString();
+        for (const HrChip &chip : HrViews::sectionChips(current, attOn)) {
+            got.append(chip.key);
+            if (chip.selected)
+                selected += chip.key;
         }
         QCOMPARE(got, keys);
         QCOMPARE(selected, current);
@@ -346,10 +342,10 @@ private slots:
         c.stepMonth(-1);
         QCOMPARE(c.monthKey(), QString("2025-02"));
         QVERIFY(c.canNext());
-        QTRY_COMPARE(c.statement().value("month"), QVariant("2025-02"));
+        QTRY_COMPARE(c.statement().month, QString("2025-02"));
         QVERIFY(!c.showEarnings());
         c.stepMonth(1);
-        QTRY_COMPARE(c.statement().value("month"), QVariant("2025-03"));
+        QTRY_COMPARE(c.statement().month, QString("2025-03"));
         QCOMPARE(service.count("hr"), 3);
     }
 
@@ -365,7 +361,7 @@ private slots:
         c.stepMonth(-1); // January, fast
         QTRY_COMPARE(answers.count(), 2);
         // February's answer came last and was dropped.
-        QCOMPARE(c.statement().value("month"), QVariant("2025-01"));
+        QCOMPARE(c.statement().month, QString("2025-01"));
         QCOMPARE(c.monthKey(), QString("2025-01"));
     }
 
@@ -413,17 +409,12 @@ private slots:
         awaitTask(c.loadTask());
         QCOMPARE(service.last("hr").query, (QVariantMap{{"action", "board"}}));
         QStringList figures;
-        for (const QVariant &f : c.figures())
-            figures.append(f.toMap().value("label").toString() + "=" + f.toMap().value("count").toString() + ":"
-                           + f.toMap().value("tone").toString());
+        for (const HrFigure &f : c.figureList())
+            figures.append(f.label + "=" + QString::number(f.count) + ":" + f.tone);
         QCOMPARE(figures, (QStringList{"At work now=2:green", "Left=1:default", "Not in yet=1:amber", "Late today=1:red"}));
         QStringList rows;
-        for (const QVariant &v : c.boardRows()) {
-            const QVariantMap r = v.toMap();
-            rows.append(QStringList{r.value("id").toString(), r.value("times").toString(), r.value("late").toString(),
-                                    r.value("dist").toString(), r.value("next").toString()}
-                            .join('|'));
-        }
+        for (const HrBoardRow &r : c.boardRowList())
+            rows.append(QStringList{QString::number(r.id), r.times, r.late, r.dist, r.next}.join('|'));
         QCOMPARE(rows, (QStringList{"1|09:12|12 min late|38 m|out", "2|08:00 – 16:00|||", "3||||in", "4|08:30|||"}));
         QCOMPARE(c.noAttendance().size(), 1);
     }
@@ -481,7 +472,7 @@ private slots:
         c.stepMonth(-1); // January
         QTRY_COMPARE(answers.count(), 3);
         QCOMPARE(c.monthKey(), QString("2025-01"));
-        QCOMPARE(c.payrollRows().at(0).toMap().value("month"), QVariant("2025-01"));
+        QCOMPARE(c.payrollRowList().at(0).month, QString("2025-01"));
     }
 
     void payrollRowsAndBand()
@@ -497,15 +488,16 @@ private slots:
         HrPageController c;
         c.start("payroll");
         QTRY_VERIFY(c.hasPayroll());
-        QCOMPARE(c.payrollBand(), (QVariantMap{{"gross", "1,500.50 SAR"}, {"paid", "0 SAR"}, {"remaining", "900 SAR"}}));
-        const QVariantMap first = c.payrollRows().at(0).toMap();
-        QCOMPARE(Bidi::plain(first.value("line").toString()), QString("Earned 1,000 SAR · Commissions 120 SAR · Open advances 50 SAR"));
-        QCOMPARE(first.value("remainingTone").toString(), QString("red"));
-        const QVariantMap second = c.payrollRows().at(1).toMap();
-        QCOMPARE(Bidi::plain(second.value("line").toString()), QString("Earned 500 SAR"));
-        QCOMPARE(second.value("remaining").toString(), QString("0 SAR"));
-        QCOMPARE(second.value("remainingTone").toString(), QString("green"));
-        QCOMPARE(second.value("month").toString(), QString("2025-02"));
+        const HrPayrollBand band = c.payrollBand();
+        QCOMPARE((QStringList{band.gross, band.paid, band.remaining}), (QStringList{"1,500.50 SAR", "0 SAR", "900 SAR"}));
+        const HrPayrollRow first = c.payrollRowList().at(0);
+        QCOMPARE(Bidi::plain(first.line), QString("Earned 1,000 SAR · Commissions 120 SAR · Open advances 50 SAR"));
+        QCOMPARE(first.remainingTone, QString("red"));
+        const HrPayrollRow second = c.payrollRowList().at(1);
+        QCOMPARE(Bidi::plain(second.line), QString("Earned 500 SAR"));
+        QCOMPARE(second.remaining, QString("0 SAR"));
+        QCOMPARE(second.remainingTone, QString("green"));
+        QCOMPARE(second.month, QString("2025-02"));
     }
 
     void punchForSendsAndReloads()
@@ -517,11 +509,11 @@ private slots:
             return TestReply::ok({{"rows", QVariantList{}}});
         });
         HrPageController c;
-        awaitTask(c.punchForTask({{"id", 7}, {"name", "Sami"}}, "in"));
+        awaitTask(c.punchForTask(HrEmployeeRecord::fromJson({{"id", 7}, {"name", "Sami"}}), "in"));
         QCOMPARE(Toast::I().message(), QString("Sami checked in"));
         QCOMPARE(service.requestsTo("hr").at(0).json(), (QVariantMap{{"action", "punch_for"}, {"emp_id", 7}, {"expect", "in"}}));
         QCOMPARE(service.last("hr").query.value("action"), QVariant("board")); // reloaded
-        awaitTask(c.punchForTask({{"id", 7}}, "out"));
+        awaitTask(c.punchForTask(HrEmployeeRecord::fromJson({{"id", 7}}), "out"));
         QCOMPARE(Toast::I().kind(), QString("error"));
         QCOMPARE(Toast::I().message(), QString("Already out"));
     }
@@ -531,10 +523,10 @@ private slots:
         HrPageController c;
         QSignalSpy changed(&c, &HrPageController::settingsChanged);
         HrState::I().setAttendanceOn(true);
-        c.settingsSaved({{"settings", QVariantMap{{"att_on", 0}, {"geo_radius", 140}}},
-                         {"employees", QVariantList{QVariantMap{{"id", 1}}}}});
+        c.settingsSaved(HrSettings::fromJson({{"att_on", 0}, {"geo_radius", 140}}),
+                        hrEmployeesValue({HrEmployeeRecord::fromJson({{"id", 1}})}));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(c.settings().value("geo_radius").toInt(), 140);
+        QCOMPARE(c.settings().geoRadius, 140.0);
         QCOMPARE(c.employees().size(), 1);
         QVERIFY(!hrAttendanceOn());
     }
@@ -626,7 +618,10 @@ private slots:
             {{"id", 3}, {"name", "Lina"}, {"role", "technician"}, {"att_enabled", true}},
             {{"id", 20}, {"name", "Driver"}, {"job", "Courier"}, {"att_enabled", 0}}};
         HrSettingsForm form;
-        form.setup(settings, employees);
+        QList<HrEmployeeRecord> staff;
+        for (const QVariantMap &e : employees)
+            staff.append(HrEmployeeRecord::fromJson(e));
+        form.setup(HrSettings::fromJson(settings), staff);
         for (qsizetype i = 0; i + 1 < edits.size(); i += 2) {
             const QString what = edits.at(i).toString();
             if (what == "toggle")
@@ -639,9 +634,9 @@ private slots:
         QCOMPARE(form.radiusText(), radiusShown);
         QCOMPARE(form.zones().size(), zoneCount);
         QString selected;
-        for (const QVariant &z : form.zones())
-            if (z.toMap().value("selected").toBool())
-                selected += z.toMap().value("zone").toString();
+        for (const HrZone &z : form.zoneList())
+            if (z.selected)
+                selected += z.zone;
         QCOMPARE(selected, selectedZone);
         QCOMPARE(form.body(), body);
         // What Save sends is that body with the action.
@@ -661,13 +656,15 @@ private slots:
     void peopleLinesAndSelectButton()
     {
         HrSettingsForm form;
-        form.setup(QVariantMap{{"att_on", true}},
-                   QList<QVariantMap>{{{"id", 1}, {"name", "A"}, {"role", "cashier"}, {"pay_type", "hourly"}, {"att_enabled", true}},
-                                      {{"id", 2}, {"name", "B"}, {"att_enabled", true}},
-                                      {{"id", 3}, {"name", "C"}, {"job", "Courier"}, {"att_enabled", true}}});
+        form.setup(HrSettings::fromJson({{"att_on", true}}),
+                   QList<HrEmployeeRecord>{
+                       HrEmployeeRecord::fromJson({{"id", 1}, {"name", "A"}, {"role", "cashier"}, {"pay_type", "hourly"},
+                                                   {"att_enabled", true}}),
+                       HrEmployeeRecord::fromJson({{"id", 2}, {"name", "B"}, {"att_enabled", true}}),
+                       HrEmployeeRecord::fromJson({{"id", 3}, {"name", "C"}, {"job", "Courier"}, {"att_enabled", true}})});
         QStringList subs;
-        for (const QVariant &p : form.people())
-            subs.append(Bidi::plain(p.toMap().value("sub").toString()));
+        for (const HrPerson &p : form.peopleList())
+            subs.append(Bidi::plain(p.sub));
         QCOMPARE(subs, (QStringList{"Cashier · Hourly", "No login", "Courier"}));
         QVERIFY(form.allSelected());
         QCOMPARE(form.whoLine(), QString("Who checks in?  3/3"));
@@ -680,7 +677,7 @@ private slots:
     {
         service.on("hr", TestReply::refusal("server_error", 500));
         HrSettingsForm form;
-        form.setup(QVariantMap{{"att_on", true}, {"geo_radius", 200}}, QList<QVariantMap>{});
+        form.setup(HrSettings::fromJson({{"att_on", true}, {"geo_radius", 200}}), QList<HrEmployeeRecord>{});
         form.setRadius(410);
         QSignalSpy saved(&form, &HrSettingsForm::saved);
         awaitTask(form.saveTask());
@@ -717,7 +714,7 @@ private slots:
         FakeLocation loc;
         loc.answers = answers;
         HrSettingsForm form;
-        form.setup(QVariantMap{{"geo_lat", 1.5}, {"geo_lng", "2.5"}}, QList<QVariantMap>{});
+        form.setup(HrSettings::fromJson({{"geo_lat", 1.5}, {"geo_lng", "2.5"}}), QList<HrEmployeeRecord>{});
         awaitTask(form.hereTask());
         QCOMPARE(form.lat(), lat);
         QCOMPARE(form.lng(), lng);

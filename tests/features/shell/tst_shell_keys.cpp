@@ -10,6 +10,7 @@
 #include "core/widgets/sheet_host.h"
 #include "domain/repairs/repair_lookups.h"
 #include "features/debts/debts_controller.h"
+#include "features/guide/guide_rules.h"
 #include "features/invoices/invoice_record.h"
 #include "features/links/links_controller.h"
 #include "support/fake_channels.h"
@@ -319,7 +320,7 @@ private slots:
             if (place == "invoices")
                 return row->property("modelData").value<InvoiceHit>().id;
             if (place == "guide")
-                return row->property("fault").toMap().value("id");
+                return QVariant(row->property("fault").value<GuideFaultItem>().id);
             return row->property("tile").value<LinkTileView>().link.url;
         };
         const auto rowAt = [this, &rowsName](int index) {

@@ -459,7 +459,7 @@ private slots:
         QFETCH(int, bookings);
         QFETCH(QString, display);
         SiteCardState card;
-        card.setAnswer(answer);
+        card.setAnswer(SiteInfo::fromJson(answer));
         QCOMPARE(card.shown(), shown);
         QCOMPARE(card.published(), published);
         QCOMPARE(card.newBookings(), bookings);
@@ -482,12 +482,12 @@ private slots:
         FakeChannel clipboard(Channels::Clipboard, [](const QString &, const QVariant &) -> QVariant { return true; });
         FakeChannel share(Channels::Share, [](const QString &, const QVariant &) -> QVariant { return true; });
         SiteCardState card;
-        card.setAnswer({{"available", true}, {"url", "https://fix.test/s"}, {"new_bookings", 0}});
+        card.setAnswer(SiteInfo::fromJson({{"available", true}, {"url", "https://fix.test/s"}, {"new_bookings", 0}}));
         const QString base = WebLinks::publicBase();
         card.edit();
         QTRY_COMPARE(launcher.calls.size(), 1);
         QCOMPARE(launcher.calls.last().args.toMap().value("url").toString(), base + "/app/store/site");
-        card.setAnswer({{"available", true}, {"url", "https://fix.test/s"}, {"new_bookings", 3}});
+        card.setAnswer(SiteInfo::fromJson({{"available", true}, {"url", "https://fix.test/s"}, {"new_bookings", 3}}));
         card.edit();
         QTRY_COMPARE(launcher.calls.size(), 2);
         QCOMPARE(launcher.calls.last().args.toMap().value("url").toString(), base + "/app/store/site?tab=bookings");
