@@ -1,4 +1,3 @@
-#include "core/nav/sheet_names.h"
 #include "features/common/shared_sheets.h"
 #include "features/sales/pos_controller.h"
 #include "features/sales/pos_shared.h"
@@ -22,7 +21,7 @@
 #include "domain/catalog/part_record.h"
 #include "features/sales/pos_hand_offs.h"
 #include "features/sales/receipt_pdf.h"
-#include "features/sales/receipt_settings.h"
+#include "features/sales/sales_sheets.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -106,7 +105,7 @@ QCoro::Task<void> PosController::loadTask()
     if (failure) {
         self->setError(failure);
     } else {
-        self->m_receipt = JsonRead::mapv(reply, QStringLiteral("receipt"));
+        self->m_receipt = ReceiptSettings::fromJson(JsonRead::mapv(reply, QStringLiteral("receipt")));
         self->m_devices = JsonRead::listv(reply, QStringLiteral("devices"));
         self->setParts(JsonRead::listv(reply, QStringLiteral("data")));
     }
@@ -224,16 +223,18 @@ void PosController::add(const QVariantMap &part)
 {
     const qint64 id = PartRecord::id(part);
     const int at = m_cart->lineOfPart(id);
-    const qint64 held = at < 0 ? 0 : JsonRead::intv(m_cart->lines().at(at), kQty);
+    const qint64 held = at < 0 ? 0 : m_cart->lines().at(at).qty;
     if (at < 0) {
-        m_cart->append({{kKey, QStringLiteral("p") + QString::number(id)},
-                        {kPartId, id},
-                        {kName, PartRecord::name(part)},
-                        {kPrice, JsonRead::dbl(part, QStringLiteral("unit_price"))},
-                        {kQty, qint64(1)}});
+        CartLine line;
+        line.key = QStringLiteral("p") + QString::number(id);
+        line.partId = id;
+        line.name = PartRecord::name(part);
+        line.price = JsonRead::dbl(part, QStringLiteral("unit_price"));
+        line.qty = 1;
+        m_cart->append(line);
     } else {
-        QVariantMap line = m_cart->lines().at(at);
-        line.insert(kQty, Bounded::add(held, 1));
+        CartLine line = m_cart->lines().at(at);
+        line.qty = Bounded::add(held, 1);
         m_cart->replace(at, line);
     }
     const qint64 stock = PartRecord::quantity(part);
@@ -245,13 +246,14 @@ void PosController::add(const QVariantMap &part)
 void PosController::putDevice(const QVariantMap &device)
 {
     const qint64 id = JsonRead::intv(device, kDeviceId);
-    m_cart->append({{kKey, QStringLiteral("d") + QString::number(id)},
-                    {kDeviceId, id},
-                    {kPartId, _null()},
-                    {kName, JsonRead::str(device, kName)},
-                    {kPrice, JsonRead::dbl(device, kPrice)},
-                    {kQty, qint64(1)},
-                    {kSerial, JsonRead::str(device, kSerial)}});
+    CartLine line;
+    line.key = QStringLiteral("d") + QString::number(id);
+    line.deviceId = id;
+    line.name = JsonRead::str(device, kName);
+    line.price = JsonRead::dbl(device, kPrice);
+    line.qty = 1;
+    line.serial = JsonRead::str(device, kSerial);
+    m_cart->append(line);
 }
 
 void PosController::toggleDevice(const QVariantMap &device)
@@ -267,7 +269,7 @@ void PosController::dec(const QVariantMap &part)
 {
     const int at = m_cart->lineOfPart(PartRecord::id(part));
     if (at >= 0)
-        setQty(at, Bounded::sub(JsonRead::intv(m_cart->lines().at(at), kQty), 1));
+        setQty(at, Bounded::sub(m_cart->lines().at(at).qty, 1));
 }
 
 void PosController::setQty(int index, qint64 qty)
@@ -278,10 +280,10 @@ void PosController::setQty(int index, qint64 qty)
         m_cart->remove(index);
         return;
     }
-    QVariantMap line = m_cart->lines().at(index);
-    if (_has(line, kDeviceId))
+    CartLine line = m_cart->lines().at(index);
+    if (line.device())
         return;
-    line.insert(kQty, qty);
+    line.qty = qty;
     m_cart->replace(index, line);
 }
 
@@ -289,18 +291,19 @@ void PosController::setPrice(int index, double price)
 {
     if (index < 0 || index >= m_cart->size())
         return;
-    QVariantMap line = m_cart->lines().at(index);
-    line.insert(kPrice, price);
+    CartLine line = m_cart->lines().at(index);
+    line.price = price;
     m_cart->replace(index, line);
 }
 
 void PosController::addFree(const QString &name, double price)
 {
-    m_cart->append({{kKey, QStringLiteral("f") + QString::number(_micros())},
-                    {kPartId, _null()},
-                    {kName, name},
-                    {kPrice, price},
-                    {kQty, qint64(1)}});
+    CartLine line;
+    line.key = QStringLiteral("f") + QString::number(_micros());
+    line.name = name;
+    line.price = price;
+    line.qty = 1;
+    m_cart->append(line);
 }
 
 void PosController::tapRow(int row)
@@ -531,7 +534,7 @@ void PosController::scan() { runDetached(scanTask(), _area()); }
 
 // --- sale ---
 
-void PosController::setClient(const QVariantMap &client)
+void PosController::setClient(const std::optional<SaleClient> &client)
 {
     if (client == m_client)
         return;
@@ -559,20 +562,12 @@ void PosController::setDiscount(double discount)
 QVariantMap PosController::saleBody(double paidNow) const
 {
     QVariantList items;
-    for (const QVariantMap &l : m_cart->lines()) {
-        const double price = JsonRead::dbl(l, kPrice);
-        const qint64 qty = JsonRead::intv(l, kQty);
-        if (_has(l, kDeviceId))
-            items.append(QVariantMap{{kDeviceId, JsonRead::intv(l, kDeviceId)}, {kQty, qint64(1)}, {kPrice, price}});
-        else if (!_has(l, kPartId))
-            items.append(QVariantMap{{kName, JsonRead::str(l, kName)}, {kQty, qty}, {kPrice, price}});
-        else
-            items.append(QVariantMap{{kPartId, JsonRead::intv(l, kPartId)}, {kQty, qty}, {kPrice, price}});
-    }
+    for (const CartLine &l : m_cart->lines())
+        items.append(l.toJson());
     const double t = total();
     const bool account = m_method == QLatin1String("account");
     return {{QStringLiteral("items"), items},
-            {QStringLiteral("client_id"), JsonRead::intv(m_client, QStringLiteral("c_id"))},
+            {QStringLiteral("client_id"), client().id},
             {QStringLiteral("discount"), std::min(m_discount, subtotal())},
             {QStringLiteral("method"), m_method},
             {QStringLiteral("paid"), account ? std::min(Money::round2(paidNow), t) : t},
@@ -580,7 +575,7 @@ QVariantMap PosController::saleBody(double paidNow) const
             {QStringLiteral("request_id"), m_requestId}};
 }
 
-QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
+QCoro::Task<std::optional<SaleMade>> PosController::checkout(double paidNow)
 {
     if (m_cart->size() == 0 || m_busy)
         co_return std::nullopt;
@@ -590,7 +585,7 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     }
     QPointer<PosController> self(this);
     const QVariantMap body = saleBody(paidNow);
-    const QList<QVariantMap> sold = m_cart->lines();
+    const QList<CartLine> sold = m_cart->lines();
     setBusy(true);
     QVariantMap answer;
     try {
@@ -608,12 +603,12 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     // The catalogue follows the sale: sold devices leave, sold stock goes down.
     QSet<qint64> devices;
     QHash<qint64, qint64> pieces;
-    for (const QVariantMap &l : sold) {
-        if (_has(l, kDeviceId))
-            devices.insert(JsonRead::intv(l, kDeviceId));
-        else if (_has(l, kPartId)) {
-            qint64 &n = pieces[JsonRead::intv(l, kPartId)];
-            n = Bounded::add(n, JsonRead::intv(l, kQty));
+    for (const CartLine &l : sold) {
+        if (l.deviceId)
+            devices.insert(*l.deviceId);
+        else if (l.partId) {
+            qint64 &n = pieces[*l.partId];
+            n = Bounded::add(n, l.qty);
         }
     }
     QList<QVariantMap> leftDevices;
@@ -629,13 +624,13 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     self->m_devices = leftDevices;
     self->setParts(parts);
     self->setBusy(false);
-    co_return std::optional<QVariantMap>(answer);
+    co_return std::optional<SaleMade>(SaleMade::fromJson(answer));
 }
 
 void PosController::reset()
 {
     m_cart->clear();
-    setClient({});
+    setClient(std::nullopt);
     setMethod(QStringLiteral("cash"));
     setDiscount(0);
     m_discountError.clear();
@@ -658,16 +653,14 @@ QCoro::Task<void> PosController::openCheckoutTask()
     if (m_cart->size() == 0 || m_checkout != 0)
         co_return;
     QPointer<PosController> self(this);
-    const QString sheet = Sheets::PosCheckoutSheet;
-    const QVariantMap args{{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}};
-    SheetHost::Handle shown = SheetHost::I().openHandle(sheet, args);
+    SheetHost::Handle shown = openPosCheckout(this);
     m_checkout = shown.id;
     const QVariant result = co_await std::move(shown.result);
     if (!self)
         co_return;
     self->m_checkout = 0;
-    if (result.typeId() == QMetaType::QVariantMap) // pay() closed it with the sale's answer
-        co_await self->afterSale(result.toMap());
+    if (result.metaType() == QMetaType::fromType<SaleMade>()) // pay() closed it with the sale
+        co_await self->afterSale(result.value<SaleMade>());
 }
 
 void PosController::openCheckout() { runDetached(openCheckoutTask(), _area()); }
@@ -680,11 +673,11 @@ QCoro::Task<bool> PosController::payTask(QString paidNowText)
         co_return false;
     }
     QPointer<PosController> self(this);
-    const std::optional<QVariantMap> answer = co_await checkout(parseMoney(paidNowText));
+    const std::optional<SaleMade> answer = co_await checkout(parseMoney(paidNowText));
     if (!answer || !self)
         co_return bool(answer);
     if (self->m_checkout != 0)
-        SheetHost::I().complete(self->m_checkout, *answer); // openCheckoutTask goes on from here
+        SheetHost::I().complete(self->m_checkout, QVariant::fromValue(*answer)); // openCheckoutTask goes on from here
     else
         co_await self->afterSale(*answer);
     co_return true;
@@ -692,21 +685,18 @@ QCoro::Task<bool> PosController::payTask(QString paidNowText)
 
 void PosController::pay(const QString &paidNowText) { runDetached(payTask(paidNowText), _area()); }
 
-QCoro::Task<void> PosController::afterSale(QVariantMap answer)
+QCoro::Task<void> PosController::afterSale(SaleMade made)
 {
     QPointer<PosController> self(this);
-    const QVariantMap sale = JsonRead::mapv(answer, QStringLiteral("sale"));
-    QStringList warnings;
-    for (const QVariant &w : answer.value(QStringLiteral("warnings")).toList())
-        warnings.append(w.toString());
-    const QVariantMap receipt = m_receipt;
+    const Sale sale = made.sale;
+    const ReceiptSettings receipt = m_receipt;
     reset();
-    if (ReceiptSettings::autoPrint(receipt)) {
-        const ReceiptPrinter print = m_printer ? m_printer : ReceiptPrinter([](QVariantMap s, QVariantMap r) {
+    if (receipt.autoPrint) {
+        const ReceiptPrinter print = m_printer ? m_printer : ReceiptPrinter([](Sale s, ReceiptSettings r) {
             return ReceiptPdf::printSale(std::move(s), std::move(r));
         });
         runDetached(
-            [](ReceiptPrinter print, QVariantMap sale, QVariantMap receipt) -> QCoro::Task<void> {
+            [](ReceiptPrinter print, Sale sale, ReceiptSettings receipt) -> QCoro::Task<void> {
                 try {
                     co_await print(sale, receipt);
                 } catch (...) {
@@ -715,9 +705,9 @@ QCoro::Task<void> PosController::afterSale(QVariantMap answer)
             }(print, sale, receipt),
             _area());
     }
-    const QString sheet = Sheets::SaleDoneSheet;
-    const QVariantMap args{{QStringLiteral("sale"), sale}, {QStringLiteral("warnings"), warnings}, {QStringLiteral("receipt"), receipt}};
-    co_await showAppSheet(sheet, args);
+    // A named argument: GCC 12 destroys a braced temporary in a co_await twice.
+    SaleDoneArgs done{sale, made.warnings, receipt};
+    co_await showSaleDoneSheet(std::move(done));
     if (self)
         emit self->focusSearch();
 }
@@ -727,24 +717,20 @@ QCoro::Task<void> PosController::editLinePriceTask(int index)
     if (index < 0 || index >= m_cart->size())
         co_return;
     QPointer<PosController> self(this);
-    const QVariantMap line = m_cart->lines().at(index);
-    const QString dialog = Sheets::PosPriceDialog;
-    const QVariantMap args{{QStringLiteral("title"), JsonRead::str(line, kName)},
-                           {QStringLiteral("price"), moneyInput(JsonRead::dbl(line, kPrice))},
-                           {QStringLiteral("currency"), currency()}};
-    const QVariant result = co_await showAppDialog(dialog, args);
-    if (!self || result.typeId() != QMetaType::QString)
+    const CartLine line = m_cart->lines().at(index);
+    LinePriceArgs ask{line.name, moneyInput(line.price), currency()};
+    const std::optional<QString> typed = co_await askLinePrice(std::move(ask));
+    if (!self || !typed)
         co_return;
-    if (const QString tooLarge = moneyError(result.toString()); !tooLarge.isEmpty()) {
+    if (const QString tooLarge = moneyError(*typed); !tooLarge.isEmpty()) {
         Toast::I().error(tooLarge);
         co_return;
     }
     // The line may have moved while the dialog was open.
-    const QString key = JsonRead::str(line, kKey);
-    const QList<QVariantMap> &lines = self->m_cart->lines();
+    const QList<CartLine> &lines = self->m_cart->lines();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (JsonRead::str(lines.at(i), kKey) == key) {
-            self->setPrice(int(i), parseMoney(result.toString()));
+        if (lines.at(i).key == line.key) {
+            self->setPrice(int(i), parseMoney(*typed));
             break;
         }
     }
@@ -755,10 +741,9 @@ void PosController::editLinePrice(int index) { runDetached(editLinePriceTask(ind
 QCoro::Task<void> PosController::pickClientTask()
 {
     QPointer<PosController> self(this);
-    const QString sheet = Sheets::CustomerPickSheet;
-    const QVariant result = co_await showAppSheet(sheet);
-    if (self && result.typeId() == QMetaType::QVariantMap)
-        self->setClient(result.toMap());
+    const std::optional<SaleClient> picked = co_await pickSaleClient();
+    if (self && picked)
+        self->setClient(picked);
 }
 
 void PosController::pickClient() { runDetached(pickClientTask(), _area()); }
@@ -766,17 +751,14 @@ void PosController::pickClient() { runDetached(pickClientTask(), _area()); }
 QCoro::Task<void> PosController::freeItemTask()
 {
     QPointer<PosController> self(this);
-    const QString dialog = Sheets::PosFreeItemDialog;
-    const QVariantMap args{{QStringLiteral("currency"), currency()}};
-    const QVariant result = co_await showAppDialog(dialog, args);
-    if (!self || result.typeId() != QMetaType::QVariantMap)
+    const std::optional<FreeItemTyped> item = co_await askFreeItem(currency());
+    if (!self || !item)
         co_return;
-    const QVariantMap item = result.toMap();
-    const QString name = JsonRead::str(item, kName).trimmed();
-    if (const QString tooLarge = moneyError(JsonRead::str(item, kPrice)); !tooLarge.isEmpty())
+    const QString name = item->name.trimmed();
+    if (const QString tooLarge = moneyError(item->price); !tooLarge.isEmpty())
         Toast::I().error(tooLarge);
     else if (!name.isEmpty())
-        self->addFree(name, parseMoney(JsonRead::str(item, kPrice)));
+        self->addFree(name, parseMoney(item->price));
 }
 
 void PosController::freeItem() { runDetached(freeItemTask(), _area()); }
@@ -805,19 +787,19 @@ QString PosController::accountNote(const QString &paidNowText) const
     const double owed = Money::round2(t - std::min(parseMoney(paidNowText), t));
     return AppTranslations::I().trParams(QStringLiteral("pos.on_account_note"),
                                          {{QStringLiteral("amount"), Fmt::money(owed, currency())},
-                                          {QStringLiteral("name"), JsonRead::str(m_client, QStringLiteral("c_name"))}});
+                                          {QStringLiteral("name"), client().name}});
 }
 
 void PosController::plusLine(int index)
 {
     if (index < 0 || index >= m_cart->size())
         return;
-    const QVariantMap line = m_cart->lines().at(index);
-    const qint64 qty = JsonRead::intv(line, kQty);
+    const CartLine line = m_cart->lines().at(index);
+    const qint64 qty = line.qty;
     if (const auto part = m_cart->partOfLine(line); part && PartRecord::quantity(*part) == qty)
         Toast::I().info(AppTranslations::I().trParams(
             QStringLiteral("pos.below_zero"),
-            {{QStringLiteral("name"), JsonRead::str(line, kName)}, {QStringLiteral("n"), QString::number(qty)}}));
+            {{QStringLiteral("name"), line.name}, {QStringLiteral("n"), QString::number(qty)}}));
     setQty(index, Bounded::add(qty, 1));
 }
 

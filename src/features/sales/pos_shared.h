@@ -28,14 +28,6 @@ inline const QString kPrice = QStringLiteral("price");
 inline const QString kQty = QStringLiteral("qty");
 inline const QString kSerial = QStringLiteral("serial");
 
-inline QVariant _null() { return QVariant::fromValue(nullptr); }
-
-inline bool _has(const QVariantMap &m, const QString &key)
-{
-    const auto it = m.constFind(key);
-    return it != m.constEnd() && !it->isNull();
-}
-
 // Microseconds since the epoch, never the same twice in a run.
 inline qint64 _micros()
 {

@@ -149,8 +149,8 @@ class TestCounterKeys : public QObject
     QStringList cartNames() const
     {
         QStringList out;
-        for (const QVariantMap &l : pos()->cart()->lines())
-            out.append(l.value("name").toString());
+        for (const CartLine &l : pos()->cart()->lines())
+            out.append(l.name);
         return out;
     }
     void typeInto(const QString &field, const QString &text)
