@@ -15,7 +15,7 @@ Item {
     SaleReturnController {
         id: st
         sale: sheet.sale
-        onSaved: reply => AppNav.close(sheet, reply)
+        onSaved: done => AppNav.close(sheet, done)
     }
 
     Flickable {

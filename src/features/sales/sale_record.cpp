@@ -139,6 +139,12 @@ SaleMade SaleMade::fromJson(const QVariantMap &m)
     return made;
 }
 
+SaleReturnDone SaleReturnDone::fromJson(const QVariantMap &m)
+{
+    return {Sale::fromJson(JsonRead::mapv(m, QStringLiteral("sale"))),
+            SaleReturn::fromJson(JsonRead::mapv(m, QStringLiteral("return")))};
+}
+
 SaleHistoryRow SaleHistoryRow::fromJson(const QVariantMap &m)
 {
     SaleHistoryRow r;

@@ -256,6 +256,14 @@ struct SaleMade
     static SaleMade fromJson(const QVariantMap &m);
 };
 
+// What a recorded return answers ("sales_return": "sale" as it stands now, "return").
+struct SaleReturnDone
+{
+    Sale sale;
+    SaleReturn ret;
+    static SaleReturnDone fromJson(const QVariantMap &m);
+};
+
 Q_DECLARE_METATYPE(SaleLine)
 Q_DECLARE_METATYPE(SaleReturnLine)
 Q_DECLARE_METATYPE(SaleReturn)
@@ -263,3 +271,4 @@ Q_DECLARE_METATYPE(Sale)
 Q_DECLARE_METATYPE(SaleHistoryRow)
 Q_DECLARE_METATYPE(SaleTotals)
 Q_DECLARE_METATYPE(SaleMade)
+Q_DECLARE_METATYPE(SaleReturnDone)

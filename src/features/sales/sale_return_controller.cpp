@@ -129,7 +129,7 @@ void SaleReturnController::setBusy(bool on)
     emit busyChanged();
 }
 
-QCoro::Task<std::optional<QVariantMap>> SaleReturnController::saveTask()
+QCoro::Task<std::optional<SaleReturnDone>> SaleReturnController::saveTask()
 {
     if (m_busy)
         co_return std::nullopt;
@@ -145,9 +145,9 @@ QCoro::Task<std::optional<QVariantMap>> SaleReturnController::saveTask()
         const QVariantMap reply = co_await ApiClient::I().post(endpoint, body);
         if (!self)
             co_return std::nullopt;
-        const QVariantMap copy = reply;
-        emit self->saved(copy);
-        co_return copy;
+        const SaleReturnDone done = SaleReturnDone::fromJson(reply);
+        emit self->saved(done);
+        co_return SaleReturnDone(done);
     } catch (...) {
         Toast::I().error(std::current_exception());
     }

@@ -55,7 +55,7 @@ public:
 
 // The return sheet of a sale: how many of each line come back, the reason, restock, the
 // refund method, the live preview and recording the return ("sales_return"); emits `saved`
-// with the reply ({"sale", "return"}) for the sheet to close with.
+// with the answer for the sheet to close with.
 class SaleReturnController : public QObject
 {
     Q_OBJECT
@@ -100,7 +100,7 @@ public:
     Q_INVOKABLE void all();
 
     // Posts the return once; the reply, or nothing when refused or failed.
-    QCoro::Task<std::optional<QVariantMap>> saveTask();
+    QCoro::Task<std::optional<SaleReturnDone>> saveTask();
     Q_INVOKABLE void save();
 
 signals:
@@ -110,7 +110,7 @@ signals:
     void restockChanged();
     void methodChanged();
     void busyChanged();
-    void saved(const QVariantMap &reply);
+    void saved(const SaleReturnDone &done);
 
 private:
     void setBusy(bool on);

@@ -9,11 +9,9 @@ QCoro::Task<std::optional<SaleReturnDone>> showSaleReturnSheet(Sale sale)
     const QString sheet = Sheets::SaleReturnSheet;
     const QVariantMap args{{QStringLiteral("sale"), QVariant::fromValue(sale)}};
     const QVariant answer = co_await SheetHost::I().showSheet(sheet, args);
-    if (answer.typeId() != QMetaType::QVariantMap)
+    if (answer.metaType() != QMetaType::fromType<SaleReturnDone>())
         co_return std::nullopt;
-    const QVariantMap reply = answer.toMap();
-    co_return SaleReturnDone{Sale::fromJson(JsonRead::mapv(reply, QStringLiteral("sale"))),
-                             SaleReturn::fromJson(JsonRead::mapv(reply, QStringLiteral("return")))};
+    co_return answer.value<SaleReturnDone>();
 }
 
 QCoro::Task<void> showSaleDoneSheet(SaleDoneArgs a)

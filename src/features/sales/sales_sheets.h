@@ -14,12 +14,6 @@
 
 // The sheets the sales screens open from C++.
 
-// What a recorded return answers ("sales_return": "sale" as it stands now, "return").
-struct SaleReturnDone
-{
-    Sale sale;
-    SaleReturn ret;
-};
 // The return sheet of `sale`; the service's answer once a return was recorded, else nothing.
 QCoro::Task<std::optional<SaleReturnDone>> showSaleReturnSheet(Sale sale);
 

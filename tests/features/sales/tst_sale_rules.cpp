@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(body.value("method").toString(), QString("transfer"));
         QCOMPARE(body.value("restock").toInt(), 0);
         QCOMPARE(body.value("reason").toString(), QString("Defective"));
-        QCOMPARE(saved.at(0).at(0).toMap().value("return").toMap().value("ref").toString(), QString("R-9"));
+        QCOMPARE(saved.at(0).at(0).value<SaleReturnDone>().ret.ref, QString("R-9"));
     }
 
     void refusedSaveKeepsTheChoice()
@@ -438,7 +438,8 @@ private slots:
         QVariantMap after = sale;
         after["status"] = "returned";
         after["returns"] = QVariantList{QVariantMap{{"id", 5}, {"ref", "R-5"}, {"total", 90}, {"refund", 90}, {"restock", 1}}};
-        SheetHost::I().setScriptedAnswers({QVariantMap{{"sale", after}, {"return", QVariantMap{{"ref", "R-5"}}}}});
+        SheetHost::I().setScriptedAnswers(
+            {QVariant::fromValue(SaleReturnDone::fromJson({{"sale", after}, {"return", QVariantMap{{"ref", "R-5"}}}}))});
 
         SaleSheetController c;
         c.setSaleId(41);

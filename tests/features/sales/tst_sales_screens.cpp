@@ -234,7 +234,7 @@ private slots:
         QVariantMap ret{{"id", 70}, {"ref", "R-7"}};
         if (restock.isValid())
             ret.insert("restock", restock);
-        SheetHost::I().setScriptedAnswers({QVariantMap{{"sale", paidSale()}, {"return", ret}}});
+        SheetHost::I().setScriptedAnswers({QVariant::fromValue(SaleReturnDone::fromJson({{"sale", paidSale()}, {"return", ret}}))});
         QVERIFY(awaitTask(c.returnTask()));
         QCOMPARE(Toast::I().kind(), QString("success"));
         QCOMPARE(Bidi::plain(Toast::I().message()), toast);
