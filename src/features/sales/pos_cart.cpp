@@ -144,8 +144,6 @@ qint64 PosCart::stockLeft(const QVariantMap &part) const
     return Bounded::sub(PartRecord::quantity(part), qtyOf(PartRecord::id(part)));
 }
 
-bool PosCart::inCart(const QVariantMap &device) const { return lineOfDevice(JsonRead::intv(device, kDeviceId)) >= 0; }
-
 std::optional<QVariantMap> PosCart::partOfLine(const CartLine &line) const
 {
     if (!line.partId)

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "features/sales/pos_device.h"
+
 // One line of the cart: a stock item ("p" + part id), a device ("d" + device id, always one
 // piece) or a free item ("f" + microseconds, neither id).
 struct CartLine
@@ -67,7 +69,7 @@ public:
     qint64 qtyOf(qint64 partId) const;
     // A stock item's stock less its pieces in the cart.
     qint64 stockLeft(const QVariantMap &part) const;
-    bool inCart(const QVariantMap &device) const;
+    bool inCart(const PosDevice &device) const { return lineOfDevice(device.id) >= 0; }
     // The stock item of a line (nothing for devices, free items or unknown parts).
     std::optional<QVariantMap> partOfLine(const CartLine &line) const;
     // All pieces, held at the ends of int; the lines' price × quantity, rounded to cents.

@@ -106,7 +106,9 @@ QCoro::Task<void> PosController::loadTask()
         self->setError(failure);
     } else {
         self->m_receipt = ReceiptSettings::fromJson(JsonRead::mapv(reply, QStringLiteral("receipt")));
-        self->m_devices = JsonRead::listv(reply, QStringLiteral("devices"));
+        self->m_devices.clear();
+        for (const QVariantMap &d : JsonRead::listv(reply, QStringLiteral("devices")))
+            self->m_devices.append(PosDevice::fromJson(d));
         self->setParts(JsonRead::listv(reply, QStringLiteral("data")));
     }
     self->setLoading(false);
@@ -135,12 +137,12 @@ void PosController::setParts(const QList<QVariantMap> &parts)
     setDevices(m_devices);
 }
 
-void PosController::setDevices(const QList<QVariantMap> &devices)
+void PosController::setDevices(const QList<PosDevice> &devices)
 {
     m_devices = devices;
     m_deviceText.clear();
-    for (const QVariantMap &d : m_devices)
-        m_deviceText.append(_deviceText(d));
+    for (const PosDevice &d : m_devices)
+        m_deviceText.append(d.searchText());
     emit catalogChanged();
     updateShown();
     m_cart->refresh();
@@ -193,14 +195,14 @@ QStringList PosController::categories() const
     return out;
 }
 
-QList<QVariantMap> PosController::shown() const
+QList<PosRow> PosController::shown() const
 {
     const QString s = Fmt::latin(m_query).toLower();
-    QList<QVariantMap> rows;
+    QList<PosRow> rows;
     if (m_tab != QLatin1String("p") && m_category.isEmpty()) {
         for (qsizetype i = 0; i < m_devices.size(); ++i)
             if (s.isEmpty() || m_deviceText.at(i).contains(s))
-                rows.append(m_devices.at(i));
+                rows.append(PosRow{m_devices.at(i), {}});
     }
     if (m_tab == QLatin1String("d"))
         return rows;
@@ -210,7 +212,7 @@ QList<QVariantMap> PosController::shown() const
             continue;
         if (!s.isEmpty() && !m_partText.at(i).contains(s))
             continue;
-        rows.append(p);
+        rows.append(PosRow{std::nullopt, p});
     }
     return rows;
 }
@@ -243,22 +245,21 @@ void PosController::add(const QVariantMap &part)
             QStringLiteral("pos.below_zero"), {{QStringLiteral("name"), PartRecord::name(part)}, {QStringLiteral("n"), QString::number(stock)}}));
 }
 
-void PosController::putDevice(const QVariantMap &device)
+void PosController::putDevice(const PosDevice &device)
 {
-    const qint64 id = JsonRead::intv(device, kDeviceId);
     CartLine line;
-    line.key = QStringLiteral("d") + QString::number(id);
-    line.deviceId = id;
-    line.name = JsonRead::str(device, kName);
-    line.price = JsonRead::dbl(device, kPrice);
+    line.key = QStringLiteral("d") + QString::number(device.id);
+    line.deviceId = device.id;
+    line.name = device.name;
+    line.price = device.price;
     line.qty = 1;
-    line.serial = JsonRead::str(device, kSerial);
+    line.serial = device.serial;
     m_cart->append(line);
 }
 
-void PosController::toggleDevice(const QVariantMap &device)
+void PosController::toggleDevice(const PosDevice &device)
 {
-    const int at = m_cart->lineOfDevice(JsonRead::intv(device, kDeviceId));
+    const int at = m_cart->lineOfDevice(device.id);
     if (at >= 0)
         m_cart->remove(at);
     else
@@ -308,20 +309,20 @@ void PosController::addFree(const QString &name, double price)
 
 void PosController::tapRow(int row)
 {
-    const QVariantMap r = m_shown->recordAt(row);
-    if (r.isEmpty())
+    const std::optional<PosRow> r = m_shown->rowAt(row);
+    if (!r)
         return;
-    if (r.contains(kDeviceId))
-        toggleDevice(r);
+    if (r->device)
+        toggleDevice(*r->device);
     else
-        add(r);
+        add(r->part);
 }
 
 void PosController::decRow(int row)
 {
-    const QVariantMap r = m_shown->recordAt(row);
-    if (!r.isEmpty() && !r.contains(kDeviceId))
-        dec(r);
+    const std::optional<PosRow> r = m_shown->rowAt(row);
+    if (r && !r->device)
+        dec(r->part);
 }
 
 int PosController::count() const { return m_cart->pieces(); }
@@ -349,11 +350,10 @@ void PosController::onCartChanged()
 
 // --- codes ---
 
-std::optional<QVariantMap> PosController::deviceOfSerial(const QString &code) const
+std::optional<PosDevice> PosController::deviceOfSerial(const QString &code) const
 {
-    for (const QVariantMap &d : m_devices) {
-        const QString serial = JsonRead::str(d, kSerial);
-        if (!serial.isEmpty() && serial.compare(code, Qt::CaseInsensitive) == 0)
+    for (const PosDevice &d : m_devices) {
+        if (!d.serial.isEmpty() && d.serial.compare(code, Qt::CaseInsensitive) == 0)
             return d;
     }
     return std::nullopt;
@@ -369,7 +369,7 @@ std::optional<QVariantMap> PosController::partOfCode(const QString &code) const
     return std::nullopt;
 }
 
-bool PosController::findLocal(const QString &code, const std::optional<QVariantMap> &soleRow)
+bool PosController::findLocal(const QString &code, const std::optional<PosRow> &soleRow)
 {
     if (const auto d = deviceOfSerial(code)) {
         if (!m_cart->inCart(*d))
@@ -381,11 +381,11 @@ bool PosController::findLocal(const QString &code, const std::optional<QVariantM
         return true;
     }
     if (soleRow) {
-        if (soleRow->contains(kDeviceId)) {
-            if (!m_cart->inCart(*soleRow))
-                putDevice(*soleRow);
+        if (soleRow->device) {
+            if (!m_cart->inCart(*soleRow->device))
+                putDevice(*soleRow->device);
         } else {
-            add(*soleRow);
+            add(soleRow->part);
         }
         return true;
     }
@@ -405,13 +405,13 @@ QCoro::Task<bool> PosController::findRemote(QString code)
     }
     if (!self || !JsonRead::boolv(reply, QStringLiteral("found")))
         co_return false;
-    const QVariantMap device = JsonRead::mapv(reply, QStringLiteral("device"));
-    if (!device.isEmpty()) {
-        const qint64 id = JsonRead::intv(device, kDeviceId);
+    const QVariantMap sent = JsonRead::mapv(reply, QStringLiteral("device"));
+    if (!sent.isEmpty()) {
+        const PosDevice device = PosDevice::fromJson(sent);
         const bool known = std::any_of(self->m_devices.cbegin(), self->m_devices.cend(),
-                                       [id](const QVariantMap &d) { return JsonRead::intv(d, kDeviceId) == id; });
+                                       [&device](const PosDevice &d) { return d.id == device.id; });
         if (!known) {
-            QList<QVariantMap> devices = self->m_devices;
+            QList<PosDevice> devices = self->m_devices;
             devices.append(device);
             self->setDevices(devices);
         }
@@ -434,7 +434,7 @@ QCoro::Task<bool> PosController::findRemote(QString code)
     co_return true;
 }
 
-QCoro::Task<void> PosController::lookup(QString code, std::optional<QVariantMap> soleRow, bool fromField)
+QCoro::Task<void> PosController::lookup(QString code, std::optional<PosRow> soleRow, bool fromField)
 {
     if (code.isEmpty())
         co_return;
@@ -491,10 +491,10 @@ QCoro::Task<void> PosController::offerProduct(QString code)
 QCoro::Task<void> PosController::code(QString text)
 {
     const QString c = _code(text);
-    std::optional<QVariantMap> sole;
+    std::optional<PosRow> sole;
     if (!c.isEmpty() && c == m_searchText.trimmed()) {
         // The shown rows are those of the search as it stands: no second filtering.
-        const QList<QVariantMap> &rows = m_shown->rows();
+        const QList<PosRow> &rows = m_shown->rows();
         if (rows.size() == 1)
             sole = rows.first();
     }
@@ -504,10 +504,10 @@ QCoro::Task<void> PosController::code(QString text)
 void PosController::submit(const QString &fieldText)
 {
     const QString c = _code(fieldText);
-    std::optional<QVariantMap> sole;
+    std::optional<PosRow> sole;
     if (!c.isEmpty() && c == fieldText.trimmed()) {
         // The shown rows are those of the search as it stands: no second filtering.
-        const QList<QVariantMap> &rows = m_shown->rows();
+        const QList<PosRow> &rows = m_shown->rows();
         if (rows.size() == 1) {
             sole = rows.first();
         } else if (rows.size() > 1 && _code(m_searchText) == c && !deviceOfSerial(c) && !partOfCode(c)) {
@@ -611,9 +611,9 @@ QCoro::Task<std::optional<SaleMade>> PosController::checkout(double paidNow)
             n = Bounded::add(n, l.qty);
         }
     }
-    QList<QVariantMap> leftDevices;
-    for (const QVariantMap &d : self->m_devices)
-        if (!devices.contains(JsonRead::intv(d, kDeviceId)))
+    QList<PosDevice> leftDevices;
+    for (const PosDevice &d : self->m_devices)
+        if (!devices.contains(d.id))
             leftDevices.append(d);
     QList<QVariantMap> parts = self->m_parts;
     for (QVariantMap &p : parts) {

@@ -66,7 +66,7 @@ public:
 
     // --- catalogue ---
     const QList<QVariantMap> &parts() const { return m_parts; }
-    const QList<QVariantMap> &devices() const { return m_devices; }
+    const QList<PosDevice> &devices() const { return m_devices; }
     int partCount() const { return int(m_parts.size()); }
     int deviceCount() const { return int(m_devices.size()); }
     ReceiptSettings receipt() const { return m_receipt; }
@@ -95,7 +95,7 @@ public:
     QStringList categories() const;
     // The rows to show: devices (unless a category or the "p" tab), then the parts that pass
     // the category and the search text.
-    QList<QVariantMap> shown() const;
+    QList<PosRow> shown() const;
     PosShown *shownModel() const { return m_shown; }
 
     // --- codes ---
@@ -113,7 +113,7 @@ public:
     // --- cart ---
     PosCart *cart() const { return m_cart; }
     void add(const QVariantMap &part);
-    void toggleDevice(const QVariantMap &device);
+    void toggleDevice(const PosDevice &device);
     void dec(const QVariantMap &part);
     Q_INVOKABLE void setQty(int index, qint64 qty);
     Q_INVOKABLE void setPrice(int index, double price);
@@ -206,25 +206,25 @@ signals:
 
 private:
     void setParts(const QList<QVariantMap> &parts);
-    void setDevices(const QList<QVariantMap> &devices);
+    void setDevices(const QList<PosDevice> &devices);
     void setLoading(bool on);
     void setError(std::exception_ptr error);
     void setBusy(bool on);
     void updateShown();
     void onCartChanged();
-    void putDevice(const QVariantMap &device);
+    void putDevice(const PosDevice &device);
     // The device whose serial, and the part whose barcode or SKU, is the code.
-    std::optional<QVariantMap> deviceOfSerial(const QString &code) const;
+    std::optional<PosDevice> deviceOfSerial(const QString &code) const;
     std::optional<QVariantMap> partOfCode(const QString &code) const;
     // Local finds of steps 2 to 4; true when something went into the cart.
-    bool findLocal(const QString &code, const std::optional<QVariantMap> &soleRow);
+    bool findLocal(const QString &code, const std::optional<PosRow> &soleRow);
     QCoro::Task<bool> findRemote(QString code);
-    QCoro::Task<void> lookup(QString code, std::optional<QVariantMap> soleRow, bool fromField);
+    QCoro::Task<void> lookup(QString code, std::optional<PosRow> soleRow, bool fromField);
     QCoro::Task<void> offerProduct(QString code);
     void followSale();
 
     QList<QVariantMap> m_parts;
-    QList<QVariantMap> m_devices;
+    QList<PosDevice> m_devices;
     QStringList m_partText;   // per part: name, category, barcode, SKU, lower-cased
     QStringList m_deviceText; // per device: name, serial, "specs" values, lower-cased
     QString m_tab;

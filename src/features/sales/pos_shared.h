@@ -46,14 +46,6 @@ inline QString _partText(const QVariantMap &p)
         .toLower();
 }
 
-inline QString _deviceText(const QVariantMap &d)
-{
-    QStringList words{JsonRead::str(d, kName), JsonRead::str(d, kSerial)};
-    for (const QVariantMap &entry : JsonRead::listv(d, QStringLiteral("specs")))
-        words.append(JsonRead::str(entry, QStringLiteral("value")));
-    return words.join(u' ').toLower();
-}
-
 // The first two words' initials, joined ("" when the name has no word).
 inline QString _initials(const QString &name)
 {

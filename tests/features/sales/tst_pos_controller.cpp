@@ -56,16 +56,16 @@ QVariantMap catalogue()
             {"receipt", QVariantMap{{"paper", "roll_58"}}}};
 }
 
-QVariantMap recordOf(const QModelIndex &i)
+PosRow rowOf(const QModelIndex &i)
 {
-    return i.data(PosShown::RecordRole).toMap();
+    return qobject_cast<const PosShown *>(i.model())->rows().at(i.row());
 }
 
-QStringList names(const QList<QVariantMap> &rows)
+QStringList names(const QList<PosRow> &rows)
 {
     QStringList out;
-    for (const QVariantMap &r : rows)
-        out.append(r.value(r.contains("device_id") ? "name" : "part_name").toString());
+    for (const PosRow &r : rows)
+        out.append(r.device ? r.device->name : r.part.value("part_name").toString());
     return out;
 }
 
@@ -221,8 +221,8 @@ private slots:
         auto c = loaded();
         PosShown *m = c->shownModel();
         auto keyOf = [](const QModelIndex &i) {
-            const QVariantMap r = recordOf(i);
-            return r.contains("device_id") ? "d" + r.value("device_id").toString() : "p" + r.value("part_id").toString();
+            const PosRow r = rowOf(i);
+            return r.device ? "d" + QString::number(r.device->id) : "p" + r.part.value("part_id").toString();
         };
         auto keysNow = [&] {
             QStringList out;
@@ -289,9 +289,9 @@ private slots:
             QCOMPARE(names(m->rows()), names(c->shown()));
             for (int r = 0; r < m->rowCount(); ++r) {
                 const QModelIndex at = m->index(r);
-                const bool device = recordOf(at).contains("device_id");
+                const bool device = rowOf(at).device.has_value();
                 QCOMPARE(at.data(PosShown::DeviceRole).toBool(), device);
-                QCOMPARE(at.data(PosShown::NameRole).toString(), names({recordOf(at)}).first());
+                QCOMPARE(at.data(PosShown::NameRole).toString(), names({rowOf(at)}).first());
                 for (const int role : {PosShown::QtyRole, PosShown::ToneRole, PosShown::StockTextRole, PosShown::InCartRole,
                                        PosShown::UsedRole, PosShown::BadgeRole, PosShown::DetailRole})
                     QVERIFY2(at.data(role).isValid(), qPrintable(QString::number(role)));
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(cartNames(*c), QStringList({"Galaxy battery x4", "USB-C cable x1", "Lightning cable x2"}));
 
         // A device goes in once and out on the second toggle; its quantity stays 1.
-        const QVariantMap phone = c->devices().at(0);
+        const PosDevice phone = c->devices().at(0);
         c->toggleDevice(phone);
         QVERIFY(c->cart()->inCart(phone));
         c->setQty(3, 5);
@@ -383,8 +383,8 @@ private slots:
         QCOMPARE(cart.qtyOf(1), qint64(3));
         QCOMPARE(cart.qtyOf(2), qint64(0));
         QCOMPARE(cart.stockLeft(posControllerPart(1, "Glass", "", 5, 2)), qint64(-1));
-        QVERIFY(cart.inCart(posControllerDevice(7, "Phone", "SN", 200)));
-        QVERIFY(!cart.inCart(posControllerDevice(8, "Other", "SN2", 200)));
+        QVERIFY(cart.inCart(PosDevice::fromJson(posControllerDevice(7, "Phone", "SN", 200))));
+        QVERIFY(!cart.inCart(PosDevice::fromJson(posControllerDevice(8, "Other", "SN2", 200))));
         QCOMPARE(cart.pieces(), 9);
         QCOMPARE(cart.subtotal(), 15.0 + 200 + 10 + 4);
 
