@@ -141,8 +141,11 @@ void PosController::setDevices(const QList<PosDevice> &devices)
 {
     m_devices = devices;
     m_deviceText.clear();
-    for (const PosDevice &d : m_devices)
+    m_deviceRows.clear();
+    for (const PosDevice &d : m_devices) {
         m_deviceText.append(d.searchText());
+        m_deviceRows.append(std::make_shared<const PosDevice>(d));
+    }
     emit catalogChanged();
     updateShown();
     m_cart->refresh();
@@ -202,7 +205,7 @@ QList<PosRow> PosController::shown() const
     if (m_tab != QLatin1String("p") && m_category.isEmpty()) {
         for (qsizetype i = 0; i < m_devices.size(); ++i)
             if (s.isEmpty() || m_deviceText.at(i).contains(s))
-                rows.append(PosRow{m_devices.at(i), {}});
+                rows.append(PosRow{m_deviceRows.at(i), {}});
     }
     if (m_tab == QLatin1String("d"))
         return rows;
@@ -212,7 +215,7 @@ QList<PosRow> PosController::shown() const
             continue;
         if (!s.isEmpty() && !m_partText.at(i).contains(s))
             continue;
-        rows.append(PosRow{std::nullopt, p});
+        rows.append(PosRow{nullptr, p});
     }
     return rows;
 }

@@ -225,6 +225,7 @@ private:
 
     QList<QVariantMap> m_parts;
     QList<PosDevice> m_devices;
+    QList<std::shared_ptr<const PosDevice>> m_deviceRows; // the devices as shown rows share them
     QStringList m_partText;   // per part: name, category, barcode, SKU, lower-cased
     QStringList m_deviceText; // per device: name, serial, "specs" values, lower-cased
     QString m_tab;

@@ -17,6 +17,13 @@ PosDevice PosDevice::fromJson(const QVariantMap &m)
     return d;
 }
 
+bool PosRow::sameAs(const PosRow &o, bool equalPart) const
+{
+    if (device || o.device)
+        return device && o.device && (device == o.device || *device == *o.device);
+    return part.isSharedWith(o.part) || (equalPart && part == o.part);
+}
+
 QString PosDevice::searchText() const
 {
     QStringList words{name, serial};

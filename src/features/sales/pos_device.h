@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <optional>
+#include <memory>
 
 // A device for sale at the counter ("devices" of "sales_products", "device" of a code lookup):
 // "device_id", "name", "serial", "price", "condition" ("used", else new), "grade",
@@ -31,9 +31,12 @@ public:
     QStringList specs; // the values, in order
 };
 
-// One catalogue row at the counter: a device, or else a stock item.
+// One catalogue row at the counter: a device (shared with the controller's list), or else a
+// stock item.
 struct PosRow
 {
-    std::optional<PosDevice> device;
+    std::shared_ptr<const PosDevice> device;
     QVariantMap part;
+    // The same device (equal) or the same stock item (shared, or equal when `equalPart`).
+    bool sameAs(const PosRow &o, bool equalPart) const;
 };

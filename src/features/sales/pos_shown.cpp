@@ -36,7 +36,7 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
         return {};
     const PosRow &row = m_rows.at(index.row());
     const QVariantMap &r = row.part;
-    const bool device = row.device.has_value();
+    const bool device = bool(row.device);
     auto name = [&row, &r, device] { return device ? row.device->name : PartRecord::name(r); };
     switch (role) {
     case DeviceRole: return device;
@@ -97,16 +97,6 @@ std::optional<PosRow> PosShown::rowAt(int row) const
     return m_rows.at(row);
 }
 
-namespace {
-// The same record: an equal device, or the controller's same stock item (shared).
-bool _same(const PosRow &a, const PosRow &b)
-{
-    if (a.device || b.device)
-        return a.device == b.device;
-    return !b.part.isEmpty() && a.part.isSharedWith(b.part);
-}
-} // namespace
-
 void PosShown::setRows(const QList<PosRow> &rows)
 {
     const int before = size();
@@ -115,7 +105,10 @@ void PosShown::setRows(const QList<PosRow> &rows)
         return r.device ? std::pair(true, r.device->id) : std::pair(false, JsonRead::intv(r.part, kPartId));
     };
     const ListDiff diff = ListDiff::between(
-        before, int(rows.size()), [this, &rows](int o, int n) { return _same(m_rows.at(o), rows.at(n)); },
+        before, int(rows.size()), [this, &rows](int o, int n) {
+            // The same device, or the controller's same stock item (shared).
+            return (rows.at(n).device || !rows.at(n).part.isEmpty()) && m_rows.at(o).sameAs(rows.at(n), false);
+        },
         [this, &id](int o) { return id(m_rows.at(o)); }, [&rows, &id](int n) { return id(rows.at(n)); });
     if (diff.reset) {
         // Most rows changed: the new rows take the places of the old ones, so the cards
@@ -142,7 +135,7 @@ void PosShown::setRows(const QList<PosRow> &rows)
                                     [this](int first, int last) { beginInsertRows({}, first, last); },
                                     [this] { endInsertRows(); }};
         const QList<int> changed = diff.apply(m_rows, rows, steps, [](const PosRow &a, const PosRow &b) {
-            return a.device == b.device && (a.part.isSharedWith(b.part) || a.part == b.part);
+            return a.sameAs(b, true);
         });
         for (const int i : changed)
             emit dataChanged(index(i), index(i));

@@ -289,7 +289,7 @@ private slots:
             QCOMPARE(names(m->rows()), names(c->shown()));
             for (int r = 0; r < m->rowCount(); ++r) {
                 const QModelIndex at = m->index(r);
-                const bool device = rowOf(at).device.has_value();
+                const bool device = bool(rowOf(at).device);
                 QCOMPARE(at.data(PosShown::DeviceRole).toBool(), device);
                 QCOMPARE(at.data(PosShown::NameRole).toString(), names({rowOf(at)}).first());
                 for (const int role : {PosShown::QtyRole, PosShown::ToneRole, PosShown::StockTextRole, PosShown::InCartRole,
