@@ -15,16 +15,34 @@ ProductsMetaSession::~ProductsMetaSession()
     ProductsMeta::I().reset();
 }
 
-namespace {
-QVariantList plain(const QList<QVariantMap> &rows)
+SpecFieldInfo SpecFieldInfo::fromJson(const QVariantMap &m)
 {
-    QVariantList out;
-    out.reserve(rows.size());
-    for (const QVariantMap &r : rows)
-        out.append(r);
-    return out;
+    SpecFieldInfo f;
+    f.id = JsonRead::intv(m, QStringLiteral("field_id"));
+    f.label = JsonRead::str(m, QStringLiteral("field_label"));
+    f.icon = JsonRead::str(m, QStringLiteral("field_icon"));
+    const QVariant raw = m.value(QStringLiteral("options"));
+    if (raw.typeId() == QMetaType::QVariantList || raw.typeId() == QMetaType::QStringList)
+        for (const QVariant &v : raw.toList())
+            if (!v.isNull())
+                f.options.append(JsonRead::strOf(v));
+    return f;
 }
-} // namespace
+
+SpecCategory SpecCategory::fromJson(const QVariantMap &m)
+{
+    SpecCategory c;
+    c.id = JsonRead::intv(m, QStringLiteral("cat_id"));
+    c.name = JsonRead::str(m, QStringLiteral("cat_name"));
+    for (const QVariantMap &f : JsonRead::listv(m, QStringLiteral("fields")))
+        c.fields.append(SpecFieldInfo::fromJson(f));
+    return c;
+}
+
+StoreSection StoreSection::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::intv(m, QStringLiteral("id")), JsonRead::str(m, QStringLiteral("name"))};
+}
 
 ProductsMeta &ProductsMeta::I()
 {
@@ -61,8 +79,15 @@ QCoro::Task<void> ProductsMeta::fetch(qint64 generation)
     bool failed = false;
     try {
         const QVariantMap reply = co_await ApiClient::I().get(QStringLiteral("lookup_spec_categories"));
-        if (current())
-            I().m_specs = JsonRead::listv(reply, QStringLiteral("data"));
+        if (current()) {
+            ProductsMeta &m = I();
+            m.m_specs.clear();
+            m.m_specRecords.clear();
+            for (const QVariantMap &record : JsonRead::listv(reply, QStringLiteral("data"))) {
+                m.m_specs.append(SpecCategory::fromJson(record));
+                m.m_specRecords.append(record);
+            }
+        }
     } catch (...) {
         failed = true;
     }
@@ -70,8 +95,12 @@ QCoro::Task<void> ProductsMeta::fetch(qint64 generation)
         co_return;
     try {
         const QVariantMap reply = co_await ApiClient::I().get(QStringLiteral("products_meta"));
-        if (current())
-            I().m_sections = JsonRead::listv(reply, QStringLiteral("sections"));
+        if (current()) {
+            QList<StoreSection> sections;
+            for (const QVariantMap &record : JsonRead::listv(reply, QStringLiteral("sections")))
+                sections.append(StoreSection::fromJson(record));
+            I().m_sections = std::move(sections);
+        }
     } catch (...) {
     }
     if (!current())
@@ -89,6 +118,7 @@ void ProductsMeta::reset()
 {
     ++m_generation;
     m_specs.clear();
+    m_specRecords.clear();
     m_sections.clear();
     m_loaded = false;
     m_failed = false;
@@ -97,19 +127,26 @@ void ProductsMeta::reset()
     emit changed();
 }
 
-std::optional<QVariantMap> ProductsMeta::category(qint64 id)
+std::optional<SpecCategory> ProductsMeta::category(qint64 id)
 {
-    return firstWhereOr(I().m_specs, [id](const QVariantMap &c) { return JsonRead::intv(c, QStringLiteral("cat_id")) == id; });
+    return firstWhereOr(I().m_specs, [id](const SpecCategory &c) { return c.id == id; });
 }
 
-QVariantList ProductsMeta::specsList() const
+QVariant ProductsMeta::categoryRecord(qint64 id)
 {
-    return plain(m_specs);
+    const ProductsMeta &m = I();
+    for (qsizetype i = 0; i < m.m_specs.size(); ++i)
+        if (m.m_specs.at(i).id == id)
+            return m.m_specRecords.at(i);
+    return {};
 }
 
 QVariantList ProductsMeta::sectionsList() const
 {
-    return plain(m_sections);
+    QVariantList out;
+    for (const StoreSection &s : m_sections)
+        out.append(QVariant::fromValue(s));
+    return out;
 }
 
 void ProductsMeta::ensure()
@@ -125,16 +162,15 @@ SpecsValue SpecsValue::from(std::optional<qint64> category, const QList<QVariant
     out.category = category;
     if (!category)
         return out;
-    const std::optional<QVariantMap> cat = ProductsMeta::category(*category);
+    const std::optional<SpecCategory> cat = ProductsMeta::category(*category);
     if (!cat)
         return out;
-    for (const QVariantMap &field : JsonRead::listv(*cat, QStringLiteral("fields"))) {
-        const QString label = JsonRead::str(field, QStringLiteral("field_label"));
-        const auto spec = firstWhereOr(saved, [&label](const QVariantMap &s) {
-            return JsonRead::str(s, QStringLiteral("label")) == label;
+    for (const SpecFieldInfo &field : cat->fields) {
+        const auto spec = firstWhereOr(saved, [&field](const QVariantMap &s) {
+            return JsonRead::str(s, QStringLiteral("label")) == field.label;
         });
         if (spec)
-            out.set(JsonRead::intv(field, QStringLiteral("field_id")), JsonRead::str(*spec, QStringLiteral("value")));
+            out.set(field.id, JsonRead::str(*spec, QStringLiteral("value")));
     }
     return out;
 }
@@ -208,8 +244,7 @@ QVariant SpecsValueObject::chosen() const
 {
     if (!m_value.category)
         return {};
-    const auto cat = ProductsMeta::category(*m_value.category);
-    return cat ? QVariant(*cat) : QVariant();
+    return ProductsMeta::categoryRecord(*m_value.category);
 }
 
 QVariantMap SpecsValueObject::values() const
@@ -250,16 +285,10 @@ StoreCard *StoreCard::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QStringList StoreCard::options(const QVariantMap &field, bool trim)
+QStringList StoreCard::options(const SpecFieldInfo &field, bool trim)
 {
     QStringList out;
-    const QVariant raw = field.value(QStringLiteral("options"));
-    if (raw.typeId() != QMetaType::QVariantList && raw.typeId() != QMetaType::QStringList)
-        return out;
-    for (const QVariant &v : raw.toList()) {
-        if (v.isNull())
-            continue;
-        QString text = JsonRead::strOf(v);
+    for (QString text : field.options) {
         if (trim)
             text = text.trimmed();
         if (!text.isEmpty())
@@ -271,9 +300,8 @@ QStringList StoreCard::options(const QVariantMap &field, bool trim)
 QVariantList StoreCard::sectionItems(const QString &noneLabel)
 {
     QVariantList out{QVariantMap{{QStringLiteral("value"), 0}, {QStringLiteral("label"), noneLabel}}};
-    for (const QVariantMap &s : ProductsMeta::sections())
-        out.append(QVariantMap{{QStringLiteral("value"), JsonRead::intv(s, QStringLiteral("id"))},
-                               {QStringLiteral("label"), JsonRead::str(s, QStringLiteral("name"))}});
+    for (const StoreSection &s : ProductsMeta::sections())
+        out.append(QVariantMap{{QStringLiteral("value"), s.id}, {QStringLiteral("label"), s.name}});
     return out;
 }
 
@@ -282,8 +310,7 @@ qint64 StoreCard::shownSection(const QVariant &section)
     if (section.isNull() || !section.isValid())
         return 0;
     const qint64 id = JsonRead::intOf(section);
-    const auto found = firstWhereOr(ProductsMeta::sections(),
-                                    [id](const QVariantMap &s) { return JsonRead::intv(s, QStringLiteral("id")) == id; });
+    const auto found = firstWhereOr(ProductsMeta::sections(), [id](const StoreSection &s) { return s.id == id; });
     return found ? id : 0;
 }
 
@@ -294,7 +321,7 @@ QVariant StoreCard::chosenSection(qint64 value)
 
 QStringList StoreCard::fieldOptions(const QVariant &field, bool trim) const
 {
-    return options(JsonRead::asMap(RouteArgs::plain(field)), trim);
+    return options(SpecFieldInfo::fromJson(JsonRead::asMap(RouteArgs::plain(field))), trim);
 }
 
 QVariantList StoreCard::sections(const QString &noneLabel, int) const

@@ -17,6 +17,39 @@
 
 #include <QCoro/QCoroTask>
 
+// A field of a spec category ("fields" of a "lookup_spec_categories" category).
+struct SpecFieldInfo
+{
+    qint64 id = 0;
+    QString label;
+    QString icon;
+    // The "options" entries as texts (nulls dropped), untrimmed; none unless sent as a list.
+    QStringList options;
+    static SpecFieldInfo fromJson(const QVariantMap &m);
+};
+
+// A spec category: its id, name and fields.
+struct SpecCategory
+{
+    qint64 id = 0;
+    QString name;
+    QList<SpecFieldInfo> fields;
+    static SpecCategory fromJson(const QVariantMap &m);
+};
+
+// A section of the public store ("sections" of "products_meta").
+class StoreSection
+{
+    Q_GADGET
+    QML_VALUE_TYPE(storeSection)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+public:
+    qint64 id = 0;
+    QString name;
+    static StoreSection fromJson(const QVariantMap &m);
+};
+
 // The store's product metadata: the spec categories ("lookup_spec_categories" "data": cat_id,
 // cat_name, fields [field_id, field_label, field_icon, options]) and the public store's
 // sections ("products_meta" "sections": id, name). Loaded once per signed-in session and shared
@@ -29,6 +62,7 @@ class ProductsMeta : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList specs READ specsList NOTIFY changed)
+    // StoreSection values.
     Q_PROPERTY(QVariantList sections READ sectionsList NOTIFY changed)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY changed)
 public:
@@ -37,15 +71,17 @@ public:
 
     // Completes when the metadata is loaded or the attempt ended; at once when loaded. Never throws.
     static QCoro::Task<void> load();
-    static QList<QVariantMap> specs() { return I().m_specs; }
-    static QList<QVariantMap> sections() { return I().m_sections; }
+    static QList<SpecCategory> specs() { return I().m_specs; }
+    static QList<StoreSection> sections() { return I().m_sections; }
     static bool loaded() { return I().m_loaded; }
     // The last load ended without the categories of "lookup_spec_categories" (reset() asks again).
     static bool failed() { return I().m_failed; }
     // The spec category with that id, or nothing.
-    static std::optional<QVariantMap> category(qint64 id);
+    static std::optional<SpecCategory> category(qint64 id);
+    // The category's record as sent, or null (for QML).
+    static QVariant categoryRecord(qint64 id);
 
-    QVariantList specsList() const;
+    QVariantList specsList() const { return m_specRecords; }
     QVariantList sectionsList() const;
     bool isLoaded() const { return m_loaded; }
     // QML: starts a load (emits `changed` when it ends).
@@ -61,8 +97,10 @@ private:
     explicit ProductsMeta(QObject *parent = nullptr) : QObject(parent) {}
     static QCoro::Task<void> fetch(qint64 generation);
 
-    QList<QVariantMap> m_specs;
-    QList<QVariantMap> m_sections;
+    QList<SpecCategory> m_specs;
+    // The categories as sent, in the same order (what QML reads).
+    QVariantList m_specRecords;
+    QList<StoreSection> m_sections;
     bool m_loaded = false;
     bool m_failed = false;
     qint64 m_generation = 0;
@@ -148,7 +186,7 @@ public:
 
     // A spec field's choices: every option as text, trimmed unless told not to, blanks dropped.
     // Empty: the field is free text.
-    static QStringList options(const QVariantMap &field, bool trim = true);
+    static QStringList options(const SpecFieldInfo &field, bool trim = true);
     // The section dropdown: "No section" (0) then every section by name, as {value, label}.
     static QVariantList sectionItems(const QString &noneLabel);
     // The dropdown's value for a chosen section: the id when a section has it, else 0.

@@ -16,34 +16,62 @@ QString orStore(const QString &code)
 }
 } // namespace
 
-namespace TradedDevice {
-
-qint64 id(const QVariantMap &device)
+TradedDevice TradedDevice::fromJson(const QVariantMap &m)
 {
-    return JsonRead::intv(device, QStringLiteral("i_id"));
+    TradedDevice d;
+    d.id = JsonRead::intv(m, QStringLiteral("i_id"));
+    d.name = JsonRead::str(m, QStringLiteral("i_name"));
+    d.category = JsonRead::str(m, QStringLiteral("i_category"));
+    d.serial = JsonRead::str(m, QStringLiteral("i_serial"));
+    d.condition = JsonRead::str(m, QStringLiteral("i_condition"));
+    d.grade = JsonRead::str(m, QStringLiteral("i_grade"));
+    d.status = JsonRead::str(m, QStringLiteral("i_status"));
+    d.buyPrice = JsonRead::dbl(m, QStringLiteral("i_buy_price"));
+    d.repairCost = JsonRead::dbl(m, QStringLiteral("i_repair_cost"));
+    d.sellPrice = JsonRead::dbl(m, QStringLiteral("i_sell_price"));
+    d.rawBuyCurrency = JsonRead::str(m, QStringLiteral("i_buy_currency"));
+    d.rawSellCurrency = JsonRead::str(m, QStringLiteral("i_sell_currency"));
+    d.showPublic = JsonRead::boolv(m, QStringLiteral("i_show_public"));
+    d.imageUrl = JsonRead::str(m, QStringLiteral("image_url"));
+    d.sellClient = JsonRead::str(m, QStringLiteral("i_sell_client"));
+    for (const QVariantMap &s : JsonRead::listv(m, QStringLiteral("spec_list")))
+        d.specs.append(JsonRead::str(s, QStringLiteral("value")));
+    return d;
 }
 
-bool isSold(const QVariantMap &device)
+QString TradedDevice::sellCurrency() const
 {
-    return JsonRead::str(device, QStringLiteral("i_status")) == QLatin1String("sold");
+    return orStore(rawSellCurrency);
 }
 
-QString sellCurrency(const QVariantMap &device)
+QString TradedDevice::buyCurrency() const
 {
-    return orStore(JsonRead::str(device, QStringLiteral("i_sell_currency")));
+    return orStore(rawBuyCurrency);
 }
 
-QString buyCurrency(const QVariantMap &device)
+QStringList TradedDevice::specValues(qsizetype n) const
 {
-    return orStore(JsonRead::str(device, QStringLiteral("i_buy_currency")));
+    QStringList out;
+    for (const QString &v : specs) {
+        if (n >= 0 && out.size() >= n)
+            break;
+        if (!v.isEmpty())
+            out.append(v);
+    }
+    return out;
 }
 
-QString photoTag(const QVariant &id)
+QString TradedDevice::hay() const
+{
+    return QStringList{name, category, serial, specs.join(u' ')}.join(u' ').toLower();
+}
+
+QString TradedDevice::photoTag(const QVariant &id)
 {
     return QStringLiteral("trade_") + JsonRead::strOf(id);
 }
 
-MvColor gradeColor(const QString &grade)
+MvColor TradedDevice::gradeColor(const QString &grade)
 {
     if (grade == QLatin1String("excellent"))
         return AppColors::success;
@@ -56,18 +84,11 @@ MvColor gradeColor(const QString &grade)
     return AppColors::muted;
 }
 
-QStringList grades()
+QStringList TradedDevice::grades()
 {
     return {QStringLiteral("excellent"), QStringLiteral("very_good"), QStringLiteral("good"), QStringLiteral("needs_repair")};
 }
 
-} // namespace TradedDevice
-
-double itemProfit(const QVariantMap &device)
-{
-    return JsonRead::dbl(device, QStringLiteral("i_sell_price")) - JsonRead::dbl(device, QStringLiteral("i_buy_price"))
-           - JsonRead::dbl(device, QStringLiteral("i_repair_cost"));
-}
 
 QString specIcon(const QString &name)
 {

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // A device the shop bought to sell again, as the service sends it ("inventory_list" rows and
 // the "item" of "inventory_detail"): i_id, i_name, i_category, i_serial, i_condition ("new",
@@ -15,23 +17,65 @@
 // currency), i_sell_price, i_original_price (in the sell currency; 0 = not priced),
 // i_buy_currency, i_sell_currency ("" = the store's), i_featured, i_show_public, i_section_id,
 // image_url, i_buy_client, i_buy_phone, i_sell_client, i_sell_phone, i_created, i_updated,
-// spec_list (rows) and specs (detail: label -> {icon, value} or a plain value).
-namespace TradedDevice {
-qint64 id(const QVariantMap &device);
-bool isSold(const QVariantMap &device);
-// The record's currency codes, the store's when empty.
-QString sellCurrency(const QVariantMap &device);
-QString buyCurrency(const QVariantMap &device);
-// The shared photo tag of the list card and the detail: "trade_" and the raw id.
-QString photoTag(const QVariant &id);
-// The grade's colour: excellent green, very good blue, good amber, needs repair red, else grey.
-MvColor gradeColor(const QString &grade);
-// The grades in the order the form offers them.
-QStringList grades();
-} // namespace TradedDevice
+// spec_list (rows) and specs (detail: label -> {icon, value} or a plain value). Decoded once
+// through JsonRead with its defaults; the list card reads the fields below.
+class TradedDevice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(tradedDevice)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString category MEMBER category FINAL)
+    Q_PROPERTY(QString serial MEMBER serial FINAL)
+    Q_PROPERTY(QString condition MEMBER condition FINAL)
+    Q_PROPERTY(QString grade MEMBER grade FINAL)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl FINAL)
+    Q_PROPERTY(bool showPublic MEMBER showPublic FINAL)
 
-// Sell price minus buy price minus repair cost, whatever the currencies are.
-double itemProfit(const QVariantMap &device);
+public:
+    static TradedDevice fromJson(const QVariantMap &m);
+
+    bool isSold() const { return status == QLatin1String("sold"); }
+    // The record's currency codes, the store's when empty.
+    QString sellCurrency() const;
+    QString buyCurrency() const;
+    // Sell price minus buy price minus repair cost, whatever the currencies are.
+    double profit() const { return sellPrice - buyPrice - repairCost; }
+    // The first `n` non-empty values of the spec rows, in order.
+    QStringList specValues(qsizetype n = -1) const;
+    // Name, category, serial and the spec values, lower-cased: what a local search looks in.
+    QString hay() const;
+
+    // The shared photo tag of the list card and the detail: "trade_" and the raw id.
+    static QString photoTag(const QVariant &id);
+    // The grade's colour: excellent green, very good blue, good amber, needs repair red, else grey.
+    static MvColor gradeColor(const QString &grade);
+    // The grades in the order the form offers them.
+    static QStringList grades();
+
+    qint64 id = 0;
+    QString name;
+    QString category;
+    QString serial;
+    // "new", "used" or "".
+    QString condition;
+    QString grade;
+    // "available" or "sold".
+    QString status;
+    double buyPrice = 0;
+    double repairCost = 0;
+    double sellPrice = 0;
+    // As sent; "" = the store's.
+    QString rawBuyCurrency;
+    QString rawSellCurrency;
+    bool showPublic = false;
+    QString imageUrl;
+    QString sellClient;
+    // The "value" of each "spec_list" row.
+    QStringList specs;
+};
+
+Q_DECLARE_METATYPE(TradedDevice)
 // The icon font's glyph for a spec icon name ("ph-" dropped once, then trimmed; compared
 // exactly); the price tag for any other name.
 QString specIcon(const QString &name);

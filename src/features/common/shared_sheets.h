@@ -9,6 +9,8 @@
 #include <QCoro/QCoroTask>
 
 #include "core/utils/amounts.h"
+#include "domain/catalog/label_settings.h"
+#include "domain/catalog/part.h"
 
 // Sheets and pages that several areas open. Each is defined by the area that owns it (named
 // on each); the others reach it through this header only.
@@ -20,8 +22,8 @@ QCoro::Task<QString> scanCode();
 
 // parts: opens the part form (a new item, with `barcode` in its barcode field; or `initial`
 // to edit) and completes with the saved record, or nothing when the sheet was dismissed.
-QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode = {}, QVariantMap initial = {},
-                                                     QVariantMap labelSettings = {});
+QCoro::Task<std::optional<Part>> showPartForm(QString barcode = {}, Part initial = {},
+                                              LabelSettings labelSettings = {});
 
 // customers: opens the customer sheet (adding without `initial`, editing with a customer
 // record) and completes with the saved customer's id, or nothing when the sheet was dismissed.

@@ -70,9 +70,9 @@ Item {
                 spacing: 8
                 Repeater {
                     // Each option carries the sheet's answers about it.
-                    model: ["show_store", "show_price", "show_sku"].map(k => ({ key: k, on: () => !!st.options[k],
+                    model: ["show_store", "show_price", "show_sku"].map(k => ({ key: k, on: () => st.options.shown(k),
                                                                               label: () => AppTranslations.t("labels." + k, sheet.rev),
-                                                                              flip: () => st.setShown(k, !st.options[k]) }))
+                                                                              flip: () => st.setShown(k, !st.options.shown(k)) }))
                     delegate: AppButton {
                         required property var modelData
                         objectName: "option_" + modelData.key
@@ -109,7 +109,7 @@ Item {
                 delegate: Item {
                     id: row
                     objectName: "labelRow"
-                    required property var modelData
+                    required property labelLine modelData
                     width: parent ? parent.width : 0
                     height: 52
                     Column {

@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "partFormSheet"
-    property var initial: ({})
+    property part initial
     property string barcode: ""
     property var labelSettings: ({})
     readonly property alias form: st
@@ -21,7 +21,7 @@ Item {
     PartFormState {
         id: st
         barcode: sheet.barcode
-        initial: sheet.initial || ({})
+        initial: sheet.initial
         labelSettings: sheet.labelSettings || ({})
         onSaved: record => AppNav.close(sheet, record)
         Component.onCompleted: start()

@@ -8,7 +8,7 @@ PageScaffold {
     property var part: ({})
     readonly property int rev: AppTranslations.revision
 
-    title: (page.part && page.part.part_name) || ""
+    title: log.part.name
     subtitle: AppTranslations.t("parts.history", rev)
     scrollable: true
     maxWidth: 720
@@ -16,7 +16,7 @@ PageScaffold {
 
     PartLogController {
         id: log
-        part: page.part || ({})
+        record: page.part || ({})
     }
 
     Column {
@@ -46,7 +46,7 @@ PageScaffold {
             model: log.rows
             delegate: AppCard {
                 id: row
-                required property var modelData
+                required property partLogRow modelData
                 required property int index
                 objectName: "partLogRow"
                 width: parent ? parent.width : 400

@@ -7,7 +7,8 @@ import Morvelta
 AppCard {
     id: tile
     objectName: "partTile"
-    property var part: ({})
+    // The item as its list row holds it.
+    property var record: ({})
     property var labelSettings: ({})
     // Run after a change made from the card (the list's reload).
     property var changedAction: null
@@ -22,7 +23,7 @@ AppCard {
 
     PartTileState {
         id: st
-        part: tile.part || ({})
+        record: tile.record || ({})
         labelSettings: tile.labelSettings || ({})
         onChanged: if (typeof tile.changedAction === "function") tile.changedAction()
     }
@@ -77,7 +78,7 @@ AppCard {
                 KitText {
                     objectName: "partTileName"
                     width: Math.min(implicitWidth, parent.width - (storeIcon.visible ? 24 : 0))
-                    text: st.part.part_name || ""
+                    text: st.part.name
                     font.weight: Font.Bold
                     maximumLineCount: 2
                     wrapMode: Text.WordWrap
@@ -85,7 +86,7 @@ AppCard {
                 }
                 IconGlyph {
                     id: storeIcon
-                    visible: st.part.part_show_public === true || st.part.part_show_public === 1 || st.part.part_show_public === "1" || st.part.part_show_public === "true"
+                    visible: st.part.showPublic
                     icon: TradingLook.store
                     size: 16
                     color: AppColors.brand
@@ -157,10 +158,10 @@ AppCard {
         }
     }
 
-    // One entry of the card's menu ({value, label, danger}).
+    // One entry of the card's menu.
     component MenuRow: Rectangle {
         id: row
-        required property var modelData
+        required property partMenuEntry modelData
         signal picked(string value)
         objectName: "partMenu_" + row.modelData.value
         width: parent ? parent.width : 220

@@ -110,7 +110,7 @@ PageScaffold {
             delegate: PartTile {
                 required property var model
                 width: ListView.view ? ListView.view.width : 0
-                part: model.record
+                record: model.record
                 labelSettings: cardState.controller.labelSettings
                 changedAction: function () { cardState.controller.load() }
                 PartsPageState { id: cardState }

@@ -5,7 +5,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "stockSheet"
-    property var part: ({})
+    property part part
     property string mode: "use"
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
@@ -21,7 +21,7 @@ Item {
     StockSheetState {
         id: st
         mode: sheet.mode
-        part: sheet.part || ({})
+        part: sheet.part
         onSaved: AppNav.close(sheet, true)
     }
 
@@ -54,7 +54,7 @@ Item {
                 KitText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: st.part.part_name || ""
+                    text: st.part.name
                     color: AppColors.muted
                     font.pixelSize: 12
                     elide: Text.ElideRight

@@ -12,9 +12,9 @@
 #include <QPointer>
 
 namespace {
-QList<QVariantMap> &shared()
+QList<BuySupplier> &shared()
 {
-    static QList<QVariantMap> rows;
+    static QList<BuySupplier> rows;
     return rows;
 }
 QString ui(const QString &key) { return AppTranslations::I().tr(key); }
@@ -50,7 +50,12 @@ void BuyFields::remember(const QString &mode)
     runDetached(AppStorage::setBuyMode(mode), QStringLiteral("parts"));
 }
 
-QList<QVariantMap> BuyFields::suppliers()
+BuySupplier BuySupplier::fromJson(const QVariantMap &row)
+{
+    return {JsonRead::intv(row, QStringLiteral("id")), JsonRead::str(row, QStringLiteral("name"))};
+}
+
+QList<BuySupplier> BuyFields::suppliers()
 {
     return shared();
 }
@@ -61,16 +66,15 @@ QCoro::Task<void> BuyFields::loadSuppliers()
     QPointer<BuySuppliersSession> asked(Scoped::put<BuySuppliersSession>());
     try {
         const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("suppliers_list"));
-        if (asked)
-            shared() = JsonRead::listv(answer, QStringLiteral("data"));
+        if (asked) {
+            QList<BuySupplier> rows;
+            for (const QVariantMap &row : JsonRead::listv(answer, QStringLiteral("data")))
+                rows.append(BuySupplier::fromJson(row));
+            shared() = std::move(rows);
+        }
     } catch (...) {
         // A failed load keeps the list there is.
     }
-}
-
-qint64 BuyFields::supplierId(const QVariantMap &row)
-{
-    return JsonRead::intv(row, QStringLiteral("id"));
 }
 
 BuyFieldsState::BuyFieldsState(QObject *parent) : QObject(parent)
@@ -90,17 +94,15 @@ QVariantList BuyFieldsState::modeItems() const
 {
     QVariantList out;
     for (const QString &m : BuyFields::modes())
-        out.append(QVariantMap{{QStringLiteral("key"), m},
-                               {QStringLiteral("label"), ui(QStringLiteral("buy.") + m)}});
+        out.append(QVariant::fromValue(BuyChoice{m, 0, ui(QStringLiteral("buy.") + m)}));
     return out;
 }
 
 QVariantList BuyFieldsState::supplierItems() const
 {
-    QVariantList out{QVariantMap{{QStringLiteral("value"), 0}, {QStringLiteral("label"), ui(QStringLiteral("buy.no_supplier"))}}};
-    for (const QVariantMap &row : BuyFields::suppliers())
-        out.append(QVariantMap{{QStringLiteral("value"), BuyFields::supplierId(row)},
-                               {QStringLiteral("label"), JsonRead::str(row, QStringLiteral("name"))}});
+    QVariantList out{QVariant::fromValue(BuyChoice{{}, 0, ui(QStringLiteral("buy.no_supplier"))})};
+    for (const BuySupplier &s : BuyFields::suppliers())
+        out.append(QVariant::fromValue(BuyChoice{{}, s.id, s.name}));
     return out;
 }
 

@@ -14,6 +14,15 @@
 // How incoming stock was paid for, when a stock change is booked as a purchase: the modes,
 // the last one chosen (stored under "buy_mode"), and the store's suppliers shared by every
 // booking block until the signed-in session ends.
+// A supplier a booking may name (a row of "suppliers_list").
+struct BuySupplier
+{
+    // A number, or a text read as an integer; 0 otherwise.
+    qint64 id = 0;
+    QString name;
+    static BuySupplier fromJson(const QVariantMap &row);
+};
+
 namespace BuyFields {
 // "none", "cash", "card", "transfer", "account", in display order.
 const QStringList &modes();
@@ -23,13 +32,27 @@ bool allowed();
 QString lastMode();
 // Stores the mode (also when it did not change).
 void remember(const QString &mode);
-// The shared supplier rows of the last good "suppliers_list" load (empty before).
-QList<QVariantMap> suppliers();
+// The shared suppliers of the last good "suppliers_list" load (empty before).
+QList<BuySupplier> suppliers();
 // Loads "suppliers_list"; a good answer replaces the shared rows, a failure keeps them.
 QCoro::Task<void> loadSuppliers();
-// A supplier row's id: a number, or a text read as an integer; 0 otherwise.
-qint64 supplierId(const QVariantMap &row);
 }
+
+// A chip of the booking block: a mode (by key) or a supplier (by value, 0 for none).
+class BuyChoice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(buyChoice)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(qint64 value MEMBER value FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+public:
+    QString key;
+    qint64 value = 0;
+    QString label;
+};
+
+Q_DECLARE_METATYPE(BuyChoice)
 
 // Lives in the scoped registry while the suppliers belong to the signed-in session: clearing
 // the registry (sign-out, acting as staff and back, branch switch) empties the shared list.
@@ -48,9 +71,9 @@ class BuyFieldsState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // [{key, label}] in display order.
+    // A BuyChoice per mode (by key), in display order.
     Q_PROPERTY(QVariantList modes READ modeItems NOTIFY revisionChanged)
-    // [{value, label}]: "No supplier" (0), then every supplier by name.
+    // A BuyChoice per supplier (by value): "No supplier" (0), then every supplier by name.
     Q_PROPERTY(QVariantList suppliers READ supplierItems NOTIFY revisionChanged)
 public:
     explicit BuyFieldsState(QObject *parent = nullptr);

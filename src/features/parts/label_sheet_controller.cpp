@@ -9,7 +9,6 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "domain/catalog/part_record.h"
 #include "features/parts/product_label_pdf.h"
 
 #include <QPointer>
@@ -20,40 +19,59 @@ namespace {
 QString _area() { return QStringLiteral("labels"); }
 
 // Saves the options; what fails is dropped.
-QCoro::Task<void> _remember(QVariantMap options)
+QCoro::Task<void> _remember(LabelSettings options)
 {
     try {
         const QString endpoint = QStringLiteral("parts_label_settings");
-        co_await ApiClient::I().post(endpoint, options);
+        co_await ApiClient::I().post(endpoint, options.toJson());
     } catch (...) {
     }
 }
 } // namespace
 
-QCoro::Task<void> showLabelSheet(QVariantList parts, QVariantMap labelSettings)
+QCoro::Task<void> showLabelSheet(QList<Part> parts, LabelSettings labelSettings)
 {
     const QString sheet = Sheets::LabelSheet;
-    const QVariantMap args{{QStringLiteral("parts"), parts}, {QStringLiteral("labelSettings"), labelSettings}};
+    QVariantList list;
+    for (const Part &p : parts)
+        list.append(QVariant::fromValue(p));
+    const QVariantMap args{{QStringLiteral("parts"), list}, {QStringLiteral("labelSettings"), QVariant::fromValue(labelSettings)}};
     co_await SheetHost::I().showSheet(sheet, args);
 }
 
 LabelSheetController::LabelSheetController(QObject *parent) : QObject(parent)
 {
-    m_options = ProductLabelPdf::options({});
+    m_options = ProductLabelPdf::options(LabelSettings());
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &LabelSheetController::optionsChanged);
 }
 
-void LabelSheetController::setParts(const QVariantList &parts)
+void LabelSheetController::setParts(const QList<Part> &parts)
 {
     m_parts = parts;
     m_counts.clear();
-    for (const QVariant &p : parts)
-        m_counts.insert(PartRecord::id(p.toMap()), 1);
+    for (const Part &p : parts)
+        m_counts.insert(p.id, 1);
     emit partsChanged();
     emit countsChanged();
 }
 
-void LabelSheetController::setSettings(const QVariantMap &settings)
+QVariantList LabelSheetController::partsList() const
+{
+    QVariantList out;
+    for (const Part &p : m_parts)
+        out.append(QVariant::fromValue(p));
+    return out;
+}
+
+void LabelSheetController::setPartsList(const QVariantList &parts)
+{
+    QList<Part> typed;
+    for (const QVariant &v : parts)
+        typed.append(v.value<Part>());
+    setParts(typed);
+}
+
+void LabelSheetController::setSettings(const LabelSettings &settings)
 {
     m_settings = settings;
     m_options = ProductLabelPdf::options(settings);
@@ -73,7 +91,7 @@ QVariantList LabelSheetController::papers() const
             label = AppTranslations::I().trParams(QStringLiteral("labels.paper_label"),
                                                   {{QStringLiteral("w"), QString::number(p.widthMm)},
                                                    {QStringLiteral("h"), QString::number(p.heightMm)}});
-        out.append(QVariantMap{{QStringLiteral("key"), p.key}, {QStringLiteral("label"), label}});
+        out.append(QVariant::fromValue(LabelPaperChip{p.key, label}));
     }
     return out;
 }
@@ -81,14 +99,8 @@ QVariantList LabelSheetController::papers() const
 QVariantList LabelSheetController::rows() const
 {
     QVariantList out;
-    for (const QVariant &v : m_parts) {
-        const QVariantMap part = v.toMap();
-        const qint64 id = PartRecord::id(part);
-        out.append(QVariantMap{{QStringLiteral("id"), id},
-                               {QStringLiteral("name"), PartRecord::name(part)},
-                               {QStringLiteral("code"), PartRecord::barcode(part)},
-                               {QStringLiteral("count"), count(id)}});
-    }
+    for (const Part &part : m_parts)
+        out.append(QVariant::fromValue(LabelLine{part.id, part.name, part.barcode, count(part.id)}));
     return out;
 }
 
@@ -102,15 +114,14 @@ qint64 LabelSheetController::total() const
 
 void LabelSheetController::setPaper(const QString &key)
 {
-    m_options.insert(QStringLiteral("paper"), ProductLabelPdf::paper(key).key);
+    m_options.paper = ProductLabelPdf::paper(key).key;
     emit optionsChanged();
 }
 
 void LabelSheetController::setShown(const QString &key, bool on)
 {
-    if (key != QLatin1String("show_store") && key != QLatin1String("show_price") && key != QLatin1String("show_sku"))
+    if (!m_options.setShown(key, on))
         return;
-    m_options.insert(key, on);
     emit optionsChanged();
 }
 
@@ -124,10 +135,8 @@ void LabelSheetController::step(qint64 partId, int by)
 
 void LabelSheetController::matchStock()
 {
-    for (const QVariant &v : m_parts) {
-        const QVariantMap part = v.toMap();
-        m_counts.insert(PartRecord::id(part), std::clamp<qint64>(PartRecord::quantity(part), 1, kMaxCount));
-    }
+    for (const Part &part : m_parts)
+        m_counts.insert(part.id, std::clamp<qint64>(part.quantity, 1, kMaxCount));
     emit countsChanged();
 }
 
@@ -146,11 +155,9 @@ QCoro::Task<bool> LabelSheetController::runTask(bool share)
     QPointer<LabelSheetController> self(this);
     setBusy(true);
     QList<ProductLabelPdf::Item> items;
-    for (const QVariant &v : std::as_const(m_parts)) {
-        const QVariantMap part = v.toMap();
-        items.append({part, count(PartRecord::id(part))});
-    }
-    const QVariantMap options = m_options;
+    for (const Part &part : std::as_const(m_parts))
+        items.append({part, count(part.id)});
+    const LabelSettings options = m_options;
     bool done = false;
     try {
         const QByteArray bytes = co_await ProductLabelPdf::build(items, options);

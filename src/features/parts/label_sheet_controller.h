@@ -3,13 +3,46 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
+#include "domain/catalog/label_settings.h"
+#include "domain/catalog/part.h"
+
 // Opens the barcode label sheet for `parts` (stock item records, in label order) with the
 // label settings the parts list received; completes when it closes.
-QCoro::Task<void> showLabelSheet(QVariantList parts, QVariantMap labelSettings = {});
+QCoro::Task<void> showLabelSheet(QList<Part> parts, LabelSettings labelSettings = {});
+
+// A paper chip of the label sheet.
+class LabelPaperChip
+{
+    Q_GADGET
+    QML_VALUE_TYPE(labelPaperChip)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+public:
+    QString key;
+    QString label;
+};
+
+// One item's line on the label sheet: its labels to print.
+class LabelLine
+{
+    Q_GADGET
+    QML_VALUE_TYPE(labelLine)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString code MEMBER code FINAL)
+    Q_PROPERTY(qint64 count MEMBER count FINAL)
+public:
+    qint64 id = 0;
+    QString name;
+    QString code;
+    qint64 count = 0;
+};
+
+Q_DECLARE_METATYPE(LabelPaperChip)
+Q_DECLARE_METATYPE(LabelLine)
 
 // The barcode label sheet: the paper and the optional lines (from the saved settings), the
 // number of labels per item (1 to start, 0 to 500, or the stock), and the labels printed or
@@ -18,13 +51,14 @@ class LabelSheetController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The items, in the order of their labels.
-    Q_PROPERTY(QVariantList parts READ parts WRITE setParts NOTIFY partsChanged)
-    Q_PROPERTY(QVariantMap settings READ settings WRITE setSettings NOTIFY optionsChanged)
-    Q_PROPERTY(QVariantMap options READ options NOTIFY optionsChanged)
-    // {"key", "label"} in chip order.
+    // The items (parts), in the order of their labels.
+    Q_PROPERTY(QVariantList parts READ partsList WRITE setPartsList NOTIFY partsChanged)
+    // The saved settings (a LabelSettings, or a record of them).
+    Q_PROPERTY(QVariant settings READ settingsValue WRITE setSettingsValue NOTIFY optionsChanged)
+    Q_PROPERTY(LabelSettings options READ options NOTIFY optionsChanged)
+    // LabelPaperChip in chip order.
     Q_PROPERTY(QVariantList papers READ papers NOTIFY optionsChanged)
-    // Per item: {"id", "name", "code", "count"}.
+    // A LabelLine per item.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY countsChanged)
     Q_PROPERTY(qint64 total READ total NOTIFY countsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -33,13 +67,17 @@ public:
 
     explicit LabelSheetController(QObject *parent = nullptr);
 
-    QVariantList parts() const { return m_parts; }
+    const QList<Part> &parts() const { return m_parts; }
     // Sets the items; each starts at 1 label (items with the same id share a count).
-    void setParts(const QVariantList &parts);
-    QVariantMap settings() const { return m_settings; }
+    void setParts(const QList<Part> &parts);
+    QVariantList partsList() const;
+    void setPartsList(const QVariantList &parts);
+    LabelSettings settings() const { return m_settings; }
     // Sets the saved settings the options start from.
-    void setSettings(const QVariantMap &settings);
-    QVariantMap options() const { return m_options; }
+    void setSettings(const LabelSettings &settings);
+    QVariant settingsValue() const { return QVariant::fromValue(m_settings); }
+    void setSettingsValue(const QVariant &settings) { setSettings(LabelSettings::from(settings)); }
+    LabelSettings options() const { return m_options; }
     QVariantList papers() const;
     QVariantList rows() const;
     qint64 count(qint64 partId) const { return m_counts.value(partId, 0); }
@@ -68,9 +106,9 @@ signals:
 private:
     void setBusy(bool on);
 
-    QVariantList m_parts;
-    QVariantMap m_settings;
-    QVariantMap m_options;
+    QList<Part> m_parts;
+    LabelSettings m_settings;
+    LabelSettings m_options;
     QHash<qint64, qint64> m_counts;
     bool m_busy = false;
 };

@@ -15,7 +15,6 @@
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"
 #include "features/parts/label_sheet_controller.h"
-#include "domain/catalog/part_record.h"
 #include "features/parts/stock_sheet.h"
 #include "domain/catalog/store_card.h"
 
@@ -26,11 +25,10 @@ const QString kArea = QStringLiteral("parts");
 QString ui(const QString &key) { return AppTranslations::I().tr(key); }
 
 // Opens the label sheet for a saved item once its form has gone.
-QCoro::Task<void> labelLater(QVariantMap record, QVariantMap settings)
+QCoro::Task<void> labelLater(Part part, LabelSettings settings)
 {
     co_await MinWait::pause(PartFormState::kLabelDelayMs);
-    QVariantList parts;
-    parts.append(record);
+    const QList<Part> parts{part};
     co_await showLabelSheet(parts, settings);
 }
 } // namespace
@@ -44,30 +42,37 @@ PartFormState::PartFormState(QObject *parent)
 
 PartFormState::~PartFormState() = default;
 
-void PartFormState::setInitial(const QVariantMap &p)
+void PartFormState::setInitial(const QVariantMap &record)
 {
-    m_initial = p;
-    if (!p.isEmpty()) {
-        m_code = m_barcodeInput.isEmpty() ? PartRecord::barcode(p) : m_barcodeInput;
-        m_name = PartRecord::name(p);
-        m_price = moneyInput(PartRecord::price(p));
-        m_qty = QString::number(PartRecord::quantity(p));
-        m_cost = moneyInput(PartRecord::cost(p));
-        m_cat = PartRecord::category(p);
-        m_kind = PartRecord::kind(p);
-        m_cond = PartRecord::condition(p);
-        m_showPublic = PartRecord::showPublic(p);
-        const qint64 section = PartRecord::sectionId(p);
-        m_section = section >= 1 ? QVariant(section) : QVariant();
-        m_original = moneyInput(PartRecord::originalPrice(p));
-        m_sku = PartRecord::sku(p);
-        m_th = QString::number(PartRecord::lowThreshold(p));
-        m_photo->setStored(PartRecord::imagePath(p), PartRecord::imageUrl(p));
+    m_record = record;
+    m_initial = Part::fromJson(record);
+    if (!record.isEmpty()) {
+        const Part &p = m_initial;
+        m_code = m_barcodeInput.isEmpty() ? p.barcode : m_barcodeInput;
+        m_name = p.name;
+        m_price = moneyInput(p.price);
+        m_qty = QString::number(p.quantity);
+        m_cost = moneyInput(p.cost);
+        m_cat = p.category;
+        m_kind = p.kind;
+        m_cond = p.condition;
+        m_showPublic = p.showPublic;
+        m_section = p.sectionId >= 1 ? QVariant(p.sectionId) : QVariant();
+        m_original = moneyInput(p.originalPrice);
+        m_sku = p.sku;
+        m_th = QString::number(p.lowThreshold);
+        m_photo->setStored(p.imagePath, p.imageUrl);
         m_more = true;
     }
     emit initialChanged();
     emit fieldsChanged();
     emit photoChanged();
+}
+
+void PartFormState::setLabelSettingsValue(const QVariant &settings)
+{
+    m_labelSettings = LabelSettings::from(settings);
+    emit initialChanged();
 }
 
 void PartFormState::setBarcodeInput(const QString &code)
@@ -118,8 +123,8 @@ void PartFormState::fillSpecs()
     if (m_specsFilled || !edit())
         return;
     m_specsFilled = true;
-    const qint64 cat = PartRecord::specCategoryId(m_initial);
-    m_specs->load(cat >= 1 ? QVariant(cat) : QVariant(), m_initial.value(QStringLiteral("specs")));
+    const qint64 cat = m_initial.specCategoryId;
+    m_specs->load(cat >= 1 ? QVariant(cat) : QVariant(), m_initial.specs);
 }
 
 void PartFormState::setMeta(const QString &state)
@@ -210,9 +215,7 @@ QVariantMap PartFormState::body() const
                   {QStringLiteral("section"), m_section.isValid() ? m_section.toLongLong() : qint64(0)},
                   {QStringLiteral("original_price"),
                    m_original.trimmed().isEmpty() ? QVariant(QStringLiteral("")) : QVariant(parseMoney(m_original))}};
-    const QVariantMap specs = m_specs->toBody();
-    for (auto it = specs.begin(); it != specs.end(); ++it)
-        b.insert(it.key(), it.value());
+    b.insert(m_specs->toBody());
     return b;
 }
 
@@ -220,7 +223,7 @@ QVariantMap PartFormState::requestBody() const
 {
     QVariantMap b = body();
     if (edit()) {
-        b.insert(QStringLiteral("part_id"), m_initial.value(QStringLiteral("part_id")));
+        b.insert(QStringLiteral("part_id"), m_initial.id);
         return b;
     }
     bool ok = false;
@@ -268,9 +271,9 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
     const bool adding = !self->edit();
     const QVariantMap sent = self->body();
     const QVariantMap request = self->requestBody();
-    const QVariantMap initial = self->m_initial;
+    const QVariantMap initial = self->m_record;
     const QString code = self->m_code.trimmed();
-    const QVariantMap labels = self->m_labelSettings;
+    const LabelSettings labels = self->m_labelSettings;
     std::optional<QVariantMap> result;
     try {
         const QVariantMap answer =
@@ -283,7 +286,8 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
                 record.insert(QStringLiteral("part_id"), answer.value(QStringLiteral("part_id")));
                 record.insert(QStringLiteral("part_barcode"), JsonRead::str(answer, QStringLiteral("part_barcode")));
             }
-            Toast::I().success(withPurchase(ui(QStringLiteral("parts.added")), answer));
+            const QString purchaseNo = JsonRead::str(answer, QStringLiteral("purchase_no"));
+            Toast::I().success(withPurchase(ui(QStringLiteral("parts.added")), purchaseNo));
         } else {
             record = initial;
             for (auto it = sent.begin(); it != sent.end(); ++it)
@@ -308,7 +312,7 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
     if (self)
         self->setSaving(false);
     if (result && thenLabel)
-        runDetached(labelLater(*result, labels), kArea);
+        runDetached(labelLater(Part::fromJson(*result), labels), kArea);
     co_return result;
 }
 
@@ -320,7 +324,7 @@ void PartFormState::save(bool thenLabel)
             co_return;
         const std::optional<QVariantMap> record = co_await s->saveTask(label);
         if (record && s)
-            emit s->saved(*record);
+            emit s->saved(Part::fromJson(*record));
     }(self, thenLabel), kArea);
 }
 
@@ -332,16 +336,18 @@ void PartFormState::setSaving(bool on)
     emit savingChanged();
 }
 
-QCoro::Task<std::optional<QVariantMap>> showPartForm(QString barcode, QVariantMap initial, QVariantMap labelSettings)
+QCoro::Task<std::optional<Part>> showPartForm(QString barcode, Part initial, LabelSettings labelSettings)
 {
-    QVariantMap args{{QStringLiteral("labelSettings"), labelSettings}};
+    QVariantMap args{{QStringLiteral("labelSettings"), QVariant::fromValue(labelSettings)}};
     if (!barcode.isEmpty())
         args.insert(QStringLiteral("barcode"), barcode);
     if (!initial.isEmpty())
-        args.insert(QStringLiteral("initial"), initial);
+        args.insert(QStringLiteral("initial"), QVariant::fromValue(initial));
     const QVariant result = co_await showAppSheet(Sheets::PartFormSheet, args);
-    const QVariantMap record = result.toMap();
-    if (!result.isValid() || record.isEmpty())
+    if (!result.isValid() || !result.canConvert<Part>())
         co_return std::nullopt;
-    co_return std::optional<QVariantMap>(record);
+    const Part saved = result.value<Part>();
+    if (saved.isEmpty())
+        co_return std::nullopt;
+    co_return saved;
 }

@@ -15,6 +15,8 @@
 
 #include "core/utils/photo_slot.h"
 #include "features/common/shared_sheets.h"
+#include "domain/catalog/label_settings.h"
+#include "domain/catalog/part.h"
 #include "domain/catalog/store_card.h"
 
 // The add or edit sheet of one stock item: its fields, the opening purchase of a new item,
@@ -26,10 +28,11 @@ class PartFormState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap initial READ initial WRITE setInitial NOTIFY initialChanged)
+    Q_PROPERTY(Part initial READ initial WRITE setInitial NOTIFY initialChanged)
     // The code for the barcode field of a new item.
     Q_PROPERTY(QString barcode READ barcodeInput WRITE setBarcodeInput NOTIFY initialChanged)
-    Q_PROPERTY(QVariantMap labelSettings MEMBER m_labelSettings NOTIFY initialChanged)
+    // The saved label settings (a LabelSettings, or a record of them).
+    Q_PROPERTY(QVariant labelSettings READ labelSettingsValue WRITE setLabelSettingsValue NOTIFY initialChanged)
     Q_PROPERTY(bool edit READ edit NOTIFY initialChanged)
     Q_PROPERTY(QString code MEMBER m_code NOTIFY fieldsChanged)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY fieldsChanged)
@@ -69,11 +72,15 @@ public:
     explicit PartFormState(QObject *parent = nullptr);
     ~PartFormState() override;
 
-    QVariantMap initial() const { return m_initial; }
-    void setInitial(const QVariantMap &initial);
+    Part initial() const { return m_initial; }
+    void setInitial(const Part &part) { setInitial(part.isEmpty() ? QVariantMap() : part.toJson()); }
+    // The edited item's record as it came: the saved record keeps what the form does not edit.
+    void setInitial(const QVariantMap &record);
+    QVariant labelSettingsValue() const { return QVariant::fromValue(m_labelSettings); }
+    void setLabelSettingsValue(const QVariant &settings);
     QString barcodeInput() const { return m_barcodeInput; }
     void setBarcodeInput(const QString &code);
-    bool edit() const { return !m_initial.isEmpty(); }
+    bool edit() const { return !m_record.isEmpty(); }
     QVariant section() const { return m_section; }
     void setSection(const QVariant &id);
     SpecsValueObject *specs() const { return m_specs; }
@@ -124,16 +131,17 @@ signals:
     void errorsChanged();
     void savingChanged();
     void metaChanged();
-    void saved(const QVariantMap &record);
+    void saved(const Part &part);
 
 private:
     void fillSpecs();
     void setMeta(const QString &state);
     void setSaving(bool on);
 
-    QVariantMap m_initial;
+    QVariantMap m_record;
+    Part m_initial;
     QString m_barcodeInput;
-    QVariantMap m_labelSettings;
+    LabelSettings m_labelSettings;
     QString m_code, m_name, m_price, m_qty = QStringLiteral("0"), m_cost, m_cat;
     QString m_kind = QStringLiteral("both");
     QString m_cond = QStringLiteral("new");

@@ -13,7 +13,7 @@
 
 #include <QPointer>
 
-void PartLogController::setPart(const QVariantMap &part)
+void PartLogController::setPart(const Part &part)
 {
     m_part = part;
     emit partChanged();
@@ -34,15 +34,15 @@ QCoro::Task<void> PartLogController::loadTask()
         emit errorChanged();
     }
     QVariantMap query{{QStringLiteral("limit"), kLimit}};
-    if (m_part.contains(QStringLiteral("part_id")))
-        query.insert(QStringLiteral("part_id"), m_part.value(QStringLiteral("part_id")));
+    if (!m_part.isEmpty())
+        query.insert(QStringLiteral("part_id"), m_part.id);
     try {
         const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("parts_log"), query);
         if (!self || self->m_run != run)
             co_return;
-        QVariantList rows;
+        QList<PartLogRow> rows;
         for (const QVariantMap &r : JsonRead::listv(answer, QStringLiteral("data")))
-            rows.append(rowView(r));
+            rows.append(PartLogRow::fromJson(r));
         self->m_rows = rows;
         self->m_loaded = true;
         emit self->rowsChanged();
@@ -67,7 +67,15 @@ void PartLogController::openRepair(const QVariant &repairId)
     runDetached(AppNav::to(Routes::RepairDetail, id), QStringLiteral("parts"));
 }
 
-QVariantMap PartLogController::rowView(const QVariantMap &r)
+QVariantList PartLogController::rowsList() const
+{
+    QVariantList out;
+    for (const PartLogRow &r : m_rows)
+        out.append(QVariant::fromValue(r));
+    return out;
+}
+
+PartLogRow PartLogRow::fromJson(const QVariantMap &r)
 {
     const qint64 change = JsonRead::intv(r, QStringLiteral("change_qty"));
     const QString reason = JsonRead::str(r, QStringLiteral("reason"), QStringLiteral("adjustment"));
@@ -75,10 +83,12 @@ QVariantMap PartLogController::rowView(const QVariantMap &r)
     QStringList meta{Fmt::dateTime(r.value(QStringLiteral("log_created"))), JsonRead::str(r, QStringLiteral("u_name"))};
     if (repair > 0)
         meta.append(QStringLiteral("#") + QString::number(repair));
-    return {{QStringLiteral("change"), Bidi::isolate(change > 0 ? QStringLiteral("+") + Fmt::number(change) : Fmt::number(change))},
-            {QStringLiteral("positive"), change > 0},
-            {QStringLiteral("reason"), AppTranslations::I().tr(QStringLiteral("parts.reason_") + reason)},
-            {QStringLiteral("note"), JsonRead::str(r, QStringLiteral("note"))},
-            {QStringLiteral("meta"), Bidi::join(meta)},
-            {QStringLiteral("repairId"), repair > 0 ? repair : qint64(0)}};
+    PartLogRow out;
+    out.change = Bidi::isolate(change > 0 ? QStringLiteral("+") + Fmt::number(change) : Fmt::number(change));
+    out.positive = change > 0;
+    out.reason = AppTranslations::I().tr(QStringLiteral("parts.reason_") + reason);
+    out.note = JsonRead::str(r, QStringLiteral("note"));
+    out.meta = Bidi::join(meta);
+    out.repairId = repair > 0 ? repair : qint64(0);
+    return out;
 }

@@ -13,7 +13,6 @@
 #include "core/widgets/toast.h"
 #include "features/parts/label_sheet_controller.h"
 #include "features/parts/part_form.h"
-#include "domain/catalog/part_record.h"
 
 #include <QPointer>
 
@@ -22,7 +21,7 @@ const QString kArea = QStringLiteral("parts");
 QString ui(const QString &key) { return AppTranslations::I().tr(key); }
 } // namespace
 
-void PartTileState::setPart(const QVariantMap &part)
+void PartTileState::setPart(const Part &part)
 {
     if (part == m_part)
         return;
@@ -30,11 +29,11 @@ void PartTileState::setPart(const QVariantMap &part)
     emit partChanged();
 }
 
-qint64 PartTileState::quantity() const { return PartRecord::quantity(m_part); }
+qint64 PartTileState::quantity() const { return m_part.quantity; }
 
 double PartTileState::fill() const
 {
-    const qint64 th = PartRecord::lowThreshold(m_part);
+    const qint64 th = m_part.lowThreshold;
     if (th <= 0)
         return 1;
     return qBound(0.0, double(quantity()) / (3.0 * double(th)), 1.0);
@@ -44,18 +43,18 @@ QString PartTileState::tone() const
 {
     if (quantity() == 0)
         return QStringLiteral("red");
-    return PartRecord::low(m_part) ? QStringLiteral("amber") : QStringLiteral("green");
+    return m_part.low ? QStringLiteral("amber") : QStringLiteral("green");
 }
 
 QString PartTileState::subLine() const
 {
     QStringList parts;
-    if (PartRecord::condition(m_part) == QLatin1String("used"))
+    if (m_part.condition == QLatin1String("used"))
         parts.append(ui(QStringLiteral("prod.cond_used")));
-    const QString cat = PartRecord::category(m_part);
+    const QString cat = m_part.category;
     if (!cat.isEmpty())
         parts.append(cat);
-    const double price = PartRecord::price(m_part);
+    const double price = m_part.price;
     if (price > 0)
         parts.append(Fmt::money(price, SessionService::I().currency()));
     return Bidi::join(parts);
@@ -63,12 +62,12 @@ QString PartTileState::subLine() const
 
 QString PartTileState::lowLine() const
 {
-    if (!PartRecord::low(m_part))
+    if (!m_part.low)
         return {};
     if (quantity() == 0)
         return ui(QStringLiteral("parts.out"));
     return AppTranslations::I().trParams(QStringLiteral("parts.low_at"),
-                                         {{QStringLiteral("n"), QString::number(PartRecord::lowThreshold(m_part))}});
+                                         {{QStringLiteral("n"), QString::number(m_part.lowThreshold)}});
 }
 
 bool PartTileState::canEdit() const { return canEditParts(); }
@@ -76,13 +75,11 @@ bool PartTileState::canEdit() const { return canEditParts(); }
 QVariantList PartTileState::menu() const
 {
     auto entry = [](const char *value, const QString &label, bool danger = false) {
-        return QVariantMap{{QStringLiteral("value"), QString::fromLatin1(value)},
-                           {QStringLiteral("label"), label},
-                           {QStringLiteral("danger"), danger}};
+        return QVariant::fromValue(PartMenuEntry{QString::fromLatin1(value), label, danger});
     };
     QVariantList out{entry("edit", ui(QStringLiteral("common.edit"))),
                      entry("label", ui(QStringLiteral("parts.print_label"))),
-                     entry("public", ui(PartRecord::showPublic(m_part) ? QStringLiteral("prod.hide_store")
+                     entry("public", ui(m_part.showPublic ? QStringLiteral("prod.hide_store")
                                                                         : QStringLiteral("prod.show_store"))),
                      entry("log", ui(QStringLiteral("parts.history")))};
     if (SessionService::I().isAdmin())
@@ -93,7 +90,7 @@ QVariantList PartTileState::menu() const
 QCoro::Task<bool> PartTileState::stockTask(QString mode)
 {
     QVariantMap args;
-    args.insert(QStringLiteral("part"), m_part);
+    args.insert(QStringLiteral("part"), QVariant::fromValue(m_part));
     args.insert(QStringLiteral("mode"), mode);
     const QVariant r = co_await showAppSheet(Sheets::StockSheet, args);
     co_return confirmed(r);
@@ -101,15 +98,15 @@ QCoro::Task<bool> PartTileState::stockTask(QString mode)
 
 QCoro::Task<bool> PartTileState::editTask()
 {
-    const std::optional<QVariantMap> saved = co_await showPartForm(QString(), m_part, m_labelSettings);
+    const std::optional<Part> saved = co_await showPartForm(QString(), m_part, m_labelSettings);
     co_return saved.has_value();
 }
 
 QCoro::Task<bool> PartTileState::togglePublicTask()
 {
-    const bool wasShown = PartRecord::showPublic(m_part);
+    const bool wasShown = m_part.showPublic;
     const QVariantMap body{{QStringLiteral("type"), QStringLiteral("p")},
-                           {QStringLiteral("id"), PartRecord::id(m_part)},
+                           {QStringLiteral("id"), m_part.id},
                            {QStringLiteral("on"), wasShown ? 0 : 1}};
     try {
         co_await ApiClient::I().post(QStringLiteral("products_public"), body);
@@ -123,7 +120,7 @@ QCoro::Task<bool> PartTileState::togglePublicTask()
 
 QCoro::Task<bool> PartTileState::deleteTask()
 {
-    const qint64 id = PartRecord::id(m_part);
+    const qint64 id = m_part.id;
     const bool yes = co_await confirmDialog(ui(QStringLiteral("parts.delete_title")), true, {},
                                             ui(QStringLiteral("parts.delete_text")));
     if (!yes)
@@ -164,7 +161,7 @@ void PartTileState::act(const QString &value)
     if (value == QLatin1String("edit"))
         runChanging(editTask());
     else if (value == QLatin1String("label"))
-        runDetached(showLabelSheet(QVariantList{m_part}, m_labelSettings), kArea);
+        runDetached(showLabelSheet({m_part}, m_labelSettings), kArea);
     else if (value == QLatin1String("public"))
         runChanging(togglePublicTask());
     else if (value == QLatin1String("log"))
@@ -175,5 +172,5 @@ void PartTileState::act(const QString &value)
 
 void PartTileState::openLog()
 {
-    runDetached(AppNav::to(Routes::PartLog, m_part), kArea);
+    runDetached(AppNav::to(Routes::PartLog, m_part.toJson()), kArea);
 }

@@ -8,14 +8,37 @@
 
 #include <QCoro/QCoroTask>
 
+#include "domain/catalog/label_settings.h"
+#include "domain/catalog/part.h"
+
+// An entry of a stock card's menu.
+class PartMenuEntry
+{
+    Q_GADGET
+    QML_VALUE_TYPE(partMenuEntry)
+    Q_PROPERTY(QString value MEMBER value FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(bool danger MEMBER danger FINAL)
+public:
+    // "edit", "label", "public", "log" or "delete".
+    QString value;
+    QString label;
+    bool danger = false;
+};
+
+Q_DECLARE_METATYPE(PartMenuEntry)
+
 // One stock card (the parts list and the inventory screen): what it shows of its record and
 // what its buttons and menu do. `changed` tells the list to reload after a change made here.
 class PartTileState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap part READ part WRITE setPart NOTIFY partChanged)
-    Q_PROPERTY(QVariantMap labelSettings MEMBER m_labelSettings NOTIFY partChanged)
+    // The record as a list row holds it (decoded into `part`).
+    Q_PROPERTY(QVariantMap record WRITE setRecord NOTIFY partChanged)
+    Q_PROPERTY(Part part READ part WRITE setPart NOTIFY partChanged)
+    // The saved label settings (a LabelSettings, or a record of them).
+    Q_PROPERTY(QVariant labelSettings READ labelSettingsValue WRITE setLabelSettingsValue NOTIFY partChanged)
     Q_PROPERTY(qint64 quantity READ quantity NOTIFY partChanged)
     // The ring's fill, 0 .. 1.
     Q_PROPERTY(double fill READ fill NOTIFY partChanged)
@@ -26,13 +49,20 @@ class PartTileState : public QObject
     Q_PROPERTY(QString lowLine READ lowLine NOTIFY partChanged)
     Q_PROPERTY(bool canEdit READ canEdit CONSTANT)
     Q_PROPERTY(bool canUse READ canUse NOTIFY partChanged)
-    // [{value, label, danger}] in menu order.
+    // PartMenuEntry values in menu order.
     Q_PROPERTY(QVariantList menu READ menu NOTIFY partChanged)
 public:
     explicit PartTileState(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariantMap part() const { return m_part; }
-    void setPart(const QVariantMap &part);
+    Part part() const { return m_part; }
+    void setPart(const Part &part);
+    void setRecord(const QVariantMap &record) { setPart(Part::fromJson(record)); }
+    QVariant labelSettingsValue() const { return QVariant::fromValue(m_labelSettings); }
+    void setLabelSettingsValue(const QVariant &settings)
+    {
+        m_labelSettings = LabelSettings::from(settings);
+        emit partChanged();
+    }
     qint64 quantity() const;
     double fill() const;
     QString tone() const;
@@ -60,6 +90,6 @@ signals:
 private:
     void runChanging(QCoro::Task<bool> task);
 
-    QVariantMap m_part;
-    QVariantMap m_labelSettings;
+    Part m_part;
+    LabelSettings m_labelSettings;
 };

@@ -8,19 +8,11 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
-#include "domain/catalog/part_record.h"
 
 #include <QPointer>
 
 namespace {
 const QString kArea = QStringLiteral("parts");
-
-QString hayOf(const QVariantMap &p)
-{
-    return (PartRecord::name(p) + u' ' + PartRecord::category(p) + u' ' + PartRecord::barcode(p) + u' '
-            + PartRecord::sku(p))
-        .toLower();
-}
 } // namespace
 
 PartsController::PartsController(QObject *parent)
@@ -92,13 +84,13 @@ void PartsController::setLowOnly(bool on)
     refreshShown();
 }
 
-QList<QVariantMap> PartsController::shown() const
+QList<Part> PartsController::shown() const
 {
-    QList<QVariantMap> out;
+    QList<Part> out;
     const QString q = m_search.toLower();
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const QVariantMap &row = m_rows.at(i);
-        if (m_lowOnly && !PartRecord::low(row))
+        const Part &row = m_rows.at(i);
+        if (m_lowOnly && !row.low)
             continue;
         if (!q.isEmpty() && !m_hay.at(i).contains(q))
             continue;
@@ -110,23 +102,33 @@ QList<QVariantMap> PartsController::shown() const
 void PartsController::refreshShown()
 {
     QList<RecordListModel::Row> rows;
-    for (const QVariantMap &row : shown())
-        rows.append({QString::number(PartRecord::id(row)), QStringLiteral("p"), row});
+    const QString q = m_search.toLower();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if ((m_lowOnly && !m_rows.at(i).low) || (!q.isEmpty() && !m_hay.at(i).contains(q)))
+            continue;
+        rows.append(m_listRows.at(i));
+    }
     m_model->setRows(std::move(rows));
 }
 
-void PartsController::setRows(QList<QVariantMap> rows)
+void PartsController::setRows(const QList<QVariantMap> &records)
 {
-    m_rows = std::move(rows);
+    m_rows.clear();
+    m_listRows.clear();
     m_hay.clear();
-    m_hay.reserve(m_rows.size());
+    m_rows.reserve(records.size());
+    m_listRows.reserve(records.size());
+    m_hay.reserve(records.size());
     m_lowCount = 0;
     m_stockValue = 0;
-    for (const QVariantMap &row : std::as_const(m_rows)) {
-        m_hay.append(hayOf(row));
-        if (PartRecord::low(row))
+    for (const QVariantMap &record : records) {
+        const Part part = Part::fromJson(record);
+        m_rows.append(part);
+        m_listRows.append({QString::number(part.id), QStringLiteral("p"), record});
+        m_hay.append(part.hay());
+        if (part.low)
             ++m_lowCount;
-        m_stockValue += PartRecord::cost(row) * double(PartRecord::quantity(row));
+        m_stockValue += part.stockValue();
     }
     emit rowsChanged();
     refreshShown();
@@ -161,7 +163,7 @@ QCoro::Task<void> PartsController::loadTask()
         const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("parts_list"));
         if (!self || !self->m_newest.isCurrent(run))
             co_return;
-        self->m_labelSettings = JsonRead::mapv(answer, QStringLiteral("label"));
+        self->m_labelSettings = LabelSettings::fromJson(JsonRead::mapv(answer, QStringLiteral("label")));
         self->setRows(JsonRead::listv(answer, QStringLiteral("data")));
     } catch (const ApiException &e) {
         if (!self || !self->m_newest.isCurrent(run))
@@ -184,8 +186,8 @@ QCoro::Task<void> PartsController::scanTask()
         co_return;
     const QString lower = code.toLower();
     bool found = false;
-    for (const QVariantMap &row : std::as_const(self->m_rows)) {
-        if (PartRecord::barcode(row).toLower() == lower || PartRecord::sku(row).toLower() == lower) {
+    for (const Part &row : std::as_const(self->m_rows)) {
+        if (row.barcode.toLower() == lower || row.sku.toLower() == lower) {
             found = true;
             break;
         }
@@ -200,7 +202,7 @@ QCoro::Task<void> PartsController::scanTask()
         co_return;
     }
     Toast::I().info(AppTranslations::I().tr(QStringLiteral("parts.scan_new")));
-    const std::optional<QVariantMap> saved = co_await showPartForm(code, QVariantMap(), self->m_labelSettings);
+    const std::optional<Part> saved = co_await showPartForm(code, Part(), self->m_labelSettings);
     if (!saved || !self)
         co_return;
     co_await self->loadTask();
@@ -216,7 +218,7 @@ void PartsController::scan()
 QCoro::Task<void> PartsController::addTask()
 {
     QPointer<PartsController> self(this);
-    const std::optional<QVariantMap> saved = co_await showPartForm(QString(), QVariantMap(), m_labelSettings);
+    const std::optional<Part> saved = co_await showPartForm(QString(), Part(), m_labelSettings);
     if (saved && self)
         co_await self->loadTask();
 }

@@ -18,6 +18,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include "domain/catalog/label_settings.h"
+#include "domain/catalog/part.h"
+
 // The parts stock list ("parts_list", the whole list in one answer): the rows, the low-stock
 // filter, the search, the figures and the scan. One per signed-in session (scoped); reloads
 // on every data-change tick. Overlapping loads keep the newest one's answer.
@@ -38,7 +41,7 @@ class PartsController : public QObject
     Q_PROPERTY(bool lowOnly READ lowOnly WRITE setLowOnly NOTIFY lowOnlyChanged)
     Q_PROPERTY(qint64 lowCount READ lowCount NOTIFY rowsChanged)
     Q_PROPERTY(double stockValue READ stockValue NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantMap labelSettings READ labelSettings NOTIFY rowsChanged)
+    Q_PROPERTY(LabelSettings labelSettings READ labelSettings NOTIFY rowsChanged)
 public:
     explicit PartsController(QObject *parent = nullptr);
     ~PartsController() override;
@@ -48,7 +51,7 @@ public:
 
     RecordListModel *model() const { return m_model; }
     int total() const { return int(m_rows.size()); }
-    const QList<QVariantMap> &rows() const { return m_rows; }
+    const QList<Part> &rows() const { return m_rows; }
     bool loading() const { return m_loading; }
     bool hasError() const { return m_error.has_value(); }
     const std::optional<ApiException> &error() const { return m_error; }
@@ -64,9 +67,9 @@ public:
     qint64 lowCount() const { return m_lowCount; }
     // Cost × quantity over all rows; a negative quantity lowers it.
     double stockValue() const { return m_stockValue; }
-    QVariantMap labelSettings() const { return m_labelSettings; }
+    LabelSettings labelSettings() const { return m_labelSettings; }
     // The rows shown (filter and search), in the list's order.
-    QList<QVariantMap> shown() const;
+    QList<Part> shown() const;
 
     // Reload on every tick, then load; ends the subscription.
     void start();
@@ -94,14 +97,16 @@ signals:
     void lowOnlyChanged();
 
 private:
-    void setRows(QList<QVariantMap> rows);
+    void setRows(const QList<QVariantMap> &records);
     void setLoading(bool on);
     void setError(std::optional<ApiException> e);
     void refreshShown();
     void syncModel();
 
     RecordListModel *m_model;
-    QList<QVariantMap> m_rows;
+    QList<Part> m_rows;
+    // The list rows, one per part in the same order (the record as sent).
+    QList<RecordListModel::Row> m_listRows;
     // Lower-cased search text per row, made once per answer.
     QStringList m_hay;
     bool m_loading = true;
@@ -111,7 +116,7 @@ private:
     bool m_lowOnly = false;
     qint64 m_lowCount = 0;
     double m_stockValue = 0;
-    QVariantMap m_labelSettings;
+    LabelSettings m_labelSettings;
     NewestAnswer m_newest;
     DataSync::Subscription m_subscription;
 };

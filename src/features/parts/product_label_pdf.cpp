@@ -6,7 +6,6 @@
 #include "core/session/session_service.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "domain/catalog/part_record.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -23,11 +22,6 @@ using PdfUnits::mm;
 constexpr double kInset = 1.5; // mm on every side of a label
 constexpr int kColumns = 3;
 constexpr int kRows = 8;
-
-bool _flag(const QVariantMap &settings, const QString &key, bool absent)
-{
-    return settings.contains(key) ? JsonRead::boolv(settings, key) : absent;
-}
 
 // Draws the labels of one document on a PDF device.
 class LabelPainter
@@ -120,39 +114,36 @@ ProductLabelPdf::Paper ProductLabelPdf::paper(const QString &key)
     return papers().at(2);
 }
 
-QVariantMap ProductLabelPdf::options(const QVariantMap &settings)
+LabelSettings ProductLabelPdf::options(LabelSettings settings)
 {
-    return {{QStringLiteral("paper"), paper(JsonRead::str(settings, QStringLiteral("paper"))).key},
-            {QStringLiteral("show_store"), _flag(settings, QStringLiteral("show_store"), true)},
-            {QStringLiteral("show_price"), _flag(settings, QStringLiteral("show_price"), true)},
-            {QStringLiteral("show_sku"), JsonRead::boolv(settings, QStringLiteral("show_sku"))}};
+    settings.paper = paper(settings.paper).key;
+    return settings;
 }
 
-ProductLabelPdf::Label ProductLabelPdf::label(const QVariantMap &part, const QVariantMap &options, double w, double h)
+ProductLabelPdf::Label ProductLabelPdf::label(const Part &part, const LabelSettings &options, double w, double h)
 {
     Label l;
     const double c = h - 3;
     l.size = std::clamp(c / 8.5, 2.2, 3.6);
-    if (JsonRead::boolv(options, QStringLiteral("show_store")))
+    if (options.showStore)
         l.store = SessionService::I().storeName();
-    if (JsonRead::boolv(options, QStringLiteral("show_price")))
-        l.price = Fmt::money(PartRecord::price(part), SessionService::I().currency());
-    l.name = PartRecord::name(part);
-    l.code = PartRecord::barcode(part);
-    const QString sku = PartRecord::sku(part);
-    if (JsonRead::boolv(options, QStringLiteral("show_sku")) && !sku.isEmpty())
-        l.code += QStringLiteral(" · ") + sku;
+    if (options.showPrice)
+        l.price = Fmt::money(part.price, SessionService::I().currency());
+    l.name = part.name;
+    l.code = part.barcode;
+    if (options.showSku && !part.sku.isEmpty())
+        l.code += QStringLiteral(" · ") + part.sku;
     l.lines = 1 + (l.store.isEmpty() ? 0 : 1) + (l.price.isEmpty() ? 0 : 1);
     l.barHeight = std::clamp(c - 1.3 * l.lines * l.size - 1.15 * l.size - 1, 5.0, 40.0);
     l.barWidth = std::clamp(w - 7, 10.0, 60.0);
     return l;
 }
 
-QCoro::Task<QByteArray> ProductLabelPdf::build(QList<Item> items, QVariantMap options)
+QCoro::Task<QByteArray> ProductLabelPdf::build(QList<Item> items, LabelSettings options)
 {
     const PdfText::Theme theme = co_await PdfText::theme();
-    const Paper pp = paper(JsonRead::str(options, QStringLiteral("paper")));
-    QList<QVariantMap> labels;
+    const Paper pp = paper(options.paper);
+    QList<Part> labels;
     for (const Item &item : std::as_const(items))
         for (qint64 i = 0; i < item.count; ++i)
             labels.append(item.part);
@@ -181,10 +172,10 @@ QCoro::Task<QByteArray> ProductLabelPdf::build(QList<Item> items, QVariantMap op
         const qsizetype cell = i % perPage;
         if (i > 0 && cell == 0 && !writer.newPage())
             throw std::runtime_error("The PDF writer could not add a page");
-        const QVariantMap &part = labels.at(i);
+        const Part &part = labels.at(i);
         const Label l = label(part, options, pp.widthMm, pp.heightMm);
         // Cells from exact millimetres, so the grid does not drift across the sheet.
-        draw.draw(p, l, PartRecord::barcode(part), side + double(cell % kColumns) * pp.widthMm,
+        draw.draw(p, l, part.barcode, side + double(cell % kColumns) * pp.widthMm,
                   head + double(cell / kColumns) * pp.heightMm, pp.widthMm, pp.heightMm);
     }
     if (!p.end())

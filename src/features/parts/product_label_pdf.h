@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
+
+#include "domain/catalog/label_settings.h"
+#include "domain/catalog/part.h"
 
 // Barcode labels of stock items as a PDF document: one label per page of the label's size, or
 // the A4 sheet of 3 × 8 cells of 70 × 37 mm. A label holds the shop's name and the price when
@@ -29,10 +31,8 @@ public:
     // A paper key of the table, else "label_50x30".
     static Paper paper(const QString &key);
 
-    // The options the label sheet starts with from the saved settings: "paper", "show_store"
-    // (on unless the key is there and false), "show_price" (likewise), "show_sku" (off unless
-    // set).
-    static QVariantMap options(const QVariantMap &settings);
+    // The options the label sheet starts with from the saved settings: a paper of the table.
+    static LabelSettings options(LabelSettings settings);
 
     // One label's layout in millimetres.
     struct Label
@@ -46,13 +46,13 @@ public:
         QString code;
         QString price;
     };
-    static Label label(const QVariantMap &part, const QVariantMap &options, double widthMm, double heightMm);
+    static Label label(const Part &part, const LabelSettings &options, double widthMm, double heightMm);
 
     struct Item
     {
-        QVariantMap part;
+        Part part;
         qint64 count = 0;
     };
     // The document's bytes; failures of the fonts, of the barcode or of the writer are thrown.
-    static QCoro::Task<QByteArray> build(QList<Item> items, QVariantMap options);
+    static QCoro::Task<QByteArray> build(QList<Item> items, LabelSettings options);
 };

@@ -9,16 +9,15 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/toast.h"
 #include "features/parts/buy_fields.h"
-#include "domain/catalog/part_record.h"
 
 #include <QPointer>
 
 StockSheetState::StockSheetState(QObject *parent) : QObject(parent), m_buyMode(BuyFields::lastMode()) {}
 
-void StockSheetState::setPart(const QVariantMap &part)
+void StockSheetState::setPart(const Part &part)
 {
     m_part = part;
-    m_buyCost = moneyInput(PartRecord::cost(part));
+    m_buyCost = moneyInput(part.cost);
     m_count = qBound<qint64>(1, m_count, max());
     emit partChanged();
     emit countChanged();
@@ -40,12 +39,12 @@ qint64 StockSheetState::max() const
 {
     if (!use())
         return kMaxCount;
-    return qBound<qint64>(1, PartRecord::quantity(m_part), kMaxCount);
+    return qBound<qint64>(1, m_part.quantity, kMaxCount);
 }
 
 qint64 StockSheetState::after() const
 {
-    const qint64 q = PartRecord::quantity(m_part);
+    const qint64 q = m_part.quantity;
     return use() ? q - m_count : q + m_count;
 }
 
@@ -95,7 +94,7 @@ void StockSheetState::raise()
 
 QVariantMap StockSheetState::body() const
 {
-    QVariantMap b{{QStringLiteral("part_id"), m_part.value(QStringLiteral("part_id"))},
+    QVariantMap b{{QStringLiteral("part_id"), m_part.id},
                   {QStringLiteral("mode"), m_mode},
                   {QStringLiteral("qty"), m_count},
                   {QStringLiteral("note"), m_note.trimmed()}};
@@ -122,7 +121,7 @@ QCoro::Task<bool> StockSheetState::saveTask()
     bool ok = false;
     try {
         const QVariantMap answer = co_await ApiClient::I().post(QStringLiteral("parts_stock"), body());
-        Toast::I().success(withPurchase(done, answer));
+        Toast::I().success(withPurchase(done, JsonRead::str(answer, QStringLiteral("purchase_no"))));
         ok = true;
     } catch (const ApiException &e) {
         Toast::I().error(e);
@@ -154,10 +153,9 @@ void StockSheetState::setSaving(bool on)
     emit savingChanged();
 }
 
-QString withPurchase(const QString &text, const QVariantMap &answer)
+QString withPurchase(const QString &text, const QString &purchaseNo)
 {
-    const QString no = JsonRead::str(answer, QStringLiteral("purchase_no"));
-    if (no.isEmpty())
+    if (purchaseNo.isEmpty())
         return text;
-    return Bidi::join({text, AppTranslations::I().trParams(QStringLiteral("buy.done"), {{QStringLiteral("no"), no}})});
+    return Bidi::join({text, AppTranslations::I().trParams(QStringLiteral("buy.done"), {{QStringLiteral("no"), purchaseNo}})});
 }

@@ -8,6 +8,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "domain/catalog/part.h"
+
 // The stock sheet of one item: units taken out ("use") or added ("restock") with a stepper,
 // a note and, for a restock by a user with the "purchases" permission, the purchase booking.
 // Saves with "parts_stock"; `saved` tells the sheet to close with true.
@@ -15,7 +17,7 @@ class StockSheetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap part READ part WRITE setPart NOTIFY partChanged)
+    Q_PROPERTY(Part part READ part WRITE setPart NOTIFY partChanged)
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY partChanged)
     Q_PROPERTY(bool use READ use NOTIFY partChanged)
     Q_PROPERTY(qint64 count READ count NOTIFY countChanged)
@@ -38,8 +40,8 @@ public:
 
     explicit StockSheetState(QObject *parent = nullptr);
 
-    QVariantMap part() const { return m_part; }
-    void setPart(const QVariantMap &part);
+    Part part() const { return m_part; }
+    void setPart(const Part &part);
     QString mode() const { return m_mode; }
     void setMode(const QString &mode);
     bool use() const { return m_mode == QLatin1String("use"); }
@@ -78,7 +80,7 @@ signals:
 private:
     void setSaving(bool on);
 
-    QVariantMap m_part;
+    Part m_part;
     QString m_mode = QStringLiteral("use");
     qint64 m_count = 1;
     QString m_buyMode;
@@ -89,5 +91,5 @@ private:
 };
 
 // The message after a saved stock change or new item: the text, then " · " and the booked
-// purchase's number when there is one.
-QString withPurchase(const QString &text, const QVariantMap &answer);
+// purchase's number (the answer's "purchase_no") when there is one.
+QString withPurchase(const QString &text, const QString &purchaseNo);

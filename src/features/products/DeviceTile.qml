@@ -6,17 +6,19 @@ import Morvelta
 AppCard {
     id: tile
     objectName: "deviceTile"
+    // The device as its list row holds it.
     property var device: ({})
-    property ProductsPageState pageState
     property ProductsController controller
     readonly property int rev: AppTranslations.revision + SessionService.revision
-    readonly property var view: pageState ? pageState.deviceView(device, rev) : ({})
+    readonly property deviceCard view: look.deviceView(tile.device, tile.rev)
     readonly property var tones: ({ "green": AppColors.success, "blue": "#3B6FB6", "amber": AppColors.warning,
                                     "red": AppColors.danger, "grey": AppColors.muted })
 
     width: parent ? parent.width : 400
     inset: 14
-    tap: function () { if (tile.controller) tile.controller.openDevice(tile.device.i_id) }
+    tap: function () { if (tile.controller) tile.controller.openDevice(tile.view.id) }
+
+    ProductsPageState { id: look }
 
     Row {
         width: parent.width
@@ -39,7 +41,7 @@ AppCard {
                 id: photo
                 anchors.fill: parent
                 radius: 14
-                source: tile.device.image_url || ""
+                source: tile.view.imageUrl
             }
         }
 
@@ -49,7 +51,7 @@ AppCard {
             spacing: 4
             KitText {
                 width: parent.width
-                text: tile.device.i_name || ""
+                text: tile.view.name
                 font.weight: Font.Bold
                 maximumLineCount: 2
                 wrapMode: Text.WordWrap
@@ -59,13 +61,13 @@ AppCard {
                 width: parent.width
                 spacing: 6
                 Chip { text: AppTranslations.t("prod.type_device", tile.rev); tint: "#3B6FB6" }
-                Chip { visible: (tile.view.condition || "").length > 0; text: tile.view.condition || ""; tint: tile.tones[tile.view.conditionTone] || AppColors.muted }
-                Chip { visible: tile.view.sold === true; text: AppTranslations.t("prod.sold", tile.rev); tint: TradingLook.emerald }
+                Chip { visible: tile.view.condition.length > 0; text: tile.view.condition; tint: tile.tones[tile.view.conditionTone] || AppColors.muted }
+                Chip { visible: tile.view.sold; text: AppTranslations.t("prod.sold", tile.rev); tint: TradingLook.emerald }
             }
             KitText {
                 width: parent.width
                 visible: text.length > 0
-                text: tile.view.sub || ""
+                text: tile.view.sub
                 font.pixelSize: 12
                 color: AppColors.muted
                 elide: Text.ElideRight
@@ -73,7 +75,7 @@ AppCard {
             KitText {
                 width: parent.width
                 visible: text.length > 0
-                text: tile.view.soldTo || ""
+                text: tile.view.soldTo
                 font.pixelSize: 12
                 color: AppColors.muted
                 elide: Text.ElideRight
@@ -87,7 +89,7 @@ AppCard {
             KitText {
                 objectName: "devicePrice"
                 anchors.right: parent.right
-                text: tile.view.price || ""
+                text: tile.view.price
                 color: AppColors.brand
                 font.weight: Font.Bold
             }
@@ -95,7 +97,7 @@ AppCard {
                 objectName: "deviceProfit"
                 anchors.right: parent.right
                 visible: text.length > 0
-                text: tile.view.profit || ""
+                text: tile.view.profit
                 font.pixelSize: 12
                 color: tile.view.profitNegative ? AppColors.danger : AppColors.success
             }
@@ -104,13 +106,13 @@ AppCard {
         CircleBtn {
             id: toggle
             objectName: "devicePublic"
-            visible: tile.view.canToggle === true
+            visible: tile.view.canToggle
             size: 36
             anchors.verticalCenter: parent.verticalCenter
             icon: tile.view.shown ? KitGlyphs.eye : KitGlyphs.eyeSlash
             mirrorIcon: false
             tooltip: AppTranslations.t(tile.view.shown ? "prod.public_on" : "prod.public_off", tile.rev)
-            action: function () { tile.controller.togglePublic(tile.device) }
+            action: function () { tile.controller.togglePublic(tile.view.id) }
         }
     }
 

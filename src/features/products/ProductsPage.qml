@@ -164,8 +164,8 @@ PageScaffold {
             id: partCard
             PartTile {
                 property var row: null
-                part: row ? row.model.record : ({})
-                labelSettings: row ? row.controller.labelSettings : ({})
+                record: row ? row.model.record : ({})
+                labelSettings: row ? row.controller.labelSettings : undefined
                 changedAction: function () { if (row) row.controller.load() }
             }
         }
@@ -174,7 +174,6 @@ PageScaffold {
             DeviceTile {
                 property var row: null
                 device: row ? row.model.record : ({})
-                pageState: row ? row.pageState : null
                 controller: row ? row.controller : null
             }
         }

@@ -16,7 +16,6 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "domain/catalog/part_record.h"
 #include "core/widgets/failure_view.h"
 #include "domain/catalog/traded_device.h"
 
@@ -27,42 +26,25 @@ const QString kArea = QStringLiteral("products");
 QString ui(const QString &key) { return AppTranslations::I().tr(key); }
 bool can(const char *name) { return SessionService::I().can(QString::fromLatin1(name)); }
 
-QString specText(const QVariantMap &r, const QString &key)
-{
-    QStringList values;
-    for (const QVariantMap &s : JsonRead::listv(r, key))
-        values.append(JsonRead::str(s, QStringLiteral("value")));
-    return values.join(u' ');
-}
-
-QString partHay(const QVariantMap &p)
-{
-    return QStringList{PartRecord::name(p), PartRecord::category(p), PartRecord::barcode(p), PartRecord::sku(p),
-                       specText(p, QStringLiteral("specs"))}
-        .join(u' ')
-        .toLower();
-}
-
-QString deviceHay(const QVariantMap &d)
-{
-    return QStringList{JsonRead::str(d, QStringLiteral("i_name")), JsonRead::str(d, QStringLiteral("i_category")),
-                       JsonRead::str(d, QStringLiteral("i_serial")), specText(d, QStringLiteral("spec_list"))}
-        .join(u' ')
-        .toLower();
-}
-
-QStringList haysOf(const QList<QVariantMap> &rows, QString (*hay)(const QVariantMap &))
-{
-    QStringList out;
-    out.reserve(rows.size());
-    for (const QVariantMap &r : rows)
-        out.append(hay(r));
-    return out;
-}
-
-bool devicePublic(const QVariantMap &d) { return JsonRead::boolv(d, QStringLiteral("i_show_public")); }
-QString deviceKey(const QVariantMap &d) { return QStringLiteral("d") + QString::number(TradedDevice::id(d)); }
+const QString kPart = QStringLiteral("p");
+const QString kDevice = QStringLiteral("d");
 } // namespace
+
+void ProductsController::Devices::set(const QList<QVariantMap> &records)
+{
+    items.clear();
+    rows.clear();
+    hay.clear();
+    items.reserve(records.size());
+    rows.reserve(records.size());
+    hay.reserve(records.size());
+    for (const QVariantMap &record : records) {
+        const TradedDevice d = TradedDevice::fromJson(record);
+        items.append(d);
+        rows.append({kDevice + QString::number(d.id), kDevice, record});
+        hay.append(d.hay());
+    }
+}
 
 ProductsController::ProductsController(const QString &tab, QObject *parent)
     : QObject(parent), m_model(new RecordListModel(this)), m_tab(tab)
@@ -166,10 +148,10 @@ int ProductsController::count(const QString &tab) const
         return int(m_sold.size());
     if (tab == QLatin1String("public")) {
         int n = 0;
-        for (const QVariantMap &p : m_parts)
-            n += PartRecord::showPublic(p) ? 1 : 0;
-        for (const QVariantMap &d : m_devices)
-            n += devicePublic(d) ? 1 : 0;
+        for (const Part &p : m_parts)
+            n += p.showPublic ? 1 : 0;
+        for (const TradedDevice &d : m_devices.items)
+            n += d.showPublic ? 1 : 0;
         return n;
     }
     return 0;
@@ -178,26 +160,26 @@ int ProductsController::count(const QString &tab) const
 qint64 ProductsController::low() const
 {
     qint64 n = 0;
-    for (const QVariantMap &p : m_parts)
-        n += PartRecord::low(p) ? 1 : 0;
+    for (const Part &p : m_parts)
+        n += p.low ? 1 : 0;
     return n;
 }
 
 qint64 ProductsController::units() const
 {
     qint64 n = 0;
-    for (const QVariantMap &p : m_parts)
-        n += qMax<qint64>(0, PartRecord::quantity(p));
+    for (const Part &p : m_parts)
+        n += qMax<qint64>(0, p.quantity);
     return n;
 }
 
 double ProductsController::stockValue() const
 {
     double v = 0;
-    for (const QVariantMap &p : m_parts)
-        v += PartRecord::cost(p) * double(qMax<qint64>(0, PartRecord::quantity(p)));
-    for (const QVariantMap &d : m_devices)
-        v += JsonRead::dbl(d, QStringLiteral("i_buy_price")) + JsonRead::dbl(d, QStringLiteral("i_repair_cost"));
+    for (const Part &p : m_parts)
+        v += p.cost * double(qMax<qint64>(0, p.quantity));
+    for (const TradedDevice &d : m_devices.items)
+        v += d.buyPrice + d.repairCost;
     return v;
 }
 
@@ -205,11 +187,8 @@ QVariantList ProductsController::figures() const
 {
     QVariantList out;
     auto card = [&out](const char *key, const QString &label, double value, const char *accent, const char *tab) {
-        out.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                               {QStringLiteral("label"), label},
-                               {QStringLiteral("value"), value},
-                               {QStringLiteral("accent"), QString::fromLatin1(accent)},
-                               {QStringLiteral("tab"), QString::fromLatin1(tab)}});
+        out.append(QVariant::fromValue(ProductFigure{QString::fromLatin1(key), label, value, QString::fromLatin1(accent),
+                                                     QString::fromLatin1(tab)}));
     };
     if (can("finance"))
         card("value", ui(QStringLiteral("prod.kpi_value")), stockValue(), "blue", "");
@@ -230,57 +209,55 @@ QVariantList ProductsController::tabItems() const
     QVariantList out;
     for (const QString &t : tabs()) {
         const bool noBadge = t == QLatin1String("sold") && m_sold.isEmpty();
-        out.append(QVariantMap{{QStringLiteral("key"), t},
-                               {QStringLiteral("label"), ui(QStringLiteral("prod.tab_") + t)},
-                               {QStringLiteral("count"), noBadge ? -1 : count(t)}});
+        out.append(QVariant::fromValue(ProductTab{t, ui(QStringLiteral("prod.tab_") + t), noBadge ? -1 : count(t)}));
     }
     return out;
 }
 
-QList<QPair<QString, QVariantMap>> ProductsController::shown() const
+QList<RecordListModel::Row> ProductsController::shown() const
 {
-    QList<QPair<QString, QVariantMap>> out;
+    QList<RecordListModel::Row> out;
     const QString q = Fmt::latin(m_search).toLower();
     auto hit = [&q](const QStringList &hay, qsizetype i) { return q.isEmpty() || hay.at(i).contains(q); };
     if (m_tab == QLatin1String("sold")) {
-        for (qsizetype i = 0; i < m_sold.size(); ++i)
-            if (hit(m_soldHay, i))
-                out.append({QStringLiteral("d"), m_sold.at(i)});
+        for (qsizetype i = 0; i < m_sold.items.size(); ++i)
+            if (hit(m_sold.hay, i))
+                out.append(m_sold.rows.at(i));
         return out;
     }
     const bool onlyPublic = m_tab == QLatin1String("public");
     if (m_tab != QLatin1String("parts")) {
-        for (qsizetype i = 0; i < m_devices.size(); ++i)
-            if (hit(m_deviceHay, i) && (!onlyPublic || devicePublic(m_devices.at(i))))
-                out.append({QStringLiteral("d"), m_devices.at(i)});
+        for (qsizetype i = 0; i < m_devices.items.size(); ++i)
+            if (hit(m_devices.hay, i) && (!onlyPublic || m_devices.items.at(i).showPublic))
+                out.append(m_devices.rows.at(i));
     }
     if (m_tab != QLatin1String("devices")) {
         for (qsizetype i = 0; i < m_parts.size(); ++i)
-            if (hit(m_partHay, i) && (!onlyPublic || PartRecord::showPublic(m_parts.at(i))))
-                out.append({QStringLiteral("p"), m_parts.at(i)});
+            if (hit(m_partHay, i) && (!onlyPublic || m_parts.at(i).showPublic))
+                out.append(m_partRows.at(i));
     }
     return out;
 }
 
 void ProductsController::refreshShown()
 {
-    QList<RecordListModel::Row> rows;
-    for (const auto &[kind, record] : shown())
-        rows.append({kind + QString::number(kind == QLatin1String("d") ? TradedDevice::id(record) : PartRecord::id(record)),
-                     kind, record});
-    m_model->setRows(std::move(rows));
+    m_model->setRows(shown());
 }
 
-void ProductsController::setParts(QList<QVariantMap> rows)
+void ProductsController::setParts(const QList<QVariantMap> &records)
 {
-    m_parts = std::move(rows);
-    m_partHay = haysOf(m_parts, partHay);
-}
-
-void ProductsController::setDevices(QList<QVariantMap> rows)
-{
-    m_devices = std::move(rows);
-    m_deviceHay = haysOf(m_devices, deviceHay);
+    m_parts.clear();
+    m_partRows.clear();
+    m_partHay.clear();
+    m_parts.reserve(records.size());
+    m_partRows.reserve(records.size());
+    m_partHay.reserve(records.size());
+    for (const QVariantMap &record : records) {
+        const Part p = Part::fromJson(record);
+        m_parts.append(p);
+        m_partRows.append({kPart + QString::number(p.id), kPart, record});
+        m_partHay.append(p.hay() + u' ' + p.specText().toLower());
+    }
 }
 
 void ProductsController::setLoading(bool on)
@@ -331,7 +308,7 @@ QCoro::Task<void> ProductsController::loadTask()
 {
     QPointer<ProductsController> self(this);
     const NewestAnswer::Ticket run = m_newest.next();
-    if (m_parts.isEmpty() && m_devices.isEmpty())
+    if (m_parts.isEmpty() && m_devices.items.isEmpty())
         setLoading(true);
     setError(std::nullopt);
     const bool parts = canParts();
@@ -348,14 +325,14 @@ QCoro::Task<void> ProductsController::loadTask()
     if (parts) {
         const Settled &s = got.at(at++);
         if (s.ok()) {
-            self->m_labelSettings = JsonRead::mapv(s.value, QStringLiteral("label"));
+            self->m_labelSettings = LabelSettings::fromJson(JsonRead::mapv(s.value, QStringLiteral("label")));
             self->setParts(JsonRead::listv(s.value, QStringLiteral("data")));
         }
     }
     if (devices) {
         const Settled &s = got.at(at++);
         if (s.ok())
-            self->setDevices(JsonRead::listv(s.value, QStringLiteral("data")));
+            self->m_devices.set(JsonRead::listv(s.value, QStringLiteral("data")));
     }
     emit self->listsChanged();
     self->refreshShown();
@@ -385,15 +362,14 @@ QCoro::Task<void> ProductsController::loadSoldTask()
     QPointer<ProductsController> self(this);
     const NewestAnswer::Ticket run = m_newestSold.next();
     m_soldRequested = true;
-    if (m_sold.isEmpty())
+    if (m_sold.items.isEmpty())
         setSoldLoading(true);
     try {
         const QVariantMap query{{QStringLiteral("status"), QStringLiteral("sold")}, {QStringLiteral("limit"), kDevicePage}};
         const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("inventory_list"), query);
         if (!self || !self->m_newestSold.isCurrent(run))
             co_return;
-        self->m_sold = JsonRead::listv(answer, QStringLiteral("data"));
-        self->m_soldHay = haysOf(self->m_sold, deviceHay);
+        self->m_sold.set(JsonRead::listv(answer, QStringLiteral("data")));
         emit self->listsChanged();
         self->refreshShown();
     } catch (...) {
@@ -416,10 +392,10 @@ QCoro::Task<void> ProductsController::scanTask()
         co_return;
     const QString lower = code.toLower();
     bool found = false;
-    for (const QVariantMap &p : std::as_const(self->m_parts))
-        found = found || PartRecord::barcode(p).toLower() == lower || PartRecord::sku(p).toLower() == lower;
-    for (const QVariantMap &d : std::as_const(self->m_devices))
-        found = found || JsonRead::str(d, QStringLiteral("i_serial")).toLower() == lower;
+    for (const Part &p : std::as_const(self->m_parts))
+        found = found || p.barcode.toLower() == lower || p.sku.toLower() == lower;
+    for (const TradedDevice &d : std::as_const(self->m_devices.items))
+        found = found || d.serial.toLower() == lower;
     self->setSearchText(code);
     if (found) {
         if (self->m_tab == QLatin1String("sold"))
@@ -454,17 +430,19 @@ void ProductsController::add()
     runDetached(addTask(), kArea);
 }
 
-QCoro::Task<void> ProductsController::togglePublicTask(QVariantMap device)
+QCoro::Task<void> ProductsController::togglePublicTask(TradedDevice device)
 {
     QPointer<ProductsController> self(this);
-    const bool on = !devicePublic(device);
-    const qint64 id = TradedDevice::id(device);
+    const bool on = !device.showPublic;
+    const qint64 id = device.id;
     auto put = [id](ProductsController *c, bool state) {
-        for (qsizetype i = 0; i < c->m_devices.size(); ++i) {
-            if (TradedDevice::id(c->m_devices.at(i)) != id)
+        for (qsizetype i = 0; i < c->m_devices.items.size(); ++i) {
+            if (c->m_devices.items.at(i).id != id)
                 continue;
-            c->m_devices[i].insert(QStringLiteral("i_show_public"), state);
-            c->m_model->patch(deviceKey(c->m_devices.at(i)), c->m_devices.at(i));
+            c->m_devices.items[i].showPublic = state;
+            RecordListModel::Row &row = c->m_devices.rows[i];
+            row.record.insert(QStringLiteral("i_show_public"), state);
+            c->m_model->patch(row.key, row.record);
             emit c->listsChanged();
             return;
         }
@@ -481,9 +459,14 @@ QCoro::Task<void> ProductsController::togglePublicTask(QVariantMap device)
     }
 }
 
-void ProductsController::togglePublic(const QVariantMap &device)
+void ProductsController::togglePublic(const QVariant &id)
 {
-    runDetached(togglePublicTask(device), kArea);
+    const qint64 wanted = JsonRead::intOf(id);
+    for (const TradedDevice &d : std::as_const(m_devices.items))
+        if (d.id == wanted) {
+            runDetached(togglePublicTask(d), kArea);
+            return;
+        }
 }
 
 QCoro::Task<void> ProductsController::openDeviceTask(qint64 id)
@@ -516,7 +499,7 @@ QCoro::Task<bool> addProduct(QString barcode)
         kind = chosen.toString();
     }
     if (kind == QLatin1String("p")) {
-        const std::optional<QVariantMap> saved = co_await showPartForm(barcode);
+        const std::optional<Part> saved = co_await showPartForm(barcode);
         co_return saved.has_value();
     }
     if (kind == QLatin1String("d")) {
@@ -530,15 +513,15 @@ QCoro::Task<bool> addProduct(QString barcode)
     co_return false;
 }
 
-QVariantMap DeviceCard::condition(const QVariantMap &d)
+DeviceCard::Condition DeviceCard::condition(const TradedDevice &d)
 {
-    const QString cond = JsonRead::str(d, QStringLiteral("i_condition"));
+    const QString cond = d.condition;
     if (cond.isEmpty())
-        return {{QStringLiteral("text"), QString()}, {QStringLiteral("tone"), QString()}};
+        return {};
     QString text = ui(QStringLiteral("prod.cond_") + cond);
     QString tone = QStringLiteral("green");
     if (cond == QLatin1String("used")) {
-        const QString grade = JsonRead::str(d, QStringLiteral("i_grade"));
+        const QString grade = d.grade;
         static const QHash<QString, QString> tones{{QStringLiteral("excellent"), QStringLiteral("green")},
                                                    {QStringLiteral("very_good"), QStringLiteral("blue")},
                                                    {QStringLiteral("good"), QStringLiteral("amber")},
@@ -547,63 +530,51 @@ QVariantMap DeviceCard::condition(const QVariantMap &d)
         if (!grade.isEmpty())
             text = Bidi::join({text, ui(QStringLiteral("prod.grade_") + grade)});
     }
-    return {{QStringLiteral("text"), text}, {QStringLiteral("tone"), tone}};
+    return {text, tone};
 }
 
-QString DeviceCard::subLine(const QVariantMap &d)
+QString DeviceCard::subLine(const TradedDevice &d)
 {
-    QStringList specs;
-    for (const QVariantMap &s : JsonRead::listv(d, QStringLiteral("spec_list"))) {
-        const QString v = JsonRead::str(s, QStringLiteral("value"));
-        if (!v.isEmpty() && specs.size() < 3)
-            specs.append(v);
-    }
+    const QStringList specs = d.specValues(3);
     QStringList parts;
     if (!specs.isEmpty())
         parts.append(Bidi::join(specs));
-    const QString serial = JsonRead::str(d, QStringLiteral("i_serial"));
-    if (!serial.isEmpty())
-        parts.append(serial);
+    if (!d.serial.isEmpty())
+        parts.append(d.serial);
     return Bidi::join(parts, QStringLiteral("  ·  "));
 }
 
-namespace {
-QString cardCurrency(const QVariantMap &d)
+QString DeviceCard::priceText(const TradedDevice &d)
 {
-    const QString c = JsonRead::str(d, QStringLiteral("i_sell_currency"));
-    return c.isEmpty() ? SessionService::I().currency() : c;
-}
-} // namespace
-
-QString DeviceCard::priceText(const QVariantMap &d)
-{
-    const double price = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
-    return price > 0 ? Fmt::money(price, cardCurrency(d)) : QStringLiteral("—");
+    return d.sellPrice > 0 ? Fmt::money(d.sellPrice, d.sellCurrency()) : QStringLiteral("—");
 }
 
-QString DeviceCard::profitText(const QVariantMap &d)
+QString DeviceCard::profitText(const TradedDevice &d)
 {
-    if (!can("finance") || JsonRead::dbl(d, QStringLiteral("i_sell_price")) <= 0)
+    if (!can("finance") || d.sellPrice <= 0)
         return {};
     return AppTranslations::I().trParams(QStringLiteral("prod.profit"),
-                                         {{QStringLiteral("n"), Bidi::isolate(Fmt::money(itemProfit(d), cardCurrency(d)))}});
+                                         {{QStringLiteral("n"), Bidi::isolate(Fmt::money(d.profit(), d.sellCurrency()))}});
 }
 
-QVariantMap ProductsPageState::deviceView(const QVariantMap &d, int) const
+DeviceCardView ProductsPageState::deviceView(const QVariantMap &record, int) const
 {
-    const QVariantMap cond = DeviceCard::condition(d);
-    const bool sold = TradedDevice::isSold(d);
-    const QString client = JsonRead::str(d, QStringLiteral("i_sell_client"));
-    return {{QStringLiteral("condition"), cond.value(QStringLiteral("text"))},
-            {QStringLiteral("conditionTone"), cond.value(QStringLiteral("tone"))},
-            {QStringLiteral("sub"), DeviceCard::subLine(d)},
-            {QStringLiteral("price"), DeviceCard::priceText(d)},
-            {QStringLiteral("profit"), DeviceCard::profitText(d)},
-            {QStringLiteral("profitNegative"), itemProfit(d) < 0},
-            {QStringLiteral("sold"), sold},
-            {QStringLiteral("soldTo"), sold && !client.isEmpty()
-                                           ? AppTranslations::I().trParams(QStringLiteral("prod.sold_to"), {{QStringLiteral("n"), Bidi::isolate(client)}})
-                                           : QString()},
-            {QStringLiteral("canToggle"), !sold && canAddProducts()},
-            {QStringLiteral("shown"), devicePublic(d)}};
+    const TradedDevice d = TradedDevice::fromJson(record);
+    const DeviceCard::Condition cond = DeviceCard::condition(d);
+    DeviceCardView v;
+    v.id = d.id;
+    v.name = d.name;
+    v.imageUrl = d.imageUrl;
+    v.condition = cond.text;
+    v.conditionTone = cond.tone;
+    v.sub = DeviceCard::subLine(d);
+    v.price = DeviceCard::priceText(d);
+    v.profit = DeviceCard::profitText(d);
+    v.profitNegative = d.profit() < 0;
+    v.sold = d.isSold();
+    if (v.sold && !d.sellClient.isEmpty())
+        v.soldTo = AppTranslations::I().trParams(QStringLiteral("prod.sold_to"), {{QStringLiteral("n"), Bidi::isolate(d.sellClient)}});
+    v.canToggle = !v.sold && canAddProducts();
+    v.shown = d.showPublic;
+    return v;
 }

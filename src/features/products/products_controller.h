@@ -19,6 +19,48 @@
 
 #include <QCoro/QCoroTask>
 
+#include "domain/catalog/label_settings.h"
+#include "domain/catalog/part.h"
+#include "domain/catalog/traded_device.h"
+
+// A figure card of the inventory screen.
+class ProductFigure
+{
+    Q_GADGET
+    QML_VALUE_TYPE(productFigure)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(double value MEMBER value FINAL)
+    Q_PROPERTY(QString accent MEMBER accent FINAL)
+    Q_PROPERTY(QString tab MEMBER tab FINAL)
+public:
+    QString key;
+    QString label;
+    // A number; money in the store currency for "value".
+    double value = 0;
+    QString accent;
+    // The tab a tap opens ("" for none).
+    QString tab;
+};
+
+// A tab of the inventory screen with its badge.
+class ProductTab
+{
+    Q_GADGET
+    QML_VALUE_TYPE(productTab)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(int count MEMBER count FINAL)
+public:
+    QString key;
+    QString label;
+    // -1: no badge.
+    int count = -1;
+};
+
+Q_DECLARE_METATYPE(ProductFigure)
+Q_DECLARE_METATYPE(ProductTab)
+
 // The inventory screen's state: stock items ("parts_list") and the devices kept one by one
 // ("inventory_list": up to three pages of 100 available, and on demand one page of sold),
 // loaded together; tabs, local search, counts and figures, the scan, and the optimistic
@@ -40,11 +82,10 @@ class ProductsController : public QObject
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY listsChanged)
-    Q_PROPERTY(QVariantMap labelSettings READ labelSettings NOTIFY listsChanged)
-    // [{key, label, value (a number; money in the store currency for "value"), accent, tab}] of the
-    // cards the user may see.
+    Q_PROPERTY(LabelSettings labelSettings READ labelSettings NOTIFY listsChanged)
+    // A ProductFigure per card the user may see.
     Q_PROPERTY(QVariantList figures READ figures NOTIFY listsChanged)
-    // [{key, label, count}] ("count" -1: no badge).
+    // A ProductTab per tab.
     Q_PROPERTY(QVariantList tabItems READ tabItems NOTIFY listsChanged)
     Q_PROPERTY(int allCount READ allCount NOTIFY listsChanged)
 public:
@@ -70,10 +111,10 @@ public:
     const std::optional<ApiException> &error() const { return m_error; }
     QVariant errorValue() const;
     bool empty() const { return m_parts.isEmpty() && m_devices.isEmpty(); }
-    QVariantMap labelSettings() const { return m_labelSettings; }
-    const QList<QVariantMap> &parts() const { return m_parts; }
-    const QList<QVariantMap> &devices() const { return m_devices; }
-    const QList<QVariantMap> &sold() const { return m_sold; }
+    LabelSettings labelSettings() const { return m_labelSettings; }
+    const QList<Part> &parts() const { return m_parts; }
+    const QList<TradedDevice> &devices() const { return m_devices.items; }
+    const QList<TradedDevice> &sold() const { return m_sold.items; }
     bool soldRequested() const { return m_soldRequested; }
 
     bool canParts() const;
@@ -90,8 +131,8 @@ public:
     double stockValue() const;
     QVariantList figures() const;
     QVariantList tabItems() const;
-    // The shown rows: ("p" or "d", record) in the tab's order.
-    QList<QPair<QString, QVariantMap>> shown() const;
+    // The shown rows (kinds "p" and "d") in the tab's order.
+    QList<RecordListModel::Row> shown() const;
 
     void start();
     void close();
@@ -107,8 +148,9 @@ public:
     QCoro::Task<void> addTask();
     Q_INVOKABLE void add();
     // The device's store toggle: the row changes at once and goes back on failure.
-    QCoro::Task<void> togglePublicTask(QVariantMap device);
-    Q_INVOKABLE void togglePublic(const QVariantMap &device);
+    QCoro::Task<void> togglePublicTask(TradedDevice device);
+    // QML: the toggle of the available device with that id.
+    Q_INVOKABLE void togglePublic(const QVariant &id);
     // A device card: its detail, then the lists again.
     QCoro::Task<void> openDeviceTask(qint64 id);
     Q_INVOKABLE void openDevice(const QVariant &id);
@@ -126,8 +168,7 @@ private:
     QCoro::Task<QVariantMap> devicePages();
     void refreshShown();
     void syncModel();
-    void setParts(QList<QVariantMap> rows);
-    void setDevices(QList<QVariantMap> rows);
+    void setParts(const QList<QVariantMap> &records);
     void setLoading(bool on);
     void setSoldLoading(bool on);
     void setError(std::optional<ApiException> e);
@@ -135,14 +176,27 @@ private:
     RecordListModel *m_model;
     QString m_tab;
     QString m_search, m_searchText;
-    QList<QVariantMap> m_parts, m_devices, m_sold;
-    // Lower-cased search text per row, made once per answer.
-    QStringList m_partHay, m_deviceHay, m_soldHay;
+    // One answer's devices: decoded, their list rows (the record as sent) and lower-cased search
+    // texts, made once per answer, in the same order.
+    struct Devices
+    {
+        QList<TradedDevice> items;
+        QList<RecordListModel::Row> rows;
+        QStringList hay;
+        void set(const QList<QVariantMap> &records);
+        qsizetype size() const { return items.size(); }
+        bool isEmpty() const { return items.isEmpty(); }
+    };
+
+    QList<Part> m_parts;
+    QList<RecordListModel::Row> m_partRows;
+    QStringList m_partHay;
+    Devices m_devices, m_sold;
     bool m_loading = true;
     bool m_soldLoading = false;
     bool m_soldRequested = false;
     std::optional<ApiException> m_error;
-    QVariantMap m_labelSettings;
+    LabelSettings m_labelSettings;
     NewestAnswer m_newest;
     NewestAnswer m_newestSold;
     DataSync::Subscription m_subscription;
@@ -156,14 +210,50 @@ QCoro::Task<bool> addProduct(QString barcode = {});
 
 // The device card's texts and colours.
 namespace DeviceCard {
-// {text, tone}: tone "green", "blue", "amber", "red" or "grey"; empty text without condition.
-QVariantMap condition(const QVariantMap &device);
+struct Condition
+{
+    QString text;
+    // "green", "blue", "amber", "red" or "grey"; empty without condition.
+    QString tone;
+};
+// Empty without condition.
+Condition condition(const TradedDevice &device);
 // The first three non-empty values of "spec_list" joined by " · ", and the serial, joined by "  ·  ".
-QString subLine(const QVariantMap &device);
-QString priceText(const QVariantMap &device);
+QString subLine(const TradedDevice &device);
+QString priceText(const TradedDevice &device);
 // Empty unless the user has "finance" and the price is above 0.
-QString profitText(const QVariantMap &device);
+QString profitText(const TradedDevice &device);
 }
+
+// What a device card shows.
+class DeviceCardView
+{
+    Q_GADGET
+    QML_VALUE_TYPE(deviceCard)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl FINAL)
+    Q_PROPERTY(QString condition MEMBER condition FINAL)
+    Q_PROPERTY(QString conditionTone MEMBER conditionTone FINAL)
+    Q_PROPERTY(QString sub MEMBER sub FINAL)
+    Q_PROPERTY(QString price MEMBER price FINAL)
+    Q_PROPERTY(QString profit MEMBER profit FINAL)
+    Q_PROPERTY(bool profitNegative MEMBER profitNegative FINAL)
+    Q_PROPERTY(bool sold MEMBER sold FINAL)
+    Q_PROPERTY(QString soldTo MEMBER soldTo FINAL)
+    Q_PROPERTY(bool canToggle MEMBER canToggle FINAL)
+    Q_PROPERTY(bool shown MEMBER shown FINAL)
+public:
+    qint64 id = 0;
+    QString name, imageUrl, condition, conditionTone, sub, price, profit;
+    bool profitNegative = false;
+    bool sold = false;
+    QString soldTo;
+    bool canToggle = false;
+    bool shown = false;
+};
+
+Q_DECLARE_METATYPE(DeviceCardView)
 
 // QML: the page's scoped controller and the card helpers.
 class ProductsPageState : public QObject
@@ -176,7 +266,7 @@ public:
     // The session's controller: found, or made starting on `tab` (the route's argument).
     Q_INVOKABLE ProductsController *controllerFor(const QString &tab) const { return ProductsController::scoped(tab); }
     bool canAdd() const { return canAddProducts(); }
-    // {condition, conditionTone, sub, price, profit, profitNegative, soldTo, sold, canToggle}
-    Q_INVOKABLE QVariantMap deviceView(const QVariantMap &device, int revision = 0) const;
+    // The card of a device's record.
+    Q_INVOKABLE DeviceCardView deviceView(const QVariantMap &record, int revision = 0) const;
 
 };

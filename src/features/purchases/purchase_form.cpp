@@ -15,7 +15,7 @@
 #include "core/widgets/post_action.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/toast.h"
-#include "domain/catalog/part_record.h"
+#include "domain/catalog/part.h"
 #include "features/purchases/supplier_form.h"
 
 #include <QDateTime>
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ranges>
 
 namespace {
 QString _area() { return QStringLiteral("purchases"); }
@@ -287,7 +288,7 @@ QVariantMap PurchaseFormController::body() const
 
 void PurchaseFormController::addProduct(const QVariantMap &part)
 {
-    const qint64 id = PartRecord::id(part);
+    const qint64 id = Part::fromJson(part).id;
     const QList<PurchaseLine> &all = m_lines.lines();
     for (int i = 0; i < all.size(); ++i)
         if (all.at(i).partId == id) {
@@ -296,9 +297,9 @@ void PurchaseFormController::addProduct(const QVariantMap &part)
         }
     PurchaseLine line;
     line.partId = id;
-    line.stock = PartRecord::quantity(part);
-    line.name = PartRecord::name(part);
-    line.cost = moneyInput(PartRecord::cost(part));
+    line.stock = Part::fromJson(part).quantity;
+    line.name = Part::fromJson(part).name;
+    line.cost = moneyInput(Part::fromJson(part).cost);
     m_lines.append(line);
     emit lineAdded(m_lines.rowCount() - 1);
 }
@@ -327,8 +328,7 @@ void PurchaseFormController::code(const QString &code)
     if (c.isEmpty())
         return;
     for (const QVariantMap &part : stockItems())
-        if (PartRecord::barcode(part).compare(c, Qt::CaseInsensitive) == 0
-            || PartRecord::sku(part).compare(c, Qt::CaseInsensitive) == 0) {
+        if (Part::fromJson(part).hasCode(c)) {
             addProduct(part);
             return;
         }
@@ -341,12 +341,12 @@ QVariantList PurchaseFormController::itemOptions(const QList<QVariantMap> &items
     const AppTranslations &t = AppTranslations::I();
     const QString cur = SessionService::I().currency();
     QList<PickerItem> out{PickerItem{qint64(-1), t.tr(QStringLiteral("pur.new_product")), {}, QStringLiteral("+"), {}}};
-    for (const QVariantMap &p : items)
-        out.append(PickerItem{PartRecord::id(p), PartRecord::name(p),
-                              t.trParams(QStringLiteral("pos.stock_n"), {{QStringLiteral("n"), Fmt::number(PartRecord::quantity(p))}})
+    for (const Part p : items | std::views::transform(&Part::fromJson))
+        out.append(PickerItem{p.id, p.name,
+                              t.trParams(QStringLiteral("pos.stock_n"), {{QStringLiteral("n"), Fmt::number(p.quantity)}})
                                   // The amount reads left to right in Arabic too ("$85.50", not "85.50$").
-                                  + QStringLiteral(" · \u200E") + Fmt::money(PartRecord::cost(p), cur) + QChar(0x200E),
-                              {}, PartRecord::barcode(p) + QLatin1Char(' ') + PartRecord::sku(p)});
+                                  + QStringLiteral(" · \u200E") + Fmt::money(p.cost, cur) + QChar(0x200E),
+                              {}, p.barcode + QLatin1Char(' ') + p.sku});
     QVariantList plain;
     for (const PickerItem &i : out)
         plain.append(i.toMap());
@@ -382,7 +382,7 @@ QCoro::Task<void> PurchaseFormController::pickTask()
         co_return;
     }
     for (const QVariantMap &part : items)
-        if (PartRecord::id(part) == id) {
+        if (Part::fromJson(part).id == id) {
             self->addProduct(part);
             break;
         }

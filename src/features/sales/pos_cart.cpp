@@ -8,7 +8,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
 #include "core/utils/money.h"
-#include "domain/catalog/part_record.h"
+#include "domain/catalog/part.h"
 
 #include <algorithm>
 #include <limits>
@@ -59,14 +59,14 @@ QVariant PosCart::data(const QModelIndex &index, int role) const
     case TotalTextRole: return Fmt::money(Money::round2(price * double(qty)), cur);
     case OverRole: {
         const auto p = part();
-        return p && PartRecord::quantity(*p) < qty;
+        return p && Part::fromJson(*p).quantity < qty;
     }
     case NoteRole: {
         QString note = Fmt::money(price, cur);
         const auto p = part();
-        if (p && PartRecord::quantity(*p) < qty)
+        if (p && Part::fromJson(*p).quantity < qty)
             note = Bidi::join({note, AppTranslations::I().trParams(QStringLiteral("pos.stock_n"),
-                                                                  {{QStringLiteral("n"), Fmt::number(PartRecord::quantity(*p))}})});
+                                                                  {{QStringLiteral("n"), Fmt::number(Part::fromJson(*p).quantity)}})});
         return note;
     }
     }
@@ -141,7 +141,7 @@ qint64 PosCart::qtyOf(qint64 partId) const
 
 qint64 PosCart::stockLeft(const QVariantMap &part) const
 {
-    return Bounded::sub(PartRecord::quantity(part), qtyOf(PartRecord::id(part)));
+    return Bounded::sub(Part::fromJson(part).quantity, qtyOf(Part::fromJson(part).id));
 }
 
 std::optional<QVariantMap> PosCart::partOfLine(const CartLine &line) const
@@ -150,7 +150,7 @@ std::optional<QVariantMap> PosCart::partOfLine(const CartLine &line) const
         return std::nullopt;
     const qint64 id = *line.partId;
     for (const QVariantMap &p : m_stock)
-        if (PartRecord::id(p) == id)
+        if (Part::fromJson(p).id == id)
             return p;
     return std::nullopt;
 }

@@ -18,7 +18,7 @@
 #include "core/widgets/input_rules.h"
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
-#include "domain/catalog/part_record.h"
+#include "domain/catalog/part.h"
 #include "features/sales/pos_hand_offs.h"
 #include "features/sales/receipt_pdf.h"
 #include "features/sales/sales_sheets.h"
@@ -188,7 +188,7 @@ QStringList PosController::categories() const
     QStringList out;
     QSet<QString> seen;
     for (const QVariantMap &p : m_parts) {
-        const QString c = PartRecord::category(p).trimmed();
+        const QString c = Part::fromJson(p).category.trimmed();
         if (!c.isEmpty() && !seen.contains(c)) {
             seen.insert(c);
             out.append(c);
@@ -211,7 +211,7 @@ QList<PosRow> PosController::shown() const
         return rows;
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
         const QVariantMap &p = m_parts.at(i);
-        if (!m_category.isEmpty() && PartRecord::category(p).trimmed() != m_category)
+        if (!m_category.isEmpty() && Part::fromJson(p).category.trimmed() != m_category)
             continue;
         if (!s.isEmpty() && !m_partText.at(i).contains(s))
             continue;
@@ -226,14 +226,14 @@ void PosController::updateShown() { m_shown->setRows(shown()); }
 
 void PosController::add(const QVariantMap &part)
 {
-    const qint64 id = PartRecord::id(part);
+    const qint64 id = Part::fromJson(part).id;
     const int at = m_cart->lineOfPart(id);
     const qint64 held = at < 0 ? 0 : m_cart->lines().at(at).qty;
     if (at < 0) {
         CartLine line;
         line.key = QStringLiteral("p") + QString::number(id);
         line.partId = id;
-        line.name = PartRecord::name(part);
+        line.name = Part::fromJson(part).name;
         line.price = JsonRead::dbl(part, QStringLiteral("unit_price"));
         line.qty = 1;
         m_cart->append(line);
@@ -242,10 +242,10 @@ void PosController::add(const QVariantMap &part)
         line.qty = Bounded::add(held, 1);
         m_cart->replace(at, line);
     }
-    const qint64 stock = PartRecord::quantity(part);
+    const qint64 stock = Part::fromJson(part).quantity;
     if (stock == held)
         Toast::I().info(AppTranslations::I().trParams(
-            QStringLiteral("pos.below_zero"), {{QStringLiteral("name"), PartRecord::name(part)}, {QStringLiteral("n"), QString::number(stock)}}));
+            QStringLiteral("pos.below_zero"), {{QStringLiteral("name"), Part::fromJson(part).name}, {QStringLiteral("n"), QString::number(stock)}}));
 }
 
 void PosController::putDevice(const PosDevice &device)
@@ -271,7 +271,7 @@ void PosController::toggleDevice(const PosDevice &device)
 
 void PosController::dec(const QVariantMap &part)
 {
-    const int at = m_cart->lineOfPart(PartRecord::id(part));
+    const int at = m_cart->lineOfPart(Part::fromJson(part).id);
     if (at >= 0)
         setQty(at, Bounded::sub(m_cart->lines().at(at).qty, 1));
 }
@@ -365,8 +365,7 @@ std::optional<PosDevice> PosController::deviceOfSerial(const QString &code) cons
 std::optional<QVariantMap> PosController::partOfCode(const QString &code) const
 {
     for (const QVariantMap &p : m_parts) {
-        if (PartRecord::barcode(p).compare(code, Qt::CaseInsensitive) == 0
-            || PartRecord::sku(p).compare(code, Qt::CaseInsensitive) == 0)
+        if (Part::fromJson(p).hasCode(code))
             return p;
     }
     return std::nullopt;
@@ -426,8 +425,8 @@ QCoro::Task<bool> PosController::findRemote(QString code)
     if (part.isEmpty())
         co_return false;
     QList<QVariantMap> parts = self->m_parts;
-    const qint64 id = PartRecord::id(part);
-    const auto same = std::find_if(parts.begin(), parts.end(), [id](const QVariantMap &p) { return PartRecord::id(p) == id; });
+    const qint64 id = Part::fromJson(part).id;
+    const auto same = std::find_if(parts.begin(), parts.end(), [id](const QVariantMap &p) { return Part::fromJson(p).id == id; });
     if (same != parts.end())
         *same = part;
     else
@@ -482,9 +481,9 @@ QCoro::Task<void> PosController::offerProduct(QString code)
     co_await self->loadTask();
     if (!self)
         co_return;
-    const qint64 id = PartRecord::id(part);
+    const qint64 id = Part::fromJson(part).id;
     for (const QVariantMap &p : self->m_parts) {
-        if (PartRecord::id(p) == id) {
+        if (Part::fromJson(p).id == id) {
             self->add(p);
             break;
         }
@@ -620,9 +619,9 @@ QCoro::Task<std::optional<SaleMade>> PosController::checkout(double paidNow)
             leftDevices.append(d);
     QList<QVariantMap> parts = self->m_parts;
     for (QVariantMap &p : parts) {
-        const auto it = pieces.constFind(PartRecord::id(p));
+        const auto it = pieces.constFind(Part::fromJson(p).id);
         if (it != pieces.constEnd())
-            p.insert(QStringLiteral("quantity"), Bounded::sub(PartRecord::quantity(p), *it));
+            p.insert(QStringLiteral("quantity"), Bounded::sub(Part::fromJson(p).quantity, *it));
     }
     self->m_devices = leftDevices;
     self->setParts(parts);
@@ -799,7 +798,7 @@ void PosController::plusLine(int index)
         return;
     const CartLine line = m_cart->lines().at(index);
     const qint64 qty = line.qty;
-    if (const auto part = m_cart->partOfLine(line); part && PartRecord::quantity(*part) == qty)
+    if (const auto part = m_cart->partOfLine(line); part && Part::fromJson(*part).quantity == qty)
         Toast::I().info(AppTranslations::I().trParams(
             QStringLiteral("pos.below_zero"),
             {{QStringLiteral("name"), line.name}, {QStringLiteral("n"), QString::number(qty)}}));

@@ -4,6 +4,6 @@
 
 QCoro::Task<QVariantMap> openPartFormFor(QString barcode)
 {
-    const std::optional<QVariantMap> saved = co_await showPartForm(barcode);
-    co_return saved ? QVariantMap(*saved) : QVariantMap();
+    const std::optional<Part> saved = co_await showPartForm(barcode);
+    co_return saved ? saved->toJson() : QVariantMap();
 }

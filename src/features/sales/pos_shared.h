@@ -4,7 +4,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/initial.h"
 #include "core/utils/json_read.h"
-#include "domain/catalog/part_record.h"
+#include "domain/catalog/part.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -41,9 +41,7 @@ inline qint64 _micros()
 
 inline QString _partText(const QVariantMap &p)
 {
-    return (PartRecord::name(p) + u' ' + PartRecord::category(p) + u' ' + PartRecord::barcode(p) + u' '
-            + PartRecord::sku(p))
-        .toLower();
+    return Part::fromJson(p).hay();
 }
 
 // The first two words' initials, joined ("" when the name has no word).

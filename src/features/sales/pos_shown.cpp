@@ -6,7 +6,7 @@
 #include "core/utils/bidi.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "domain/catalog/part_record.h"
+#include "domain/catalog/part.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,7 +37,7 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     const PosRow &row = m_rows.at(index.row());
     const QVariantMap &r = row.part;
     const bool device = bool(row.device);
-    auto name = [&row, &r, device] { return device ? row.device->name : PartRecord::name(r); };
+    auto name = [&row, &r, device] { return device ? row.device->name : Part::fromJson(r).name; };
     switch (role) {
     case DeviceRole: return device;
     case NameRole: return name();
@@ -79,10 +79,10 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     }
     const qint64 left = m_cart->stockLeft(r);
     switch (role) {
-    case QtyRole: return m_cart->qtyOf(PartRecord::id(r));
+    case QtyRole: return m_cart->qtyOf(Part::fromJson(r).id);
     case LeftRole: return left;
     case ToneRole: {
-        const qint64 t = PartRecord::lowThreshold(r);
+        const qint64 t = Part::fromJson(r).lowThreshold;
         return left > t ? QStringLiteral("green") : left > 0 ? QStringLiteral("amber") : QStringLiteral("red");
     }
     case StockTextRole: return left > 0 ? QString::number(left) : _t(QStringLiteral("pos.out_of_stock"));

@@ -63,13 +63,13 @@ QList<QByteArray> TradingController::viewRoleNames() const
 QVariantList TradingController::rowView(const QVariantMap &d) const
 {
     const AppTranslations &t = AppTranslations::I();
-    const QString currency = TradedDevice::sellCurrency(d);
+    const QString currency = TradedDevice::fromJson(d).sellCurrency();
     const double sell = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
     const double original = JsonRead::dbl(d, QStringLiteral("i_original_price"));
-    const double profit = itemProfit(d);
+    const double profit = TradedDevice::fromJson(d).profit();
     const bool priced = sell > 0;
     QVariantList badges;
-    if (TradedDevice::isSold(d))
+    if (TradedDevice::fromJson(d).isSold())
         badges.append(badge(t.tr(QStringLiteral("trading.status_sold")), QStringLiteral("emerald")));
     if (JsonRead::boolv(d, QStringLiteral("i_featured")))
         badges.append(badge(t.tr(QStringLiteral("trading.featured")), QStringLiteral("amber"), TradingLook::star()));

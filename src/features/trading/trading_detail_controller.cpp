@@ -76,7 +76,7 @@ QString TradingDetailController::title() const
 
 bool TradingDetailController::sold() const
 {
-    return TradedDevice::isSold(item());
+    return TradedDevice::fromJson(item()).isSold();
 }
 
 QVariantList TradingDetailController::chips() const
@@ -101,8 +101,8 @@ QVariantList TradingDetailController::chips() const
 QVariantList TradingDetailController::lines() const
 {
     const QVariantMap d = item();
-    const QString sellCur = TradedDevice::sellCurrency(d);
-    const QString buyCur = TradedDevice::buyCurrency(d);
+    const QString sellCur = TradedDevice::fromJson(d).sellCurrency();
+    const QString buyCur = TradedDevice::fromJson(d).buyCurrency();
     const double sell = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
     const double original = JsonRead::dbl(d, QStringLiteral("i_original_price"));
     const bool isSold = sold();
@@ -125,7 +125,7 @@ QVariantList TradingDetailController::lines() const
     if (repair > 0)
         out.append(line(QStringLiteral("repair"), _t("trading.repair_cost"), Fmt::money(repair, buyCur)));
     if (sell > 0) {
-        const double profit = itemProfit(d);
+        const double profit = TradedDevice::fromJson(d).profit();
         QVariantMap p = line(QStringLiteral("profit"), isSold ? _t("trading.profit") : _t("trading.expected_profit"),
                              Fmt::money(profit, sellCur));
         p.insert(QStringLiteral("bold"), true);
@@ -253,7 +253,7 @@ QCoro::Task<void> TradingDetailController::deleteTask()
 
 QCoro::Task<void> TradingDetailController::invoiceTask()
 {
-    const QVariantMap args{{QStringLiteral("type"), QStringLiteral("sale")}, {QStringLiteral("id"), TradedDevice::id(item())}};
+    const QVariantMap args{{QStringLiteral("type"), QStringLiteral("sale")}, {QStringLiteral("id"), TradedDevice::fromJson(item()).id}};
     co_await AppNav::to(Routes::InvoiceView, args);
 }
 

@@ -24,11 +24,11 @@ int main(int argc, char **argv)
     QList<ProductLabelPdf::Item> items;
     const int per = small ? 1 : 25;
     for (int i = 0; i < labels / per; ++i)
-        items.append({QVariantMap{{"part_id", i + 1}, {"part_name", QStringLiteral("Screen model %1").arg(i + 1)},
-                                  {"part_barcode", QStringLiteral("PRT-%1").arg(100000 + i)}, {"unit_price", 19.9}},
+        items.append({Part::fromJson({{"part_id", i + 1}, {"part_name", QStringLiteral("Screen model %1").arg(i + 1)},
+                                      {"part_barcode", QStringLiteral("PRT-%1").arg(100000 + i)}, {"unit_price", 19.9}}),
                       per});
     for (const char *paper : {"a4", "roll_58"}) {
-        const QVariantMap options{{"paper", paper}, {"show_store", true}, {"show_price", true}};
+        const LabelSettings options = LabelSettings::fromJson({{"paper", paper}, {"show_store", true}, {"show_price", true}});
         double best = 1e18, total = 0;
         qsizetype size = 0;
         for (int i = 0; i < runs; ++i) {

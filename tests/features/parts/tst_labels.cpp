@@ -9,7 +9,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/parts/label_sheet_controller.h"
-#include "domain/catalog/part_record.h"
+#include "domain/catalog/part.h"
 #include "features/parts/product_label_pdf.h"
 #include "support/await.h"
 #include "support/fake_channels.h"
@@ -26,11 +26,10 @@
 #include <ZXing/ReadBarcode.h>
 
 namespace {
-QVariantMap part(qint64 id, const QString &name, const QString &code, double price = 12.5, qint64 qty = 3,
-                 const QString &sku = {})
+Part part(qint64 id, const QString &name, const QString &code, double price = 12.5, qint64 qty = 3, const QString &sku = {})
 {
-    return {{"part_id", id}, {"part_name", name}, {"part_barcode", code}, {"unit_price", price}, {"quantity", qty},
-            {"part_sku", sku}};
+    return Part::fromJson({{"part_id", id}, {"part_name", name}, {"part_barcode", code}, {"unit_price", price}, {"quantity", qty},
+                           {"part_sku", sku}});
 }
 
 // The Code 128 read from a page (one symbol per pass: zxing-cpp asserts when it compares
@@ -52,7 +51,7 @@ QStringList decoded(const QImage &page)
 
 QByteArray labelsBuild(const QList<ProductLabelPdf::Item> &items, const QVariantMap &options)
 {
-    return awaitTask(ProductLabelPdf::build(items, options), 30000);
+    return awaitTask(ProductLabelPdf::build(items, LabelSettings::fromJson(options)), 30000);
 }
 } // namespace
 
@@ -94,15 +93,26 @@ private slots:
             << QVariantMap{{"part_kind", "tool"}, {"part_condition", "refurbished"}, {"low_stock", "0"}, {"quantity", "7"}}
             << "both" << "new" << false << qint64(7);
         QTest::newRow("product") << QVariantMap{{"part_kind", "product"}, {"low_stock", true}} << "product" << "new" << true << qint64(0);
+        QTest::newRow("every field")
+            << QVariantMap{{"part_id", "9"}, {"part_name", "Screen"}, {"part_category", "Phones"}, {"part_barcode", "P-9"},
+                           {"part_sku", "S-9"}, {"part_kind", "part"}, {"part_condition", "used"}, {"part_image", "products/9.jpg"},
+                           {"image_url", "http://x/9.jpg"}, {"unit_cost", "4.5"}, {"unit_price", 12.5}, {"quantity", 5},
+                           {"low_stock_threshold", 2}, {"low_stock", 0}, {"part_show_public", "1"}, {"part_section_id", -3},
+                           {"part_original_price", 15}, {"part_spec_category_id", 4},
+                           {"specs", QVariantList{QVariantMap{{"label", "Colour"}, {"value", "Black"}}}}}
+            << "part" << "used" << false << qint64(5);
     }
 
     void partDefaults()
     {
         QFETCH(QVariantMap, row);
-        QTEST(PartRecord::kind(row), "kind");
-        QTEST(PartRecord::condition(row), "condition");
-        QTEST(PartRecord::low(row), "low");
-        QTEST(PartRecord::quantity(row), "quantity");
+        const Part p = Part::fromJson(row);
+        QTEST(p.kind, "kind");
+        QTEST(p.condition, "condition");
+        QTEST(p.low, "low");
+        QTEST(p.quantity, "quantity");
+        // The record a part hands on (a route, the counter) reads back as the same part.
+        QVERIFY(Part::fromJson(p.toJson()) == p);
     }
 
     void onlyTechniciansMayNotEditParts()
@@ -131,7 +141,7 @@ private slots:
     void optionsFromSettings()
     {
         QFETCH(QVariantMap, settings);
-        QTEST(ProductLabelPdf::options(settings), "options");
+        QTEST(ProductLabelPdf::options(LabelSettings::fromJson(settings)).toJson(), "options");
     }
 
     void labelLayout_data()
@@ -144,7 +154,7 @@ private slots:
         QTest::addColumn<double>("barHeight");
         const QVariantMap all{{"show_store", true}, {"show_price", true}};
         QTest::newRow("50 × 30, everything") << "label_50x30" << all << 27 / 8.5 << 3 << 43.0 << 27 - 3 * 1.3 * 27 / 8.5 - 1.15 * 27 / 8.5 - 1;
-        QTest::newRow("50 × 30, name only") << "label_50x30" << QVariantMap{} << 27 / 8.5 << 1 << 43.0 << 27 - 1.3 * 27 / 8.5 - 1.15 * 27 / 8.5 - 1;
+        QTest::newRow("50 × 30, name only") << "label_50x30" << QVariantMap{{"show_store", false}, {"show_price", false}} << 27 / 8.5 << 1 << 43.0 << 27 - 1.3 * 27 / 8.5 - 1.15 * 27 / 8.5 - 1;
         QTest::newRow("A4 cell: the largest text, 60 wide bars") << "a4" << all << 3.6 << 3 << 60.0 << 34 - 3 * 1.3 * 3.6 - 1.15 * 3.6 - 1;
         QTest::newRow("50 × 25") << "label_50x25" << all << 22 / 8.5 << 3 << 43.0 << 22 - 3 * 1.3 * 22 / 8.5 - 1.15 * 22 / 8.5 - 1;
         QTest::newRow("80 × 40 roll: 60 wide bars") << "roll_80" << all << 3.6 << 3 << 60.0 << 37 - 3 * 1.3 * 3.6 - 1.15 * 3.6 - 1;
@@ -155,7 +165,8 @@ private slots:
         QFETCH(QString, paper);
         QFETCH(QVariantMap, options);
         const ProductLabelPdf::Paper p = ProductLabelPdf::paper(paper);
-        const ProductLabelPdf::Label l = ProductLabelPdf::label(part(1, "Screen", "P-1001"), options, p.widthMm, p.heightMm);
+        const ProductLabelPdf::Label l = ProductLabelPdf::label(part(1, "Screen", "P-1001"), LabelSettings::fromJson(options), p.widthMm,
+                                                                p.heightMm);
         QTEST(l.size, "size");
         QTEST(l.lines, "lines");
         QTEST(l.barWidth, "barWidth");
@@ -164,11 +175,12 @@ private slots:
 
     void codeLine()
     {
-        const QVariantMap withSku = part(1, "Screen", "P-1", 1, 1, "SKU-9");
-        QCOMPARE(ProductLabelPdf::label(withSku, {{"show_sku", true}}, 50, 30).code, QString("P-1 · SKU-9"));
-        QCOMPARE(ProductLabelPdf::label(withSku, {{"show_sku", false}}, 50, 30).code, QString("P-1"));
-        QCOMPARE(ProductLabelPdf::label(part(1, "Screen", "P-1"), {{"show_sku", true}}, 50, 30).code, QString("P-1"));
-        QCOMPARE(ProductLabelPdf::label(withSku, {{"show_price", true}}, 50, 30).price, QString("$1"));
+        const Part withSku = part(1, "Screen", "P-1", 1, 1, "SKU-9");
+        const LabelSettings sku = LabelSettings::fromJson({{"show_sku", true}});
+        QCOMPARE(ProductLabelPdf::label(withSku, sku, 50, 30).code, QString("P-1 · SKU-9"));
+        QCOMPARE(ProductLabelPdf::label(withSku, LabelSettings::fromJson({{"show_sku", false}}), 50, 30).code, QString("P-1"));
+        QCOMPARE(ProductLabelPdf::label(part(1, "Screen", "P-1"), sku, 50, 30).code, QString("P-1"));
+        QCOMPARE(ProductLabelPdf::label(withSku, LabelSettings::fromJson({{"show_price", true}}), 50, 30).price, QString("$1"));
     }
 
     void countsAndStock()
@@ -214,7 +226,7 @@ private slots:
         service.on("parts_label_settings", TestReply::refusal("server_error", 500)); // dropped silently
         FakeChannel print(Channels::Print, [](const QString &, const QVariant &) { return QVariant(true); });
         LabelSheetController c;
-        c.setSettings({{"paper", "roll_58"}});
+        c.setSettings(LabelSettings::fromJson({{"paper", "roll_58"}}));
         c.setParts({part(1, "Screen", "P-1")});
         c.setShown("show_sku", true);
         QVERIFY(awaitTask(c.runTask(false), 30000));
@@ -361,10 +373,10 @@ private slots:
         auto h = ScreenFixture::open(ScreenFixture::host({}, {}, ScreenFixture::Sheets | ScreenFixture::Toasts), {900, 900},
                                      language);
         QVERIFY(h);
-        const QVariantList parts{part(1, language == "ar" ? "شاشة آيفون 13" : "iPhone 13 Screen", "PRT-000123", 12.5, 12),
+        const QList<Part> parts{part(1, language == "ar" ? "شاشة آيفون 13" : "iPhone 13 Screen", "PRT-000123", 12.5, 12),
                                  part(2, "USB-C cable", "PRT-000124", 4, 0)};
         std::vector<QCoro::Task<void>> tasks;
-        tasks.push_back(showLabelSheet(parts, {{"paper", "a4"}, {"show_sku", true}}));
+        tasks.push_back(showLabelSheet(parts, LabelSettings::fromJson({{"paper", "a4"}, {"show_sku", true}})));
         QTRY_VERIFY(h->findVisible("labelSheet"));
         QTRY_COMPARE(h->allVisible("labelRow").size(), 2);
         QVERIFY(h->settle()); // the sheet has slid in

@@ -115,7 +115,7 @@ private slots:
         QFETCH(qint64, max);
         StockSheetState s;
         s.setMode(mode);
-        s.setPart(stockPart(7, "Screen", stock));
+        s.setPart(Part::fromJson(stockPart(7, "Screen", stock)));
         QCOMPARE(s.max(), max);
         QCOMPARE(s.count(), qint64(1));
         QVERIFY(!s.canLower());
@@ -166,7 +166,7 @@ private slots:
         service.on("parts_stock", TestReply::ok({{"purchase_no", booking.isEmpty() ? "" : "P-0007"}}));
         StockSheetState s;
         s.setMode(mode);
-        s.setPart(stockPart(7, "Screen", 9, {{"unit_cost", 4}}));
+        s.setPart(Part::fromJson(stockPart(7, "Screen", 9, {{"unit_cost", 4}})));
         QCOMPARE(s.property("buyCost").toString(), QStringLiteral("4"));
         s.setProperty("buyCost", cost);
         s.setBuySupplier(supplier);
@@ -188,7 +188,7 @@ private slots:
         service.on("parts_stock", TestReply::refusal("db_down", 500));
         StockSheetState s;
         s.setMode("restock");
-        s.setPart(stockPart(7, "Screen", 1));
+        s.setPart(Part::fromJson(stockPart(7, "Screen", 1)));
         s.raise();
         QVERIFY(!awaitTask(s.saveTask()));
         QCOMPARE(Toast::I().kind(), QStringLiteral("error"));
@@ -206,7 +206,7 @@ private slots:
             block.chooseMode("transfer");
             QCOMPARE(chosen.size(), 1);
             QTRY_COMPARE(block.supplierItems().size(), 3);
-            QCOMPARE(block.supplierItems().at(1).toMap().value("value").toLongLong(), qint64(4));
+            QCOMPARE(block.supplierItems().at(1).value<BuyChoice>().value, qint64(4));
             QSignalSpy supplier(&block, &BuyFieldsState::supplierChosen);
             block.chooseSupplier(0);
             QVERIFY(supplier.last().at(0).isNull());
@@ -441,12 +441,12 @@ private slots:
         service.on("parts_add", TestReply::ok({{"part_id", 40}, {"part_barcode", "B40"}}));
         SheetHost::I().setScriptedAnswers({QVariant(), QVariantMap{{"part_id", 40}}, QVariant()});
         QVERIFY(!awaitTask(showPartForm("C1")));
-        const std::optional<QVariantMap> got = awaitTask(showPartForm("C2", {}, {{"paper", "a4"}}));
+        const std::optional<Part> got = awaitTask(showPartForm("C2", {}, LabelSettings::fromJson({{"paper", "a4"}})));
         QVERIFY(got);
         const QList<SheetRequest> asked = SheetHost::I().scriptedRequests();
         QCOMPARE(asked.at(1).name, QStringLiteral("PartFormSheet"));
         QCOMPARE(asked.at(1).args.value("barcode").toString(), QStringLiteral("C2"));
-        QCOMPARE(asked.at(1).args.value("labelSettings").toMap().value("paper").toString(), QStringLiteral("a4"));
+        QCOMPARE(asked.at(1).args.value("labelSettings").value<LabelSettings>().paper, QStringLiteral("a4"));
 
         // "Save and print label": the label sheet opens a moment after the save.
         PartFormState f;
@@ -460,7 +460,7 @@ private slots:
         QVERIFY(clock.elapsed() >= PartFormState::kLabelDelayMs);
         const SheetRequest label = SheetHost::I().scriptedRequests().at(2);
         QCOMPARE(label.name, QStringLiteral("LabelSheet"));
-        QCOMPARE(label.args.value("labelSettings").toMap().value("paper").toString(), QStringLiteral("a4"));
+        QCOMPARE(label.args.value("labelSettings").value<LabelSettings>().paper, QStringLiteral("a4"));
         QCOMPARE(label.args.value("parts").toList().value(0).toMap().value("part_name").toString(), QStringLiteral("Label me"));
     }
 
@@ -473,22 +473,22 @@ private slots:
             QVariantMap{{"change_qty", 0}, {"u_name", "Bo"}, {"log_created", "2026-02-01 09:00:00"}, {"repair_id", 0}},
             QVariantMap{{"change_qty", -3}, {"reason", "used_in_repair"}, {"u_name", "Cy"}, {"repair_id", "88"}, {"log_created", "2026-02-01 09:00:00"}}}}}));
         PartLogController c;
-        c.setPart(stockPart(5, "Screen", 2));
+        c.setPart(Part::fromJson(stockPart(5, "Screen", 2)));
         QTRY_VERIFY(c.loaded());
         QCOMPARE(service.last("parts_log").query.value("limit").toString(), QStringLiteral("100"));
         QCOMPARE(service.last("parts_log").query.value("part_id").toString(), QStringLiteral("5"));
-        const QVariantList rows = c.rows();
+        const QList<PartLogRow> rows = c.rows();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(Bidi::plain(rows[0].toMap().value("change").toString()), QStringLiteral("+3"));
-        QVERIFY(rows[0].toMap().value("positive").toBool());
-        QCOMPARE(rows[0].toMap().value("reason").toString(), ui("parts.reason_purchase"));
-        QCOMPARE(Bidi::plain(rows[1].toMap().value("change").toString()), QStringLiteral("0"));
-        QVERIFY(!rows[1].toMap().value("positive").toBool());
-        QCOMPARE(rows[1].toMap().value("reason").toString(), ui("parts.reason_adjustment"));
-        QVERIFY(!rows[1].toMap().value("meta").toString().contains("#"));
-        QCOMPARE(Bidi::plain(rows[2].toMap().value("change").toString()), QStringLiteral("-3"));
-        QVERIFY(Bidi::plain(rows[2].toMap().value("meta").toString()).endsWith(" · Cy · #88"));
-        QCOMPARE(rows[2].toMap().value("repairId").toLongLong(), qint64(88));
+        QCOMPARE(Bidi::plain(rows[0].change), QStringLiteral("+3"));
+        QVERIFY(rows[0].positive);
+        QCOMPARE(rows[0].reason, ui("parts.reason_purchase"));
+        QCOMPARE(Bidi::plain(rows[1].change), QStringLiteral("0"));
+        QVERIFY(!rows[1].positive);
+        QCOMPARE(rows[1].reason, ui("parts.reason_adjustment"));
+        QVERIFY(!rows[1].meta.contains("#"));
+        QCOMPARE(Bidi::plain(rows[2].change), QStringLiteral("-3"));
+        QVERIFY(Bidi::plain(rows[2].meta).endsWith(" · Cy · #88"));
+        QCOMPARE(rows[2].repairId, qint64(88));
 
         // A failed reload keeps the rows; a route argument that is no map asks by limit alone.
         service.on("parts_log", TestReply::refusal("db_down", 500));
@@ -516,7 +516,7 @@ private slots:
         QCOMPARE(c.total(), 4);
         QCOMPARE(c.lowCount(), qint64(2));
         QCOMPARE(c.stockValue(), 10.0 * (4 - 2 + 20 + 0));
-        QCOMPARE(c.labelSettings().value("paper").toString(), QStringLiteral("a4"));
+        QCOMPARE(c.labelSettings().paper, QStringLiteral("a4"));
         auto ids = [&c] {
             QList<qint64> out;
             for (int i = 0; i < c.model()->count(); ++i)
@@ -592,7 +592,7 @@ private slots:
         auto second = c.loadTask();
         awaitTask(std::move(second));
         awaitTask(std::move(first));
-        QCOMPARE(c.rows().value(0).value("part_name").toString(), QStringLiteral("New"));
+        QCOMPARE(c.rows().value(0).name, QStringLiteral("New"));
         QVERIFY(!c.loading());
     }
 
@@ -634,7 +634,7 @@ private slots:
         QFETCH(QString, lowLine);
         QFETCH(bool, canUse);
         PartTileState t;
-        t.setPart(record);
+        t.setPart(Part::fromJson(record));
         QCOMPARE(t.tone(), tone);
         QVERIFY(qAbs(t.fill() - fill) < 1e-9);
         QCOMPARE(t.lowLine(), lowLine);
@@ -656,15 +656,15 @@ private slots:
         QFETCH(QStringList, menu);
         signIn(role, {{"inventory", true}});
         PartTileState t;
-        t.setPart(stockPart(6, "Screen", 3, {{"part_show_public", "1"}}));
+        t.setPart(Part::fromJson(stockPart(6, "Screen", 3, {{"part_show_public", "1"}})));
         QCOMPARE(t.canEdit(), !menu.isEmpty());
         QStringList values;
         if (t.canEdit())
             for (const QVariant &e : t.menu())
-                values.append(e.toMap().value("value").toString());
+                values.append(e.value<PartMenuEntry>().value);
         QCOMPARE(values, menu);
         if (t.canEdit())
-            QCOMPARE(t.menu().at(2).toMap().value("label").toString(), ui("prod.hide_store"));
+            QCOMPARE(t.menu().at(2).value<PartMenuEntry>().label, ui("prod.hide_store"));
         QSignalSpy changed(&t, &PartTileState::changed);
         SheetHost::I().setScriptedAnswers({true, true});
         service.on("products_public", TestReply::ok());
@@ -684,7 +684,7 @@ private slots:
     {
         service.on("products_public", TestReply::refusal("db_down", 500));
         PartTileState t;
-        t.setPart(stockPart(6, "Screen", 3));
+        t.setPart(Part::fromJson(stockPart(6, "Screen", 3)));
         QVERIFY(!awaitTask(t.togglePublicTask()));
         QCOMPARE(Toast::I().kind(), QStringLiteral("error"));
         QCOMPARE(service.last("products_public").json().value("on").toInt(), 1);

@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(asked.join(' '), requests);
         QStringList keys;
         for (const QVariant &f : c.figures())
-            keys.append(f.toMap().value("key").toString());
+            keys.append(f.value<ProductFigure>().key);
         QCOMPARE(keys, cards);
         const bool parts = perms.contains("inventory");
         const bool devs = perms.contains("trading");
@@ -220,9 +220,9 @@ private slots:
         if (parts) {
             QCOMPARE(c.low(), qint64(1));
             QCOMPARE(c.units(), qint64(10));
-            const QVariantMap partsCard = c.figures().at(keys.indexOf("parts")).toMap();
-            QCOMPARE(partsCard.value("label").toString(), AppTranslations::I().trParams("prod.kpi_items", {{"n", "10"}}));
-            QCOMPARE(c.figures().at(keys.indexOf("low")).toMap().value("accent").toString(), QStringLiteral("red"));
+            const ProductFigure partsCard = c.figures().at(keys.indexOf("parts")).value<ProductFigure>();
+            QCOMPARE(partsCard.label, AppTranslations::I().trParams("prod.kpi_items", {{"n", "10"}}));
+            QCOMPARE(c.figures().at(keys.indexOf("low")).value<ProductFigure>().accent, QStringLiteral("red"));
         }
         if (keys.contains("value"))
             QCOMPARE(c.stockValue(), 10.0 * (3 + 0 + 7) + 2 * 120.0);
@@ -316,11 +316,11 @@ private slots:
         service.on("products_public", refused.after(150));
         auto task = c.togglePublicTask(c.devices().at(0));
         // The row changes at once, alone.
-        QVERIFY(JsonRead::boolv(c.devices().at(0), "i_show_public"));
+        QVERIFY(c.devices().at(0).showPublic);
         QCOMPARE(redraw.size(), 1);
         QCOMPARE(redraw.at(0).at(0).toModelIndex().row(), 0);
         awaitTask(std::move(task));
-        QVERIFY(!JsonRead::boolv(c.devices().at(0), "i_show_public"));
+        QVERIFY(!c.devices().at(0).showPublic);
         QCOMPARE(c.model()->get(0).value("i_show_public").toBool(), false);
         QCOMPARE(Toast::I().kind(), QStringLiteral("error"));
         QCOMPARE(reset.size(), 0);
@@ -329,7 +329,7 @@ private slots:
 
         service.on("products_public", TestReply::ok());
         awaitTask(c.togglePublicTask(c.devices().at(1)));
-        QVERIFY(JsonRead::boolv(c.devices().at(1), "i_show_public"));
+        QVERIFY(c.devices().at(1).showPublic);
         QCOMPARE(Toast::I().message(), productUi("prod.shown"));
     }
 
@@ -401,12 +401,13 @@ private slots:
         QFETCH(QString, profit);
         QFETCH(QString, sub);
         ScreenFixture::signIn(ScreenFixture::profile("staff", {{"trading", true}, {"finance", finance}}));
-        const QVariantMap cond = DeviceCard::condition(record);
-        QCOMPARE(Bidi::plain(cond.value("text").toString()), condition);
-        QCOMPARE(cond.value("tone").toString(), tone);
-        QCOMPARE(DeviceCard::priceText(record), price);
-        QCOMPARE(Bidi::plain(DeviceCard::profitText(record)), profit);
-        QCOMPARE(Bidi::plain(DeviceCard::subLine(record)), sub);
+        const TradedDevice device = TradedDevice::fromJson(record);
+        const DeviceCard::Condition cond = DeviceCard::condition(device);
+        QCOMPARE(Bidi::plain(cond.text), condition);
+        QCOMPARE(cond.tone, tone);
+        QCOMPARE(DeviceCard::priceText(device), price);
+        QCOMPARE(Bidi::plain(DeviceCard::profitText(device)), profit);
+        QCOMPARE(Bidi::plain(DeviceCard::subLine(device)), sub);
     }
 };
 

@@ -324,11 +324,11 @@ private slots:
 
     void storeCardRules()
     {
-        const QVariantMap field{{"options", QVariantList{" Black ", "   ", 64, QVariant(), "Blue"}}};
+        const SpecFieldInfo field = SpecFieldInfo::fromJson({{"options", QVariantList{" Black ", "   ", 64, QVariant(), "Blue"}}});
         QCOMPARE(StoreCard::options(field), (QStringList{"Black", "64", "Blue"}));
         QCOMPARE(StoreCard::options(field, false), (QStringList{" Black ", "   ", "64", "Blue"}));
-        QVERIFY(StoreCard::options({{"options", QVariantList{" "}}}).isEmpty());
-        QVERIFY(StoreCard::options({{"options", QVariant()}}).isEmpty());
+        QVERIFY(StoreCard::options(SpecFieldInfo::fromJson({{"options", QVariantList{" "}}})).isEmpty());
+        QVERIFY(StoreCard::options(SpecFieldInfo::fromJson({{"options", QVariant()}})).isEmpty());
 
         scriptMeta();
         awaitTask(ProductsMeta::load());
