@@ -8,6 +8,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/search_picker.h"
 #include "core/widgets/sheet_host.h"
+#include "features/sales/customer_pick.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -336,7 +337,7 @@ private slots:
             QQuickItem *row = nullptr;
             QMetaObject::invokeMethod(item("pickRows"), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 1));
             QVERIFY(row);
-            second = row->property("modelData").toMap().value("name");
+            second = row->property("modelData").value<SaleClient>().name;
         } else if (place == "customers") {
             QObject *ctl = item("customersList")->property("controller").value<QObject *>();
             QTRY_VERIFY(ctl->property("search").toString() == "a" && !ctl->property("loading").toBool()
@@ -390,7 +391,10 @@ private slots:
         } else {
             QTRY_VERIFY(answer->has_value());
             const QVariant value = answer->value();
-            QCOMPARE(place == "picker" ? value.toString() : value.toMap().value("name").toString(), second.toString());
+            QCOMPARE(place == "picker" ? value.toString()
+                     : place == "sale"  ? value.value<SaleClient>().name
+                                        : value.toMap().value("name").toString(),
+                     second.toString());
             QVERIFY(!second.toString().isEmpty());
         }
     }
