@@ -16,7 +16,6 @@
 #include "domain/printing/print_ticket_data.h"
 #include "features/reports/report_format.h"
 #include "features/sales/sale_record.h"
-#include "features/sales/sale_return.h"
 #include "features/settings/print_settings_controller.h"
 #include "features/settings/store_settings_page.h"
 #include "support/test_env.h"
@@ -150,12 +149,12 @@ private slots:
         for (const QString &returned : {QStringLiteral("-99999999999999999999"), QStringLiteral("99999999999999999999")}) {
             const QVariantMap line{{"line_id", 1}, {"qty", value}, {"returned", returned}};
             const qint64 left = heldDifference(whole, JsonRead::intOf(returned));
-            QCOMPARE(SaleRecord::returnable(line), left);
-            const QVariantMap sale{{"items", QVariantList{line}}, {"total", value}, {"subtotal", value}, {"paid", value}};
-            QCOMPARE(SaleReturn::lines(sale).size(), left > 0 ? 1 : 0);
-            QCOMPARE(SaleReturn::clamp(line, kMax), std::max<qint64>(0, left));
-            QVERIFY(sane(SaleRecord::money(sale, "total")));
-            const SaleReturn::Preview p = SaleReturn::preview(sale, {{1, 1}});
+            QCOMPARE(SaleLine::fromJson(line).returnable(), left);
+            const Sale sale = Sale::fromJson({{"items", QVariantList{line}}, {"total", value}, {"subtotal", value}, {"paid", value}});
+            QCOMPARE(sale.returnableLines().size(), left > 0 ? 1 : 0);
+            QCOMPARE(SaleLine::fromJson(line).clamp(kMax), std::max<qint64>(0, left));
+            QVERIFY(sane(sale.money(sale.total)));
+            const ReturnPreview p = sale.returnPreview({{1, 1}});
             QVERIFY(std::isfinite(p.value) && std::isfinite(p.refund) && std::isfinite(p.debtOff));
         }
 

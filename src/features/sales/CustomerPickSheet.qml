@@ -85,7 +85,7 @@ Item {
             delegate: Item {
                 id: row
                 objectName: "pickRow"
-                required property var modelData
+                required property saleClient modelData
                 width: ListView.view.width
                 height: 58
                 Row {

@@ -214,12 +214,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     KitText {
                         objectName: "checkoutClientName"
-                        text: sheet.c.hasClient ? sheet.c.client.c_name || "" : AppTranslations.t("pos.pick_client", sheet.rev)
+                        text: sheet.c.hasClient ? sheet.c.client.name : AppTranslations.t("pos.pick_client", sheet.rev)
                         font.weight: sheet.c.hasClient ? Font.Bold : Font.Normal
                     }
                     KitText {
                         visible: sheet.c.hasClient
-                        text: sheet.c.hasClient ? sheet.c.client.c_phone || "" : ""
+                        text: sheet.c.hasClient ? sheet.c.client.phone : ""
                         font.pixelSize: 12
                         color: AppColors.muted
                     }

@@ -6,9 +6,9 @@ import Morvelta
 Item {
     id: sheet
     objectName: "saleDoneSheet"
-    property var sale: ({})
+    property sale sale
     property var warnings: []
-    property var receipt: ({})
+    property receiptSettings receipt
     readonly property int rev: AppTranslations.revision
 
     implicitHeight: column.implicitHeight + 28

@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "saleReturnSheet"
-    property var sale: ({})
+    property sale sale
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
 
@@ -15,7 +15,7 @@ Item {
     SaleReturnController {
         id: st
         sale: sheet.sale
-        onSaved: reply => AppNav.close(sheet, reply)
+        onSaved: done => AppNav.close(sheet, done)
     }
 
     Flickable {
@@ -69,7 +69,7 @@ Item {
                 delegate: Rectangle {
                     id: lineCard
                     objectName: "returnLine"
-                    required property var modelData
+                    required property returnLineRow modelData
                     readonly property bool picked: modelData.qty > 0
                     width: parent ? parent.width : 0
                     height: 64

@@ -8,7 +8,9 @@ Item {
     property string label
     property string value
     property bool bold: false
-    property color tone: AppColors.ink
+    // "red", "green" or "" (ink).
+    property string toneKey
+    property color tone: toneKey === "red" ? AppColors.danger : toneKey === "green" ? AppColors.success : AppColors.ink
     property bool greyLabel: true
     property bool strongValue: false
 

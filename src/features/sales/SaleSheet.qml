@@ -12,10 +12,6 @@ Item {
 
     implicitHeight: c.hasReply ? body.implicitHeight + 28 : 260
 
-    function toneOf(name) {
-        return name === "red" ? AppColors.danger : name === "green" ? AppColors.success : AppColors.ink
-    }
-
     SaleSheetController {
         id: c
         saleId: sheet.saleId
@@ -74,7 +70,7 @@ Item {
             Repeater {
                 model: c.people
                 delegate: SaleRow {
-                    required property var modelData
+                    required property saleTextRow modelData
                     label: modelData.label
                     value: modelData.value
                 }
@@ -84,7 +80,7 @@ Item {
                 model: c.lines
                 delegate: Column {
                     id: saleLine
-                    required property var modelData
+                    required property saleLineRow modelData
                     width: parent ? parent.width : 0
                     spacing: 2
                     SaleRow {
@@ -113,14 +109,13 @@ Item {
             Divider {}
             Repeater {
                 objectName: "saleTotals"
-                // Each row with its colour: the rows read only their row.
-                model: c.totals.map(r => Object.assign({ color: sheet.toneOf(r.tone) }, r))
+                model: c.totals
                 delegate: SaleRow {
-                    required property var modelData
+                    required property saleTextRow modelData
                     label: modelData.label
                     value: modelData.value
                     bold: modelData.bold
-                    tone: modelData.color
+                    toneKey: modelData.tone
                 }
             }
 
@@ -130,11 +125,11 @@ Item {
                 title: AppTranslations.t("sales.ret_history", sheet.rev)
             }
             Repeater {
-                model: c.returns.map(r => Object.assign({}, r, { rows: r.rows.map(x => Object.assign({ color: sheet.toneOf(x.tone) }, x)) }))
+                model: c.returns
                 delegate: Rectangle {
                     id: card
                     objectName: "returnCard"
-                    required property var modelData
+                    required property saleReturnCard modelData
                     width: parent ? parent.width : 0
                     height: inner.implicitHeight + 24
                     radius: 16
@@ -177,10 +172,10 @@ Item {
                         Repeater {
                             model: card.modelData.rows
                             delegate: SaleRow {
-                                required property var modelData
+                                required property saleTextRow modelData
                                 label: modelData.label
                                 value: modelData.value
-                                tone: modelData.color
+                                toneKey: modelData.tone
                             }
                         }
                         KitText {

@@ -7,10 +7,10 @@ import Morvelta
 AppCard {
     id: tile
     objectName: "saleTile"
-    property var row: ({})
+    property saleHistoryRow row
     property string glyph
     property var tapAction: null
-    readonly property bool returned: row.struck === true
+    readonly property bool returned: row.struck
 
     inset: 14
     radius: 18
@@ -40,7 +40,7 @@ AppCard {
         KitText {
             objectName: "saleTitle"
             width: parent.width
-            text: tile.row.title || ""
+            text: tile.row.title
             font.pixelSize: 15
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -49,7 +49,7 @@ AppCard {
         KitText {
             objectName: "saleSubtitle"
             width: parent.width
-            text: tile.row.subtitle || ""
+            text: tile.row.subtitle
             color: AppColors.muted
             font.pixelSize: 12
             wrapMode: Text.Wrap
@@ -63,7 +63,7 @@ AppCard {
         KitText {
             objectName: "saleAmount"
             anchors.right: parent.right
-            text: "\u200E" + (tile.row.amount || "")
+            text: "\u200E" + tile.row.amount
             font.pixelSize: 15
             font.weight: Font.ExtraBold
             font.strikeout: tile.returned
@@ -71,8 +71,8 @@ AppCard {
         KitText {
             objectName: "saleRemaining"
             anchors.right: parent.right
-            visible: (tile.row.remaining || "").length > 0
-            text: tile.row.remaining || ""
+            visible: tile.row.remaining.length > 0
+            text: tile.row.remaining
             color: AppColors.danger
             font.pixelSize: 11
             font.weight: Font.DemiBold

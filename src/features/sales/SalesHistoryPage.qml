@@ -16,22 +16,6 @@ PageScaffold {
     maxWidth: 900
     refresh: function () { c.load() }
 
-    function glyphOf(kind) {
-        if (kind === "return")
-            return KitGlyphs.refresh
-        if (kind === "account")
-            return KitGlyphs.user
-        if (kind === "cash" || kind === "total")
-            return KitGlyphs.money
-        if (kind === "profit")
-            return KitGlyphs.chart
-        return KitGlyphs.card
-    }
-    function accentOf(name) {
-        return name === "success" ? AppColors.success : name === "lime" ? AppColors.limeDeep
-             : name === "amber" ? AppColors.warning : AppColors.brand
-    }
-
     SalesHistoryController {
         id: c
         clientId: page.clientId === null || page.clientId === undefined ? 0 : page.clientId
@@ -76,18 +60,18 @@ PageScaffold {
             columns: page.Window.width > 700 ? 4 : 2
             spacing: 10
             Repeater {
-                // Each tile with its glyph, colour and width: the tiles read only their row.
-                model: c.tiles.map(t => Object.assign({ glyph: page.glyphOf(t.key), color: page.accentOf(t.accent),
-                                                        width: () => (tiles.width - (tiles.columns - 1) * tiles.spacing) / tiles.columns }, t))
+                model: c.tiles
                 delegate: StatTile {
-                    required property var modelData
+                    required property salesTotalTile modelData
+                    // Equal columns of the grid the tile sits in.
+                    readonly property Grid grid: parent as Grid
                     objectName: "tile_" + modelData.key
-                    width: modelData.width()
-                    icon: modelData.glyph
+                    width: grid ? (grid.width - (grid.columns - 1) * grid.spacing) / grid.columns : 0
+                    icon: SalesLook.glyphOf(modelData.key)
                     label: modelData.label
                     value: modelData.amount
                     currency: modelData.currency
-                    accent: modelData.color
+                    accent: SalesLook.accentOf(modelData.accent)
                 }
             }
         }
@@ -107,14 +91,14 @@ PageScaffold {
             width: parent.width
             spacing: 8
             Repeater {
-                model: c.rows.map(r => Object.assign({ glyph: page.glyphOf(r.icon) }, r))
+                model: c.rows
                 delegate: SaleTile {
                     id: tile
-                    required property var modelData
+                    required property saleHistoryRow modelData
                     required property int index
                     width: parent.width
                     row: modelData
-                    glyph: modelData.glyph
+                    glyph: SalesLook.glyphOf(modelData.icon)
                     tapAction: function () { c.open(modelData.id) }
                     Enter { index: tile.index < 12 ? tile.index + 1 : 0; target: tile }
                 }

@@ -9,19 +9,21 @@
 
 #include <QPointer>
 
+SaleClient SaleClient::fromJson(const QVariantMap &m)
+{
+    return {JsonRead::intv(m, QStringLiteral("c_id")), JsonRead::str(m, QStringLiteral("c_name")),
+            JsonRead::str(m, QStringLiteral("c_phone"))};
+}
+
+QString SaleClient::initial() const { return initialOf(name); }
+
 CustomerPickState::CustomerPickState(QObject *parent) : QObject(parent) {}
 
 QVariantList CustomerPickState::rows() const
 {
     QVariantList out;
-    for (const QVariantMap &r : m_rows) {
-        QVariantMap row = r;
-        const QString name = JsonRead::str(r, QStringLiteral("c_name"));
-        row.insert(QStringLiteral("name"), name);
-        row.insert(QStringLiteral("phone"), JsonRead::str(r, QStringLiteral("c_phone")));
-        row.insert(QStringLiteral("initial"), initialOf(name));
-        out.append(row);
-    }
+    for (const SaleClient &r : m_rows)
+        out.append(QVariant::fromValue(r));
     return out;
 }
 
@@ -56,7 +58,9 @@ QCoro::Task<void> CustomerPickState::searchTask(QString text)
         const QVariantMap query{{QStringLiteral("q"), q}};
         const QVariantMap reply = co_await ApiClient::I().get(endpoint, query);
         if (self && seq == self->m_seq) {
-            self->m_rows = JsonRead::listv(reply, QStringLiteral("data"));
+            self->m_rows.clear();
+            for (const QVariantMap &row : JsonRead::listv(reply, QStringLiteral("data")))
+                self->m_rows.append(SaleClient::fromJson(row));
             emit self->rowsChanged();
         }
     } catch (...) {
@@ -68,33 +72,31 @@ QCoro::Task<void> CustomerPickState::searchTask(QString text)
 
 void CustomerPickState::search(const QString &text) { runDetached(searchTask(text), QStringLiteral("pos")); }
 
-QCoro::Task<std::optional<QVariantMap>> CustomerPickState::newTask(QString typed)
+QCoro::Task<std::optional<SaleClient>> CustomerPickState::newTask(QString typed)
 {
     const std::optional<qint64> id = co_await showCustomerForm();
     if (!id)
         co_return std::nullopt;
-    QVariantMap record{{QStringLiteral("c_id"), *id},
-                       {QStringLiteral("c_name"), typed.trimmed()},
-                       {QStringLiteral("c_phone"), QString()}};
+    SaleClient record{*id, typed.trimmed(), {}};
     try {
         const QString endpoint = QStringLiteral("customers_detail");
         const QVariantMap query{{QStringLiteral("id"), *id}};
         const QVariantMap reply = co_await ApiClient::I().get(endpoint, query);
         const QVariantMap c = JsonRead::mapv(reply, QStringLiteral("customer"));
-        record.insert(QStringLiteral("c_name"), JsonRead::str(c, QStringLiteral("c_name")));
-        record.insert(QStringLiteral("c_phone"), JsonRead::str(c, QStringLiteral("c_phone")));
+        record.name = JsonRead::str(c, QStringLiteral("c_name"));
+        record.phone = JsonRead::str(c, QStringLiteral("c_phone"));
     } catch (...) {
         // The id with the typed name is enough to sell to.
     }
-    co_return std::optional<QVariantMap>(record);
+    co_return std::optional<SaleClient>(record);
 }
 
 void CustomerPickState::addNew(const QString &typed)
 {
     QPointer<CustomerPickState> self(this);
     runDetached(
-        [](QPointer<CustomerPickState> self, QCoro::Task<std::optional<QVariantMap>> task) -> QCoro::Task<void> {
-            const std::optional<QVariantMap> record = co_await std::move(task);
+        [](QPointer<CustomerPickState> self, QCoro::Task<std::optional<SaleClient>> task) -> QCoro::Task<void> {
+            const std::optional<SaleClient> record = co_await std::move(task);
             if (self && record)
                 emit self->picked(*record);
         }(self, newTask(typed)),

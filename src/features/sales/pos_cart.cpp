@@ -15,6 +15,17 @@
 
 using namespace PosShared;
 
+// --- CartLine ---
+
+QVariantMap CartLine::toJson() const
+{
+    if (deviceId)
+        return {{kDeviceId, *deviceId}, {kQty, qint64(1)}, {kPrice, price}};
+    if (!partId)
+        return {{kName, name}, {kQty, qty}, {kPrice, price}};
+    return {{kPartId, *partId}, {kQty, qty}, {kPrice, price}};
+}
+
 // --- PosCart ---
 
 PosCart::PosCart(QObject *parent) : QAbstractListModel(parent) {}
@@ -32,18 +43,18 @@ QVariant PosCart::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
-    const QVariantMap &l = m_lines.at(index.row());
+    const CartLine &l = m_lines.at(index.row());
     const QString cur = currency();
-    const double price = JsonRead::dbl(l, kPrice);
-    const qint64 qty = JsonRead::intv(l, kQty);
+    const double price = l.price;
+    const qint64 qty = l.qty;
     auto part = [&] { return partOfLine(l); };
     switch (role) {
-    case KeyRole: return JsonRead::str(l, kKey);
-    case NameRole: return JsonRead::str(l, kName);
-    case SerialRole: return JsonRead::str(l, kSerial);
+    case KeyRole: return l.key;
+    case NameRole: return l.name;
+    case SerialRole: return l.serial;
     case PriceRole: return price;
     case QtyRole: return qty;
-    case DeviceRole: return _has(l, kDeviceId);
+    case DeviceRole: return l.device();
     case PriceTextRole: return Fmt::money(price, cur);
     case TotalTextRole: return Fmt::money(Money::round2(price * double(qty)), cur);
     case OverRole: {
@@ -62,7 +73,7 @@ QVariant PosCart::data(const QModelIndex &index, int role) const
     return {};
 }
 
-void PosCart::append(const QVariantMap &line)
+void PosCart::append(const CartLine &line)
 {
     const int at = int(m_lines.size());
     beginInsertRows({}, at, at);
@@ -71,7 +82,7 @@ void PosCart::append(const QVariantMap &line)
     emit changed();
 }
 
-void PosCart::replace(int index, const QVariantMap &line)
+void PosCart::replace(int index, const CartLine &line)
 {
     m_lines[index] = line;
     emit dataChanged(this->index(index), this->index(index));
@@ -106,7 +117,7 @@ void PosCart::refresh()
 int PosCart::lineOfPart(qint64 partId) const
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (_has(m_lines.at(i), kPartId) && JsonRead::intv(m_lines.at(i), kPartId) == partId)
+        if (m_lines.at(i).partId == partId)
             return int(i);
     return -1;
 }
@@ -114,7 +125,7 @@ int PosCart::lineOfPart(qint64 partId) const
 int PosCart::lineOfDevice(qint64 deviceId) const
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (_has(m_lines.at(i), kDeviceId) && JsonRead::intv(m_lines.at(i), kDeviceId) == deviceId)
+        if (m_lines.at(i).deviceId == deviceId)
             return int(i);
     return -1;
 }
@@ -122,9 +133,9 @@ int PosCart::lineOfDevice(qint64 deviceId) const
 qint64 PosCart::qtyOf(qint64 partId) const
 {
     qint64 sum = 0;
-    for (const QVariantMap &l : m_lines)
-        if (_has(l, kPartId) && JsonRead::intv(l, kPartId) == partId)
-            sum = Bounded::add(sum, JsonRead::intv(l, kQty));
+    for (const CartLine &l : m_lines)
+        if (l.partId == partId)
+            sum = Bounded::add(sum, l.qty);
     return sum;
 }
 
@@ -133,13 +144,11 @@ qint64 PosCart::stockLeft(const QVariantMap &part) const
     return Bounded::sub(Part::fromJson(part).quantity, qtyOf(Part::fromJson(part).id));
 }
 
-bool PosCart::inCart(const QVariantMap &device) const { return lineOfDevice(JsonRead::intv(device, kDeviceId)) >= 0; }
-
-std::optional<QVariantMap> PosCart::partOfLine(const QVariantMap &line) const
+std::optional<QVariantMap> PosCart::partOfLine(const CartLine &line) const
 {
-    if (!_has(line, kPartId))
+    if (!line.partId)
         return std::nullopt;
-    const qint64 id = JsonRead::intv(line, kPartId);
+    const qint64 id = *line.partId;
     for (const QVariantMap &p : m_stock)
         if (Part::fromJson(p).id == id)
             return p;
@@ -149,16 +158,16 @@ std::optional<QVariantMap> PosCart::partOfLine(const QVariantMap &line) const
 int PosCart::pieces() const
 {
     qint64 sum = 0;
-    for (const QVariantMap &l : m_lines)
-        sum = Bounded::add(sum, JsonRead::intv(l, kQty));
+    for (const CartLine &l : m_lines)
+        sum = Bounded::add(sum, l.qty);
     return int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double PosCart::subtotal() const
 {
     double sum = 0;
-    for (const QVariantMap &l : m_lines)
-        sum += JsonRead::dbl(l, kPrice) * double(JsonRead::intv(l, kQty));
+    for (const CartLine &l : m_lines)
+        sum += l.price * double(l.qty);
     return Money::round2(sum);
 }
 

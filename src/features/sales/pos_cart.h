@@ -9,9 +9,28 @@
 
 #include <optional>
 
-// The cart: one line per stock item ("p" + part id), per device ("d" + device id, always one
-// piece) and per free item ("f" + microseconds). A changed line is put back at its place as a
-// new map (dataChanged on that row), never edited in place.
+#include "features/sales/pos_device.h"
+
+// One line of the cart: a stock item ("p" + part id), a device ("d" + device id, always one
+// piece) or a free item ("f" + microseconds, neither id).
+struct CartLine
+{
+    QString key;
+    std::optional<qint64> partId;
+    std::optional<qint64> deviceId;
+    QString name;
+    double price = 0;
+    qint64 qty = 0;
+    QString serial; // devices
+
+    bool device() const { return deviceId.has_value(); }
+    // The line as an item of the "sales_create" body: {"device_id", "qty" 1, "price"},
+    // {"part_id", "qty", "price"} or, for a free item, {"name", "qty", "price"}.
+    QVariantMap toJson() const;
+};
+
+// The cart: one CartLine per stock item, device and free item. A changed line is put back at
+// its place (dataChanged on that row), never edited in place.
 // Roles: key, name, serial, price, qty, device, priceText, totalText, over (more in the cart
 // than the item's stock), note (unit price, and "Stock: n" when over).
 // The cart answers for its lines: which stock item a line is (against the catalogue's parts it
@@ -31,10 +50,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<QVariantMap> &lines() const { return m_lines; }
+    const QList<CartLine> &lines() const { return m_lines; }
     int size() const { return int(m_lines.size()); }
-    void append(const QVariantMap &line);
-    void replace(int index, const QVariantMap &line);
+    void append(const CartLine &line);
+    void replace(int index, const CartLine &line);
     void remove(int index);
     void clear();
     // The shown texts again (currency, language or stock changed).
@@ -50,9 +69,9 @@ public:
     qint64 qtyOf(qint64 partId) const;
     // A stock item's stock less its pieces in the cart.
     qint64 stockLeft(const QVariantMap &part) const;
-    bool inCart(const QVariantMap &device) const;
+    bool inCart(const PosDevice &device) const { return lineOfDevice(device.id) >= 0; }
     // The stock item of a line (nothing for devices, free items or unknown parts).
-    std::optional<QVariantMap> partOfLine(const QVariantMap &line) const;
+    std::optional<QVariantMap> partOfLine(const CartLine &line) const;
     // All pieces, held at the ends of int; the lines' price × quantity, rounded to cents.
     int pieces() const;
     double subtotal() const;
@@ -62,6 +81,6 @@ signals:
     void changed();
 
 private:
-    QList<QVariantMap> m_lines;
+    QList<CartLine> m_lines;
     QList<QVariantMap> m_stock;
 };

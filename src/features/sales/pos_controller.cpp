@@ -1,4 +1,3 @@
-#include "core/nav/sheet_names.h"
 #include "features/common/shared_sheets.h"
 #include "features/sales/pos_controller.h"
 #include "features/sales/pos_shared.h"
@@ -22,7 +21,7 @@
 #include "domain/catalog/part.h"
 #include "features/sales/pos_hand_offs.h"
 #include "features/sales/receipt_pdf.h"
-#include "features/sales/receipt_settings.h"
+#include "features/sales/sales_sheets.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -106,8 +105,10 @@ QCoro::Task<void> PosController::loadTask()
     if (failure) {
         self->setError(failure);
     } else {
-        self->m_receipt = JsonRead::mapv(reply, QStringLiteral("receipt"));
-        self->m_devices = JsonRead::listv(reply, QStringLiteral("devices"));
+        self->m_receipt = ReceiptSettings::fromJson(JsonRead::mapv(reply, QStringLiteral("receipt")));
+        self->m_devices.clear();
+        for (const QVariantMap &d : JsonRead::listv(reply, QStringLiteral("devices")))
+            self->m_devices.append(PosDevice::fromJson(d));
         self->setParts(JsonRead::listv(reply, QStringLiteral("data")));
     }
     self->setLoading(false);
@@ -136,12 +137,15 @@ void PosController::setParts(const QList<QVariantMap> &parts)
     setDevices(m_devices);
 }
 
-void PosController::setDevices(const QList<QVariantMap> &devices)
+void PosController::setDevices(const QList<PosDevice> &devices)
 {
     m_devices = devices;
     m_deviceText.clear();
-    for (const QVariantMap &d : m_devices)
-        m_deviceText.append(_deviceText(d));
+    m_deviceRows.clear();
+    for (const PosDevice &d : m_devices) {
+        m_deviceText.append(d.searchText());
+        m_deviceRows.append(std::make_shared<const PosDevice>(d));
+    }
     emit catalogChanged();
     updateShown();
     m_cart->refresh();
@@ -194,14 +198,14 @@ QStringList PosController::categories() const
     return out;
 }
 
-QList<QVariantMap> PosController::shown() const
+QList<PosRow> PosController::shown() const
 {
     const QString s = Fmt::latin(m_query).toLower();
-    QList<QVariantMap> rows;
+    QList<PosRow> rows;
     if (m_tab != QLatin1String("p") && m_category.isEmpty()) {
         for (qsizetype i = 0; i < m_devices.size(); ++i)
             if (s.isEmpty() || m_deviceText.at(i).contains(s))
-                rows.append(m_devices.at(i));
+                rows.append(PosRow{m_deviceRows.at(i), {}});
     }
     if (m_tab == QLatin1String("d"))
         return rows;
@@ -211,7 +215,7 @@ QList<QVariantMap> PosController::shown() const
             continue;
         if (!s.isEmpty() && !m_partText.at(i).contains(s))
             continue;
-        rows.append(p);
+        rows.append(PosRow{nullptr, p});
     }
     return rows;
 }
@@ -224,16 +228,18 @@ void PosController::add(const QVariantMap &part)
 {
     const qint64 id = Part::fromJson(part).id;
     const int at = m_cart->lineOfPart(id);
-    const qint64 held = at < 0 ? 0 : JsonRead::intv(m_cart->lines().at(at), kQty);
+    const qint64 held = at < 0 ? 0 : m_cart->lines().at(at).qty;
     if (at < 0) {
-        m_cart->append({{kKey, QStringLiteral("p") + QString::number(id)},
-                        {kPartId, id},
-                        {kName, Part::fromJson(part).name},
-                        {kPrice, JsonRead::dbl(part, QStringLiteral("unit_price"))},
-                        {kQty, qint64(1)}});
+        CartLine line;
+        line.key = QStringLiteral("p") + QString::number(id);
+        line.partId = id;
+        line.name = Part::fromJson(part).name;
+        line.price = JsonRead::dbl(part, QStringLiteral("unit_price"));
+        line.qty = 1;
+        m_cart->append(line);
     } else {
-        QVariantMap line = m_cart->lines().at(at);
-        line.insert(kQty, Bounded::add(held, 1));
+        CartLine line = m_cart->lines().at(at);
+        line.qty = Bounded::add(held, 1);
         m_cart->replace(at, line);
     }
     const qint64 stock = Part::fromJson(part).quantity;
@@ -242,21 +248,21 @@ void PosController::add(const QVariantMap &part)
             QStringLiteral("pos.below_zero"), {{QStringLiteral("name"), Part::fromJson(part).name}, {QStringLiteral("n"), QString::number(stock)}}));
 }
 
-void PosController::putDevice(const QVariantMap &device)
+void PosController::putDevice(const PosDevice &device)
 {
-    const qint64 id = JsonRead::intv(device, kDeviceId);
-    m_cart->append({{kKey, QStringLiteral("d") + QString::number(id)},
-                    {kDeviceId, id},
-                    {kPartId, _null()},
-                    {kName, JsonRead::str(device, kName)},
-                    {kPrice, JsonRead::dbl(device, kPrice)},
-                    {kQty, qint64(1)},
-                    {kSerial, JsonRead::str(device, kSerial)}});
+    CartLine line;
+    line.key = QStringLiteral("d") + QString::number(device.id);
+    line.deviceId = device.id;
+    line.name = device.name;
+    line.price = device.price;
+    line.qty = 1;
+    line.serial = device.serial;
+    m_cart->append(line);
 }
 
-void PosController::toggleDevice(const QVariantMap &device)
+void PosController::toggleDevice(const PosDevice &device)
 {
-    const int at = m_cart->lineOfDevice(JsonRead::intv(device, kDeviceId));
+    const int at = m_cart->lineOfDevice(device.id);
     if (at >= 0)
         m_cart->remove(at);
     else
@@ -267,7 +273,7 @@ void PosController::dec(const QVariantMap &part)
 {
     const int at = m_cart->lineOfPart(Part::fromJson(part).id);
     if (at >= 0)
-        setQty(at, Bounded::sub(JsonRead::intv(m_cart->lines().at(at), kQty), 1));
+        setQty(at, Bounded::sub(m_cart->lines().at(at).qty, 1));
 }
 
 void PosController::setQty(int index, qint64 qty)
@@ -278,10 +284,10 @@ void PosController::setQty(int index, qint64 qty)
         m_cart->remove(index);
         return;
     }
-    QVariantMap line = m_cart->lines().at(index);
-    if (_has(line, kDeviceId))
+    CartLine line = m_cart->lines().at(index);
+    if (line.device())
         return;
-    line.insert(kQty, qty);
+    line.qty = qty;
     m_cart->replace(index, line);
 }
 
@@ -289,36 +295,37 @@ void PosController::setPrice(int index, double price)
 {
     if (index < 0 || index >= m_cart->size())
         return;
-    QVariantMap line = m_cart->lines().at(index);
-    line.insert(kPrice, price);
+    CartLine line = m_cart->lines().at(index);
+    line.price = price;
     m_cart->replace(index, line);
 }
 
 void PosController::addFree(const QString &name, double price)
 {
-    m_cart->append({{kKey, QStringLiteral("f") + QString::number(_micros())},
-                    {kPartId, _null()},
-                    {kName, name},
-                    {kPrice, price},
-                    {kQty, qint64(1)}});
+    CartLine line;
+    line.key = QStringLiteral("f") + QString::number(_micros());
+    line.name = name;
+    line.price = price;
+    line.qty = 1;
+    m_cart->append(line);
 }
 
 void PosController::tapRow(int row)
 {
-    const QVariantMap r = m_shown->recordAt(row);
-    if (r.isEmpty())
+    const std::optional<PosRow> r = m_shown->rowAt(row);
+    if (!r)
         return;
-    if (r.contains(kDeviceId))
-        toggleDevice(r);
+    if (r->device)
+        toggleDevice(*r->device);
     else
-        add(r);
+        add(r->part);
 }
 
 void PosController::decRow(int row)
 {
-    const QVariantMap r = m_shown->recordAt(row);
-    if (!r.isEmpty() && !r.contains(kDeviceId))
-        dec(r);
+    const std::optional<PosRow> r = m_shown->rowAt(row);
+    if (r && !r->device)
+        dec(r->part);
 }
 
 int PosController::count() const { return m_cart->pieces(); }
@@ -346,11 +353,10 @@ void PosController::onCartChanged()
 
 // --- codes ---
 
-std::optional<QVariantMap> PosController::deviceOfSerial(const QString &code) const
+std::optional<PosDevice> PosController::deviceOfSerial(const QString &code) const
 {
-    for (const QVariantMap &d : m_devices) {
-        const QString serial = JsonRead::str(d, kSerial);
-        if (!serial.isEmpty() && serial.compare(code, Qt::CaseInsensitive) == 0)
+    for (const PosDevice &d : m_devices) {
+        if (!d.serial.isEmpty() && d.serial.compare(code, Qt::CaseInsensitive) == 0)
             return d;
     }
     return std::nullopt;
@@ -365,7 +371,7 @@ std::optional<QVariantMap> PosController::partOfCode(const QString &code) const
     return std::nullopt;
 }
 
-bool PosController::findLocal(const QString &code, const std::optional<QVariantMap> &soleRow)
+bool PosController::findLocal(const QString &code, const std::optional<PosRow> &soleRow)
 {
     if (const auto d = deviceOfSerial(code)) {
         if (!m_cart->inCart(*d))
@@ -377,11 +383,11 @@ bool PosController::findLocal(const QString &code, const std::optional<QVariantM
         return true;
     }
     if (soleRow) {
-        if (soleRow->contains(kDeviceId)) {
-            if (!m_cart->inCart(*soleRow))
-                putDevice(*soleRow);
+        if (soleRow->device) {
+            if (!m_cart->inCart(*soleRow->device))
+                putDevice(*soleRow->device);
         } else {
-            add(*soleRow);
+            add(soleRow->part);
         }
         return true;
     }
@@ -401,13 +407,13 @@ QCoro::Task<bool> PosController::findRemote(QString code)
     }
     if (!self || !JsonRead::boolv(reply, QStringLiteral("found")))
         co_return false;
-    const QVariantMap device = JsonRead::mapv(reply, QStringLiteral("device"));
-    if (!device.isEmpty()) {
-        const qint64 id = JsonRead::intv(device, kDeviceId);
+    const QVariantMap sent = JsonRead::mapv(reply, QStringLiteral("device"));
+    if (!sent.isEmpty()) {
+        const PosDevice device = PosDevice::fromJson(sent);
         const bool known = std::any_of(self->m_devices.cbegin(), self->m_devices.cend(),
-                                       [id](const QVariantMap &d) { return JsonRead::intv(d, kDeviceId) == id; });
+                                       [&device](const PosDevice &d) { return d.id == device.id; });
         if (!known) {
-            QList<QVariantMap> devices = self->m_devices;
+            QList<PosDevice> devices = self->m_devices;
             devices.append(device);
             self->setDevices(devices);
         }
@@ -430,7 +436,7 @@ QCoro::Task<bool> PosController::findRemote(QString code)
     co_return true;
 }
 
-QCoro::Task<void> PosController::lookup(QString code, std::optional<QVariantMap> soleRow, bool fromField)
+QCoro::Task<void> PosController::lookup(QString code, std::optional<PosRow> soleRow, bool fromField)
 {
     if (code.isEmpty())
         co_return;
@@ -487,10 +493,10 @@ QCoro::Task<void> PosController::offerProduct(QString code)
 QCoro::Task<void> PosController::code(QString text)
 {
     const QString c = _code(text);
-    std::optional<QVariantMap> sole;
+    std::optional<PosRow> sole;
     if (!c.isEmpty() && c == m_searchText.trimmed()) {
         // The shown rows are those of the search as it stands: no second filtering.
-        const QList<QVariantMap> &rows = m_shown->rows();
+        const QList<PosRow> &rows = m_shown->rows();
         if (rows.size() == 1)
             sole = rows.first();
     }
@@ -500,10 +506,10 @@ QCoro::Task<void> PosController::code(QString text)
 void PosController::submit(const QString &fieldText)
 {
     const QString c = _code(fieldText);
-    std::optional<QVariantMap> sole;
+    std::optional<PosRow> sole;
     if (!c.isEmpty() && c == fieldText.trimmed()) {
         // The shown rows are those of the search as it stands: no second filtering.
-        const QList<QVariantMap> &rows = m_shown->rows();
+        const QList<PosRow> &rows = m_shown->rows();
         if (rows.size() == 1) {
             sole = rows.first();
         } else if (rows.size() > 1 && _code(m_searchText) == c && !deviceOfSerial(c) && !partOfCode(c)) {
@@ -530,7 +536,7 @@ void PosController::scan() { runDetached(scanTask(), _area()); }
 
 // --- sale ---
 
-void PosController::setClient(const QVariantMap &client)
+void PosController::setClient(const std::optional<SaleClient> &client)
 {
     if (client == m_client)
         return;
@@ -558,20 +564,12 @@ void PosController::setDiscount(double discount)
 QVariantMap PosController::saleBody(double paidNow) const
 {
     QVariantList items;
-    for (const QVariantMap &l : m_cart->lines()) {
-        const double price = JsonRead::dbl(l, kPrice);
-        const qint64 qty = JsonRead::intv(l, kQty);
-        if (_has(l, kDeviceId))
-            items.append(QVariantMap{{kDeviceId, JsonRead::intv(l, kDeviceId)}, {kQty, qint64(1)}, {kPrice, price}});
-        else if (!_has(l, kPartId))
-            items.append(QVariantMap{{kName, JsonRead::str(l, kName)}, {kQty, qty}, {kPrice, price}});
-        else
-            items.append(QVariantMap{{kPartId, JsonRead::intv(l, kPartId)}, {kQty, qty}, {kPrice, price}});
-    }
+    for (const CartLine &l : m_cart->lines())
+        items.append(l.toJson());
     const double t = total();
     const bool account = m_method == QLatin1String("account");
     return {{QStringLiteral("items"), items},
-            {QStringLiteral("client_id"), JsonRead::intv(m_client, QStringLiteral("c_id"))},
+            {QStringLiteral("client_id"), client().id},
             {QStringLiteral("discount"), std::min(m_discount, subtotal())},
             {QStringLiteral("method"), m_method},
             {QStringLiteral("paid"), account ? std::min(Money::round2(paidNow), t) : t},
@@ -579,7 +577,7 @@ QVariantMap PosController::saleBody(double paidNow) const
             {QStringLiteral("request_id"), m_requestId}};
 }
 
-QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
+QCoro::Task<std::optional<SaleMade>> PosController::checkout(double paidNow)
 {
     if (m_cart->size() == 0 || m_busy)
         co_return std::nullopt;
@@ -589,7 +587,7 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     }
     QPointer<PosController> self(this);
     const QVariantMap body = saleBody(paidNow);
-    const QList<QVariantMap> sold = m_cart->lines();
+    const QList<CartLine> sold = m_cart->lines();
     setBusy(true);
     QVariantMap answer;
     try {
@@ -607,17 +605,17 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     // The catalogue follows the sale: sold devices leave, sold stock goes down.
     QSet<qint64> devices;
     QHash<qint64, qint64> pieces;
-    for (const QVariantMap &l : sold) {
-        if (_has(l, kDeviceId))
-            devices.insert(JsonRead::intv(l, kDeviceId));
-        else if (_has(l, kPartId)) {
-            qint64 &n = pieces[JsonRead::intv(l, kPartId)];
-            n = Bounded::add(n, JsonRead::intv(l, kQty));
+    for (const CartLine &l : sold) {
+        if (l.deviceId)
+            devices.insert(*l.deviceId);
+        else if (l.partId) {
+            qint64 &n = pieces[*l.partId];
+            n = Bounded::add(n, l.qty);
         }
     }
-    QList<QVariantMap> leftDevices;
-    for (const QVariantMap &d : self->m_devices)
-        if (!devices.contains(JsonRead::intv(d, kDeviceId)))
+    QList<PosDevice> leftDevices;
+    for (const PosDevice &d : self->m_devices)
+        if (!devices.contains(d.id))
             leftDevices.append(d);
     QList<QVariantMap> parts = self->m_parts;
     for (QVariantMap &p : parts) {
@@ -628,13 +626,13 @@ QCoro::Task<std::optional<QVariantMap>> PosController::checkout(double paidNow)
     self->m_devices = leftDevices;
     self->setParts(parts);
     self->setBusy(false);
-    co_return std::optional<QVariantMap>(answer);
+    co_return std::optional<SaleMade>(SaleMade::fromJson(answer));
 }
 
 void PosController::reset()
 {
     m_cart->clear();
-    setClient({});
+    setClient(std::nullopt);
     setMethod(QStringLiteral("cash"));
     setDiscount(0);
     m_discountError.clear();
@@ -657,16 +655,14 @@ QCoro::Task<void> PosController::openCheckoutTask()
     if (m_cart->size() == 0 || m_checkout != 0)
         co_return;
     QPointer<PosController> self(this);
-    const QString sheet = Sheets::PosCheckoutSheet;
-    const QVariantMap args{{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}};
-    SheetHost::Handle shown = SheetHost::I().openHandle(sheet, args);
+    SheetHost::Handle shown = openPosCheckout(this);
     m_checkout = shown.id;
     const QVariant result = co_await std::move(shown.result);
     if (!self)
         co_return;
     self->m_checkout = 0;
-    if (result.typeId() == QMetaType::QVariantMap) // pay() closed it with the sale's answer
-        co_await self->afterSale(result.toMap());
+    if (result.metaType() == QMetaType::fromType<SaleMade>()) // pay() closed it with the sale
+        co_await self->afterSale(result.value<SaleMade>());
 }
 
 void PosController::openCheckout() { runDetached(openCheckoutTask(), _area()); }
@@ -679,11 +675,11 @@ QCoro::Task<bool> PosController::payTask(QString paidNowText)
         co_return false;
     }
     QPointer<PosController> self(this);
-    const std::optional<QVariantMap> answer = co_await checkout(parseMoney(paidNowText));
+    const std::optional<SaleMade> answer = co_await checkout(parseMoney(paidNowText));
     if (!answer || !self)
         co_return bool(answer);
     if (self->m_checkout != 0)
-        SheetHost::I().complete(self->m_checkout, *answer); // openCheckoutTask goes on from here
+        SheetHost::I().complete(self->m_checkout, QVariant::fromValue(*answer)); // openCheckoutTask goes on from here
     else
         co_await self->afterSale(*answer);
     co_return true;
@@ -691,21 +687,18 @@ QCoro::Task<bool> PosController::payTask(QString paidNowText)
 
 void PosController::pay(const QString &paidNowText) { runDetached(payTask(paidNowText), _area()); }
 
-QCoro::Task<void> PosController::afterSale(QVariantMap answer)
+QCoro::Task<void> PosController::afterSale(SaleMade made)
 {
     QPointer<PosController> self(this);
-    const QVariantMap sale = JsonRead::mapv(answer, QStringLiteral("sale"));
-    QStringList warnings;
-    for (const QVariant &w : answer.value(QStringLiteral("warnings")).toList())
-        warnings.append(w.toString());
-    const QVariantMap receipt = m_receipt;
+    const Sale sale = made.sale;
+    const ReceiptSettings receipt = m_receipt;
     reset();
-    if (ReceiptSettings::autoPrint(receipt)) {
-        const ReceiptPrinter print = m_printer ? m_printer : ReceiptPrinter([](QVariantMap s, QVariantMap r) {
+    if (receipt.autoPrint) {
+        const ReceiptPrinter print = m_printer ? m_printer : ReceiptPrinter([](Sale s, ReceiptSettings r) {
             return ReceiptPdf::printSale(std::move(s), std::move(r));
         });
         runDetached(
-            [](ReceiptPrinter print, QVariantMap sale, QVariantMap receipt) -> QCoro::Task<void> {
+            [](ReceiptPrinter print, Sale sale, ReceiptSettings receipt) -> QCoro::Task<void> {
                 try {
                     co_await print(sale, receipt);
                 } catch (...) {
@@ -714,9 +707,9 @@ QCoro::Task<void> PosController::afterSale(QVariantMap answer)
             }(print, sale, receipt),
             _area());
     }
-    const QString sheet = Sheets::SaleDoneSheet;
-    const QVariantMap args{{QStringLiteral("sale"), sale}, {QStringLiteral("warnings"), warnings}, {QStringLiteral("receipt"), receipt}};
-    co_await showAppSheet(sheet, args);
+    // A named argument: GCC 12 destroys a braced temporary in a co_await twice.
+    SaleDoneArgs done{sale, made.warnings, receipt};
+    co_await showSaleDoneSheet(std::move(done));
     if (self)
         emit self->focusSearch();
 }
@@ -726,24 +719,20 @@ QCoro::Task<void> PosController::editLinePriceTask(int index)
     if (index < 0 || index >= m_cart->size())
         co_return;
     QPointer<PosController> self(this);
-    const QVariantMap line = m_cart->lines().at(index);
-    const QString dialog = Sheets::PosPriceDialog;
-    const QVariantMap args{{QStringLiteral("title"), JsonRead::str(line, kName)},
-                           {QStringLiteral("price"), moneyInput(JsonRead::dbl(line, kPrice))},
-                           {QStringLiteral("currency"), currency()}};
-    const QVariant result = co_await showAppDialog(dialog, args);
-    if (!self || result.typeId() != QMetaType::QString)
+    const CartLine line = m_cart->lines().at(index);
+    LinePriceArgs ask{line.name, moneyInput(line.price), currency()};
+    const std::optional<QString> typed = co_await askLinePrice(std::move(ask));
+    if (!self || !typed)
         co_return;
-    if (const QString tooLarge = moneyError(result.toString()); !tooLarge.isEmpty()) {
+    if (const QString tooLarge = moneyError(*typed); !tooLarge.isEmpty()) {
         Toast::I().error(tooLarge);
         co_return;
     }
     // The line may have moved while the dialog was open.
-    const QString key = JsonRead::str(line, kKey);
-    const QList<QVariantMap> &lines = self->m_cart->lines();
+    const QList<CartLine> &lines = self->m_cart->lines();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (JsonRead::str(lines.at(i), kKey) == key) {
-            self->setPrice(int(i), parseMoney(result.toString()));
+        if (lines.at(i).key == line.key) {
+            self->setPrice(int(i), parseMoney(*typed));
             break;
         }
     }
@@ -754,10 +743,9 @@ void PosController::editLinePrice(int index) { runDetached(editLinePriceTask(ind
 QCoro::Task<void> PosController::pickClientTask()
 {
     QPointer<PosController> self(this);
-    const QString sheet = Sheets::CustomerPickSheet;
-    const QVariant result = co_await showAppSheet(sheet);
-    if (self && result.typeId() == QMetaType::QVariantMap)
-        self->setClient(result.toMap());
+    const std::optional<SaleClient> picked = co_await pickSaleClient();
+    if (self && picked)
+        self->setClient(picked);
 }
 
 void PosController::pickClient() { runDetached(pickClientTask(), _area()); }
@@ -765,17 +753,14 @@ void PosController::pickClient() { runDetached(pickClientTask(), _area()); }
 QCoro::Task<void> PosController::freeItemTask()
 {
     QPointer<PosController> self(this);
-    const QString dialog = Sheets::PosFreeItemDialog;
-    const QVariantMap args{{QStringLiteral("currency"), currency()}};
-    const QVariant result = co_await showAppDialog(dialog, args);
-    if (!self || result.typeId() != QMetaType::QVariantMap)
+    const std::optional<FreeItemTyped> item = co_await askFreeItem(currency());
+    if (!self || !item)
         co_return;
-    const QVariantMap item = result.toMap();
-    const QString name = JsonRead::str(item, kName).trimmed();
-    if (const QString tooLarge = moneyError(JsonRead::str(item, kPrice)); !tooLarge.isEmpty())
+    const QString name = item->name.trimmed();
+    if (const QString tooLarge = moneyError(item->price); !tooLarge.isEmpty())
         Toast::I().error(tooLarge);
     else if (!name.isEmpty())
-        self->addFree(name, parseMoney(JsonRead::str(item, kPrice)));
+        self->addFree(name, parseMoney(item->price));
 }
 
 void PosController::freeItem() { runDetached(freeItemTask(), _area()); }
@@ -804,19 +789,19 @@ QString PosController::accountNote(const QString &paidNowText) const
     const double owed = Money::round2(t - std::min(parseMoney(paidNowText), t));
     return AppTranslations::I().trParams(QStringLiteral("pos.on_account_note"),
                                          {{QStringLiteral("amount"), Fmt::money(owed, currency())},
-                                          {QStringLiteral("name"), JsonRead::str(m_client, QStringLiteral("c_name"))}});
+                                          {QStringLiteral("name"), client().name}});
 }
 
 void PosController::plusLine(int index)
 {
     if (index < 0 || index >= m_cart->size())
         return;
-    const QVariantMap line = m_cart->lines().at(index);
-    const qint64 qty = JsonRead::intv(line, kQty);
+    const CartLine line = m_cart->lines().at(index);
+    const qint64 qty = line.qty;
     if (const auto part = m_cart->partOfLine(line); part && Part::fromJson(*part).quantity == qty)
         Toast::I().info(AppTranslations::I().trParams(
             QStringLiteral("pos.below_zero"),
-            {{QStringLiteral("name"), JsonRead::str(line, kName)}, {QStringLiteral("n"), QString::number(qty)}}));
+            {{QStringLiteral("name"), line.name}, {QStringLiteral("n"), QString::number(qty)}}));
     setQty(index, Bounded::add(qty, 1));
 }
 

@@ -17,8 +17,11 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
+#include "features/sales/customer_pick.h"
 #include "features/sales/pos_cart.h"
 #include "features/sales/pos_shown.h"
+#include "features/sales/receipt_settings.h"
+#include "features/sales/sale_record.h"
 
 // The point of sale: the catalogue ("sales_products": "data" parts, "devices", "receipt"),
 // its filters, the cart, the sale's customer, method and discount, and the request id of the
@@ -41,14 +44,14 @@ class PosController : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY catalogChanged)
+    Q_PROPERTY(ReceiptSettings receipt READ receipt NOTIFY catalogChanged)
     Q_PROPERTY(PosCart *cart READ cart CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY cartChanged)
     Q_PROPERTY(double subtotal READ subtotal NOTIFY totalsChanged)
     Q_PROPERTY(double total READ total NOTIFY totalsChanged)
     Q_PROPERTY(QString subtotalText READ subtotalText NOTIFY totalsChanged)
     Q_PROPERTY(QString totalText READ totalText NOTIFY totalsChanged)
-    Q_PROPERTY(QVariantMap client READ client NOTIFY clientChanged)
+    Q_PROPERTY(SaleClient client READ client NOTIFY clientChanged)
     Q_PROPERTY(bool hasClient READ hasClient NOTIFY clientChanged)
     Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY methodChanged)
     Q_PROPERTY(double discount READ discount WRITE setDiscount NOTIFY totalsChanged)
@@ -63,10 +66,10 @@ public:
 
     // --- catalogue ---
     const QList<QVariantMap> &parts() const { return m_parts; }
-    const QList<QVariantMap> &devices() const { return m_devices; }
+    const QList<PosDevice> &devices() const { return m_devices; }
     int partCount() const { return int(m_parts.size()); }
     int deviceCount() const { return int(m_devices.size()); }
-    QVariantMap receipt() const { return m_receipt; }
+    ReceiptSettings receipt() const { return m_receipt; }
     bool loading() const { return m_loading; }
     bool hasError() const { return bool(m_error); }
     std::exception_ptr error() const { return m_error; }
@@ -92,7 +95,7 @@ public:
     QStringList categories() const;
     // The rows to show: devices (unless a category or the "p" tab), then the parts that pass
     // the category and the search text.
-    QList<QVariantMap> shown() const;
+    QList<PosRow> shown() const;
     PosShown *shownModel() const { return m_shown; }
 
     // --- codes ---
@@ -110,7 +113,7 @@ public:
     // --- cart ---
     PosCart *cart() const { return m_cart; }
     void add(const QVariantMap &part);
-    void toggleDevice(const QVariantMap &device);
+    void toggleDevice(const PosDevice &device);
     void dec(const QVariantMap &part);
     Q_INVOKABLE void setQty(int index, qint64 qty);
     Q_INVOKABLE void setPrice(int index, double price);
@@ -127,10 +130,11 @@ public:
     QString currency() const;
 
     // --- sale ---
-    QVariantMap client() const { return m_client; }
-    bool hasClient() const { return !m_client.isEmpty(); }
-    void setClient(const QVariantMap &client);
-    Q_INVOKABLE void clearClient() { setClient({}); }
+    // The sale's customer (an empty one without).
+    SaleClient client() const { return m_client.value_or(SaleClient()); }
+    bool hasClient() const { return m_client.has_value(); }
+    void setClient(const std::optional<SaleClient> &client);
+    Q_INVOKABLE void clearClient() { setClient(std::nullopt); }
     QString method() const { return m_method; }
     void setMethod(const QString &method);
     double discount() const { return m_discount; }
@@ -141,7 +145,7 @@ public:
     QVariantMap saleBody(double paidNow) const;
     // Sends the sale; the answer, or nothing when nothing was sent or it failed (shown).
     // On success the catalogue follows the sale (sold devices gone, stock lowered).
-    QCoro::Task<std::optional<QVariantMap>> checkout(double paidNow);
+    QCoro::Task<std::optional<SaleMade>> checkout(double paidNow);
     // Empties the cart and the customer, method "cash", discount 0, a new request id.
     Q_INVOKABLE void reset();
     // "a" + microseconds since the epoch in base 36 + a random number below 2^30 in base 36.
@@ -157,7 +161,7 @@ public:
     QCoro::Task<bool> payTask(QString paidNowText);
     Q_INVOKABLE void pay(const QString &paidNowText);
     // After a recorded sale: reset, the automatic receipt, the done sheet, the search focus.
-    QCoro::Task<void> afterSale(QVariantMap answer);
+    QCoro::Task<void> afterSale(SaleMade made);
     // The price dialog of a cart line.
     QCoro::Task<void> editLinePriceTask(int index);
     Q_INVOKABLE void editLinePrice(int index);
@@ -181,7 +185,7 @@ public:
     using PartFormOpener = std::function<QCoro::Task<QVariantMap>(QString barcode)>;
     void setPartFormOpener(PartFormOpener opener) { m_partForm = std::move(opener); }
     // Replaces how a receipt prints after a sale (tests; the default prints it).
-    using ReceiptPrinter = std::function<QCoro::Task<void>(QVariantMap sale, QVariantMap receipt)>;
+    using ReceiptPrinter = std::function<QCoro::Task<void>(Sale sale, ReceiptSettings receipt)>;
     void setReceiptPrinter(ReceiptPrinter printer) { m_printer = std::move(printer); }
 
 signals:
@@ -202,25 +206,26 @@ signals:
 
 private:
     void setParts(const QList<QVariantMap> &parts);
-    void setDevices(const QList<QVariantMap> &devices);
+    void setDevices(const QList<PosDevice> &devices);
     void setLoading(bool on);
     void setError(std::exception_ptr error);
     void setBusy(bool on);
     void updateShown();
     void onCartChanged();
-    void putDevice(const QVariantMap &device);
+    void putDevice(const PosDevice &device);
     // The device whose serial, and the part whose barcode or SKU, is the code.
-    std::optional<QVariantMap> deviceOfSerial(const QString &code) const;
+    std::optional<PosDevice> deviceOfSerial(const QString &code) const;
     std::optional<QVariantMap> partOfCode(const QString &code) const;
     // Local finds of steps 2 to 4; true when something went into the cart.
-    bool findLocal(const QString &code, const std::optional<QVariantMap> &soleRow);
+    bool findLocal(const QString &code, const std::optional<PosRow> &soleRow);
     QCoro::Task<bool> findRemote(QString code);
-    QCoro::Task<void> lookup(QString code, std::optional<QVariantMap> soleRow, bool fromField);
+    QCoro::Task<void> lookup(QString code, std::optional<PosRow> soleRow, bool fromField);
     QCoro::Task<void> offerProduct(QString code);
     void followSale();
 
     QList<QVariantMap> m_parts;
-    QList<QVariantMap> m_devices;
+    QList<PosDevice> m_devices;
+    QList<std::shared_ptr<const PosDevice>> m_deviceRows; // the devices as shown rows share them
     QStringList m_partText;   // per part: name, category, barcode, SKU, lower-cased
     QStringList m_deviceText; // per device: name, serial, "specs" values, lower-cased
     QString m_tab;
@@ -229,10 +234,10 @@ private:
     QString m_query;
     QString m_searchText;
     QString m_category;
-    QVariantMap m_receipt;
+    ReceiptSettings m_receipt;
     PosCart *m_cart;
     PosShown *m_shown;
-    QVariantMap m_client;
+    std::optional<SaleClient> m_client;
     QString m_method = QStringLiteral("cash");
     double m_discount = 0;
     QString m_discountError;

@@ -28,14 +28,6 @@ inline const QString kPrice = QStringLiteral("price");
 inline const QString kQty = QStringLiteral("qty");
 inline const QString kSerial = QStringLiteral("serial");
 
-inline QVariant _null() { return QVariant::fromValue(nullptr); }
-
-inline bool _has(const QVariantMap &m, const QString &key)
-{
-    const auto it = m.constFind(key);
-    return it != m.constEnd() && !it->isNull();
-}
-
 // Microseconds since the epoch, never the same twice in a run.
 inline qint64 _micros()
 {
@@ -50,14 +42,6 @@ inline qint64 _micros()
 inline QString _partText(const QVariantMap &p)
 {
     return Part::fromJson(p).hay();
-}
-
-inline QString _deviceText(const QVariantMap &d)
-{
-    QStringList words{JsonRead::str(d, kName), JsonRead::str(d, kSerial)};
-    for (const QVariantMap &entry : JsonRead::listv(d, QStringLiteral("specs")))
-        words.append(JsonRead::str(entry, QStringLiteral("value")));
-    return words.join(u' ').toLower();
 }
 
 // The first two words' initials, joined ("" when the name has no word).

@@ -24,7 +24,7 @@ int PosShown::rowCount(const QModelIndex &parent) const { return parent.isValid(
 
 QHash<int, QByteArray> PosShown::roleNames() const
 {
-    return {{DeviceRole, "device"},   {RecordRole, "record"},     {NameRole, "name"},       {PriceTextRole, "priceText"},
+    return {{DeviceRole, "device"},   {NameRole, "name"},       {PriceTextRole, "priceText"},
             {ImageRole, "imageUrl"},  {InitialsRole, "initials"}, {QtyRole, "qty"},         {LeftRole, "left"},
             {ToneRole, "tone"},       {StockTextRole, "stockText"}, {InCartRole, "inCart"}, {BadgeRole, "badge"},
             {UsedRole, "used"},       {DetailRole, "detail"}};
@@ -34,47 +34,35 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const QVariantMap &r = m_rows.at(index.row());
-    const bool device = r.contains(kDeviceId);
-    auto name = [&r, device] { return device ? JsonRead::str(r, kName) : Part::fromJson(r).name; };
+    const PosRow &row = m_rows.at(index.row());
+    const QVariantMap &r = row.part;
+    const bool device = bool(row.device);
+    auto name = [&row, &r, device] { return device ? row.device->name : Part::fromJson(r).name; };
     switch (role) {
     case DeviceRole: return device;
-    case RecordRole: return r;
     case NameRole: return name();
     case PriceTextRole:
-        return Fmt::money(device ? JsonRead::dbl(r, kPrice) : JsonRead::dbl(r, QStringLiteral("unit_price")), m_cart->currency());
-    case ImageRole: return JsonRead::str(r, QStringLiteral("image_url"));
+        return Fmt::money(device ? row.device->price : JsonRead::dbl(r, QStringLiteral("unit_price")), m_cart->currency());
+    case ImageRole: return device ? row.device->imageUrl : JsonRead::str(r, QStringLiteral("image_url"));
     case InitialsRole: return _initials(name());
     default: break;
     }
     // Every row answers every role (the other kind's with empty values): a card taken over
     // by a row of the other kind is never handed an undefined value.
     if (device) {
-        const bool used = JsonRead::str(r, QStringLiteral("condition")) == QLatin1String("used");
+        const PosDevice &d = *row.device;
         switch (role) {
-        case InCartRole: return m_cart->inCart(r);
-        case UsedRole: return used;
+        case InCartRole: return m_cart->inCart(d);
+        case UsedRole: return d.used();
         case BadgeRole: {
-            if (!used)
+            if (!d.used())
                 return _t(QStringLiteral("prod.cond_new"));
-            const QString grade = JsonRead::str(r, QStringLiteral("grade"));
             QString badge = _t(QStringLiteral("prod.cond_used"));
-            if (!grade.isEmpty())
-                badge = Bidi::join({badge, _t(QStringLiteral("prod.grade_") + grade)});
+            if (!d.grade.isEmpty())
+                badge = Bidi::join({badge, _t(QStringLiteral("prod.grade_") + d.grade)});
             return badge;
         }
-        case DetailRole: {
-            QStringList bits;
-            for (const QVariantMap &entry : JsonRead::listv(r, QStringLiteral("specs"))) {
-                const QString v = JsonRead::str(entry, QStringLiteral("value"));
-                if (!v.isEmpty() && bits.size() < 2)
-                    bits.append(v);
-            }
-            const QString serial = JsonRead::str(r, kSerial);
-            if (!serial.isEmpty())
-                bits.append(serial);
-            return Bidi::join(bits);
-        }
+        case DetailRole: return Bidi::join(d.detailBits());
         case QtyRole: return qint64(0);
         case LeftRole: return qint64(0);
         case ToneRole:
@@ -102,20 +90,25 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariantMap PosShown::recordAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVariantMap(); }
+std::optional<PosRow> PosShown::rowAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    return m_rows.at(row);
+}
 
-void PosShown::setRows(const QList<QVariantMap> &rows)
+void PosShown::setRows(const QList<PosRow> &rows)
 {
     const int before = size();
-    // One row: the controller's same record (shared); else the same device or part id.
-    auto id = [](const QVariantMap &r) {
-        const auto device = r.constFind(kDeviceId);
-        return device != r.constEnd() ? std::pair(true, JsonRead::intOf(*device))
-                                      : std::pair(false, JsonRead::intv(r, kPartId));
+    // One row: the same record; else the same device or part id.
+    auto id = [](const PosRow &r) {
+        return r.device ? std::pair(true, r.device->id) : std::pair(false, JsonRead::intv(r.part, kPartId));
     };
     const ListDiff diff = ListDiff::between(
-        before, int(rows.size()),
-        [this, &rows](int o, int n) { return !rows.at(n).isEmpty() && m_rows.at(o).isSharedWith(rows.at(n)); },
+        before, int(rows.size()), [this, &rows](int o, int n) {
+            // The same device, or the controller's same stock item (shared).
+            return (rows.at(n).device || !rows.at(n).part.isEmpty()) && m_rows.at(o).sameAs(rows.at(n), false);
+        },
         [this, &id](int o) { return id(m_rows.at(o)); }, [&rows, &id](int n) { return id(rows.at(n)); });
     if (diff.reset) {
         // Most rows changed: the new rows take the places of the old ones, so the cards
@@ -141,8 +134,8 @@ void PosShown::setRows(const QList<QVariantMap> &rows)
                                     [this] { endRemoveRows(); },
                                     [this](int first, int last) { beginInsertRows({}, first, last); },
                                     [this] { endInsertRows(); }};
-        const QList<int> changed = diff.apply(m_rows, rows, steps, [](const QVariantMap &a, const QVariantMap &b) {
-            return a.isSharedWith(b) || a == b;
+        const QList<int> changed = diff.apply(m_rows, rows, steps, [](const PosRow &a, const PosRow &b) {
+            return a.sameAs(b, true);
         });
         for (const int i : changed)
             emit dataChanged(index(i), index(i));

@@ -9,7 +9,6 @@
 #include "core/utils/file_export.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/sales/sale_record.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -24,9 +23,6 @@ namespace {
 using Block = ReceiptPdf::Block;
 
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
-QString _s(const QVariantMap &m, const char *key) { return JsonRead::str(m, QString::fromLatin1(key)); }
-double _d(const QVariantMap &m, const char *key) { return JsonRead::dbl(m, QString::fromLatin1(key)); }
-qint64 _i(const QVariantMap &m, const char *key) { return JsonRead::intv(m, QString::fromLatin1(key)); }
 
 const QString kMinus = QStringLiteral("\u2212 ");
 
@@ -34,7 +30,7 @@ const QString kMinus = QStringLiteral("\u2212 ");
 class Blocks
 {
 public:
-    Blocks(const QVariantMap &sale, double base) : m_sale(sale), m_base(base), m_currency(SaleRecord::currency(sale)) {}
+    Blocks(const Sale &sale, double base) : m_sale(sale), m_base(base), m_currency(sale.shownCurrency()) {}
 
     QList<Block> out;
 
@@ -55,15 +51,13 @@ public:
     void rule() { out.append({Block::Rule, {}, {}, 0, false, false, false}); }
     void box(const QString &t) { out.append({Block::Box, t, {}, m_base, true, true, false}); }
 
-    void header(const QVariantMap &store)
+    void header(const ReceiptPdf::Store &store)
     {
-        text(_s(store, "name"), m_base + 3, true, true);
-        const QString phone = _s(store, "phone");
-        if (!phone.isEmpty())
-            text(phone, m_base, false, true, true);
-        const QString address = _s(store, "address");
-        if (!address.isEmpty())
-            text(address, m_base, false, true);
+        text(store.name, m_base + 3, true, true);
+        if (!store.phone.isEmpty())
+            text(store.phone, m_base, false, true, true);
+        if (!store.address.isEmpty())
+            text(store.address, m_base, false, true);
         rule();
     }
 
@@ -71,24 +65,23 @@ public:
     {
         if (!seller.isEmpty())
             rowKey("sales.seller", seller);
-        if (const auto name = SaleRecord::customer(m_sale))
+        if (const auto name = m_sale.customer())
             rowKey("sales.customer", *name);
     }
 
     void sale()
     {
-        const bool whole = SaleRecord::whollyReturned(m_sale);
-        rowKey("sales.receipt_no", _s(m_sale, "ref"));
-        rowKey("sales.date", Fmt::dateTime(m_sale.value(QStringLiteral("created"))));
-        people(_s(m_sale, "seller"));
+        const bool whole = m_sale.whollyReturned();
+        rowKey("sales.receipt_no", m_sale.ref);
+        rowKey("sales.date", Fmt::dateTime(m_sale.created));
+        people(m_sale.seller);
         if (whole)
             box(_t(QStringLiteral("sales.returned")));
         rule();
-        for (const QVariantMap &line : JsonRead::listv(m_sale, QStringLiteral("items"))) {
-            text(_s(line, "name"), m_base, true);
-            row(Bidi::isolate(Fmt::number(_i(line, "qty")) + QStringLiteral(" × ") + money(_d(line, "price"))),
-                money(_d(line, "line")));
-            const qint64 back = _i(line, "returned");
+        for (const SaleLine &line : m_sale.items) {
+            text(line.name, m_base, true);
+            row(Bidi::isolate(Fmt::number(line.qty) + QStringLiteral(" × ") + money(line.price)), money(line.amount));
+            const qint64 back = line.returned;
             if (!whole && back >= 1)
                 text(QStringLiteral("↩ ")
                          + AppTranslations::I().trParams(QStringLiteral("sales.ret_returned_n"), {{"n", Fmt::number(back)}}),
@@ -96,52 +89,47 @@ public:
         }
         rule();
         if (whole) {
-            const double shown = m_sale.contains(QStringLiteral("original")) ? _d(m_sale, "original") : _d(m_sale, "total");
-            rowKey("sales.total", money(shown), true, m_base + 3);
+            rowKey("sales.total", money(m_sale.shownAmount()), true, m_base + 3);
         } else {
-            if (_d(m_sale, "returned") > 0) {
-                rowKey("sales.ret_original_total", money(_d(m_sale, "original")));
-                rowKey("sales.ret_history", Bidi::isolate(kMinus + money(_d(m_sale, "returned"))));
+            if (m_sale.returned > 0) {
+                rowKey("sales.ret_original_total", money(m_sale.original));
+                rowKey("sales.ret_history", Bidi::isolate(kMinus + money(m_sale.returned)));
             }
-            if (_d(m_sale, "discount") > 0) {
-                rowKey("sales.subtotal", money(_d(m_sale, "subtotal")));
-                rowKey("sales.discount", Bidi::isolate(kMinus + money(_d(m_sale, "discount"))));
+            if (m_sale.discount > 0) {
+                rowKey("sales.subtotal", money(m_sale.subtotal));
+                rowKey("sales.discount", Bidi::isolate(kMinus + money(m_sale.discount)));
             }
-            rowKey("sales.total", money(_d(m_sale, "total")), true, m_base + 3);
+            rowKey("sales.total", money(m_sale.total), true, m_base + 3);
         }
-        rowKey("sales.method", SaleRecord::methodLabel(m_sale));
-        if (SaleRecord::owed(m_sale)) {
-            rowKey("sales.paid", money(_d(m_sale, "paid")));
-            rowKey("sales.remaining", money(_d(m_sale, "remaining")), true);
+        rowKey("sales.method", m_sale.methodLabel());
+        if (m_sale.owed()) {
+            rowKey("sales.paid", money(m_sale.paid));
+            rowKey("sales.remaining", money(m_sale.remaining), true);
         }
     }
 
-    void giveBack(const QVariantMap &ret)
+    void giveBack(const SaleReturn &ret)
     {
         box(_t(QStringLiteral("sales.ret_receipt")));
-        rowKey("sales.receipt_no", _s(ret, "ref"));
-        rowKey("sales.date", Fmt::dateTime(ret.value(QStringLiteral("created"))));
-        rowKey("sales.ret_original",
-               Bidi::join({_s(m_sale, "ref"), Fmt::date(m_sale.value(QStringLiteral("created")))}));
-        people(_s(ret, "by"));
+        rowKey("sales.receipt_no", ret.ref);
+        rowKey("sales.date", Fmt::dateTime(ret.created));
+        rowKey("sales.ret_original", Bidi::join({m_sale.ref, Fmt::date(m_sale.created)}));
+        people(ret.by);
         rule();
-        for (const QVariantMap &item : JsonRead::listv(ret, QStringLiteral("items"))) {
-            const qint64 qty = _i(item, "qty");
-            const double price = _d(item, "price");
-            text(_s(item, "name"), m_base, true);
-            row(Bidi::isolate(Fmt::number(qty) + QStringLiteral(" × ") + money(price)), money(double(qty) * price));
+        for (const SaleReturnLine &item : ret.items) {
+            text(item.name, m_base, true);
+            row(Bidi::isolate(Fmt::number(item.qty) + QStringLiteral(" × ") + money(item.price)),
+                money(double(item.qty) * item.price));
         }
         rule();
-        rowKey("sales.ret_value", money(_d(ret, "total")), true, m_base + 3);
-        if (_d(ret, "refund") > 0)
-            row(_t(QStringLiteral("sales.ret_refund")) + QStringLiteral(" (") + SaleRecord::methodLabel(ret)
-                    + QStringLiteral(")"),
-                money(_d(ret, "refund")), true);
-        if (_d(ret, "debt_off") > 0)
-            rowKey("sales.ret_debt_off", money(_d(ret, "debt_off")));
-        const QString reason = _s(ret, "reason");
-        if (!reason.isEmpty())
-            text(_t(QStringLiteral("sales.ret_reason")) + QStringLiteral(": ") + reason, m_base);
+        rowKey("sales.ret_value", money(ret.total), true, m_base + 3);
+        if (ret.refund > 0)
+            row(_t(QStringLiteral("sales.ret_refund")) + QStringLiteral(" (") + ret.methodLabel() + QStringLiteral(")"),
+                money(ret.refund), true);
+        if (ret.debtOff > 0)
+            rowKey("sales.ret_debt_off", money(ret.debtOff));
+        if (!ret.reason.isEmpty())
+            text(_t(QStringLiteral("sales.ret_reason")) + QStringLiteral(": ") + ret.reason, m_base);
     }
 
     void closing(const QString &reference, const QString &footer)
@@ -153,7 +141,7 @@ public:
     }
 
 private:
-    const QVariantMap &m_sale;
+    const Sale &m_sale;
     const double m_base;
     const QString m_currency;
 };
@@ -266,16 +254,22 @@ private:
     const bool m_rtl;
 };
 
-QVariantMap _storeOr(const std::optional<QVariantMap> &store)
+ReceiptPdf::Store _storeOr(const std::optional<ReceiptPdf::Store> &store)
 {
-    return store ? *store : SessionService::I().store();
+    return store ? *store : ReceiptPdf::Store::fromJson(SessionService::I().store());
 }
 
 } // namespace
 
-ReceiptPdf::Paper ReceiptPdf::paper(const QVariantMap &settings)
+ReceiptPdf::Store ReceiptPdf::Store::fromJson(const QVariantMap &m)
 {
-    const QString key = JsonRead::str(settings, QStringLiteral("paper"));
+    return {JsonRead::str(m, QStringLiteral("name")), JsonRead::str(m, QStringLiteral("phone")),
+            JsonRead::str(m, QStringLiteral("address"))};
+}
+
+ReceiptPdf::Paper ReceiptPdf::paper(const ReceiptSettings &settings)
+{
+    const QString &key = settings.paper;
     if (key == QLatin1String("roll_58"))
         return {key, 58, 0, 48, 3, 6, 5, 7.5};
     if (key == QLatin1String("a4"))
@@ -283,8 +277,8 @@ ReceiptPdf::Paper ReceiptPdf::paper(const QVariantMap &settings)
     return {QStringLiteral("roll_80"), 80, 0, 72, 3, 6, 4, 8.5};
 }
 
-QList<ReceiptPdf::Block> ReceiptPdf::blocks(const QVariantMap &sale, const QVariantMap &settings,
-                                            const std::optional<QVariantMap> &ret, const QVariantMap &store)
+QList<ReceiptPdf::Block> ReceiptPdf::blocks(const Sale &sale, const ReceiptSettings &settings,
+                                            const std::optional<SaleReturn> &ret, const Store &store)
 {
     Blocks b(sale, paper(settings).base);
     b.header(store);
@@ -292,20 +286,22 @@ QList<ReceiptPdf::Block> ReceiptPdf::blocks(const QVariantMap &sale, const QVari
         b.giveBack(*ret);
     else
         b.sale();
-    b.closing(ret ? _s(*ret, "ref") : _s(sale, "ref"), JsonRead::str(settings, QStringLiteral("footer")));
+    b.closing(ret ? ret->ref : sale.ref, settings.footer);
     return b.out;
 }
 
-QString ReceiptPdf::jobName(const QVariantMap &sale, const std::optional<QVariantMap> &ret)
+QString ReceiptPdf::jobName(const Sale &sale, const std::optional<SaleReturn> &ret)
 {
-    const QVariantMap &of = ret ? *ret : sale;
-    const QString ref = of.contains(QStringLiteral("ref")) ? _s(of, "ref")
-                                                           : (ret ? QStringLiteral("return") : QStringLiteral("receipt"));
+    QString ref;
+    if (ret)
+        ref = ret->hasRef ? ret->ref : QStringLiteral("return");
+    else
+        ref = sale.hasRef ? sale.ref : QStringLiteral("receipt");
     return QStringLiteral("morvelta_") + ref;
 }
 
-QCoro::Task<QByteArray> ReceiptPdf::build(QVariantMap sale, QVariantMap settings, std::optional<QVariantMap> ret,
-                                          std::optional<QVariantMap> store)
+QCoro::Task<QByteArray> ReceiptPdf::build(Sale sale, ReceiptSettings settings, std::optional<SaleReturn> ret,
+                                          std::optional<Store> store)
 {
     const PdfText::Theme theme = co_await PdfText::theme();
     const QList<Block> list = blocks(sale, settings, ret, _storeOr(store));
@@ -313,16 +309,16 @@ QCoro::Task<QByteArray> ReceiptPdf::build(QVariantMap sale, QVariantMap settings
     co_return render.run(list, jobName(sale, ret));
 }
 
-QCoro::Task<void> ReceiptPdf::printSale(QVariantMap sale, QVariantMap settings, std::optional<QVariantMap> ret,
-                                        std::optional<QVariantMap> store)
+QCoro::Task<void> ReceiptPdf::printSale(Sale sale, ReceiptSettings settings, std::optional<SaleReturn> ret,
+                                        std::optional<Store> store)
 {
     const QString name = jobName(sale, ret);
     const QByteArray bytes = co_await build(std::move(sale), std::move(settings), std::move(ret), std::move(store));
     co_await FileExport::print(bytes, name + QStringLiteral(".pdf"), name);
 }
 
-QCoro::Task<void> ReceiptPdf::shareSale(QVariantMap sale, QVariantMap settings, std::optional<QVariantMap> ret,
-                                        std::optional<QVariantMap> store)
+QCoro::Task<void> ReceiptPdf::shareSale(Sale sale, ReceiptSettings settings, std::optional<SaleReturn> ret,
+                                        std::optional<Store> store)
 {
     const QString name = jobName(sale, ret) + QStringLiteral(".pdf");
     const QByteArray bytes = co_await build(std::move(sale), std::move(settings), std::move(ret), std::move(store));

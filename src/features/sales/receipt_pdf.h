@@ -7,6 +7,9 @@
 
 #include <optional>
 
+#include "features/sales/receipt_settings.h"
+#include "features/sales/sale_record.h"
+
 #include <QCoro/QCoroTask>
 
 // The customer's receipt of a sale, or of one return against it, as a PDF document on the
@@ -31,8 +34,17 @@ public:
         double base = 0; // text size in points
         bool roll() const { return pageHeightMm <= 0; }
     };
-    // Any other or missing "paper" is the 80 mm roll.
-    static Paper paper(const QVariantMap &settings);
+    // Any other or missing paper is the 80 mm roll.
+    static Paper paper(const ReceiptSettings &settings);
+
+    // The shop the receipt heads with ("name", "phone", "address" of the store record).
+    struct Store
+    {
+        QString name;
+        QString phone;
+        QString address;
+        static Store fromJson(const QVariantMap &m);
+    };
 
     // One piece of the receipt, top to bottom.
     struct Block
@@ -48,19 +60,19 @@ public:
         bool operator==(const Block &o) const = default;
     };
     // What the receipt holds; `store` empty takes the signed-in store.
-    static QList<Block> blocks(const QVariantMap &sale, const QVariantMap &settings,
-                               const std::optional<QVariantMap> &ret, const QVariantMap &store);
+    static QList<Block> blocks(const Sale &sale, const ReceiptSettings &settings, const std::optional<SaleReturn> &ret,
+                               const Store &store);
 
     // The document's bytes. Failures of the fonts or of the writer are thrown.
-    static QCoro::Task<QByteArray> build(QVariantMap sale, QVariantMap settings, std::optional<QVariantMap> ret = {},
-                                         std::optional<QVariantMap> store = {});
+    static QCoro::Task<QByteArray> build(Sale sale, ReceiptSettings settings, std::optional<SaleReturn> ret = {},
+                                         std::optional<Store> store = {});
     // "morvelta_" + the sale's "ref" ("receipt" without the key), or the return's ("return").
-    static QString jobName(const QVariantMap &sale, const std::optional<QVariantMap> &ret);
+    static QString jobName(const Sale &sale, const std::optional<SaleReturn> &ret);
     // Builds and hands the document to the print dialog at its own page size; throws what
     // fails (the caller shows it).
-    static QCoro::Task<void> printSale(QVariantMap sale, QVariantMap settings, std::optional<QVariantMap> ret = {},
-                                       std::optional<QVariantMap> store = {});
+    static QCoro::Task<void> printSale(Sale sale, ReceiptSettings settings, std::optional<SaleReturn> ret = {},
+                                       std::optional<Store> store = {});
     // Builds and shares the document as jobName + ".pdf"; throws what fails.
-    static QCoro::Task<void> shareSale(QVariantMap sale, QVariantMap settings, std::optional<QVariantMap> ret = {},
-                                       std::optional<QVariantMap> store = {});
+    static QCoro::Task<void> shareSale(Sale sale, ReceiptSettings settings, std::optional<SaleReturn> ret = {},
+                                       std::optional<Store> store = {});
 };

@@ -2,8 +2,6 @@
 
 #include "core/utils/json_read.h"
 
-namespace ReceiptSettings {
-
 namespace {
 QString _known(const QString &paper)
 {
@@ -13,21 +11,19 @@ QString _known(const QString &paper)
 }
 } // namespace
 
-QString paper(const QVariantMap &settings) { return _known(JsonRead::str(settings, QStringLiteral("paper"))); }
-
-QString footer(const QVariantMap &settings) { return JsonRead::str(settings, QStringLiteral("footer")); }
-
-bool autoPrint(const QVariantMap &settings)
+ReceiptSettings ReceiptSettings::fromJson(const QVariantMap &m)
 {
-    const QVariant v = settings.value(QStringLiteral("auto_print"));
-    return !(v.typeId() == QMetaType::Bool && !v.toBool());
+    const QVariant print = m.value(QStringLiteral("auto_print"));
+    return {_known(JsonRead::str(m, QStringLiteral("paper"))), JsonRead::str(m, QStringLiteral("footer")),
+            !(print.typeId() == QMetaType::Bool && !print.toBool())};
 }
 
-QVariantMap make(const QString &paper, const QString &footer, bool autoPrint)
+ReceiptSettings ReceiptSettings::make(const QString &paper, const QString &footer, bool autoPrint)
 {
-    return {{QStringLiteral("paper"), _known(paper)},
-            {QStringLiteral("footer"), footer.trimmed()},
-            {QStringLiteral("auto_print"), autoPrint}};
+    return {_known(paper), footer.trimmed(), autoPrint};
 }
 
-} // namespace ReceiptSettings
+QVariantMap ReceiptSettings::toJson() const
+{
+    return {{QStringLiteral("paper"), paper}, {QStringLiteral("footer"), footer}, {QStringLiteral("auto_print"), autoPrint}};
+}

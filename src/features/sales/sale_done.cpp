@@ -3,11 +3,9 @@
 #include "core/i18n/app_translations.h"
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
-#include "core/utils/json_read.h"
 #include "core/utils/launch.h"
 #include "core/widgets/toast.h"
 #include "features/sales/receipt_pdf.h"
-#include "features/sales/sale_record.h"
 
 namespace {
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
@@ -18,7 +16,7 @@ SaleDoneState::SaleDoneState(QObject *parent) : QObject(parent)
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &SaleDoneState::changed);
 }
 
-void SaleDoneState::setSale(const QVariantMap &sale)
+void SaleDoneState::setSale(const Sale &sale)
 {
     m_sale = sale;
     emit changed();
@@ -30,7 +28,7 @@ void SaleDoneState::setWarnings(const QStringList &warnings)
     emit changed();
 }
 
-void SaleDoneState::setReceipt(const QVariantMap &receipt)
+void SaleDoneState::setReceipt(const ReceiptSettings &receipt)
 {
     m_receipt = receipt;
     emit changed();
@@ -38,19 +36,19 @@ void SaleDoneState::setReceipt(const QVariantMap &receipt)
 
 QString SaleDoneState::refLine() const
 {
-    QStringList line{JsonRead::str(m_sale, QStringLiteral("ref"))};
-    if (const auto name = SaleRecord::customer(m_sale))
+    QStringList line{m_sale.ref};
+    if (const auto name = m_sale.customer())
         line.append(*name);
     return Bidi::join(line);
 }
 
-QString SaleDoneState::totalText() const { return SaleRecord::money(m_sale, QStringLiteral("total")); }
+QString SaleDoneState::totalText() const { return m_sale.money(m_sale.total); }
 
 QString SaleDoneState::remainingText() const
 {
-    if (!SaleRecord::owed(m_sale))
+    if (!m_sale.owed())
         return {};
-    return _t(QStringLiteral("sales.remaining")) + QStringLiteral(": ") + SaleRecord::money(m_sale, QStringLiteral("remaining"));
+    return _t(QStringLiteral("sales.remaining")) + QStringLiteral(": ") + m_sale.money(m_sale.remaining);
 }
 
 QString SaleDoneState::warningText() const
@@ -60,12 +58,12 @@ QString SaleDoneState::warningText() const
     return _t(QStringLiteral("pos.sold_below_zero")) + QStringLiteral(": ") + m_warnings.join(QStringLiteral("، "));
 }
 
-bool SaleDoneState::canSend() const { return !JsonRead::str(m_sale, QStringLiteral("wa")).isEmpty(); }
+bool SaleDoneState::canSend() const { return !m_sale.wa.isEmpty(); }
 
 QCoro::Task<void> SaleDoneState::receiptTask(bool share)
 {
-    const QVariantMap sale = m_sale;
-    const QVariantMap receipt = m_receipt;
+    const Sale sale = m_sale;
+    const ReceiptSettings receipt = m_receipt;
     try {
         if (share)
             co_await ReceiptPdf::shareSale(sale, receipt);
@@ -83,5 +81,5 @@ void SaleDoneState::share() { runDetached(receiptTask(true), QStringLiteral("pos
 void SaleDoneState::send()
 {
     if (canSend())
-        runDetached(Launch::url(JsonRead::str(m_sale, QStringLiteral("wa"))), QStringLiteral("pos"));
+        runDetached(Launch::url(m_sale.wa), QStringLiteral("pos"));
 }

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
+
+#include "features/sales/receipt_settings.h"
+#include "features/sales/sale_record.h"
 
 // What the sale-done sheet shows of a sale just made ("sale" and "warnings" of
 // "sales_create") and its receipt, print, share and messaging link.
@@ -13,9 +15,9 @@ class SaleDoneState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap sale READ sale WRITE setSale NOTIFY changed)
+    Q_PROPERTY(Sale sale READ sale WRITE setSale NOTIFY changed)
     Q_PROPERTY(QStringList warnings READ warnings WRITE setWarnings NOTIFY changed)
-    Q_PROPERTY(QVariantMap receipt READ receipt WRITE setReceipt NOTIFY changed)
+    Q_PROPERTY(ReceiptSettings receipt READ receipt WRITE setReceipt NOTIFY changed)
     // "ref", then " · " and the customer's name for a sale to a customer.
     Q_PROPERTY(QString refLine READ refLine NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
@@ -27,12 +29,12 @@ class SaleDoneState : public QObject
 public:
     explicit SaleDoneState(QObject *parent = nullptr);
 
-    QVariantMap sale() const { return m_sale; }
-    void setSale(const QVariantMap &sale);
+    Sale sale() const { return m_sale; }
+    void setSale(const Sale &sale);
     QStringList warnings() const { return m_warnings; }
     void setWarnings(const QStringList &warnings);
-    QVariantMap receipt() const { return m_receipt; }
-    void setReceipt(const QVariantMap &receipt);
+    ReceiptSettings receipt() const { return m_receipt; }
+    void setReceipt(const ReceiptSettings &receipt);
 
     QString refLine() const;
     QString totalText() const;
@@ -49,7 +51,7 @@ signals:
     void changed();
 
 private:
-    QVariantMap m_sale;
+    Sale m_sale;
     QStringList m_warnings;
-    QVariantMap m_receipt;
+    ReceiptSettings m_receipt;
 };

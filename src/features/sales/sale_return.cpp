@@ -1,65 +1,57 @@
-#include "features/sales/sale_return.h"
-
-#include "core/utils/json_read.h"
-#include "core/utils/money.h"
+// The rules of a return against a sale: which lines can come back, where the choice starts,
+// what the return is worth and the body that records it.
 #include "features/sales/sale_record.h"
+
+#include "core/utils/money.h"
 
 #include <algorithm>
 
-namespace {
-const QString kItems = QStringLiteral("items");
-const QString kLineId = QStringLiteral("line_id");
-} // namespace
-
-namespace SaleReturn {
-
-QList<QVariantMap> lines(const QVariantMap &sale)
+QList<SaleLine> Sale::returnableLines() const
 {
-    QList<QVariantMap> out;
-    for (const QVariantMap &line : JsonRead::listv(sale, kItems))
-        if (SaleRecord::returnable(line) > 0)
-            out.append(line);
+    QList<SaleLine> out;
+    for (const SaleLine &l : items)
+        if (l.returnable() > 0)
+            out.append(l);
     return out;
 }
 
-QString startMethod(const QVariantMap &sale)
+std::optional<SaleLine> Sale::line(qint64 lineId) const
 {
-    const QString m = JsonRead::str(sale, QStringLiteral("method"));
-    return m == QLatin1String("card") || m == QLatin1String("transfer") ? m : QStringLiteral("cash");
+    for (const SaleLine &l : items)
+        if (l.lineId == lineId)
+            return l;
+    return std::nullopt;
 }
 
-Choice startChoice(const QVariantMap &sale)
+QString Sale::startReturnMethod() const
 {
-    const QList<QVariantMap> open = lines(sale);
-    if (open.size() == 1 && SaleRecord::returnable(open.first()) == 1)
-        return {{JsonRead::intv(open.first(), kLineId), 1}};
+    return method == QLatin1String("card") || method == QLatin1String("transfer") ? method : QStringLiteral("cash");
+}
+
+ReturnChoice Sale::startReturnChoice() const
+{
+    const QList<SaleLine> open = returnableLines();
+    if (open.size() == 1 && open.first().returnable() == 1)
+        return {{open.first().lineId, 1}};
     return {};
 }
 
-qint64 clamp(const QVariantMap &line, qint64 qty)
-{
-    return std::clamp<qint64>(qty, 0, std::max<qint64>(0, SaleRecord::returnable(line)));
-}
-
-bool any(const Choice &chosen)
+bool anyChosen(const ReturnChoice &chosen)
 {
     return std::any_of(chosen.cbegin(), chosen.cend(), [](qint64 q) { return q > 0; });
 }
 
-Preview preview(const QVariantMap &sale, const Choice &chosen)
+ReturnPreview Sale::returnPreview(const ReturnChoice &chosen) const
 {
     bool whole = true;
     double sum = 0;
-    for (const QVariantMap &line : JsonRead::listv(sale, kItems)) {
-        const qint64 c = chosen.value(JsonRead::intv(line, kLineId), 0);
-        if (c < SaleRecord::returnable(line))
+    for (const SaleLine &l : items) {
+        const qint64 c = chosen.value(l.lineId, 0);
+        if (c < l.returnable())
             whole = false;
-        sum += double(c) * JsonRead::dbl(line, QStringLiteral("price"));
+        sum += double(c) * l.price;
     }
-    const double total = JsonRead::dbl(sale, QStringLiteral("total"));
-    const double subtotal = JsonRead::dbl(sale, QStringLiteral("subtotal"));
-    const double paid = JsonRead::dbl(sale, QStringLiteral("paid"));
-    Preview p;
+    ReturnPreview p;
     if (whole)
         p.value = total;
     else if (subtotal > 0)
@@ -71,18 +63,16 @@ Preview preview(const QVariantMap &sale, const Choice &chosen)
     return p;
 }
 
-QVariantMap body(const QVariantMap &sale, const Choice &chosen, const QString &method, bool restock,
-                 const QString &reason)
+QVariantMap Sale::returnBody(const ReturnChoice &chosen, const QString &refundMethod, bool restock,
+                             const QString &reason) const
 {
     QVariantMap picked;
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
         if (it.value() > 0)
             picked.insert(QString::number(it.key()), it.value());
-    return {{QStringLiteral("id"), JsonRead::intv(sale, QStringLiteral("id"))},
+    return {{QStringLiteral("id"), id},
             {QStringLiteral("lines"), picked},
-            {QStringLiteral("method"), method},
+            {QStringLiteral("method"), refundMethod},
             {QStringLiteral("restock"), restock ? 1 : 0},
             {QStringLiteral("reason"), reason.trimmed()}};
 }
-
-} // namespace SaleReturn

@@ -5,15 +5,12 @@
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
-#include "core/utils/json_read.h"
 #include "core/widgets/toast.h"
-#include "features/sales/sale_record.h"
 
 #include <QPointer>
 
 namespace {
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
-const QString kLineId = QStringLiteral("line_id");
 } // namespace
 
 SaleReturnController::SaleReturnController(QObject *parent) : QObject(parent)
@@ -22,32 +19,28 @@ SaleReturnController::SaleReturnController(QObject *parent) : QObject(parent)
     connect(&AppTranslations::I(), &AppTranslations::languageChanged, this, &SaleReturnController::choiceChanged);
 }
 
-void SaleReturnController::setSale(const QVariantMap &sale)
+void SaleReturnController::setSale(const Sale &sale)
 {
     m_sale = sale;
-    m_chosen = SaleReturn::startChoice(sale);
-    setMethod(SaleReturn::startMethod(sale));
+    m_chosen = sale.startReturnChoice();
+    setMethod(sale.startReturnMethod());
     emit saleChanged();
     emit choiceChanged();
 }
 
 QString SaleReturnController::title() const
 {
-    return Bidi::join({_t(QStringLiteral("sales.ret_title")), JsonRead::str(m_sale, QStringLiteral("ref"))});
+    return Bidi::join({_t(QStringLiteral("sales.ret_title")), m_sale.ref});
 }
 
 QVariantList SaleReturnController::lines() const
 {
-    const QString currency = SaleRecord::currency(m_sale);
     QVariantList out;
-    for (const QVariantMap &line : SaleReturn::lines(m_sale)) {
-        const qint64 id = JsonRead::intv(line, kLineId);
+    for (const SaleLine &line : m_sale.returnableLines()) {
         const QString left = AppTranslations::I().trParams(QStringLiteral("sales.ret_left"),
-                                                           {{QStringLiteral("n"), Fmt::number(SaleRecord::returnable(line))}});
-        out.append(QVariantMap{{QStringLiteral("lineId"), id},
-                               {QStringLiteral("name"), JsonRead::str(line, QStringLiteral("name"))},
-                               {QStringLiteral("sub"), Bidi::join({Fmt::money(JsonRead::dbl(line, QStringLiteral("price")), currency), left})},
-                               {QStringLiteral("qty"), m_chosen.value(id, 0)}});
+                                                           {{QStringLiteral("n"), Fmt::number(line.returnable())}});
+        out.append(QVariant::fromValue(ReturnLineRow{line.lineId, line.name, Bidi::join({m_sale.money(line.price), left}),
+                                                     m_chosen.value(line.lineId, 0)}));
     }
     return out;
 }
@@ -84,42 +77,35 @@ void SaleReturnController::setMethod(const QString &method)
     emit methodChanged();
 }
 
-QVariantMap SaleReturnController::previewView() const
+ReturnPreviewView SaleReturnController::previewView() const
 {
-    const SaleReturn::Preview p = preview();
+    const ReturnPreview p = preview();
     // Everything left coming back gives the largest refund and debt relief: what the sheet
     // may come to show, so it keeps room for it and does not move under the pointer.
-    SaleReturn::Choice whole;
-    for (const QVariantMap &line : SaleReturn::lines(m_sale))
-        whole.insert(JsonRead::intv(line, kLineId), SaleRecord::returnable(line));
-    const SaleReturn::Preview most = SaleReturn::preview(m_sale, whole);
-    const bool discounted = JsonRead::dbl(m_sale, QStringLiteral("discount")) > 0;
-    const QString currency = SaleRecord::currency(m_sale);
-    return {{QStringLiteral("value"), Fmt::money(p.value, currency)},
-            {QStringLiteral("refund"), Fmt::money(p.refund, currency)},
-            {QStringLiteral("debtOff"), Fmt::money(p.debtOff, currency)},
-            {QStringLiteral("hasRefund"), p.refund > 0},
-            {QStringLiteral("hasDebtOff"), p.debtOff > 0},
-            {QStringLiteral("discountNote"), discounted && p.value > 0},
-            {QStringLiteral("mayRefund"), most.refund > 0},
-            {QStringLiteral("mayDebtOff"), most.debtOff > 0},
-            {QStringLiteral("mayDiscountNote"), discounted && most.value > 0}};
-}
-
-QVariantMap SaleReturnController::lineOf(qint64 lineId) const
-{
-    for (const QVariantMap &line : JsonRead::listv(m_sale, QStringLiteral("items")))
-        if (JsonRead::intv(line, kLineId) == lineId)
-            return line;
-    return {};
+    ReturnChoice whole;
+    for (const SaleLine &line : m_sale.returnableLines())
+        whole.insert(line.lineId, line.returnable());
+    const ReturnPreview most = m_sale.returnPreview(whole);
+    const bool discounted = m_sale.discount > 0;
+    ReturnPreviewView v;
+    v.value = m_sale.money(p.value);
+    v.refund = m_sale.money(p.refund);
+    v.debtOff = m_sale.money(p.debtOff);
+    v.hasRefund = p.refund > 0;
+    v.hasDebtOff = p.debtOff > 0;
+    v.discountNote = discounted && p.value > 0;
+    v.mayRefund = most.refund > 0;
+    v.mayDebtOff = most.debtOff > 0;
+    v.mayDiscountNote = discounted && most.value > 0;
+    return v;
 }
 
 void SaleReturnController::set(qint64 lineId, qint64 qty)
 {
-    const QVariantMap line = lineOf(lineId);
-    if (line.isEmpty())
+    const std::optional<SaleLine> line = m_sale.line(lineId);
+    if (!line)
         return;
-    const qint64 held = SaleReturn::clamp(line, qty);
+    const qint64 held = line->clamp(qty);
     if (held == m_chosen.value(lineId, 0))
         return;
     m_chosen.insert(lineId, held);
@@ -130,8 +116,8 @@ void SaleReturnController::step(qint64 lineId, int by) { set(lineId, m_chosen.va
 
 void SaleReturnController::all()
 {
-    for (const QVariantMap &line : SaleReturn::lines(m_sale))
-        m_chosen.insert(JsonRead::intv(line, kLineId), SaleRecord::returnable(line));
+    for (const SaleLine &line : m_sale.returnableLines())
+        m_chosen.insert(line.lineId, line.returnable());
     emit choiceChanged();
 }
 
@@ -143,7 +129,7 @@ void SaleReturnController::setBusy(bool on)
     emit busyChanged();
 }
 
-QCoro::Task<std::optional<QVariantMap>> SaleReturnController::saveTask()
+QCoro::Task<std::optional<SaleReturnDone>> SaleReturnController::saveTask()
 {
     if (m_busy)
         co_return std::nullopt;
@@ -152,16 +138,16 @@ QCoro::Task<std::optional<QVariantMap>> SaleReturnController::saveTask()
         co_return std::nullopt;
     }
     QPointer<SaleReturnController> self(this);
-    const QVariantMap body = SaleReturn::body(m_sale, m_chosen, m_method, m_restock, m_reason);
+    const QVariantMap body = m_sale.returnBody(m_chosen, m_method, m_restock, m_reason);
     const QString endpoint = QStringLiteral("sales_return");
     setBusy(true);
     try {
         const QVariantMap reply = co_await ApiClient::I().post(endpoint, body);
         if (!self)
             co_return std::nullopt;
-        const QVariantMap copy = reply;
-        emit self->saved(copy);
-        co_return copy;
+        const SaleReturnDone done = SaleReturnDone::fromJson(reply);
+        emit self->saved(done);
+        co_return SaleReturnDone(done);
     } catch (...) {
         Toast::I().error(std::current_exception());
     }

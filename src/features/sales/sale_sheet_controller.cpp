@@ -11,7 +11,7 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/sales/receipt_pdf.h"
-#include "features/sales/sale_record.h"
+#include "features/sales/sales_sheets.h"
 
 #include <QPointer>
 
@@ -20,12 +20,9 @@ QString _area() { return QStringLiteral("sales"); }
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 const QString kMinus = QStringLiteral("\u2212 ");
 
-QVariantMap _row(const QString &label, const QString &value, bool bold = false, const QString &tone = {})
+QVariant _row(const QString &label, const QString &value, bool bold = false, const QString &tone = {})
 {
-    return {{QStringLiteral("label"), label},
-            {QStringLiteral("value"), value},
-            {QStringLiteral("bold"), bold},
-            {QStringLiteral("tone"), tone}};
+    return QVariant::fromValue(SaleTextRow{label, value, bold, tone});
 }
 } // namespace
 
@@ -67,9 +64,14 @@ void SaleSheetController::setSaleId(qint64 id)
 
 QVariantMap SaleSheetController::query() const { return {{QStringLiteral("id"), m_saleId}}; }
 
-void SaleSheetController::onReply(const QVariantMap &reply) { setSale(JsonRead::mapv(reply, QStringLiteral("sale"))); }
+void SaleSheetController::onReply(const QVariantMap &reply)
+{
+    m_receipt = ReceiptSettings::fromJson(JsonRead::mapv(reply, QStringLiteral("receipt")));
+    m_store = ReceiptPdf::Store::fromJson(JsonRead::mapv(reply, QStringLiteral("store")));
+    setSale(Sale::fromJson(JsonRead::mapv(reply, QStringLiteral("sale"))));
+}
 
-void SaleSheetController::setSale(const QVariantMap &sale)
+void SaleSheetController::setSale(const Sale &sale)
 {
     m_sale = sale;
     emit saleChanged();
@@ -85,119 +87,111 @@ void SaleSheetController::setBusy(bool on)
 
 QString SaleSheetController::title() const
 {
-    QString t = JsonRead::str(m_sale, QStringLiteral("ref"));
-    if (SaleRecord::whollyReturned(m_sale))
+    QString t = m_sale.ref;
+    if (m_sale.whollyReturned())
         t = Bidi::join({t, _t(QStringLiteral("sales.returned"))});
     return t;
 }
 
-QString SaleSheetController::date() const { return Fmt::dateTime(m_sale.value(QStringLiteral("created"))); }
+QString SaleSheetController::date() const { return Fmt::dateTime(m_sale.created); }
 
 QVariantList SaleSheetController::people() const
 {
     QVariantList out;
-    if (const auto name = SaleRecord::customer(m_sale))
+    if (const auto name = m_sale.customer())
         out.append(_row(_t(QStringLiteral("sales.customer")), *name));
-    const QString seller = JsonRead::str(m_sale, QStringLiteral("seller"));
-    if (!seller.isEmpty())
-        out.append(_row(_t(QStringLiteral("sales.seller")), seller));
+    if (!m_sale.seller.isEmpty())
+        out.append(_row(_t(QStringLiteral("sales.seller")), m_sale.seller));
     return out;
 }
 
 QVariantList SaleSheetController::lines() const
 {
-    const bool whole = SaleRecord::whollyReturned(m_sale);
-    const QString currency = SaleRecord::currency(m_sale);
+    const bool whole = m_sale.whollyReturned();
     QVariantList out;
-    for (const QVariantMap &line : JsonRead::listv(m_sale, QStringLiteral("items"))) {
-        const qint64 back = JsonRead::intv(line, QStringLiteral("returned"));
+    for (const SaleLine &line : m_sale.items) {
+        const qint64 back = line.returned;
         const QString badge = !whole && back >= 1
             ? QStringLiteral("↩ ")
                 + AppTranslations::I().trParams(QStringLiteral("sales.ret_returned_n"), {{QStringLiteral("n"), Fmt::number(back)}})
             : QString();
-        out.append(QVariantMap{{QStringLiteral("name"), JsonRead::str(line, QStringLiteral("name")) + QStringLiteral("  × ")
-                                                            + QString::number(JsonRead::intv(line, QStringLiteral("qty")))},
-                               {QStringLiteral("value"), Fmt::money(JsonRead::dbl(line, QStringLiteral("line")), currency)},
-                               {QStringLiteral("badge"), badge}});
+        out.append(QVariant::fromValue(SaleLineRow{line.name + QStringLiteral("  × ") + QString::number(line.qty),
+                                                   m_sale.money(line.amount), badge}));
     }
     return out;
 }
 
 QVariantList SaleSheetController::totals() const
 {
-    const bool whole = SaleRecord::whollyReturned(m_sale);
-    auto money = [this](const char *key) { return SaleRecord::money(m_sale, QString::fromLatin1(key)); };
+    const Sale &s = m_sale;
     QVariantList out;
-    if (JsonRead::dbl(m_sale, QStringLiteral("returned")) > 0) {
-        out.append(_row(_t(QStringLiteral("sales.ret_original_total")), money("original")));
-        out.append(_row(_t(QStringLiteral("sales.ret_history")), kMinus + money("returned"), false, QStringLiteral("red")));
+    if (s.returned > 0) {
+        out.append(_row(_t(QStringLiteral("sales.ret_original_total")), s.money(s.original)));
+        out.append(_row(_t(QStringLiteral("sales.ret_history")), kMinus + s.money(s.returned), false, QStringLiteral("red")));
     }
-    if (!whole && JsonRead::dbl(m_sale, QStringLiteral("discount")) > 0) {
-        out.append(_row(_t(QStringLiteral("sales.subtotal")), money("subtotal")));
-        out.append(_row(_t(QStringLiteral("sales.discount")), kMinus + money("discount")));
+    if (!s.whollyReturned() && s.discount > 0) {
+        out.append(_row(_t(QStringLiteral("sales.subtotal")), s.money(s.subtotal)));
+        out.append(_row(_t(QStringLiteral("sales.discount")), kMinus + s.money(s.discount)));
     }
-    out.append(_row(_t(QStringLiteral("sales.total")), money("total"), true));
-    out.append(_row(SaleRecord::methodLabel(m_sale), money("paid")));
-    if (SaleRecord::owed(m_sale))
-        out.append(_row(_t(QStringLiteral("sales.remaining")), money("remaining"), false, QStringLiteral("red")));
-    if (SaleRecord::profitVisible(m_sale))
-        out.append(_row(_t(QStringLiteral("sales.profit")), money("profit"), false, QStringLiteral("green")));
+    out.append(_row(_t(QStringLiteral("sales.total")), s.money(s.total), true));
+    out.append(_row(s.methodLabel(), s.money(s.paid)));
+    if (s.owed())
+        out.append(_row(_t(QStringLiteral("sales.remaining")), s.money(s.remaining), false, QStringLiteral("red")));
+    if (s.profitVisible())
+        out.append(_row(_t(QStringLiteral("sales.profit")), s.money(s.profit), false, QStringLiteral("green")));
     return out;
 }
 
 QVariantList SaleSheetController::returns() const
 {
-    const QString currency = SaleRecord::currency(m_sale);
-    auto money = [&](const QVariantMap &r, const char *key) { return Fmt::money(JsonRead::dbl(r, QString::fromLatin1(key)), currency); };
     QVariantList out;
-    for (const QVariantMap &r : JsonRead::listv(m_sale, QStringLiteral("returns"))) {
+    for (const SaleReturn &r : m_sale.returns) {
         QStringList items;
-        for (const QVariantMap &item : JsonRead::listv(r, QStringLiteral("items")))
-            items.append(JsonRead::str(item, QStringLiteral("name")) + QStringLiteral(" × ")
-                         + QString::number(JsonRead::intv(item, QStringLiteral("qty"))));
-        QVariantList rows{_row(_t(QStringLiteral("sales.ret_value")), money(r, "total"))};
-        if (JsonRead::dbl(r, QStringLiteral("refund")) > 0)
-            rows.append(_row(_t(QStringLiteral("sales.ret_refund")) + QStringLiteral(" (") + SaleRecord::methodLabel(r) + QStringLiteral(")"),
-                             money(r, "refund"), false, QStringLiteral("red")));
-        if (JsonRead::dbl(r, QStringLiteral("debt_off")) > 0)
-            rows.append(_row(_t(QStringLiteral("sales.ret_debt_off")), money(r, "debt_off")));
-        const QString reason = JsonRead::str(r, QStringLiteral("reason"));
-        out.append(QVariantMap{
-            {QStringLiteral("id"), JsonRead::intv(r, QStringLiteral("id"))},
-            {QStringLiteral("ref"), JsonRead::str(r, QStringLiteral("ref"))},
-            {QStringLiteral("date"), Fmt::dateTime(r.value(QStringLiteral("created")))},
-            {QStringLiteral("items"), items.join(QStringLiteral("، "))},
-            {QStringLiteral("rows"), rows},
-            {QStringLiteral("reason"), reason.isEmpty() ? QString() : _t(QStringLiteral("sales.ret_reason")) + QStringLiteral(": ") + reason},
-            {QStringLiteral("notRestocked"), !SaleRecord::restocked(r)}});
+        for (const SaleReturnLine &item : r.items)
+            items.append(item.name + QStringLiteral(" × ") + QString::number(item.qty));
+        QVariantList rows{_row(_t(QStringLiteral("sales.ret_value")), m_sale.money(r.total))};
+        if (r.refund > 0)
+            rows.append(_row(_t(QStringLiteral("sales.ret_refund")) + QStringLiteral(" (") + r.methodLabel() + QStringLiteral(")"),
+                             m_sale.money(r.refund), false, QStringLiteral("red")));
+        if (r.debtOff > 0)
+            rows.append(_row(_t(QStringLiteral("sales.ret_debt_off")), m_sale.money(r.debtOff)));
+        SaleReturnCard card;
+        card.id = r.id;
+        card.ref = r.ref;
+        card.date = Fmt::dateTime(r.created);
+        card.items = items.join(QStringLiteral("، "));
+        card.rows = rows;
+        card.reason = r.reason.isEmpty() ? QString() : _t(QStringLiteral("sales.ret_reason")) + QStringLiteral(": ") + r.reason;
+        card.notRestocked = !r.restock;
+        out.append(QVariant::fromValue(card));
     }
     return out;
 }
 
 bool SaleSheetController::canSend() const
 {
-    return !JsonRead::str(m_sale, QStringLiteral("wa")).isEmpty() && !SaleRecord::whollyReturned(m_sale);
+    return !m_sale.wa.isEmpty() && !m_sale.whollyReturned();
 }
 
 bool SaleSheetController::canReturn() const
 {
-    return hasReply() && !SaleRecord::whollyReturned(m_sale) && SessionService::I().role() == QLatin1String("admin");
+    return hasReply() && !m_sale.whollyReturned() && SessionService::I().role() == QLatin1String("admin");
 }
 
 QCoro::Task<void> SaleSheetController::receiptTask(bool share, qint64 returnId)
 {
     if (m_busy || !hasReply())
         co_return;
-    std::optional<QVariantMap> ret;
+    std::optional<SaleReturn> ret;
     if (returnId != 0) {
-        ret = SaleRecord::findReturn(m_sale, returnId);
+        ret = m_sale.findReturn(returnId);
         if (!ret)
             co_return;
     }
     QPointer<SaleSheetController> self(this);
-    const QVariantMap sale = m_sale;
-    const QVariantMap settings = JsonRead::mapv(reply(), QStringLiteral("receipt"));
-    const QVariantMap store = JsonRead::mapv(reply(), QStringLiteral("store"));
+    const Sale sale = m_sale;
+    const ReceiptSettings settings = m_receipt;
+    const ReceiptPdf::Store store = m_store;
     setBusy(true);
     try {
         if (share)
@@ -216,22 +210,19 @@ QCoro::Task<bool> SaleSheetController::returnTask()
     if (!canReturn())
         co_return false;
     QPointer<SaleSheetController> self(this);
-    const QString sheet = Sheets::SaleReturnSheet;
-    const QVariantMap args{{QStringLiteral("sale"), m_sale}};
-    const QVariant answer = co_await SheetHost::I().showSheet(sheet, args);
-    if (!self || answer.typeId() != QMetaType::QVariantMap)
+    const std::optional<SaleReturnDone> done = co_await showSaleReturnSheet(m_sale);
+    if (!self || !done)
         co_return false;
-    const QVariantMap reply = answer.toMap();
-    self->setSale(JsonRead::mapv(reply, QStringLiteral("sale")));
+    self->setSale(done->sale);
     emit SaleEvents::I().returned(self->m_saleId);
-    QVariantMap ret = JsonRead::mapv(reply, QStringLiteral("return"));
-    const QString ref = JsonRead::str(ret, QStringLiteral("ref"));
+    SaleReturn ret = done->ret;
+    const QString ref = ret.ref;
     // The confirmation names the stock choice the service recorded: the sale's own record of
     // the return when it lists it, else the reply's.
-    for (const QVariantMap &listed : JsonRead::listv(self->m_sale, QStringLiteral("returns")))
-        if (!ref.isEmpty() && JsonRead::str(listed, QStringLiteral("ref")) == ref)
+    for (const SaleReturn &listed : self->m_sale.returns)
+        if (!ref.isEmpty() && listed.ref == ref)
             ret = listed;
-    const QString stock = SaleRecord::restocked(ret) ? QStringLiteral("sales.ret_restocked") : QStringLiteral("sales.ret_not_restocked");
+    const QString stock = ret.restock ? QStringLiteral("sales.ret_restocked") : QStringLiteral("sales.ret_not_restocked");
     Toast::I().success(Bidi::join({AppTranslations::I().trParams(QStringLiteral("sales.ret_done"),
                                                                   {{QStringLiteral("ref"), Bidi::isolate(ref)}}),
                                    AppTranslations::I().tr(stock)}));
@@ -247,7 +238,7 @@ void SaleSheetController::printReturn(qint64 returnId, bool share) { runDetached
 void SaleSheetController::send()
 {
     if (canSend())
-        runDetached(Launch::url(JsonRead::str(m_sale, QStringLiteral("wa"))), _area());
+        runDetached(Launch::url(m_sale.wa), _area());
 }
 
 void SaleSheetController::startReturn() { runDetached(returnTask(), _area()); }

@@ -2,12 +2,67 @@
 
 #include "core/data/one_reply_controller.h"
 #include "features/common/shared_sheets.h"
+#include "features/sales/receipt_pdf.h"
+#include "features/sales/sale_record.h"
 
 #include <QVariantList>
 
 #include <functional>
 
 #include <QCoro/QCoroTask>
+
+// A label and its value as the sheet shows them; `tone` is "red", "green" or "".
+class SaleTextRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(saleTextRow)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QString value MEMBER value FINAL)
+    Q_PROPERTY(bool bold MEMBER bold FINAL)
+    Q_PROPERTY(QString tone MEMBER tone FINAL)
+public:
+    QString label;
+    QString value;
+    bool bold = false;
+    QString tone;
+};
+
+// A sold line: "name  × qty", its amount and "↩ @n returned" ("" when none came back).
+class SaleLineRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(saleLineRow)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString value MEMBER value FINAL)
+    Q_PROPERTY(QString badge MEMBER badge FINAL)
+public:
+    QString name;
+    QString value;
+    QString badge;
+};
+
+// One recorded return: its items joined, its rows (SaleTextRow), the reason line ("" without
+// one) and whether its items stayed out of stock.
+class SaleReturnCard
+{
+    Q_GADGET
+    QML_VALUE_TYPE(saleReturnCard)
+    Q_PROPERTY(qint64 id MEMBER id FINAL)
+    Q_PROPERTY(QString ref MEMBER ref FINAL)
+    Q_PROPERTY(QString date MEMBER date FINAL)
+    Q_PROPERTY(QString items MEMBER items FINAL)
+    Q_PROPERTY(QVariantList rows MEMBER rows FINAL)
+    Q_PROPERTY(QString reason MEMBER reason FINAL)
+    Q_PROPERTY(bool notRestocked MEMBER notRestocked FINAL)
+public:
+    qint64 id = 0;
+    QString ref;
+    QString date;
+    QString items;
+    QVariantList rows;
+    QString reason;
+    bool notRestocked = false;
+};
 
 // Tells the screens that show sales that one changed (a return was recorded).
 class SaleEvents : public QObject
@@ -31,16 +86,16 @@ class SaleSheetController : public OneReplyController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 saleId READ saleId WRITE setSaleId NOTIFY saleIdChanged)
-    Q_PROPERTY(QVariantMap sale READ sale NOTIFY saleChanged)
+    Q_PROPERTY(Sale sale READ sale NOTIFY saleChanged)
     Q_PROPERTY(QString title READ title NOTIFY saleChanged)
     Q_PROPERTY(QString date READ date NOTIFY saleChanged)
-    // {"label", "value"} for the customer and the seller, when there are.
+    // SaleTextRow for the customer and the seller, when there are.
     Q_PROPERTY(QVariantList people READ people NOTIFY saleChanged)
-    // {"name", "value", "badge"} per line ("badge": "↩ @n returned" or "").
+    // SaleLineRow per line.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY saleChanged)
-    // {"label", "value", "bold", "tone"} ("red", "green" or "").
+    // SaleTextRow per figure.
     Q_PROPERTY(QVariantList totals READ totals NOTIFY saleChanged)
-    // Per return: {"id", "ref", "date", "items", "rows" (as totals), "reason", "notRestocked"}.
+    // SaleReturnCard per return.
     Q_PROPERTY(QVariantList returns READ returns NOTIFY saleChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY saleChanged)
     Q_PROPERTY(bool canReturn READ canReturn NOTIFY saleChanged)
@@ -50,7 +105,7 @@ public:
 
     qint64 saleId() const { return m_saleId; }
     void setSaleId(qint64 id);
-    QVariantMap sale() const { return m_sale; }
+    Sale sale() const { return m_sale; }
     QString title() const;
     QString date() const;
     QVariantList people() const;
@@ -81,10 +136,16 @@ protected:
     void onReply(const QVariantMap &reply) override;
 
 private:
-    void setSale(const QVariantMap &sale);
+    void setSale(const Sale &sale);
     void setBusy(bool on);
 
     qint64 m_saleId = 0;
-    QVariantMap m_sale;
+    Sale m_sale;
+    ReceiptSettings m_receipt;
+    ReceiptPdf::Store m_store;
     bool m_busy = false;
 };
+
+Q_DECLARE_METATYPE(SaleTextRow)
+Q_DECLARE_METATYPE(SaleLineRow)
+Q_DECLARE_METATYPE(SaleReturnCard)

@@ -7,7 +7,6 @@
 #include "core/utils/detached.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/sales/sale_record.h"
 #include "features/sales/sale_sheet_controller.h"
 
 #include <QPointer>
@@ -92,75 +91,50 @@ QVariantList SalesHistoryController::ranges() const
     return out;
 }
 
+void SalesHistoryController::onReply(const QVariantMap &reply)
+{
+    m_rows.clear();
+    for (const QVariantMap &row : JsonRead::listv(reply, QStringLiteral("data")))
+        m_rows.append(SaleHistoryRow::fromJson(row));
+    m_totals = SaleTotals::fromJson(JsonRead::mapv(reply, QStringLiteral("totals")));
+    m_currency = JsonRead::str(reply, QStringLiteral("currency"));
+}
+
 QVariantList SalesHistoryController::tiles() const
 {
     if (!hasReply())
         return {};
-    const QVariantMap r = reply();
-    const QVariantMap totals = JsonRead::mapv(r, QStringLiteral("totals"));
-    const QString currency = SaleRecord::currency(r);
-    auto tile = [&](const QString &key, const QString &label, const QString &field, const QString &accent) {
-        const double amount = JsonRead::dbl(totals, field);
-        return QVariantMap{{QStringLiteral("key"), key},          {QStringLiteral("label"), _t(label)},
-                           {QStringLiteral("amount"), amount},    {QStringLiteral("currency"), currency},
-                           {QStringLiteral("value"), Fmt::money(amount, currency)},
-                           {QStringLiteral("accent"), accent}};
+    const QString currency = m_currency.isEmpty() ? SessionService::I().currency() : m_currency;
+    auto tile = [&](const QString &key, const QString &label, double amount, const QString &accent) {
+        return QVariant::fromValue(SalesTotalTile{key, _t(label), Fmt::money(amount, currency), amount, currency, accent});
     };
-    QVariantList out{tile(QStringLiteral("total"), QStringLiteral("sales.total_sales"), QStringLiteral("total"), QStringLiteral("brand")),
-                     tile(QStringLiteral("cash"), QStringLiteral("sales.m_cash"), QStringLiteral("cash"), QStringLiteral("success")),
-                     tile(QStringLiteral("card"), QStringLiteral("sales.m_card"), QStringLiteral("card"), QStringLiteral("lime"))};
-    if (SaleRecord::profitVisible(totals))
-        out.append(tile(QStringLiteral("profit"), QStringLiteral("sales.profit"), QStringLiteral("profit"), QStringLiteral("amber")));
+    QVariantList out{tile(QStringLiteral("total"), QStringLiteral("sales.total_sales"), m_totals.total, QStringLiteral("brand")),
+                     tile(QStringLiteral("cash"), QStringLiteral("sales.m_cash"), m_totals.cash, QStringLiteral("success")),
+                     tile(QStringLiteral("card"), QStringLiteral("sales.m_card"), m_totals.card, QStringLiteral("lime"))};
+    if (m_totals.hasProfit)
+        out.append(tile(QStringLiteral("profit"), QStringLiteral("sales.profit"), m_totals.profit, QStringLiteral("amber")));
     else
-        out.append(tile(QStringLiteral("account"), QStringLiteral("sales.m_account"), QStringLiteral("on_account"),
-                        QStringLiteral("amber")));
+        out.append(tile(QStringLiteral("account"), QStringLiteral("sales.m_account"), m_totals.onAccount, QStringLiteral("amber")));
     return out;
 }
 
 QVariantList SalesHistoryController::rows() const
 {
     QVariantList out;
-    for (const QVariantMap &row : JsonRead::listv(reply(), QStringLiteral("data"))) {
-        const bool whole = SaleRecord::whollyReturned(row);
-        QStringList title{JsonRead::str(row, QStringLiteral("ref"))};
-        if (const auto name = SaleRecord::customer(row))
-            title.append(*name);
-        QStringList sub{Fmt::dateTime(row.value(QStringLiteral("created"))),
-                        AppTranslations::I().trCount(QStringLiteral("sales.items_n"), JsonRead::intv(row, QStringLiteral("count")))};
-        if (whole)
-            sub.append(_t(QStringLiteral("sales.returned")));
-        else if (JsonRead::dbl(row, QStringLiteral("returned")) > 0)
-            sub.append(_t(QStringLiteral("sales.ret_partial")));
-        const QString method = SaleRecord::method(row);
-        const QString icon = whole ? QStringLiteral("return")
-                                   : (method == QLatin1String("account") || method == QLatin1String("cash") ? method
-                                                                                                             : QStringLiteral("card"));
-        const QString remaining = !whole && SaleRecord::owed(row)
-            ? _t(QStringLiteral("sales.remaining")) + QStringLiteral(": ") + Bidi::isolate(SaleRecord::money(row, QStringLiteral("remaining")))
-            : QString();
-        out.append(QVariantMap{{QStringLiteral("id"), JsonRead::intv(row, QStringLiteral("id"))},
-                               {QStringLiteral("title"), Bidi::join(title)},
-                               {QStringLiteral("subtitle"), Bidi::join(sub)},
-                               {QStringLiteral("amount"), Fmt::money(SaleRecord::shownAmount(row), SaleRecord::currency(row))},
-                               {QStringLiteral("struck"), whole},
-                               {QStringLiteral("dimmed"), whole},
-                               {QStringLiteral("remaining"), remaining},
-                               {QStringLiteral("icon"), icon}});
-    }
+    if (!hasReply())
+        return out;
+    for (const SaleHistoryRow &row : m_rows)
+        out.append(QVariant::fromValue(row));
     return out;
 }
 
-bool SalesHistoryController::empty() const
-{
-    return hasReply() && JsonRead::listv(reply(), QStringLiteral("data")).isEmpty();
-}
+bool SalesHistoryController::empty() const { return hasReply() && m_rows.isEmpty(); }
 
 QString SalesHistoryController::countLine() const
 {
     if (!hasReply() || empty())
         return {};
-    const QVariantMap totals = JsonRead::mapv(reply(), QStringLiteral("totals"));
-    return AppTranslations::I().trCount(QStringLiteral("sales.count_n"), JsonRead::intv(totals, QStringLiteral("count")));
+    return AppTranslations::I().trCount(QStringLiteral("sales.count_n"), m_totals.count);
 }
 
 void SalesHistoryController::open(qint64 saleId)

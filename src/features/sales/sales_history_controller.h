@@ -1,10 +1,32 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "features/sales/sale_record.h"
 
 #include <QDate>
 #include <QPair>
 #include <QVariantList>
+
+// One totals tile: its key, label, amount as money and as a number, currency and accent.
+class SalesTotalTile
+{
+    Q_GADGET
+    QML_VALUE_TYPE(salesTotalTile)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QString value MEMBER value FINAL)
+    Q_PROPERTY(double amount MEMBER amount FINAL)
+    Q_PROPERTY(QString currency MEMBER currency FINAL)
+    Q_PROPERTY(QString accent MEMBER accent FINAL)
+public:
+    QString key;
+    QString label;
+    QString value;
+    double amount = 0;
+    QString currency;
+    QString accent;
+};
+Q_DECLARE_METATYPE(SalesTotalTile)
 
 // The sales of a range of days ("sales_list" {"from", "to", "limit" 100, "client_id" for one
 // customer}): the range chips, the four totals tiles, the sale tiles and the count line.
@@ -19,9 +41,9 @@ class SalesHistoryController : public OneReplyController
     Q_PROPERTY(QString range READ range NOTIFY rangeChanged)
     // The chips: {"key", "label"}.
     Q_PROPERTY(QVariantList ranges READ ranges NOTIFY textsChanged)
-    // {"key", "label", "value" (money), "amount", "currency", "accent"}.
+    // SalesTotalTile per figure.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY viewChanged)
-    // Per sale: {"id", "title", "subtitle", "amount", "struck", "dimmed", "remaining", "icon"}.
+    // SaleHistoryRow per sale.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY viewChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY viewChanged)
     // "@n receipts" under a list; "" when there is none.
@@ -57,8 +79,12 @@ signals:
 
 protected:
     QVariantMap query() const override;
+    void onReply(const QVariantMap &reply) override;
 
 private:
+    QList<SaleHistoryRow> m_rows;
+    SaleTotals m_totals;
+    QString m_currency; // the answer's, else the store's
     qint64 m_clientId = 0;
     QString m_range = QStringLiteral("today");
 };

@@ -179,7 +179,9 @@ int main(int argc, char **argv)
             for (int i = 0; i < runs; ++i) {
                 QElapsedTimer t;
                 t.start();
-                const QByteArray pdf = awaitTask(ReceiptPdf::build(sale, settings, std::nullopt, store), 60000);
+                const QByteArray pdf = awaitTask(ReceiptPdf::build(Sale::fromJson(sale), ReceiptSettings::fromJson(settings), std::nullopt,
+                                                               ReceiptPdf::Store::fromJson(store)),
+                                              60000);
                 const double ms = t.nsecsElapsed() / 1e6;
                 best = std::min(best, ms);
                 total += ms;

@@ -56,16 +56,16 @@ QVariantMap catalogue()
             {"receipt", QVariantMap{{"paper", "roll_58"}}}};
 }
 
-QVariantMap recordOf(const QModelIndex &i)
+PosRow rowOf(const QModelIndex &i)
 {
-    return i.data(PosShown::RecordRole).toMap();
+    return qobject_cast<const PosShown *>(i.model())->rows().at(i.row());
 }
 
-QStringList names(const QList<QVariantMap> &rows)
+QStringList names(const QList<PosRow> &rows)
 {
     QStringList out;
-    for (const QVariantMap &r : rows)
-        out.append(r.value(r.contains("device_id") ? "name" : "part_name").toString());
+    for (const PosRow &r : rows)
+        out.append(r.device ? r.device->name : r.part.value("part_name").toString());
     return out;
 }
 
@@ -97,8 +97,8 @@ class TestPosController : public QObject
     QStringList cartNames(const PosController &c) const
     {
         QStringList out;
-        for (const QVariantMap &l : c.cart()->lines())
-            out.append(l.value("name").toString() + " x" + l.value("qty").toString());
+        for (const CartLine &l : c.cart()->lines())
+            out.append(l.name + " x" + QString::number(l.qty));
         return out;
     }
 
@@ -115,10 +115,10 @@ class TestPosController : public QObject
         service.on("sales_create", TestReply::ok({{"sale", QVariantMap{{"ref", "S-1"}}}, {"warnings", QVariantList{}}}));
         SheetHost::I().setPresenter(std::make_shared<ScriptedSheetPresenter>(QVariantList{}));
         auto c = loaded();
-        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
+        c->setReceiptPrinter([](Sale, ReceiptSettings) -> QCoro::Task<void> { co_return; });
         c->addFree("Labour", 30);
         c->setDiscountText(discountText);
-        c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
+        c->setClient(SaleClient{500, "Sara", "0555"});
         c->setMethod(method);
         return c;
     }
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(!c->loading());
         QCOMPARE(c->partCount(), 5);
         QCOMPARE(c->deviceCount(), 2);
-        QCOMPARE(ReceiptSettings::paper(c->receipt()), QString("roll_58"));
+        QCOMPARE(c->receipt().paper, QString("roll_58"));
         service.on("sales_products", TestReply::refusal("server_error", 500));
         awaitTask(c->loadTask());
         QVERIFY(c->hasError());
@@ -221,8 +221,8 @@ private slots:
         auto c = loaded();
         PosShown *m = c->shownModel();
         auto keyOf = [](const QModelIndex &i) {
-            const QVariantMap r = recordOf(i);
-            return r.contains("device_id") ? "d" + r.value("device_id").toString() : "p" + r.value("part_id").toString();
+            const PosRow r = rowOf(i);
+            return r.device ? "d" + QString::number(r.device->id) : "p" + r.part.value("part_id").toString();
         };
         auto keysNow = [&] {
             QStringList out;
@@ -289,9 +289,9 @@ private slots:
             QCOMPARE(names(m->rows()), names(c->shown()));
             for (int r = 0; r < m->rowCount(); ++r) {
                 const QModelIndex at = m->index(r);
-                const bool device = recordOf(at).contains("device_id");
+                const bool device = bool(rowOf(at).device);
                 QCOMPARE(at.data(PosShown::DeviceRole).toBool(), device);
-                QCOMPARE(at.data(PosShown::NameRole).toString(), names({recordOf(at)}).first());
+                QCOMPARE(at.data(PosShown::NameRole).toString(), names({rowOf(at)}).first());
                 for (const int role : {PosShown::QtyRole, PosShown::ToneRole, PosShown::StockTextRole, PosShown::InCartRole,
                                        PosShown::UsedRole, PosShown::BadgeRole, PosShown::DetailRole})
                     QVERIFY2(at.data(role).isValid(), qPrintable(QString::number(role)));
@@ -333,11 +333,11 @@ private slots:
         QCOMPARE(cartNames(*c), QStringList({"Galaxy battery x4", "USB-C cable x1", "Lightning cable x2"}));
 
         // A device goes in once and out on the second toggle; its quantity stays 1.
-        const QVariantMap phone = c->devices().at(0);
+        const PosDevice phone = c->devices().at(0);
         c->toggleDevice(phone);
         QVERIFY(c->cart()->inCart(phone));
         c->setQty(3, 5);
-        QCOMPARE(c->cart()->lines().at(3).value("qty").toLongLong(), 1);
+        QCOMPARE(c->cart()->lines().at(3).qty, 1);
         c->toggleDevice(phone);
         QVERIFY(!c->cart()->inCart(phone));
 
@@ -354,8 +354,8 @@ private slots:
         QCOMPARE(c->cart()->qtyOf(3), 0);
         c->setPrice(0, 20);
         c->add(parts.at(1));
-        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 20.0);
-        QCOMPARE(c->cart()->lines().at(0).value("qty").toLongLong(), 5);
+        QCOMPARE(c->cart()->lines().at(0).price, 20.0);
+        QCOMPARE(c->cart()->lines().at(0).qty, 5);
         c->setQty(0, 0);
         QCOMPARE(cartNames(*c), QStringList({"Lightning cable x2", "Labour x1", "Labour x1"}));
     }
@@ -366,13 +366,12 @@ private slots:
     void cartAnswersForItsLines()
     {
         PosCart cart;
-        const QVariant none = QVariant::fromValue(nullptr);
         cart.setStock({posControllerPart(1, "Glass", "", 5, 2), posControllerPart(1, "Glass again", "", 5, 9),
                        posControllerPart(2, "Cable", "", 3, 0)});
-        cart.append({{"key", "p1"}, {"part_id", 1}, {"name", "Glass"}, {"price", 5.0}, {"qty", qint64(3)}});
-        cart.append({{"key", "d7"}, {"device_id", 7}, {"part_id", none}, {"name", "Phone"}, {"price", 200.0}, {"qty", qint64(1)}});
-        cart.append({{"key", "f1"}, {"part_id", none}, {"name", "Labour"}, {"price", 10.0}, {"qty", qint64(1)}});
-        cart.append({{"key", "p9"}, {"part_id", 9}, {"name", "Gone"}, {"price", 1.0}, {"qty", qint64(4)}});
+        cart.append({"p1", 1, std::nullopt, "Glass", 5.0, 3, {}});
+        cart.append({"d7", std::nullopt, 7, "Phone", 200.0, 1, {}});
+        cart.append({"f1", std::nullopt, std::nullopt, "Labour", 10.0, 1, {}});
+        cart.append({"p9", 9, std::nullopt, "Gone", 1.0, 4, {}});
         auto over = [&cart](int row) { return cart.data(cart.index(row), PosCart::OverRole).toBool(); };
 
         QCOMPARE(cart.partOfLine(cart.lines().at(0)).value_or(QVariantMap()).value("part_name").toString(), QString("Glass"));
@@ -384,8 +383,8 @@ private slots:
         QCOMPARE(cart.qtyOf(1), qint64(3));
         QCOMPARE(cart.qtyOf(2), qint64(0));
         QCOMPARE(cart.stockLeft(posControllerPart(1, "Glass", "", 5, 2)), qint64(-1));
-        QVERIFY(cart.inCart(posControllerDevice(7, "Phone", "SN", 200)));
-        QVERIFY(!cart.inCart(posControllerDevice(8, "Other", "SN2", 200)));
+        QVERIFY(cart.inCart(PosDevice::fromJson(posControllerDevice(7, "Phone", "SN", 200))));
+        QVERIFY(!cart.inCart(PosDevice::fromJson(posControllerDevice(8, "Other", "SN2", 200))));
         QCOMPARE(cart.pieces(), 9);
         QCOMPARE(cart.subtotal(), 15.0 + 200 + 10 + 4);
 
@@ -545,7 +544,7 @@ private slots:
         QCOMPARE(c->deviceCount(), 3);
         QCOMPARE(c->partCount(), 6); // the known part replaced, the new one appended
         QCOMPARE(c->parts().at(1).value("unit_price").toDouble(), 25.0);
-        QCOMPARE(c->cart()->lines().at(1).value("price").toDouble(), 25.0);
+        QCOMPARE(c->cart()->lines().at(1).price, 25.0);
     }
 
     void notFoundEndsByRole_data()
@@ -725,7 +724,7 @@ private slots:
         c->setPrice(1, 0);
         c->setDiscount(20);
         if (customer)
-            c->setClient({{"c_id", 500}, {"c_name", "Sara"}, {"c_phone", "0555"}});
+            c->setClient(SaleClient{500, "Sara", "0555"});
         c->setMethod(method);
         QCOMPARE(c->total(), 100.0);
         const QString rid = c->requestId();
@@ -776,7 +775,7 @@ private slots:
         // Clearing the cart makes the next sale's id.
         c->setMethod("card");
         c->setDiscount(3);
-        c->setClient({{"c_id", 1}});
+        c->setClient(SaleClient{1, {}, {}});
         c->reset();
         QVERIFY(c->requestId() != first);
         QCOMPARE(c->cart()->size(), 0);
@@ -813,7 +812,7 @@ private slots:
         service.on("sales_create",
                    TestReply::ok({{"sale", QVariantMap{{"ref", "S-9"}}}, {"warnings", QVariantList{"Galaxy battery"}}}).after(250));
         auto c = loaded();
-        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> { co_return; });
+        c->setReceiptPrinter([](Sale, ReceiptSettings) -> QCoro::Task<void> { co_return; });
         c->add(c->parts().at(0));
         c->openCheckout();
         QTRY_COMPARE(presenter->requests.size(), 1);
@@ -855,31 +854,31 @@ private slots:
     {
         QFETCH(QVariantMap, receipt);
         QFETCH(bool, prints);
-        QCOMPARE(ReceiptSettings::autoPrint(receipt), prints);
+        QCOMPARE(ReceiptSettings::fromJson(receipt).autoPrint, prints);
         service.on("sales_products", TestReply::ok({{"data", catalogue().value("data")}, {"receipt", receipt}}));
         SheetHost::I().setScriptedAnswers({});
         auto c = loaded();
         int printed = 0;
-        c->setReceiptPrinter([&printed](QVariantMap sale, QVariantMap) -> QCoro::Task<void> {
-            if (sale.value("ref") == "S-7")
+        c->setReceiptPrinter([&printed](Sale sale, ReceiptSettings) -> QCoro::Task<void> {
+            if (sale.ref == "S-7")
                 ++printed;
             co_return;
         });
-        awaitTask(c->afterSale({{"sale", QVariantMap{{"ref", "S-7"}}}}));
+        awaitTask(c->afterSale(SaleMade::fromJson({{"sale", QVariantMap{{"ref", "S-7"}}}})));
         QCOMPARE(printed, prints ? 1 : 0);
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 1);
-        QCOMPARE(SheetHost::I().scriptedRequests().first().args.value("receipt").toMap(), receipt);
+        QCOMPARE(SheetHost::I().scriptedRequests().first().args.value("receipt").value<ReceiptSettings>(), ReceiptSettings::fromJson(receipt));
     }
 
     void failedPrintStillOpensTheDoneSheet()
     {
         SheetHost::I().setScriptedAnswers({});
         auto c = loaded();
-        c->setReceiptPrinter([](QVariantMap, QVariantMap) -> QCoro::Task<void> {
+        c->setReceiptPrinter([](Sale, ReceiptSettings) -> QCoro::Task<void> {
             throw std::runtime_error("printer offline");
             co_return;
         });
-        awaitTask(c->afterSale({{"sale", QVariantMap{{"ref", "S-7"}}}}));
+        awaitTask(c->afterSale(SaleMade::fromJson({{"sale", QVariantMap{{"ref", "S-7"}}}})));
         QCOMPARE(SheetHost::I().scriptedRequests().size(), 1);
         QTRY_COMPARE(Toast::I().message(), QString("printer offline"));
     }
@@ -894,7 +893,7 @@ private slots:
         QCOMPARE(c->changeText("200"), QString("$112.50"));
         QCOMPARE(c->changeText("50"), QString());
         QCOMPARE(c->accountNote("40"), QString("Pick the customer to put the amount on their account"));
-        c->setClient({{"c_id", 5}, {"c_name", "Sara"}});
+        c->setClient(SaleClient{5, "Sara", {}});
         QCOMPARE(c->accountNote("40"), QString("$47.50 goes on Sara's account"));
         QCOMPARE(c->accountNote("500"), QString("$0 goes on Sara's account"));
     }
@@ -908,17 +907,17 @@ private slots:
         QVERIFY(!c->cart()->data(c->cart()->index(0), PosCart::OverRole).toBool());
         c->plusLine(0);
         QCOMPARE(toasts, 1);
-        QCOMPARE(c->cart()->lines().at(0).value("qty").toLongLong(), 3);
+        QCOMPARE(c->cart()->lines().at(0).qty, 3);
         QVERIFY(c->cart()->data(c->cart()->index(0), PosCart::OverRole).toBool());
         QCOMPARE(Bidi::plain(c->cart()->data(c->cart()->index(0), PosCart::NoteRole).toString()), QString("$22 · Stock: 2"));
 
         SheetHost::I().setScriptedAnswers({QString(""), false});
         awaitTask(c->editLinePriceTask(0));
-        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 0.0); // empty is 0
+        QCOMPARE(c->cart()->lines().at(0).price, 0.0); // empty is 0
         QCOMPARE(SheetHost::I().scriptedRequests().at(0).args.value("price").toString(), QString("22"));
         c->setPrice(0, 7);
         awaitTask(c->editLinePriceTask(0)); // cancelled
-        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 7.0);
+        QCOMPARE(c->cart()->lines().at(0).price, 7.0);
     }
 
     void freeItemDialog()
@@ -929,8 +928,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             awaitTask(c->freeItemTask());
         QCOMPARE(cartNames(*c), QStringList({"Labour x1", "Glass x1"}));
-        QCOMPARE(c->cart()->lines().at(0).value("price").toDouble(), 0.0);
-        QCOMPARE(c->cart()->lines().at(1).value("price").toDouble(), 7.5);
+        QCOMPARE(c->cart()->lines().at(0).price, 0.0);
+        QCOMPARE(c->cart()->lines().at(1).price, 7.5);
     }
 
     void customerPickSequence()
@@ -950,9 +949,9 @@ private slots:
         awaitTask(std::move(three));
         QVERIFY(!pick.busy());
         QCOMPARE(pick.records().size(), 1);
-        QCOMPARE(pick.records().first().value("c_name").toString(), QString("sar"));
+        QCOMPARE(pick.records().first().name, QString("sar"));
         awaitTask(std::move(two)); // the late answer to "sa" is dropped
-        QCOMPARE(pick.records().first().value("c_name").toString(), QString("sar"));
+        QCOMPARE(pick.records().first().name, QString("sar"));
         QVERIFY(!pick.busy());
         QCOMPARE(service.count("customers_search"), 2);
 
@@ -995,7 +994,7 @@ private slots:
         QVERIFY(pick.canAdd());
         const auto record = awaitTask(pick.newTask(" sara "));
         QVERIFY(record);
-        QTEST(*record, "expected");
+        QTEST((QVariantMap{{"c_id", record->id}, {"c_name", record->name}, {"c_phone", record->phone}}), "expected");
 
         SheetHost::I().setScriptedAnswers({}); // the form closed without saving
         QVERIFY(!awaitTask(pick.newTask("x")));
@@ -1007,14 +1006,14 @@ private slots:
     void doneSheetLines()
     {
         SaleDoneState done;
-        done.setSale({{"ref", "S-12"}, {"client", QVariantMap{}}, {"total", 150}, {"remaining", 0}, {"currency", "EUR"}});
+        done.setSale(Sale::fromJson({{"ref", "S-12"}, {"client", QVariantMap{}}, {"total", 150}, {"remaining", 0}, {"currency", "EUR"}}));
         QCOMPARE(Bidi::plain(done.refLine()), QString("S-12"));
         QCOMPARE(done.totalText(), QString("€150"));
         QCOMPARE(done.remainingText(), QString());
         QCOMPARE(done.warningText(), QString());
         QVERIFY(!done.canSend());
-        done.setSale({{"ref", "S-13"}, {"client", QVariantMap{{"name", "Sara"}}}, {"total", 100}, {"remaining", 60},
-                      {"wa", "https://wa.me/1"}});
+        done.setSale(Sale::fromJson({{"ref", "S-13"}, {"client", QVariantMap{{"name", "Sara"}}}, {"total", 100}, {"remaining", 60},
+                                     {"wa", "https://wa.me/1"}}));
         done.setWarnings({"Galaxy battery", "USB-C cable"});
         QCOMPARE(Bidi::plain(done.refLine()), QString("S-13 · Sara"));
         QCOMPARE(done.totalText(), QString("$100"));
@@ -1025,13 +1024,13 @@ private slots:
 
     void receiptSettings()
     {
-        QCOMPARE(ReceiptSettings::paper({{"paper", "a4"}}), QString("a4"));
-        QCOMPARE(ReceiptSettings::paper({{"paper", "roll_58"}}), QString("roll_58"));
-        QCOMPARE(ReceiptSettings::paper({{"paper", "letter"}}), QString("roll_80"));
-        QCOMPARE(ReceiptSettings::paper({}), QString("roll_80"));
-        QCOMPARE(ReceiptSettings::make("x", "  Thanks  ", false),
+        QCOMPARE(ReceiptSettings::fromJson({{"paper", "a4"}}).paper, QString("a4"));
+        QCOMPARE(ReceiptSettings::fromJson({{"paper", "roll_58"}}).paper, QString("roll_58"));
+        QCOMPARE(ReceiptSettings::fromJson({{"paper", "letter"}}).paper, QString("roll_80"));
+        QCOMPARE(ReceiptSettings::fromJson({}).paper, QString("roll_80"));
+        QCOMPARE(ReceiptSettings::make("x", "  Thanks  ", false).toJson(),
                  QVariantMap({{"paper", "roll_80"}, {"footer", "Thanks"}, {"auto_print", false}}));
-        QVERIFY(!ReceiptSettings::autoPrint(ReceiptSettings::make("a4", {}, false)));
+        QVERIFY(!ReceiptSettings::make("a4", {}, false).autoPrint);
     }
 
     void gridColumns_data()

@@ -47,7 +47,7 @@ class TestPosScreen : public QObject
             return false;
         if (!QTest::qWaitFor([this] { return h->findVisible("productCard") != nullptr; }, 10000))
             return false;
-        controller()->setReceiptPrinter([this](QVariantMap, QVariantMap) -> QCoro::Task<void> {
+        controller()->setReceiptPrinter([this](Sale, ReceiptSettings) -> QCoro::Task<void> {
             ++printed;
             co_return;
         });

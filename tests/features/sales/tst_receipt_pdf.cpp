@@ -51,6 +51,15 @@ QVariantMap sold(const QVariantMap &extra = {})
     return s;
 }
 
+// The builder's records, from the maps the cases are written in.
+Sale asSale(const QVariantMap &m) { return Sale::fromJson(m); }
+ReceiptSettings asSettings(const QVariantMap &m) { return ReceiptSettings::fromJson(m); }
+ReceiptPdf::Store asStore(const QVariantMap &m) { return ReceiptPdf::Store::fromJson(m); }
+std::optional<SaleReturn> asReturn(const QVariantMap &m)
+{
+    return m.isEmpty() ? std::nullopt : std::optional<SaleReturn>(SaleReturn::fromJson(m));
+}
+
 const QVariantMap kStore{{"name", "Phone Care"}, {"phone", "+90 555 000 11 22"}, {"address", "Market St. 4"}};
 
 QString describe(const ReceiptPdf::Block &b)
@@ -164,9 +173,8 @@ private slots:
         QFETCH(QVariantMap, sale);
         QFETCH(QVariantMap, ret);
         QFETCH(QStringList, body);
-        const std::optional<QVariantMap> r = ret.isEmpty() ? std::nullopt : std::optional<QVariantMap>(ret);
-        const QString ref = r ? r->value("ref").toString() : sale.value("ref").toString();
-        QCOMPARE(describe(ReceiptPdf::blocks(sale, {}, r, kStore)), head() + body + tail(ref));
+        const QString ref = !ret.isEmpty() ? ret.value("ref").toString() : sale.value("ref").toString();
+        QCOMPARE(describe(ReceiptPdf::blocks(asSale(sale), {}, asReturn(ret), asStore(kStore))), head() + body + tail(ref));
     }
 
     void headerAndFooterEdges()
@@ -174,11 +182,11 @@ private slots:
         const QVariantMap store{{"name", "Bare"}, {"phone", ""}};
         QVariantMap sale = sold();
         sale["ref"] = "";
-        const QStringList got = describe(ReceiptPdf::blocks(sale, {{"footer", "شكرا لزيارتكم"}}, std::nullopt, store));
+        const QStringList got = describe(ReceiptPdf::blocks(asSale(sale), asSettings({{"footer", "شكرا لزيارتكم"}}), std::nullopt, asStore(store)));
         QCOMPARE(got.mid(0, 2), (QStringList{"T *Bare", "--"}));
         QCOMPARE(got.mid(got.size() - 3), (QStringList{"##", "gap", "T شكرا لزيارتكم"}));
         // No store given: the signed-in store's.
-        const auto blocks = ReceiptPdf::blocks(sale, {}, std::nullopt, SessionService::I().store());
+        const auto blocks = ReceiptPdf::blocks(asSale(sale), {}, std::nullopt, asStore(SessionService::I().store()));
         QCOMPARE(blocks.first().text, SessionService::I().store().value("name").toString());
     }
 
@@ -202,12 +210,12 @@ private slots:
         QVariantMap settings;
         if (paper.isValid())
             settings.insert("paper", paper);
-        const ReceiptPdf::Paper p = ReceiptPdf::paper(settings);
+        const ReceiptPdf::Paper p = ReceiptPdf::paper(asSettings(settings));
         QTEST(p.key, "key");
         QTEST(p.contentWidthMm, "content");
         QCOMPARE(p.base, base);
-        const auto blocks = ReceiptPdf::blocks(sold({{"items", QVariantList{line(1, "Case", 2, 5, 1)}}, {"returned", 5}}),
-                                               settings, std::nullopt, kStore);
+        const auto blocks = ReceiptPdf::blocks(asSale(sold({{"items", QVariantList{line(1, "Case", 2, 5, 1)}}, {"returned", 5}})),
+                                               asSettings(settings), std::nullopt, asStore(kStore));
         QCOMPARE(blocks.first().size, base + 3); // the store's name
         for (const auto &b : blocks)
             if (b.text.startsWith("↩"))
@@ -228,7 +236,7 @@ private slots:
         QFETCH(QString, paper);
         QFETCH(double, width);
         const QVariantMap sale = sold({{"discount", 2}, {"total", 8}, {"paid", 3}, {"remaining", 5}});
-        PdfReader pdf(awaitTask(ReceiptPdf::build(sale, {{"paper", paper}}, std::nullopt, kStore), 20000));
+        PdfReader pdf(awaitTask(ReceiptPdf::build(asSale(sale), asSettings({{"paper", paper}}), std::nullopt, asStore(kStore)), 20000));
         QVERIFY(pdf.ok());
         QCOMPARE(pdf.pages(), 1);
         const QSizeF size = pdf.size(0);
@@ -263,7 +271,7 @@ private slots:
         for (int i = 1; i <= 200; ++i)
             items.append(line(i, QStringLiteral("Item %1").arg(i), 1, 2));
         const QVariantMap sale = sold({{"items", items}, {"subtotal", 400}, {"total", 400}, {"paid", 400}});
-        PdfReader pdf(awaitTask(ReceiptPdf::build(sale, {{"paper", "a4"}}, std::nullopt, kStore), 30000));
+        PdfReader pdf(awaitTask(ReceiptPdf::build(asSale(sale), asSettings({{"paper", "a4"}}), std::nullopt, asStore(kStore)), 30000));
         QVERIFY(pdf.pages() >= 2);
         QString all;
         for (int p = 0; p < pdf.pages(); ++p) {
@@ -290,7 +298,7 @@ private slots:
         QFETCH(QString, paper);
         AppTranslations::I().setLanguage("ar");
         const QVariantMap sale = sold({{"client", QVariantMap{{"name", "رنا"}}}, {"currency", "IQD"}, {"total", 777}});
-        PdfReader pdf(awaitTask(ReceiptPdf::build(sale, {{"paper", paper}}, std::nullopt, kStore), 20000));
+        PdfReader pdf(awaitTask(ReceiptPdf::build(asSale(sale), asSettings({{"paper", paper}}), std::nullopt, asStore(kStore)), 20000));
         QVERIFY(pdf.ok());
         const QString label = AppTranslations::I().tr("sales.total");
         const QRectF l = pdf.where(0, label);
@@ -318,7 +326,7 @@ private slots:
         const QVariantMap ret{{"ref", "R-0007"}, {"created", kCreated}, {"by", "Ali"},
                               {"items", QVariantList{QVariantMap{{"name", "Screen guard"}, {"qty", 1}, {"price", 5}}}},
                               {"total", 5}, {"refund", 5}, {"method", "cash"}};
-        PdfReader pdf(awaitTask(ReceiptPdf::build(sold(), {{"paper", "roll_58"}}, ret, kStore), 20000));
+        PdfReader pdf(awaitTask(ReceiptPdf::build(asSale(sold()), asSettings({{"paper", "roll_58"}}), asReturn(ret), asStore(kStore)), 20000));
         QCOMPARE(receiptPdfDecoded(pdf.render(0, 300)), QStringList{"R-0007"});
         QVERIFY(pdf.text(0).contains(AppTranslations::I().tr("sales.ret_receipt")));
         QDir().mkpath(TestEnv::outputDir());
@@ -341,7 +349,7 @@ private slots:
     {
         QFETCH(QVariantMap, sale);
         QFETCH(QVariantMap, ret);
-        QTEST(ReceiptPdf::jobName(sale, ret.isEmpty() ? std::nullopt : std::optional<QVariantMap>(ret)), "name");
+        QTEST(ReceiptPdf::jobName(asSale(sale), asReturn(ret)), "name");
     }
 
     void printAndShare()
@@ -355,14 +363,14 @@ private slots:
             return QVariant(true);
         });
         FakeChannel share(Channels::Share, [](const QString &, const QVariant &) { return QVariant(true); });
-        awaitTask(ReceiptPdf::printSale(sold(), {{"paper", "roll_58"}}, std::nullopt, kStore), 20000);
+        awaitTask(ReceiptPdf::printSale(asSale(sold()), asSettings({{"paper", "roll_58"}}), std::nullopt, asStore(kStore)), 20000);
         QCOMPARE(print.methods(), QStringList{"printPdf"});
         const QVariantMap args = print.calls.at(0).args.toMap();
         QCOMPARE(args.value("name").toString(), QString("morvelta_S-0041"));
         QCOMPARE(PdfReader(printed).size(0).width(), 164.0);
         QVERIFY(!QFileInfo::exists(args.value("path").toString()));
 
-        awaitTask(ReceiptPdf::shareSale(sold(), {}, std::nullopt, kStore), 20000);
+        awaitTask(ReceiptPdf::shareSale(asSale(sold()), {}, std::nullopt, asStore(kStore)), 20000);
         QCOMPARE(share.calls.size(), 1);
         QCOMPARE(QFileInfo(share.calls.at(0).args.toMap().value("path").toString()).fileName(), QString("morvelta_S-0041.pdf"));
     }
@@ -383,15 +391,15 @@ private slots:
         FakeChannel print(Channels::Print, fail);
         FakeChannel shared(Channels::Share, fail);
         if (share)
-            awaitThrows<std::exception>(ReceiptPdf::shareSale(sold(), {}, std::nullopt, kStore), 20000);
+            awaitThrows<std::exception>(ReceiptPdf::shareSale(asSale(sold()), {}, std::nullopt, asStore(kStore)), 20000);
         else
-            awaitThrows<PlatformException>(ReceiptPdf::printSale(sold(), {}, std::nullopt, kStore), 20000);
+            awaitThrows<PlatformException>(ReceiptPdf::printSale(asSale(sold()), {}, std::nullopt, asStore(kStore)), 20000);
 
         QObject overlay;
         Toast::I().attachOverlay(&overlay);
         Toast::I().reset();
         SaleDoneState done;
-        done.setSale(sold());
+        done.setSale(asSale(sold()));
         awaitTask(done.receiptTask(share), 20000);
         QCOMPARE(Toast::I().kind(), QString("error"));
         QVERIFY(!Toast::I().message().isEmpty());

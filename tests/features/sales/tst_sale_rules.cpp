@@ -10,7 +10,6 @@
 #include "core/widgets/sheet_host.h"
 #include "core/widgets/toast.h"
 #include "features/sales/sale_record.h"
-#include "features/sales/sale_return.h"
 #include "features/sales/sale_return_controller.h"
 #include "features/sales/sale_sheet_controller.h"
 #include "features/sales/sales_history_controller.h"
@@ -107,13 +106,14 @@ private slots:
     void derivedFacts()
     {
         QFETCH(QVariantMap, record);
-        QTEST(SaleRecord::whollyReturned(record), "whole");
-        QTEST(SaleRecord::partlyReturned(record), "partly");
-        QTEST(SaleRecord::owed(record), "owed");
-        QTEST(SaleRecord::profitVisible(record), "profit");
-        QTEST(SaleRecord::methodLabel(record), "method");
-        QTEST(Fmt::money(SaleRecord::shownAmount(record), SaleRecord::currency(record)), "amount");
-        QTEST(SaleRecord::customer(record).has_value(), "customer");
+        const Sale sale = Sale::fromJson(record);
+        QTEST(sale.whollyReturned(), "whole");
+        QTEST(sale.partlyReturned(), "partly");
+        QTEST(sale.owed(), "owed");
+        QTEST(sale.profitVisible(), "profit");
+        QTEST(sale.methodLabel(), "method");
+        QTEST(sale.money(sale.shownAmount()), "amount");
+        QTEST(sale.customer().has_value(), "customer");
     }
 
     void returnableAndRestock_data()
@@ -135,18 +135,18 @@ private slots:
         QVariantMap line{{"qty", qty}};
         if (returned.isValid())
             line.insert("returned", returned);
-        QCOMPARE(SaleRecord::returnable(line), left);
-        QVERIFY(!SaleRecord::restocked(QVariantMap{}));
-        QVERIFY(SaleRecord::restocked(QVariantMap{{"restock", "1"}}));
-        QVERIFY(!SaleRecord::restocked(QVariantMap{{"restock", "yes"}}));
+        QCOMPARE(SaleLine::fromJson(line).returnable(), left);
+        QVERIFY(!SaleReturn::fromJson(QVariantMap{}).restock);
+        QVERIFY(SaleReturn::fromJson(QVariantMap{{"restock", "1"}}).restock);
+        QVERIFY(!SaleReturn::fromJson(QVariantMap{{"restock", "yes"}}).restock);
     }
 
     void findReturn()
     {
         const QVariantMap sale{{"returns", QVariantList{QVariantMap{{"id", "7"}, {"ref", "R-7"}}, QVariantMap{{"id", 8}, {"ref", "R-8"}}}}};
-        QCOMPARE(SaleRecord::findReturn(sale, 7)->value("ref").toString(), QString("R-7"));
-        QCOMPARE(SaleRecord::findReturn(sale, 8)->value("ref").toString(), QString("R-8"));
-        QVERIFY(!SaleRecord::findReturn(sale, 9));
+        QCOMPARE(Sale::fromJson(sale).findReturn(7)->ref, QString("R-7"));
+        QCOMPARE(Sale::fromJson(sale).findReturn(8)->ref, QString("R-8"));
+        QVERIFY(!Sale::fromJson(sale).findReturn(9));
     }
 
     void preview_data()
@@ -205,7 +205,7 @@ private slots:
     {
         QFETCH(QVariantMap, sale);
         QFETCH(QList<qint64>, chosen);
-        const SaleReturn::Preview p = SaleReturn::preview(sale, {{1, chosen[0]}, {2, chosen[1]}});
+        const ReturnPreview p = Sale::fromJson(sale).returnPreview({{1, chosen[0]}, {2, chosen[1]}});
         QTEST(p.value, "value");
         QFETCH(double, refund);
         QFETCH(double, debtOff);
@@ -234,9 +234,10 @@ private slots:
     {
         QFETCH(QVariantMap, sale);
         QFETCH(qint64, startLine);
-        QTEST(SaleReturn::startMethod(sale), "method");
-        QTEST(int(SaleReturn::lines(sale).size()), "lines");
-        const SaleReturn::Choice start = SaleReturn::startChoice(sale);
+        const Sale s = Sale::fromJson(sale);
+        QTEST(s.startReturnMethod(), "method");
+        QTEST(int(s.returnableLines().size()), "lines");
+        const ReturnChoice start = s.startReturnChoice();
         QCOMPARE(start.isEmpty(), startLine == 0);
         if (startLine)
             QCOMPARE(start.value(startLine), qint64(1));
@@ -245,7 +246,7 @@ private slots:
     void returnSheetChoices()
     {
         SaleReturnController c;
-        c.setSale(twoLines(90));
+        c.setSale(Sale::fromJson(twoLines(90)));
         QVERIFY(!c.any());
         c.step(1, -1);
         QCOMPARE(c.chosen().value(1), qint64(0));
@@ -253,8 +254,8 @@ private slots:
         c.step(1, 1);
         QCOMPARE(c.chosen().value(1), qint64(1));
         QVERIFY(c.any());
-        QVERIFY(c.previewView().value("hasRefund").toBool());
-        QVERIFY(c.previewView().value("discountNote").toBool());
+        QVERIFY(c.previewView().hasRefund);
+        QVERIFY(c.previewView().discountNote);
         c.set(99, 3); // no such line
         c.all();
         QCOMPARE(c.preview().value, 90.0);
@@ -267,7 +268,7 @@ private slots:
                                                   {"return", QVariantMap{{"ref", "R-9"}}}})
                                        .after(150));
         SaleReturnController c;
-        c.setSale(twoLines(90));
+        c.setSale(Sale::fromJson(twoLines(90)));
         c.save(); // nothing chosen
         QTRY_COMPARE(Toast::I().message(), AppTranslations::I().tr("sales.ret_nothing"));
         QCOMPARE(service.count("sales_return"), 0);
@@ -290,14 +291,14 @@ private slots:
         QCOMPARE(body.value("method").toString(), QString("transfer"));
         QCOMPARE(body.value("restock").toInt(), 0);
         QCOMPARE(body.value("reason").toString(), QString("Defective"));
-        QCOMPARE(saved.at(0).at(0).toMap().value("return").toMap().value("ref").toString(), QString("R-9"));
+        QCOMPARE(saved.at(0).at(0).value<SaleReturnDone>().ret.ref, QString("R-9"));
     }
 
     void refusedSaveKeepsTheChoice()
     {
         service.on("sales_return", TestReply::refusal("nothing_to_return", 422));
         SaleReturnController c;
-        c.setSale(twoLines(90));
+        c.setSale(Sale::fromJson(twoLines(90)));
         c.set(1, 1);
         c.save();
         QTRY_VERIFY(!c.busy());
@@ -370,7 +371,7 @@ private slots:
         c.choose("month");
         QTRY_VERIFY(c.hasReply());
         QCOMPARE(c.range(), QString("month"));
-        QCOMPARE(Bidi::plain(c.rows().value(0).toMap().value("title").toString()), QString("NEW"));
+        QCOMPARE(Bidi::plain(c.rows().value(0).value<SaleHistoryRow>().title()), QString("NEW"));
         QCOMPARE(service.count("sales_list"), 2);
     }
 
@@ -398,23 +399,23 @@ private slots:
         QTRY_VERIFY(c.hasReply());
         const QVariantList tiles = c.tiles();
         QCOMPARE(tiles.size(), 4);
-        QCOMPARE(tiles[0].toMap().value("value").toString(), QString("100 IQD"));
-        QTEST(tiles[3].toMap().value("key").toString(), "fourth");
+        QCOMPARE(tiles[0].value<SalesTotalTile>().value, QString("100 IQD"));
+        QTEST(tiles[3].value<SalesTotalTile>().key, "fourth");
         QCOMPARE(c.countLine(), QString("140 receipts"));
 
         const QVariantList r = c.rows();
-        QCOMPARE(Bidi::plain(r[0].toMap().value("title").toString()), QString("S-1"));
-        QCOMPARE(r[0].toMap().value("icon").toString(), QString("account"));
-        QCOMPARE(Bidi::plain(r[0].toMap().value("remaining").toString()), QString("Remaining: $5"));
-        QVERIFY(Bidi::plain(r[0].toMap().value("subtitle").toString()).endsWith(" · 2 items"));
-        QCOMPARE(Bidi::plain(r[1].toMap().value("title").toString()), QString("S-2 · Rana"));
-        QCOMPARE(r[1].toMap().value("amount").toString(), QString("€30"));
-        QVERIFY(r[1].toMap().value("struck").toBool());
-        QCOMPARE(r[1].toMap().value("icon").toString(), QString("return"));
-        QCOMPARE(Bidi::plain(r[1].toMap().value("remaining").toString()), QString());
-        QVERIFY(Bidi::plain(r[1].toMap().value("subtitle").toString()).endsWith(" · Returned"));
-        QVERIFY(Bidi::plain(r[2].toMap().value("subtitle").toString()).endsWith(" · Partly returned"));
-        QCOMPARE(r[2].toMap().value("icon").toString(), QString("card"));
+        QCOMPARE(Bidi::plain(r[0].value<SaleHistoryRow>().title()), QString("S-1"));
+        QCOMPARE(r[0].value<SaleHistoryRow>().icon(), QString("account"));
+        QCOMPARE(Bidi::plain(r[0].value<SaleHistoryRow>().remainingText()), QString("Remaining: $5"));
+        QVERIFY(Bidi::plain(r[0].value<SaleHistoryRow>().subtitle()).endsWith(" · 2 items"));
+        QCOMPARE(Bidi::plain(r[1].value<SaleHistoryRow>().title()), QString("S-2 · Rana"));
+        QCOMPARE(r[1].value<SaleHistoryRow>().amountText(), QString("€30"));
+        QVERIFY(r[1].value<SaleHistoryRow>().whollyReturned());
+        QCOMPARE(r[1].value<SaleHistoryRow>().icon(), QString("return"));
+        QCOMPARE(Bidi::plain(r[1].value<SaleHistoryRow>().remainingText()), QString());
+        QVERIFY(Bidi::plain(r[1].value<SaleHistoryRow>().subtitle()).endsWith(" · Returned"));
+        QVERIFY(Bidi::plain(r[2].value<SaleHistoryRow>().subtitle()).endsWith(" · Partly returned"));
+        QCOMPARE(r[2].value<SaleHistoryRow>().icon(), QString("card"));
     }
 
     void emptyRangeHasNoCountLine()
@@ -437,7 +438,8 @@ private slots:
         QVariantMap after = sale;
         after["status"] = "returned";
         after["returns"] = QVariantList{QVariantMap{{"id", 5}, {"ref", "R-5"}, {"total", 90}, {"refund", 90}, {"restock", 1}}};
-        SheetHost::I().setScriptedAnswers({QVariantMap{{"sale", after}, {"return", QVariantMap{{"ref", "R-5"}}}}});
+        SheetHost::I().setScriptedAnswers(
+            {QVariant::fromValue(SaleReturnDone::fromJson({{"sale", after}, {"return", QVariantMap{{"ref", "R-5"}}}}))});
 
         SaleSheetController c;
         c.setSaleId(41);
@@ -446,7 +448,7 @@ private slots:
         QCOMPARE(service.last("sales_get").query.value("id").toString(), QString("41"));
         QVERIFY(c.canSend());
         QVERIFY(c.canReturn());
-        QCOMPARE(c.totals().last().toMap().value("tone").toString(), QString("green"));
+        QCOMPARE(c.totals().last().value<SaleTextRow>().tone, QString("green"));
 
         int told = 0;
         QObject::connect(&SaleEvents::I(), &SaleEvents::returned, &c, [&told](qint64 id) { told += id == 41; });
@@ -457,7 +459,7 @@ private slots:
         QVERIFY(!c.canSend());
         QVERIFY(!c.canReturn());
         QCOMPARE(c.returns().size(), 1);
-        QVERIFY(!c.returns()[0].toMap().value("notRestocked").toBool());
+        QVERIFY(!c.returns()[0].value<SaleReturnCard>().notRestocked);
         // The receipt settings and the store of the first reply stay.
         QCOMPARE(c.reply().value("receipt").toMap().value("paper").toString(), QString("roll_58"));
         QCOMPARE(Bidi::plain(Toast::I().message()), QString("Return R-5 saved · Put back in stock"));
@@ -478,11 +480,11 @@ private slots:
         QTRY_VERIFY(c.hasReply());
         QVERIFY(!c.canReturn());
         QVERIFY(c.people().isEmpty());
-        QCOMPARE(c.lines()[0].toMap().value("name").toString(), QString("Case  × 2"));
-        QCOMPARE(c.lines()[0].toMap().value("badge").toString(), QString("↩ 1 returned"));
+        QCOMPARE(c.lines()[0].value<SaleLineRow>().name, QString("Case  × 2"));
+        QCOMPARE(c.lines()[0].value<SaleLineRow>().badge, QString("↩ 1 returned"));
         QStringList labels;
         for (const QVariant &row : c.totals())
-            labels.append(row.toMap().value("label").toString());
+            labels.append(row.value<SaleTextRow>().label);
         QCOMPARE(labels, (QStringList{"Original total", "Returns", "Subtotal", "Discount", "Total", "Cash"}));
         SheetHost::I().setScriptedAnswers({});
         QVERIFY(!awaitTask(c.returnTask()));

@@ -16,6 +16,7 @@
 #include "features/sales/sale_return_controller.h"
 #include "features/sales/sale_sheet_controller.h"
 #include "features/sales/sales_history_controller.h"
+#include "features/sales/sales_sheets.h"
 #include "support/await.h"
 #include "support/demo_data.h"
 #include "support/demo_repairs.h"
@@ -177,9 +178,8 @@ private slots:
         h = ScreenFixture::open(ScreenFixture::host({}, {}, ScreenFixture::Sheets), size, language);
         QVERIFY(h);
         std::vector<QCoro::Task<void>> tasks;
-        tasks.push_back([](QVariantMap args) -> QCoro::Task<void> {
-            co_await SheetHost::I().showSheet(QStringLiteral("SaleReturnSheet"), args);
-        }(QVariantMap{{"sale", paidSale()}}));
+        tasks.push_back([](Sale sale) -> QCoro::Task<void> { co_await showSaleReturnSheet(std::move(sale)); }(
+            Sale::fromJson(paidSale())));
         QTRY_VERIFY(shown(h->findVisible("returnConfirm")));
         QVERIFY(h->settle());
         QQuickItem *restock = h->findVisible("restockSwitch");
@@ -234,7 +234,7 @@ private slots:
         QVariantMap ret{{"id", 70}, {"ref", "R-7"}};
         if (restock.isValid())
             ret.insert("restock", restock);
-        SheetHost::I().setScriptedAnswers({QVariantMap{{"sale", paidSale()}, {"return", ret}}});
+        SheetHost::I().setScriptedAnswers({QVariant::fromValue(SaleReturnDone::fromJson({{"sale", paidSale()}, {"return", ret}}))});
         QVERIFY(awaitTask(c.returnTask()));
         QCOMPARE(Toast::I().kind(), QString("success"));
         QCOMPARE(Bidi::plain(Toast::I().message()), toast);
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(history()->range(), QString("all"));
         QCOMPARE(service.last("sales_list").query.value("client_id").toString(), QString("500"));
         for (const QVariant &row : history()->rows())
-            QVERIFY(row.toMap().value("title").toString().contains(" · "));
+            QVERIFY(row.value<SaleHistoryRow>().title().contains(" · "));
         QVERIFY(!history()->rows().isEmpty());
     }
 

@@ -13,6 +13,7 @@
 #include "features/guide/guide_rules.h"
 #include "features/invoices/invoice_record.h"
 #include "features/links/links_controller.h"
+#include "features/sales/customer_pick.h"
 #include "support/fake_channels.h"
 #include "support/screen_fixture.h"
 #include "support/shown_items.h"
@@ -341,7 +342,7 @@ private slots:
             QQuickItem *row = nullptr;
             QMetaObject::invokeMethod(item("pickRows"), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 1));
             QVERIFY(row);
-            second = row->property("modelData").toMap().value("name");
+            second = row->property("modelData").value<SaleClient>().name;
         } else if (place == "customers") {
             QObject *ctl = item("customersList")->property("controller").value<QObject *>();
             QTRY_VERIFY(ctl->property("search").toString() == "a" && !ctl->property("loading").toBool()
@@ -395,7 +396,10 @@ private slots:
         } else {
             QTRY_VERIFY(answer->has_value());
             const QVariant value = answer->value();
-            QCOMPARE(place == "picker" ? value.toString() : value.toMap().value("name").toString(), second.toString());
+            QCOMPARE(place == "picker" ? value.toString()
+                     : place == "sale"  ? value.value<SaleClient>().name
+                                        : value.toMap().value("name").toString(),
+                     second.toString());
             QVERIFY(!second.toString().isEmpty());
         }
     }
