@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <initializer_list>
 
@@ -37,8 +39,13 @@ QString moneyInput(double value);
 //   "latin" - Arabic-Indic and Persian digits and separators become Latin ones;
 //   "money" - only 0-9, "." and "," are kept.
 //   "digits" - only 0-9 are kept.
-struct FilteredText
+class FilteredText
 {
+    Q_GADGET
+    QML_VALUE_TYPE(filteredText)
+    Q_PROPERTY(QString text MEMBER text FINAL)
+    Q_PROPERTY(int cursor MEMBER cursor FINAL)
+public:
     QString text;
     int cursor = 0;
 };

@@ -35,11 +35,10 @@ QString Kit::moneyInput(double value) const { return ::moneyInput(value); }
 
 QString Kit::moneyError(const QString &text, int) const { return ::moneyError(text); }
 
-QVariantMap Kit::filterField(bool password, const QStringList &formatters, const QString &text, int cursor,
-                             int maxChars) const
+FilteredText Kit::filterField(bool password, const QStringList &formatters, const QString &text, int cursor,
+                              int maxChars) const
 {
-    const FilteredText f = capText(applyInputFilters(fieldFilters(password, formatters), text, cursor), maxChars);
-    return {{QStringLiteral("text"), f.text}, {QStringLiteral("cursor"), f.cursor}};
+    return capText(applyInputFilters(fieldFilters(password, formatters), text, cursor), maxChars);
 }
 
 bool Kit::insideShell(QQuickItem *item) const { return SectionScope::of(item); }

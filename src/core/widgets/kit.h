@@ -34,9 +34,9 @@ public:
     // A name badge's letter (initialOf).
     Q_INVOKABLE QString initial(const QString &name) const;
     // The filters of a text field (see fieldFilters) applied to its text, then held to
-    // `maxChars` (capText; 0: no limit): {"text", "cursor"}.
-    Q_INVOKABLE QVariantMap filterField(bool password, const QStringList &formatters, const QString &text,
-                                        int cursor, int maxChars = 0) const;
+    // `maxChars` (capText; 0: no limit).
+    Q_INVOKABLE FilteredText filterField(bool password, const QStringList &formatters, const QString &text,
+                                         int cursor, int maxChars = 0) const;
     // The most characters of a one-line and of a several-line field.
     Q_INVOKABLE int maxChars(bool multiLine) const { return multiLine ? kMaxMultiLineChars : kMaxLineChars; }
     // Whether `item` lies below a SectionScope (the shell's section panel).
