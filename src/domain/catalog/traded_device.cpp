@@ -34,8 +34,24 @@ TradedDevice TradedDevice::fromJson(const QVariantMap &m)
     d.showPublic = JsonRead::boolv(m, QStringLiteral("i_show_public"));
     d.imageUrl = JsonRead::str(m, QStringLiteral("image_url"));
     d.sellClient = JsonRead::str(m, QStringLiteral("i_sell_client"));
+    d.sellPhone = JsonRead::str(m, QStringLiteral("i_sell_phone"));
+    d.buyClient = JsonRead::str(m, QStringLiteral("i_buy_client"));
+    d.buyPhone = JsonRead::str(m, QStringLiteral("i_buy_phone"));
+    d.featured = JsonRead::boolv(m, QStringLiteral("i_featured"));
+    d.originalPrice = JsonRead::dbl(m, QStringLiteral("i_original_price"));
+    d.sectionId = JsonRead::intv(m, QStringLiteral("i_section_id"));
+    d.created = m.value(QStringLiteral("i_created"));
+    d.updated = m.value(QStringLiteral("i_updated"));
     for (const QVariantMap &s : JsonRead::listv(m, QStringLiteral("spec_list")))
         d.specs.append(JsonRead::str(s, QStringLiteral("value")));
+    const QVariantMap specs = JsonRead::mapv(m, QStringLiteral("specs"));
+    for (auto it = specs.cbegin(); it != specs.cend(); ++it) {
+        // A spec is {icon, value} or a plain value.
+        const bool rich = it.value().typeId() == QMetaType::QVariantMap;
+        d.specEntries.append(TradedSpec{it.key(),
+                                        rich ? JsonRead::str(it.value(), QStringLiteral("value")) : JsonRead::strOf(it.value()),
+                                        rich ? JsonRead::str(it.value(), QStringLiteral("icon")) : QString()});
+    }
     return d;
 }
 

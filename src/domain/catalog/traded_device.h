@@ -19,6 +19,14 @@
 // image_url, i_buy_client, i_buy_phone, i_sell_client, i_sell_phone, i_created, i_updated,
 // spec_list (rows) and specs (detail: label -> {icon, value} or a plain value). Decoded once
 // through JsonRead with its defaults; the list card reads the fields below.
+// One "specs" entry of the detail: its label, value and icon name ("" for a plain value).
+struct TradedSpec
+{
+    QString label;
+    QString value;
+    QString icon;
+};
+
 class TradedDevice
 {
     Q_GADGET
@@ -31,6 +39,7 @@ class TradedDevice
     Q_PROPERTY(QString grade MEMBER grade FINAL)
     Q_PROPERTY(QString imageUrl MEMBER imageUrl FINAL)
     Q_PROPERTY(bool showPublic MEMBER showPublic FINAL)
+    Q_PROPERTY(qint64 sectionId MEMBER sectionId FINAL)
 
 public:
     static TradedDevice fromJson(const QVariantMap &m);
@@ -71,8 +80,20 @@ public:
     bool showPublic = false;
     QString imageUrl;
     QString sellClient;
+    QString sellPhone;
+    QString buyClient;
+    QString buyPhone;
+    bool featured = false;
+    // In the sell currency; 0 = not priced.
+    double originalPrice = 0;
+    qint64 sectionId = 0;
+    // As sent (dates for display).
+    QVariant created;
+    QVariant updated;
     // The "value" of each "spec_list" row.
     QStringList specs;
+    // The detail's "specs", in key order.
+    QList<TradedSpec> specEntries;
 };
 
 Q_DECLARE_METATYPE(TradedDevice)

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ranges>
 
 namespace {
 QString _area() { return QStringLiteral("purchases"); }
@@ -176,13 +175,16 @@ QCoro::Task<QVariantMap> PurchaseFormController::fetch(QVariantMap query)
 void PurchaseFormController::onReply(const QVariantMap &reply)
 {
     m_suppliers = Supplier::listFromJson(reply.value(QStringLiteral("suppliers")));
+    m_stock.clear();
+    for (const QVariantMap &row : JsonRead::listv(reply, QStringLiteral("products")))
+        m_stock.append(Part::fromJson(row));
     if (m_preselect)
         chooseSupplier(*m_preselect);
 }
 
-QList<QVariantMap> PurchaseFormController::stockItems() const
+QList<Part> PurchaseFormController::stockItems() const
 {
-    return JsonRead::listv(reply(), QStringLiteral("products"));
+    return m_stock;
 }
 
 void PurchaseFormController::setSupplier(const Supplier &supplier)
@@ -281,9 +283,9 @@ QVariantMap PurchaseFormController::body() const
             {QStringLiteral("items"), items}};
 }
 
-void PurchaseFormController::addProduct(const QVariantMap &part)
+void PurchaseFormController::addProduct(const Part &part)
 {
-    const qint64 id = Part::fromJson(part).id;
+    const qint64 id = part.id;
     const QList<PurchaseLine> &all = m_lines.lines();
     for (int i = 0; i < all.size(); ++i)
         if (all.at(i).partId == id) {
@@ -292,9 +294,9 @@ void PurchaseFormController::addProduct(const QVariantMap &part)
         }
     PurchaseLine line;
     line.partId = id;
-    line.stock = Part::fromJson(part).quantity;
-    line.name = Part::fromJson(part).name;
-    line.cost = moneyInput(Part::fromJson(part).cost);
+    line.stock = part.quantity;
+    line.name = part.name;
+    line.cost = moneyInput(part.cost);
     m_lines.append(line);
     emit lineAdded(m_lines.rowCount() - 1);
 }
@@ -322,8 +324,8 @@ void PurchaseFormController::code(const QString &code)
     const QString c = Fmt::latin(code.trimmed());
     if (c.isEmpty())
         return;
-    for (const QVariantMap &part : stockItems())
-        if (Part::fromJson(part).hasCode(c)) {
+    for (const Part &part : std::as_const(m_stock))
+        if (part.hasCode(c)) {
             addProduct(part);
             return;
         }
@@ -331,12 +333,12 @@ void PurchaseFormController::code(const QString &code)
     Toast::I().info(AppTranslations::I().tr(QStringLiteral("pur.new_product_line")));
 }
 
-QVariantList PurchaseFormController::itemOptions(const QList<QVariantMap> &items)
+QVariantList PurchaseFormController::itemOptions(const QList<Part> &items)
 {
     const AppTranslations &t = AppTranslations::I();
     const QString cur = SessionService::I().currency();
     QList<PickerItem> out{PickerItem{qint64(-1), t.tr(QStringLiteral("pur.new_product")), {}, QStringLiteral("+"), {}}};
-    for (const Part p : items | std::views::transform(&Part::fromJson))
+    for (const Part &p : items)
         out.append(PickerItem{p.id, p.name,
                               t.trParams(QStringLiteral("pos.stock_n"), {{QStringLiteral("n"), Fmt::number(p.quantity)}})
                                   // The amount reads left to right in Arabic too ("$85.50", not "85.50$").
@@ -366,7 +368,7 @@ QCoro::Task<void> PurchaseFormController::pickTask()
     if (!hasReply())
         co_return;
     QPointer<PurchaseFormController> self(this);
-    const QList<QVariantMap> items = stockItems();
+    const QList<Part> items = stockItems();
     const QVariant chosen = co_await showSearchPicker(itemOptions(items), AppTranslations::I().tr(QStringLiteral("pur.pick_item")));
     if (!self || !chosen.isValid() || chosen.isNull())
         co_return;
@@ -375,8 +377,8 @@ QCoro::Task<void> PurchaseFormController::pickTask()
         self->addNew();
         co_return;
     }
-    for (const QVariantMap &part : items)
-        if (Part::fromJson(part).id == id) {
+    for (const Part &part : items)
+        if (part.id == id) {
             self->addProduct(part);
             break;
         }

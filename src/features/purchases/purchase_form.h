@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "domain/catalog/part.h"
 #include "features/purchases/purchase_records.h"
 
 #include <QAbstractListModel>
@@ -91,7 +92,7 @@ public:
     PurchaseLinesModel *lines() { return &m_lines; }
     const PurchaseLinesModel *lines() const { return &m_lines; }
     int lineCount() const { return m_lines.rowCount(); }
-    QList<QVariantMap> stockItems() const;
+    QList<Part> stockItems() const;
     QList<Supplier> suppliers() const { return m_suppliers; }
     Supplier supplier() const { return m_supplier; }
     bool hasSupplier() const { return m_supplier.isKnown(); }
@@ -119,7 +120,7 @@ public:
     // Adds a listed supplier (one just created) and chooses it.
     void addSupplier(const Supplier &supplier);
     // A stock item: counts up its line, or adds a line for it.
-    void addProduct(const QVariantMap &part);
+    void addProduct(const Part &part);
     // A new-item line (empty name; the barcode when given).
     Q_INVOKABLE void addNew(const QString &barcode = {});
     Q_INVOKABLE void removeLine(int index);
@@ -129,7 +130,7 @@ public:
     Q_INVOKABLE void code(const QString &code);
 
     // The item picker ("New product", then the stock items).
-    static QVariantList itemOptions(const QList<QVariantMap> &items);
+    static QVariantList itemOptions(const QList<Part> &items);
     // The supplier picker ("New supplier", "No supplier", then the suppliers).
     static QVariantList supplierOptions(const QList<Supplier> &suppliers);
 
@@ -168,6 +169,7 @@ private:
     PurchaseLinesModel m_lines;
     std::optional<qint64> m_preselect;
     QList<Supplier> m_suppliers;
+    QList<Part> m_stock;
     Supplier m_supplier;
     QString m_supplierRef;
     QString m_note;

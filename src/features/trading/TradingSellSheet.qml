@@ -6,7 +6,7 @@ import Morvelta
 Item {
     id: sheet
     objectName: "tradingSellSheet"
-    property var device: ({})
+    property tradedDevice device
     readonly property alias form: st
     readonly property int rev: AppTranslations.revision + SessionService.revision
 
@@ -17,7 +17,7 @@ Item {
 
     TradingSellController {
         id: st
-        device: sheet.device || ({})
+        device: sheet.device
         onSaved: AppNav.close(sheet, true)
     }
 

@@ -76,23 +76,23 @@ QList<QByteArray> TradingController::viewRoleNames() const
 QVariantList TradingController::rowView(const QVariantMap &d) const
 {
     const AppTranslations &t = AppTranslations::I();
-    const QString currency = TradedDevice::fromJson(d).sellCurrency();
-    const double sell = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
-    const double original = JsonRead::dbl(d, QStringLiteral("i_original_price"));
-    const double profit = TradedDevice::fromJson(d).profit();
+    const TradedDevice device = TradedDevice::fromJson(d);
+    const QString currency = device.sellCurrency();
+    const double sell = device.sellPrice;
+    const double original = device.originalPrice;
+    const double profit = device.profit();
     const bool priced = sell > 0;
     QVariantList badges;
-    if (TradedDevice::fromJson(d).isSold())
+    if (device.isSold())
         badges.append(badge(t.tr(QStringLiteral("trading.status_sold")), QStringLiteral("emerald")));
-    if (JsonRead::boolv(d, QStringLiteral("i_featured")))
+    if (device.featured)
         badges.append(badge(t.tr(QStringLiteral("trading.featured")), QStringLiteral("amber"), TradingLook::star()));
-    const QString condition = JsonRead::str(d, QStringLiteral("i_condition"));
-    if (!condition.isEmpty())
-        badges.append(badge(t.tr(QStringLiteral("trading.cond_") + condition), QStringLiteral("brand")));
+    if (!device.condition.isEmpty())
+        badges.append(badge(t.tr(QStringLiteral("trading.cond_") + device.condition), QStringLiteral("brand")));
     const bool showProfit = priced && SessionService::I().can(QStringLiteral("finance"));
     return {d.value(QStringLiteral("i_id")),
-            JsonRead::str(d, QStringLiteral("i_name")),
-            JsonRead::str(d, QStringLiteral("image_url")),
+            device.name,
+            device.imageUrl,
             TradedDevice::photoTag(d.value(QStringLiteral("i_id"))),
             priced ? Fmt::money(sell, currency) : QStringLiteral("—"),
             priced && original > sell ? Fmt::money(original, currency) : QString(),

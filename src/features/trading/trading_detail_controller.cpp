@@ -98,55 +98,54 @@ QVariantMap TradingDetailController::query() const
     return {{QStringLiteral("id"), m_id}};
 }
 
-QVariantMap TradingDetailController::item() const
+void TradingDetailController::onReply(const QVariantMap &reply)
 {
-    return JsonRead::mapv(reply(), QStringLiteral("item"));
+    m_item = TradedDevice::fromJson(JsonRead::mapv(reply, QStringLiteral("item")));
 }
 
 QString TradingDetailController::title() const
 {
-    return hasReply() ? JsonRead::str(item(), QStringLiteral("i_name")) : _t("trading.title");
+    return hasReply() ? m_item.name : _t("trading.title");
 }
 
 QString TradingDetailController::name() const
 {
-    return JsonRead::str(item(), QStringLiteral("i_name"));
+    return m_item.name;
 }
 
 QString TradingDetailController::serial() const
 {
-    return JsonRead::str(item(), QStringLiteral("i_serial"));
+    return m_item.serial;
 }
 
 QString TradingDetailController::imageUrl() const
 {
-    return JsonRead::str(item(), QStringLiteral("image_url"));
+    return m_item.imageUrl;
 }
 
 QString TradingDetailController::photoTag() const
 {
-    return TradedDevice::photoTag(item().value(QStringLiteral("i_id")));
+    return TradedDevice::photoTag(m_item.id);
 }
 
 bool TradingDetailController::sold() const
 {
-    return TradedDevice::fromJson(item()).isSold();
+    return m_item.isSold();
 }
 
 QList<DeviceChip> TradingDetailController::chipRows() const
 {
-    const QVariantMap d = item();
     QList<DeviceChip> out;
     if (sold())
         out.append(chip(_t("trading.status_sold"), QStringLiteral("success"), TradingLook::tick()));
     else
         out.append(chip(_t("trading.status_available"), QStringLiteral("brand"), TradingLook::box()));
-    const QString condition = JsonRead::str(d, QStringLiteral("i_condition"));
+    const QString &condition = m_item.condition;
     if (!condition.isEmpty())
         out.append(chip(AppTranslations::I().tr(QStringLiteral("trading.cond_") + condition), QStringLiteral("info")));
-    if (JsonRead::boolv(d, QStringLiteral("i_featured")))
+    if (m_item.featured)
         out.append(chip(_t("trading.featured"), QStringLiteral("amber"), TradingLook::star()));
-    const QString category = JsonRead::str(d, QStringLiteral("i_category"));
+    const QString &category = m_item.category;
     if (!category.isEmpty())
         out.append(chip(category, QStringLiteral("muted")));
     return out;
@@ -159,11 +158,10 @@ QVariantList TradingDetailController::chips() const
 
 QList<DevicePriceLine> TradingDetailController::priceLines() const
 {
-    const QVariantMap d = item();
-    const QString sellCur = TradedDevice::fromJson(d).sellCurrency();
-    const QString buyCur = TradedDevice::fromJson(d).buyCurrency();
-    const double sell = JsonRead::dbl(d, QStringLiteral("i_sell_price"));
-    const double original = JsonRead::dbl(d, QStringLiteral("i_original_price"));
+    const QString sellCur = m_item.sellCurrency();
+    const QString buyCur = m_item.buyCurrency();
+    const double sell = m_item.sellPrice;
+    const double original = m_item.originalPrice;
     const bool isSold = sold();
     QList<DevicePriceLine> out;
     DevicePriceLine price = line(QStringLiteral("price"), isSold ? _t("trading.sold_for") : _t("trading.sell_price"),
@@ -179,12 +177,12 @@ QList<DevicePriceLine> TradingDetailController::priceLines() const
         return out;
     out.append(line(QStringLiteral("divider"), QString(), QString()));
     out.append(line(QStringLiteral("buy"), _t("trading.buy_price"),
-                    Fmt::money(JsonRead::dbl(d, QStringLiteral("i_buy_price")), buyCur)));
-    const double repair = JsonRead::dbl(d, QStringLiteral("i_repair_cost"));
+                    Fmt::money(m_item.buyPrice, buyCur)));
+    const double repair = m_item.repairCost;
     if (repair > 0)
         out.append(line(QStringLiteral("repair"), _t("trading.repair_cost"), Fmt::money(repair, buyCur)));
     if (sell > 0) {
-        const double profit = TradedDevice::fromJson(d).profit();
+        const double profit = m_item.profit();
         DevicePriceLine p = line(QStringLiteral("profit"), isSold ? _t("trading.profit") : _t("trading.expected_profit"),
                                  Fmt::money(profit, sellCur));
         p.bold = true;
@@ -203,14 +201,11 @@ QVariantList TradingDetailController::lines() const
 QList<DeviceSpecTile> TradingDetailController::specTileRows() const
 {
     QList<DeviceSpecTile> out;
-    const QVariantMap specs = JsonRead::mapv(item(), QStringLiteral("specs"));
-    for (auto it = specs.cbegin(); it != specs.cend(); ++it) {
-        // A spec is {icon, value} or a plain value.
-        const bool rich = it.value().typeId() == QMetaType::QVariantMap;
+    for (const TradedSpec &spec : m_item.specEntries) {
         DeviceSpecTile tile;
-        tile.label = it.key();
-        tile.value = rich ? JsonRead::str(it.value(), QStringLiteral("value")) : JsonRead::strOf(it.value());
-        tile.icon = specIcon(rich ? JsonRead::str(it.value(), QStringLiteral("icon")) : QString());
+        tile.label = spec.label;
+        tile.value = spec.value;
+        tile.icon = specIcon(spec.icon);
         out.append(tile);
     }
     return out;
@@ -221,17 +216,15 @@ QVariantList TradingDetailController::specTiles() const
     return _plain(specTileRows());
 }
 
-DevicePerson TradingDetailController::person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const
+DevicePerson TradingDetailController::person(const QString &name, const QString &phone, const QVariant &date)
 {
-    const QVariantMap d = item();
-    const QString name = JsonRead::str(d, nameKey);
     DevicePerson out;
     out.shown = true;
-    out.phone = JsonRead::str(d, phoneKey);
+    out.phone = phone;
     QStringList sub;
     if (!out.phone.isEmpty())
         sub.append(out.phone);
-    sub.append(Fmt::date(d.value(dateKey)));
+    sub.append(Fmt::date(date));
     out.name = name.isEmpty() ? QStringLiteral("—") : name;
     out.sub = Bidi::join(sub);
     out.call = !out.phone.trimmed().isEmpty();
@@ -241,19 +234,16 @@ DevicePerson TradingDetailController::person(const QString &nameKey, const QStri
 
 DevicePerson TradingDetailController::sellerCard() const
 {
-    const QVariantMap d = item();
-    if (JsonRead::str(d, QStringLiteral("i_buy_client")).isEmpty() && JsonRead::str(d, QStringLiteral("i_buy_phone")).isEmpty())
+    if (m_item.buyClient.isEmpty() && m_item.buyPhone.isEmpty())
         return {};
-    return person(QStringLiteral("i_buy_client"), QStringLiteral("i_buy_phone"), QStringLiteral("i_created"));
+    return person(m_item.buyClient, m_item.buyPhone, m_item.created);
 }
 
 DevicePerson TradingDetailController::buyerCard() const
 {
-    const QVariantMap d = item();
-    if (!sold()
-        || (JsonRead::str(d, QStringLiteral("i_sell_client")).isEmpty() && JsonRead::str(d, QStringLiteral("i_sell_phone")).isEmpty()))
+    if (!sold() || (m_item.sellClient.isEmpty() && m_item.sellPhone.isEmpty()))
         return {};
-    return person(QStringLiteral("i_sell_client"), QStringLiteral("i_sell_phone"), QStringLiteral("i_updated"));
+    return person(m_item.sellClient, m_item.sellPhone, m_item.updated);
 }
 
 bool TradingDetailController::canEdit() const
@@ -286,7 +276,7 @@ void TradingDetailController::refreshList()
 QCoro::Task<void> TradingDetailController::sellTask()
 {
     QPointer<TradingDetailController> self(this);
-    const bool sold = co_await showTradingSellSheet(item());
+    const bool sold = co_await showTradingSellSheet(m_item);
     if (!self || !sold)
         co_return;
     self->load();
@@ -296,7 +286,7 @@ QCoro::Task<void> TradingDetailController::sellTask()
 QCoro::Task<void> TradingDetailController::editTask()
 {
     QPointer<TradingDetailController> self(this);
-    const QVariant result = co_await AppNav::full(Routes::TradingForm, item());
+    const QVariant result = co_await AppNav::full(Routes::TradingForm, QVariant::fromValue(m_item));
     if (!self || result.isNull() || !result.isValid())
         co_return;
     self->load();
@@ -325,7 +315,7 @@ QCoro::Task<void> TradingDetailController::deleteTask()
 
 QCoro::Task<void> TradingDetailController::invoiceTask()
 {
-    const QVariantMap args{{QStringLiteral("type"), QStringLiteral("sale")}, {QStringLiteral("id"), TradedDevice::fromJson(item()).id}};
+    const QVariantMap args{{QStringLiteral("type"), QStringLiteral("sale")}, {QStringLiteral("id"), m_item.id}};
     co_await AppNav::to(Routes::InvoiceView, args);
 }
 
@@ -372,17 +362,17 @@ void TradingDetailController::whatsapp(const QString &who)
 
 TradingSellController::TradingSellController(QObject *parent) : QObject(parent) {}
 
-void TradingSellController::setDevice(const QVariantMap &device)
+void TradingSellController::setDevice(const TradedDevice &device)
 {
     m_device = device;
     emit deviceChanged();
-    setPrice(moneyInput(JsonRead::dbl(device, QStringLiteral("i_sell_price"))));
+    setPrice(moneyInput(device.sellPrice));
     emit priceChanged();
 }
 
 QString TradingSellController::deviceName() const
 {
-    return JsonRead::str(m_device, QStringLiteral("i_name"));
+    return m_device.name;
 }
 
 void TradingSellController::setPrice(const QString &text)
@@ -407,8 +397,7 @@ bool TradingSellController::showProfit() const
 
 double TradingSellController::profit() const
 {
-    return parseMoney(m_price) - JsonRead::dbl(m_device, QStringLiteral("i_buy_price"))
-           - JsonRead::dbl(m_device, QStringLiteral("i_repair_cost"));
+    return parseMoney(m_price) - m_device.buyPrice - m_device.repairCost;
 }
 
 QString TradingSellController::profitText() const
@@ -442,7 +431,7 @@ QCoro::Task<bool> TradingSellController::saveTask()
     QPointer<TradingSellController> self(this);
     setBusy(true);
     bool ok = false;
-    const QVariantMap body{{QStringLiteral("id"), m_device.value(QStringLiteral("i_id"))},
+    const QVariantMap body{{QStringLiteral("id"), m_device.id},
                            {QStringLiteral("sell_price"), price},
                            {QStringLiteral("client"), m_buyerName.trimmed()},
                            {QStringLiteral("phone"), m_buyerPhone.trimmed()}};
@@ -468,9 +457,9 @@ void TradingSellController::save()
     }(self), _area());
 }
 
-QCoro::Task<bool> showTradingSellSheet(QVariantMap device)
+QCoro::Task<bool> showTradingSellSheet(TradedDevice device)
 {
-    const QVariantMap args{{QStringLiteral("device"), device}};
+    const QVariantMap args{{QStringLiteral("device"), QVariant::fromValue(device)}};
     const QVariant result = co_await showAppSheet(Sheets::TradingSellSheet, args);
     co_return result == QVariant(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "domain/catalog/traded_device.h"
 #include "features/trading/trading_views.h"
 
 #include <QVariantList>
@@ -17,7 +18,7 @@ class TradingDetailController : public OneReplyController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 deviceId READ deviceId WRITE setDeviceId NOTIFY deviceIdChanged)
-    Q_PROPERTY(QVariantMap item READ item NOTIFY replyChanged)
+    Q_PROPERTY(TradedDevice item READ item NOTIFY replyChanged)
     Q_PROPERTY(QString title READ title NOTIFY replyChanged)
     // The device's name, serial and photo ("" when none), and the photo's shared tag.
     Q_PROPERTY(QString name READ name NOTIFY replyChanged)
@@ -44,7 +45,7 @@ public:
     qint64 deviceId() const { return m_id; }
     void setDeviceId(qint64 id);
 
-    QVariantMap item() const;
+    TradedDevice item() const { return m_item; }
     QString title() const;
     QString name() const;
     QString serial() const;
@@ -81,12 +82,14 @@ signals:
 
 protected:
     QVariantMap query() const override;
+    void onReply(const QVariantMap &reply) override;
 
 private:
     void refreshList();
-    DevicePerson person(const QString &nameKey, const QString &phoneKey, const QString &dateKey) const;
+    static DevicePerson person(const QString &name, const QString &phone, const QVariant &date);
 
     qint64 m_id = 0;
+    TradedDevice m_item;
 };
 
 // The sell sheet of one device: the price (prefilled with the asking price), the buyer, the
@@ -95,7 +98,7 @@ class TradingSellController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap device READ device WRITE setDevice NOTIFY deviceChanged)
+    Q_PROPERTY(TradedDevice device READ device WRITE setDevice NOTIFY deviceChanged)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceChanged)
     Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY priceChanged)
     Q_PROPERTY(QString buyerName MEMBER m_buyerName NOTIFY buyerChanged)
@@ -109,8 +112,8 @@ class TradingSellController : public QObject
 public:
     explicit TradingSellController(QObject *parent = nullptr);
 
-    QVariantMap device() const { return m_device; }
-    void setDevice(const QVariantMap &device);
+    TradedDevice device() const { return m_device; }
+    void setDevice(const TradedDevice &device);
     QString deviceName() const;
     QString price() const { return m_price; }
     void setPrice(const QString &text);
@@ -138,7 +141,7 @@ signals:
 private:
     void setBusy(bool on);
 
-    QVariantMap m_device;
+    TradedDevice m_device;
     QString m_price;
     QString m_buyerName;
     QString m_buyerPhone;
@@ -147,4 +150,4 @@ private:
 };
 
 // Opens the sell sheet of `device` (the detail's record); true once the sale was recorded.
-QCoro::Task<bool> showTradingSellSheet(QVariantMap device);
+QCoro::Task<bool> showTradingSellSheet(TradedDevice device);

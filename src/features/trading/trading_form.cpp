@@ -36,30 +36,31 @@ TradingFormController::~TradingFormController() = default;
 
 void TradingFormController::setInitial(const QVariant &value)
 {
+    // The detail hands its record; a plain map is the record as the service sent it.
     const QVariant given = RouteArgs::plain(value);
-    const QVariant plain = given.typeId() == QMetaType::QVariantMap ? given : QVariant();
-    if (plain.isNull()) {
+    if (given.metaType() == QMetaType::fromType<TradedDevice>())
+        m_initial = given.value<TradedDevice>();
+    else if (given.typeId() == QMetaType::QVariantMap)
+        m_initial = TradedDevice::fromJson(given.toMap());
+    else
         m_initial.reset();
-    } else {
-        const QVariantMap r = plain.toMap();
-        m_initial = r;
-        m_name = JsonRead::str(r, QStringLiteral("i_name"));
-        m_category = JsonRead::str(r, QStringLiteral("i_category"));
-        m_serial = JsonRead::str(r, QStringLiteral("i_serial"));
-        m_buy = moneyInput(JsonRead::dbl(r, QStringLiteral("i_buy_price")));
-        m_prep = moneyInput(JsonRead::dbl(r, QStringLiteral("i_repair_cost")));
-        m_sell = moneyInput(JsonRead::dbl(r, QStringLiteral("i_sell_price")));
-        m_original = moneyInput(JsonRead::dbl(r, QStringLiteral("i_original_price")));
-        m_seller = JsonRead::str(r, QStringLiteral("i_buy_client"));
-        m_sellerPhone = JsonRead::str(r, QStringLiteral("i_buy_phone"));
-        m_condition = JsonRead::str(r, QStringLiteral("i_condition"));
-        m_featured = JsonRead::boolv(r, QStringLiteral("i_featured"));
-        const QString grade = JsonRead::str(r, QStringLiteral("i_grade"));
-        m_grade = grade.isEmpty() ? std::nullopt : std::optional<QString>(grade);
-        m_showPublic = JsonRead::boolv(r, QStringLiteral("i_show_public"));
-        const qint64 section = JsonRead::intv(r, QStringLiteral("i_section_id"));
-        m_storeSection = section >= 1 ? std::optional<qint64>(section) : std::nullopt;
-        m_photo->setStored(m_photo->path(), JsonRead::str(r, QStringLiteral("image_url")));
+    if (m_initial) {
+        const TradedDevice &r = *m_initial;
+        m_name = r.name;
+        m_category = r.category;
+        m_serial = r.serial;
+        m_buy = moneyInput(r.buyPrice);
+        m_prep = moneyInput(r.repairCost);
+        m_sell = moneyInput(r.sellPrice);
+        m_original = moneyInput(r.originalPrice);
+        m_seller = r.buyClient;
+        m_sellerPhone = r.buyPhone;
+        m_condition = r.condition;
+        m_featured = r.featured;
+        m_grade = r.grade.isEmpty() ? std::nullopt : std::optional<QString>(r.grade);
+        m_showPublic = r.showPublic;
+        m_storeSection = r.sectionId >= 1 ? std::optional<qint64>(r.sectionId) : std::nullopt;
+        m_photo->setStored(m_photo->path(), r.imageUrl);
         emit photoChanged();
     }
     emit initialChanged();
@@ -236,8 +237,8 @@ QVariantMap TradingFormController::body() const
         body.insert(QStringLiteral("buy_price"), parseMoney(m_buy));
         body.insert(QStringLiteral("repair_cost"), parseMoney(m_prep));
     } else {
-        body.insert(QStringLiteral("buy_price"), JsonRead::dbl(*m_initial, QStringLiteral("i_buy_price")));
-        body.insert(QStringLiteral("repair_cost"), JsonRead::dbl(*m_initial, QStringLiteral("i_repair_cost")));
+        body.insert(QStringLiteral("buy_price"), m_initial->buyPrice);
+        body.insert(QStringLiteral("repair_cost"), m_initial->repairCost);
     }
     if (!m_photo->path().isEmpty())
         body.insert(QStringLiteral("image"), m_photo->path());
@@ -250,13 +251,13 @@ QVariantMap TradingFormController::body() const
             specs.insert(QStringLiteral("spec_category"), m_specCat->value(QStringLiteral("cat_id")));
         body.insert(specs);
     } else {
-        const QVariantMap &r = *m_initial;
-        body.insert(QStringLiteral("id"), r.value(QStringLiteral("i_id")));
+        const TradedDevice &r = *m_initial;
+        body.insert(QStringLiteral("id"), r.id);
         body.insert(QStringLiteral("buy_client"), m_seller.trimmed());
         body.insert(QStringLiteral("buy_phone"), m_sellerPhone.trimmed());
-        body.insert(QStringLiteral("sell_client"), r.value(QStringLiteral("i_sell_client")));
-        body.insert(QStringLiteral("sell_phone"), r.value(QStringLiteral("i_sell_phone")));
-        body.insert(QStringLiteral("status"), r.value(QStringLiteral("i_status")));
+        body.insert(QStringLiteral("sell_client"), r.sellClient);
+        body.insert(QStringLiteral("sell_phone"), r.sellPhone);
+        body.insert(QStringLiteral("status"), r.status);
     }
     return body;
 }

@@ -3,6 +3,7 @@
 #include "core/utils/json_read.h"
 #include "core/utils/photo_slot.h"
 #include "domain/catalog/store_card.h"
+#include "domain/catalog/traded_device.h"
 #include "features/trading/trading_views.h"
 
 #include <QObject>
@@ -69,7 +70,7 @@ public:
     explicit TradingFormController(QObject *parent = nullptr);
     ~TradingFormController() override;
 
-    QVariant initialValue() const { return m_initial ? QVariant(*m_initial) : QVariant(); }
+    QVariant initialValue() const { return m_initial ? QVariant::fromValue(*m_initial) : QVariant(); }
     // A map edits that record; anything else buys.
     void setInitial(const QVariant &value);
     bool edit() const { return m_initial.has_value(); }
@@ -163,7 +164,7 @@ private:
     void setText(QString &field, const QString &value);
     void setSaving(bool on);
 
-    std::optional<QVariantMap> m_initial;
+    std::optional<TradedDevice> m_initial;
     QString m_name, m_category, m_serial, m_buy, m_prep, m_sell, m_original, m_seller, m_sellerPhone;
     QString m_condition;
     bool m_featured = false;

@@ -822,7 +822,7 @@ private slots:
         Clock::set([] { return DemoRepairs::now(); });
         PurchaseFormController form;
         awaitTask(form.loadTask());
-        const qint64 stockBefore = form.stockItems().at(1).value("quantity").toLongLong();
+        const qint64 stockBefore = form.stockItems().at(1).quantity;
         form.addProduct(form.stockItems().at(1));
         form.setLineText(0, "qty", "5");
         form.setLineText(0, "cost", "20");
@@ -843,8 +843,8 @@ private slots:
 
         PurchaseFormController after;
         awaitTask(after.loadTask());
-        QCOMPARE(after.stockItems().at(1).value("quantity").toLongLong(), stockBefore + 5);
-        QCOMPARE(after.stockItems().last().value("part_barcode").toString(), QStringLiteral("8690000123456"));
+        QCOMPARE(after.stockItems().at(1).quantity, stockBefore + 5);
+        QCOMPARE(after.stockItems().last().barcode, QStringLiteral("8690000123456"));
 
         PurchasesController list;
         list.setRange("today");
@@ -916,7 +916,7 @@ private slots:
         const int before = list.rows().size();
         PurchaseFormController form;
         awaitTask(form.loadTask());
-        const qint64 stock = form.stockItems().at(0).value("quantity").toLongLong();
+        const qint64 stock = form.stockItems().at(0).quantity;
         form.addProduct(form.stockItems().at(0));
         QVERIFY(awaitTask(form.saveTask()));
         QVERIFY(awaitTask(form.saveTask())); // a retry of the same form
@@ -925,7 +925,7 @@ private slots:
         QCOMPARE(list.rows().size(), before + 1);
         PurchaseFormController fresh;
         awaitTask(fresh.loadTask());
-        QCOMPARE(fresh.stockItems().at(0).value("quantity").toLongLong(), stock + 1);
+        QCOMPARE(fresh.stockItems().at(0).quantity, stock + 1);
     }
 
     void screens_data()

@@ -502,7 +502,7 @@ private slots:
         const std::optional<QVariant> result = awaitTask(form.saveTask());
         QCOMPARE(result.value_or(QVariant()), QVariant(true));
         const QJsonObject sent = sentJson(service.last("inventory_edit"));
-        QCOMPARE(sent.value("id").toString(), QStringLiteral("44"));
+        QCOMPARE(sent.value("id").toInteger(), 44);
         QCOMPARE(sent.value("buy_price").toDouble(), 0.0);
         QCOMPARE(sent.value("repair_cost").toDouble(), finance ? 12.35 : 12.345);
         QCOMPARE(sent.value("sell_price").toDouble(), 0.0);
@@ -581,7 +581,7 @@ private slots:
         QFETCH(double, sent);
         service.on("inventory_sell", TestReply::ok());
         TradingSellController sheet;
-        sheet.setDevice({{"i_id", "31"}, {"i_name", "iPad"}, {"i_sell_price", 300}, {"i_buy_price", 200}, {"i_repair_cost", 20}});
+        sheet.setDevice(TradedDevice::fromJson({{"i_id", "31"}, {"i_name", "iPad"}, {"i_sell_price", 300}, {"i_buy_price", 200}, {"i_repair_cost", 20}}));
         QCOMPARE(sheet.price(), QStringLiteral("300"));
         QCOMPARE(sheet.profitText(), QStringLiteral("$80"));
         sheet.setPrice(typed);
@@ -594,7 +594,7 @@ private slots:
         if (sent > 0) {
             const QJsonObject body = sentJson(service.last("inventory_sell"));
             QCOMPARE(body.value("sell_price").toDouble(), sent);
-            QCOMPARE(body.value("id").toString(), QStringLiteral("31"));
+            QCOMPARE(body.value("id").toInteger(), 31);
             QCOMPARE(body.value("client").toString(), QStringLiteral("Noor"));
             QCOMPARE(body.value("phone").toString(), QStringLiteral("0750 1"));
             QCOMPARE(sheet.profit(), sent - 220);

@@ -201,8 +201,8 @@ private slots:
         TradingDetailController *detail = controllerIn<TradingDetailController>("tradingDetailPage");
         QVERIFY(detail);
         QCOMPARE(detail->title(), QStringLiteral("Pixel 8 Pro"));
-        QCOMPARE(detail->item().value("i_section_id").toInt(), 2);
-        QVERIFY(detail->item().value("image_url").toString().contains("demo_trading_upload"));
+        QCOMPARE(detail->item().sectionId, 2);
+        QVERIFY(detail->item().imageUrl.contains("demo_trading_upload"));
         QCOMPARE(detail->specTiles().size(), 1);
         QVERIFY(item("tradingSell") && item("tradingEdit") && item("tradingDelete"));
         QVERIFY(!item("tradingInvoice"));
