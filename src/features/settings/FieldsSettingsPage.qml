@@ -64,7 +64,7 @@ PageScaffold {
                     rows: s.rows.map(r => ({
                         key: r.key, icon: r.icon, label: r.label,
                         tint: () => r.status.length > 0 ? AppColors.status(r.status, page.rev) : AppColors.brand,
-                        on: () => ctl.switches[r.key] === true, flip: value => ctl.toggle(r.key, value)
+                        on: () => ctl.switches.on(r.key), flip: value => ctl.toggle(r.key, value)
                     }))
                 }))
                 delegate: Column {

@@ -60,7 +60,7 @@ PageScaffold {
                 selected: ctl.tab
                 labelOf: function (v) { return page.tr(v === "fault" ? "repair_form.fault_type" : "repair_form.extras") }
                 iconOf: function (v) { return v === "fault" ? "\ue478" : "\ue946" }
-                countOf: function (v) { return ctl.counts[v] }
+                countOf: function (v) { return ctl.counts.of(v) }
                 onPicked: value => ctl.tab = value
             }
 

@@ -34,7 +34,7 @@ PageScaffold {
     // A tile: the accent box with the icon, the title over the subtitle, a chevron.
     component Tile: Rectangle {
         id: tile
-        property var item: ({})
+        property settingsHubTile item
         height: 86
         radius: 22
         color: AppColors.surface
@@ -80,7 +80,7 @@ PageScaffold {
             }
             IconGlyph {
                 anchors.verticalCenter: parent.verticalCenter
-                icon: SettingsHub.glyphs.chevron
+                icon: SettingsGlyphs.chevron
                 size: 16
                 color: AppColors.hint
             }
@@ -97,18 +97,14 @@ PageScaffold {
         spacing: 14
 
         Repeater {
-            // Each group carries its title in the page's words; each tile its place in the entrance.
-            model: page.groups.map(g => Object.assign({}, g, {
-                titleText: () => page.tr(g.title),
-                tiles: g.tiles.map((t, i) => Object.assign({}, t, { enterAt: g.enterFrom + i }))
-            }))
+            model: page.groups
             delegate: Column {
                 id: group
-                required property var modelData
+                required property settingsHubGroup modelData
                 objectName: "hubGroup:" + modelData.title
                 width: parent.width
                 spacing: 10
-                GroupTitle { text: group.modelData.titleText() }
+                GroupTitle { text: AppTranslations.t(group.modelData.title, AppTranslations.revision) }
                 Flow {
                     width: parent.width
                     spacing: 10
@@ -116,8 +112,7 @@ PageScaffold {
                         model: group.modelData.tiles
                         delegate: Tile {
                             id: tileItem
-                            required property var modelData
-                            required property int index
+                            required property settingsHubTile modelData
                             objectName: "hubTile:" + modelData.route
                             width: parent ? SettingsHub.tileWidth(parent.width, SettingsHub.columns(parent.width)) : 0
                             item: modelData
@@ -143,7 +138,7 @@ PageScaffold {
                 width: parent.width
                 MoreRow {
                     objectName: "hubLanguage"
-                    icon: SettingsHub.glyphs.language
+                    icon: SettingsGlyphs.language
                     title: page.tr("common.language")
                     trailingText: Shell.languageName(AppTranslations.language)
                     tap: function () { AppearanceSheets.language() }
@@ -159,7 +154,7 @@ PageScaffold {
                 Divider {}
                 MoreRow {
                     objectName: "hubMotion"
-                    icon: Motion.enabled ? SettingsHub.glyphs.motionOn : SettingsHub.glyphs.motionOff
+                    icon: Motion.enabled ? SettingsGlyphs.motionOn : SettingsGlyphs.motionOff
                     title: page.tr("common.animations")
                     hasSwitch: true
                     switchOn: Motion.enabled
@@ -168,7 +163,7 @@ PageScaffold {
                 Divider {}
                 MoreRow {
                     objectName: "hubSupport"
-                    icon: SettingsHub.glyphs.support
+                    icon: SettingsGlyphs.support
                     title: page.tr("support.title")
                     tap: function () { Launch.contactSupport() }
                 }
@@ -187,21 +182,20 @@ PageScaffold {
                 id: legalRows
                 width: parent.width
                 Repeater {
-                    // Each row carries its title in the page's words.
-                    model: SettingsHub.legal.map(l => Object.assign({ titleText: () => page.tr(l.label) }, l))
+                    model: SettingsHub.legal
                     delegate: MoreRow {
-                        required property var modelData
+                        required property settingsLegalPage modelData
                         objectName: "hubLegal:" + modelData.key
                         icon: modelData.icon
-                        title: modelData.titleText()
-                        trailingIcon: SettingsHub.glyphs.external
+                        title: AppTranslations.t(modelData.label, AppTranslations.revision)
+                        trailingIcon: SettingsGlyphs.external
                         tap: function () { SettingsHub.openLegal(modelData.key) }
                     }
                 }
                 Divider {}
                 MoreRow {
                     objectName: "hubDeleteAccount"
-                    icon: SettingsHub.glyphs.delete
+                    icon: SettingsGlyphs.remove
                     tone: "#C2413A"
                     titleColor: "#C2413A"
                     title: page.tr("del.title")

@@ -62,13 +62,13 @@ QVariantMap DeleteAccountController::body(const QString &password, const QString
             {QStringLiteral("reason"), reason.trimmed()}};
 }
 
-QVariantMap DeleteAccountController::refusal(const ApiException &e)
+DeleteRefusal DeleteAccountController::refusal(const ApiException &e)
 {
     const QString key = QStringLiteral("del.err_") + e.code;
     if (e.code == QLatin1String("wrong_password"))
-        return {{QStringLiteral("field"), t(key)}};
+        return {t(key), QString()};
     const QString own = t(key);
-    return {{QStringLiteral("toast"), own != key ? own : ApiException::errorText(e.code)}};
+    return {QString(), own != key ? own : ApiException::errorText(e.code)};
 }
 
 QCoro::Task<void> DeleteAccountController::deleteTask(QString password, QString reason)
@@ -90,11 +90,13 @@ QCoro::Task<void> DeleteAccountController::deleteTask(QString password, QString 
     try {
         reply = co_await ApiClient::I().post(QStringLiteral("account_delete"), sent);
     } catch (const ApiException &e) {
-        const QVariantMap shown = refusal(e);
-        if (self && shown.contains(QStringLiteral("field")))
-            self->m_passwordError = shown.value(QStringLiteral("field")).toString();
-        else
-            Toast::I().error(shown.value(QStringLiteral("toast")).toString());
+        const DeleteRefusal shown = refusal(e);
+        if (!shown.field.isEmpty()) {
+            if (self)
+                self->m_passwordError = shown.field;
+        } else {
+            Toast::I().error(shown.toast);
+        }
     } catch (...) {
         Toast::I().error(std::current_exception());
     }

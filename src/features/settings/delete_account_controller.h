@@ -9,6 +9,13 @@
 
 class ApiException;
 
+// How a refusal of a deletion shows: under the password field or as a toast; one is set.
+struct DeleteRefusal
+{
+    QString field;
+    QString toast;
+};
+
 // Asks the service to delete the own account or, for an admin, the whole store
 // ("account_delete"), then signs out here without telling the service.
 class DeleteAccountController : public QObject
@@ -35,9 +42,9 @@ public:
     static QString initialScope(const QString &role);
     // The password as typed, the scope, the reason trimmed.
     static QVariantMap body(const QString &password, const QString &scope, const QString &reason);
-    // How a refusal shows: {"field": text} for a wrong password (under the field), else
-    // {"toast": text}: the page's own "del.err_" text when it has one, else the code's.
-    static QVariantMap refusal(const ApiException &e);
+    // How a refusal shows: the field's text for a wrong password, else the toast's: the
+    // page's own "del.err_" text when it has one, else the code's.
+    static DeleteRefusal refusal(const ApiException &e);
 
     QCoro::Task<void> deleteTask(QString password, QString reason);
 

@@ -52,11 +52,11 @@ FieldsSettingsController::FieldsSettingsController(QObject *parent) : OneReplyCo
     setFollowsBus(false);
 }
 
-QVariantMap FieldsSettingsController::readSwitches(const QVariantMap &fields)
+FieldSwitches FieldSwitches::fromJson(const QVariantMap &fields)
 {
-    QVariantMap out;
+    FieldSwitches out;
     for (auto it = fields.begin(); it != fields.end(); ++it)
-        out.insert(it.key(), isTrue(it.value()));
+        out.values.insert(it.key(), isTrue(it.value()));
     return out;
 }
 
@@ -106,17 +106,22 @@ QVariantList FieldsSettingsController::sectionsOf(const QVariantMap &reply)
     return out;
 }
 
-QVariantMap FieldsSettingsController::saveBody(const QVariantMap &switches)
+QVariantMap FieldSwitches::toJson() const
 {
-    QVariantMap fields;
-    for (auto it = switches.begin(); it != switches.end(); ++it)
-        fields.insert(it.key(), it.value().toBool());
-    return {{QStringLiteral("fields"), fields}};
+    QVariantMap out;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QVariantMap FieldsSettingsController::saveBody(const FieldSwitches &switches)
+{
+    return {{QStringLiteral("fields"), switches.toJson()}};
 }
 
 void FieldsSettingsController::onReply(const QVariantMap &reply)
 {
-    m_switches = readSwitches(JsonRead::mapv(reply, QStringLiteral("fields")));
+    m_switches = FieldSwitches::fromJson(JsonRead::mapv(reply, QStringLiteral("fields")));
     m_sections = sectionsOf(reply);
     emit switchesChanged();
 }
@@ -125,7 +130,7 @@ void FieldsSettingsController::toggle(const QString &key, bool on)
 {
     if (!m_switches.contains(key))
         return;
-    m_switches.insert(key, on);
+    m_switches.values.insert(key, on);
     m_dirty = true;
     emit switchesChanged();
     emit stateChanged();

@@ -2,6 +2,7 @@
 
 #include "core/data/one_reply_controller.h"
 
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -46,12 +47,29 @@ public:
 };
 Q_DECLARE_METATYPE(FieldSection)
 
+// The switches of the fields page: key -> on.
+class FieldSwitches
+{
+    Q_GADGET
+    QML_VALUE_TYPE(fieldSwitches)
+public:
+    // Each value of `fields` as a switch: on only for the JSON literal true.
+    static FieldSwitches fromJson(const QVariantMap &fields);
+    // {key: on} for every switch, each a JSON boolean.
+    QVariantMap toJson() const;
+
+    Q_INVOKABLE bool on(const QString &key) const { return values.value(key); }
+    bool contains(const QString &key) const { return values.contains(key); }
+
+    QMap<QString, bool> values;
+};
+Q_DECLARE_METATYPE(FieldSwitches)
+
 class FieldsSettingsController : public OneReplyController
 {
     Q_OBJECT
     QML_ELEMENT
-    // Key -> bool, in reply order.
-    Q_PROPERTY(QVariantMap switches READ switches NOTIFY switchesChanged)
+    Q_PROPERTY(FieldSwitches switches READ switches NOTIFY switchesChanged)
     // FieldSections.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY replyChanged)
     Q_PROPERTY(bool dirty READ dirty NOTIFY stateChanged)
@@ -59,21 +77,19 @@ class FieldsSettingsController : public OneReplyController
 public:
     explicit FieldsSettingsController(QObject *parent = nullptr);
 
-    QVariantMap switches() const { return m_switches; }
+    FieldSwitches switches() const { return m_switches; }
     QVariantList sections() const { return m_sections; }
     bool dirty() const { return m_dirty; }
     bool saving() const { return m_saving; }
 
-    // Each value of `fields` as a switch: on only for the JSON literal true.
-    static QVariantMap readSwitches(const QVariantMap &fields);
     // The sections of a reply: its `groups` in order (a non-list group is empty, items are
     // texts), keys that `fields` lacks skipped; without groups, one unnamed section with every
     // key of `fields`. Only sections after the first show their heading.
     static QVariantList sectionsOf(const QVariantMap &reply);
     // The icon of a row.
     static QString iconOf(const QString &key);
-    // {"fields": the switch map, every value a JSON boolean}.
-    static QVariantMap saveBody(const QVariantMap &switches);
+    // {"fields": the switches, every value a JSON boolean}.
+    static QVariantMap saveBody(const FieldSwitches &switches);
 
     Q_INVOKABLE void toggle(const QString &key, bool on);
     // POST, profile refresh, lookups reload, toast; a failure keeps the switches and Save.
@@ -89,7 +105,7 @@ protected:
 private:
     void setSaving(bool on);
 
-    QVariantMap m_switches;
+    FieldSwitches m_switches;
     QVariantList m_sections;
     bool m_dirty = false;
     bool m_saving = false;

@@ -40,12 +40,19 @@ ListEntry ListEntry::fromJson(const QVariantMap &m)
     return {m.value(QStringLiteral("id")), JsonRead::str(m, QStringLiteral("name"))};
 }
 
-QList<ListEntry> ListsSettingsController::entries() const
+qint64 ListCounts::of(const QString &tab) const { return tab == kAccessory ? accessory : fault; }
+
+void ListsSettingsController::onReply(const QVariantMap &reply)
 {
-    QList<ListEntry> out;
-    for (const QVariantMap &entry : JsonRead::listv(reply(), listKey(m_tab)))
-        out.append(ListEntry::fromJson(entry));
-    return out;
+    const auto read = [&reply](const QString &tab) {
+        QList<ListEntry> out;
+        for (const QVariantMap &entry : JsonRead::listv(reply, listKey(tab)))
+            out.append(ListEntry::fromJson(entry));
+        return out;
+    };
+    m_faults = read(kFault);
+    m_accessories = read(kAccessory);
+    m_canEdit = JsonRead::boolv(reply, QStringLiteral("can_edit"));
 }
 
 QVariantList ListsSettingsController::items() const
@@ -55,15 +62,6 @@ QVariantList ListsSettingsController::items() const
         out.append(QVariant::fromValue(e));
     return out;
 }
-
-QVariantMap ListsSettingsController::counts() const
-{
-    const QVariantMap r = reply();
-    return {{kFault, qint64(JsonRead::listv(r, listKey(kFault)).size())},
-            {kAccessory, qint64(JsonRead::listv(r, listKey(kAccessory)).size())}};
-}
-
-bool ListsSettingsController::canEdit() const { return JsonRead::boolv(reply(), QStringLiteral("can_edit")); }
 
 std::optional<QVariantMap> ListsSettingsController::addBody(const QString &tab, const QString &name)
 {

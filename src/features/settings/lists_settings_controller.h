@@ -21,6 +21,20 @@ public:
 };
 Q_DECLARE_METATYPE(ListEntry)
 
+// The number of entries of each list in the last reply.
+class ListCounts
+{
+    Q_GADGET
+    QML_VALUE_TYPE(listCounts)
+    Q_PROPERTY(qint64 fault MEMBER fault FINAL)
+    Q_PROPERTY(qint64 accessory MEMBER accessory FINAL)
+public:
+    // The count of a tab: "accessory", else the fault types.
+    Q_INVOKABLE qint64 of(const QString &tab) const;
+    qint64 fault = 0;
+    qint64 accessory = 0;
+};
+Q_DECLARE_METATYPE(ListCounts)
 
 // The repair form's two ready lists ("store_lists"): fault types and accessories. Everyone
 // who reaches the page sees both; users the service allows (`can_edit`) add and delete
@@ -33,8 +47,8 @@ class ListsSettingsController : public OneReplyController
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
     // The ListEntries of the current tab.
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
-    // Tab -> number of entries in the last reply.
-    Q_PROPERTY(QVariantMap counts READ counts NOTIFY replyChanged)
+    // The number of entries of each tab in the last reply.
+    Q_PROPERTY(ListCounts counts READ counts NOTIFY replyChanged)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY replyChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
@@ -43,9 +57,9 @@ public:
     QString tab() const { return m_tab; }
     void setTab(const QString &tab);
     QVariantList items() const;
-    QList<ListEntry> entries() const;
-    QVariantMap counts() const;
-    bool canEdit() const;
+    QList<ListEntry> entries() const { return m_tab == QLatin1String("accessory") ? m_accessories : m_faults; }
+    ListCounts counts() const { return {qint64(m_faults.size()), qint64(m_accessories.size())}; }
+    bool canEdit() const { return m_canEdit; }
     bool busy() const { return m_busy; }
 
     // The reply key of a tab: "fault_types" for "fault", "accessories" for "accessory".
@@ -68,9 +82,15 @@ signals:
     void itemsChanged();
     void busyChanged();
 
+protected:
+    void onReply(const QVariantMap &reply) override;
+
 private:
     void setBusy(bool on);
 
     QString m_tab = QStringLiteral("fault");
     bool m_busy = false;
+    QList<ListEntry> m_faults;
+    QList<ListEntry> m_accessories;
+    bool m_canEdit = false;
 };

@@ -65,28 +65,53 @@ QString PrintSettingsController::numberText(double value)
     return QString::number(value, 'f', 1);
 }
 
-QString PrintSettingsController::paperLabel(const QString &key, const QVariantMap &paper)
+PrintPaper PrintPaper::fromJson(const QString &key, const QVariantMap &m)
+{
+    return {key, JsonRead::str(m, QStringLiteral("group")), JsonRead::dbl(m, QStringLiteral("w")),
+            JsonRead::dbl(m, QStringLiteral("h"))};
+}
+
+QList<PrintPaper> PrintPaper::listOf(const QVariant &papers)
+{
+    const QVariantMap all = JsonRead::asMap(papers);
+    QList<PrintPaper> out;
+    for (auto it = all.begin(); it != all.end(); ++it)
+        out.append(fromJson(it.key(), JsonRead::asMap(it.value())));
+    return out;
+}
+
+QString PrintPaper::label() const
 {
     if (key == QLatin1String("custom"))
         return AppTranslations::I().tr(QStringLiteral("pset.custom"));
-    const double w = JsonRead::dbl(paper, QStringLiteral("w"));
-    const double h = JsonRead::dbl(paper, QStringLiteral("h"));
-    if (h > 0)
-        return numberText(w) + QStringLiteral("×") + numberText(h);
-    return numberText(w) + QStringLiteral(" mm");
+    if (height > 0)
+        return PrintSettingsController::numberText(width) + QStringLiteral("×") + PrintSettingsController::numberText(height);
+    return PrintSettingsController::numberText(width) + QStringLiteral(" mm");
 }
 
-QVariantList PrintSettingsController::paperGroupsOf(const QVariantMap &papers)
+PrintFieldOption PrintFieldOption::fromJson(const QString &key, const QVariantMap &m)
+{
+    return {key, JsonRead::str(m, QStringLiteral("group")), JsonRead::str(m, QStringLiteral("label"), key)};
+}
+
+QList<PrintFieldOption> PrintFieldOption::listOf(const QVariant &fields)
+{
+    const QVariantMap all = JsonRead::asMap(fields);
+    QList<PrintFieldOption> out;
+    for (auto it = all.begin(); it != all.end(); ++it)
+        out.append(fromJson(it.key(), JsonRead::asMap(it.value())));
+    return out;
+}
+
+QVariantList PrintSettingsController::paperGroupsOf(const QList<PrintPaper> &papers)
 {
     QVariantList out;
     for (const char *group : {"roll", "label", "sheet", "custom"}) {
         const QString g = QString::fromLatin1(group);
         PrintChoiceGroup chips{g, QStringLiteral("pset.group_") + g, {}};
-        for (auto it = papers.begin(); it != papers.end(); ++it) {
-            const QVariantMap paper = JsonRead::asMap(it.value());
-            if (JsonRead::str(paper, QStringLiteral("group")) != g)
-                continue;
-            chips.choices.append(QVariant::fromValue(PrintChoice{it.key(), paperLabel(it.key(), paper)}));
+        for (const PrintPaper &paper : papers) {
+            if (paper.group == g)
+                chips.choices.append(QVariant::fromValue(PrintChoice{paper.key, paper.label()}));
         }
         if (!chips.choices.isEmpty())
             out.append(QVariant::fromValue(chips));
@@ -94,29 +119,20 @@ QVariantList PrintSettingsController::paperGroupsOf(const QVariantMap &papers)
     return out;
 }
 
-QVariantList PrintSettingsController::fieldGroupsOf(const QVariantMap &fields)
+QVariantList PrintSettingsController::fieldGroupsOf(const QList<PrintFieldOption> &fields)
 {
     QStringList order;
     QHash<QString, QVariantList> byGroup;
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const QVariantMap field = JsonRead::asMap(it.value());
-        const QString group = JsonRead::str(field, QStringLiteral("group"));
-        if (!byGroup.contains(group))
-            order.append(group);
-        byGroup[group].append(QVariant::fromValue(PrintChoice{it.key(), JsonRead::str(field, QStringLiteral("label"), it.key())}));
+    for (const PrintFieldOption &field : fields) {
+        if (!byGroup.contains(field.group))
+            order.append(field.group);
+        byGroup[field.group].append(QVariant::fromValue(PrintChoice{field.key, field.label}));
     }
     QVariantList out;
     for (const QString &group : std::as_const(order))
         out.append(QVariant::fromValue(PrintChoiceGroup{group, QStringLiteral("pset.fg_") + group, byGroup.value(group)}));
     return out;
 }
-
-QVariantList PrintSettingsController::paperGroups() const
-{
-    return paperGroupsOf(JsonRead::mapv(reply(), QStringLiteral("papers")));
-}
-
-QVariantList PrintSettingsController::fieldGroups() const { return fieldGroupsOf(JsonRead::mapv(reply(), kFields)); }
 
 double PrintSettingsController::oneDecimal(double value)
 {
@@ -175,6 +191,8 @@ PrintScanView PrintSettingsController::scanViewOf(const QVariantMap &scan)
 void PrintSettingsController::onReply(const QVariantMap &reply)
 {
     m_settings = JsonRead::mapv(reply, QStringLiteral("settings"));
+    m_papers = PrintPaper::listOf(reply.value(QStringLiteral("papers")));
+    m_fieldOptions = PrintFieldOption::listOf(reply.value(kFields));
     m_dirty = false;
     emit settingsChanged();
     emit stateChanged();
@@ -279,9 +297,13 @@ void PrintSettingsController::choosePaper(const QString &key)
     QVariantMap p = profile();
     p.insert(QStringLiteral("paper"), key);
     if (key != QLatin1String("custom")) {
-        const QVariantMap paper = JsonRead::mapv(JsonRead::mapv(reply(), QStringLiteral("papers")), key);
-        p.insert(QStringLiteral("width_mm"), JsonRead::dbl(paper, QStringLiteral("w")));
-        p.insert(QStringLiteral("height_mm"), JsonRead::dbl(paper, QStringLiteral("h")));
+        PrintPaper paper;
+        for (const PrintPaper &known : std::as_const(m_papers)) {
+            if (known.key == key)
+                paper = known;
+        }
+        p.insert(QStringLiteral("width_mm"), paper.width);
+        p.insert(QStringLiteral("height_mm"), paper.height);
     }
     putBlock(m_tab, p, true);
 }

@@ -12,6 +12,36 @@
 
 #include <QCoro/QCoroTask>
 
+// A paper of the answer's catalogue ("papers": key -> {group, w, h}); an entry that is not a
+// map reads as one without group or size.
+class PrintPaper
+{
+public:
+    static PrintPaper fromJson(const QString &key, const QVariantMap &m);
+    // Every entry of a "papers" object, in key order.
+    static QList<PrintPaper> listOf(const QVariant &papers);
+    // The chip label: "Custom" for "custom"; "w×h" with a height; else "w mm".
+    QString label() const;
+
+    QString key;
+    QString group;
+    double width = 0;
+    double height = 0;
+};
+
+// A printable field of the answer's catalogue ("fields": key -> {group, label}).
+class PrintFieldOption
+{
+public:
+    static PrintFieldOption fromJson(const QString &key, const QVariantMap &m);
+    // Every entry of a "fields" object, in key order.
+    static QList<PrintFieldOption> listOf(const QVariant &fields);
+
+    QString key;
+    QString group;
+    QString label; // the key when the entry has none
+};
+
 // The store's print settings ("settings_print"): the three print profiles ("regular",
 // "thermal", "label", each a PrintProfileSettings map) and the scan block ("scan"). The page
 // edits a copy of the loaded `settings` object: every edit replaces the edited block by a
@@ -58,8 +88,8 @@ public:
     QVariantMap settings() const { return m_settings; }
     PrintProfileView view() const { return profileView(profile()); }
     PrintScanView scanView() const { return scanViewOf(block(m_settings, QStringLiteral("scan"))); }
-    QVariantList paperGroups() const;
-    QVariantList fieldGroups() const;
+    QVariantList paperGroups() const { return paperGroupsOf(m_papers); }
+    QVariantList fieldGroups() const { return fieldGroupsOf(m_fieldOptions); }
     QString titleText() const { return m_title; }
     QString footerText() const { return m_footer; }
     void setTitleText(const QString &text);
@@ -74,13 +104,11 @@ public:
 
     // A number whole when whole, else with one decimal: "80", "101.6".
     static QString numberText(double value);
-    // The chip label of a paper: "Custom" for "custom"; "w×h" with a height; else "w mm".
-    static QString paperLabel(const QString &key, const QVariantMap &paper);
     // The papers of the four groups "roll", "label", "sheet", "custom" in that order, each
     // group only when it holds a paper, papers in catalogue order; other groups are left out.
-    static QVariantList paperGroupsOf(const QVariantMap &papers);
+    static QVariantList paperGroupsOf(const QList<PrintPaper> &papers);
     // The printable fields grouped by `group`, groups in the order they first occur.
-    static QVariantList fieldGroupsOf(const QVariantMap &fields);
+    static QVariantList fieldGroupsOf(const QList<PrintFieldOption> &fields);
     // A slider's value written with one decimal and read back.
     static double oneDecimal(double value);
     // The value a slider shows: the stored number (0 when missing) held into its range.
@@ -131,6 +159,8 @@ private:
 
     QString m_tab = QStringLiteral("regular");
     QVariantMap m_settings;
+    QList<PrintPaper> m_papers;
+    QList<PrintFieldOption> m_fieldOptions;
     QString m_title;
     QString m_footer;
     bool m_dirty = false;

@@ -89,9 +89,7 @@ double SettingsHub::tileWidth(double width, int columns)
 QVariantList SettingsHub::legal()
 {
     const auto entry = [](const char *key, const char *label, char16_t icon) {
-        return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                           {QStringLiteral("label"), QString::fromLatin1(label)},
-                           {QStringLiteral("icon"), glyph(icon)}};
+        return QVariant::fromValue(SettingsLegalPage{QString::fromLatin1(key), QString::fromLatin1(label), glyph(icon)});
     };
     return {entry("support", "legal.support", 0xE63A), entry("about", "legal.about", 0xE2CE),
             entry("privacy", "legal.privacy", 0xE40C), entry("terms", "legal.terms", 0xE23A),
@@ -107,33 +105,15 @@ SettingsHubQml *SettingsHubQml::create(QQmlEngine *, QJSEngine *)
 
 QString SettingsHubQml::version() const { return AppConfig::version(); }
 
-QVariantMap SettingsHubQml::glyphs() const
-{
-    return {{QStringLiteral("external"), glyph(0xE5DE)},
-            {QStringLiteral("chevron"), glyph(0xE13A)},
-            {QStringLiteral("language"), glyph(0xE288)},
-            {QStringLiteral("motionOn"), glyph(0xE2DE)},
-            {QStringLiteral("motionOff"), glyph(0xE2E0)},
-            {QStringLiteral("support"), glyph(0xE584)},
-            {QStringLiteral("delete"), glyph(0xE4CE)}};
-}
-
 QVariantList SettingsHubQml::groups(int) const
 {
     QVariantList out;
     int enter = 2; // the app card and the legal card enter first
     for (const SettingsHub::Group &g : SettingsHub::groups(SessionService::I())) {
-        QVariantList tiles;
+        SettingsHubGroup group{g.title, {}};
         for (const SettingsHub::Tile &t : g.tiles)
-            tiles.append(QVariantMap{{QStringLiteral("route"), t.route},
-                                     {QStringLiteral("icon"), t.icon},
-                                     {QStringLiteral("title"), t.title},
-                                     {QStringLiteral("subtitle"), t.subtitle},
-                                     {QStringLiteral("accent"), t.accent}});
-        out.append(QVariantMap{{QStringLiteral("title"), g.title},
-                               {QStringLiteral("tiles"), tiles},
-                               {QStringLiteral("enterFrom"), enter}});
-        enter += int(g.tiles.size());
+            group.tiles.append(QVariant::fromValue(SettingsHubTile{t.route, t.icon, t.title, t.subtitle, t.accent, enter++}));
+        out.append(QVariant::fromValue(group));
     }
     return out;
 }

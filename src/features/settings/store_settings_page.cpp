@@ -43,10 +43,9 @@ QString StoreSettingsController::countryLabel() const
 {
     if (!m_country)
         return {};
-    for (const QVariant &v : m_countries) {
-        const QVariantMap c = v.toMap();
-        if (countryId(c.value(QStringLiteral("id"))) == *m_country)
-            return JsonRead::str(c, QStringLiteral("flag")) + QStringLiteral("  ") + JsonRead::str(c, QStringLiteral("name"));
+    for (const PickerItem &c : m_countries) {
+        if (c.value.toLongLong() == *m_country)
+            return c.leading + QStringLiteral("  ") + c.label;
     }
     return {};
 }
@@ -126,7 +125,7 @@ QCoro::Task<void> StoreSettingsController::loadTask()
     m_loaded = true;
     m_store = StoreProfile::fromJson(JsonRead::mapv(got[0].value, QStringLiteral("store")));
     m_currencies = got[0].value.value(QStringLiteral("currencies")).toList();
-    m_countries = got[1].value.value(QStringLiteral("data")).toList();
+    m_countries = countryItems(got[1].value.value(QStringLiteral("data")).toList());
     m_country = m_store.country != 0 ? std::optional<qint64>(m_store.country) : std::nullopt;
     m_currency = m_store.currency;
     emit loadedChanged();
@@ -138,7 +137,7 @@ QCoro::Task<void> StoreSettingsController::pickCountryTask()
 {
     QPointer<StoreSettingsController> self(this);
     const QVariant selected = m_country ? QVariant(*m_country) : QVariant();
-    const QVariant picked = co_await showSearchPicker(countryItems(m_countries), _t("reg.country"), selected);
+    const QVariant picked = co_await showSearchPicker(m_countries, _t("reg.country"), selected);
     if (!self || !picked.isValid() || picked.isNull())
         co_return;
     m_country = countryId(picked);

@@ -132,7 +132,7 @@ private:
     bool m_loaded = false;
     StoreProfile m_store;
     QVariantList m_currencies;
-    QVariantList m_countries;
+    QList<PickerItem> m_countries;
     QVariant m_error;
     std::optional<qint64> m_country;
     QString m_currency;

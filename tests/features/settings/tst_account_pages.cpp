@@ -208,9 +208,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, field);
         QFETCH(QString, toast);
-        const QVariantMap shown = DeleteAccountController::refusal(ApiException(code));
-        QCOMPARE(shown.value("field").toString(), field);
-        QCOMPARE(shown.value("toast").toString(), toast);
+        const DeleteRefusal shown = DeleteAccountController::refusal(ApiException(code));
+        QCOMPARE(shown.field, field);
+        QCOMPARE(shown.toast, toast);
     }
 
     void deletionStopsEarly()

@@ -126,10 +126,10 @@ private slots:
     // Only the JSON true is on; 1, "1" and "true" read (and are saved) as off.
     void fieldSwitchesAndBody()
     {
-        const QVariantMap switches = FieldsSettingsController::readSwitches(fieldsReply().value("fields").toMap());
-        QCOMPARE(switches.value("pass"), QVariant(true));
+        const FieldSwitches switches = FieldSwitches::fromJson(fieldsReply().value("fields").toMap());
+        QCOMPARE(switches.values.value("pass"), true);
         for (const char *off : {"serial", "notes", "photo", "st_awaiting"})
-            QCOMPARE(switches.value(off), QVariant(false));
+            QCOMPARE(switches.values.value(off, true), false);
         const QVariantMap body = FieldsSettingsController::saveBody(switches);
         QCOMPARE(body.keys(), QStringList{"fields"});
         // Only the keys of `fields` (not "plate", listed by a group only).
@@ -151,7 +151,7 @@ private slots:
         c.start();
         QTRY_VERIFY(c.hasReply());
         QVERIFY(!c.dirty());
-        QCOMPARE(c.switches().value("serial"), QVariant(false));
+        QCOMPARE(c.switches().values.value("serial", true), false);
 
         // Toggling back to the loaded value still leaves Save on.
         c.toggle("serial", true);
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(!c.saving());
         // The page keeps what it sent.
         QCOMPARE(service.count("settings_fields"), 2);
-        QCOMPARE(c.switches().value("photo"), QVariant(true));
+        QCOMPARE(c.switches().values.value("photo"), true);
 
         // With the form's lookups loaded once, a save reloads them.
         RepairLookups *lookups = Scoped::put<RepairLookups>();
@@ -233,7 +233,8 @@ private slots:
         QTRY_VERIFY(c.hasReply());
         QVERIFY(c.canEdit());
         QCOMPARE(c.tab(), QString("fault"));
-        QCOMPARE(c.counts(), (QVariantMap{{"fault", 1}, {"accessory", 1}}));
+        QCOMPARE(c.counts().fault, 1);
+        QCOMPARE(c.counts().accessory, 1);
 
         // Only spaces: nothing sent, the field is left as it is.
         QVERIFY(!c.add("   "));
@@ -266,7 +267,7 @@ private slots:
         QCOMPARE(service.count("store_lists"), 5);
         QCOMPARE(service.requestsTo("store_lists").at(3).json(),
                  (QVariantMap{{"action", "delete"}, {"list", "accessory"}, {"id", "a-1"}}));
-        QCOMPARE(c.counts().value("accessory").toInt(), 1);
+        QCOMPARE(c.counts().of("accessory"), 1);
         c.setTab("fault");
         c.remove(0);
         QTRY_VERIFY(!c.busy());
@@ -294,7 +295,8 @@ private slots:
         c.start();
         QTRY_VERIFY(c.hasReply());
         QVERIFY(!c.canEdit());
-        QCOMPARE(c.counts(), (QVariantMap{{"fault", 1}, {"accessory", 0}}));
+        QCOMPARE(c.counts().fault, 1);
+        QCOMPARE(c.counts().accessory, 0);
     }
 
     // --- templates ---

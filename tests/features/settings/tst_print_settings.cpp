@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariantMap, paper);
         QFETCH(QString, label);
-        QCOMPARE(PrintSettingsController::paperLabel(key, paper), label);
+        QCOMPARE(PrintPaper::fromJson(key, paper).label(), label);
     }
 
     // The four groups in their order, each only with papers; other groups and entries that
@@ -98,7 +98,7 @@ private slots:
     void paperGroups()
     {
         QStringList got;
-        for (const QVariant &g : PrintSettingsController::paperGroupsOf(papers())) {
+        for (const QVariant &g : PrintSettingsController::paperGroupsOf(PrintPaper::listOf(papers()))) {
             QStringList keys;
             for (const QVariant &p : g.value<PrintChoiceGroup>().choices)
                 keys.append(p.value<PrintChoice>().key);
@@ -106,15 +106,15 @@ private slots:
         }
         QCOMPARE(got, (QStringList{"pset.group_roll:roll80", "pset.group_label:l50", "pset.group_sheet:a4,photo",
                                    "pset.group_custom:custom"}));
-        QVERIFY(PrintSettingsController::paperGroupsOf({{"x", QVariantMap{{"group", "other"}}}}).isEmpty());
+        QVERIFY(PrintSettingsController::paperGroupsOf(PrintPaper::listOf(QVariantMap{{"x", QVariantMap{{"group", "other"}}}})).isEmpty());
     }
 
     void fieldGroups()
     {
-        const QVariantList groups = PrintSettingsController::fieldGroupsOf(
-            {{"a_logo", QVariantMap{{"group", "store"}, {"label", "Logo"}}},
-             {"b_qr", QVariantMap{{"group", "codes"}}},
-             {"c_name", QVariantMap{{"group", "store"}, {"label", "Name"}}}});
+        const QVariantList groups = PrintSettingsController::fieldGroupsOf(PrintFieldOption::listOf(
+            QVariantMap{{"a_logo", QVariantMap{{"group", "store"}, {"label", "Logo"}}},
+                        {"b_qr", QVariantMap{{"group", "codes"}}},
+                        {"c_name", QVariantMap{{"group", "store"}, {"label", "Name"}}}}));
         QCOMPARE(groups.size(), 2);
         QCOMPARE(groups.at(0).value<PrintChoiceGroup>().heading, QString("pset.fg_store"));
         QCOMPARE(groups.at(0).value<PrintChoiceGroup>().choices.size(), 2);

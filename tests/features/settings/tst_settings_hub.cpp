@@ -96,7 +96,7 @@ private slots:
     {
         QStringList keys;
         for (const QVariant &v : SettingsHub::legal())
-            keys.append(v.toMap().value("key").toString());
+            keys.append(v.value<SettingsLegalPage>().key);
         QCOMPARE(keys, (QStringList{"support", "about", "privacy", "terms", "refund"}));
     }
 };
