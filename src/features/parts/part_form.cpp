@@ -42,11 +42,10 @@ PartFormState::PartFormState(QObject *parent)
 
 PartFormState::~PartFormState() = default;
 
-void PartFormState::setInitial(const QVariantMap &record)
+void PartFormState::setInitial(const Part &part)
 {
-    m_record = record;
-    m_initial = Part::fromJson(record);
-    if (!record.isEmpty()) {
+    m_initial = part.isEmpty() ? Part() : part;
+    if (edit()) {
         const Part &p = m_initial;
         m_code = m_barcodeInput.isEmpty() ? p.barcode : m_barcodeInput;
         m_name = p.name;
@@ -237,7 +236,7 @@ QVariantMap PartFormState::requestBody() const
     return b;
 }
 
-QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
+QCoro::Task<std::optional<Part>> PartFormState::saveTask(bool thenLabel)
 {
     if (m_name.trimmed().isEmpty()) {
         m_nameError = ui(QStringLiteral("val.required"));
@@ -271,10 +270,10 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
     const bool adding = !self->edit();
     const QVariantMap sent = self->body();
     const QVariantMap request = self->requestBody();
-    const QVariantMap initial = self->m_record;
+    const Part initial = self->m_initial;
     const QString code = self->m_code.trimmed();
     const LabelSettings labels = self->m_labelSettings;
-    std::optional<QVariantMap> result;
+    std::optional<Part> result;
     try {
         const QVariantMap answer =
             co_await ApiClient::I().post(adding ? QStringLiteral("parts_add") : QStringLiteral("parts_edit"), request);
@@ -289,14 +288,14 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
             const QString purchaseNo = JsonRead::str(answer, QStringLiteral("purchase_no"));
             Toast::I().success(withPurchase(ui(QStringLiteral("parts.added")), purchaseNo));
         } else {
-            record = initial;
+            record = initial.toJson();
             for (auto it = sent.begin(); it != sent.end(); ++it)
                 record.insert(it.key(), it.value());
             const QString barcode = JsonRead::str(answer, QStringLiteral("part_barcode"));
             record.insert(QStringLiteral("part_barcode"), barcode.isEmpty() ? code : barcode);
             Toast::I().success(ui(QStringLiteral("common.saved")));
         }
-        result = record;
+        result = Part::fromJson(record);
     } catch (const ApiException &e) {
         if (e.code == QLatin1String("barcode_taken")) {
             if (self) {
@@ -312,7 +311,7 @@ QCoro::Task<std::optional<QVariantMap>> PartFormState::saveTask(bool thenLabel)
     if (self)
         self->setSaving(false);
     if (result && thenLabel)
-        runDetached(labelLater(Part::fromJson(*result), labels), kArea);
+        runDetached(labelLater(*result, labels), kArea);
     co_return result;
 }
 
@@ -322,9 +321,9 @@ void PartFormState::save(bool thenLabel)
     runDetached([](QPointer<PartFormState> s, bool label) -> QCoro::Task<void> {
         if (!s)
             co_return;
-        const std::optional<QVariantMap> record = co_await s->saveTask(label);
-        if (record && s)
-            emit s->saved(Part::fromJson(*record));
+        const std::optional<Part> saved = co_await s->saveTask(label);
+        if (saved && s)
+            emit s->saved(*saved);
     }(self, thenLabel), kArea);
 }
 

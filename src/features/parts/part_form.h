@@ -73,14 +73,13 @@ public:
     ~PartFormState() override;
 
     Part initial() const { return m_initial; }
-    void setInitial(const Part &part) { setInitial(part.isEmpty() ? QVariantMap() : part.toJson()); }
-    // The edited item's record as it came: the saved record keeps what the form does not edit.
-    void setInitial(const QVariantMap &record);
+    // The edited item (none: a new one): the saved item keeps what the form does not edit.
+    void setInitial(const Part &part);
     QVariant labelSettingsValue() const { return QVariant::fromValue(m_labelSettings); }
     void setLabelSettingsValue(const QVariant &settings);
     QString barcodeInput() const { return m_barcodeInput; }
     void setBarcodeInput(const QString &code);
-    bool edit() const { return !m_record.isEmpty(); }
+    bool edit() const { return !m_initial.isEmpty(); }
     QVariant section() const { return m_section; }
     void setSection(const QVariant &id);
     SpecsValueObject *specs() const { return m_specs; }
@@ -120,7 +119,7 @@ public:
     QVariantMap requestBody() const;
     // Checks, then adds or edits: the saved record, or nothing (refused, failed or not sent).
     // With `thenLabel` the label sheet opens for it shortly after the sheet closed.
-    QCoro::Task<std::optional<QVariantMap>> saveTask(bool thenLabel = false);
+    QCoro::Task<std::optional<Part>> saveTask(bool thenLabel = false);
     // QML: emits `saved` with the record on success.
     Q_INVOKABLE void save(bool thenLabel = false);
 
@@ -138,7 +137,6 @@ private:
     void setMeta(const QString &state);
     void setSaving(bool on);
 
-    QVariantMap m_record;
     Part m_initial;
     QString m_barcodeInput;
     LabelSettings m_labelSettings;

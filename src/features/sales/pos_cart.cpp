@@ -59,14 +59,14 @@ QVariant PosCart::data(const QModelIndex &index, int role) const
     case TotalTextRole: return Fmt::money(Money::round2(price * double(qty)), cur);
     case OverRole: {
         const auto p = part();
-        return p && Part::fromJson(*p).quantity < qty;
+        return p && p->quantity < qty;
     }
     case NoteRole: {
         QString note = Fmt::money(price, cur);
         const auto p = part();
-        if (p && Part::fromJson(*p).quantity < qty)
+        if (p && p->quantity < qty)
             note = Bidi::join({note, AppTranslations::I().trParams(QStringLiteral("pos.stock_n"),
-                                                                  {{QStringLiteral("n"), Fmt::number(Part::fromJson(*p).quantity)}})});
+                                                                  {{QStringLiteral("n"), Fmt::number(p->quantity)}})});
         return note;
     }
     }
@@ -139,18 +139,18 @@ qint64 PosCart::qtyOf(qint64 partId) const
     return sum;
 }
 
-qint64 PosCart::stockLeft(const QVariantMap &part) const
+qint64 PosCart::stockLeft(const Part &part) const
 {
-    return Bounded::sub(Part::fromJson(part).quantity, qtyOf(Part::fromJson(part).id));
+    return Bounded::sub(part.quantity, qtyOf(part.id));
 }
 
-std::optional<QVariantMap> PosCart::partOfLine(const CartLine &line) const
+std::optional<Part> PosCart::partOfLine(const CartLine &line) const
 {
     if (!line.partId)
         return std::nullopt;
     const qint64 id = *line.partId;
-    for (const QVariantMap &p : m_stock)
-        if (Part::fromJson(p).id == id)
+    for (const Part &p : m_stock)
+        if (p.id == id)
             return p;
     return std::nullopt;
 }

@@ -5,7 +5,6 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -61,17 +60,17 @@ public:
 
     // The catalogue's stock items the lines are told against (shared, not copied); the
     // caller refreshes after.
-    void setStock(const QList<QVariantMap> &parts) { m_stock = parts; }
+    void setStock(const QList<Part> &parts) { m_stock = parts; }
     // The line of a stock item, of a device (-1: none).
     int lineOfPart(qint64 partId) const;
     int lineOfDevice(qint64 deviceId) const;
     // The pieces of a stock item in the cart.
     qint64 qtyOf(qint64 partId) const;
     // A stock item's stock less its pieces in the cart.
-    qint64 stockLeft(const QVariantMap &part) const;
+    qint64 stockLeft(const Part &part) const;
     bool inCart(const PosDevice &device) const { return lineOfDevice(device.id) >= 0; }
     // The stock item of a line (nothing for devices, free items or unknown parts).
-    std::optional<QVariantMap> partOfLine(const CartLine &line) const;
+    std::optional<Part> partOfLine(const CartLine &line) const;
     // All pieces, held at the ends of int; the lines' price × quantity, rounded to cents.
     int pieces() const;
     double subtotal() const;
@@ -82,5 +81,5 @@ signals:
 
 private:
     QList<CartLine> m_lines;
-    QList<QVariantMap> m_stock;
+    QList<Part> m_stock;
 };

@@ -109,7 +109,10 @@ QCoro::Task<void> PosController::loadTask()
         self->m_devices.clear();
         for (const QVariantMap &d : JsonRead::listv(reply, QStringLiteral("devices")))
             self->m_devices.append(PosDevice::fromJson(d));
-        self->setParts(JsonRead::listv(reply, QStringLiteral("data")));
+        QList<Part> parts;
+        for (const QVariantMap &p : JsonRead::listv(reply, QStringLiteral("data")))
+            parts.append(Part::fromJson(p));
+        self->setParts(parts);
     }
     self->setLoading(false);
 }
@@ -126,14 +129,17 @@ double PosController::tileWidthFor(double width)
     return (width - 10.0 * (columns - 1)) / columns;
 }
 
-void PosController::setParts(const QList<QVariantMap> &parts)
+void PosController::setParts(const QList<Part> &parts)
 {
     m_parts = parts;
     m_cart->setStock(m_parts);
     m_partText.clear();
+    m_partRows.clear();
     m_partText.reserve(m_parts.size());
-    for (const QVariantMap &p : m_parts)
-        m_partText.append(_partText(p));
+    for (const Part &p : m_parts) {
+        m_partText.append(p.hay());
+        m_partRows.append(std::make_shared<const Part>(p));
+    }
     setDevices(m_devices);
 }
 
@@ -187,8 +193,8 @@ QStringList PosController::categories() const
 {
     QStringList out;
     QSet<QString> seen;
-    for (const QVariantMap &p : m_parts) {
-        const QString c = Part::fromJson(p).category.trimmed();
+    for (const Part &p : m_parts) {
+        const QString c = p.category.trimmed();
         if (!c.isEmpty() && !seen.contains(c)) {
             seen.insert(c);
             out.append(c);
@@ -210,12 +216,11 @@ QList<PosRow> PosController::shown() const
     if (m_tab == QLatin1String("d"))
         return rows;
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
-        const QVariantMap &p = m_parts.at(i);
-        if (!m_category.isEmpty() && Part::fromJson(p).category.trimmed() != m_category)
+        if (!m_category.isEmpty() && m_parts.at(i).category.trimmed() != m_category)
             continue;
         if (!s.isEmpty() && !m_partText.at(i).contains(s))
             continue;
-        rows.append(PosRow{nullptr, p});
+        rows.append(PosRow{nullptr, m_partRows.at(i)});
     }
     return rows;
 }
@@ -224,17 +229,17 @@ void PosController::updateShown() { m_shown->setRows(shown()); }
 
 // --- cart ---
 
-void PosController::add(const QVariantMap &part)
+void PosController::add(const Part &part)
 {
-    const qint64 id = Part::fromJson(part).id;
+    const qint64 id = part.id;
     const int at = m_cart->lineOfPart(id);
     const qint64 held = at < 0 ? 0 : m_cart->lines().at(at).qty;
     if (at < 0) {
         CartLine line;
         line.key = QStringLiteral("p") + QString::number(id);
         line.partId = id;
-        line.name = Part::fromJson(part).name;
-        line.price = JsonRead::dbl(part, QStringLiteral("unit_price"));
+        line.name = part.name;
+        line.price = part.price;
         line.qty = 1;
         m_cart->append(line);
     } else {
@@ -242,10 +247,10 @@ void PosController::add(const QVariantMap &part)
         line.qty = Bounded::add(held, 1);
         m_cart->replace(at, line);
     }
-    const qint64 stock = Part::fromJson(part).quantity;
+    const qint64 stock = part.quantity;
     if (stock == held)
         Toast::I().info(AppTranslations::I().trParams(
-            QStringLiteral("pos.below_zero"), {{QStringLiteral("name"), Part::fromJson(part).name}, {QStringLiteral("n"), QString::number(stock)}}));
+            QStringLiteral("pos.below_zero"), {{QStringLiteral("name"), part.name}, {QStringLiteral("n"), QString::number(stock)}}));
 }
 
 void PosController::putDevice(const PosDevice &device)
@@ -269,9 +274,9 @@ void PosController::toggleDevice(const PosDevice &device)
         putDevice(device);
 }
 
-void PosController::dec(const QVariantMap &part)
+void PosController::dec(const Part &part)
 {
-    const int at = m_cart->lineOfPart(Part::fromJson(part).id);
+    const int at = m_cart->lineOfPart(part.id);
     if (at >= 0)
         setQty(at, Bounded::sub(m_cart->lines().at(at).qty, 1));
 }
@@ -318,14 +323,14 @@ void PosController::tapRow(int row)
     if (r->device)
         toggleDevice(*r->device);
     else
-        add(r->part);
+        add(*r->part);
 }
 
 void PosController::decRow(int row)
 {
     const std::optional<PosRow> r = m_shown->rowAt(row);
     if (r && !r->device)
-        dec(r->part);
+        dec(*r->part);
 }
 
 int PosController::count() const { return m_cart->pieces(); }
@@ -362,10 +367,10 @@ std::optional<PosDevice> PosController::deviceOfSerial(const QString &code) cons
     return std::nullopt;
 }
 
-std::optional<QVariantMap> PosController::partOfCode(const QString &code) const
+std::optional<Part> PosController::partOfCode(const QString &code) const
 {
-    for (const QVariantMap &p : m_parts) {
-        if (Part::fromJson(p).hasCode(code))
+    for (const Part &p : m_parts) {
+        if (p.hasCode(code))
             return p;
     }
     return std::nullopt;
@@ -387,7 +392,7 @@ bool PosController::findLocal(const QString &code, const std::optional<PosRow> &
             if (!m_cart->inCart(*soleRow->device))
                 putDevice(*soleRow->device);
         } else {
-            add(soleRow->part);
+            add(*soleRow->part);
         }
         return true;
     }
@@ -421,12 +426,13 @@ QCoro::Task<bool> PosController::findRemote(QString code)
             self->putDevice(device);
         co_return true;
     }
-    const QVariantMap part = JsonRead::mapv(reply, QStringLiteral("data"));
-    if (part.isEmpty())
+    const QVariantMap sentPart = JsonRead::mapv(reply, QStringLiteral("data"));
+    if (sentPart.isEmpty())
         co_return false;
-    QList<QVariantMap> parts = self->m_parts;
-    const qint64 id = Part::fromJson(part).id;
-    const auto same = std::find_if(parts.begin(), parts.end(), [id](const QVariantMap &p) { return Part::fromJson(p).id == id; });
+    const Part part = Part::fromJson(sentPart);
+    QList<Part> parts = self->m_parts;
+    const qint64 id = part.id;
+    const auto same = std::find_if(parts.begin(), parts.end(), [id](const Part &p) { return p.id == id; });
     if (same != parts.end())
         *same = part;
     else
@@ -475,15 +481,15 @@ QCoro::Task<void> PosController::offerProduct(QString code)
     if (!self || !yes)
         co_return;
     const PartFormOpener open = self->m_partForm ? self->m_partForm : PartFormOpener(openPartFormFor);
-    const QVariantMap part = co_await open(code);
-    if (!self || part.isEmpty())
+    const std::optional<Part> part = co_await open(code);
+    if (!self || !part)
         co_return;
     co_await self->loadTask();
     if (!self)
         co_return;
-    const qint64 id = Part::fromJson(part).id;
-    for (const QVariantMap &p : self->m_parts) {
-        if (Part::fromJson(p).id == id) {
+    const qint64 id = part->id;
+    for (const Part &p : self->m_parts) {
+        if (p.id == id) {
             self->add(p);
             break;
         }
@@ -617,11 +623,11 @@ QCoro::Task<std::optional<SaleMade>> PosController::checkout(double paidNow)
     for (const PosDevice &d : self->m_devices)
         if (!devices.contains(d.id))
             leftDevices.append(d);
-    QList<QVariantMap> parts = self->m_parts;
-    for (QVariantMap &p : parts) {
-        const auto it = pieces.constFind(Part::fromJson(p).id);
+    QList<Part> parts = self->m_parts;
+    for (Part &p : parts) {
+        const auto it = pieces.constFind(p.id);
         if (it != pieces.constEnd())
-            p.insert(QStringLiteral("quantity"), Bounded::sub(Part::fromJson(p).quantity, *it));
+            p.quantity = Bounded::sub(p.quantity, *it);
     }
     self->m_devices = leftDevices;
     self->setParts(parts);
@@ -798,7 +804,7 @@ void PosController::plusLine(int index)
         return;
     const CartLine line = m_cart->lines().at(index);
     const qint64 qty = line.qty;
-    if (const auto part = m_cart->partOfLine(line); part && Part::fromJson(*part).quantity == qty)
+    if (const auto part = m_cart->partOfLine(line); part && part->quantity == qty)
         Toast::I().info(AppTranslations::I().trParams(
             QStringLiteral("pos.below_zero"),
             {{QStringLiteral("name"), line.name}, {QStringLiteral("n"), QString::number(qty)}}));

@@ -65,7 +65,7 @@ public:
     static PosController *scoped();
 
     // --- catalogue ---
-    const QList<QVariantMap> &parts() const { return m_parts; }
+    const QList<Part> &parts() const { return m_parts; }
     const QList<PosDevice> &devices() const { return m_devices; }
     int partCount() const { return int(m_parts.size()); }
     int deviceCount() const { return int(m_devices.size()); }
@@ -112,9 +112,9 @@ public:
 
     // --- cart ---
     PosCart *cart() const { return m_cart; }
-    void add(const QVariantMap &part);
+    void add(const Part &part);
     void toggleDevice(const PosDevice &device);
-    void dec(const QVariantMap &part);
+    void dec(const Part &part);
     Q_INVOKABLE void setQty(int index, qint64 qty);
     Q_INVOKABLE void setPrice(int index, double price);
     void addFree(const QString &name, double price);
@@ -182,7 +182,7 @@ public:
     Q_INVOKABLE void openHistory();
 
     // Replaces how the add-product offer opens the part form (tests; the default opens it).
-    using PartFormOpener = std::function<QCoro::Task<QVariantMap>(QString barcode)>;
+    using PartFormOpener = std::function<QCoro::Task<std::optional<Part>>(QString barcode)>;
     void setPartFormOpener(PartFormOpener opener) { m_partForm = std::move(opener); }
     // Replaces how a receipt prints after a sale (tests; the default prints it).
     using ReceiptPrinter = std::function<QCoro::Task<void>(Sale sale, ReceiptSettings receipt)>;
@@ -205,7 +205,7 @@ signals:
     void chooseResult();
 
 private:
-    void setParts(const QList<QVariantMap> &parts);
+    void setParts(const QList<Part> &parts);
     void setDevices(const QList<PosDevice> &devices);
     void setLoading(bool on);
     void setError(std::exception_ptr error);
@@ -215,7 +215,7 @@ private:
     void putDevice(const PosDevice &device);
     // The device whose serial, and the part whose barcode or SKU, is the code.
     std::optional<PosDevice> deviceOfSerial(const QString &code) const;
-    std::optional<QVariantMap> partOfCode(const QString &code) const;
+    std::optional<Part> partOfCode(const QString &code) const;
     // Local finds of steps 2 to 4; true when something went into the cart.
     bool findLocal(const QString &code, const std::optional<PosRow> &soleRow);
     QCoro::Task<bool> findRemote(QString code);
@@ -223,7 +223,8 @@ private:
     QCoro::Task<void> offerProduct(QString code);
     void followSale();
 
-    QList<QVariantMap> m_parts;
+    QList<Part> m_parts;
+    QList<std::shared_ptr<const Part>> m_partRows; // the parts as shown rows share them
     QList<PosDevice> m_devices;
     QList<std::shared_ptr<const PosDevice>> m_deviceRows; // the devices as shown rows share them
     QStringList m_partText;   // per part: name, category, barcode, SKU, lower-cased

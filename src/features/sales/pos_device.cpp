@@ -21,7 +21,7 @@ bool PosRow::sameAs(const PosRow &o, bool equalPart) const
 {
     if (device || o.device)
         return device && o.device && (device == o.device || *device == *o.device);
-    return part.isSharedWith(o.part) || (equalPart && part == o.part);
+    return part && o.part && (part == o.part || (equalPart && *part == *o.part));
 }
 
 QString PosDevice::searchText() const

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "domain/catalog/part.h"
+
 // A device for sale at the counter ("devices" of "sales_products", "device" of a code lookup):
 // "device_id", "name", "serial", "price", "condition" ("used", else new), "grade",
 // "image_url", "specs" [{"value"}].
@@ -36,7 +38,7 @@ public:
 struct PosRow
 {
     std::shared_ptr<const PosDevice> device;
-    QVariantMap part;
+    std::shared_ptr<const Part> part;
     // The same device (equal) or the same stock item (shared, or equal when `equalPart`).
     bool sameAs(const PosRow &o, bool equalPart) const;
 };

@@ -2,8 +2,7 @@
 
 #include "features/common/shared_sheets.h"
 
-QCoro::Task<QVariantMap> openPartFormFor(QString barcode)
+QCoro::Task<std::optional<Part>> openPartFormFor(QString barcode)
 {
-    const std::optional<Part> saved = co_await showPartForm(barcode);
-    co_return saved ? saved->toJson() : QVariantMap();
+    co_return co_await showPartForm(barcode);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
+#include "domain/catalog/part.h"
+
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
 // What the point of sale asks of other areas.
 
 // The add-product offer for an unknown code: the part form with the code; the new part, or
-// an empty map when the form was dismissed.
-QCoro::Task<QVariantMap> openPartFormFor(QString barcode);
+// nothing when the form was dismissed.
+QCoro::Task<std::optional<Part>> openPartFormFor(QString barcode);

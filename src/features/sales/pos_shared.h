@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <chrono>
@@ -37,11 +36,6 @@ inline qint64 _micros()
                            .count();
     last = std::max(now, last + 1);
     return last;
-}
-
-inline QString _partText(const QVariantMap &p)
-{
-    return Part::fromJson(p).hay();
 }
 
 // The first two words' initials, joined ("" when the name has no word).

@@ -35,15 +35,14 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const PosRow &row = m_rows.at(index.row());
-    const QVariantMap &r = row.part;
     const bool device = bool(row.device);
-    auto name = [&row, &r, device] { return device ? row.device->name : Part::fromJson(r).name; };
+    auto name = [&row, device] { return device ? row.device->name : row.part->name; };
     switch (role) {
     case DeviceRole: return device;
     case NameRole: return name();
     case PriceTextRole:
-        return Fmt::money(device ? row.device->price : JsonRead::dbl(r, QStringLiteral("unit_price")), m_cart->currency());
-    case ImageRole: return device ? row.device->imageUrl : JsonRead::str(r, QStringLiteral("image_url"));
+        return Fmt::money(device ? row.device->price : row.part->price, m_cart->currency());
+    case ImageRole: return device ? row.device->imageUrl : row.part->imageUrl;
     case InitialsRole: return _initials(name());
     default: break;
     }
@@ -77,12 +76,15 @@ QVariant PosShown::data(const QModelIndex &index, int role) const
     case DetailRole: return QString();
     default: break;
     }
+    if (!row.part)
+        return {};
+    const Part &r = *row.part;
     const qint64 left = m_cart->stockLeft(r);
     switch (role) {
-    case QtyRole: return m_cart->qtyOf(Part::fromJson(r).id);
+    case QtyRole: return m_cart->qtyOf(r.id);
     case LeftRole: return left;
     case ToneRole: {
-        const qint64 t = Part::fromJson(r).lowThreshold;
+        const qint64 t = r.lowThreshold;
         return left > t ? QStringLiteral("green") : left > 0 ? QStringLiteral("amber") : QStringLiteral("red");
     }
     case StockTextRole: return left > 0 ? QString::number(left) : _t(QStringLiteral("pos.out_of_stock"));
@@ -102,12 +104,12 @@ void PosShown::setRows(const QList<PosRow> &rows)
     const int before = size();
     // One row: the same record; else the same device or part id.
     auto id = [](const PosRow &r) {
-        return r.device ? std::pair(true, r.device->id) : std::pair(false, JsonRead::intv(r.part, kPartId));
+        return r.device ? std::pair(true, r.device->id) : std::pair(false, r.part ? r.part->id : qint64(0));
     };
     const ListDiff diff = ListDiff::between(
         before, int(rows.size()), [this, &rows](int o, int n) {
             // The same device, or the controller's same stock item (shared).
-            return (rows.at(n).device || !rows.at(n).part.isEmpty()) && m_rows.at(o).sameAs(rows.at(n), false);
+            return (rows.at(n).device || rows.at(n).part) && m_rows.at(o).sameAs(rows.at(n), false);
         },
         [this, &id](int o) { return id(m_rows.at(o)); }, [&rows, &id](int n) { return id(rows.at(n)); });
     if (diff.reset) {

@@ -5,7 +5,6 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
 #include "features/sales/pos_device.h"
 

@@ -304,13 +304,13 @@ private slots:
         PartFormState f;
         f.setProperty("name", "Typed");
         f.setProperty("qty", "3");
-        const std::optional<QVariantMap> r = awaitTask(f.saveTask());
+        const std::optional<Part> r = awaitTask(f.saveTask());
         QVERIFY(r);
-        QCOMPARE(r->value("part_id").toLongLong(), answer.value("part_id").toLongLong());
-        QCOMPARE(r->value("part_name").toString(), name);
+        QCOMPARE(r->id, answer.value("part_id").toLongLong());
+        QCOMPARE(r->name, name);
         if (!answer.contains("data")) {
-            QCOMPARE(r->value("part_barcode").toString(), answer.value("part_barcode").toString());
-            QVERIFY(!r->contains("quantity"));
+            QCOMPARE(r->barcode, answer.value("part_barcode").toString());
+            QCOMPARE(r->quantity, qint64(0));
         }
         QCOMPARE(Bidi::plain(Toast::I().message()), toast);
     }
@@ -400,11 +400,11 @@ private slots:
                                                               QVariantMap{{"label", "Gone"}, {"value", "x"}}}},
                                        {"extra_key", "kept"}});
         PartFormState f;
-        f.setInitial(item);
+        f.setInitial(Part::fromJson(item));
         f.start();
         QCOMPARE(f.meta(), QStringLiteral("loading"));
         f.setProperty("th", "");
-        const std::optional<QVariantMap> r = awaitTask(f.saveTask());
+        const std::optional<Part> r = awaitTask(f.saveTask());
         QVERIFY(r);
         const QVariantMap sent = service.last("parts_edit").json();
         QCOMPARE(sent.value("part_id").toLongLong(), qint64(5));
@@ -412,8 +412,9 @@ private slots:
         QCOMPARE(sent.value("field_12").toString(), QStringLiteral("Black"));
         QCOMPARE(sent.value("low_stock_threshold").toLongLong(), qint64(5));
         QVERIFY(!sent.contains("quantity"));
-        QCOMPARE(r->value("extra_key").toString(), QStringLiteral("kept"));
-        QCOMPARE(r->value("part_barcode").toString(), QStringLiteral("629"));
+        QCOMPARE(r->quantity, qint64(4)); // not a field of the form: kept
+        QCOMPARE(r->specText(), QStringLiteral("Black x"));
+        QCOMPARE(r->barcode, QStringLiteral("629"));
         QCOMPARE(Toast::I().message(), ui("common.saved"));
     }
 
@@ -422,7 +423,7 @@ private slots:
         service.on("lookup_spec_categories", TestReply::refusal("db_down", 500));
         service.on("products_meta", TestReply::ok({{"sections", QVariantList{}}}));
         PartFormState f;
-        f.setInitial(stockPart(5, "Screen", 4, {{"part_spec_category_id", 1}}));
+        f.setInitial(Part::fromJson(stockPart(5, "Screen", 4, {{"part_spec_category_id", 1}})));
         QVERIFY(!awaitTask(f.saveTask()));
         QCOMPARE(f.meta(), QStringLiteral("failed"));
         QCOMPARE(service.count("parts_edit"), 0);
@@ -430,9 +431,9 @@ private slots:
         service.on("parts_edit", TestReply::ok({{"part_barcode", "NEW"}}));
         f.retryMeta();
         QTRY_COMPARE(f.meta(), QStringLiteral("ready"));
-        const std::optional<QVariantMap> r = awaitTask(f.saveTask());
+        const std::optional<Part> r = awaitTask(f.saveTask());
         QVERIFY(r);
-        QCOMPARE(r->value("part_barcode").toString(), QStringLiteral("NEW"));
+        QCOMPARE(r->barcode, QStringLiteral("NEW"));
     }
 
     void showPartFormAndLabelAfterSave()

@@ -424,7 +424,7 @@ private slots:
         // The four chargers stay shown and the first holds the keys; no question comes.
         QTRY_VERIFY2(!focusedCardName().isEmpty(), qPrintable(focusPath()));
         QCOMPARE(pos()->shown().size(), 4);
-        QCOMPARE(focusedCardName(), pos()->shown().first().part.value("part_name").toString());
+        QCOMPARE(focusedCardName(), pos()->shown().first().part->name);
         QCOMPARE(input->property("text").toString(), typed);
         QVERIFY(keysOnAControlIn("posGrid"));
         fx.roundTrip();
@@ -575,10 +575,10 @@ private slots:
         QTest::keyClick(&h->view(), Qt::Key_Down);
         QTRY_VERIFY2(!focusedCardName().isEmpty(), qPrintable(focusPath()));
         QTest::keyClick(&h->view(), language == "ar" ? Qt::Key_Left : Qt::Key_Right);
-        QTRY_COMPARE(focusedCardName(), pos()->shown().at(1).part.value("part_name").toString());
+        QTRY_COMPARE(focusedCardName(), pos()->shown().at(1).part->name);
         QTest::keyClick(&h->view(), Qt::Key_Return);
         QTRY_COMPARE(pos()->cart()->size(), 6);
-        QCOMPARE(cartNames().last(), pos()->shown().at(1).part.value("part_name").toString());
+        QCOMPARE(cartNames().last(), pos()->shown().at(1).part->name);
         QTest::keyClick(&h->view(), Qt::Key_F2);
         QTRY_COMPARE(focused(), item("posSearchInput"));
         QTest::keyClick(&h->view(), Qt::Key_A, Qt::ControlModifier);

@@ -65,7 +65,7 @@ QStringList names(const QList<PosRow> &rows)
 {
     QStringList out;
     for (const PosRow &r : rows)
-        out.append(r.device ? r.device->name : r.part.value("part_name").toString());
+        out.append(r.device ? r.device->name : r.part->name);
     return out;
 }
 
@@ -222,7 +222,7 @@ private slots:
         PosShown *m = c->shownModel();
         auto keyOf = [](const QModelIndex &i) {
             const PosRow r = rowOf(i);
-            return r.device ? "d" + QString::number(r.device->id) : "p" + r.part.value("part_id").toString();
+            return r.device ? "d" + QString::number(r.device->id) : "p" + QString::number(r.part->id);
         };
         auto keysNow = [&] {
             QStringList out;
@@ -312,7 +312,7 @@ private slots:
     void cartRulesAndTotals()
     {
         auto c = loaded();
-        const QList<QVariantMap> parts = c->parts();
+        const QList<Part> parts = c->parts();
         // Galaxy battery: 2 in stock; the third add crosses zero and warns once.
         for (int i = 0; i < 2; ++i)
             c->add(parts.at(1));
@@ -366,15 +366,16 @@ private slots:
     void cartAnswersForItsLines()
     {
         PosCart cart;
-        cart.setStock({posControllerPart(1, "Glass", "", 5, 2), posControllerPart(1, "Glass again", "", 5, 9),
-                       posControllerPart(2, "Cable", "", 3, 0)});
+        cart.setStock({Part::fromJson(posControllerPart(1, "Glass", "", 5, 2)),
+                       Part::fromJson(posControllerPart(1, "Glass again", "", 5, 9)),
+                       Part::fromJson(posControllerPart(2, "Cable", "", 3, 0))});
         cart.append({"p1", 1, std::nullopt, "Glass", 5.0, 3, {}});
         cart.append({"d7", std::nullopt, 7, "Phone", 200.0, 1, {}});
         cart.append({"f1", std::nullopt, std::nullopt, "Labour", 10.0, 1, {}});
         cart.append({"p9", 9, std::nullopt, "Gone", 1.0, 4, {}});
         auto over = [&cart](int row) { return cart.data(cart.index(row), PosCart::OverRole).toBool(); };
 
-        QCOMPARE(cart.partOfLine(cart.lines().at(0)).value_or(QVariantMap()).value("part_name").toString(), QString("Glass"));
+        QCOMPARE(cart.partOfLine(cart.lines().at(0)).value_or(Part()).name, QString("Glass"));
         for (int row = 1; row < 4; ++row) {
             QVERIFY(!cart.partOfLine(cart.lines().at(row)));
             QVERIFY(!over(row));
@@ -382,14 +383,14 @@ private slots:
         QVERIFY(over(0));
         QCOMPARE(cart.qtyOf(1), qint64(3));
         QCOMPARE(cart.qtyOf(2), qint64(0));
-        QCOMPARE(cart.stockLeft(posControllerPart(1, "Glass", "", 5, 2)), qint64(-1));
+        QCOMPARE(cart.stockLeft(Part::fromJson(posControllerPart(1, "Glass", "", 5, 2))), qint64(-1));
         QVERIFY(cart.inCart(PosDevice::fromJson(posControllerDevice(7, "Phone", "SN", 200))));
         QVERIFY(!cart.inCart(PosDevice::fromJson(posControllerDevice(8, "Other", "SN2", 200))));
         QCOMPARE(cart.pieces(), 9);
         QCOMPARE(cart.subtotal(), 15.0 + 200 + 10 + 4);
 
         QSignalSpy redrawn(&cart, &QAbstractItemModel::dataChanged);
-        cart.setStock({posControllerPart(1, "Glass", "", 5, 5)});
+        cart.setStock({Part::fromJson(posControllerPart(1, "Glass", "", 5, 5))});
         cart.refresh();
         QCOMPARE(redrawn.size(), 1);
         QVERIFY(!over(0));
@@ -403,7 +404,7 @@ private slots:
         auto c = loaded();
         const qint64 most = std::numeric_limits<qint64>::max();
         const qint64 least = std::numeric_limits<qint64>::min();
-        const QVariantMap bulk = posControllerPart(9, "Bulk", "", 1, least);
+        const Part bulk = Part::fromJson(posControllerPart(9, "Bulk", "", 1, least));
         c->add(bulk);
         c->add(bulk);
         QCOMPARE(c->cart()->stockLeft(bulk), least);
@@ -412,7 +413,7 @@ private slots:
         c->add(bulk);
         QCOMPARE(c->cart()->qtyOf(9), most);
         QCOMPARE(c->cart()->stockLeft(bulk), least);
-        QCOMPARE(c->cart()->stockLeft(posControllerPart(9, "Bulk", "", 1, most)), qint64(0));
+        QCOMPARE(c->cart()->stockLeft(Part::fromJson(posControllerPart(9, "Bulk", "", 1, most))), qint64(0));
         c->add(c->parts().at(0));
         c->setQty(1, most);
         QCOMPARE(c->count(), std::numeric_limits<int>::max());
@@ -543,7 +544,7 @@ private slots:
         QCOMPARE(cartNames(*c), QStringList({"Pixel 7 x1", "Galaxy battery x1", "Stylus x1"}));
         QCOMPARE(c->deviceCount(), 3);
         QCOMPARE(c->partCount(), 6); // the known part replaced, the new one appended
-        QCOMPARE(c->parts().at(1).value("unit_price").toDouble(), 25.0);
+        QCOMPARE(c->parts().at(1).price, 25.0);
         QCOMPARE(c->cart()->lines().at(1).price, 25.0);
     }
 
@@ -589,7 +590,7 @@ private slots:
         SheetHost::I().setScriptedAnswers({true});
         auto c = loaded();
         QString asked;
-        c->setPartFormOpener([this, &asked](QString barcode) -> QCoro::Task<QVariantMap> {
+        c->setPartFormOpener([this, &asked](QString barcode) -> QCoro::Task<std::optional<Part>> {
             asked = barcode;
             // The service now lists the new part.
             service.on("sales_products", [](const RecordedRequest &r) {
@@ -601,7 +602,7 @@ private slots:
                 cat.insert("data", parts);
                 return TestReply::ok(cat);
             });
-            co_return posControllerPart(33, "Stylus pen", "Accessories", 14, 5, "4006381333931");
+            co_return Part::fromJson(posControllerPart(33, "Stylus pen", "Accessories", 14, 5, "4006381333931"));
         });
         const int loads = service.count("sales_products");
         awaitTask(c->code("4006381333931"));
@@ -749,7 +750,7 @@ private slots:
         QCOMPARE(body.value("request_id").toString(), rid);
         // The catalogue follows the sale; the cart waits for the reset.
         QCOMPARE(c->deviceCount(), 1);
-        QCOMPARE(c->parts().at(0).value("quantity").toLongLong(), 5);
+        QCOMPARE(c->parts().at(0).quantity, 5);
         QCOMPARE(c->cart()->size(), 3);
         QVERIFY(!c->busy());
     }
