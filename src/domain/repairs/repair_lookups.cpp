@@ -76,11 +76,6 @@ IntakeTechnician IntakeTechnician::fromJson(const QVariantMap &m)
     return {JsonRead::intv(m, _s("u_id")), JsonRead::str(m, _s("u_name"))};
 }
 
-QVariantMap IntakeTechnician::toJson() const
-{
-    return {{_s("u_id"), id}, {_s("u_name"), name}};
-}
-
 FaultPreset FaultPreset::fromJson(const QVariantMap &m)
 {
     return {JsonRead::str(m, _s("title")), JsonRead::dbl(m, _s("cost")), JsonRead::str(m, _s("currency"))};
@@ -138,14 +133,6 @@ RepairLookups::~RepairLookups() = default;
 RepairLookups *RepairLookups::I()
 {
     return Scoped::put<RepairLookups>();
-}
-
-QVariantList RepairLookups::technicianMaps() const
-{
-    QVariantList out;
-    for (const IntakeTechnician &t : technicians())
-        out.append(t.toJson());
-    return out;
 }
 
 bool RepairLookups::canCatalog()

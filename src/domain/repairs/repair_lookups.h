@@ -92,8 +92,6 @@ class IntakeTechnician
     Q_PROPERTY(QString name MEMBER name FINAL)
 public:
     static IntakeTechnician fromJson(const QVariantMap &m);
-    // {"u_id", "u_name"}: the repair list's filter sheet hands the chosen one back so.
-    QVariantMap toJson() const;
     bool operator==(const IntakeTechnician &) const = default;
 
     qint64 id = 0;
@@ -220,8 +218,6 @@ class RepairLookups : public QObject
     QML_UNCREATABLE("found or created through Scoped")
     Q_PROPERTY(bool loaded READ loaded NOTIFY dataChanged)
     Q_PROPERTY(RepairFormLookups data READ data NOTIFY dataChanged)
-    // {"u_id", "u_name"} per technician, as the repair list's filter sheet reads them.
-    Q_PROPERTY(QVariantList technicians READ technicianMaps NOTIFY dataChanged)
     Q_PROPERTY(QVariantList technicianRows READ technicianList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList devices READ deviceList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList accessories READ accessoryList NOTIFY dataChanged)
@@ -243,7 +239,6 @@ public:
 
     QList<IntakeTechnician> technicians() const { return data().technicians; }
     QVariantList technicianList() const { return qmlRows(technicians()); }
-    QVariantList technicianMaps() const;
     QList<RepairDevice> devices() const { return data().devices; }
     QVariantList deviceList() const { return qmlRows(devices()); }
     QList<RepairListItem> accessories() const { return data().accessories; }

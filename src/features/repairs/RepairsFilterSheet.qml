@@ -3,21 +3,23 @@ import Morvelta
 
 // The repair list's filters: sort, technician (not for technicians) and the days a ticket
 // was received between. Works on copies; "Show results" closes with them, "Reset" closes
-// with {"reset": true}; any other way out keeps the list as it is.
+// with {"reset": true}; any other way out keeps the list as it is. "tech" is set only with "hasTech".
 Item {
     id: sheet
     objectName: "repairsFilterSheet"
     property bool showTechnician: true
     property RepairLookups lookups: null
     property string sort: "newest"
-    property var tech: null
+    property bool hasTech: false
+    property intakeTechnician tech
     property string from: ""
     property string to: ""
     property string firstDay: ""
     property string lastDay: ""
 
     readonly property bool hasRange: from.length > 0 && to.length > 0
-    readonly property var techId: tech ? tech.u_id : undefined
+    // The chosen technician's id, -1 for any.
+    readonly property real techId: hasTech ? tech.id : -1
 
     implicitHeight: body.implicitHeight + 24
 
@@ -99,25 +101,26 @@ Item {
                 FilterChoiceChip {
                     objectName: "tech_all"
                     label: AppTranslations.t("repairs.all", AppTranslations.revision)
-                    selected: !sheet.tech
-                    action: function () { sheet.tech = null }
+                    selected: !sheet.hasTech
+                    action: function () { sheet.hasTech = false }
                 }
                 Repeater {
-                    // Each chip carries its technician and the sheet's answers about them.
-                    model: (sheet.lookups ? sheet.lookups.technicians : []).map(t => ({
-                        row: t,
-                        selected: () => sheet.tech !== null && sheet.tech !== undefined && sheet.techId == t.u_id,
-                        pick: () => { sheet.tech = t }
-                    }))
+                    // Each chip is told the sheet's choice and tells it when picked.
+                    model: sheet.lookups ? sheet.lookups.technicianRows : []
+                    onItemAdded: (index, item) => {
+                        item.chosenId = Qt.binding(() => sheet.techId)
+                        item.picked.connect(t => { sheet.tech = t; sheet.hasTech = true })
+                    }
                     delegate: FilterChoiceChip {
                         id: techChip
-                        required property var modelData
+                        required property intakeTechnician modelData
                         required property int index
-                        readonly property var row: modelData.row
+                        property real chosenId: -1
+                        signal picked(intakeTechnician t)
                         objectName: "tech_" + index
-                        label: row.u_name !== undefined && row.u_name !== null ? String(row.u_name) : ""
-                        selected: modelData.selected()
-                        action: function () { techChip.modelData.pick() }
+                        label: modelData.name
+                        selected: chosenId === modelData.id
+                        action: function () { techChip.picked(techChip.modelData) }
                     }
                 }
             }
@@ -198,7 +201,8 @@ Item {
                 icon: KitGlyphs.check
                 label: AppTranslations.t("repairs.apply", AppTranslations.revision)
                 action: function () {
-                    AppNav.close(sheet, { sort: sheet.sort, tech: sheet.tech, from: sheet.from, to: sheet.to })
+                    AppNav.close(sheet, { sort: sheet.sort, tech: sheet.hasTech ? sheet.tech : null,
+                                         from: sheet.from, to: sheet.to })
                 }
             }
         }

@@ -36,11 +36,6 @@ bool _exactlyTrue(const QVariant &v) { return v.typeId() == QMetaType::Bool && v
 // The request bodies (built outside the coroutines).
 QVariantMap _idQuery(qint64 id) { return {{QStringLiteral("id"), id}}; }
 
-QVariantMap _partsBody(const QString &action, qint64 repairId)
-{
-    return {{QStringLiteral("action"), action}, {QStringLiteral("repair_id"), repairId}};
-}
-
 QVariantMap _editArgs(qint64 id, const QVariantMap &answer)
 {
     return {{QStringLiteral("id"), id}, {QStringLiteral("repair"), JsonRead::mapv(answer, QStringLiteral("repair"))}};
@@ -72,11 +67,11 @@ QCoro::Task<QList<PartSearchItem>> _searchVia(QPointer<RepairDetailController> d
 {
     if (!detail)
         throw std::runtime_error("the repair is no longer shown");
-    const QList<QVariantMap> items = co_await detail->searchParts(query);
-    co_return RepairParts::itemsOf(items);
+    const QList<PartSearchItem> items = co_await detail->searchParts(query);
+    co_return items;
 }
 
-QCoro::Task<bool> _addVia(QPointer<RepairDetailController> detail, QVariantMap item, int quantity)
+QCoro::Task<bool> _addVia(QPointer<RepairDetailController> detail, PartSearchItem item, int quantity)
 {
     if (!detail)
         co_return false;
@@ -278,22 +273,21 @@ QCoro::Task<bool> RepairDetailController::deleteTask()
     co_return deleted;
 }
 
-QCoro::Task<QList<QVariantMap>> RepairDetailController::searchParts(QString query)
+QCoro::Task<QList<PartSearchItem>> RepairDetailController::searchParts(QString query)
 {
-    QVariantMap body = _partsBody(QStringLiteral("search"), m_id);
-    body.insert(QStringLiteral("q"), query);
+    const QVariantMap body{{QStringLiteral("action"), QStringLiteral("search")},
+                           {QStringLiteral("repair_id"), m_id},
+                           {QStringLiteral("q"), query}};
     const QString endpoint = QStringLiteral("repairs_parts");
     const QVariantMap answer = co_await ApiClient::I().post(endpoint, body);
-    co_return JsonRead::listv(answer, QStringLiteral("items"));
+    co_return RepairParts::itemsOf(JsonRead::listv(answer, QStringLiteral("items")));
 }
 
-QCoro::Task<bool> RepairDetailController::addPart(QVariantMap item, int quantity)
+QCoro::Task<bool> RepairDetailController::addPart(PartSearchItem item, int quantity)
 {
     QPointer<RepairDetailController> self(this);
     setBusy(true);
-    QVariantMap body = _partsBody(QStringLiteral("add"), m_id);
-    body.insert(QStringLiteral("part_id"), item.value(QStringLiteral("part_id")));
-    body.insert(QStringLiteral("qty"), quantity);
+    const QVariantMap body = RepairParts::addBody(m_id, item.partId, quantity);
     const QString endpoint = QStringLiteral("repairs_parts");
     bool added = false;
     try {
@@ -312,14 +306,11 @@ QCoro::Task<bool> RepairDetailController::addPart(QVariantMap item, int quantity
     co_return added;
 }
 
-QCoro::Task<void> RepairDetailController::removePart(RepairPartLine line, QVariantMap choice)
+QCoro::Task<void> RepairDetailController::removePart(RepairPartLine line, PartDestination choice)
 {
     QPointer<RepairDetailController> self(this);
     setBusy(true);
-    QVariantMap body = _partsBody(QStringLiteral("remove"), m_id);
-    body.insert(QStringLiteral("rp_id"), line.rpId);
-    for (auto it = choice.cbegin(); it != choice.cend(); ++it)
-        body.insert(it.key(), it.value());
+    const QVariantMap body = RepairParts::removeBody(m_id, line.rpId, choice);
     const QString endpoint = QStringLiteral("repairs_parts");
     std::optional<QVariantMap> answer;
     try {
@@ -343,7 +334,7 @@ PartPickerTarget RepairDetailController::partPickerTarget()
     PartPickerTarget target;
     target.owner = this;
     target.search = [self](QString query) { return _searchVia(self, std::move(query)); };
-    target.add = [self](PartSearchItem item, int quantity) { return _addVia(self, item.toJson(), quantity); };
+    target.add = [self](PartSearchItem item, int quantity) { return _addVia(self, item, quantity); };
     target.currency = m_ticket.currency;
     return target;
 }
@@ -418,7 +409,7 @@ QCoro::Task<void> RepairDetailController::returnPartTask(RepairPartLine line)
     const std::optional<PartDestination> choice = co_await askPartDestination(m_id, line.rpId);
     if (!self || !choice)
         co_return;
-    co_await self->removePart(line, choice->toJson());
+    co_await self->removePart(line, *choice);
 }
 
 void RepairDetailController::more() { runDetached(moreTask(), kArea); }

@@ -5,6 +5,7 @@
 #include "domain/repairs/repair_ticket.h"
 #include "features/repairs/detail/repair_log_entry.h"
 #include "features/repairs/detail/repair_part_line.h"
+#include "features/repairs/parts/repair_parts.h"
 #include "features/repairs/status/status_sheets.h"
 
 #include <QList>
@@ -95,9 +96,9 @@ public:
     // True when the ticket was deleted.
     QCoro::Task<bool> deleteTask();
     // The matching stock items; throws the service's failure.
-    QCoro::Task<QList<QVariantMap>> searchParts(QString query);
-    QCoro::Task<bool> addPart(QVariantMap item, int quantity);
-    QCoro::Task<void> removePart(RepairPartLine line, QVariantMap choice);
+    QCoro::Task<QList<PartSearchItem>> searchParts(QString query);
+    QCoro::Task<bool> addPart(PartSearchItem item, int quantity);
+    QCoro::Task<void> removePart(RepairPartLine line, PartDestination choice);
 
     // --- the screen's flows ---
     // The menu sheet, then the chosen entry.

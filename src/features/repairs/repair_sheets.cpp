@@ -46,8 +46,8 @@ std::optional<RepairsFilterChoice> RepairsFilterChoice::fromResult(const QVarian
     if (sorts.contains(sort))
         c.sort = sort;
     const QVariant t = RouteArgs::plain(m.value(QStringLiteral("tech")));
-    if (RouteArgs::isMap(t) && !JsonRead::asMap(t).isEmpty())
-        c.tech = JsonRead::asMap(t);
+    if (t.metaType() == QMetaType::fromType<IntakeTechnician>())
+        c.tech = t.value<IntakeTechnician>();
     const QDate from = _parseDay(m.value(QStringLiteral("from")));
     const QDate to = _parseDay(m.value(QStringLiteral("to")));
     if (from.isValid() && to.isValid())
@@ -59,11 +59,13 @@ QCoro::Task<std::optional<RepairsFilterChoice>> showRepairsFilterSheet(RepairsFi
 {
     QVariantMap args{{QStringLiteral("showTechnician"), a.showTechnician},
                      {QStringLiteral("sort"), a.sort},
-                     {QStringLiteral("tech"), a.tech},
+                     {QStringLiteral("hasTech"), a.tech.has_value()},
                      {QStringLiteral("from"), a.from},
                      {QStringLiteral("to"), a.to},
                      {QStringLiteral("firstDay"), a.firstDay},
                      {QStringLiteral("lastDay"), a.lastDay}};
+    if (a.tech)
+        args.insert(QStringLiteral("tech"), QVariant::fromValue(*a.tech));
     if (a.lookups)
         args.insert(QStringLiteral("lookups"), QVariant::fromValue(a.lookups));
     const QVariant result = co_await showAppSheet(Sheets::RepairsFilterSheet, args);

@@ -4,14 +4,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 #include <utility>
 
 #include <QCoro/QCoroTask>
 
-class RepairLookups;
+#include "domain/repairs/repair_lookups.h"
 
 // The sheets of the repair list and the repair detail, each opened with its arguments
 // checked here.
@@ -27,7 +26,7 @@ struct RepairsFilterArgs
 {
     bool showTechnician = true;
     QString sort;
-    QVariant tech; // the technician row, null for any
+    std::optional<IntakeTechnician> tech; // none for any
     QString from;
     QString to;
     QString firstDay;
@@ -36,12 +35,12 @@ struct RepairsFilterArgs
 };
 
 // The filter sheet's answer: a reset, or the three filters (sort one of "newest", "oldest",
-// "due"; a technician row that is not empty; both days of a range).
+// "due"; the technician chosen, none for any; both days of a range).
 struct RepairsFilterChoice
 {
     bool reset = false;
     QString sort = QStringLiteral("newest");
-    std::optional<QVariantMap> tech;
+    std::optional<IntakeTechnician> tech;
     std::optional<std::pair<QDate, QDate>> dates;
 
     // The sheet's result: {"reset": true} or {"sort", "tech", "from", "to"}; anything else is a

@@ -158,7 +158,7 @@ QVariant RepairsController::tabCount(const QString &key, const RepairTabCounts &
 
 QVariant RepairsController::technicianValue() const
 {
-    return m_technician ? QVariant(*m_technician) : QVariant();
+    return m_technician ? QVariant::fromValue(*m_technician) : QVariant();
 }
 
 QString RepairsController::rangeFromText() const { return hasRange() ? _day(m_from) : QString(); }
@@ -213,7 +213,7 @@ QVariantMap RepairsController::query() const
     if (m_sort != kNewest)
         q.insert(QStringLiteral("sort"), m_sort);
     if (m_technician)
-        q.insert(QStringLiteral("technician"), m_technician->value(QStringLiteral("u_id")));
+        q.insert(QStringLiteral("technician"), m_technician->id);
     if (hasRange()) {
         q.insert(QStringLiteral("from"), _day(m_from));
         q.insert(QStringLiteral("to"), _day(m_to));
@@ -257,7 +257,7 @@ void RepairsController::setStatus(const QString &status)
     load();
 }
 
-void RepairsController::setFilters(const QString &sort, std::optional<QVariantMap> tech,
+void RepairsController::setFilters(const QString &sort, std::optional<IntakeTechnician> tech,
                                    std::optional<std::pair<QDate, QDate>> dates)
 {
     m_sort = sort;
@@ -324,7 +324,7 @@ RepairsFilterArgs RepairsController::filterSheetArgs(bool withTechnician, Repair
     RepairsFilterArgs a;
     a.showTechnician = withTechnician;
     a.sort = m_sort;
-    a.tech = technicianValue();
+    a.tech = m_technician;
     a.from = rangeFromText();
     a.to = rangeToText();
     a.firstDay = _day(QDate(year - 5, 1, 1));

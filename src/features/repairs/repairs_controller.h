@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/paged_controller.h"
+#include "domain/repairs/repair_lookups.h"
 
 #include <QDate>
 #include <QHash>
@@ -80,7 +81,7 @@ public:
     Q_INVOKABLE QVariant tabCount(const QString &key, const RepairTabCounts &counts) const;
 
     QString sort() const { return m_sort; }
-    const std::optional<QVariantMap> &technician() const { return m_technician; }
+    const std::optional<IntakeTechnician> &technician() const { return m_technician; }
     QVariant technicianValue() const;
     bool hasRange() const { return m_from.isValid() && m_to.isValid(); }
     QDate rangeFrom() const { return m_from; }
@@ -92,7 +93,7 @@ public:
 
     Q_INVOKABLE void setStatus(const QString &status);
     // Sets all three filters (none when not given) and reloads.
-    void setFilters(const QString &sort, std::optional<QVariantMap> tech = std::nullopt,
+    void setFilters(const QString &sort, std::optional<IntakeTechnician> tech = std::nullopt,
                     std::optional<std::pair<QDate, QDate>> dates = std::nullopt);
     Q_INVOKABLE void resetFilters();
     // The no-results view's action: empties the search and the tab without loading, then
@@ -161,7 +162,7 @@ private:
     RepairTabCounts m_counts;
     QString m_status;
     QString m_sort = QStringLiteral("newest");
-    std::optional<QVariantMap> m_technician;
+    std::optional<IntakeTechnician> m_technician;
     QDate m_from;
     QDate m_to;
     bool m_narrowed = false;

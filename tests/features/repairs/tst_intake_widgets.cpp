@@ -192,12 +192,12 @@ private slots:
     {
         QFETCH(int, days);
         QFETCH(int, selected);
-        const QVariantList chips = WarrantyRules::chips(days);
+        const QList<WarrantyChip> chips = WarrantyRules::chipList(days);
         QCOMPARE(chips.size(), 7);
         QStringList labels;
         for (qsizetype i = 0; i < chips.size(); ++i) {
-            labels.append(chips.at(i).toMap().value("label").toString());
-            QCOMPARE(chips.at(i).toMap().value("selected").toBool(), i == selected);
+            labels.append(chips.at(i).label);
+            QCOMPARE(chips.at(i).selected, i == selected);
         }
         QCOMPARE(labels.mid(0, 6), (QStringList{"None", "7 days", "30 days", "90 days", "6 months", "1 year"}));
         QTEST(labels.last(), "lastLabel");
@@ -224,18 +224,20 @@ private slots:
 
     void claimOptions()
     {
-        const QVariantList items{QVariantMap{{"id", "31"}, {"track", "R-31"}, {"device", "iPhone 12"}, {"problem", "Screen"}, {"end_txt", "Jun 1"}},
-                                 QVariantMap{{"id", 32}, {"track", "R-32"}, {"device", "Tab"}, {"end_txt", "Jul 2"}}};
-        QVariantList opts = WarrantyRules::claimOptions(items, QVariant());
+        const QList<WarrantyHit> items{
+            WarrantyHit::fromJson({{"id", "31"}, {"track", "R-31"}, {"device", "iPhone 12"}, {"problem", "Screen"}, {"end_txt", "Jun 1"}}),
+            WarrantyHit::fromJson({{"id", 32}, {"track", "R-32"}, {"device", "Tab"}, {"end_txt", "Jul 2"}})};
+        QList<WarrantyClaimOption> opts = WarrantyRules::claimOptionList(items, std::nullopt);
         QCOMPARE(opts.size(), 3);
-        QCOMPARE(Bidi::plain(opts.at(0).toMap().value("title").toString()), QString::fromUtf8("#R-31 · iPhone 12"));
-        QCOMPARE(opts.at(0).toMap().value("subtitle").toString(), QString::fromUtf8("Screen — until Jun 1"));
-        QCOMPARE(opts.at(1).toMap().value("subtitle").toString(), QString::fromUtf8(" — until Jul 2"));
-        QVERIFY(opts.last().toMap().value("selected").toBool()); // no claim: "another device"
-        QVERIFY(opts.last().toMap().value("id").isNull());
-        opts = WarrantyRules::claimOptions(items, 31);
-        QVERIFY(opts.at(0).toMap().value("selected").toBool());
-        QVERIFY(!opts.last().toMap().value("selected").toBool());
+        QCOMPARE(opts.at(0).id, qint64(31));
+        QCOMPARE(Bidi::plain(opts.at(0).title), QString::fromUtf8("#R-31 · iPhone 12"));
+        QCOMPARE(opts.at(0).subtitle, QString::fromUtf8("Screen — until Jun 1"));
+        QCOMPARE(opts.at(1).subtitle, QString::fromUtf8(" — until Jul 2"));
+        QVERIFY(opts.last().selected); // no claim: "another device"
+        QVERIFY(opts.last().none);
+        opts = WarrantyRules::claimOptionList(items, 31);
+        QVERIFY(opts.at(0).selected);
+        QVERIFY(!opts.last().selected);
     }
 
     // --- photo -----------------------------------------------------------------------------

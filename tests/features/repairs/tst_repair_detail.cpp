@@ -354,9 +354,9 @@ private slots:
         QTRY_COMPARE(service.count("repairs_detail"), 1);
 
         // A part search is a post: it raises the bus, and the detail reloads after the quiet period.
-        const QList<QVariantMap> items = awaitTask(c->searchParts("batt"));
+        const QList<PartSearchItem> items = awaitTask(c->searchParts("batt"));
         QCOMPARE(items.size(), 1);
-        QCOMPARE(items.first().value("part_name").toString(), QString("Battery"));
+        QCOMPARE(items.first().name, QString("Battery"));
         const QVariantMap body = service.last("repairs_parts").json();
         QCOMPARE(body.value("action").toString(), QString("search"));
         QCOMPARE(body.value("repair_id").toInt(), 7);
@@ -423,7 +423,7 @@ private slots:
         service.on("repairs_detail", TestReply::ok(repairDetailDetailAnswer(fullTicket())));
         service.on("repairs_parts", TestReply::ok().after(80));
         RepairDetailController c(7);
-        auto task = c.addPart({{"part_id", 31}, {"part_name", "Screen"}}, 2);
+        auto task = c.addPart(PartSearchItem::fromJson({{"part_id", 31}, {"part_name", "Screen"}}), 2);
         QVERIFY(c.busy());
         QVERIFY(awaitTask(std::move(task)));
         QVERIFY(!c.busy());
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(service.count("repairs_detail"), 1);
 
         service.on("repairs_parts", TestReply::refusal("out_of_stock"));
-        QVERIFY(!awaitTask(c.addPart({{"part_id", 31}}, 1)));
+        QVERIFY(!awaitTask(c.addPart(PartSearchItem::fromJson({{"part_id", 31}}), 1)));
         QCOMPARE(Toast::I().kind(), QString("error"));
         QCOMPARE(service.count("repairs_detail"), 1);
         QVERIFY(!c.busy());
@@ -455,7 +455,7 @@ private slots:
         service.on("repairs_parts", TestReply::ok(reply));
         RepairDetailController c(7);
         awaitTask(c.removePart(RepairPartLine::fromJson({{"rp_id", 55}, {"name", "Screen"}}),
-                               {{"dest", "supplier"}, {"supplier", 4}, {"note", "dead pixel"}}));
+                               PartDestination{"supplier", 4, "dead pixel"}));
         QCOMPARE(service.last("repairs_parts").json(),
                  (QVariantMap{{"action", "remove"}, {"repair_id", 7}, {"rp_id", 55}, {"dest", "supplier"},
                               {"supplier", 4}, {"note", "dead pixel"}}));

@@ -608,7 +608,7 @@ private slots:
         QTRY_COMPARE(c->repair().rawStatus, next);
         QTRY_COMPARE(c->repair().remaining, 0.0);
 
-        const QList<QVariantMap> found = awaitTask(c->searchParts("battery"));
+        const QList<PartSearchItem> found = awaitTask(c->searchParts("battery"));
         QCOMPARE(found.size(), 1);
         const int lines = int(c->parts().size());
         const double cost = c->partsCost();
@@ -618,7 +618,7 @@ private slots:
         QTRY_COMPARE(c->parts().size(), lines + 1);
         QCOMPARE(c->parts().last().name, QString("iPhone 13 battery"));
         QCOMPARE(c->parts().last().qty, 2);
-        QCOMPARE(c->partsCost(), cost + 2 * found.first().value("unit_cost").toDouble());
+        QCOMPARE(c->partsCost(), cost + 2 * found.first().unitCost);
         QTRY_VERIFY(shown(in(page(), "partLine" + QString::number(lines))));
         QCOMPARE(in(in(page(), "partLine" + QString::number(lines)), "partName")->property("text").toString(),
                  QString("iPhone 13 battery"));

@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QVariantMap>("expected");
 
-        const QVariantMap rami{{"u_id", 11}, {"u_name", "Rami"}};
+        const IntakeTechnician rami{11, "Rami"};
         QTest::newRow("all, defaults") << "" << "newest" << QVariant() << false << "" << QVariantMap{};
         QTest::newRow("overdue") << "overdue" << "newest" << QVariant() << false << ""
                                  << QVariantMap{{"overdue", "1"}};
@@ -129,12 +129,12 @@ private slots:
                                     << QVariantMap{{"status", "ready"}};
         QTest::newRow("oldest first") << "" << "oldest" << QVariant() << false << ""
                                       << QVariantMap{{"sort", "oldest"}};
-        QTest::newRow("by delivery, technician") << "progress" << "due" << QVariant(rami) << false << ""
+        QTest::newRow("by delivery, technician") << "progress" << "due" << QVariant::fromValue(rami) << false << ""
                                                  << QVariantMap{{"status", "progress"}, {"sort", "due"},
                                                                 {"technician", "11"}};
         QTest::newRow("dates") << "" << "newest" << QVariant() << true << ""
                                << QVariantMap{{"from", "2025-03-04"}, {"to", "2025-04-09"}};
-        QTest::newRow("everything") << "overdue" << "due" << QVariant(rami) << true << "iphone"
+        QTest::newRow("everything") << "overdue" << "due" << QVariant::fromValue(rami) << true << "iphone"
                                     << QVariantMap{{"overdue", "1"}, {"sort", "due"}, {"technician", "11"},
                                                    {"from", "2025-03-04"}, {"to", "2025-04-09"},
                                                    {"search", "iphone"}};
@@ -152,9 +152,9 @@ private slots:
         service.on("repairs_list", TestReply::json(answer(tickets({1}))));
         RepairsController c;
         c.setStatus(status);
-        std::optional<QVariantMap> t;
+        std::optional<IntakeTechnician> t;
         if (tech.isValid())
-            t = tech.toMap();
+            t = tech.value<IntakeTechnician>();
         std::optional<std::pair<QDate, QDate>> dates;
         if (range) // given the wrong way round: the earlier day is the start
             dates = std::make_pair(QDate(2025, 4, 9), QDate(2025, 3, 4));
@@ -175,7 +175,7 @@ private slots:
         service.on("repairs_list", TestReply::json(answer(tickets({1}))));
         RepairsController c;
         QSignalSpy changed(&c, &RepairsController::filtersChanged);
-        c.setFilters("oldest", QVariantMap{{"u_id", 12}}, std::make_pair(QDate(2025, 1, 1), QDate(2025, 1, 31)));
+        c.setFilters("oldest", IntakeTechnician{12, {}}, std::make_pair(QDate(2025, 1, 1), QDate(2025, 1, 31)));
         QCOMPARE(c.activeFilters(), 3);
         settle(c, 1);
         c.resetFilters();
@@ -529,7 +529,7 @@ private slots:
         RepairsController c;
         c.setStatus("ready");
         c.submitSearch("nothing");
-        c.setFilters("due", QVariantMap{{"u_id", 3}}, std::nullopt);
+        c.setFilters("due", IntakeTechnician{3, {}}, std::nullopt);
         settle(c, 3);
         QVERIFY(c.narrowed());
 
@@ -610,7 +610,7 @@ private slots:
         settle(c, 1);
 
         auto scripted = SheetHost::I().setScriptedAnswers(
-            {QVariantMap{{"sort", "due"}, {"tech", QVariantMap{{"u_id", 12}, {"u_name", "Deniz"}}},
+            {QVariantMap{{"sort", "due"}, {"tech", QVariant::fromValue(IntakeTechnician{12, "Deniz"})},
                          {"from", "2025-05-01"}, {"to", "2025-05-20"}},
              QVariant(), // dismissed
              QVariantMap{{"reset", true}}});
@@ -633,7 +633,7 @@ private slots:
         QCOMPARE(service.count("repairs_list"), 2);
         QCOMPARE(c.activeFilters(), 3);
         QCOMPARE(scripted->requests.at(1).args.value("from").toString(), QString("2025-05-01"));
-        QCOMPARE(scripted->requests.at(1).args.value("tech").toMap().value("u_id").toInt(), 12);
+        QCOMPARE(scripted->requests.at(1).args.value("tech").value<IntakeTechnician>().id, qint64(12));
 
         awaitTask(c.showFiltersTask()); // reset
         settle(c, 3);

@@ -171,7 +171,7 @@ private slots:
         QQuickItem *badge = repairsPageItem(*h, "filtersBadge");
         QVERIFY(badge);
         QVERIFY(!badge->isVisible());
-        ctl()->setFilters("due", QVariantMap{{"u_id", 11}, {"u_name", "Rami Fares"}},
+        ctl()->setFilters("due", IntakeTechnician{11, "Rami Fares"},
                           std::make_pair(QDate(2025, 1, 1), QDate(2025, 5, 31)));
         settle();
         QVERIFY(badge->isVisible());
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(click(*h, "filtersApply"));
         settle();
         QCOMPARE(ctl()->sort(), QString("oldest"));
-        QCOMPARE(ctl()->technician()->value("u_id").toInt(), 12);
+        QCOMPARE(ctl()->technician()->id, qint64(12));
         QTRY_VERIFY(!repairsPageItem(*h, "repairsFilterSheet"));
 
         // A technician gets no technician filter, and no lookups are asked for.

@@ -106,7 +106,10 @@ QCoro::Task<void> RepairFormClient::checkWarranty()
         const QVariantMap answer = co_await ApiClient::I().get(QStringLiteral("repairs_warranty_check"), query);
         if (!self || !m_warrantyAnswer.isCurrent(run) || _id(m_picked) != cId)
             co_return;
-        m_warrantyHits = JsonRead::listv(answer, QStringLiteral("items"));
+        QList<WarrantyHit> hits;
+        for (const QVariantMap &m : JsonRead::listv(answer, QStringLiteral("items")))
+            hits.append(WarrantyHit::fromJson(m));
+        m_warrantyHits = hits;
         emit warrantyChanged();
     } catch (const ApiException &) {
         // silent: the box just stays away

@@ -2,6 +2,7 @@
 
 #include "core/utils/newest_answer.h"
 #include "domain/repairs/repair_lookups.h"
+#include "features/repairs/widgets/warranty.h"
 
 #include <QList>
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -45,8 +45,7 @@ public:
     void dropSearch();
     void stop() { m_searchTimer.stop(); }
 
-    // The hits as the service sent them (the hits box reads them so).
-    QList<QVariantMap> warrantyHits() const { return m_warrantyHits; }
+    QList<WarrantyHit> warrantyHits() const { return m_warrantyHits; }
     std::optional<qint64> warrantyOf() const { return m_warrantyOf; }
     void setWarrantyOf(std::optional<qint64> id);
 
@@ -68,7 +67,7 @@ private:
     QTimer m_searchTimer;
     QString m_pendingQuery;
     NewestAnswer m_search;
-    QList<QVariantMap> m_warrantyHits;
+    QList<WarrantyHit> m_warrantyHits;
     std::optional<qint64> m_warrantyOf;
     NewestAnswer m_warrantyAnswer;
 };

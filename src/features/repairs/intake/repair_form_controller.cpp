@@ -209,13 +209,7 @@ QVariant RepairFormController::brandValue() const { return _opt(brand()); }
 QVariant RepairFormController::modelValue() const { return _opt(model()); }
 QVariantList RepairFormController::brandList() const { return qmlRows(brands()); }
 QVariantList RepairFormController::modelList() const { return qmlRows(models()); }
-QVariantList RepairFormController::warrantyHitList() const
-{
-    QVariantList out;
-    for (const QVariantMap &hit : warrantyHits())
-        out.append(hit);
-    return out;
-}
+QVariantList RepairFormController::warrantyHitList() const { return qmlRows(warrantyHits()); }
 QVariantList RepairFormController::presetResultList() const { return qmlRows(presetResults()); }
 QVariant RepairFormController::technicianValue() const { return _opt(m_technicianId); }
 QVariant RepairFormController::warrantyOfValue() const { return _opt(warrantyOf()); }

@@ -172,7 +172,7 @@ public:
     void setPayMethod(const QString &v);
     int warrantyDays() const { return m_warrantyDays; }
     void setWarrantyDays(int v);
-    QList<QVariantMap> warrantyHits() const { return m_clientPart.warrantyHits(); }
+    QList<WarrantyHit> warrantyHits() const { return m_clientPart.warrantyHits(); }
     QVariantList warrantyHitList() const;
     std::optional<qint64> warrantyOf() const { return m_clientPart.warrantyOf(); }
     QVariant warrantyOfValue() const;

@@ -37,13 +37,13 @@ Rectangle {
             }
         }
         Repeater {
-            // Each option carries its texts and the pick of its ticket.
-            model: WarrantyRules.claimOptions(card.items, card.selected, card.rev).map(o => Object.assign({}, o, {
-                pick: () => card.picked(o.id)
-            }))
+            // Each option tells the card when picked: its ticket id, null for none.
+            model: WarrantyRules.claimOptions(card.items, card.selected, card.rev)
+            onItemAdded: (index, item) => item.chosen.connect(o => card.picked(o.none ? null : o.id))
             delegate: Item {
                 id: option
-                required property var modelData
+                required property warrantyClaimOption modelData
+                signal chosen(warrantyClaimOption o)
                 required property int index
                 objectName: "warrantyOption_" + index
                 width: parent ? parent.width : 0
@@ -79,7 +79,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                     }
                 }
-                Pressable { tap: function () { option.modelData.pick() } }
+                Pressable { tap: function () { option.chosen(option.modelData) } }
             }
         }
         KitText {

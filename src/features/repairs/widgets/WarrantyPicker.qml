@@ -12,28 +12,30 @@ Flow {
     width: parent ? parent.width : 300
     spacing: 8
 
+    // A chip's tap: its length, or the dialog for another.
+    function tap(ch: warrantyChip) {
+        if (!ch.other) {
+            picker.picked(ch.days)
+            return
+        }
+        SheetHost.openDialog(Sheets.warrantyDialog, { days: picker.days }, function (value) {
+            if (value !== undefined && value !== null)
+                picker.picked(Number(value))
+        })
+    }
+
     Repeater {
-        // Each chip carries its length and its tap: the length, or the dialog for another.
-        model: WarrantyRules.chips(picker.days, picker.rev).map(ch => Object.assign({}, ch, {
-            tap: () => {
-                if (!ch.other) {
-                    picker.picked(ch.days)
-                    return
-                }
-                SheetHost.openDialog(Sheets.warrantyDialog, { days: picker.days }, function (value) {
-                    if (value !== undefined && value !== null)
-                        picker.picked(Number(value))
-                })
-            }
-        }))
+        model: WarrantyRules.chips(picker.days, picker.rev)
+        onItemAdded: (index, item) => item.tapped.connect(ch => picker.tap(ch))
         delegate: FilterChoiceChip {
             id: chip
-            required property var modelData
+            required property warrantyChip modelData
             required property int index
+            signal tapped(warrantyChip ch)
             objectName: modelData.other ? "warrantyOther" : "warrantyChip_" + modelData.days
             label: modelData.label
             selected: modelData.selected
-            action: function () { chip.modelData.tap() }
+            action: function () { chip.tapped(chip.modelData) }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/utils/bidi.h"
 #include "core/utils/digits.h"
 #include "core/utils/json_read.h"
+#include "domain/repairs/repair_lookups.h"
 
 namespace {
 QString _t(const QString &key) { return AppTranslations::I().tr(key); }
@@ -37,21 +38,24 @@ WarrantyRules *WarrantyRules::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QVariantList WarrantyRules::chips(int days, int)
+WarrantyHit WarrantyHit::fromJson(const QVariantMap &m)
 {
-    QVariantList out;
+    return {JsonRead::intv(m, QStringLiteral("id")), JsonRead::str(m, QStringLiteral("track")),
+            JsonRead::str(m, QStringLiteral("device")), JsonRead::str(m, QStringLiteral("problem")),
+            JsonRead::str(m, QStringLiteral("end_txt"))};
+}
+
+QList<WarrantyChip> WarrantyRules::chipList(int days)
+{
+    QList<WarrantyChip> out;
     for (int p : presets())
-        out.append(QVariantMap{{QStringLiteral("days"), p},
-                               {QStringLiteral("label"), p == 0 ? _t(QStringLiteral("warranty.none")) : warrantyLabel(p)},
-                               {QStringLiteral("selected"), p == days},
-                               {QStringLiteral("other"), false}});
+        out.append({p, p == 0 ? _t(QStringLiteral("warranty.none")) : warrantyLabel(p), p == days, false});
     const bool other = !presets().contains(days);
-    out.append(QVariantMap{{QStringLiteral("days"), days},
-                           {QStringLiteral("label"), other ? warrantyLabel(days) : _t(QStringLiteral("warranty.other"))},
-                           {QStringLiteral("selected"), other},
-                           {QStringLiteral("other"), true}});
+    out.append({days, other ? warrantyLabel(days) : _t(QStringLiteral("warranty.other")), other, true});
     return out;
 }
+
+QVariantList WarrantyRules::chips(int days, int) { return qmlRows(chipList(days)); }
 
 QString WarrantyRules::dialogStart(int days)
 {
@@ -71,27 +75,32 @@ int WarrantyRules::dialogValue(const QString &text)
     return std::clamp(digits.toInt(), 0, kMaxDays);
 }
 
+QList<WarrantyClaimOption> WarrantyRules::claimOptionList(const QList<WarrantyHit> &hits, std::optional<qint64> selected)
+{
+    QList<WarrantyClaimOption> out;
+    for (const WarrantyHit &hit : hits) {
+        WarrantyClaimOption o;
+        o.id = hit.id;
+        o.title = Bidi::join({u'#' + hit.track, hit.device});
+        o.subtitle = hit.problem + QStringLiteral(" — ")
+                     + AppTranslations::I().trParams(QStringLiteral("warranty.until"), {{QStringLiteral("date"), hit.endText}});
+        o.selected = selected && *selected == hit.id;
+        out.append(o);
+    }
+    WarrantyClaimOption none;
+    none.none = true;
+    none.title = _t(QStringLiteral("warranty.claim_none"));
+    none.selected = !selected;
+    out.append(none);
+    return out;
+}
+
 QVariantList WarrantyRules::claimOptions(const QVariantList &items, const QVariant &selected, int)
 {
     const QVariant sel = RouteArgs::plain(selected);
     const bool none = !sel.isValid() || sel.isNull();
-    const qint64 selectedId = none ? 0 : JsonRead::intOf(sel);
-    QVariantList out;
-    for (const QVariant &v : items) {
-        const QVariantMap item = JsonRead::asMap(v);
-        const qint64 id = JsonRead::intv(item, QStringLiteral("id"));
-        out.append(QVariantMap{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("title"), Bidi::join({u'#' + JsonRead::str(item, QStringLiteral("track")),
-                                                  JsonRead::str(item, QStringLiteral("device"))})},
-            {QStringLiteral("subtitle"), JsonRead::str(item, QStringLiteral("problem")) + QStringLiteral(" — ")
-                                             + AppTranslations::I().trParams(QStringLiteral("warranty.until"),
-                                                                             {{QStringLiteral("date"), JsonRead::str(item, QStringLiteral("end_txt"))}})},
-            {QStringLiteral("selected"), !none && selectedId == id}});
-    }
-    out.append(QVariantMap{{QStringLiteral("id"), QVariant::fromValue(nullptr)},
-                           {QStringLiteral("title"), _t(QStringLiteral("warranty.claim_none"))},
-                           {QStringLiteral("subtitle"), QString()},
-                           {QStringLiteral("selected"), none}});
-    return out;
+    QList<WarrantyHit> hits;
+    for (const QVariant &v : items)
+        hits.append(v.value<WarrantyHit>());
+    return qmlRows(claimOptionList(hits, none ? std::nullopt : std::optional<qint64>(JsonRead::intOf(sel))));
 }
