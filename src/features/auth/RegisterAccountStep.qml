@@ -9,8 +9,8 @@ Column {
     spacing: 0
 
     function message(key) {
-        const check = step.ctl.checks[key]
-        return check ? check : (step.ctl.errors[key] ? step.ctl.errors[key] : "")
+        const check = step.ctl.checks.text(key)
+        return check !== "" ? check : step.ctl.errors.text(key)
     }
 
     AppTextField {

@@ -143,11 +143,11 @@ Item {
 
                 KitText {
                     objectName: "registerGeneralError"
-                    visible: !!ctl.errors["_"]
+                    visible: ctl.errors.form !== ""
                     width: parent.width
                     topPadding: 12
                     horizontalAlignment: Text.AlignHCenter
-                    text: ctl.errors["_"] ? ctl.errors["_"] : ""
+                    text: ctl.errors.form
                     color: AppColors.danger
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap

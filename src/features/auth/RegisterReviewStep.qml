@@ -7,9 +7,6 @@ Column {
     objectName: "registerReviewStep"
     property var ctl
     spacing: 0
-    readonly property var glyphs: ({ user: KitGlyphs.user, envelope: AuthGlyphs.envelope, store: AuthGlyphs.store,
-                                     wrench: KitGlyphs.wrench, globe: KitGlyphs.globe, money: KitGlyphs.money,
-                                     phone: KitGlyphs.phone })
 
     KitText {
         width: parent.width
@@ -31,16 +28,29 @@ Column {
             id: rows
             anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 14; rightMargin: 14; topMargin: 6 }
             Repeater {
-                // Each row carries its glyph and its way back to its step.
-                model: step.ctl.reviewRows.map(r => Object.assign({ glyph: r.icon ? step.glyphs[r.icon] : "",
-                                                                    edit: () => step.ctl.goTo(r.step) }, r))
+                model: step.ctl.reviewRows
+                // Each row's edit link leads back to its step.
+                onItemAdded: (index, item) => item.edit.connect(s => step.ctl.goTo(s))
                 Item {
                     id: reviewRow
-                    required property var modelData
+                    required property registerReviewRow modelData
+                    signal edit(int step)
                     width: parent ? parent.width : 0
                     height: modelData.divider ? 9 : line.implicitHeight + 14
+                    function glyph(name) {
+                        switch (name) {
+                        case "user": return KitGlyphs.user
+                        case "envelope": return AuthGlyphs.envelope
+                        case "store": return AuthGlyphs.store
+                        case "wrench": return KitGlyphs.wrench
+                        case "globe": return KitGlyphs.globe
+                        case "money": return KitGlyphs.money
+                        case "phone": return KitGlyphs.phone
+                        }
+                        return ""
+                    }
                     Rectangle {
-                        visible: reviewRow.modelData.divider === true
+                        visible: reviewRow.modelData.divider
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
                         height: 1
@@ -48,19 +58,19 @@ Column {
                     }
                     Row {
                         id: line
-                        visible: reviewRow.modelData.divider !== true
+                        visible: !reviewRow.modelData.divider
                         y: 7
                         width: parent.width
                         spacing: 10
                         IconGlyph {
-                            icon: reviewRow.modelData.glyph
+                            icon: reviewRow.glyph(reviewRow.modelData.icon)
                             size: 18
                             color: "#124E4A"
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         KitText {
                             width: 92
-                            text: reviewRow.modelData.label ? AppTranslations.t(reviewRow.modelData.label, AppTranslations.revision) : ""
+                            text: reviewRow.modelData.label !== "" ? AppTranslations.t(reviewRow.modelData.label, AppTranslations.revision) : ""
                             font.pixelSize: 12
                             color: AppColors.muted
                             wrapMode: Text.Wrap
@@ -69,7 +79,7 @@ Column {
                         KitText {
                             objectName: "review:" + reviewRow.modelData.label
                             width: line.width - 18 - 92 - editLink.width - 30
-                            text: reviewRow.modelData.value ? reviewRow.modelData.value : ""
+                            text: reviewRow.modelData.value
                             font.weight: Font.DemiBold
                             wrapMode: reviewRow.modelData.ltr ? Text.NoWrap : Text.Wrap
                             maximumLineCount: reviewRow.modelData.ltr ? 2 : 4
@@ -84,7 +94,7 @@ Column {
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             anchors.verticalCenter: parent.verticalCenter
-                            Pressable { tap: function () { reviewRow.modelData.edit() } }
+                            Pressable { tap: function () { reviewRow.edit(reviewRow.modelData.step) } }
                         }
                     }
                 }

@@ -13,8 +13,8 @@ Item {
                   : form.implicitHeight
 
     function message(key) {
-        const check = step.ctl.checks[key]
-        return check ? check : (step.ctl.errors[key] ? step.ctl.errors[key] : "")
+        const check = step.ctl.checks.text(key)
+        return check !== "" ? check : step.ctl.errors.text(key)
     }
 
     Shimmer {
@@ -100,11 +100,11 @@ Item {
         }
         KitText {
             objectName: "registerTypeError"
-            visible: !!step.ctl.errors.store_type
+            visible: step.ctl.errors.store_type !== ""
             width: parent.width
             topPadding: 6
             leftPadding: 12
-            text: step.ctl.errors.store_type ? step.ctl.errors.store_type : ""
+            text: step.ctl.errors.store_type
             color: AppColors.danger
             font.pixelSize: 12
         }
@@ -117,7 +117,7 @@ Item {
             hint: AppTranslations.t("reg.choose_country", AppTranslations.revision)
             leading: step.ctl.hasCountry ? step.ctl.country.flag : ""
             icon: KitGlyphs.globe
-            error: step.ctl.errors.s_country ? step.ctl.errors.s_country : ""
+            error: step.ctl.errors.s_country
             tap: function () { step.ctl.chooseCountry() }
         }
         Item { width: 1; height: 14 }
@@ -141,7 +141,7 @@ Item {
                 value: step.ctl.currency
                 hint: "—"
                 icon: KitGlyphs.money
-                error: step.ctl.errors.s_currency ? step.ctl.errors.s_currency : ""
+                error: step.ctl.errors.s_currency
                 tap: function () { step.ctl.chooseCurrency() }
             }
         }

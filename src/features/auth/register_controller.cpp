@@ -108,7 +108,7 @@ void RegisterController::setRouteArgs(const QVariant &args)
 
 void RegisterController::removeError(const QString &key)
 {
-    if (m_errors.remove(key) > 0)
+    if (m_errors.remove(key))
         emit errorsChanged();
 }
 
@@ -199,16 +199,16 @@ bool RegisterController::validateStep(int step)
         m_checks.insert(QStringLiteral("u_email"), V::email(m_email));
         m_checks.insert(QStringLiteral("u_password"), V::password(m_password));
         emit checksChanged();
-        return m_checks.value(QStringLiteral("u_name")).toString().isEmpty()
-            && m_checks.value(QStringLiteral("u_email")).toString().isEmpty()
-            && m_checks.value(QStringLiteral("u_password")).toString().isEmpty();
+        return m_checks.value(QStringLiteral("u_name")).isEmpty()
+            && m_checks.value(QStringLiteral("u_email")).isEmpty()
+            && m_checks.value(QStringLiteral("u_password")).isEmpty();
     }
     if (step == 1) {
         m_checks.insert(QStringLiteral("s_name"), V::required(m_storeName));
         m_checks.insert(QStringLiteral("u_phone"), V::phone(m_phone));
         emit checksChanged();
-        bool ok = m_checks.value(QStringLiteral("s_name")).toString().isEmpty()
-            && m_checks.value(QStringLiteral("u_phone")).toString().isEmpty();
+        bool ok = m_checks.value(QStringLiteral("s_name")).isEmpty()
+            && m_checks.value(QStringLiteral("u_phone")).isEmpty();
         if (m_storeType.isEmpty()) {
             setError(QStringLiteral("store_type"), AppTranslations::I().tr(QStringLiteral("val.choose")));
             ok = false;
@@ -284,15 +284,21 @@ QString RegisterController::phonePrefix() const
     return code.isEmpty() ? QString() : QString(code).remove(u'-') + QStringLiteral("  ");
 }
 
-QVariantList RegisterController::reviewRows() const
+QList<RegisterReviewRow> RegisterController::reviewRows() const
 {
     // Left-to-right values are isolated so they keep their order inside right-to-left text.
     auto ltr = [](const QString &v) { return QChar(0x2066) + v + QChar(0x2069); };
     auto row = [](const QString &label, const QString &value, const QString &icon, int step, bool isLtr) {
-        return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value},
-                           {QStringLiteral("icon"), icon}, {QStringLiteral("step"), step},
-                           {QStringLiteral("ltr"), isLtr}};
+        RegisterReviewRow r;
+        r.label = label;
+        r.value = value;
+        r.icon = icon;
+        r.step = step;
+        r.ltr = isLtr;
+        return r;
     };
+    RegisterReviewRow divider;
+    divider.divider = true;
     QStringList place;
     if (m_hasCountry && !m_country.name.isEmpty())
         place.append(m_country.name);
@@ -300,12 +306,20 @@ QVariantList RegisterController::reviewRows() const
         place.append(m_city.trimmed());
     return {row(QStringLiteral("reg.name"), m_name.trimmed(), QStringLiteral("user"), 0, false),
             row(QStringLiteral("auth.email"), ltr(m_email.trimmed()), QStringLiteral("envelope"), 0, true),
-            QVariantMap{{QStringLiteral("divider"), true}},
+            divider,
             row(QStringLiteral("reg.store_name"), m_storeName.trimmed(), QStringLiteral("store"), 1, false),
             row(QStringLiteral("reg.store_type"), storeTypeLabel(), QStringLiteral("wrench"), 1, false),
             row(QStringLiteral("reg.country"), place.join(QStringLiteral(" · ")), QStringLiteral("globe"), 1, false),
             row(QStringLiteral("reg.currency"), m_currency, QStringLiteral("money"), 1, false),
             row(QStringLiteral("reg.phone"), ltr(fullPhone()), QStringLiteral("phone"), 1, true)};
+}
+
+QVariantList RegisterController::reviewRowsValue() const
+{
+    QVariantList out;
+    for (const RegisterReviewRow &r : reviewRows())
+        out.append(QVariant::fromValue(r));
+    return out;
 }
 
 QVariantMap RegisterController::body() const
@@ -384,24 +398,19 @@ QVariantList RegisterController::storeTypesValue() const
     return out;
 }
 
-QVariantList RegisterController::currencyItems() const
+QList<PickerItem> RegisterController::currencyItems() const
 {
-    QVariantList out;
+    QList<PickerItem> out;
     for (auto it = m_options.currencies.cbegin(); it != m_options.currencies.cend(); ++it)
-        out.append(QVariantMap{{QStringLiteral("value"), it.key()}, {QStringLiteral("label"), it.value()}});
+        out.append(PickerItem{it.key(), it.value(), {}, {}, {}});
     return out;
 }
 
-QVariantList RegisterController::countryItems() const
+QList<PickerItem> RegisterController::countryItems() const
 {
-    QVariantList out;
-    for (const SignupCountry &c : m_options.countries) {
-        out.append(QVariantMap{{QStringLiteral("value"), c.id},
-                               {QStringLiteral("label"), c.name},
-                               {QStringLiteral("subtitle"), c.callingCode},
-                               {QStringLiteral("leading"), c.flag},
-                               {QStringLiteral("code"), c.code}});
-    }
+    QList<PickerItem> out;
+    for (const SignupCountry &c : m_options.countries)
+        out.append(PickerItem{c.id, c.name, c.callingCode, c.flag, c.code});
     return out;
 }
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
-
+#include "core/widgets/search_picker.h"
+#include "features/auth/register_messages.h"
 #include "features/auth/signup_options.h"
 
 #include <QCoro/QCoroTask>
@@ -43,14 +43,14 @@ class RegisterController : public QObject, public QQmlParserStatus
     // The fixed text before the phone field: the calling code without dashes and two
     // spaces; "" without a calling code.
     Q_PROPERTY(QString phonePrefix READ phonePrefix NOTIFY choicesChanged)
-    // The confirmation rows: {"label" (key), "value", "icon" (name), "step", "ltr"}, and
-    // {"divider": true} between the account and the store rows.
-    Q_PROPERTY(QVariantList reviewRows READ reviewRows NOTIFY reviewChanged)
+    // The confirmation rows (registerReviewRow values), a divider between the account and
+    // the store rows.
+    Q_PROPERTY(QVariantList reviewRows READ reviewRowsValue NOTIFY reviewChanged)
     // Service messages by request key ("_" for one that belongs to no field), and the
     // choice messages of step 1.
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    Q_PROPERTY(RegisterMessages errors READ errors NOTIFY errorsChanged)
     // The form fields' check messages from the last step check, by request key.
-    Q_PROPERTY(QVariantMap checks READ checks NOTIFY checksChanged)
+    Q_PROPERTY(RegisterMessages checks READ checks NOTIFY checksChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
     Q_PROPERTY(bool done READ done NOTIFY doneChanged)
     // The route's arguments, read once for the referral code: "ref" of "/register?ref=CODE".
@@ -84,8 +84,8 @@ public:
     SignupCountry country() const { return m_country; }
     bool hasCountry() const { return m_hasCountry; }
     QString currency() const { return m_currency; }
-    QVariantMap errors() const { return m_errors; }
-    QVariantMap checks() const { return m_checks; }
+    RegisterMessages errors() const { return m_errors; }
+    RegisterMessages checks() const { return m_checks; }
     bool submitting() const { return m_submitting; }
     bool done() const { return m_done; }
     QVariant routeArgs() const { return m_routeArgs; }
@@ -95,7 +95,8 @@ public:
     QString callingCode() const;
     QString fullPhone() const;
     QString phonePrefix() const;
-    QVariantList reviewRows() const;
+    QList<RegisterReviewRow> reviewRows() const;
+    QVariantList reviewRowsValue() const;
 
     // Start hook: loads the choices.
     void start();
@@ -111,9 +112,8 @@ public:
     Q_INVOKABLE void chooseCurrency();
     QCoro::Task<void> chooseCountryTask();
     QCoro::Task<void> chooseCurrencyTask();
-    // The picker options of the countries: the "id" as value, "name", "calling_code",
-    // "flag" and "code".
-    QVariantList countryItems() const;
+    // The picker options of the countries: the id as value, name, calling code, flag and code.
+    QList<PickerItem> countryItems() const;
 
     Q_INVOKABLE void pickCountry(const SignupCountry &country);
     Q_INVOKABLE void pickCurrency(const QString &code);
@@ -132,8 +132,8 @@ public:
 
     // The chosen store type's label, "" when none is chosen.
     Q_INVOKABLE QString storeTypeLabel() const;
-    // The currencies as picker items {"value", "label"} in code order.
-    Q_INVOKABLE QVariantList currencyItems() const;
+    // The currencies as picker items (code as value, name as label) in code order.
+    QList<PickerItem> currencyItems() const;
 
 signals:
     void stepChanged();
@@ -170,8 +170,8 @@ private:
     SignupCountry m_country;
     bool m_hasCountry = false;
     QString m_currency;
-    QVariantMap m_errors;
-    QVariantMap m_checks;
+    RegisterMessages m_errors;
+    RegisterMessages m_checks;
     bool m_submitting = false;
     bool m_done = false;
     QVariant m_routeArgs;

@@ -10,8 +10,8 @@ Item {
     objectName: "guideFaultSheet"
     property var faultId: 0
     readonly property int rev: AppTranslations.revision
-    readonly property var f: state.fault
-    readonly property var labels: f.labels || ({})
+    readonly property guideFaultDetail f: state.fault
+    readonly property guideFaultLabels labels: f.labels
     readonly property real windowHeight: sheet.Window.window ? sheet.Window.window.height : 800
     property real share: 0.9
     implicitHeight: state.loaded || state.failure !== null ? windowHeight * share - 22 : 260
@@ -131,10 +131,10 @@ Item {
             Row {
                 anchors.left: parent.left
                 spacing: 8
-                IconGlyph { icon: GuideView.icon(String(sheet.f.icon || "")); size: 18; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
+                IconGlyph { icon: GuideView.icon(sheet.f.icon); size: 18; color: AppColors.brand; anchors.verticalCenter: parent.verticalCenter }
                 KitText {
                     objectName: "faultPlace"
-                    text: Bidi.join([String(sheet.f.device || ""), String(sheet.f.category_name || "")])
+                    text: Bidi.join([sheet.f.device, sheet.f.categoryName])
                     color: AppColors.brand
                     font.weight: Font.DemiBold
                     anchors.verticalCenter: parent.verticalCenter
@@ -143,7 +143,7 @@ Item {
             KitText {
                 objectName: "faultTitle"
                 width: parent.width
-                text: String(sheet.f.title || "")
+                text: sheet.f.title
                 font.pixelSize: 22
                 font.weight: Font.ExtraBold
                 wrapMode: Text.Wrap
@@ -154,19 +154,19 @@ Item {
                 Fact {
                     objectName: "factDifficulty"
                     icon: "\ue628"
-                    text: GuideView.text(sheet.labels.difficulty) + ": " + GuideView.text(sheet.f.difficulty_name)
+                    text: sheet.labels.difficulty + ": " + sheet.f.difficultyName
                 }
                 Fact {
                     objectName: "factTime"
-                    visible: Number(sheet.f.minutes || 0) > 0
+                    visible: sheet.f.hasMinutes
                     icon: "\ue492"
-                    text: GuideView.text(sheet.labels.time) + ": " + GuideView.text(sheet.f.minutes) + " " + GuideView.text(sheet.labels.minutes)
+                    text: sheet.labels.time + ": " + sheet.f.minutes + " " + sheet.labels.minutes
                 }
             }
             KitText {
                 width: parent.width
                 visible: text.length > 0
-                text: String(sheet.f.summary || "")
+                text: sheet.f.summary
                 color: AppColors.muted
                 wrapMode: Text.Wrap
             }
@@ -301,42 +301,42 @@ Item {
 
             Column {
                 objectName: "symptoms"
-                visible: GuideView.texts(sheet.f.symptoms).length > 0
+                visible: sheet.f.symptoms.length > 0
                 width: parent.width
                 spacing: 6
-                Heading { icon: KitGlyphs.warning; text: GuideView.text(sheet.labels.symptoms) }
+                Heading { icon: KitGlyphs.warning; text: sheet.labels.symptoms }
                 Repeater {
-                    model: GuideView.texts(sheet.f.symptoms)
+                    model: sheet.f.symptoms
                     delegate: Marked { required property string modelData; marker: "•"; text: modelData }
                 }
             }
             Column {
                 objectName: "causes"
-                visible: GuideView.texts(sheet.f.causes).length > 0
+                visible: sheet.f.causes.length > 0
                 width: parent.width
                 spacing: 6
-                Heading { icon: KitGlyphs.search; text: GuideView.text(sheet.labels.causes) }
+                Heading { icon: KitGlyphs.search; text: sheet.labels.causes }
                 Repeater {
-                    model: GuideView.texts(sheet.f.causes)
+                    model: sheet.f.causes
                     delegate: Marked { required property string modelData; required property int index; marker: (index + 1) + "."; text: modelData }
                 }
             }
             Box {
                 objectName: "warningBox"
-                visible: String(sheet.f.warning || "").length > 0
+                visible: sheet.f.warning.length > 0
                 tone: AppColors.warning
                 icon: KitGlyphs.warning
-                title: GuideView.text(sheet.labels.warning)
-                text: String(sheet.f.warning || "")
+                title: sheet.labels.warning
+                text: sheet.f.warning
             }
             Column {
                 objectName: "steps"
-                visible: GuideView.texts(sheet.f.steps).length > 0
+                visible: sheet.f.steps.length > 0
                 width: parent.width
                 spacing: 8
-                Heading { icon: "\ue2f2"; text: GuideView.text(sheet.labels.steps) }
+                Heading { icon: "\ue2f2"; text: sheet.labels.steps }
                 Repeater {
-                    model: GuideView.texts(sheet.f.steps)
+                    model: sheet.f.steps
                     delegate: Rectangle {
                         id: step
                         required property string modelData
@@ -367,32 +367,32 @@ Item {
             }
             Column {
                 objectName: "parts"
-                visible: GuideView.texts(sheet.f.parts).length > 0
+                visible: sheet.f.parts.length > 0
                 width: parent.width
                 spacing: 6
-                Heading { icon: "\ue390"; text: GuideView.text(sheet.labels.parts) }
+                Heading { icon: "\ue390"; text: sheet.labels.parts }
                 Repeater {
-                    model: GuideView.texts(sheet.f.parts)
+                    model: sheet.f.parts
                     delegate: Marked { required property string modelData; marker: "•"; text: modelData }
                 }
             }
             Box {
                 objectName: "tipsBox"
-                visible: String(sheet.f.tips || "").length > 0
+                visible: sheet.f.tips.length > 0
                 tone: AppColors.success
                 icon: "\ue2dc"
-                title: GuideView.text(sheet.labels.tips)
-                text: String(sheet.f.tips || "")
+                title: sheet.labels.tips
+                text: sheet.f.tips
             }
             AppButton {
                 objectName: "faultPublic"
                 anchors.left: parent.left
-                visible: String(sheet.f.url || "").length > 0
+                visible: sheet.f.url.length > 0
                 kind: "ghost"
                 compact: true
                 icon: "\ue5de"
                 label: AppTranslations.t("guide.public", sheet.rev)
-                action: function () { Launch.url(String(sheet.f.url)) }
+                action: function () { Launch.url(sheet.f.url) }
             }
         }
     }

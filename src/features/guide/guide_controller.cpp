@@ -149,9 +149,8 @@ QCoro::Task<void> GuideFaultState::load()
         const QVariantMap answer = co_await ApiClient::I().get(kEndpoint, query);
         if (!self)
             co_return;
-        m_fault = JsonRead::mapv(answer, QStringLiteral("fault"));
-        const QVariant my = m_fault.value(QStringLiteral("my"));
-        m_entry = RouteArgs::isMap(my) ? std::optional<GuideEntry>(GuideEntry::fromJson(JsonRead::asMap(my))) : std::nullopt;
+        m_fault = GuideFaultDetail::fromJson(JsonRead::mapv(answer, QStringLiteral("fault")));
+        m_entry = m_fault.my;
         m_loaded = true;
     } catch (const ApiException &e) {
         if (!self)

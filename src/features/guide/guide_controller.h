@@ -85,7 +85,7 @@ class GuideFaultState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 faultId READ faultId WRITE setFaultId NOTIFY changed)
-    Q_PROPERTY(QVariantMap fault READ fault NOTIFY changed)
+    Q_PROPERTY(GuideFaultDetail fault READ fault NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
     Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
@@ -103,7 +103,7 @@ public:
 
     qint64 faultId() const { return m_id; }
     void setFaultId(qint64 id);
-    QVariantMap fault() const { return m_fault; }
+    GuideFaultDetail fault() const { return m_fault; }
     bool loaded() const { return m_loaded; }
     QVariant failureValue() const;
     std::optional<GuideEntry> entry() const { return m_entry; }
@@ -130,7 +130,7 @@ signals:
 
 private:
     qint64 m_id = 0;
-    QVariantMap m_fault;
+    GuideFaultDetail m_fault;
     bool m_loaded = false;
     std::optional<ApiException> m_failure;
     std::optional<GuideEntry> m_entry;

@@ -43,6 +43,50 @@ GuideFaultItem GuideFaultItem::fromJson(const QVariantMap &m)
     return f;
 }
 
+GuideFaultLabels GuideFaultLabels::fromJson(const QVariantMap &m)
+{
+    auto t = [&m](const char *key) { return GuideView::text(m.value(QLatin1String(key))); };
+    GuideFaultLabels l;
+    l.difficulty = t("difficulty");
+    l.time = t("time");
+    l.minutes = t("minutes");
+    l.symptoms = t("symptoms");
+    l.causes = t("causes");
+    l.warning = t("warning");
+    l.steps = t("steps");
+    l.parts = t("parts");
+    l.tips = t("tips");
+    return l;
+}
+
+GuideFaultDetail GuideFaultDetail::fromJson(const QVariantMap &m)
+{
+    auto t = [&m](const char *key) { return GuideView::text(m.value(QLatin1String(key))); };
+    auto list = [&m](const char *key) { return GuideView::texts(m.value(QLatin1String(key))); };
+    GuideFaultDetail f;
+    f.icon = t("icon");
+    f.device = t("device");
+    f.categoryName = t("category_name");
+    f.title = t("title");
+    f.difficultyName = t("difficulty_name");
+    f.minutes = t("minutes");
+    const double minutes = RouteArgs::plain(m.value(QStringLiteral("minutes"))).toDouble();
+    f.minutesValue = std::isfinite(minutes) ? minutes : 0;
+    f.summary = t("summary");
+    f.symptoms = list("symptoms");
+    f.causes = list("causes");
+    f.warning = t("warning");
+    f.steps = list("steps");
+    f.parts = list("parts");
+    f.tips = t("tips");
+    f.url = t("url");
+    f.labels = GuideFaultLabels::fromJson(JsonRead::mapv(m, QStringLiteral("labels")));
+    const QVariant my = m.value(QStringLiteral("my"));
+    if (RouteArgs::isMap(my))
+        f.my = GuideEntry::fromJson(JsonRead::asMap(my));
+    return f;
+}
+
 GuideDevice GuideDevice::fromJson(const QVariantMap &m)
 {
     GuideDevice d;

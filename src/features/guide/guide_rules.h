@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -78,6 +79,67 @@ public:
     QString label() const;
 };
 Q_DECLARE_METATYPE(GuideDevice)
+
+// The section words of a fault's sheet, in the request's language.
+class GuideFaultLabels
+{
+    Q_GADGET
+    QML_VALUE_TYPE(guideFaultLabels)
+    Q_PROPERTY(QString difficulty MEMBER difficulty FINAL)
+    Q_PROPERTY(QString time MEMBER time FINAL)
+    Q_PROPERTY(QString minutes MEMBER minutes FINAL)
+    Q_PROPERTY(QString symptoms MEMBER symptoms FINAL)
+    Q_PROPERTY(QString causes MEMBER causes FINAL)
+    Q_PROPERTY(QString warning MEMBER warning FINAL)
+    Q_PROPERTY(QString steps MEMBER steps FINAL)
+    Q_PROPERTY(QString parts MEMBER parts FINAL)
+    Q_PROPERTY(QString tips MEMBER tips FINAL)
+
+public:
+    static GuideFaultLabels fromJson(const QVariantMap &m);
+    QString difficulty, time, minutes, symptoms, causes, warning, steps, parts, tips;
+    friend bool operator==(const GuideFaultLabels &, const GuideFaultLabels &) = default;
+};
+Q_DECLARE_METATYPE(GuideFaultLabels)
+
+// One fault as its sheet shows it; each value as its text, each list as its texts.
+class GuideFaultDetail
+{
+    Q_GADGET
+    QML_VALUE_TYPE(guideFaultDetail)
+    Q_PROPERTY(QString icon MEMBER icon FINAL)
+    Q_PROPERTY(QString device MEMBER device FINAL)
+    Q_PROPERTY(QString categoryName MEMBER categoryName FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString difficultyName MEMBER difficultyName FINAL)
+    Q_PROPERTY(QString minutes MEMBER minutes FINAL)
+    Q_PROPERTY(bool hasMinutes READ hasMinutes FINAL)
+    Q_PROPERTY(QString summary MEMBER summary FINAL)
+    Q_PROPERTY(QStringList symptoms MEMBER symptoms FINAL)
+    Q_PROPERTY(QStringList causes MEMBER causes FINAL)
+    Q_PROPERTY(QString warning MEMBER warning FINAL)
+    Q_PROPERTY(QStringList steps MEMBER steps FINAL)
+    Q_PROPERTY(QStringList parts MEMBER parts FINAL)
+    Q_PROPERTY(QString tips MEMBER tips FINAL)
+    Q_PROPERTY(QString url MEMBER url FINAL)
+    Q_PROPERTY(GuideFaultLabels labels MEMBER labels FINAL)
+
+public:
+    static GuideFaultDetail fromJson(const QVariantMap &m);
+    QString icon, device, categoryName, title, difficultyName;
+    QString minutes;
+    double minutesValue = 0; // 0 when absent or no number
+    QString summary;
+    QStringList symptoms, causes;
+    QString warning;
+    QStringList steps, parts;
+    QString tips, url;
+    GuideFaultLabels labels;
+    std::optional<GuideEntry> my; // the shop's own entry when the fault has one
+    // A time worth showing: more than zero minutes.
+    bool hasMinutes() const { return minutesValue > 0; }
+};
+Q_DECLARE_METATYPE(GuideFaultDetail)
 
 // One category of faults: the first fault's category name and icon glyph, and its faults
 // (guideFault values).

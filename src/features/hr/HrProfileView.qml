@@ -12,7 +12,7 @@ Column {
     property bool fresh: false
     signal saved(var id)
     readonly property alias form: f
-    readonly property var v: f.values
+    readonly property hrProfileValues v: f.values
     readonly property int rev: AppTranslations.revision + AppColors.revision
 
     width: parent ? parent.width : 300

@@ -134,21 +134,19 @@ void AttendanceCardState::load() { runDetached(loadTask(), kArea); }
 QCoro::Task<void> AttendanceCardState::loadTask()
 {
     QPointer<AttendanceCardState> self(this);
-    QVariantMap answer;
+    HrMeAnswer answer;
     try {
-        answer = co_await HrApi::get(QStringLiteral("status"));
+        answer = HrMeAnswer::fromJson(co_await HrApi::get(QStringLiteral("status")));
     } catch (...) {
         co_return; // the card keeps what it had
     }
     if (!self)
         co_return;
-    const QVariant me = answer.value(QStringLiteral("me"));
-    const bool has = me.typeId() == QMetaType::QVariantMap;
-    self->m_canManage = JsonRead::boolv(answer, QStringLiteral("can_manage"));
-    const HrMe decoded = has ? HrMe::fromJson(me.toMap()) : HrMe();
+    self->m_canManage = answer.canManage;
+    const HrMe decoded = answer.me.value_or(HrMe());
     self->m_clockBase = decoded.now;
     self->setClock(self->m_clockBase);
-    self->setMe(decoded, has);
+    self->setMe(decoded, answer.me.has_value());
     self->startClock();
 }
 
@@ -205,11 +203,10 @@ QCoro::Task<void> AttendanceCardState::punchTask()
             body.insert(QStringLiteral("acc"), Bounded::toInt64(std::round(fix.accuracy)));
             body.insert(QStringLiteral("mocked"), fix.mocked);
         }
-        const QVariantMap reply = co_await HrApi::post(QStringLiteral("punch"), body);
-        Toast::I().success(JsonRead::str(reply, QStringLiteral("message")));
-        const QVariant me = reply.value(QStringLiteral("me"));
-        if (self && me.typeId() == QMetaType::QVariantMap)
-            self->setMe(HrMe::fromJson(me.toMap()), true);
+        const HrMeAnswer reply = HrMeAnswer::fromJson(co_await HrApi::post(QStringLiteral("punch"), body));
+        Toast::I().success(reply.message);
+        if (self && reply.me)
+            self->setMe(*reply.me, true);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -82,9 +82,4 @@ void HrState::setAttendanceOn(bool on)
     emit attendanceOnChanged();
 }
 
-void HrState::fromEmployee(const QVariantMap &answer)
-{
-    const QVariant v = answer.value(QStringLiteral("att_on"));
-    if (v.typeId() == QMetaType::Bool)
-        setAttendanceOn(v.toBool());
-}
+

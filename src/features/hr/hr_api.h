@@ -51,7 +51,11 @@ public:
     // only when that is a boolean).
     void fromBoard(const HrBoard &board) { setAttendanceOn(board.attOn); }
     void fromSettings(const HrSettings &settings) { setAttendanceOn(settings.attOn); }
-    void fromEmployee(const QVariantMap &answer);
+    void fromEmployee(const HrEmployeeAnswer &answer)
+    {
+        if (answer.attOn)
+            setAttendanceOn(*answer.attOn);
+    }
 
 signals:
     void attendanceOnChanged();

@@ -62,10 +62,10 @@ QCoro::Task<void> HrEmployeeController::loadTask()
     }
     const auto run = m_runs.next();
     const QVariantMap query{{QStringLiteral("id"), m_id}, {QStringLiteral("month"), monthKey()}};
-    QVariantMap answer;
+    HrEmployeeAnswer answer;
     try {
         const QString action = QStringLiteral("employee");
-        answer = co_await HrApi::get(action, query);
+        answer = HrEmployeeAnswer::fromJson(co_await HrApi::get(action, query));
     } catch (...) {
         if (self && self->m_runs.isCurrent(run)) {
             self->m_error = std::current_exception();
@@ -78,8 +78,8 @@ QCoro::Task<void> HrEmployeeController::loadTask()
     if (!self || !self->m_runs.isCurrent(run))
         co_return;
     self->m_hasReply = true;
-    self->m_employee = HrEmployeeRecord::fromJson(JsonRead::mapv(answer, QStringLiteral("employee")));
-    self->m_statement = HrStatement::fromJson(JsonRead::mapv(answer, QStringLiteral("statement")));
+    self->m_employee = answer.employee;
+    self->m_statement = answer.statement;
     emit self->replyChanged();
 }
 

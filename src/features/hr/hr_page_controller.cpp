@@ -158,25 +158,29 @@ QCoro::Task<void> HrPageController::loadTask()
     QVariantMap query;
     if (tab == kPayroll)
         query.insert(QStringLiteral("month"), monthKey());
-    QVariantMap answer;
+    // Each answer is read once, by its tab.
+    std::optional<HrBoard> board;
+    std::optional<HrPayroll> payroll;
+    std::optional<HrSettingsAnswer> settings;
     try {
         const QString action = tab == kToday ? QStringLiteral("board") : tab;
-        answer = co_await HrApi::get(action, query);
+        const QVariantMap answer = co_await HrApi::get(action, query);
+        if (tab == kToday)
+            board = HrBoard::fromJson(answer);
+        else if (tab == kPayroll)
+            payroll = HrPayroll::fromJson(answer);
+        else
+            settings = HrSettingsAnswer::fromJson(answer);
     } catch (...) {
         if (self && runs.isCurrent(run))
             self->setError(std::current_exception());
         co_return;
     }
-    std::optional<HrBoard> board;
-    std::optional<HrSettings> settings;
     // The flag follows every answer, also one the page no longer waits for.
-    if (tab == kToday) {
-        board = HrBoard::fromJson(answer);
+    if (board)
         HrState::I().fromBoard(*board);
-    } else if (tab == kSettings) {
-        settings = HrSettings::fromJson(JsonRead::mapv(answer, QStringLiteral("settings")));
-        HrState::I().fromSettings(*settings);
-    }
+    else if (settings)
+        HrState::I().fromSettings(settings->settings);
     if (!self || !runs.isCurrent(run))
         co_return;
     if (tab == kToday) {
@@ -190,13 +194,10 @@ QCoro::Task<void> HrPageController::loadTask()
         self->m_board = std::move(board);
         emit self->boardChanged();
     } else if (tab == kPayroll) {
-        self->m_payroll = HrPayroll::fromJson(answer);
+        self->m_payroll = std::move(*payroll);
         emit self->payrollChanged();
     } else {
-        QList<HrEmployeeRecord> employees;
-        for (const QVariantMap &e : JsonRead::listv(answer, QStringLiteral("employees")))
-            employees.append(HrEmployeeRecord::fromJson(e));
-        self->takeSettings(*settings, employees);
+        self->takeSettings(settings->settings, settings->employees);
     }
     emit self->errorChanged();
 }

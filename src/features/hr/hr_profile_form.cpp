@@ -7,6 +7,7 @@
 #include "features/hr/hr_api.h"
 #include "features/hr/hr_employee.h"
 
+#include <QMetaProperty>
 #include <QPointer>
 
 #include <algorithm>
@@ -15,6 +16,24 @@ namespace {
 const QString kArea = QStringLiteral("employee file");
 
 } // namespace
+
+QVariant HrProfileValues::value(const QString &field) const
+{
+    const int i = staticMetaObject.indexOfProperty(field.toLatin1().constData());
+    return i < 0 ? QVariant() : staticMetaObject.property(i).readOnGadget(this);
+}
+
+bool HrProfileValues::set(const QString &field, const QVariant &value)
+{
+    const int i = staticMetaObject.indexOfProperty(field.toLatin1().constData());
+    if (i < 0)
+        return false;
+    const QMetaProperty p = staticMetaObject.property(i);
+    QVariant typed = value;
+    if (!typed.convert(p.metaType()) || p.readOnGadget(this) == typed)
+        return false;
+    return p.writeOnGadget(this, typed);
+}
 
 HrProfileForm::HrProfileForm(QObject *parent) : QObject(parent)
 {
@@ -25,32 +44,29 @@ HrProfileForm::HrProfileForm(QObject *parent) : QObject(parent)
 void HrProfileForm::setup(const HrEmployeeRecord &record)
 {
     m_record = record;
-    m_values.clear();
+    m_values = HrProfileValues();
     m_hasUser = record.hasUser;
-    const auto text = [this](const char *field, const QString &value) { m_values.insert(QString::fromLatin1(field), value); };
-    const auto choice = [&](const char *field, const std::optional<QString> &value, const char *fallback) {
-        text(field, value.value_or(QString::fromLatin1(fallback)));
-    };
-    text("name", record.name);
-    text("phone", record.phone);
-    text("job", record.job);
-    text("nid", record.nationalId);
-    text("hired", record.hired);
-    choice("status", record.status, "active");
-    choice("payType", record.payType, "monthly");
-    choice("repType", record.repCommType, "none");
-    choice("saleType", record.saleCommType, "none");
-    choice("from", record.attFrom, "09:00");
-    choice("to", record.attTo, "18:00");
-    text("notes", record.notes);
-    text("payAmount", HrEmployee::numberText(record.payAmount));
-    text("allowance", HrEmployee::numberText(record.allowance));
-    text("repVal", HrEmployee::numberText(record.repCommValue));
-    text("saleVal", HrEmployee::numberText(record.saleCommValue));
-    text("target", HrEmployee::numberText(record.targetAmount));
-    text("targetPct", HrEmployee::numberText(record.targetPct));
-    m_values.insert(QStringLiteral("attOn"), record.blank || record.attEnabled);
-    m_values.insert(QStringLiteral("attSelf"), record.attSelf);
+    HrProfileValues &v = m_values;
+    v.name = record.name;
+    v.phone = record.phone;
+    v.job = record.job;
+    v.nid = record.nationalId;
+    v.hired = record.hired;
+    v.status = record.status.value_or(QStringLiteral("active"));
+    v.payType = record.payType.value_or(QStringLiteral("monthly"));
+    v.repType = record.repCommType.value_or(QStringLiteral("none"));
+    v.saleType = record.saleCommType.value_or(QStringLiteral("none"));
+    v.from = record.attFrom.value_or(QStringLiteral("09:00"));
+    v.to = record.attTo.value_or(QStringLiteral("18:00"));
+    v.notes = record.notes;
+    v.payAmount = HrEmployee::numberText(record.payAmount);
+    v.allowance = HrEmployee::numberText(record.allowance);
+    v.repVal = HrEmployee::numberText(record.repCommValue);
+    v.saleVal = HrEmployee::numberText(record.saleCommValue);
+    v.target = HrEmployee::numberText(record.targetAmount);
+    v.targetPct = HrEmployee::numberText(record.targetPct);
+    v.attOn = record.blank || record.attEnabled;
+    v.attSelf = record.attSelf;
     m_days.clear();
     if (record.workDays) {
         for (int d : *record.workDays)
@@ -78,21 +94,18 @@ QVariantList HrProfileForm::daysValue() const
 
 bool HrProfileForm::hourlyWarning() const
 {
-    return m_values.value(QStringLiteral("payType")) == QLatin1String("hourly")
-           && (!hrAttendanceOn() || !m_values.value(QStringLiteral("attOn")).toBool());
+    return m_values.payType == QLatin1String("hourly") && (!hrAttendanceOn() || !m_values.attOn);
 }
 
 bool HrProfileForm::selfShownOn() const
 {
-    return m_hasUser && m_values.value(QStringLiteral("attOn")).toBool() && m_values.value(QStringLiteral("attSelf")).toBool();
+    return m_hasUser && m_values.attOn && m_values.attSelf;
 }
 
 void HrProfileForm::set(const QString &field, const QVariant &value)
 {
-    if (!m_values.contains(field) || m_values.value(field) == value)
-        return;
-    m_values.insert(field, value);
-    emit changed();
+    if (m_values.set(field, value))
+        emit changed();
 }
 
 void HrProfileForm::toggleDay(int day)
@@ -104,33 +117,32 @@ void HrProfileForm::toggleDay(int day)
 
 QVariantMap HrProfileForm::body() const
 {
-    const auto text = [this](const char *name) { return m_values.value(QString::fromLatin1(name)).toString(); };
-    const auto trimmed = [&](const char *name) { return text(name).trimmed(); };
-    const auto money = [&](const char *name) { return HrEmployee::typedMoney(text(name)); };
+    const HrProfileValues &v = m_values;
+    const auto money = [](const QString &text) { return HrEmployee::typedMoney(text); };
     QStringList days;
     for (int d : this->days())
         days.append(QString::number(d));
-    QVariantMap out{{QStringLiteral("emp_name"), trimmed("name")},
-                    {QStringLiteral("emp_phone"), trimmed("phone")},
-                    {QStringLiteral("emp_job"), trimmed("job")},
-                    {QStringLiteral("emp_national_id"), trimmed("nid")},
-                    {QStringLiteral("emp_hired"), trimmed("hired")},
-                    {QStringLiteral("emp_status"), text("status")},
-                    {QStringLiteral("pay_type"), text("payType")},
-                    {QStringLiteral("pay_amount"), money("payAmount")},
-                    {QStringLiteral("allowance"), money("allowance")},
-                    {QStringLiteral("rep_comm_type"), text("repType")},
-                    {QStringLiteral("rep_comm_value"), money("repVal")},
-                    {QStringLiteral("sale_comm_type"), text("saleType")},
-                    {QStringLiteral("sale_comm_value"), money("saleVal")},
-                    {QStringLiteral("target_amount"), money("target")},
-                    {QStringLiteral("target_pct"), money("targetPct")},
-                    {QStringLiteral("att_enabled"), m_values.value(QStringLiteral("attOn")).toBool()},
-                    {QStringLiteral("att_self"), m_values.value(QStringLiteral("attSelf")).toBool()},
-                    {QStringLiteral("att_from"), trimmed("from")},
-                    {QStringLiteral("att_to"), trimmed("to")},
+    QVariantMap out{{QStringLiteral("emp_name"), v.name.trimmed()},
+                    {QStringLiteral("emp_phone"), v.phone.trimmed()},
+                    {QStringLiteral("emp_job"), v.job.trimmed()},
+                    {QStringLiteral("emp_national_id"), v.nid.trimmed()},
+                    {QStringLiteral("emp_hired"), v.hired.trimmed()},
+                    {QStringLiteral("emp_status"), v.status},
+                    {QStringLiteral("pay_type"), v.payType},
+                    {QStringLiteral("pay_amount"), money(v.payAmount)},
+                    {QStringLiteral("allowance"), money(v.allowance)},
+                    {QStringLiteral("rep_comm_type"), v.repType},
+                    {QStringLiteral("rep_comm_value"), money(v.repVal)},
+                    {QStringLiteral("sale_comm_type"), v.saleType},
+                    {QStringLiteral("sale_comm_value"), money(v.saleVal)},
+                    {QStringLiteral("target_amount"), money(v.target)},
+                    {QStringLiteral("target_pct"), money(v.targetPct)},
+                    {QStringLiteral("att_enabled"), v.attOn},
+                    {QStringLiteral("att_self"), v.attSelf},
+                    {QStringLiteral("att_from"), v.from.trimmed()},
+                    {QStringLiteral("att_to"), v.to.trimmed()},
                     {QStringLiteral("work_days"), days.join(u',')},
-                    {QStringLiteral("emp_notes"), trimmed("notes")}};
+                    {QStringLiteral("emp_notes"), v.notes.trimmed()}};
     if (m_record.idValue.isValid())
         out.insert(QStringLiteral("id"), m_record.idValue);
     return out;
@@ -142,7 +154,7 @@ QCoro::Task<void> HrProfileForm::saveTask()
 {
     if (m_busy)
         co_return;
-    if (!m_hasUser && m_values.value(QStringLiteral("name")).toString().trimmed().isEmpty()) {
+    if (!m_hasUser && m_values.name.trimmed().isEmpty()) {
         Toast::I().error(AppTranslations::I().tr(QStringLiteral("hr.name_required")));
         co_return;
     }

@@ -211,6 +211,18 @@ qint64 HrStatement::expectedCents() const
     return std::max<qint64>(0, Money::subCents(Money::toCents(remaining), Money::toCents(advancesOpen)));
 }
 
+HrEmployeeAnswer HrEmployeeAnswer::fromJson(const QVariantMap &answer)
+{
+    HrEmployeeAnswer a;
+    a.employee = HrEmployeeRecord::fromJson(JsonRead::mapv(answer, QStringLiteral("employee")));
+    a.statement = HrStatement::fromJson(JsonRead::mapv(answer, QStringLiteral("statement")));
+    const QVariant on = answer.value(QStringLiteral("att_on"));
+    if (on.typeId() == QMetaType::Bool)
+        a.attOn = on.toBool();
+    a.showEarnings = JsonRead::boolv(answer, QStringLiteral("show_earnings"));
+    return a;
+}
+
 HrMe HrMe::fromJson(const QVariantMap &m)
 {
     HrMe me;
@@ -223,6 +235,17 @@ HrMe HrMe::fromJson(const QVariantMap &m)
     me.radius = JsonRead::intv(m, QStringLiteral("radius"));
     me.canSelf = JsonRead::boolv(m, QStringLiteral("can_self"));
     return me;
+}
+
+HrMeAnswer HrMeAnswer::fromJson(const QVariantMap &answer)
+{
+    HrMeAnswer a;
+    const QVariant me = answer.value(QStringLiteral("me"));
+    if (me.typeId() == QMetaType::QVariantMap)
+        a.me = HrMe::fromJson(me.toMap());
+    a.canManage = JsonRead::boolv(answer, QStringLiteral("can_manage"));
+    a.message = JsonRead::str(answer, QStringLiteral("message"));
+    return a;
 }
 
 HrBoardEntry HrBoardEntry::fromJson(const QVariantMap &m)
@@ -274,6 +297,14 @@ HrPayroll HrPayroll::fromJson(const QVariantMap &answer)
     p.remaining = JsonRead::dbl(totals, QStringLiteral("remaining"));
     p.rows = _decode<HrPayrollEntry>(JsonRead::listv(answer, QStringLiteral("rows")));
     return p;
+}
+
+HrSettingsAnswer HrSettingsAnswer::fromJson(const QVariantMap &answer)
+{
+    HrSettingsAnswer a;
+    a.settings = HrSettings::fromJson(JsonRead::mapv(answer, QStringLiteral("settings")));
+    a.employees = _decode<HrEmployeeRecord>(JsonRead::listv(answer, QStringLiteral("employees")));
+    return a;
 }
 
 HrSettings HrSettings::fromJson(const QVariantMap &m)

@@ -201,6 +201,17 @@ public:
 };
 Q_DECLARE_METATYPE(HrStatement)
 
+// The "employee" and "my" answers: the record, the month's statement, the store flag
+// (`att_on`, kept only when it is a boolean) and whether the own view shows earnings.
+struct HrEmployeeAnswer
+{
+    HrEmployeeRecord employee;
+    HrStatement statement;
+    std::optional<bool> attOn;
+    bool showEarnings = false;
+    static HrEmployeeAnswer fromJson(const QVariantMap &answer);
+};
+
 // The punch card's day ("me" of "status" and "punch").
 class HrMe
 {
@@ -290,6 +301,24 @@ public:
     qint64 graceMin = 0;
 };
 Q_DECLARE_METATYPE(HrSettings)
+
+// The "settings" answer, read and written alike: the rules and the staff.
+struct HrSettingsAnswer
+{
+    HrSettings settings;
+    QList<HrEmployeeRecord> employees;
+    static HrSettingsAnswer fromJson(const QVariantMap &answer);
+};
+
+// The "status" and "punch" answers: the card's day when "me" is an object, the manager flag
+// and the service's message.
+struct HrMeAnswer
+{
+    std::optional<HrMe> me;
+    bool canManage = false;
+    QString message;
+    static HrMeAnswer fromJson(const QVariantMap &answer);
+};
 
 // The staff as a list value for QML and back.
 QVariantList hrEmployeesValue(const QList<HrEmployeeRecord> &employees);

@@ -238,16 +238,12 @@ QCoro::Task<void> HrSettingsForm::saveTask()
     try {
         const QString action = QStringLiteral("settings");
         const QVariantMap sent = body();
-        const QVariantMap reply = co_await HrApi::post(action, sent);
+        const HrSettingsAnswer reply = HrSettingsAnswer::fromJson(co_await HrApi::post(action, sent));
         Toast::I().success(_t(QStringLiteral("hr.saved")));
         if (self) {
             self->m_saving = false;
             emit self->busyChanged();
-            QList<HrEmployeeRecord> employees;
-            for (const QVariantMap &e : JsonRead::listv(reply, QStringLiteral("employees")))
-                employees.append(HrEmployeeRecord::fromJson(e));
-            emit self->saved(HrSettings::fromJson(JsonRead::mapv(reply, QStringLiteral("settings"))),
-                             hrEmployeesValue(employees));
+            emit self->saved(reply.settings, hrEmployeesValue(reply.employees));
         }
         co_return;
     } catch (...) {

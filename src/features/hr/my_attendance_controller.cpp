@@ -37,12 +37,12 @@ QCoro::Task<void> MyAttendanceController::loadTask()
     }
     const auto run = m_newest.next();
     const QString month = monthKey();
-    std::optional<QVariantMap> answer;
+    std::optional<HrEmployeeAnswer> answer;
     std::exception_ptr failure;
     try {
         const QString action = QStringLiteral("my");
         const QVariantMap query{{QStringLiteral("month"), month}};
-        answer = co_await HrApi::get(action, query);
+        answer = HrEmployeeAnswer::fromJson(co_await HrApi::get(action, query));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -50,9 +50,9 @@ QCoro::Task<void> MyAttendanceController::loadTask()
         co_return;
     if (answer) {
         self->m_hasData = true;
-        self->m_showEarnings = JsonRead::boolv(*answer, QStringLiteral("show_earnings"));
-        self->m_statement = HrStatement::fromJson(JsonRead::mapv(*answer, QStringLiteral("statement")));
-        self->m_employee = HrEmployeeRecord::fromJson(JsonRead::mapv(*answer, QStringLiteral("employee")));
+        self->m_showEarnings = answer->showEarnings;
+        self->m_statement = answer->statement;
+        self->m_employee = answer->employee;
         emit self->dataChanged();
     } else {
         self->m_error = failure;

@@ -48,11 +48,8 @@ private slots:
         QFETCH(QString, sentence);
         QFETCH(QStringList, parts);
         QStringList got;
-        for (const QVariant &v : BrandKit::consentParts(sentence)) {
-            const QVariantMap p = v.toMap();
-            got << (p.value("link").toString().isEmpty() ? p.value("text").toString()
-                                                          : "[" + p.value("link").toString() + "]");
-        }
+        for (const BrandKit::ConsentPart &p : BrandKit::consentParts(sentence))
+            got << (p.link.isEmpty() ? p.text : "[" + p.link + "]");
         QCOMPARE(got, parts);
     }
 

@@ -182,9 +182,9 @@ private slots:
         ctl.setPassword("12345");
         awaitTask(ctl.nextTask());
         QCOMPARE(ctl.step(), 0);
-        QCOMPARE(ctl.checks().value("u_name").toString(), QString("This field is required"));
-        QCOMPARE(ctl.checks().value("u_email").toString(), QString("Enter a valid email"));
-        QCOMPARE(ctl.checks().value("u_password").toString(), QString("At least 6 characters"));
+        QCOMPARE(ctl.checks().value("u_name"), QString("This field is required"));
+        QCOMPARE(ctl.checks().value("u_email"), QString("Enter a valid email"));
+        QCOMPARE(ctl.checks().value("u_password"), QString("At least 6 characters"));
         fillAccount(ctl);
         awaitTask(ctl.nextTask());
         QCOMPARE(ctl.step(), 1);
@@ -202,9 +202,9 @@ private slots:
         ctl->setPhone("0555 123 4567");
         awaitTask(ctl->nextTask());
         QCOMPARE(ctl->step(), 1);
-        QCOMPARE(ctl->errors().value("store_type").toString(), QString("Please choose one"));
-        QCOMPARE(ctl->errors().value("s_country").toString(), QString("Choose your country"));
-        QCOMPARE(ctl->errors().value("s_currency").toString(), QString("Choose a currency"));
+        QCOMPARE(ctl->errors().value("store_type"), QString("Please choose one"));
+        QCOMPARE(ctl->errors().value("s_country"), QString("Choose your country"));
+        QCOMPARE(ctl->errors().value("s_currency"), QString("Choose a currency"));
 
         // Each choice removes its own message.
         ctl->pickType("pc");
@@ -219,7 +219,7 @@ private slots:
         ctl->setPhone("12-34-56");
         awaitTask(ctl->nextTask());
         QCOMPARE(ctl->step(), 1);
-        QCOMPARE(ctl->checks().value("u_phone").toString(), QString("Enter a valid phone number"));
+        QCOMPARE(ctl->checks().value("u_phone"), QString("Enter a valid phone number"));
         ctl->setPhone("1234567");
         awaitTask(ctl->nextTask());
         QCOMPARE(ctl->step(), 2);
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(!ctl->done());
         QVERIFY(!ctl->errors().contains("_"));
         for (auto it = fieldErrors.cbegin(); it != fieldErrors.cend(); ++it)
-            QCOMPARE(ctl->errors().value(it.key()).toString(), ApiException::errorText(it.value().toString()));
+            QCOMPARE(ctl->errors().value(it.key()), ApiException::errorText(it.value().toString()));
     }
 
     void aRefusalWithoutFieldsIsAGeneralMessage()
@@ -329,7 +329,8 @@ private slots:
         ctl->goTo(2);
         awaitTask(ctl->nextTask());
         QCOMPARE(ctl->step(), 2);
-        QCOMPARE(ctl->errors(), (QVariantMap{{"_", ApiException::errorText("create_failed")}}));
+        QCOMPARE(ctl->errors().keys(), QStringList{"_"});
+        QCOMPARE(ctl->errors().form(), ApiException::errorText("create_failed"));
         QVERIFY(!ctl->submitting());
     }
 
@@ -369,23 +370,24 @@ private slots:
         QCOMPARE(ctl->storeTypeLabel(), QString());
         ctl->pickType("pc");
         QCOMPARE(ctl->storeTypeLabel(), QString("Computers"));
-        const QVariantList items = ctl->currencyItems();
+        const QList<PickerItem> items = ctl->currencyItems();
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items[0].toMap(), (QVariantMap{{"value", "EUR"}, {"label", "Euro"}}));
+        QCOMPARE(items[0].value, QVariant("EUR"));
+        QCOMPARE(items[0].label, QString("Euro"));
 
         // The confirmation keeps e-mail and phone left to right; the place leaves out an empty city.
         fillAccount(*ctl);
         ctl->setPhone("0555 1234");
         ctl->pickCountry(ctl->countries()[2]);
-        const QVariantList rows = ctl->reviewRows();
+        const QList<RegisterReviewRow> rows = ctl->reviewRows();
         QCOMPARE(rows.size(), 8);
-        QCOMPARE(rows[1].toMap().value("value").toString(), QString::fromUtf16(u"\u2066sam@shop.test\u2069"));
-        QVERIFY(rows[2].toMap().value("divider").toBool());
-        QCOMPARE(rows[5].toMap().value("value").toString(), QString("Country AS"));
-        QCOMPARE(rows[7].toMap().value("value").toString(), QString::fromUtf16(u"\u2066+1684 555 1234\u2069"));
-        QCOMPARE(rows[7].toMap().value("step").toInt(), 1);
+        QCOMPARE(rows[1].value, QString::fromUtf16(u"\u2066sam@shop.test\u2069"));
+        QVERIFY(rows[2].divider);
+        QCOMPARE(rows[5].value, QString("Country AS"));
+        QCOMPARE(rows[7].value, QString::fromUtf16(u"\u2066+1684 555 1234\u2069"));
+        QCOMPARE(rows[7].step, 1);
         ctl->setCity(" Pago Pago ");
-        QCOMPARE(ctl->reviewRows()[5].toMap().value("value").toString(), QString("Country AS · Pago Pago"));
+        QCOMPARE(ctl->reviewRows()[5].value, QString("Country AS · Pago Pago"));
         QCOMPARE(ctl->phonePrefix(), QString("+1684  "));
     }
 };

@@ -184,7 +184,7 @@ private slots:
         else if (kind == "settings")
             HrState::I().fromSettings(HrSettings::fromJson(JsonRead::mapv(answer, "settings")));
         else
-            HrState::I().fromEmployee(answer);
+            HrState::I().fromEmployee(HrEmployeeAnswer::fromJson(answer));
         QCOMPARE(hrAttendanceOn(), after);
     }
 

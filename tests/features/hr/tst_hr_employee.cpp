@@ -313,7 +313,7 @@ private slots:
     {
         HrProfileForm form;
         form.setup(HrEmployeeRecord());
-        const QVariantMap v = form.values();
+        const HrProfileValues v = form.values();
         QCOMPARE(v.value("status"), QVariant("active"));
         QCOMPARE(v.value("payType"), QVariant("monthly"));
         QCOMPARE(v.value("repType"), QVariant("none"));
@@ -341,7 +341,7 @@ private slots:
                                                {"pay_amount", 2500.0}, {"allowance", 0}, {"rep_comm_value", "12.50"},
                                                {"status", ""}, {"att_self", "1"}, {"work_days", QVariantList{6, 1.0, "3"}}}));
         QVERIFY(form.hasUser());
-        const QVariantMap v = form.values();
+        const HrProfileValues v = form.values();
         QCOMPARE(v.value("payAmount"), QVariant("2500"));
         QCOMPARE(v.value("allowance"), QVariant(QString()));
         QCOMPARE(v.value("repVal"), QVariant("12.5"));

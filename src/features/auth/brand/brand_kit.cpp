@@ -18,13 +18,13 @@ BrandKit *BrandKit::create(QQmlEngine *, QJSEngine *)
     return &I();
 }
 
-QVariantList BrandKit::consentParts(const QString &sentence)
+QList<BrandKit::ConsentPart> BrandKit::consentParts(const QString &sentence)
 {
     static const QRegularExpression link(QStringLiteral("\\{(terms|privacy)\\}"));
-    QVariantList parts;
+    QList<ConsentPart> parts;
     auto add = [&parts](const QString &text, const QString &name) {
         if (!text.isEmpty() || !name.isEmpty())
-            parts.append(QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("link"), name}});
+            parts.append({text, name});
     };
     qsizetype at = 0;
     auto it = link.globalMatch(sentence);
@@ -42,11 +42,10 @@ QString BrandKit::consentHtml(int, const QString &focused, const QColor &linkCol
 {
     const AppTranslations &tr = AppTranslations::I();
     QString html;
-    for (const QVariant &v : consentParts(tr.tr(QStringLiteral("legal.consent")))) {
-        const QVariantMap part = v.toMap();
-        const QString name = part.value(QStringLiteral("link")).toString();
+    for (const ConsentPart &part : consentParts(tr.tr(QStringLiteral("legal.consent")))) {
+        const QString name = part.link;
         if (name.isEmpty()) {
-            html += part.value(QStringLiteral("text")).toString().toHtmlEscaped();
+            html += part.text.toHtmlEscaped();
             continue;
         }
         QString style;
@@ -68,10 +67,9 @@ QString BrandKit::consentHtml(int, const QString &focused, const QColor &linkCol
 QStringList BrandKit::consentLinks(int) const
 {
     QStringList names;
-    for (const QVariant &v : consentParts(AppTranslations::I().tr(QStringLiteral("legal.consent")))) {
-        const QString name = v.toMap().value(QStringLiteral("link")).toString();
-        if (!name.isEmpty())
-            names.append(name);
+    for (const ConsentPart &part : consentParts(AppTranslations::I().tr(QStringLiteral("legal.consent")))) {
+        if (!part.link.isEmpty())
+            names.append(part.link);
     }
     return names;
 }

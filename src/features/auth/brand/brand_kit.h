@@ -21,9 +21,14 @@ public:
     static constexpr qreal kWideFrom = 900;
     Q_INVOKABLE static bool wide(qreal width) { return width >= kWideFrom; }
 
-    // The consent sentence cut at every "{terms}" and "{privacy}": maps {"text", "link"},
-    // "link" being "terms", "privacy" or "" for plain text. Other braces stay text.
-    static QVariantList consentParts(const QString &sentence);
+    // One piece of the consent sentence: plain text, or a link named "terms" or "privacy".
+    struct ConsentPart
+    {
+        QString text;
+        QString link; // "" for plain text
+    };
+    // The consent sentence cut at every "{terms}" and "{privacy}". Other braces stay text.
+    static QList<ConsentPart> consentParts(const QString &sentence);
     // The translated consent sentence as markup: plain parts escaped, each link the bold,
     // underlined translation of "legal." + its name, with the name as its address. With a
     // valid `linkColor` the links carry it in their style (rich text ignores Text.linkColor),
