@@ -128,8 +128,10 @@ QCoro::Task<QStringList> Startup::run(QList<Step> steps)
 
 void App::installFeatureHooks()
 {
-    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) { MaintenancePage::open(block); };
-    PushService::I().openNotification = [](QVariantMap data) { return NotificationRouter::open(data); };
+    ApiClient::I().onMaintenance = [](std::optional<QVariantMap> block) {
+        MaintenancePage::open(block ? std::optional(MaintenanceBlock::fromJson(*block)) : std::nullopt);
+    };
+    PushService::I().openNotification = [](QVariantMap data) { return NotificationRouter::open(NotificationTarget::fromJson(data)); };
     MoreActions::I().branchSwitcher = [] { return showBranchSwitcher(); };
 }
 

@@ -60,19 +60,17 @@ class TestDemoBooks : public QObject
     }
 
     // The dashboard's finance card as the client reads it; invalid without one.
-    static QVariant finance()
+    static std::optional<DashMoney> finance()
     {
         DashboardController c;
         awaitTask(c.loadTask());
-        return c.hasData() ? c.finance() : QVariant();
+        return c.hasData() ? c.finance() : std::nullopt;
     }
 
     static MonthFigures month()
     {
-        const QVariantMap f = finance().toMap();
-        const QVariantMap m = f.value("month").toMap();
-        return {m.value("revenue").toDouble(), m.value("profit").toDouble(), m.value("expenses").toDouble(),
-                f.value("outstanding").toDouble()};
+        const DashMoney f = finance().value_or(DashMoney());
+        return {f.revenue, f.profit, f.expenses, f.outstanding};
     }
 
     // Today's section of the reports, as the reports screen asks for it.
@@ -279,7 +277,7 @@ private slots:
         QFETCH(QString, email);
         QFETCH(bool, finance);
         signIn(email);
-        QCOMPARE(TestDemoBooks::finance().isValid(), finance);
+        QCOMPARE(TestDemoBooks::finance().has_value(), finance);
         if (finance) {
             QVERIFY(!awaitTask(ApiClient::I().get(QStringLiteral("reports_v2"), {{"p", "today"}})).isEmpty());
         } else {
@@ -317,7 +315,7 @@ private slots:
         QVERIFY(!mine.value("permissions").toMap().value("finance").toBool());
         const QVariantMap me = awaitTask(ApiClient::I().get(QStringLiteral("auth_me")));
         QCOMPARE(me.value("user").toMap().value("id").toLongLong(), id);
-        QVERIFY(!finance().isValid());
+        QVERIFY(!finance().has_value());
 
         // She is on the staff: her own check-in is the one the board shows.
         const QVariantMap punched =

@@ -5,10 +5,9 @@ import Morvelta
 AppCard {
     id: fin
     objectName: "dashFinance"
-    property var finance: ({})
+    property dashMoney finance
     property int rev: 0
-    readonly property string currency: finance.currency ? String(finance.currency) : ""
-    readonly property var month: finance.month || ({})
+    readonly property string currency: finance.currency
     height: col.height + 2 * inset
     inset: 16
 
@@ -29,7 +28,7 @@ AppCard {
         AnimatedCount {
             objectName: "finRevenue"
             x: AppTranslations.rtl ? parent.width - width : 0 // the count keeps left to right
-            value: Number(fin.month.revenue || 0)
+            value: fin.finance.revenue
             money: true
             currency: fin.currency
             font.pixelSize: 26
@@ -41,8 +40,8 @@ AppCard {
             Repeater {
                 // Each figure carries its label and the card's currency.
                 model: [
-                    { key: "dash.profit", value: Number(fin.month.profit || 0), tone: AppColors.ink },
-                    { key: "dash.expenses", value: Number(fin.month.expenses || 0), tone: AppColors.danger }
+                    { key: "dash.profit", value: fin.finance.profit, tone: AppColors.ink },
+                    { key: "dash.expenses", value: fin.finance.expenses, tone: AppColors.danger }
                 ].map(f => Object.assign({ label: () => AppTranslations.t(f.key, fin.rev), currency: () => fin.currency }, f))
                 Rectangle {
                     id: figure
@@ -91,7 +90,7 @@ AppCard {
                 objectName: "finOutstanding"
                 anchors.right: parent.right
                 LayoutMirroring.enabled: false
-                text: Fmt.money(Number(fin.finance.outstanding || 0), fin.currency)
+                text: Fmt.money(fin.finance.outstanding, fin.currency)
                 font.pixelSize: 14
                 font.weight: Font.Bold
             }

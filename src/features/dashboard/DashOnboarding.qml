@@ -6,7 +6,7 @@ import Morvelta
 AppCard {
     id: ob
     objectName: "dashOnboarding"
-    property var onboarding: ({})
+    property dashSteps onboarding
     property int rev: 0
     readonly property var steps: Dashboard.onboardingSteps(onboarding, rev)
     readonly property int done: Dashboard.onboardingDone(onboarding)

@@ -8,10 +8,8 @@ Column {
     property DashboardController controller
     property bool wide: false
     property int rev: 0
-    readonly property var finance: controller ? controller.finance : undefined
-    readonly property var onboarding: controller ? controller.onboarding : undefined
-    readonly property bool hasFinance: finance !== undefined && finance !== null
-    readonly property bool hasOnboarding: onboarding !== undefined && onboarding !== null
+    readonly property bool hasFinance: controller ? controller.hasFinance : false
+    readonly property bool hasOnboarding: controller ? controller.hasOnboarding : false
 
     spacing: wide ? 16 : 14
     DashToday {
@@ -30,14 +28,14 @@ Column {
     DashFinance {
         width: parent.width
         visible: side.hasFinance
-        finance: side.hasFinance ? side.finance : ({})
+        finance: side.controller.finance
         rev: side.rev
         Enter { index: 4 }
     }
     DashOnboarding {
         width: parent.width
         visible: side.hasOnboarding
-        onboarding: side.hasOnboarding ? side.onboarding : ({})
+        onboarding: side.controller.onboarding
         rev: side.rev
         Enter { index: 5 }
     }

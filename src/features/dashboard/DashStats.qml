@@ -5,7 +5,7 @@ import Morvelta
 Flow {
     id: stats
     objectName: "dashStats"
-    property var counts: ({})
+    property dashCounts counts
     property int rev: 0
     readonly property var cards: Dashboard.statusCards(counts, rev)
     readonly property int perRow: Dashboard.perRow(width, cards.length)

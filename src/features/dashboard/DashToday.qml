@@ -5,14 +5,14 @@ import Morvelta
 Row {
     id: row
     objectName: "dashToday"
-    property var today: ({})
+    property dashDay today
     property int rev: 0
     spacing: 12
 
     Repeater {
         model: [
-            { key: "dash.today_received", value: Number(row.today.received || 0), tone: AppColors.success, icon: KitGlyphs.plus },
-            { key: "dash.today_due", value: Number(row.today.due_today || 0), tone: AppColors.warning, icon: DashGlyphs.calendar }
+            { key: "dash.today_received", value: row.today.received, tone: AppColors.success, icon: KitGlyphs.plus },
+            { key: "dash.today_due", value: row.today.dueToday, tone: AppColors.warning, icon: DashGlyphs.calendar }
         ].map(f => Object.assign({ label: () => AppTranslations.t(f.key, row.rev) }, f))
         AppCard {
             id: figure

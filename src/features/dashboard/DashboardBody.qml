@@ -48,7 +48,7 @@ Column {
 
     DashStats {
         width: parent.width
-        counts: body.controller ? body.controller.counts : ({})
+        counts: body.controller.counts
         rev: body.rev
     }
 

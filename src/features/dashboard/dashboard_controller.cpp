@@ -11,27 +11,6 @@
 namespace {
 const QString kArea = QStringLiteral("dashboard");
 
-QVariantMap _mapAt(const std::optional<QVariantMap> &data, const QString &key)
-{
-    return data ? JsonRead::mapv(*data, key) : QVariantMap();
-}
-
-QVariant _mapOrNone(const std::optional<QVariantMap> &data, const QString &key)
-{
-    if (!data)
-        return {};
-    const QVariant v = data->value(key);
-    return v.typeId() == QMetaType::QVariantMap ? v : QVariant();
-}
-
-QVariantList _plain(const QList<QVariantMap> &list)
-{
-    QVariantList out;
-    out.reserve(list.size());
-    for (const QVariantMap &m : list)
-        out.append(m);
-    return out;
-}
 } // namespace
 
 DashboardController::DashboardController(QObject *parent)
@@ -68,20 +47,52 @@ QVariantList DashboardController::hiddenValue() const
     return out;
 }
 
-QVariantMap DashboardController::counts() const { return _mapAt(m_data, QStringLiteral("counts")); }
-QVariantMap DashboardController::today() const { return _mapAt(m_data, QStringLiteral("today")); }
-qint64 DashboardController::lowStock() const
+QVariantList DashboardController::latestValue() const
 {
-    return m_data ? JsonRead::intv(*m_data, QStringLiteral("low_stock_parts")) : 0;
+    QVariantList out;
+    out.reserve(m_latest.size());
+    for (const QVariantMap &row : m_latest)
+        out.append(row);
+    return out;
 }
-QVariant DashboardController::finance() const { return _mapOrNone(m_data, QStringLiteral("finance")); }
-QVariant DashboardController::onboarding() const { return _mapOrNone(m_data, QStringLiteral("onboarding")); }
 
-QList<QVariantMap> DashboardController::latest() const
+DashCounts DashCounts::fromJson(const QVariantMap &m)
 {
-    return m_data ? JsonRead::listv(*m_data, QStringLiteral("latest_repairs")) : QList<QVariantMap>();
+    DashCounts c;
+    for (auto it = m.cbegin(); it != m.cend(); ++it)
+        c.byStatus.insert(it.key(), JsonRead::intOf(it.value()));
+    return c;
 }
-QVariantList DashboardController::latestValue() const { return _plain(latest()); }
+
+DashDay DashDay::fromJson(const QVariantMap &m)
+{
+    DashDay t;
+    t.received = JsonRead::dbl(m, QStringLiteral("received"));
+    t.dueToday = JsonRead::dbl(m, QStringLiteral("due_today"));
+    return t;
+}
+
+DashMoney DashMoney::fromJson(const QVariantMap &m)
+{
+    DashMoney f;
+    f.currency = JsonRead::str(m, QStringLiteral("currency"));
+    const QVariantMap month = JsonRead::mapv(m, QStringLiteral("month"));
+    f.revenue = JsonRead::dbl(month, QStringLiteral("revenue"));
+    f.profit = JsonRead::dbl(month, QStringLiteral("profit"));
+    f.expenses = JsonRead::dbl(month, QStringLiteral("expenses"));
+    f.outstanding = JsonRead::dbl(m, QStringLiteral("outstanding"));
+    return f;
+}
+
+DashSteps DashSteps::fromJson(const QVariantMap &m)
+{
+    DashSteps o;
+    for (auto it = m.cbegin(); it != m.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::Bool && it.value().toBool())
+            o.done.append(it.key());
+    }
+    return o;
+}
 
 Announcement Announcement::fromJson(const QVariantMap &m)
 {
@@ -115,12 +126,24 @@ QVariantList DashboardController::announcementsValue() const
 
 void DashboardController::takeReply()
 {
-    m_data = m_fetch->hasReply() ? std::optional<QVariantMap>(m_fetch->reply()) : std::nullopt;
+    m_hasData = m_fetch->hasReply();
+    const QVariantMap reply = m_fetch->reply(); // empty without one
+    auto section = [&reply](const char *key) -> std::optional<QVariant> {
+        const QVariant v = reply.value(QLatin1String(key));
+        return v.typeId() == QMetaType::QVariantMap ? std::optional<QVariant>(v) : std::nullopt;
+    };
+    m_counts = DashCounts::fromJson(JsonRead::mapv(reply, QStringLiteral("counts")));
+    m_today = DashDay::fromJson(JsonRead::mapv(reply, QStringLiteral("today")));
+    m_lowStock = JsonRead::intv(reply, QStringLiteral("low_stock_parts"));
+    const auto finance = section("finance");
+    m_finance = finance ? std::optional<DashMoney>(DashMoney::fromJson(finance->toMap())) : std::nullopt;
+    const auto onboarding = section("onboarding");
+    m_onboarding = onboarding ? std::optional<DashSteps>(DashSteps::fromJson(onboarding->toMap()))
+                              : std::nullopt;
+    m_latest = JsonRead::listv(reply, QStringLiteral("latest_repairs"));
     m_announcements.clear();
-    if (m_data) {
-        for (const QVariantMap &a : JsonRead::listv(*m_data, QStringLiteral("announcements")))
-            m_announcements.append(Announcement::fromJson(a));
-    }
+    for (const QVariantMap &a : JsonRead::listv(reply, QStringLiteral("announcements")))
+        m_announcements.append(Announcement::fromJson(a));
     ++m_replyId;
     emit dataChanged();
     emit announcementsChanged();
@@ -130,7 +153,7 @@ void DashboardController::takeReply()
 void DashboardController::updateLoading()
 {
     // A reload over an answer keeps the page as it is.
-    const bool on = m_fetch->loading() && !m_data;
+    const bool on = m_fetch->loading() && !m_hasData;
     if (on == m_loading)
         return;
     m_loading = on;

@@ -7,7 +7,8 @@
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
+#include <QMap>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,12 +41,71 @@ public:
 };
 Q_DECLARE_METATYPE(Announcement)
 
+// The tickets counted per status ("counts"); a status not sent counts 0.
+class DashCounts
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashCounts)
+public:
+    static DashCounts fromJson(const QVariantMap &m);
+    Q_INVOKABLE qint64 of(const QString &status) const { return byStatus.value(status); }
+    bool operator==(const DashCounts &o) const { return byStatus == o.byStatus; }
+    QMap<QString, qint64> byStatus;
+};
+Q_DECLARE_METATYPE(DashCounts)
+
+// Today's figures ("today": "received", "due_today").
+class DashDay
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashDay)
+    Q_PROPERTY(double received MEMBER received FINAL)
+    Q_PROPERTY(double dueToday MEMBER dueToday FINAL)
+public:
+    static DashDay fromJson(const QVariantMap &m);
+    double received = 0;
+    double dueToday = 0;
+};
+Q_DECLARE_METATYPE(DashDay)
+
+// The month's money ("finance": "currency", "month" {"revenue", "profit", "expenses"},
+// "outstanding"); sent only to those who may see it.
+class DashMoney
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashMoney)
+    Q_PROPERTY(QString currency MEMBER currency FINAL)
+    Q_PROPERTY(double revenue MEMBER revenue FINAL)
+    Q_PROPERTY(double profit MEMBER profit FINAL)
+    Q_PROPERTY(double expenses MEMBER expenses FINAL)
+    Q_PROPERTY(double outstanding MEMBER outstanding FINAL)
+public:
+    static DashMoney fromJson(const QVariantMap &m);
+    QString currency;
+    double revenue = 0;
+    double profit = 0;
+    double expenses = 0;
+    double outstanding = 0;
+};
+Q_DECLARE_METATYPE(DashMoney)
+
+// The getting-started steps done ("onboarding": step -> true); only the boolean true counts.
+class DashSteps
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashSteps)
+public:
+    static DashSteps fromJson(const QVariantMap &m);
+    bool isDone(const QString &step) const { return done.contains(step); }
+    QStringList done;
+};
+Q_DECLARE_METATYPE(DashSteps)
+
 class DashboardController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DashboardController is scoped: Dashboard.controller()")
-    Q_PROPERTY(QVariant data READ dataValue NOTIFY dataChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY dataChanged)
     // Grows with every reply taken in: the attendance card is made anew for each.
     Q_PROPERTY(int replyId READ replyId NOTIFY dataChanged)
@@ -53,11 +113,13 @@ class DashboardController : public QObject
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QVariantList hidden READ hiddenValue NOTIFY hiddenChanged)
-    Q_PROPERTY(QVariantMap counts READ counts NOTIFY dataChanged)
-    Q_PROPERTY(QVariantMap today READ today NOTIFY dataChanged)
+    Q_PROPERTY(DashCounts counts READ counts NOTIFY dataChanged)
+    Q_PROPERTY(DashDay today READ today NOTIFY dataChanged)
     Q_PROPERTY(qint64 lowStock READ lowStock NOTIFY dataChanged)
-    Q_PROPERTY(QVariant finance READ finance NOTIFY dataChanged)
-    Q_PROPERTY(QVariant onboarding READ onboarding NOTIFY dataChanged)
+    Q_PROPERTY(bool hasFinance READ hasFinance NOTIFY dataChanged)
+    Q_PROPERTY(DashMoney finance READ financeValue NOTIFY dataChanged)
+    Q_PROPERTY(bool hasOnboarding READ hasOnboarding NOTIFY dataChanged)
+    Q_PROPERTY(DashSteps onboarding READ onboardingValue NOTIFY dataChanged)
     Q_PROPERTY(QVariantList latest READ latestValue NOTIFY dataChanged)
     Q_PROPERTY(QVariantList announcements READ announcementsValue NOTIFY announcementsChanged)
 public:
@@ -66,9 +128,7 @@ public:
     // The session's controller, created (subscribed and loading) when there is none.
     static DashboardController *scoped();
 
-    const std::optional<QVariantMap> &data() const { return m_data; }
-    QVariant dataValue() const { return m_data ? QVariant(*m_data) : QVariant(); }
-    bool hasData() const { return m_data.has_value(); }
+    bool hasData() const { return m_hasData; }
     int replyId() const { return m_replyId; }
     bool loading() const { return m_loading; }
     const std::optional<ApiException> &error() const { return m_fetch->error(); }
@@ -77,13 +137,18 @@ public:
     QList<qint64> hidden() const { return m_hidden; }
     QVariantList hiddenValue() const;
 
-    QVariantMap counts() const;
-    QVariantMap today() const;
-    qint64 lowStock() const;
-    // The map, or an invalid QVariant when the reply holds no map there.
-    QVariant finance() const;
-    QVariant onboarding() const;
-    QList<QVariantMap> latest() const;
+    DashCounts counts() const { return m_counts; }
+    DashDay today() const { return m_today; }
+    qint64 lowStock() const { return m_lowStock; }
+    // None when the reply holds no map there.
+    const std::optional<DashMoney> &finance() const { return m_finance; }
+    bool hasFinance() const { return m_finance.has_value(); }
+    DashMoney financeValue() const { return m_finance.value_or(DashMoney()); }
+    const std::optional<DashSteps> &onboarding() const { return m_onboarding; }
+    bool hasOnboarding() const { return m_onboarding.has_value(); }
+    DashSteps onboardingValue() const { return m_onboarding.value_or(DashSteps()); }
+    // The newest tickets, rows as the repairs area shows them.
+    QList<QVariantMap> latest() const { return m_latest; }
     QVariantList latestValue() const;
     // The announcements not closed on this computer.
     QList<Announcement> announcements() const;
@@ -107,7 +172,13 @@ private:
     void updateLoading();
 
     OneReplyController *m_fetch;
-    std::optional<QVariantMap> m_data;
+    bool m_hasData = false;
+    DashCounts m_counts;
+    DashDay m_today;
+    qint64 m_lowStock = 0;
+    std::optional<DashMoney> m_finance;
+    std::optional<DashSteps> m_onboarding;
+    QList<QVariantMap> m_latest;
     QList<Announcement> m_announcements;
     int m_replyId = 0;
     bool m_loading = true;

@@ -22,9 +22,9 @@ QString _t(const QString &key) { return AppTranslations::I().tr(key); }
 void _go(const QString &route, const QVariant &arg = {}) { ShellController::put()->go(route, arg); }
 } // namespace
 
-QList<DashStatusCard> DashboardView::statusCards(const QStringList &enabled, const QVariantMap &counts)
+QList<DashStatusCard> DashboardView::statusCards(const QStringList &enabled, const DashCounts &counts)
 {
-    auto count = [&counts](const QString &s) { return JsonRead::intv(counts, s); };
+    auto count = [&counts](const QString &s) { return counts.of(s); };
     QStringList order{QStringLiteral("ready"), QStringLiteral("pending"), QStringLiteral("progress")};
     for (const QString &s : {QStringLiteral("awaiting"), QStringLiteral("rejected")}) {
         if (enabled.contains(s) || count(s) > 0)
@@ -63,18 +63,17 @@ QString DashboardView::firstName(const QString &name)
     return space < 0 ? name : name.left(space);
 }
 
-QList<DashStep> DashboardView::onboardingSteps(const QVariantMap &onboarding)
+QList<DashStep> DashboardView::onboardingSteps(const DashSteps &onboarding)
 {
     QList<DashStep> out;
     for (const QString &key : kSteps) {
-        const QVariant v = onboarding.value(key);
-        const bool done = v.typeId() == QMetaType::Bool && v.toBool();
+        const bool done = onboarding.isDone(key);
         out.append({key, _t(QStringLiteral("dash.ob_") + key), done, !done && key != QLatin1String("store")});
     }
     return out;
 }
 
-int DashboardView::onboardingDone(const QVariantMap &onboarding)
+int DashboardView::onboardingDone(const DashSteps &onboarding)
 {
     int n = 0;
     for (const DashStep &step : onboardingSteps(onboarding))
@@ -133,7 +132,7 @@ QString DashboardViewQml::title(int) const
 
 QString DashboardViewQml::subtitle(int) const { return Fmt::dateOf(Clock::now()); }
 
-QVariantList DashboardViewQml::statusCards(const QVariantMap &counts, int) const
+QVariantList DashboardViewQml::statusCards(const DashCounts &counts, int) const
 {
     QVariantList out;
     for (const DashStatusCard &c : DashboardView::statusCards(repairStatuses(), counts))
@@ -146,7 +145,7 @@ bool DashboardViewQml::showAddRepair(bool wide, int) const
     return DashboardView::showAddRepair(wide, SessionService::I().can(QStringLiteral("repairs_add")));
 }
 
-QVariantList DashboardViewQml::onboardingSteps(const QVariantMap &onboarding, int) const
+QVariantList DashboardViewQml::onboardingSteps(const DashSteps &onboarding, int) const
 {
     QVariantList out;
     for (const DashStep &s : DashboardView::onboardingSteps(onboarding))
@@ -154,7 +153,7 @@ QVariantList DashboardViewQml::onboardingSteps(const QVariantMap &onboarding, in
     return out;
 }
 
-int DashboardViewQml::onboardingDone(const QVariantMap &onboarding) const
+int DashboardViewQml::onboardingDone(const DashSteps &onboarding) const
 {
     return DashboardView::onboardingDone(onboarding);
 }

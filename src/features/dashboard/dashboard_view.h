@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <QMetaType>
 #include <QVariant>
@@ -13,7 +12,7 @@
 
 #include <optional>
 
-class DashboardController;
+#include "features/dashboard/dashboard_controller.h"
 
 // A status card: the status, its label and the tickets counted.
 class DashStatusCard
@@ -62,7 +61,7 @@ class DashboardView
 public:
     // The status cards in their fixed order: ready, pending, progress; awaiting and rejected
     // when enabled or counted; delivered, cancelled, overdue.
-    static QList<DashStatusCard> statusCards(const QStringList &enabled, const QVariantMap &counts);
+    static QList<DashStatusCard> statusCards(const QStringList &enabled, const DashCounts &counts);
     // Status cards per row for an available width: all of them from 1100, four from 560, else two.
     static int perRow(double width, int cards);
     // One card's width with 12 between cards.
@@ -72,10 +71,9 @@ public:
     // The first word of the name as written (the text before the first space).
     static QString firstName(const QString &name);
     static bool showAddRepair(bool wide, bool canAdd) { return wide && canAdd; }
-    // The getting-started steps in order; a step is done only when its value is the boolean
-    // true.
-    static QList<DashStep> onboardingSteps(const QVariantMap &onboarding);
-    static int onboardingDone(const QVariantMap &onboarding);
+    // The getting-started steps in order.
+    static QList<DashStep> onboardingSteps(const DashSteps &onboarding);
+    static int onboardingDone(const DashSteps &onboarding);
     // The route and argument a step opens (none for "store").
     static std::optional<DashStepTarget> stepTarget(const QString &key);
     // "warning", "success" or "info".
@@ -95,13 +93,13 @@ public:
     Q_INVOKABLE DashboardController *controller() const;
     Q_INVOKABLE QString title(int rev = 0) const;
     Q_INVOKABLE QString subtitle(int rev = 0) const;
-    Q_INVOKABLE QVariantList statusCards(const QVariantMap &counts, int rev = 0) const;
+    Q_INVOKABLE QVariantList statusCards(const DashCounts &counts, int rev = 0) const;
     Q_INVOKABLE int perRow(double width, int cards) const { return DashboardView::perRow(width, cards); }
     Q_INVOKABLE double cardWidth(double width, int perRow) const { return DashboardView::cardWidth(width, perRow); }
     Q_INVOKABLE int skeletonPerRow(double width) const { return DashboardView::skeletonPerRow(width); }
     Q_INVOKABLE bool showAddRepair(bool wide, int rev = 0) const;
-    Q_INVOKABLE QVariantList onboardingSteps(const QVariantMap &onboarding, int rev = 0) const;
-    Q_INVOKABLE int onboardingDone(const QVariantMap &onboarding) const;
+    Q_INVOKABLE QVariantList onboardingSteps(const DashSteps &onboarding, int rev = 0) const;
+    Q_INVOKABLE int onboardingDone(const DashSteps &onboarding) const;
     Q_INVOKABLE QString level(const QString &level) const { return DashboardView::level(level); }
 
     // Where the cards lead.

@@ -66,7 +66,7 @@ PageScaffold {
                 required property var modelData
                 required property int index
                 objectName: "diagStep" + index
-                readonly property var check: modelData.check()
+                readonly property checkRow check: modelData.check()
                 readonly property color tone: modelData.tone(check.state)
                 width: parent.width
                 height: tileColumn.implicitHeight + 28

@@ -120,10 +120,7 @@ QVariantList ConnectionCheckController::checks() const
 {
     QVariantList out;
     for (const Check &c : m_checks) {
-        out.append(QVariantMap{{QStringLiteral("title"), c.title},
-                               {QStringLiteral("state"), stateName(c.state).toLower()},
-                               {QStringLiteral("detail"), c.detail},
-                               {QStringLiteral("hint"), c.hint}});
+        out.append(QVariant::fromValue(CheckRow{c.title, stateName(c.state).toLower(), c.detail, c.hint}));
     }
     return out;
 }

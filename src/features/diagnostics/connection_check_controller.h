@@ -14,12 +14,29 @@
 // The six-step diagnosis of the road to the service: the device's own internet, the
 // service's name, then four probes of the service, each judged with a state, a detail and
 // a hint; and the plain-text report for support.
+// One step as the page shows it: "title" (key), "state" ("wait", "run", "ok", "warn",
+// "fail"), "detail" (text) and "hint" (key, "" when none).
+class CheckRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(checkRow)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString state MEMBER state FINAL)
+    Q_PROPERTY(QString detail MEMBER detail FINAL)
+    Q_PROPERTY(QString hint MEMBER hint FINAL)
+public:
+    QString title;
+    QString state;
+    QString detail;
+    QString hint;
+};
+Q_DECLARE_METATYPE(CheckRow)
+
 class ConnectionCheckController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // One map per step: "title" (key), "state" ("wait", "run", "ok", "warn", "fail"),
-    // "detail" (text) and "hint" (key, "" when none).
+    // CheckRow values, one per step.
     Q_PROPERTY(QVariantList checks READ checks NOTIFY checksChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     // True when every step is ok; meaningful once a run has finished.

@@ -159,31 +159,30 @@ QString LinksBoard::faviconUrl(const QString &host, const QString &service)
 
 QString LinksBoard::formCategory(const Link &link) { return link.hasCat ? link.cat : QStringLiteral("other"); }
 
-QVariantMap LinksBoard::saveBody(const std::optional<qint64> &id, const QString &url, const QString &title,
-                                 const QString &note, const QString &cat, bool pin)
+LinksBoard::LinkPost LinksBoard::LinkPost::save(const std::optional<qint64> &id, const QString &url,
+                                                const QString &title, const QString &note, const QString &cat, bool pin)
 {
-    QVariantMap body{{QStringLiteral("action"), QStringLiteral("save")},
-                     {QStringLiteral("url"), url.trimmed()},
-                     {QStringLiteral("title"), title.trimmed()},
-                     {QStringLiteral("note"), note.trimmed()},
-                     {QStringLiteral("cat"), cat},
-                     {QStringLiteral("pin"), pin ? 1 : 0}};
+    return {QStringLiteral("save"), id, url.trimmed(), title.trimmed(), note.trimmed(), cat, pin, {}};
+}
+
+QVariantMap LinksBoard::LinkPost::toJson() const
+{
+    QVariantMap body{{QStringLiteral("action"), action}};
+    if (action == QLatin1String("save")) {
+        body.insert(QStringLiteral("url"), url);
+        body.insert(QStringLiteral("title"), title);
+        body.insert(QStringLiteral("note"), note);
+        body.insert(QStringLiteral("cat"), cat);
+        body.insert(QStringLiteral("pin"), pin ? 1 : 0);
+    } else if (action == QLatin1String("presets")) {
+        QVariantList list;
+        for (const qint64 p : pre)
+            list.append(p);
+        body.insert(QStringLiteral("pre"), list);
+    }
     if (id)
         body.insert(QStringLiteral("id"), *id);
     return body;
-}
-
-QVariantMap LinksBoard::actionBody(const QString &action, qint64 id)
-{
-    return {{QStringLiteral("action"), action}, {QStringLiteral("id"), id}};
-}
-
-QVariantMap LinksBoard::presetsBody(const QList<qint64> &ids)
-{
-    QVariantList pre;
-    for (const qint64 id : ids)
-        pre.append(id);
-    return {{QStringLiteral("action"), QStringLiteral("presets")}, {QStringLiteral("pre"), pre}};
 }
 
 QList<qint64> LinksBoard::initialPicks(const QList<LinkPreset> &presets)

@@ -122,11 +122,24 @@ QString faviconUrl(const QString &host, const QString &service);
 
 // The form's category: the link's `cat`, "other" when the link has none (or is new).
 QString formCategory(const Link &link);
-// POST "links" {action "save", id (editing only), url, title, note (trimmed), cat, pin 1/0}.
-QVariantMap saveBody(const std::optional<qint64> &id, const QString &url, const QString &title,
-                     const QString &note, const QString &cat, bool pin);
-QVariantMap actionBody(const QString &action, qint64 id);
-QVariantMap presetsBody(const QList<qint64> &ids);
+// A POST "links": "save" {id (editing only), url, title, note (trimmed), cat, pin 1/0},
+// "presets" {pre: the ids}, or another action on one link {id}.
+struct LinkPost
+{
+    static LinkPost save(const std::optional<qint64> &id, const QString &url, const QString &title,
+                         const QString &note, const QString &cat, bool pin);
+    static LinkPost on(const QString &action, qint64 id) { return {action, id, {}, {}, {}, {}, false, {}}; }
+    static LinkPost presets(const QList<qint64> &ids) { return {QStringLiteral("presets"), {}, {}, {}, {}, {}, false, ids}; }
+    QVariantMap toJson() const;
+    QString action;
+    std::optional<qint64> id;
+    QString url;
+    QString title;
+    QString note;
+    QString cat;
+    bool pin = false;
+    QList<qint64> pre;
+};
 
 // The presets sheet: ids ticked at first (every preset not `have`).
 QList<qint64> initialPicks(const QList<LinkPreset> &presets);

@@ -28,7 +28,7 @@ QString glyph(char16_t code) { return QString(QChar(code)); }
 QCoro::Task<void> reportClick(qint64 id)
 {
     try {
-        co_await ApiClient::I().post(kLinks, LinksBoard::actionBody(QStringLiteral("click"), id));
+        co_await ApiClient::I().post(kLinks, LinksBoard::LinkPost::on(QStringLiteral("click"), id).toJson());
     } catch (...) {
         // The report is best effort: nothing is shown.
     }
@@ -158,11 +158,11 @@ QCoro::Task<void> LinksController::loadTask()
     emit changed();
 }
 
-QCoro::Task<bool> LinksController::postTask(QVariantMap body)
+QCoro::Task<bool> LinksController::postTask(LinksBoard::LinkPost post)
 {
     QPointer<LinksController> self(this);
     try {
-        co_await ApiClient::I().post(kLinks, body);
+        co_await ApiClient::I().post(kLinks, post.toJson());
     } catch (...) {
         Toast::I().error(std::current_exception());
         co_return false;
@@ -203,14 +203,14 @@ QCoro::Task<void> LinksController::actTask(QString action, Link link)
         PlainShare::copy(link.url);
         Toast::I().success(t(QStringLiteral("links.copied")));
     } else if (action == QLatin1String("pin") && canEdit) {
-        co_await postTask(LinksBoard::actionBody(QStringLiteral("pin"), id));
+        co_await postTask(LinksBoard::LinkPost::on(QStringLiteral("pin"), id));
     } else if (action == QLatin1String("edit") && canEdit) {
         co_await editTask(link);
     } else if (action == QLatin1String("delete") && canEdit) {
         const bool sure = co_await confirmDialog(t(QStringLiteral("links.confirm_delete")), true,
                                                  t(QStringLiteral("links.delete")));
         if (sure && self)
-            co_await self->postTask(LinksBoard::actionBody(QStringLiteral("delete"), id));
+            co_await self->postTask(LinksBoard::LinkPost::on(QStringLiteral("delete"), id));
     }
 }
 
@@ -228,7 +228,7 @@ QCoro::Task<void> LinksController::presetsTask()
     const QList<qint64> ids = co_await showLinkPresetsSheet(m_presets);
     if (!self || ids.isEmpty())
         co_return;
-    const bool posted = co_await self->postTask(LinksBoard::presetsBody(ids));
+    const bool posted = co_await self->postTask(LinksBoard::LinkPost::presets(ids));
     if (posted)
         Toast::I().success(t(QStringLiteral("links.saved")));
 }
@@ -300,10 +300,10 @@ QCoro::Task<bool> LinkFormController::saveTask(QString url, QString title, QStri
     m_busy = true;
     emit changed();
     const std::optional<qint64> id = isNew() ? std::nullopt : std::optional<qint64>(m_link.id);
-    const QVariantMap body = LinksBoard::saveBody(id, url, title, note, m_cat, m_pin);
+    const LinksBoard::LinkPost post = LinksBoard::LinkPost::save(id, url, title, note, m_cat, m_pin);
     bool saved = false;
     try {
-        co_await ApiClient::I().post(kLinks, body);
+        co_await ApiClient::I().post(kLinks, post.toJson());
         saved = true;
     } catch (...) {
         Toast::I().error(std::current_exception());

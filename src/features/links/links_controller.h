@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include "features/links/links_board.h"
 
@@ -132,7 +131,7 @@ public:
 
     QCoro::Task<void> loadTask();
     // POST "links", then reload; false (with a toast) when the post failed.
-    QCoro::Task<bool> postTask(QVariantMap body);
+    QCoro::Task<bool> postTask(LinksBoard::LinkPost post);
     // The click report (not waited for), then the address opened; an address that cannot be
     // opened shows "err.bad_url".
     QCoro::Task<void> openTask(Link link);

@@ -83,41 +83,34 @@ void NotificationRouter::setWait(int stepMs, int tries)
     g_tries = tries;
 }
 
-QString NotificationRouter::kindOf(const QVariantMap &payload)
+NotificationTarget NotificationTarget::fromJson(const QVariantMap &data)
 {
-    if (payload.contains(QStringLiteral("go")))
-        return textOf(payload.value(QStringLiteral("go")));
-    return textOf(payload.value(QStringLiteral("route")));
-}
-
-qint64 NotificationRouter::idOf(const QVariantMap &payload)
-{
-    const QVariant v = payload.value(QStringLiteral("id"));
+    NotificationTarget t;
+    t.none = data.isEmpty();
+    t.kind = textOf(data.value(data.contains(QStringLiteral("go")) ? QStringLiteral("go") : QStringLiteral("route")));
+    t.url = textOf(data.value(QStringLiteral("url")));
+    const QVariant v = data.value(QStringLiteral("id"));
     if (!v.isValid() || v.isNull() || v.metaType().id() == QMetaType::Bool)
-        return 0;
+        return t;
     static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
     const QString text = v.toString();
     if (!whole.match(text).hasMatch())
-        return 0;
+        return t;
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
+    t.id = ok ? n : 0;
+    return t;
 }
 
-void NotificationRouter::openPayload(const QVariantMap &payload)
-{
-    runDetached(open(payload), QStringLiteral("notification"));
-}
-
-QCoro::Task<void> NotificationRouter::open(QVariantMap payload)
+QCoro::Task<void> NotificationRouter::open(NotificationTarget target)
 {
     for (int i = 0; i < g_tries && !appReady(); ++i)
         co_await MinWait::pause(g_stepMs);
     if (AppStorage::token().isEmpty())
         co_return;
 
-    const QString kind = kindOf(payload);
-    const qint64 id = idOf(payload);
+    const QString &kind = target.kind;
+    const qint64 id = target.id;
     if (kind == QLatin1String("repair")) {
         if (id <= 0)
             co_return;
@@ -138,7 +131,7 @@ QCoro::Task<void> NotificationRouter::open(QVariantMap payload)
         push(QStringLiteral("/settings/profile"));
     } else if (kind == QLatin1String("url")) {
         // Links from the service open without a click: http or https with a host only.
-        const QString url = textOf(payload.value(QStringLiteral("url")));
+        const QString &url = target.url;
         if (webLink(url))
             co_await Launch::serviceUrl(url);
     } else if (kind == QLatin1String("update")) {
@@ -153,8 +146,7 @@ QCoro::Task<void> NotificationRouter::openStore()
     const QString endpoint = QStringLiteral("ping");
     QString url;
     try {
-        const QVariantMap ping = co_await ApiClient::I().get(endpoint);
-        url = downloadUrl(ping);
+        url = downloadUrl(co_await ApiClient::I().get(endpoint));
     } catch (...) {
         url.clear();
     }

@@ -134,10 +134,10 @@ QCoro::Task<void> NotificationSettingsController::loadTask()
     m_loading = m_types.isEmpty();
     m_error = QVariant();
     touch();
-    std::optional<QVariantMap> reply;
+    std::optional<NotifSettings> reply;
     std::exception_ptr failure;
     try {
-        reply = co_await ApiClient::I().get(kSettings);
+        reply = NotifSettings::fromJson(co_await ApiClient::I().get(kSettings));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -151,20 +151,32 @@ QCoro::Task<void> NotificationSettingsController::loadTask()
     touch();
 }
 
-void NotificationSettingsController::_apply(const QVariantMap &reply)
+NotifSettings NotifSettings::fromJson(const QVariantMap &reply)
 {
-    m_types = records<NotifKind>(reply.value(QStringLiteral("types")));
-    m_roles = records<NotifEntry>(reply.value(QStringLiteral("roles")));
-    m_groups = records<NotifEntry>(reply.value(QStringLiteral("groups")));
-    m_canEditStore = JsonRead::boolv(reply, QStringLiteral("can_edit_store"));
-    m_store.clear();
+    NotifSettings s;
+    s.types = records<NotifKind>(reply.value(QStringLiteral("types")));
+    s.roles = records<NotifEntry>(reply.value(QStringLiteral("roles")));
+    s.groups = records<NotifEntry>(reply.value(QStringLiteral("groups")));
+    s.canEditStore = JsonRead::boolv(reply, QStringLiteral("can_edit_store"));
     const QVariantMap store = JsonRead::mapv(reply, QStringLiteral("store"));
     for (auto it = store.cbegin(); it != store.cend(); ++it) {
         if (it.value().typeId() == QMetaType::QVariantMap)
-            m_store.insert(it.key(), StoreSetting::fromJson(it.value().toMap()));
+            s.store.insert(it.key(), StoreSetting::fromJson(it.value().toMap()));
     }
-    m_mute = texts(reply.value(QStringLiteral("mute")));
-    PushService::I().setPushServer(JsonRead::boolv(reply, QStringLiteral("push_server")));
+    s.mute = texts(reply.value(QStringLiteral("mute")));
+    s.pushServer = JsonRead::boolv(reply, QStringLiteral("push_server"));
+    return s;
+}
+
+void NotificationSettingsController::_apply(const NotifSettings &settings)
+{
+    m_types = settings.types;
+    m_roles = settings.roles;
+    m_groups = settings.groups;
+    m_canEditStore = settings.canEditStore;
+    m_store = settings.store;
+    m_mute = settings.mute;
+    PushService::I().setPushServer(settings.pushServer);
     m_dirty = false;
     touch();
 }
@@ -208,10 +220,7 @@ void NotificationSettingsController::toggleRole(const QString &kind, const QStri
     setStore(kind, QStringLiteral("roles"), roles);
 }
 
-QVariantMap NotificationSettingsController::saveBody() const { return saveBody(m_mute, m_store, m_canEditStore); }
-
-QVariantMap NotificationSettingsController::saveBody(const QStringList &mute, const QMap<QString, StoreSetting> &store,
-                                                     bool canEditStore)
+QVariantMap NotifSettingsSave::toJson() const
 {
     QVariantMap body{{QStringLiteral("mute"), QVariantList(mute.cbegin(), mute.cend())}};
     if (!canEditStore)
@@ -235,11 +244,11 @@ QCoro::Task<void> NotificationSettingsController::saveTask()
     QPointer<NotificationSettingsController> self(this);
     m_saving = true;
     touch();
-    const QVariantMap body = saveBody();
-    std::optional<QVariantMap> reply;
+    const NotifSettingsSave request = saveRequest();
+    std::optional<NotifSettings> reply;
     std::exception_ptr failure;
     try {
-        reply = co_await ApiClient::I().post(kSettings, body);
+        reply = NotifSettings::fromJson(co_await ApiClient::I().post(kSettings, request.toJson()));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -255,14 +264,23 @@ QCoro::Task<void> NotificationSettingsController::saveTask()
     touch();
 }
 
-NotificationSettingsController::Outcome NotificationSettingsController::testOutcome(const QVariantMap &reply, bool pushActive)
+NotifTestAnswer NotifTestAnswer::fromJson(const QVariantMap &m)
+{
+    NotifTestAnswer a;
+    a.pushServer = JsonRead::boolv(m, QStringLiteral("push_server"));
+    a.sent = JsonRead::intv(m, QStringLiteral("sent"));
+    a.error = JsonRead::str(m, QStringLiteral("error"));
+    return a;
+}
+
+NotificationSettingsController::Outcome NotificationSettingsController::testOutcome(const NotifTestAnswer &reply, bool pushActive)
 {
     const auto tell = [](const char *kind, const QString &text) { return Outcome{QString::fromLatin1(kind), text}; };
-    if (!JsonRead::boolv(reply, QStringLiteral("push_server")))
+    if (!reply.pushServer)
         return tell("info", t("notif.test_inapp"));
-    if (JsonRead::intv(reply, QStringLiteral("sent")) < 1) {
+    if (reply.sent < 1) {
         if (pushActive)
-            return tell("info", t("notif.test_failed") + u' ' + JsonRead::str(reply, QStringLiteral("error")));
+            return tell("info", t("notif.test_failed") + u' ' + reply.error);
         return tell("info", t("notif.test_inapp"));
     }
     return tell("success", t("notif.test_sent"));
@@ -273,10 +291,10 @@ QCoro::Task<void> NotificationSettingsController::testTask()
     QPointer<NotificationSettingsController> self(this);
     m_testing = true;
     touch();
-    std::optional<QVariantMap> reply;
+    std::optional<NotifTestAnswer> reply;
     std::exception_ptr failure;
     try {
-        reply = co_await ApiClient::I().post(QStringLiteral("notifications_test"));
+        reply = NotifTestAnswer::fromJson(co_await ApiClient::I().post(QStringLiteral("notifications_test")));
     } catch (...) {
         failure = std::current_exception();
     }

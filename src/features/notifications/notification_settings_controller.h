@@ -70,6 +70,38 @@ struct StoreSetting
     QVariant tech;
 };
 
+// The POST of "notifications_settings": `mute`, and `store` only with the right to edit it.
+struct NotifSettingsSave
+{
+    QVariantMap toJson() const;
+    QStringList mute;
+    QMap<QString, StoreSetting> store;
+    bool canEditStore = false;
+};
+
+// The answer of "notifications_test": whether a push server is set up, how many were sent,
+// and the push error.
+struct NotifTestAnswer
+{
+    static NotifTestAnswer fromJson(const QVariantMap &m);
+    bool pushServer = false;
+    qint64 sent = 0;
+    QString error;
+};
+
+// The answer of "notifications_settings" (the GET and the POST answer the same shape).
+struct NotifSettings
+{
+    static NotifSettings fromJson(const QVariantMap &m);
+    QList<NotifKind> types;
+    QList<NotifEntry> roles;
+    QList<NotifEntry> groups;
+    bool canEditStore = false;
+    QMap<QString, StoreSetting> store; // kinds whose setting is a map
+    QStringList mute;
+    bool pushServer = false;
+};
+
 // The push channel's line on the page: a translation key, good or a warning.
 class PushLine
 {
@@ -134,7 +166,7 @@ public:
 
     QCoro::Task<void> loadTask();
     // Puts a settings answer into the state; the edits are gone.
-    void _apply(const QVariantMap &reply);
+    void _apply(const NotifSettings &settings);
     // On takes the kind out of the muted ones, off adds it last.
     Q_INVOKABLE void toggleMine(const QString &kind, bool on);
     // The kind's setting's "on", "roles" or "tech" set to `value`.
@@ -144,9 +176,8 @@ public:
     QCoro::Task<void> saveTask();
     QCoro::Task<void> testTask();
 
-    // The body of the save: `mute`, and `store` only with the right to edit it.
-    QVariantMap saveBody() const;
-    static QVariantMap saveBody(const QStringList &mute, const QMap<QString, StoreSetting> &store, bool canEditStore);
+    // What a save sends.
+    NotifSettingsSave saveRequest() const { return {m_mute, m_store, m_canEditStore}; }
 
     // The toast a test answer gives: kind "info" or "success", and its text.
     struct Outcome
@@ -154,7 +185,7 @@ public:
         QString kind;
         QString text;
     };
-    static Outcome testOutcome(const QVariantMap &reply, bool pushActive);
+    static Outcome testOutcome(const NotifTestAnswer &reply, bool pushActive);
     // The push channel's line.
     Q_INVOKABLE static PushLine pushStatus(bool pushActive, bool messagingReady);
 

@@ -23,28 +23,27 @@ namespace {
 const QString kArea = QStringLiteral("notifications");
 const QString kRead = QStringLiteral("notifications_read");
 
-// The bodies of "notifications_read" (numbers go as numbers).
-QVariantMap readBody(qint64 id, bool remove)
-{
-    QVariantMap body{{QStringLiteral("ids"), QVariantList{id}}};
-    if (remove)
-        body.insert(QStringLiteral("delete"), 1);
-    return body;
-}
-
-QVariantMap allBody(bool remove)
-{
-    QVariantMap body{{QStringLiteral("all"), 1}};
-    if (remove)
-        body.insert(QStringLiteral("delete"), 1);
-    return body;
-}
-
 // The view roles, in order; `header` is worked out from the row before.
 enum View { Nid, Icon, Tone, Title, Body, Picture, Time, Unread, HasTarget, Day, Header, ViewCount };
 
 QString t(const char *key) { return AppTranslations::I().tr(QString::fromLatin1(key)); }
 } // namespace
+
+QVariantMap NotificationsRead::toJson() const
+{
+    QVariantMap body;
+    if (all) {
+        body.insert(QStringLiteral("all"), 1);
+    } else {
+        QVariantList list;
+        for (qint64 id : ids)
+            list.append(id);
+        body.insert(QStringLiteral("ids"), list);
+    }
+    if (remove)
+        body.insert(QStringLiteral("delete"), 1);
+    return body;
+}
 
 Notification Notification::fromJson(const QVariantMap &m)
 {
@@ -58,7 +57,7 @@ Notification Notification::fromJson(const QVariantMap &m)
     n.image = m.value(QStringLiteral("image"));
     n.created = m.value(QStringLiteral("created"));
     n.read = JsonRead::boolv(m, QStringLiteral("read"));
-    n.target = JsonRead::mapv(m, QStringLiteral("data"));
+    n.target = NotificationTarget::fromJson(JsonRead::mapv(m, QStringLiteral("data")));
     return n;
 }
 
@@ -78,7 +77,7 @@ NotificationsController::NotificationsController(QObject *parent)
                 if (roles != QList<int>{headerRole()})
                     touchHeaders(a.row(), b.row() + 1);
             });
-    opener = [](QVariantMap data) { runDetached(NotificationRouter::open(std::move(data)), kArea); };
+    opener = [](NotificationTarget target) { runDetached(NotificationRouter::open(std::move(target)), kArea); };
 }
 
 NotificationsController::~NotificationsController()
@@ -170,7 +169,7 @@ QVariantList NotificationsController::rowView(const QVariantMap &record) const
     v[Picture] = NotificationRules::picture(n.image);
     v[Time] = Fmt::relative(n.created);
     v[Unread] = !n.read;
-    v[HasTarget] = !n.target.isEmpty();
+    v[HasTarget] = !n.target.none;
     v[Day] = NotificationRules::dayLabel(n.created, Clock::now());
     v[Header] = QString();
     return v;
@@ -214,9 +213,9 @@ void NotificationsController::open(const Notification &entry)
     if (!entry.read) {
         patchById(entry.rowKey, {{QStringLiteral("read"), true}});
         lowerUnread();
-        runDetached(_post(readBody(entry.id, false)), kArea);
+        runDetached(_post(NotificationsRead::one(entry.id, false)), kArea);
     }
-    if (!entry.target.isEmpty() && opener)
+    if (!entry.target.none && opener)
         opener(entry.target);
 }
 
@@ -226,8 +225,7 @@ QCoro::Task<void> NotificationsController::removeTask(Notification entry)
     setTotal(std::max(0, total() - 1));
     if (!entry.read)
         lowerUnread();
-    const QVariantMap body = readBody(entry.id, true);
-    co_await _post(body);
+    co_await _post(NotificationsRead::one(entry.id, true));
 }
 
 QCoro::Task<void> NotificationsController::markAllTask()
@@ -242,8 +240,7 @@ QCoro::Task<void> NotificationsController::markAllTask()
     for (const Notification &n : std::as_const(unread))
         patchById(n.rowKey, {{QStringLiteral("read"), true}});
     PushService::I().setUnread(0);
-    const QVariantMap body = allBody(false);
-    co_await _post(body);
+    co_await _post(NotificationsRead::every(false));
     if (!self)
         co_return;
     if (m_filter == QLatin1String("unread"))
@@ -260,21 +257,20 @@ QCoro::Task<void> NotificationsController::clearAllTask()
     replaceItems({});
     setTotal(0);
     PushService::I().setUnread(0);
-    const QVariantMap body = allBody(true);
-    co_await _post(body);
+    co_await _post(NotificationsRead::every(true));
     if (!self)
         co_return;
     co_await loadTask();
 }
 
-QCoro::Task<void> NotificationsController::_post(QVariantMap body)
+QCoro::Task<void> NotificationsController::_post(NotificationsRead request)
 {
     QPointer<NotificationsController> self(this);
     const quint64 askedAt = PushService::I().unreadStamp();
-    std::optional<QVariantMap> answer;
+    std::optional<int> unread;
     std::exception_ptr failure;
     try {
-        answer = co_await ApiClient::I().post(kRead, body);
+        unread = unreadOf(co_await ApiClient::I().post(kRead, request.toJson()));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -282,8 +278,8 @@ QCoro::Task<void> NotificationsController::_post(QVariantMap body)
         co_return;
     if (failure)
         Toast::I().error(failure);
-    else if (answer)
-        PushService::I().setServiceUnread(unreadOf(*answer), askedAt);
+    else if (unread)
+        PushService::I().setServiceUnread(*unread, askedAt);
 }
 
 void NotificationsController::openAt(int row)

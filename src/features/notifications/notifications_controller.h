@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/paged_controller.h"
+#include "features/notifications/notification_router.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -22,7 +23,19 @@ struct Notification
     QVariant image;   // as sent
     QVariant created; // as sent
     bool read = false;
-    QVariantMap target; // "data"; empty when it opens nothing
+    NotificationTarget target; // "data"
+};
+
+// A "notifications_read" request: some entries or all of them, read or deleted.
+struct NotificationsRead
+{
+    static NotificationsRead one(qint64 id, bool remove) { return {{id}, false, remove}; }
+    static NotificationsRead every(bool remove) { return {{}, true, remove}; }
+    // Numbers go as numbers.
+    QVariantMap toJson() const;
+    QList<qint64> ids;
+    bool all = false;
+    bool remove = false;
 };
 
 // The notifications inbox ("notifications_list", 30 a page, rows by "id"). A first page
@@ -72,7 +85,7 @@ public:
     QCoro::Task<void> clearAllTask();
     // POST "notifications_read"; the answer's `unread` becomes the counter. A failure shows
     // a toast. Never throws.
-    QCoro::Task<void> _post(QVariantMap body);
+    QCoro::Task<void> _post(NotificationsRead request);
 
     // QML entry points by row; they never throw.
     Q_INVOKABLE void openAt(int row);
@@ -84,7 +97,7 @@ public:
     Q_INVOKABLE void clearAll();
 
     // What opens a target (the notification router; tests record instead).
-    std::function<void(QVariantMap)> opener;
+    std::function<void(NotificationTarget)> opener;
 
     // The `unread` figure of an answer (a number or a numeric text; 0 otherwise).
     static int unreadOf(const QVariantMap &answer);

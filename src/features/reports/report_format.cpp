@@ -177,17 +177,28 @@ const QStringList &ReportRead::presets()
     return keys;
 }
 
-QVariantMap ReportRead::period(const QString &preset, const std::optional<QPair<QDate, QDate>> &range)
+ReportPeriod ReportPeriod::of(const QString &preset, const std::optional<QPair<QDate, QDate>> &range)
 {
-    if (preset == QLatin1String("custom") && range)
-        return {{QStringLiteral("from"), Fmt::serviceDay(range->first)},
-                {QStringLiteral("to"), Fmt::serviceDay(range->second)}};
+    ReportPeriod p;
+    if (preset == QLatin1String("custom") && range) {
+        p.from = Fmt::serviceDay(range->first);
+        p.to = Fmt::serviceDay(range->second);
+    } else {
+        p.preset = preset;
+    }
+    return p;
+}
+
+QVariantMap ReportPeriod::query() const
+{
+    if (!from.isEmpty() || !to.isEmpty())
+        return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
     return {{QStringLiteral("p"), preset}};
 }
 
-QVariantMap ReportRead::query(const QString &section, const QVariantMap &period)
+QVariantMap ReportPeriod::query(const QString &section) const
 {
-    QVariantMap q = period;
+    QVariantMap q = query();
     q.insert(QStringLiteral("section"), section);
     return q;
 }

@@ -145,12 +145,22 @@ struct ReportAnswer
     QString fileName(const QString &which, const QString &extension) const;
 };
 
-// The request of "reports_v2".
+// The period of a "reports_v2" request: a preset, or a custom range while the preset is custom.
+struct ReportPeriod
+{
+    static ReportPeriod of(const QString &preset, const std::optional<QPair<QDate, QDate>> &range);
+    // {"p": preset}, or {"from", "to"} as YYYY-MM-DD for a custom range.
+    QVariantMap query() const;
+    // The same with "section".
+    QVariantMap query(const QString &section) const;
+    QString preset; // empty for a custom range
+    QString from;
+    QString to;
+};
+
+// The presets of "reports_v2".
 class ReportRead
 {
 public:
     static const QStringList &presets();
-    // {"p": preset}, or {"from", "to"} as YYYY-MM-DD for a custom range.
-    static QVariantMap period(const QString &preset, const std::optional<QPair<QDate, QDate>> &range);
-    static QVariantMap query(const QString &section, const QVariantMap &period);
 };

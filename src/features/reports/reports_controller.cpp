@@ -174,7 +174,7 @@ double ReportsView::itemWidth(double width, int perRow, double gap)
 ReportsController::ReportsController(QObject *parent)
     : QObject(parent), m_fetch(new OneReplyController(QStringLiteral("reports_v2"), this))
 {
-    m_fetch->setQuery([this] { return ReportRead::query(m_section, period()); });
+    m_fetch->setQuery([this] { return period().query(m_section); });
     connect(m_fetch, &OneReplyController::replyChanged, this, &ReportsController::takeReply);
     connect(m_fetch, &OneReplyController::errorChanged, this, [this] {
         // A failed reload keeps the shown period and says why.
@@ -208,7 +208,7 @@ QVariant ReportsController::errorValue() const
     return m_fetch->error() ? QVariant(failureValue(*m_fetch->error())) : QVariant();
 }
 
-QVariantMap ReportsController::period() const { return ReportRead::period(m_preset, m_range); }
+ReportPeriod ReportsController::period() const { return ReportPeriod::of(m_preset, m_range); }
 ReportSection ReportsController::sec() const { return m_data ? m_data->section : ReportSection(); }
 QString ReportsController::currency() const { return m_data ? m_data->currency : QString(); }
 
@@ -422,7 +422,7 @@ QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
     // What the export reads is taken now: the reply may change while it runs.
     const ReportAnswer reply = *m_data;
     const QString shown = m_section;
-    const QVariantMap periodQuery = period();
+    const ReportPeriod asked = period();
     const QString cur = currency();
     const QString name = _fileName(which, QStringLiteral("pdf"));
     try {
@@ -441,8 +441,7 @@ QCoro::Task<void> ReportsController::pdfTask(QString which, bool print)
                 continue;
             }
             const QString endpoint = QStringLiteral("reports_v2");
-            const QVariantMap query = ReportRead::query(key, periodQuery);
-            const QVariantMap answer = co_await ApiClient::I().get(endpoint, query);
+            const QVariantMap answer = co_await ApiClient::I().get(endpoint, asked.query(key));
             sections.append(ReportSection::fromJson(JsonRead::mapv(answer, QStringLiteral("section"))));
         }
         const std::optional<QString> title =
@@ -469,7 +468,7 @@ QCoro::Task<void> ReportsController::excelTask(QString which)
     setBusy(QStringLiteral("xlsx"));
     ReportsBusy guard(this);
     Toast::I().info(_t(QStringLiteral("rp.preparing")));
-    QVariantMap query = period();
+    QVariantMap query = period().query();
     query.insert(QStringLiteral("which"), which);
     const QString name = _fileName(which, QStringLiteral("xlsx"));
     try {

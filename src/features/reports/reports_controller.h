@@ -81,7 +81,7 @@ public:
     std::optional<QPair<QDate, QDate>> range() const { return m_range; }
 
     // The period part of a query: {from, to} for a custom range, else {p}.
-    QVariantMap period() const;
+    ReportPeriod period() const;
     // The reply's section (empty without one) and currency.
     ReportSection sec() const;
     QString currency() const;

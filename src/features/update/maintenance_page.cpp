@@ -5,6 +5,7 @@
 #include "core/nav/route_table.h"
 #include "core/api/api_client.h"
 #include "core/utils/detached.h"
+#include "core/utils/json_read.h"
 #include "features/update/time_limit.h"
 
 #include <QDateTime>
@@ -15,23 +16,37 @@ namespace {
 QString _pingEndpoint() { return QStringLiteral("ping"); }
 } // namespace
 
-std::optional<QVariantMap> MaintenancePage::fromPing(const QVariantMap &ping)
+MaintenanceBlock MaintenanceBlock::fromJson(const QVariantMap &m)
+{
+    MaintenanceBlock b;
+    const QVariant on = m.value(QStringLiteral("on"));
+    b.on = on.typeId() == QMetaType::Bool && on.toBool();
+    b.message = m.value(QStringLiteral("message")).toString();
+    b.until = m.value(QStringLiteral("until"));
+    return b;
+}
+
+QVariantMap MaintenanceBlock::toJson() const
+{
+    return {{QStringLiteral("on"), on}, {QStringLiteral("message"), message}, {QStringLiteral("until"), until}};
+}
+
+std::optional<MaintenanceBlock> MaintenancePage::fromPing(const QVariantMap &ping)
 {
     const QVariant m = ping.value(QStringLiteral("maintenance"));
     if (m.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariantMap block = m.toMap();
-    const QVariant on = block.value(QStringLiteral("on"));
-    if (on.typeId() != QMetaType::Bool || !on.toBool())
+    const MaintenanceBlock block = MaintenanceBlock::fromJson(m.toMap());
+    if (!block.on)
         return std::nullopt;
     return block;
 }
 
-void MaintenancePage::open(std::optional<QVariantMap> block)
+void MaintenancePage::open(std::optional<MaintenanceBlock> block)
 {
     if (AppNav::current() == QLatin1String("/maintenance"))
         return;
-    AppNav::replaceAll(QStringLiteral("/maintenance"), block.value_or(QVariantMap()));
+    AppNav::replaceAll(QStringLiteral("/maintenance"), block ? QVariant(block->toJson()) : QVariant(QVariantMap()));
 }
 
 MaintenanceController::MaintenanceController(QObject *parent) : QObject(parent)
@@ -49,18 +64,18 @@ MaintenanceController::~MaintenanceController()
 void MaintenanceController::setBlock(const QVariant &block)
 {
     const QVariant plain = RouteArgs::plain(block);
-    m_block = plain.typeId() == QMetaType::QVariantMap ? plain : QVariant(QVariantMap());
+    m_block = MaintenanceBlock::fromJson(JsonRead::asMap(plain));
     emit blockChanged();
 }
 
 QString MaintenanceController::message() const
 {
-    return m_block.toMap().value(QStringLiteral("message")).toString().trimmed();
+    return m_block.message.trimmed();
 }
 
 QString MaintenanceController::until() const
 {
-    return untilText(m_block.toMap().value(QStringLiteral("until")));
+    return untilText(m_block.until);
 }
 
 QString MaintenanceController::untilText(const QVariant &until)
@@ -115,7 +130,8 @@ QCoro::Task<void> MaintenanceController::recheck(bool silent)
             }
             AppNav::replaceAll(QStringLiteral("/splash"), {});
         } else if (self) {
-            setBlock(*block);
+            m_block = *block;
+            emit blockChanged();
         }
     } catch (const std::exception &e) {
         qCDebug(lcMaintenance) << "re-check failed:" << e.what();

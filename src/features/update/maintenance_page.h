@@ -10,15 +10,26 @@
 
 #include <QCoro/QCoroTask>
 
+// A "maintenance" block: "on", the "message" and the expected end "until", as sent.
+struct MaintenanceBlock
+{
+    static MaintenanceBlock fromJson(const QVariantMap &m);
+    // The "/maintenance" route's argument.
+    QVariantMap toJson() const;
+    bool on = false;
+    QString message;
+    QVariant until;
+};
+
 // The roads to the maintenance screen "/maintenance".
 class MaintenancePage
 {
 public:
-    // A copy of the ping answer's "maintenance" when it is a map whose "on" is true.
-    static std::optional<QVariantMap> fromPing(const QVariantMap &ping);
+    // The ping answer's "maintenance" when it is a map whose "on" is true.
+    static std::optional<MaintenanceBlock> fromPing(const QVariantMap &ping);
     // Replaces the whole stack with "/maintenance" and the block (empty map when none),
     // unless that route is already shown. Installed as the client's maintenance hook.
-    static void open(std::optional<QVariantMap> block = std::nullopt);
+    static void open(std::optional<MaintenanceBlock> block = std::nullopt);
 };
 
 // The state of the maintenance screen: the current block, a re-check every 30 s, and the
@@ -39,7 +50,7 @@ public:
     explicit MaintenanceController(QObject *parent = nullptr);
     ~MaintenanceController() override;
 
-    QVariant block() const { return m_block; }
+    QVariant block() const { return m_block.toJson(); }
     void setBlock(const QVariant &block);
     QString message() const;
     QString until() const;
@@ -65,7 +76,7 @@ signals:
     void ended();
 
 private:
-    QVariant m_block;
+    MaintenanceBlock m_block;
     QTimer m_timer;
     bool m_checking = false;
     bool m_inFlight = false; // one re-check at a time, shown or silent

@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, prop);
         QFETCH(QVariant, value);
         QFETCH(QString, section);
-        awaitTask(NotificationRouter::open(payload));
+        awaitTask(NotificationRouter::open(NotificationTarget::fromJson(payload)));
         QTRY_COMPARE(nav.shellCurrent(), top);
         if (!prop.isEmpty())
             QCOMPARE(topProp(prop), value);
@@ -138,7 +138,7 @@ private slots:
     void recordsWithoutAnIdDoNothing()
     {
         QFETCH(QVariantMap, payload);
-        awaitTask(NotificationRouter::open(payload));
+        awaitTask(NotificationRouter::open(NotificationTarget::fromJson(payload)));
         QVERIFY(Quiet::pastTimers(60)); // a few of its 10 ms tries have run
         QCOMPARE(nav.shellDepth(), 1);
         QCOMPARE(nav.shellCurrent(), QString("/dashboard"));
@@ -147,7 +147,7 @@ private slots:
 
     void webLinkOpensOutside()
     {
-        awaitTask(NotificationRouter::open({{"go", "url"}, {"url", "https://example.test/promo?a=1"}}));
+        awaitTask(NotificationRouter::open(NotificationTarget::fromJson({{"go", "url"}, {"url", "https://example.test/promo?a=1"}})));
         QCOMPARE(launched(), QStringList{"https://example.test/promo?a=1"});
         QCOMPARE(nav.shellDepth(), 1);
     }
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(QString, top);
         service.on("ping", ping);
-        awaitTask(NotificationRouter::open({{"go", "update"}}));
+        awaitTask(NotificationRouter::open(NotificationTarget::fromJson({{"go", "update"}})));
         QTRY_COMPARE(nav.shellCurrent(), top);
         QCOMPARE(launched(), opened.isEmpty() ? QStringList() : QStringList{opened});
         QCOMPARE(service.count("ping"), 1);
@@ -188,8 +188,8 @@ private slots:
         awaitTask(AppStorage::setToken(""));
         navigator.reset(); // nor is there a shell
         service.on("ping", TestReply::ok());
-        awaitTask(NotificationRouter::open({{"go", "repair"}, {"id", 5}}));
-        awaitTask(NotificationRouter::open({{"go", "update"}}));
+        awaitTask(NotificationRouter::open(NotificationTarget::fromJson({{"go", "repair"}, {"id", 5}})));
+        awaitTask(NotificationRouter::open(NotificationTarget::fromJson({{"go", "update"}})));
         QCOMPARE(nav.shellDepth(), 0);
         QCOMPARE(nav.rootDepth(), 0);
         QCOMPARE(service.count("ping"), 0);
@@ -201,7 +201,7 @@ private slots:
         navigator.reset();
         QObject later;
         QTimer::singleShot(50, &later, [&] { nav.mountShell(&later); });
-        awaitTask(NotificationRouter::open({{"go", "trading"}, {"id", 3}}));
+        awaitTask(NotificationRouter::open(NotificationTarget::fromJson({{"go", "trading"}, {"id", 3}})));
         QTRY_COMPARE(nav.shellCurrent(), QString("/trading/detail"));
         QCOMPARE(nav.rootDepth(), 0);
         nav.unmountShell(&later);

@@ -93,7 +93,7 @@ private slots:
         QVERIFY(!c.loading());
         QVERIFY(!c.hasData());
         QVERIFY(c.hasError());
-        QVERIFY(!c.finance().isValid());
+        QVERIFY(!c.finance());
         QCOMPARE(c.lowStock(), 0);
     }
 
@@ -171,11 +171,12 @@ private slots:
         DashboardController c;
         awaitTask(c.loadTask());
         QVERIFY(c.hasData());
-        QCOMPARE(c.counts(), counts);
-        QCOMPARE(c.today(), QVariantMap());
+        QCOMPARE(c.counts(), DashCounts::fromJson(counts));
+        QCOMPARE(c.today().received, 0.0);
+        QCOMPARE(c.today().dueToday, 0.0);
         QCOMPARE(c.lowStock(), lowStock);
-        QCOMPARE(c.finance().isValid(), finance);
-        QCOMPARE(c.onboarding().isValid(), onboarding);
+        QCOMPARE(c.finance().has_value(), finance);
+        QCOMPARE(c.onboarding().has_value(), onboarding);
         QCOMPARE(c.latest().size(), latest);
     }
 
@@ -243,7 +244,7 @@ private slots:
         QFETCH(QStringList, cards);
         QFETCH(int, perRow);
         QFETCH(double, cardWidth);
-        const QList<DashStatusCard> got = DashboardView::statusCards(enabled, counts);
+        const QList<DashStatusCard> got = DashboardView::statusCards(enabled, DashCounts::fromJson(counts));
         QCOMPARE(statuses(got), cards);
         const int n = DashboardView::perRow(width, int(got.size()));
         QCOMPARE(n, perRow);
@@ -252,7 +253,7 @@ private slots:
 
     void statusCardFields()
     {
-        const QList<DashStatusCard> cards = DashboardView::statusCards({}, {{"ready", 2.7}, {"overdue", "4"}});
+        const QList<DashStatusCard> cards = DashboardView::statusCards({}, DashCounts::fromJson({{"ready", 2.7}, {"overdue", "4"}}));
         const DashStatusCard ready = cards.first();
         QCOMPARE(ready.label, QString("Ready"));
         QCOMPARE(ready.count, 2LL);
@@ -301,7 +302,7 @@ private slots:
 
     void onboardingSteps_data()
     {
-        QTest::addColumn<QVariantMap>("onboarding");
+        QTest::addColumn<QVariantMap>("fields");
         QTest::addColumn<int>("done");
         QTest::addColumn<QStringList>("tappable");
         QTest::newRow("nothing") << QVariantMap{} << 0
@@ -314,9 +315,10 @@ private slots:
     }
     void onboardingSteps()
     {
-        QFETCH(QVariantMap, onboarding);
+        QFETCH(QVariantMap, fields);
         QFETCH(int, done);
         QFETCH(QStringList, tappable);
+        const DashSteps onboarding = DashSteps::fromJson(fields);
         QCOMPARE(DashboardView::onboardingDone(onboarding), done);
         QStringList keys;
         QStringList taps;

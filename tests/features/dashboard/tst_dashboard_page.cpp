@@ -341,14 +341,14 @@ private slots:
     {
         openDashboard({1400, 900});
         DashboardController *c = DashboardController::scoped();
-        const qint64 pending = c->counts().value("pending").toLongLong();
+        const qint64 pending = c->counts().of("pending");
         const int loads = service.count("dashboard");
         const QVariantMap list = awaitTask(ApiClient::I().get("repairs_list", {{"status", "pending"}, {"limit", 1}}));
         const qint64 id = list.value("data").toList().value(0).toMap().value("r_id").toLongLong();
         QVERIFY(id > 0);
         awaitTask(ApiClient::I().post("repairs_update_status", {{"repair_id", id}, {"status", "progress"}}));
         QTRY_VERIFY(service.count("dashboard") > loads);
-        QTRY_COMPARE(c->counts().value("pending").toLongLong(), pending - 1);
+        QTRY_COMPARE(c->counts().of("pending"), pending - 1);
     }
 };
 

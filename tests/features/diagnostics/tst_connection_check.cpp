@@ -207,12 +207,12 @@ private slots:
         const QStringList hints{"diag.hint_internet", "diag.hint_dns", "diag.hint_html",
                                 "diag.hint_404", "diag.hint_blocked", "diag.hint_500"};
         for (int i = 0; i < 6; ++i) {
-            const QVariantMap c = checks[i].toMap();
-            QCOMPARE(c.value("state").toString(), QString("fail"));
-            QCOMPARE(c.value("hint").toString(), hints[i]);
+            const CheckRow c = checks[i].value<CheckRow>();
+            QCOMPARE(c.state, QString("fail"));
+            QCOMPARE(c.hint, hints[i]);
         }
-        QVERIFY(checks[1].toMap().value("detail").toString().startsWith(badHost() + "\n"));
-        QVERIFY(checks[3].toMap().value("detail").toString().contains("HTTP 404"));
+        QVERIFY(checks[1].value<CheckRow>().detail.startsWith(badHost() + "\n"));
+        QVERIFY(checks[3].value<CheckRow>().detail.contains("HTTP 404"));
     }
 
     void aServiceThatIsNotListeningIsUnreachable()

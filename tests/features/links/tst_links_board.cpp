@@ -222,10 +222,10 @@ private slots:
         QCOMPARE(LinksBoard::formCategory(Link::fromJson({{"cat", "forums"}})), QString("forums"));
         QCOMPARE(LinksBoard::formCategory(Link::fromJson({{"cat", "tools"}})), QString("tools"));
 
-        const QVariantMap added = LinksBoard::saveBody(std::nullopt, "  https://a.example ", " A ", " n ", "tools", true);
+        const QVariantMap added = LinksBoard::LinkPost::save(std::nullopt, "  https://a.example ", " A ", " n ", "tools", true).toJson();
         QCOMPARE(added, (QVariantMap{{"action", "save"}, {"url", "https://a.example"}, {"title", "A"}, {"note", "n"},
                                      {"cat", "tools"}, {"pin", 1}}));
-        const QVariantMap edited = LinksBoard::saveBody(qint64(7), "x", "", "", "forums", false);
+        const QVariantMap edited = LinksBoard::LinkPost::save(qint64(7), "x", "", "", "forums", false).toJson();
         QCOMPARE(edited.value("id").toLongLong(), qint64(7));
         QCOMPARE(edited.value("pin").toInt(), 0);
         QCOMPARE(edited.value("cat").toString(), QString("forums"));
@@ -387,7 +387,7 @@ private slots:
         awaitTask(c.loadTask());
         const int loads = service.count("links");
         // The wholesale link may not be edited by this user: the service refuses.
-        QVERIFY(!awaitTask(c.postTask(LinksBoard::actionBody("delete", 8))));
+        QVERIFY(!awaitTask(c.postTask(LinksBoard::LinkPost::on("delete", 8))));
         QCOMPARE(Toast::I().kind(), QString("error"));
         Quiet::roundTrip(service);
         QCOMPARE(service.count("links"), loads + 1); // the post only

@@ -190,7 +190,7 @@ private slots:
         const QMap<QString, StoreSetting> store{{"a", StoreSetting::fromJson({{"on", true}, {"tech", false}})},
                                                 {"b", StoreSetting::fromJson({{"on", "true"}, {"roles", QStringList{}}})},
                                                 {"c", StoreSetting::fromJson({{"on", 1.0}})}};
-        const QVariantMap body = NotificationSettingsController::saveBody({}, store, true);
+        const QVariantMap body = NotifSettingsSave{{}, store, true}.toJson();
         QCOMPARE(body.value("store").toMap(),
                  (QVariantMap{{"a", QVariantMap{{"on", 1}, {"tech", 0}}},
                               {"b", QVariantMap{{"on", 0}, {"roles", QStringList{}}}},
@@ -249,7 +249,7 @@ private slots:
         QFETCH(bool, pushActive);
         QFETCH(QString, kind);
         QFETCH(QString, text);
-        const NotificationSettingsController::Outcome told = NotificationSettingsController::testOutcome(answer, pushActive);
+        const NotificationSettingsController::Outcome told = NotificationSettingsController::testOutcome(NotifTestAnswer::fromJson(answer), pushActive);
         QCOMPARE(told.kind, kind);
         QCOMPARE(told.text, text);
     }

@@ -64,14 +64,14 @@ class TestNotifications : public QObject
     TestService service;
     QObject toastOverlay;
     std::unique_ptr<NotificationsController> ctl;
-    QList<QVariantMap> opened;
+    QList<NotificationTarget> opened;
 
     // A controller showing the three rows, with the counter as the list says.
     void openInbox(int unread = 5)
     {
         service.on("notifications_list", TestReply::json(notificationsListAnswer(threeRows(), unread)));
         ctl = std::make_unique<NotificationsController>();
-        ctl->opener = [this](QVariantMap data) { opened.append(data); };
+        ctl->opener = [this](NotificationTarget target) { opened.append(target); };
         awaitTask(ctl->loadTask());
         QCOMPARE(ctl->count(), 3);
         QCOMPARE(PushService::I().unread(), unread);
@@ -187,7 +187,8 @@ private slots:
         openInbox(5);
         service.on("notifications_read", TestReply::ok({{"unread", 4}}));
         ctl->openAt(2); // read, with a target
-        QCOMPARE(opened, QList<QVariantMap>{kTarget});
+        QCOMPARE(opened, QList<NotificationTarget>{NotificationTarget::fromJson(kTarget)});
+        QCOMPARE(opened.first().id, 7);
         QCOMPARE(PushService::I().unread(), 5);
         ctl->openAt(1); // unread, without a target
         QCOMPARE(opened.size(), 1);

@@ -241,12 +241,12 @@ private slots:
 
     void periodQuery()
     {
-        QCOMPARE(ReportRead::period("last_month", std::nullopt), (QVariantMap{{"p", "last_month"}}));
+        QCOMPARE(ReportPeriod::of("last_month", std::nullopt).query(), (QVariantMap{{"p", "last_month"}}));
         const auto range = std::make_optional(qMakePair(QDate(2025, 3, 3), QDate(2025, 3, 9)));
-        QCOMPARE(ReportRead::period("custom", range), (QVariantMap{{"from", "2025-03-03"}, {"to", "2025-03-09"}}));
+        QCOMPARE(ReportPeriod::of("custom", range).query(), (QVariantMap{{"from", "2025-03-03"}, {"to", "2025-03-09"}}));
         // A range is only sent while the preset is custom.
-        QCOMPARE(ReportRead::period("7d", range), (QVariantMap{{"p", "7d"}}));
-        QCOMPARE(ReportRead::query("sales", {{"p", "7d"}}), (QVariantMap{{"section", "sales"}, {"p", "7d"}}));
+        QCOMPARE(ReportPeriod::of("7d", range).query(), (QVariantMap{{"p", "7d"}}));
+        QCOMPARE(ReportPeriod::of("7d", std::nullopt).query("sales"), (QVariantMap{{"section", "sales"}, {"p", "7d"}}));
     }
 
     void modelLimitAndFilterField_data()

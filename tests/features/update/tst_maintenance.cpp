@@ -58,7 +58,7 @@ private slots:
         const auto block = MaintenancePage::fromPing(ping);
         QCOMPARE(block.has_value(), on);
         if (on)
-            QCOMPARE(*block, ping.value("maintenance").toMap());
+            QCOMPARE(block->message, ping.value("maintenance").toMap().value("message").toString());
     }
 
     void untilText_data()
@@ -94,11 +94,11 @@ private slots:
     void openReplacesTheStackOnlyOnce()
     {
         nav.replaceAll("/app");
-        MaintenancePage::open(QVariantMap{{"on", true}, {"message", "first"}});
+        MaintenancePage::open(MaintenanceBlock::fromJson({{"on", true}, {"message", "first"}}));
         QCOMPARE(nav.current(), QString("/maintenance"));
         const int id = nav.currentId();
         QCOMPARE(nav.rootDepth(), 1);
-        MaintenancePage::open(QVariantMap{{"on", true}, {"message", "second"}});
+        MaintenancePage::open(MaintenanceBlock::fromJson({{"on", true}, {"message", "second"}}));
         QCOMPARE(nav.currentId(), id);
         QCOMPARE(nav.stack(NavState::Stack::Root).last().args.toMap().value("message").toString(), QString("first"));
         // Without a block the route gets an empty map.
