@@ -13,18 +13,15 @@
 #include <optional>
 
 namespace {
-std::optional<QVariantMap> &cached()
+std::optional<DeviceInfo> &cached()
 {
-    static std::optional<QVariantMap> info;
+    static std::optional<DeviceInfo> info;
     return info;
 }
 
-QVariantMap describe(const QString &model, const QString &version)
+DeviceInfo describe(const QString &model, const QString &version)
 {
-    return {{QStringLiteral("platform"), QStringLiteral("macos")},
-            {QStringLiteral("client"), QStringLiteral("macos_app")},
-            {QStringLiteral("model"), model},
-            {QStringLiteral("os_version"), version}};
+    return {QStringLiteral("macos"), QStringLiteral("macos_app"), model, version};
 }
 } // namespace
 
@@ -51,11 +48,11 @@ QString DeviceIdentity::osVersion(const QString &systemVersion)
     return QStringLiteral("macOS ") + parts.at(0) + u'.' + minor;
 }
 
-QCoro::Task<QVariantMap> DeviceIdentity::info()
+QCoro::Task<DeviceInfo> DeviceIdentity::info()
 {
-    // Copies: returning the cached map itself would move it away.
+    // Copies: returning the cached value itself would move it away.
     if (cached())
-        co_return QVariantMap(*cached());
+        co_return DeviceInfo(*cached());
     const QString ch = QString::fromLatin1(Channels::DeviceInfo);
     const QString method = QStringLiteral("info");
     QString model;
@@ -72,12 +69,11 @@ QCoro::Task<QVariantMap> DeviceIdentity::info()
     }
     if (!cached())
         cached() = describe(model, version);
-    co_return QVariantMap(*cached());
+    co_return DeviceInfo(*cached());
 }
 
-QString DeviceIdentity::label(const QVariantMap &info)
+QString DeviceInfo::label() const
 {
-    const QString client = JsonRead::str(info, QStringLiteral("client"));
     QString kind;
     if (client == QLatin1String("android_app"))
         kind = QStringLiteral("Android");
@@ -92,15 +88,14 @@ QString DeviceIdentity::label(const QVariantMap &info)
     else if (client == QLatin1String("linux_app"))
         kind = QStringLiteral("Linux");
     else
-        kind = JsonRead::str(info, QStringLiteral("platform"));
-    const QString model = JsonRead::str(info, QStringLiteral("model"));
+        kind = platform;
     return model.isEmpty() ? kind : kind + QStringLiteral(" · ") + model;
 }
 
 QCoro::Task<QString> DeviceIdentity::label()
 {
-    const QVariantMap i = co_await info();
-    co_return label(i);
+    const DeviceInfo i = co_await info();
+    co_return i.label();
 }
 
 void DeviceIdentity::resetForTests() { cached().reset(); }

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
+
+// A description of this computer for the device registration.
+struct DeviceInfo
+{
+    QString platform;
+    QString client;
+    QString model;     // "" when the computer cannot be asked
+    QString osVersion; // "" when the computer cannot be asked
+
+    // A readable name: "Mac · <model>" (the model only when known); other clients by kind,
+    // unknown ones by platform.
+    QString label() const;
+};
+Q_DECLARE_METATYPE(DeviceInfo)
 
 // This installation's identity for the device registration: a random id kept for the life
 // of the installation and a description of the computer, read once per run.
@@ -13,12 +27,10 @@ public:
     // 16 lowercase hexadecimal digits from a secure random source, stored under
     // "installation_id"; a stored id of at least 16 characters is reused.
     static QString installationId();
-    // {"platform", "client", "model", "os_version"}; the model and version are "" when the
-    // computer cannot be asked.
-    static QCoro::Task<QVariantMap> info();
-    // A readable name of this device: "Mac · <model>" (the model only when known).
+    // This computer, read once per run.
+    static QCoro::Task<DeviceInfo> info();
+    // A readable name of this device (DeviceInfo::label).
     static QCoro::Task<QString> label();
-    static QString label(const QVariantMap &info);
     // "macOS " + major + "." + minor of a version text ("" when there is none).
     static QString osVersion(const QString &systemVersion);
 

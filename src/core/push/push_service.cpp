@@ -124,7 +124,7 @@ QVariantMap localInitArgs()
 }
 
 // The body of "devices_register".
-QVariantMap registrationBody(const QVariantMap &info, bool hasToken, bool enabled, const QString &token)
+QVariantMap registrationBody(const DeviceInfo &info, bool hasToken, bool enabled, const QString &token)
 {
     QString lang = AppTranslations::I().language();
     if (lang.isEmpty())
@@ -132,8 +132,8 @@ QVariantMap registrationBody(const QVariantMap &info, bool hasToken, bool enable
     return {{QStringLiteral("installation_id"), DeviceIdentity::installationId()},
             {QStringLiteral("platform"), AppConfig::platform()},
             {QStringLiteral("client"), QStringLiteral("macos_app")},
-            {QStringLiteral("model"), textOf(info.value(QStringLiteral("model")))},
-            {QStringLiteral("os_version"), textOf(info.value(QStringLiteral("os_version")))},
+            {QStringLiteral("model"), info.model},
+            {QStringLiteral("os_version"), info.osVersion},
             {QStringLiteral("app_version"), AppConfig::version()},
             {QStringLiteral("lang"), lang},
             {QStringLiteral("tz"), QDateTime::currentDateTime().timeZoneAbbreviation()},
@@ -472,7 +472,7 @@ QCoro::Task<void> PushService::registerDevice()
     const quint64 session = m_session;
     auto ended = [&self, this, session] { return !self || m_session != session; };
     try {
-        const QVariantMap info = co_await DeviceIdentity::info();
+        const DeviceInfo info = co_await DeviceIdentity::info();
         if (ended())
             co_return;
         const QVariantMap body = registrationBody(info, m_hasPushToken, m_enabled, m_token);

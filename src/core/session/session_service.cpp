@@ -13,7 +13,6 @@
 #include "core/utils/min_wait.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -36,31 +35,6 @@ bool isMap(const QVariant &v)
     const int t = v.metaType().id();
     return t == QMetaType::QVariantMap || t == QMetaType::QVariantHash;
 }
-
-QVariantMap mapOf(const QVariant &v)
-{
-    return isMap(v) ? v.toMap() : QVariantMap();
-}
-
-bool exactlyTrue(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::Bool && v.toBool();
-}
-
-bool exactlyFalse(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::Bool && !v.toBool();
-}
-
-// A value as text; "" when missing or null.
-QString textOf(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    return v.toString();
-}
-
-bool present(const QVariant &v) { return v.isValid() && !v.isNull(); }
 
 // Small helpers that build the request values outside the coroutines.
 QString endpoint(const char *name) { return QString::fromLatin1(name); }
@@ -116,6 +90,7 @@ QCoro::Task<void> SessionService::init()
 void SessionService::setProfile(const QVariantMap &profile)
 {
     m_profile = profile;
+    m_decoded = SessionProfile::fromJson(profile);
     ++m_revision;
     emit profileChanged();
 }
@@ -131,6 +106,7 @@ void SessionService::setBusy(bool busy)
 void SessionService::resetForTests()
 {
     m_profile.clear();
+    m_decoded = {};
     m_busy = false;
     m_clearDelayMs = 600;
     m_clearTimer.stop();
@@ -142,104 +118,40 @@ void SessionService::resetForTests()
 
 // --- reading ---
 
-QVariantMap SessionService::user() const { return mapOf(m_profile.value(QStringLiteral("user"))); }
-QVariantMap SessionService::store() const { return mapOf(m_profile.value(QStringLiteral("store"))); }
-QVariantMap SessionService::permissions() const { return mapOf(m_profile.value(QStringLiteral("permissions"))); }
-QVariantMap SessionService::fieldShow() const { return mapOf(m_profile.value(QStringLiteral("field_show"))); }
-QVariantMap SessionService::actingOwner() const { return mapOf(m_profile.value(QStringLiteral("acting_owner"))); }
-
-QString SessionService::role() const { return textOf(user().value(QStringLiteral("role"))); }
-QString SessionService::currency() const { return textOf(store().value(QStringLiteral("currency"))); }
-QString SessionService::storeName() const { return textOf(store().value(QStringLiteral("name"))); }
-QString SessionService::photoUrl() const { return textOf(user().value(QStringLiteral("photo_url"))); }
-QString SessionService::logoUrl() const { return textOf(store().value(QStringLiteral("logo_url"))); }
-
-QVariantList SessionService::branches() const
-{
-    const QVariant v = m_profile.value(QStringLiteral("branches"));
-    QVariantList out;
-    if (v.metaType().id() != QMetaType::QVariantList)
-        return out;
-    for (const QVariant &b : v.toList()) {
-        if (isMap(b))
-            out.append(b.toMap());
-    }
-    return out;
-}
-
-namespace {
-QVariantMap warrantyOf(const QVariantMap &profile) { return mapOf(profile.value(QStringLiteral("warranty"))); }
-QVariantMap supportOf(const QVariantMap &profile) { return mapOf(profile.value(QStringLiteral("support"))); }
-} // namespace
-
-bool SessionService::warrantyOn() const { return exactlyTrue(warrantyOf(m_profile).value(QStringLiteral("on"))); }
-bool SessionService::approvalOn() const { return exactlyTrue(warrantyOf(m_profile).value(QStringLiteral("approval"))); }
-
-int SessionService::warrantyDays() const
-{
-    const QVariant v = warrantyOf(m_profile).value(QStringLiteral("days"));
-    if (!present(v) || v.metaType().id() == QMetaType::Bool)
-        return 0;
-    // The value's text form must be a whole number: 30 and "30" count, "30.5" does not.
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString text = v.toString();
-    if (!whole.match(text).hasMatch())
-        return 0;
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok ? n : 0;
-}
-
 QString SessionService::supportEmail() const
 {
-    const QVariant v = supportOf(m_profile).value(QStringLiteral("email"));
-    return present(v) ? v.toString() : defaults().supportEmail;
+    return m_decoded.hasSupportEmail ? m_decoded.supportEmail : defaults().supportEmail;
 }
 
-QString SessionService::supportTelegram() const
-{
-    return textOf(supportOf(m_profile).value(QStringLiteral("telegram")));
-}
+QString SessionService::supportTelegram() const { return m_decoded.supportTelegram; }
 
 QString SessionService::supportWhatsApp() const
 {
-    const QVariantMap support = supportOf(m_profile);
-    if (support.isEmpty())
-        return defaults().supportWhatsApp;
-    return textOf(support.value(QStringLiteral("whatsapp")));
+    return m_decoded.hasSupport ? m_decoded.supportWhatsApp : defaults().supportWhatsApp;
 }
 
 bool SessionService::loggedIn() const { return !AppStorage::token().isEmpty(); }
 
 bool SessionService::isActing() const
 {
-    return !actingOwner().isEmpty() && !AppStorage::ownerToken().isEmpty();
+    return m_decoded.actingOwner.present && !AppStorage::ownerToken().isEmpty();
 }
 
-bool SessionService::can(const QString &name, int) const { return exactlyTrue(permissions().value(name)); }
+bool SessionService::can(const QString &name, int) const { return m_decoded.permissions.value(name, false); }
 
 bool SessionService::canOr(const QString &name, int) const
 {
-    const QVariantMap p = permissions();
-    if (!p.contains(name))
-        return true;
-    return exactlyTrue(p.value(name));
+    const auto it = m_decoded.permissions.constFind(name);
+    return it == m_decoded.permissions.cend() || *it;
 }
 
-bool SessionService::showField(const QString &name, int) const
-{
-    return !exactlyFalse(fieldShow().value(name));
-}
+bool SessionService::showField(const QString &name, int) const { return !m_decoded.hiddenFields.contains(name); }
 
 QString SessionService::pageUrl(const QString &page) const
 {
-    const QVariantMap appMode = mapOf(m_profile.value(QStringLiteral("app_mode")));
-    const QVariant links = appMode.value(QStringLiteral("links"));
-    if (isMap(links)) {
-        const QVariant link = links.toMap().value(page);
-        if (link.metaType().id() == QMetaType::QString)
-            return link.toString();
-    }
+    const auto link = m_decoded.links.constFind(page);
+    if (link != m_decoded.links.cend())
+        return *link;
     QString host = defaults().webHost;
     if (host.isEmpty()) {
         const QUrl base(AppConfig::serviceBase());

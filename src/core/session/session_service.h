@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "core/session/session_profile.h"
+
 #include <functional>
 
 #include <QCoro/QCoroTask>
@@ -19,16 +21,15 @@ class SessionService : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantMap profile READ profile NOTIFY profileChanged)
     // Grows with every change of the profile or the sign-in state; bindings that call
     // can() / showField() pass it so they re-run.
     Q_PROPERTY(int revision READ revision NOTIFY profileChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY profileChanged)
     Q_PROPERTY(bool isActing READ isActing NOTIFY profileChanged)
-    Q_PROPERTY(QVariantMap user READ user NOTIFY profileChanged)
-    Q_PROPERTY(QVariantMap store READ store NOTIFY profileChanged)
-    Q_PROPERTY(QVariantMap actingOwner READ actingOwner NOTIFY profileChanged)
+    Q_PROPERTY(SessionUser user READ user NOTIFY profileChanged)
+    Q_PROPERTY(SessionStore store READ store NOTIFY profileChanged)
+    Q_PROPERTY(SessionActingOwner actingOwner READ actingOwner NOTIFY profileChanged)
     Q_PROPERTY(QString role READ role NOTIFY profileChanged)
     Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY profileChanged)
     Q_PROPERTY(bool isTechnician READ isTechnician NOTIFY profileChanged)
@@ -61,25 +62,24 @@ public:
     QCoro::Task<void> init();
 
     // --- reading ---
+    // The profile as stored (what gets written back and restored).
     QVariantMap profile() const { return m_profile; }
     int revision() const { return m_revision; }
     bool busy() const { return m_busy; }
-    QVariantMap user() const;
-    QVariantMap store() const;
-    QVariantMap permissions() const;
-    QVariantMap fieldShow() const;
-    QVariantMap actingOwner() const;
-    QString role() const;
+    const SessionUser &user() const { return m_decoded.user; }
+    const SessionStore &store() const { return m_decoded.store; }
+    const SessionActingOwner &actingOwner() const { return m_decoded.actingOwner; }
+    QString role() const { return m_decoded.user.role; }
     bool isAdmin() const { return role() == QLatin1String("admin"); }
     bool isTechnician() const { return role() == QLatin1String("technician"); }
-    QString currency() const;
-    QString storeName() const;
-    QString photoUrl() const;
-    QString logoUrl() const; // "" when there is none
-    QVariantList branches() const;
-    bool warrantyOn() const;
-    int warrantyDays() const;
-    bool approvalOn() const;
+    QString currency() const { return m_decoded.store.currency; }
+    QString storeName() const { return m_decoded.store.name; }
+    QString photoUrl() const { return m_decoded.user.photoUrl; }
+    QString logoUrl() const { return m_decoded.store.logoUrl; } // "" when there is none
+    QVariantList branches() const { return m_decoded.branches; }
+    bool warrantyOn() const { return m_decoded.warrantyOn; }
+    int warrantyDays() const { return m_decoded.warrantyDays; }
+    bool approvalOn() const { return m_decoded.approvalOn; }
     QString supportEmail() const;
     QString supportTelegram() const;
     QString supportWhatsApp() const;
@@ -138,6 +138,7 @@ private:
     QCoro::Task<void> backToOwnerSteps();
 
     QVariantMap m_profile;
+    SessionProfile m_decoded;
     int m_revision = 0;
     bool m_busy = false;
     int m_clearDelayMs = 600;

@@ -66,5 +66,5 @@ bool CustomerRules::canEdit(int) const
 
 QString CustomerRules::phoneHint(int) const
 {
-    return JsonRead::str(SessionService::I().store(), QStringLiteral("calling_code")) + QStringLiteral(" 5xx xxx xx xx");
+    return SessionService::I().store().callingCode + QStringLiteral(" 5xx xxx xx xx");
 }

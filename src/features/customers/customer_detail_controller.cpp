@@ -65,7 +65,7 @@ void CustomerDetailController::onReply(const QVariantMap &reply)
 
 QString CustomerDetailController::waDigits() const
 {
-    return Launch::waDigits(phone(), JsonRead::str(SessionService::I().store(), QStringLiteral("calling_code")));
+    return Launch::waDigits(phone(), SessionService::I().store().callingCode);
 }
 
 QString CustomerDetailController::owes() const

@@ -125,7 +125,7 @@ DashboardController *DashboardViewQml::controller() const { return DashboardCont
 
 QString DashboardViewQml::title(int) const
 {
-    const QString name = JsonRead::str(SessionService::I().user(), QStringLiteral("name"));
+    const QString name = SessionService::I().user().name;
     return AppTranslations::I().trParams(QStringLiteral("dash.hello"), {{QStringLiteral("greet"), Fmt::greeting()},
                                                                         {QStringLiteral("name"), DashboardView::firstName(name)}});
 }

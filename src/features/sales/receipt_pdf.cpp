@@ -256,7 +256,8 @@ private:
 
 ReceiptPdf::Store _storeOr(const std::optional<ReceiptPdf::Store> &store)
 {
-    return store ? *store : ReceiptPdf::Store::fromJson(SessionService::I().store());
+    const SessionStore &signedIn = SessionService::I().store();
+    return store ? *store : ReceiptPdf::Store{signedIn.name, signedIn.phone, signedIn.address};
 }
 
 } // namespace

@@ -23,8 +23,8 @@ ProfileController::ProfileController(QObject *parent) : QObject(parent)
     connect(&SessionService::I(), &SessionService::profileChanged, this, &ProfileController::identityChanged);
 }
 
-QString ProfileController::name() const { return JsonRead::str(SessionService::I().user(), QStringLiteral("name")); }
-QString ProfileController::email() const { return JsonRead::str(SessionService::I().user(), QStringLiteral("email")); }
+QString ProfileController::name() const { return SessionService::I().user().name; }
+QString ProfileController::email() const { return SessionService::I().user().email; }
 QString ProfileController::initial() const { return initialOf(name()); }
 QString ProfileController::roleKey() const { return QStringLiteral("role.") + SessionService::I().role(); }
 QString ProfileController::storeName() const { return SessionService::I().storeName(); }

@@ -223,6 +223,6 @@ void StoreSettingsController::save(const QString &name, const QString &phone, co
 
 void StoreSettingsController::openPublicPage() const
 {
-    const QString address = JsonRead::str(SessionService::I().store(), QStringLiteral("public_page"));
+    const QString address = SessionService::I().store().publicPage;
     runDetached([](QString a) -> QCoro::Task<void> { co_await Launch::url(a); }(address), kArea);
 }

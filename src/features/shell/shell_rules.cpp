@@ -111,8 +111,7 @@ QString ShellRules::waModeKey(const QString &mode)
 
 QString ShellRules::userName(const SessionService &s)
 {
-    const QVariant v = s.user().value(QStringLiteral("name"));
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
+    return s.user().name;
 }
 
 QColor ShellRules::backdropAt(double x, double y, double w, double h, bool dark)

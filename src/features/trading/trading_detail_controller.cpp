@@ -71,7 +71,7 @@ QVariantList _plain(const QList<T> &rows)
 
 QString callingCode()
 {
-    return JsonRead::str(SessionService::I().store(), QStringLiteral("calling_code"));
+    return SessionService::I().store().callingCode;
 }
 } // namespace
 

@@ -466,28 +466,28 @@ private slots:
 
     void deviceDescription_data()
     {
-        QTest::addColumn<QVariantMap>("info");
+        QTest::addColumn<DeviceInfo>("info");
         QTest::addColumn<QString>("label");
-        QTest::newRow("mac with model") << QVariantMap{{"client", "macos_app"}, {"model", "Mac14,2"}} << "Mac · Mac14,2";
-        QTest::newRow("mac without model") << QVariantMap{{"client", "macos_app"}, {"model", ""}} << "Mac";
-        QTest::newRow("ipad") << QVariantMap{{"client", "ipad_app"}, {"model", "iPad13,1"}} << "iPad · iPad13,1";
-        QTest::newRow("other client") << QVariantMap{{"client", "kiosk"}, {"platform", "web"}} << "web";
+        QTest::newRow("mac with model") << DeviceInfo{{}, "macos_app", "Mac14,2", {}} << "Mac · Mac14,2";
+        QTest::newRow("mac without model") << DeviceInfo{{}, "macos_app", "", {}} << "Mac";
+        QTest::newRow("ipad") << DeviceInfo{{}, "ipad_app", "iPad13,1", {}} << "iPad · iPad13,1";
+        QTest::newRow("other client") << DeviceInfo{"web", "kiosk", {}, {}} << "web";
     }
 
     void deviceDescription()
     {
-        QFETCH(QVariantMap, info);
+        QFETCH(DeviceInfo, info);
         QFETCH(QString, label);
-        QCOMPARE(DeviceIdentity::label(info), label);
+        QCOMPARE(info.label(), label);
     }
 
     void deviceInfoFailureGivesEmptyTexts()
     {
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^info failed: "));
-        const QVariantMap info = awaitTask(DeviceIdentity::info());
-        QCOMPARE(info.value("model").toString(), QString());
-        QCOMPARE(info.value("os_version").toString(), QString());
-        QCOMPARE(info.value("platform").toString(), QString("macos"));
+        const DeviceInfo info = awaitTask(DeviceIdentity::info());
+        QCOMPARE(info.model, QString());
+        QCOMPARE(info.osVersion, QString());
+        QCOMPARE(info.platform, QString("macos"));
         QCOMPARE(DeviceIdentity::osVersion("13"), QString("macOS 13.0"));
         QCOMPARE(DeviceIdentity::osVersion("12.6.3"), QString("macOS 12.6"));
     }
@@ -499,10 +499,10 @@ private slots:
         });
         DeviceIdentity::resetForTests();
         for (int i = 0; i < 3; ++i) {
-            const QVariantMap info = awaitTask(DeviceIdentity::info());
-            QCOMPARE(info.value("model").toString(), QString("Mac14,2"));
-            QCOMPARE(info.value("os_version").toString(), QString("macOS 14.1"));
-            QCOMPARE(info.value("platform").toString(), QString("macos"));
+            const DeviceInfo info = awaitTask(DeviceIdentity::info());
+            QCOMPARE(info.model, QString("Mac14,2"));
+            QCOMPARE(info.osVersion, QString("macOS 14.1"));
+            QCOMPARE(info.platform, QString("macos"));
         }
         QCOMPARE(awaitTask(DeviceIdentity::label()), QString("Mac · Mac14,2"));
         QCOMPARE(device.calls.size(), 1); // read once per run

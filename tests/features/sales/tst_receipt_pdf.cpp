@@ -186,8 +186,10 @@ private slots:
         QCOMPARE(got.mid(0, 2), (QStringList{"T *Bare", "--"}));
         QCOMPARE(got.mid(got.size() - 3), (QStringList{"##", "gap", "T شكرا لزيارتكم"}));
         // No store given: the signed-in store's.
-        const auto blocks = ReceiptPdf::blocks(asSale(sale), {}, std::nullopt, asStore(SessionService::I().store()));
-        QCOMPARE(blocks.first().text, SessionService::I().store().value("name").toString());
+        const auto blocks = ReceiptPdf::blocks(asSale(sale), {}, std::nullopt,
+                                               ReceiptPdf::Store{SessionService::I().store().name, SessionService::I().store().phone,
+                                                                 SessionService::I().store().address});
+        QCOMPARE(blocks.first().text, SessionService::I().store().name);
     }
 
     void paperAndSizes_data()

@@ -16,8 +16,8 @@ RepairFormDraftKeeper::RepairFormDraftKeeper(Form form, QObject *parent) : QObje
 QString RepairFormDraftKeeper::name()
 {
     const SessionService &s = SessionService::I();
-    const QString code = JsonRead::str(s.store(), QStringLiteral("s_code"));
-    const QString user = JsonRead::str(s.user(), QStringLiteral("id"));
+    const QString code = s.store().sCode;
+    const QString user = s.user().id;
     return QStringLiteral("repair_add_%1_%2").arg(code.isEmpty() ? QStringLiteral("0") : code,
                                                    user.isEmpty() ? QStringLiteral("0") : user);
 }
