@@ -35,8 +35,6 @@ const Suppressed kSuppressed[] = {
      "6.4 has no QML type for qint64, the type of every id, count and cent"},
     {R"re(No type found for property "(customerId|clientId|accountId|faultId|recordId|purchaseId|supplierId|ticketId|saleId|deviceId|device|brand|model)"\..*)re",
      "the same for a qint64 id property of a C++ controller set from QML"},
-    {R"re(Property "\w+" not found on type "QVariantMap")re",
-     "a record is a JavaScript object at run time; 6.4 checks its keys against the C++ map type"},
     {R"re(Property "(map|concat|some|reduce|filter|indexOf)" not found on type "(QVariantList|QStringList)")re",
      "a list is a JavaScript array at run time; 6.4 does not know the array methods on it"},
     {R"re(Property "\w+" is a variant property\. It may or may not be a method\. Use a regular function instead\.)re",
