@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "core/widgets/paper_row.h"
 #include "features/invoices/invoice_record.h"
 
 #include <QList>
@@ -10,24 +11,7 @@
 // One invoice on screen ("invoices_get" {"type", "repair_id" or "sale_id"}): the paper, the
 // document shared or printed, the customer message, the link to the record it comes from,
 // and cancelling or deleting that record (leaving the view, or reloading it for a cancelled
-// repair invoice).
-// A total row of the paper: the label, the amount as written, bold or not, and its tone
-// ("", "success" or "warning").
-class PaperRow
-{
-    Q_GADGET
-    QML_VALUE_TYPE(paperRow)
-    Q_PROPERTY(QString label MEMBER label FINAL)
-    Q_PROPERTY(QString value MEMBER value FINAL)
-    Q_PROPERTY(bool bold MEMBER bold FINAL)
-    Q_PROPERTY(QString tone MEMBER tone FINAL)
-public:
-    QString label;
-    QString value;
-    bool bold = false;
-    QString tone;
-};
-Q_DECLARE_METATYPE(PaperRow)
+// repair invoice). The paper's total rows are PaperRow values, toned "", "success" or "warning".
 
 // The paper's texts as shown: store, bill-to, line and totals.
 class PaperText

@@ -70,7 +70,7 @@ Item {
             Repeater {
                 model: c.people
                 delegate: SaleRow {
-                    required property saleTextRow modelData
+                    required property paperRow modelData
                     label: modelData.label
                     value: modelData.value
                 }
@@ -111,7 +111,7 @@ Item {
                 objectName: "saleTotals"
                 model: c.totals
                 delegate: SaleRow {
-                    required property saleTextRow modelData
+                    required property paperRow modelData
                     label: modelData.label
                     value: modelData.value
                     bold: modelData.bold
@@ -172,7 +172,7 @@ Item {
                         Repeater {
                             model: card.modelData.rows
                             delegate: SaleRow {
-                                required property saleTextRow modelData
+                                required property paperRow modelData
                                 label: modelData.label
                                 value: modelData.value
                                 toneKey: modelData.tone

@@ -22,7 +22,7 @@ const QString kMinus = QStringLiteral("\u2212 ");
 
 QVariant _row(const QString &label, const QString &value, bool bold = false, const QString &tone = {})
 {
-    return QVariant::fromValue(SaleTextRow{label, value, bold, tone});
+    return QVariant::fromValue(PaperRow{label, value, bold, tone});
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/one_reply_controller.h"
+#include "core/widgets/paper_row.h"
 #include "features/common/shared_sheets.h"
 #include "features/sales/receipt_pdf.h"
 #include "features/sales/sale_record.h"
@@ -11,21 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
-// A label and its value as the sheet shows them; `tone` is "red", "green" or "".
-class SaleTextRow
-{
-    Q_GADGET
-    QML_VALUE_TYPE(saleTextRow)
-    Q_PROPERTY(QString label MEMBER label FINAL)
-    Q_PROPERTY(QString value MEMBER value FINAL)
-    Q_PROPERTY(bool bold MEMBER bold FINAL)
-    Q_PROPERTY(QString tone MEMBER tone FINAL)
-public:
-    QString label;
-    QString value;
-    bool bold = false;
-    QString tone;
-};
+// The sheet's label and value rows are PaperRow values, toned "red", "green" or "".
 
 // A sold line: "name  × qty", its amount and "↩ @n returned" ("" when none came back).
 class SaleLineRow
@@ -41,7 +28,7 @@ public:
     QString badge;
 };
 
-// One recorded return: its items joined, its rows (SaleTextRow), the reason line ("" without
+// One recorded return: its items joined, its rows (PaperRow), the reason line ("" without
 // one) and whether its items stayed out of stock.
 class SaleReturnCard
 {
@@ -89,11 +76,11 @@ class SaleSheetController : public OneReplyController
     Q_PROPERTY(Sale sale READ sale NOTIFY saleChanged)
     Q_PROPERTY(QString title READ title NOTIFY saleChanged)
     Q_PROPERTY(QString date READ date NOTIFY saleChanged)
-    // SaleTextRow for the customer and the seller, when there are.
+    // PaperRow for the customer and the seller, when there are.
     Q_PROPERTY(QVariantList people READ people NOTIFY saleChanged)
     // SaleLineRow per line.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY saleChanged)
-    // SaleTextRow per figure.
+    // PaperRow per figure.
     Q_PROPERTY(QVariantList totals READ totals NOTIFY saleChanged)
     // SaleReturnCard per return.
     Q_PROPERTY(QVariantList returns READ returns NOTIFY saleChanged)
@@ -146,6 +133,5 @@ private:
     bool m_busy = false;
 };
 
-Q_DECLARE_METATYPE(SaleTextRow)
 Q_DECLARE_METATYPE(SaleLineRow)
 Q_DECLARE_METATYPE(SaleReturnCard)

@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(service.last("sales_get").query.value("id").toString(), QString("41"));
         QVERIFY(c.canSend());
         QVERIFY(c.canReturn());
-        QCOMPARE(c.totals().last().value<SaleTextRow>().tone, QString("green"));
+        QCOMPARE(c.totals().last().value<PaperRow>().tone, QString("green"));
 
         int told = 0;
         QObject::connect(&SaleEvents::I(), &SaleEvents::returned, &c, [&told](qint64 id) { told += id == 41; });
@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(c.lines()[0].value<SaleLineRow>().badge, QString("↩ 1 returned"));
         QStringList labels;
         for (const QVariant &row : c.totals())
-            labels.append(row.value<SaleTextRow>().label);
+            labels.append(row.value<PaperRow>().label);
         QCOMPARE(labels, (QStringList{"Original total", "Returns", "Subtotal", "Discount", "Total", "Cash"}));
         SheetHost::I().setScriptedAnswers({});
         QVERIFY(!awaitTask(c.returnTask()));
